@@ -111,6 +111,42 @@ asyncio.run(main())
     assert 1 <= line <= code.count("\n")
 
 
+@pytest.mark.parametrize("launch", [
+    "await work()",
+    "await asyncio.create_task(work())",
+    "await asyncio.gather(work(), asyncio.sleep(1))",
+])
+@pytest.mark.parametrize("body, config, text", [
+    ("return 'x' * 10**8", {"max_memory_bytes": 8_000_000}, "LimitExceeded: memory usage ("),
+    ("while True:\n        pass", {"max_operations": 50_000},
+     "LimitExceeded: exceeded maximum of 50000 operations"),
+])
+def test_a_limit_hit_in_a_task_reaches_the_host_as_outside_one(launch, body, config, text):
+    # The loop's own handlers catch what a task raises and raise it again in the awaiting
+    # task: the host gets the limit error itself. A memory error keeps the line where the task
+    # hit it; past the operation limit the handlers' own steps fail anew, at the run's line.
+    code = f"""
+import asyncio
+async def work():
+    {body}
+async def main():
+    {launch}
+asyncio.run(main())
+"""
+    error = execute(code, **config).error
+    assert isinstance(error, quorvane.LimitExceededError), error
+    assert str(error).startswith(text)
+    assert str(error).endswith("(at line 4)" if "memory" in text else "(at line 8)")
+
+
+def test_a_caught_limit_error_raised_again_is_the_limit_error():
+    code = "try:\n    s = 'x' * 10**8\nexcept Exception as e:\n    print(type(e).__name__)\n    raise\n"
+    result = execute(code, max_memory_bytes=8_000_000)
+    assert result.stdout == "Exception\n"
+    assert isinstance(result.error, quorvane.LimitExceededError)
+    assert str(result.error).endswith("exceeds limit (8000000 bytes) (at line 2)")
+
+
 def test_many_waiting_tasks_fit_the_default_limits():
     code = """
 import asyncio

@@ -390,6 +390,46 @@ def test_a_compiled_body_reaches_the_nesting_limit_where_the_tree_walker_does(bo
         assert walked == outcome(function, max_recursion_depth=depth), depth
 
 
+MODULE_VARIABLES = """
+    n = 0
+    while n < 6:
+        v = n * 1.5 if n % 2 else None
+        s = 'ab' * n
+        flag = n > 3
+        n += 1
+        total = n
+        total += len(s)
+        s += 'c'
+        if n is flag or v is None and n < total:
+            print(n, v, s, flag, total, n * 2 < total)
+    print(n, v, s, flag, total)
+"""
+
+
+def test_module_variables_stored_in_a_compiled_loop_keep_the_memory_account():
+    module = module_form(MODULE_VARIABLES)
+
+    def measured(tools, limit):
+        interp = quorvane.Interpreter(config=Config(max_memory_bytes=limit))
+        return outcome(module, tools, max_memory_bytes=limit), interp.execute(
+            module, tools=tools).stdout, interp.accounted_bytes()
+
+    for limit in range(40, 200, 3):
+        assert measured(WALKED, limit) == measured(None, limit), limit
+
+
+@pytest.mark.parametrize("code, error", [
+    ("i = 0\nwhile i < 2:\n    i += 1\n    missing += i", "NameError: name 'missing' is not "
+     "defined (at line 4)"),
+    ("for i in range(2):\n    len += i", "TypeError: unsupported operand type(s) for +=: "
+     "'builtin_function_or_method' and 'int' (at line 2)"),
+    ("for i in range(2):\n    x = i < undefined", "NameError: name 'undefined' is not defined "
+     "(at line 2)"),
+])
+def test_module_variables_in_a_compiled_loop_fail_as_on_the_tree_walker(code, error):
+    assert outcome(code)[1] == outcome(code, WALKED)[1] == error
+
+
 def test_compiled_bodies_keep_their_errors_and_lines():
     code = function_form("""
         a = 1

@@ -106,3 +106,24 @@ def test_script_zone_survives_a_snapshot():
     out = run(target, "print(z.utcoffset(None), z.tzname(None), isinstance(z, tzinfo), z.hours)")
     assert out == "2:00:00 Z True 2\n"
 
+
+
+def test_zone_objects_live_as_long_as_the_values_holding_them():
+    interp = Interpreter(config=Config(max_memory_bytes=4_000_000))
+    run(interp, ZONE + "kept = datetime(2024, 1, 1, tzinfo=Zone(3))\n")
+    before = interp.accounted_bytes()
+    # A new zone per value: each goes with its value, and the account comes back exactly.
+    run(interp, """
+for i in range(60_000):
+    d = datetime(2024, 1, 1, tzinfo=Zone(i % 20))
+    t = time(1, tzinfo=timezone(timedelta(hours=1, microseconds=i % 7)))
+del d, t, i
+""")
+    assert interp.accounted_bytes() == before
+    # Zones holding the values that hold them are cycles: the collector frees them in time.
+    run(interp, """
+for i in range(60_000):
+    c = Zone(1)
+    c.here = datetime(2024, 1, 1, tzinfo=c)
+""")
+    assert run(interp, "print(kept, kept.tzinfo.hours)") == "2024-01-01 00:00:00+03:00 3\n"

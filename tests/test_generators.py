@@ -263,3 +263,33 @@ def test_deep_chains_of_generators_stepping_one_another_stay_within_the_native_s
     interp = quorvane.Interpreter(
         config=Config(max_recursion_depth=100_000, max_memory_bytes=1 << 40))
     assert run(interp, program) == "1\n"
+
+
+AWAIT_CHAIN = """
+depth = 0
+async def f(n):
+    global depth
+    depth = n
+{body}
+c = f(0)
+try:
+    c.send(None)
+except StopIteration:
+    pass
+"""
+
+
+@pytest.mark.parametrize("room", [5_000, 20_000, 40_000])
+def test_an_awaited_call_is_charged_its_coroutine_while_it_runs(room):
+    # `await f(...)` runs the call without making the coroutine, charging what the coroutine
+    # would hold; a starred call makes it. Both meet the memory limit at the same depth.
+    depths = []
+    for body in ("    return await f(n + 1)", "    return await f(*[n + 1])"):
+        base = quorvane.Interpreter().accounted_bytes()
+        interp = quorvane.Interpreter(
+            config=Config(max_memory_bytes=base + room, max_recursion_depth=10_000))
+        result = interp.execute(AWAIT_CHAIN.format(body=body))
+        assert isinstance(result.error, quorvane.LimitExceededError), result.error
+        assert "memory usage" in str(result.error)
+        depths.append(interp.get_variable("depth"))
+    assert depths[0] == depths[1]

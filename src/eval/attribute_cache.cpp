@@ -200,9 +200,13 @@ inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCac
 [[gnu::noinline]] Result<Value> read_slow(const Value& object, const ast::Attribute* site) {
     if (object.is(Kind::Instance)) {
         auto& inst = *object.as<InstanceObject>();
-        // `__class__` is the instance's type whatever its class holds, as type() gives it.
-        if (site->attr == SYM___class__ && !inst.cls.same_payload(state::current().object_class))
-            return inst.cls;
+        // `__class__` is the instance's type, as type() gives it, unless a class of its MRO
+        // defines its own (a property), which the general path reads.
+        if (site->attr == SYM___class__) {
+            if (lookup_in_mro(inst.cls, SYM___class__))
+                return get_attribute(object, site->attr, symbol_text(site->attr));
+            if (!inst.cls.same_payload(state::current().object_class)) return inst.cls;
+        }
         ast::AttributeCache::Way& cache = cache_for(inst, site);
         if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
         if (cache.read == READ_PROPERTY)
@@ -301,7 +305,7 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
             }
             // A new attribute, as on an instance its __init__ is filling.
             if (!inst.attrs.may_hold(site->attr))
-                return value::instance_set_attr(inst, site->attr, std::move(v));
+                return value::instance_add_attr(inst, site->attr, std::move(v));
         }
     }
     return write_slow(object, site, std::move(v));

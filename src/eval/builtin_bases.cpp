@@ -10,6 +10,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/property.hpp"
 #include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
@@ -33,9 +34,9 @@ using value::ClassObject;
 namespace {
 
 // The builtin types a class may derive from, by the names their values report.
-constexpr std::string_view EXTENDABLE[] = {"int",   "float",     "complex",  "str",
-                                           "bytes", "list",      "tuple",    "dict",
-                                           "set",   "frozenset", "bytearray"};
+constexpr std::string_view EXTENDABLE[] = {"int",   "float",     "complex",   "str",
+                                           "bytes", "list",      "tuple",     "dict",
+                                           "set",   "frozenset", "bytearray", "property"};
 constexpr std::string_view FINAL[] = {"bool", "range", "slice", "memoryview"};
 constexpr std::string_view COLLECTIONS[] = {"OrderedDict", "defaultdict", "Counter", "deque"};
 // The datetime classes that can be extended.
@@ -89,7 +90,8 @@ bool is_dict_type(std::string_view name) {
 
 bool is_mutable_type(std::string_view name) {
     return name == "list" || name == "dict" || name == "set" || name == "OrderedDict" ||
-           name == "defaultdict" || name == "Counter" || name == "deque" || name == "bytearray";
+           name == "defaultdict" || name == "Counter" || name == "deque" || name == "bytearray" ||
+           name == "property";
 }
 
 // The builtin type a typing alias or generic alias stands for (`typing.List[int]`,
@@ -286,11 +288,13 @@ Result<Value> new_with_body(const Value& cls, const Args& args) {
 }
 
 bool takes_init_arguments(const Value& body) {
-    return is_mutable_kind(body.kind());
+    return is_mutable_kind(body.kind()) || body.is(Kind::Property);
 }
 
-Result<void> init_body(const Value& body, const Args& args) {
+Result<void> init_body(const Value& receiver, const Args& args) {
+    const Value& body = without_body(receiver);
     const Kind kind = body.kind();
+    if (kind == Kind::Property) return init_property(receiver, args);
     if (!is_mutable_kind(kind)) return {};
     const Value type = QV_TRY(constructor_of(body));
     const Value fresh = QV_TRY(functions::call_value(type, args));
@@ -314,8 +318,12 @@ Result<void> init_body(const Value& body, const Args& args) {
 Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) {
     const Value* body = builtin_body(instance);
     if (!body) return std::nullopt;
-    if (name == SYM___init__ || functions::find_method(body->kind(), name))
+    const bool property = body->is(Kind::Property);
+    if (name == SYM___init__ || functions::find_method(body->kind(), name) ||
+        (property && is_property_method(symbol_text(name))))
         return QV_TRY(value::make_bound_method(instance, Value(), std::string(symbol_text(name))));
+    // The class's __doc__ hides the property's own, as in CPython.
+    if (property && name == SYM___doc__) return std::nullopt;
     const Value& cls = instance.as<value::InstanceObject>()->cls;
     if (is_class_builder(cls, symbol_text(name)))
         return QV_TRY(value::make_bound_method(cls, Value(), std::string(symbol_text(name))));
@@ -328,9 +336,11 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
     const Value& body = *builtin_body(instance);
     const value::ZoneReceiver receiver(body, instance);
     if (name == SYM___init__) {
-        QV_TRY(init_body(body, args));
+        QV_TRY(init_body(instance, args));
         return Value();
     }
+    if (body.is(Kind::Property) && is_property_method(symbol_text(name)))
+        return call_property_method(instance, symbol_text(name), args);
     if (name == SYM___getitem__ && args.positional.size() == 1 && args.keywords.empty())
         return body_getitem(instance, args.positional[0]);
     if (name == SYM___repr__ && args.positional.empty() && args.keywords.empty())

@@ -47,10 +47,11 @@ Result<void> check_object_new(const Value& cls);
 // object.__new__ for such a class: an instance whose body the type's constructor builds from
 // the arguments (immutable types), or an empty one that __init__ fills (mutable types).
 Result<Value> new_with_body(const Value& cls, const Args& args);
-// The builtin type's __init__ on an instance's body or on a plain value of the type: list,
-// set and deque take the new items in place of the old ones, dict-like types add them.
-// Immutable types take nothing here (`takes_init_arguments` is false for them).
-Result<void> init_body(const Value& body, const Args& args);
+// The builtin type's __init__ on an instance's body or on a plain value of the type
+// (`receiver`): list, set and deque take the new items in place of the old ones, dict-like
+// types add them, a property takes its accessors. Immutable types take nothing here
+// (`takes_init_arguments` is false for them).
+Result<void> init_body(const Value& receiver, const Args& args);
 bool takes_init_arguments(const Value& body);
 
 // The builtin type's attribute `name` read through an instance with a body: a method bound to

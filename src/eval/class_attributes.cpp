@@ -14,6 +14,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/user_collections.hpp"
+#include "eval/property.hpp"
 #include "eval/protocol.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
@@ -84,11 +85,8 @@ const Value* meta_descriptor(const Value& cls, Symbol name, Symbol hook) {
     if (meta.is_none()) return nullptr;
     const Value* entry = lookup_in_mro(meta, name);
     if (!entry) return nullptr;
-    if (entry->is(Kind::Property)) {
-        const auto* p = entry->as<PropertyObject>();
-        return p->descriptor == DescriptorKind::Property && !p->cached ? entry : nullptr;
-    }
-    return entry->is(Kind::Instance) && find_special(*entry, hook) ? entry : nullptr;
+    if (entry->is(Kind::Instance) && find_special(*entry, hook)) return entry;
+    return property_of(*entry) ? entry : nullptr;
 }
 
 } // namespace
@@ -131,25 +129,22 @@ Result<Value> instance_get_attribute(const Value& object, Symbol name) {
 Result<void> object_set_attribute(const Value& object, Symbol name, Value v) {
     const Value cls = user_type_of(object);
     if (const Value* entry = lookup_in_mro(cls, name)) {
-        if (entry->is(Kind::Property)) {
-            const auto* p = entry->as<PropertyObject>();
-            if (p->descriptor == DescriptorKind::Property && !p->cached) {
-                if (p->setter.is_none())
-                    return value::raise_error(Exc::AttributeError,
-                                              fill("property '{}' of '{}' object has no setter",
-                                                   symbol_text(name), class_name(cls)));
-                const Value arg[] = {std::move(v)};
-                // A copy: the setter may rebind the class attribute that holds the property.
-                const Value setter = p->setter;
-                QV_TRY(call_with_first(setter, object, Args{arg, {}}));
-                return {};
-            }
-        } else if (entry->is(Kind::Instance)) {
-            if (const Value* set = find_special(*entry, SYM___set__)) {
-                const Value args[] = {object, std::move(v)};
-                QV_TRY(call_special(Value(*entry), Value(*set), SYM___set__, Args{args, {}}));
-                return {};
-            }
+        const Value* set = entry->is(Kind::Instance) ? find_special(*entry, SYM___set__) : nullptr;
+        if (set) {
+            const Value args[] = {object, std::move(v)};
+            QV_TRY(call_special(Value(*entry), Value(*set), SYM___set__, Args{args, {}}));
+            return {};
+        }
+        if (const PropertyObject* p = property_of(*entry)) {
+            if (p->setter.is_none())
+                return value::raise_error(Exc::AttributeError,
+                                          fill("property '{}' of '{}' object has no setter",
+                                               symbol_text(name), class_name(cls)));
+            const Value arg[] = {std::move(v)};
+            // A copy: the setter may rebind the class attribute that holds the property.
+            const Value setter = p->setter;
+            QV_TRY(call_with_first(setter, object, Args{arg, {}}));
+            return {};
         }
     }
     QV_TRY(check_slots(cls, object, name));
@@ -170,23 +165,21 @@ Result<void> instance_set_attribute(const Value& object, Symbol name, Value v) {
 Result<void> object_delete_attribute(const Value& object, Symbol name) {
     const Value cls = user_type_of(object);
     if (const Value* entry = lookup_in_mro(cls, name)) {
-        if (entry->is(Kind::Property)) {
-            const auto* p = entry->as<PropertyObject>();
-            if (p->descriptor == DescriptorKind::Property && !p->cached) {
-                if (p->deleter.is_none())
-                    return value::raise_error(Exc::AttributeError,
-                                              fill("property '{}' of '{}' object has no deleter",
-                                                   symbol_text(name), class_name(cls)));
-                const Value deleter = p->deleter;
-                QV_TRY(call_with_first(deleter, object, Args{}));
-                return {};
-            }
-        } else if (entry->is(Kind::Instance)) {
-            if (const Value* del = find_special(*entry, SYM___delete__)) {
-                const Value args[] = {object};
-                QV_TRY(call_special(Value(*entry), Value(*del), SYM___delete__, Args{args, {}}));
-                return {};
-            }
+        const Value* del =
+            entry->is(Kind::Instance) ? find_special(*entry, SYM___delete__) : nullptr;
+        if (del) {
+            const Value args[] = {object};
+            QV_TRY(call_special(Value(*entry), Value(*del), SYM___delete__, Args{args, {}}));
+            return {};
+        }
+        if (const PropertyObject* p = property_of(*entry)) {
+            if (p->deleter.is_none())
+                return value::raise_error(Exc::AttributeError,
+                                          fill("property '{}' of '{}' object has no deleter",
+                                               symbol_text(name), class_name(cls)));
+            const Value deleter = p->deleter;
+            QV_TRY(call_with_first(deleter, object, Args{}));
+            return {};
         }
     }
     if (value::InstanceObject* inst = instance_body(object)) {
@@ -240,6 +233,9 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
         return value::make_bound_method(cls, Value(), "__init_subclass__");
     if (name == SYM___sizeof__)
         return value::make_bound_method(functions::builtin_value("object"), Value(), "__sizeof__");
+    // A class that defines neither has object's: A.__new__(A), A.__init__(self).
+    if ((name == SYM___new__ || name == SYM___init__) && !is_exception_class(cls))
+        return get_attribute(functions::builtin_value("object"), name);
     if (c.enum_kind &&
         (symbol_text(name) == "__members__" || symbol_text(name) == "_member_map_")) {
         Value members = QV_TRY(value::make_dict());
@@ -309,25 +305,52 @@ Result<Value> class_get_attribute(const Value& cls, Symbol name) {
     return r;
 }
 
+namespace {
+
+// Assigning __name__ or __qualname__ renames the class, as type's own descriptors do: reprs
+// show the new __qualname__, messages the new __name__. Null for any other name.
+std::optional<Result<void>> set_class_name(const Value& cls, Symbol name, const Value& v) {
+    if (name != SYM___name__ && name != SYM___qualname__) return std::nullopt;
+    ClassObject& c = *cls.as<ClassObject>();
+    const Value& text = without_body(v);
+    if (!text.is(Kind::String))
+        return value::raise_error(Exc::TypeError,
+                                  fill("can only assign string to {}.{}, not '{}'", c.name,
+                                       symbol_text(name), value::type_name(v)));
+    const std::string_view given = value::str_view(text);
+    if (name == SYM___qualname__) {
+        c.qualname = std::string(given);
+        return Result<void>{};
+    }
+    if (given.find('\0') != std::string_view::npos)
+        return value::raise_error(Exc::ValueError, "type name must not contain null characters");
+    c.name = std::string(given);
+    return Result<void>{};
+}
+
+} // namespace
+
 Result<void> type_set_attribute(const Value& cls, Symbol name, Value v) {
     QV_TRY(check_enum_rebinding(cls, name, false));
     if (const Value* entry = meta_descriptor(cls, name, SYM___set__)) {
-        if (entry->is(Kind::Instance)) {
+        if (const Value* hook =
+                entry->is(Kind::Instance) ? find_special(*entry, SYM___set__) : nullptr) {
             const Value args[] = {cls, std::move(v)};
-            QV_TRY(call_special(Value(*entry), Value(*find_special(*entry, SYM___set__)),
-                                SYM___set__, Args{args, {}}));
+            QV_TRY(call_special(Value(*entry), Value(*hook), SYM___set__, Args{args, {}}));
             return {};
         }
-        const auto* p = entry->as<PropertyObject>();
+        const PropertyObject* p = property_of(*entry);
         if (p->setter.is_none())
             return value::raise_error(Exc::AttributeError,
                                       fill("property '{}' of '{}' object has no setter",
-                                           symbol_text(name), class_name(cls)));
+                                           symbol_text(name),
+                                           class_name(cls.as<ClassObject>()->metaclass)));
         const Value setter = p->setter;
         const Value arg[] = {std::move(v)};
         QV_TRY(call_with_first(setter, cls, Args{arg, {}}));
         return {};
     }
+    if (auto renamed = set_class_name(cls, name, v)) return std::move(*renamed);
     return class_set_attribute(cls, name, std::move(v));
 }
 
@@ -343,21 +366,26 @@ Result<void> class_store_attribute(const Value& cls, Symbol name, Value v) {
 Result<void> type_delete_attribute(const Value& cls, Symbol name) {
     QV_TRY(check_enum_rebinding(cls, name, true));
     if (const Value* entry = meta_descriptor(cls, name, SYM___delete__)) {
-        if (entry->is(Kind::Instance)) {
+        if (const Value* hook =
+                entry->is(Kind::Instance) ? find_special(*entry, SYM___delete__) : nullptr) {
             const Value args[] = {cls};
-            QV_TRY(call_special(Value(*entry), Value(*find_special(*entry, SYM___delete__)),
-                                SYM___delete__, Args{args, {}}));
+            QV_TRY(call_special(Value(*entry), Value(*hook), SYM___delete__, Args{args, {}}));
             return {};
         }
-        const auto* p = entry->as<PropertyObject>();
+        const PropertyObject* p = property_of(*entry);
         if (p->deleter.is_none())
             return value::raise_error(Exc::AttributeError,
                                       fill("property '{}' of '{}' object has no deleter",
-                                           symbol_text(name), class_name(cls)));
+                                           symbol_text(name),
+                                           class_name(cls.as<ClassObject>()->metaclass)));
         const Value deleter = p->deleter;
         QV_TRY(call_with_first(deleter, cls, Args{}));
         return {};
     }
+    if (name == SYM___name__ || name == SYM___qualname__)
+        return value::raise_error(Exc::TypeError,
+                                  fill("cannot delete '{}' attribute of immutable type '{}'",
+                                       symbol_text(name), class_name(cls)));
     return class_delete_attribute(cls, name);
 }
 

@@ -4,10 +4,12 @@
 #include <memory>
 #include <new>
 
+#include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/call_frame.hpp"
 #include "eval/internal.hpp"
+#include "eval/property.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
@@ -130,9 +132,25 @@ bool is_data_descriptor(const Value& entry) {
         return p->descriptor == DescriptorKind::Property && !p->cached;
     }
     if (!entry.is(Kind::Instance)) return false;
+    if (property_body(entry)) return true;
     const Value& cls = entry.as<value::InstanceObject>()->cls;
     return lookup_in_mro(cls, SYM___set__) || lookup_in_mro(cls, SYM___delete__);
 }
+
+namespace {
+
+// A property's getter run on `instance`; the property itself when read on the class.
+Result<Value> property_get(const Value& entry, const PropertyObject& p, const Value& instance,
+                           const Value& owner, Symbol name) {
+    if (instance.is_none()) return entry;
+    if (p.getter.is_none())
+        return value::raise_error(Exc::AttributeError,
+                                  fill("property '{}' of '{}' object has no getter",
+                                       symbol_text(name), owner.as<ClassObject>()->name));
+    return call_with_first(Value(p.getter), instance, Args{});
+}
+
+} // namespace
 
 Result<Value> bind_entry(const Value& entry, const Value& instance, const Value& owner,
                          Symbol name) {
@@ -153,13 +171,8 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
         case DescriptorKind::ClassMethod:
             return value::make_bound_method(owner, p->getter, std::string(symbol_text(name)));
         case DescriptorKind::Property:
-            if (instance.is_none()) return entry;
-            if (p->cached) return cached_get(*p, instance, name);
-            if (p->getter.is_none())
-                return value::raise_error(Exc::AttributeError,
-                                          fill("property '{}' of '{}' object has no getter",
-                                               symbol_text(name), owner.as<ClassObject>()->name));
-            return call_with_first(Value(p->getter), instance, Args{});
+            if (p->cached && !instance.is_none()) return cached_get(*p, instance, name);
+            return property_get(entry, *p, instance, owner, name);
         }
         return entry;
     }
@@ -168,9 +181,11 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
         if (instance.is_none() || !entry.as<value::SuperObject>()->receiver.is_none()) return entry;
         return make_super_of(entry.as<value::SuperObject>()->defining_class, instance);
     case Kind::Instance: {
-        const Value* get = find_special(entry, SYM___get__);
-        if (!get) return entry;
-        return call_descriptor_get(entry, *get, instance, owner);
+        if (const Value* get = find_special(entry, SYM___get__))
+            return call_descriptor_get(entry, *get, instance, owner);
+        if (const PropertyObject* p = property_body(entry))
+            return property_get(entry, *p, instance, owner, name);
+        return entry;
     }
     default: return entry;
     }
@@ -252,6 +267,15 @@ bool is_abstract(const Value& entry) {
     case Kind::Property: {
         const auto* p = entry.as<PropertyObject>();
         return is_abstract(p->getter) || is_abstract(p->setter) || is_abstract(p->deleter);
+    }
+    case Kind::Instance: {
+        // A class attribute __isabstractmethod__ (abc.abstractproperty's) decides; else the
+        // accessors of a property body do.
+        const Value& cls = entry.as<value::InstanceObject>()->cls;
+        if (const Value* flag = lookup_in_mro(cls, SYM___isabstractmethod__))
+            return flag->is(Kind::Bool) && flag->bool_value();
+        const Value* body = builtin_body(entry);
+        return body && body->is(Kind::Property) && is_abstract(*body);
     }
     default: return false;
     }

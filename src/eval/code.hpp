@@ -105,6 +105,8 @@ struct FunctionCode {
     // none.
     mutable std::shared_ptr<const void> generator_form;
     mutable bool generator_form_known = false;
+    // The name its generators carry, shared by those made while the function's stays the same.
+    mutable std::shared_ptr<const std::string> generator_name;
 };
 
 } // namespace quorvane::value

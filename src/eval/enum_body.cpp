@@ -8,6 +8,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/property.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
@@ -46,7 +47,7 @@ bool is_private(std::string_view class_name, std::string_view name) {
 }
 
 // Functions, properties, staticmethod and classmethod objects and instances of classes with
-// __get__, __set__ or __delete__ stay plain attributes.
+// __get__, __set__ or __delete__ or deriving from property stay plain attributes.
 bool is_descriptor(const Value& v) {
     switch (v.kind()) {
     case Kind::Function:
@@ -54,7 +55,7 @@ bool is_descriptor(const Value& v) {
     case Kind::Property: return true;
     case Kind::Instance:
         return find_special(v, SYM___get__) || find_special(v, SYM___set__) ||
-               find_special(v, SYM___delete__);
+               find_special(v, SYM___delete__) || property_body(v);
     default: return false;
     }
 }

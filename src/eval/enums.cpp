@@ -416,6 +416,8 @@ Result<void> enum_member_set_attribute(const Value& member, Symbol name, Value v
     if (text == "name" || text == "value" || text == "_name_")
         return value::raise_error(Exc::AttributeError,
                                   fill("<enum 'Enum'> cannot set attribute '{}'", text));
+    if (const Value* entry = lookup_in_mro(m->cls, name); entry && is_data_descriptor(*entry))
+        return object_set_attribute(member, name, std::move(v));
     const Value* old = m->attrs.find(name);
     std::int64_t delta = static_cast<std::int64_t>(value::inline_size(v));
     delta += old ? -static_cast<std::int64_t>(value::inline_size(*old))
@@ -423,6 +425,21 @@ Result<void> enum_member_set_attribute(const Value& member, Symbol name, Value v
     QV_TRY(value::recharge_object(m, delta));
     m->attrs.set(name, std::move(v));
     return {};
+}
+
+Result<void> enum_member_delete_attribute(const Value& member, Symbol name) {
+    auto* m = member.as<EnumMemberObject>();
+    const std::string_view text = symbol_text(name);
+    if (text == "name" || text == "value")
+        return value::raise_error(Exc::AttributeError,
+                                  fill("<enum 'Enum'> cannot delete attribute '{}'", text));
+    Value removed;
+    const Value* entry = lookup_in_mro(m->cls, name);
+    // A descriptor's __delete__ or deleter runs, and a missing name fails, as for instances.
+    if ((entry && is_data_descriptor(*entry)) || !m->attrs.remove(name, &removed))
+        return object_delete_attribute(member, name);
+    return value::recharge_object(
+        m, -static_cast<std::int64_t>(value::inline_size(removed) + text.size()));
 }
 
 Result<void> check_enum_rebinding(const Value& cls, Symbol name, bool deleting) {
@@ -466,8 +483,12 @@ Result<Value> enum_member_attribute(const Value& member, Symbol name) {
     // Members of str, int and float enums have the methods of their values.
     if (!r && is_attribute_error(r.error()) &&
         (m->enum_kind == EnumKind::Str || m->enum_kind == EnumKind::Int ||
-         m->enum_kind == EnumKind::IntFlag || m->enum_kind == EnumKind::Float))
-        return get_attribute(m->value, name);
+         m->enum_kind == EnumKind::IntFlag || m->enum_kind == EnumKind::Float)) {
+        // A name the value lacks too is missing on the member's own class.
+        Result<Value> own = get_attribute(m->value, name);
+        if (own || !is_attribute_error(own.error())) return own;
+        return r;
+    }
     if (!r && is_attribute_error(r.error()) && name == SYM___hash__)
         return value::make_bound_method(member, modules::function_value(MEMBER_HASH), "__hash__");
     return r;

@@ -17,6 +17,20 @@ std::string_view strip_line_marker(std::string_view text) {
     return text.substr(0, at);
 }
 
+namespace {
+
+// N of a message ending in " (at line N)"; 0 when it has no such marker.
+std::uint32_t marked_line(std::string_view text) {
+    const std::string_view rest = text.substr(strip_line_marker(text).size());
+    std::uint32_t line = 0;
+    for (const char c : rest) {
+        if (c >= '0' && c <= '9') line = line * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return line;
+}
+
+} // namespace
+
 Result<Value> caught_exception(const EvalError& failure) {
     if (failure.is_exception()) return failure.value();
     if (failure.is_error()) return interpreter_error_to_exception(failure.interpreter_error());
@@ -49,10 +63,17 @@ Result<Value> interpreter_error_to_exception(const error::InterpreterError& e) {
         Value args = QV_TRY(value::make_tuple({std::move(message)}));
         return value::new_exception_args(std::move(type), std::move(args));
     }
+    case ErrorKind::LimitExceeded: {
+        Value exception =
+            QV_TRY(value::new_exception(Exc::Exception, strip_line_marker(e.display())));
+        value::ExceptionObject& x = *value::exception_object(exception);
+        x.from_limit = true;
+        x.stamped_line = marked_line(e.message);
+        return exception;
+    }
     case ErrorKind::ToolError:
     case ErrorKind::SyntaxError:
     case ErrorKind::SecurityError:
-    case ErrorKind::LimitExceeded:
     case ErrorKind::StateFormat: break;
     }
     return value::new_exception(Exc::Exception, strip_line_marker(e.display()));

@@ -5,6 +5,7 @@
 #include "eval/generic_alias.hpp"
 #include "eval/generic_alias_text.hpp"
 
+#include "eval/class_lookup.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -599,6 +600,19 @@ Result<void> refuse_alias_check(const Value& cls, std::string_view fn) {
 }
 
 Result<std::optional<Value>> class_alias_origin(const Value& v) {
+    // An instance whose class defines __mro_entries__ stands for the first class it gives, as
+    // typing.NewType's does to refuse being a base.
+    const Symbol hook =
+        v.is(Kind::Instance) ? state::current().symbols.intern("__mro_entries__") : Symbol{};
+    if (const Value* entries = v.is(Kind::Instance) ? find_special(v, hook) : nullptr) {
+        const Value arg = QV_TRY(value::make_tuple(std::vector<Value>{v}));
+        const Value made = QV_TRY(
+            call_special(v, Value(*entries), hook, Args{std::span<const Value>(&arg, 1), {}}));
+        if (!made.is(Kind::Tuple))
+            return value::raise_error(Exc::TypeError, "__mro_entries__ must return a tuple");
+        if (value::tuple_items(made).empty()) return std::nullopt;
+        return value::tuple_items(made)[0];
+    }
     if (!v.is(Kind::Type) || !value::name_text(v).ends_with(']')) return std::nullopt;
     auto parts = QV_TRY(parts_of(v));
     if (!parts) {

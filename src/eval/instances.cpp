@@ -20,9 +20,13 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/object_reduce.hpp"
+#include "eval/property.hpp"
+#include "eval/protocol_table.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/descriptor_objects.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
@@ -99,6 +103,17 @@ Result<Value> default_new(const Value& cls, const Args& args) {
         if (!name.is(Kind::String) || !bases.is(Kind::Tuple) || !ns.is(Kind::Dict))
             return value::raise_error(Exc::TypeError, "type.__new__() argument types must be "
                                                       "(str, tuple, dict)");
+        // ABCMeta's __new__ is abc's code: the class it makes without a __module__ of its
+        // own is abc's, as type.__new__ reads the module of its caller.
+        if (is_abc_metaclass(cls)) {
+            const Value key = QV_TRY(value::make_str("__module__"));
+            if (!QV_TRY(value::dict_find(*value::dict_body(ns), key))) {
+                Value own = QV_TRY(functions::call_method(ns, SYM_copy, {}));
+                QV_TRY(
+                    value::dict_set(*value::dict_body(own), key, QV_TRY(value::make_str("abc"))));
+                return create_class_from_dict(cls, name, bases, own, Args{{}, args.keywords});
+            }
+        }
         return create_class_from_dict(cls, name, bases, ns, Args{{}, args.keywords});
     }
     // A member in the making, which the enum class's __new__ gives its _value_.
@@ -205,8 +220,8 @@ Result<Value> type_call(const Value& cls, const Args& args) {
     if (const Value* init =
             lookup_in_mro(is_metaclass(cls) ? cls : user_type_of(self), SYM___init__))
         return call_init(self, Value(*init), args);
-    if (const Value* body = builtin_body(self)) {
-        QV_TRY(init_body(*body, args));
+    if (builtin_body(self)) {
+        QV_TRY(init_body(self, args));
         return self;
     }
     if (self.is(Kind::Exception)) QV_TRY(init_exception_keywords(self, args.keywords));
@@ -278,7 +293,7 @@ Result<Value> object_init(const Value& receiver, const Args& args) {
     if (receiver.is(Kind::Class)) return Value();
     const Value* body = builtin_body(receiver);
     if (body && takes_init_arguments(*body)) {
-        QV_TRY(init_body(*body, args));
+        QV_TRY(init_body(receiver, args));
         return Value();
     }
     // An immutable type took its arguments in __new__; they are refused here only when a class
@@ -330,6 +345,12 @@ Result<Value> class_mro(const Value& cls) {
     return value::make_list(std::move(items));
 }
 
+// The reductions object gives an instance of a user class that extends no builtin type.
+bool is_instance_reduce(const Value& receiver, std::string_view method) {
+    return (method == "__reduce_ex__" || method == "__reduce__") && receiver.is(Kind::Instance) &&
+           !builtin_body(receiver);
+}
+
 // object.__sizeof__ as CPython 3.11 answers it: the instance layout's size, 16 bytes of header
 // (72 for exceptions) and 8 per slot, with 8 more for the weak reference slot that a class
 // without __slots__ adds.
@@ -367,6 +388,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, const Ar
         QV_TRY(check({name, 0, 0, Wording::Exact}, args));
         return class_mro(self);
     }
+    if (is_instance_reduce(self, method)) return object_reduce(self, method, args);
     if (method == "__sizeof__") {
         QV_TRY(check({"object.__sizeof__", 0, 0, Wording::Exact}, args));
         return Value::from_int(instance_size(self));
@@ -431,58 +453,6 @@ Result<Value> builtin_new(const Args& args, bool direct) {
     return default_new(cls, Args{args.positional.subspan(1), args.keywords});
 }
 
-// p.setter(f), p.getter(f), p.deleter(f): a copy of the property with that accessor.
-Result<Value> property_copy(const Value& prop, std::string_view method, const Args& args) {
-    const std::string name = fill("property.{}", method);
-    QV_TRY(check({name, 1, 1, Wording::Exact}, args));
-    const auto* p = prop.as<value::PropertyObject>();
-    Value getter = p->getter, setter = p->setter, deleter = p->deleter;
-    (method == "getter" ? getter : method == "setter" ? setter : deleter) = args.positional[0];
-    Value doc = p->doc;
-    if (method == "getter" && getter.is(Kind::Function))
-        doc = getter.as<value::FunctionObject>()->doc;
-    return value::make_property(std::move(getter), std::move(setter), std::move(deleter),
-                                std::move(doc));
-}
-
-// p.__get__(obj, type=None), p.__set__(obj, value) and p.__delete__(obj) called explicitly:
-// the slot wrappers of the descriptor protocol, counted as CPython's are.
-Result<Value> property_slot(const Value& prop, std::string_view method, const Args& args) {
-    const auto* p = prop.as<value::PropertyObject>();
-    if (!args.keywords.empty()) QV_TRY(check({method, 1, 1, Wording::Slot}, args));
-    const auto missing = [](const Value& obj, std::string_view accessor) {
-        return value::raise_error(Exc::AttributeError, fill("property of '{}' object has no {}",
-                                                            value::type_name(obj), accessor));
-    };
-    if (method == "__get__") {
-        QV_TRY(check({"", 1, 2, Wording::Expected}, args));
-        const Value& obj = args.positional[0];
-        if (obj.is_none()) {
-            if (args.positional.size() == 1 || args.positional[1].is_none())
-                return value::raise_error(Exc::TypeError, "__get__(None, None) is invalid");
-            return prop;
-        }
-        if (p->getter.is_none()) return missing(obj, "getter");
-        return call_with_first(Value(p->getter), obj, Args{});
-    }
-    if (method == "__set__") {
-        QV_TRY(check({"", 2, 2, Wording::Expected}, args));
-        const Value& obj = args.positional[0];
-        if (p->setter.is_none()) return missing(obj, "setter");
-        QV_TRY(call_with_first(Value(p->setter), obj, Args{args.positional.subspan(1), {}}));
-        return Value();
-    }
-    QV_TRY(check({method, 1, 1, Wording::Slot}, args));
-    const Value& obj = args.positional[0];
-    if (p->deleter.is_none()) return missing(obj, "deleter");
-    QV_TRY(call_with_first(Value(p->deleter), obj, Args{}));
-    return Value();
-}
-
-bool is_property_slot(std::string_view method) {
-    return method == "__get__" || method == "__set__" || method == "__delete__";
-}
-
 constexpr std::string_view OBJECT_METHODS[] = {
     "__init__",    "__new__",           "__setattr__", "__getattribute__",
     "__delattr__", "__init_subclass__", "__sizeof__"};
@@ -544,7 +514,8 @@ bool has_builtin_class_method(const Value& receiver, Symbol name) {
     if (name == SYM_mro && is_builtin_type(receiver)) return true;
     if (is_object_name(receiver, "object") || receiver.is(Kind::ExceptionType) ||
         receiver.is(Kind::Instance) || receiver.is(Kind::Exception))
-        return is_listed(method, false) || is_base_method_of(receiver, method);
+        return is_listed(method, false) || is_base_method_of(receiver, method) ||
+               is_instance_reduce(receiver, method);
     if (is_object_name(receiver, "type")) return is_listed(method, true);
     if (receiver.is(Kind::Class)) return is_listed(method, true);
     return is_listed(method, false);
@@ -557,9 +528,7 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
     switch (r.kind()) {
     case Kind::Super:
     case Kind::SuperClass: return m.method == "__get__";
-    case Kind::Property:
-        return m.method == "setter" || m.method == "getter" || m.method == "deleter" ||
-               is_property_slot(m.method);
+    case Kind::Property: return is_property_method(m.method);
     case Kind::BuiltinName:
     case Kind::ExceptionType:
     case Kind::Class:
@@ -573,16 +542,15 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
     if (is_object_name(r, "type")) return is_listed(m.method, true);
     if (r.is(Kind::Class)) return is_listed(m.method, true) || is_class_builder(r, m.method);
     if (r.is(Kind::Instance) || (r.is(Kind::Exception)))
-        return is_listed(m.method, false) || is_base_method_of(r, m.method);
+        return is_listed(m.method, false) || is_base_method_of(r, m.method) ||
+               is_instance_reduce(r, m.method);
     return false;
 }
 
 Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const Args& args) {
     if (m.receiver.is(Kind::Super) || m.receiver.is(Kind::SuperClass))
         return super_descriptor_get(m.receiver, args);
-    if (m.receiver.is(Kind::Property))
-        return is_property_slot(m.method) ? property_slot(m.receiver, m.method, args)
-                                          : property_copy(m.receiver, m.method, args);
+    if (m.receiver.is(Kind::Property)) return call_property_method(m.receiver, m.method, args);
     if (m.method == "__new__") return builtin_new(args, is_object_name(m.receiver, "object"));
     if (m.receiver.is(Kind::Class) && is_class_builder(m.receiver, m.method))
         return call_class_builder(m.receiver, m.method, args);
@@ -619,7 +587,8 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
     if (!v.is(Kind::Instance) && !v.is(Kind::Class) && !v.is(Kind::EnumMember) &&
         !(v.is(Kind::Exception) && value::user_class_of(v)))
         return false;
-    const Value* m = find_special(v, method);
+    const Value* m =
+        value_dunder(v, method == SYM___repr__ ? value::DUNDER_REPR : value::DUNDER_STR);
     if (!m) return false;
     Value r = QV_TRY(call_special(v, Value(*m), method, Args{}));
     if (!r.is(Kind::String))
@@ -631,7 +600,9 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
 
 Result<bool> user_repr(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___repr__, "__repr__"))) return true;
-    if (!builtin_body(v)) return false;
+    // A property body shows as the instance itself, as object.__repr__ does.
+    const Value* body = builtin_body(v);
+    if (!body || body->is(Kind::Property)) return false;
     out += QV_TRY(body_repr(v));
     return true;
 }
@@ -650,7 +621,9 @@ Result<bool> user_str(std::string& out, const Value& v) {
         return true;
     }
     if (QV_TRY(user_text(out, v, SYM___repr__, "__str__"))) return true;
-    if (!builtin_body(v)) return false;
+    // A property body shows as the instance itself, as object.__repr__ does.
+    const Value* body = builtin_body(v);
+    if (!body || body->is(Kind::Property)) return false;
     out += QV_TRY(body_repr(v));
     return true;
 }

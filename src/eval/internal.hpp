@@ -85,6 +85,8 @@ Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, 
 // `is_module_class` tells whether `v` is that class.
 Result<Value> module_class(std::string_view dotted);
 bool is_module_class(const Value& v, std::string_view dotted);
+// True for abc.ABCMeta and the metaclasses deriving from it.
+bool is_abc_metaclass(const Value& cls);
 // The module class whose value `v` is (collections.deque for a deque, itertools.count for a
 // count iterator, `type` for a module class itself); nothing for other values.
 Result<std::optional<Value>> module_class_of(const Value& v);
@@ -100,6 +102,7 @@ Result<Value> class_iteration(const Value& cls);
 Result<std::int64_t> class_length(const Value& cls);
 Result<Value> enum_member_attribute(const Value& member, Symbol name);
 Result<void> enum_member_set_attribute(const Value& member, Symbol name, Value v);
+Result<void> enum_member_delete_attribute(const Value& member, Symbol name);
 // AttributeError for rebinding or deleting a member of an enum class; nothing for other names.
 Result<void> check_enum_rebinding(const Value& cls, Symbol name, bool deleting);
 // Calling a class: the metaclass __call__, else type.__call__ (`type_call`).

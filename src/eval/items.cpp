@@ -79,9 +79,9 @@ Result<std::optional<Value>> named_tuple_field(const Value& instance, const Valu
 
 // The qualified name of a generator's or coroutine's code, as its repr shows it.
 std::string_view code_qualname(const Value& v) {
-    if (v.is(Kind::Generator)) return v.as<value::GeneratorObject>()->qualname;
+    if (v.is(Kind::Generator)) return v.as<value::GeneratorObject>()->qualname();
     if (v.is(Kind::AsyncGenerator))
-        return v.as<value::AsyncGeneratorObject>()->body.as<value::GeneratorObject>()->qualname;
+        return v.as<value::AsyncGeneratorObject>()->body.as<value::GeneratorObject>()->qualname();
     const Value& f = v.as<value::CoroutineObject>()->function;
     return f.is_object() ? std::string_view(f.as<value::FunctionObject>()->qualname) : "";
 }
@@ -214,8 +214,11 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
 }
 
 Result<Value> get_attribute(const Value& object, Symbol name, std::string_view text) {
-    // Reading `__class__` gives the value's type, as type(v) does; writing it is refused.
+    // Reading `__class__` gives the value's type, as type(v) does, unless the instance's class
+    // defines its own (a property), which wins as in CPython; writing it is refused.
     if (name == SYM___class__) {
+        if (object.is(Kind::Instance) && lookup_in_mro(user_type_of(object), SYM___class__))
+            return instance_get_attribute(object, name);
         const Value type = functions::builtin_value("type");
         return functions::call_builtin(type, Args{{&object, 1}, {}});
     }
@@ -250,6 +253,9 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
     case Kind::BuiltinName:
     case Kind::Type:
     case Kind::ExceptionType:
+        if ((name == SYM_write || name == SYM_writelines || name == SYM_flush) &&
+            !functions::is_output_stream(object))
+            return fail(no_attribute(object, name));
         if (name == SYM___name__ || name == SYM___qualname__) {
             // An alias ("list[int]") is known by its origin, a dotted name ("collections.deque")
             // by its last part.
@@ -364,6 +370,7 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
         break;
     }
     case Kind::Instance: return instance_delete_attribute(object, name);
+    case Kind::EnumMember: return enum_member_delete_attribute(object, name);
     case Kind::Class: return class_remove_attribute(object, name);
     case Kind::Exception: break;
     default: return fail(attribute_write_refusal(object, name));

@@ -30,6 +30,20 @@ namespace quorvane::eval {
 
 using Out = std::optional<Value>;
 
+namespace {
+
+// An alias (list[int], typing.List[int]) iterates once, to its unpacked form (*list[int]), as
+// CPython's aliases do for a star in a subscript; nothing for other values.
+Result<std::optional<Value>> alias_items(const Value& v) {
+    if (!v.is(Kind::Type)) return std::nullopt;
+    const std::string_view name = value::name_text(v);
+    if (name.find('[') == std::string_view::npos || name.starts_with('*')) return std::nullopt;
+    Value unpacked = QV_TRY(value::make_str(fill("*{}", name), Kind::Type));
+    return value::make_tuple({std::move(unpacked)});
+}
+
+} // namespace
+
 Result<Value> make_iterator(const Value& iterable) {
     switch (iterable.kind()) {
     case Kind::BuiltinIter:
@@ -43,6 +57,9 @@ Result<Value> make_iterator(const Value& iterable) {
         return std::move(u.iterator);
     }
     case Kind::Class: return make_iterator(QV_TRY(class_iteration(iterable)));
+    case Kind::Type:
+        if (auto items = QV_TRY(alias_items(iterable))) return builtin_iterator(*items);
+        return builtin_iterator(iterable);
     default: return builtin_iterator(iterable);
     }
 }
@@ -132,6 +149,10 @@ Result<Walk> Walk::start(const Value& iterable) {
         break;
     }
     case Kind::Class: return start(QV_TRY(class_iteration(iterable)));
+    case Kind::Type:
+        if (auto items = QV_TRY(alias_items(iterable))) return start(*items);
+        w.other_ = QV_TRY(types::start_iteration(iterable));
+        break;
     default: w.other_ = QV_TRY(types::start_iteration(iterable)); break;
     }
     return w;

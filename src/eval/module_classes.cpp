@@ -261,6 +261,14 @@ Result<Value> module_class(std::string_view dotted) {
     return value::raise_error(Exc::AttributeError, fill("no class {}", dotted));
 }
 
+bool is_abc_metaclass(const Value& cls) {
+    if (is_module_class(cls, "abc.ABCMeta")) return true;
+    for (const Value& k : cls.as<value::ClassObject>()->mro_rest) {
+        if (is_module_class(k, "abc.ABCMeta")) return true;
+    }
+    return false;
+}
+
 bool is_module_class(const Value& v, std::string_view dotted) {
     if (!v.is(Kind::Class)) return false;
     for (const auto& [name, cls] : state::current().module_classes) {

@@ -2,16 +2,20 @@
 // containers, dict keys, sorting and formatting reach them.
 #include "eval/protocol.hpp"
 #include "eval/exception_bases.hpp"
+#include "eval/protocol_table.hpp"
 
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/call_frame.hpp"
+#include "eval/internal.hpp"
 #include "eval/operators.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
 #include "objects/pyhash.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_key.hpp"
@@ -44,10 +48,51 @@ std::optional<Value> find_dunder(const Value& v, Symbol name) {
     return std::nullopt;
 }
 
+namespace {
+
+// `method(self, *args)` for a method entry of self's class. A plain function takes the
+// arguments straight into its frame; the function is held for the call, which may rebind the
+// class entry it was read from.
+template <typename... A>
+[[gnu::always_inline]] inline Result<Value> call_entry(const Value& method, const Value& self,
+                                                       const A&... args) {
+    if (method.is(Kind::Function) || method.is(Kind::Lambda)) [[likely]] {
+        const Value held = method;
+        auto& fn = *held.as<value::FunctionObject>();
+        if (functions::binds_in_place(fn, 1 + sizeof...(A))) [[likely]] {
+            state::InterpreterState& s = state::current();
+            return grow_stack(s.stack_window, [&] {
+                functions::InPlaceCall call(s, fn);
+                call.push(self);
+                (call.push(args), ...);
+                return call.run();
+            });
+        }
+        const Value list[] = {args..., Value()};
+        return call_with_first(held, self, Args{{list, sizeof...(A)}, {}});
+    }
+    const Value list[] = {args..., Value()};
+    return call_special(self, Value(method), Symbol{}, Args{{list, sizeof...(A)}, {}});
+}
+
+} // namespace
+
 Result<Value> call_dunder(const Value& method, const Value& self, std::span<const Value> args) {
     if (!method.is(Kind::Function) && !method.is(Kind::Lambda))
-        return call_special(self, method, Symbol{}, Args{args, {}});
-    return call_with_first(method, self, Args{args, {}});
+        return call_special(self, Value(method), Symbol{}, Args{args, {}});
+    return call_with_first(Value(method), self, Args{args, {}});
+}
+
+Result<Value> call_dunder0(const Value& method, const Value& self) {
+    return call_entry(method, self);
+}
+
+Result<Value> call_dunder1(const Value& method, const Value& self, const Value& arg) {
+    return call_entry(method, self, arg);
+}
+
+Result<Value> call_dunder2(const Value& method, const Value& self, const Value& a, const Value& b) {
+    return call_entry(method, self, a, b);
 }
 
 Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Value& arg) {
@@ -89,40 +134,20 @@ Result<std::optional<bool>> hook_eq(const Value& a, const Value& b) {
     return QV_TRY(truthy(r));
 }
 
-// Whether the class `cls` disables hashing: the first class of its MRO that sets __hash__
-// (to None) or defines __eq__ without __hash__ decides, as CPython's class creation does.
-std::optional<Value> hash_method(const Value& cls, bool& unhashable) {
-    const ClassObject& c = class_of(cls);
-    auto own = [&](const ClassObject& k) -> std::optional<Value> {
-        if (const Value* m = k.dict.find(SYM___hash__)) {
-            if (!m->is_none()) return *m;
-            unhashable = true;
-        } else if (k.dict.find(SYM___eq__)) {
-            unhashable = true;
-        }
-        return std::nullopt;
-    };
-    if (auto m = own(c); m || unhashable) return m;
-    for (const Value& base : c.mro_rest) {
-        if (auto m = own(class_of(base)); m || unhashable) return m;
-    }
-    return std::nullopt;
-}
-
 // hash(instance): __hash__ reduced as CPython reduces an int (-1 becomes -2); nothing for an
 // instance hashed by identity (or an enum member or exception hashed as builtin ones are).
 Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
-    if (!v.is(Kind::Instance) && !has_user_methods(v)) return std::nullopt;
-    bool unhashable = false;
-    std::optional<Value> m = hash_method(user_type_of(v), unhashable);
-    if (unhashable)
+    ClassObject* c = dunder_class(v);
+    if (!c) return std::nullopt;
+    const Value* m = class_dunder(*c, value::DUNDER_HASH);
+    if (m == &UNHASHABLE)
         return value::raise_error(Exc::TypeError,
                                   fill("unhashable type: '{}'", value::type_name(v)));
     if (!m) {
         if (builtin_body(v)) return QV_TRY(body_hash(v));
         return std::nullopt;
     }
-    const Value r = QV_TRY(call_dunder(*m, v, {}));
+    const Value r = QV_TRY(call_dunder0(*m, v));
     if (!r.is(Kind::Int) && !r.is(Kind::BigInt) && !r.is(Kind::Bool))
         return value::raise_error(Exc::TypeError, "__hash__ method should return an integer");
     // An int that fits a machine word is the hash itself, as CPython takes it; a larger one is
@@ -141,7 +166,7 @@ Result<bool> hook_order(types::CompareOp op, const Value& a, const Value& b) {
 }
 
 Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) {
-    std::optional<Value> m = find_dunder(v, SYM___format__);
+    const Value* m = value_dunder(v, value::DUNDER_FORMAT);
     if (!m) {
         // The builtin type's __format__: str(v) for an empty spec, as CPython's do.
         const Value* body = builtin_body(v);
@@ -158,15 +183,13 @@ Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) 
         return QV_TRY(value::make_str(QV_TRY(format::format_value(*body, spec))));
     }
     const Value text = QV_TRY(value::make_str(spec));
-    return QV_TRY(call_dunder(*m, v, std::span<const Value>(&text, 1)));
+    return QV_TRY(call_dunder1(*m, v, text));
 }
 
 } // namespace
 
 bool class_hashable(const Value& cls) {
-    bool unhashable = false;
-    hash_method(cls, unhashable);
-    return !unhashable;
+    return class_dunder(*cls.as<ClassObject>(), value::DUNDER_HASH) != &UNHASHABLE;
 }
 
 void install_protocol_hooks(state::InterpreterState& s) {

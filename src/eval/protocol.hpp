@@ -26,8 +26,12 @@ namespace quorvane::eval {
 // back to their builtin behaviour when no method answers.
 std::optional<Value> find_dunder(const Value& v, Symbol name);
 bool has_user_methods(const Value& v);
-// Calls a method found by find_dunder with `self` and `args`.
+// Calls a method found by find_dunder or value_dunder with `self` and `args`; the method is
+// held while it runs.
 Result<Value> call_dunder(const Value& method, const Value& self, std::span<const Value> args);
+Result<Value> call_dunder0(const Value& method, const Value& self);
+Result<Value> call_dunder1(const Value& method, const Value& self, const Value& arg);
+Result<Value> call_dunder2(const Value& method, const Value& self, const Value& a, const Value& b);
 // find_dunder, then call_dunder with one argument; nothing when the class has no such method.
 Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Value& arg);
 // find_dunder, then call_dunder without arguments.

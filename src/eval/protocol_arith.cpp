@@ -10,8 +10,10 @@
 #include "eval/internal.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/protocol_table.hpp"
 #include "eval/type_union.hpp"
 #include "objects/class_object.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
@@ -25,31 +27,11 @@ using ast::Operator;
 
 namespace {
 
-// Indexed by ast::Operator: Add, Sub, Mult, MatMult, Div, Mod, Pow, LShift, RShift, BitOr,
-// BitXor, BitAnd, FloorDiv.
-constexpr Symbol FORWARD[] = {SYM___add__,     SYM___sub__, SYM___mul__, SYM___matmul__,
-                              SYM___truediv__, SYM___mod__, SYM___pow__, SYM___lshift__,
-                              SYM___rshift__,  SYM___or__,  SYM___xor__, SYM___and__,
-                              SYM___floordiv__};
-constexpr Symbol REFLECTED[] = {SYM___radd__,     SYM___rsub__, SYM___rmul__, SYM___rmatmul__,
-                                SYM___rtruediv__, SYM___rmod__, SYM___rpow__, SYM___rlshift__,
-                                SYM___rrshift__,  SYM___ror__,  SYM___rxor__, SYM___rand__,
-                                SYM___rfloordiv__};
-constexpr Symbol INPLACE[] = {SYM___iadd__,     SYM___isub__, SYM___imul__, SYM___imatmul__,
-                              SYM___itruediv__, SYM___imod__, SYM___ipow__, SYM___ilshift__,
-                              SYM___irshift__,  SYM___ior__,  SYM___ixor__, SYM___iand__,
-                              SYM___ifloordiv__};
-
-std::optional<Value> class_value(const Value& v) {
-    if (!v.is(Kind::Instance) && !has_user_methods(v)) return std::nullopt;
-    return user_type_of(v);
-}
-
 // `sub` derives from `sup` and is not `sup` itself.
-bool is_proper_subclass(const Value& sub, const Value& sup) {
-    if (sub.same_payload(sup)) return false;
-    for (const Value& base : sub.as<value::ClassObject>()->mro_rest) {
-        if (base.same_payload(sup)) return true;
+bool is_proper_subclass(const value::ClassObject& sub, const value::ClassObject& sup) {
+    if (&sub == &sup) return false;
+    for (const Value& base : sub.mro_rest) {
+        if (base.as<value::ClassObject>() == &sup) return true;
     }
     return false;
 }
@@ -64,10 +46,6 @@ bool is_sequence(const Value& v) {
     case Kind::Array: return true;
     default: return false;
     }
-}
-
-Result<Value> call_one(const Value& method, const Value& self, const Value& arg) {
-    return call_dunder(method, self, std::span<const Value>(&arg, 1));
 }
 
 // What the builtin layer does when no dunder answered: printf-style formatting takes any
@@ -91,27 +69,31 @@ Result<Value> builtin_fallback(Operator op, const Value& a, const Value& b, bool
 namespace {
 
 // a's `forward` method, then b's `reflected` one, with the subclass-first rule;
-// NotImplemented when neither answers.
-Result<Value> dunder_pair(Symbol forward, Symbol reflected, const Value& a, const Value& b) {
-    const std::optional<Value> ca = class_value(a);
-    const std::optional<Value> cb = class_value(b);
-    const bool same_class = ca && cb && ca->same_payload(*cb);
-    std::optional<Value> left = find_dunder(a, forward);
-    std::optional<Value> right = same_class ? std::nullopt : find_dunder(b, reflected);
-    if (right && ca && cb && is_proper_subclass(*cb, *ca)) {
-        const std::optional<Value> inherited = find_dunder(a, reflected);
-        if (!inherited || !inherited->same_payload(*right)) {
-            Value r = QV_TRY(call_one(*right, b, a));
+// NotImplemented when neither answers. Each method is looked up when it is to be called, as
+// CPython's slots do: the one called before may have changed the classes.
+Result<Value> dunder_pair(Dunder forward, Dunder reflected, const Value& a, const Value& b) {
+    value::ClassObject* ca = dunder_class(a);
+    value::ClassObject* cb = dunder_class(b);
+    const bool offer_right = cb && cb != ca;
+    if (offer_right && ca && is_proper_subclass(*cb, *ca)) {
+        const Value* right = class_dunder(*cb, reflected);
+        const Value* inherited = right ? class_dunder(*ca, reflected) : nullptr;
+        if (right && (!inherited || !inherited->same_payload(*right))) {
+            Value r = QV_TRY(call_dunder1(*right, b, a));
             if (!r.is(Kind::NotImplemented)) return r;
-            right.reset();
+            if (const Value* left = value_dunder(a, forward)) return call_dunder1(*left, a, b);
+            return Value::not_implemented();
         }
     }
-    if (left) {
-        Value r = QV_TRY(call_one(*left, a, b));
-        if (!r.is(Kind::NotImplemented)) return r;
+    if (ca) {
+        if (const Value* left = class_dunder(*ca, forward)) {
+            Value r = QV_TRY(call_dunder1(*left, a, b));
+            if (!r.is(Kind::NotImplemented)) return r;
+        }
     }
-    if (right) return call_one(*right, b, a);
-    return Value::not_implemented();
+    if (!offer_right) return Value::not_implemented();
+    const Value* right = value_dunder(b, reflected);
+    return right ? call_dunder1(*right, b, a) : Value::not_implemented();
 }
 
 } // namespace
@@ -135,6 +117,8 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
     Value r = QV_TRY(binary_dunders(op, a, b));
     if (!r.is(Kind::NotImplemented)) return r;
     if (Value x, y; body_operands(a, b, x, y)) {
+        const value::ZoneReceiver receive_a(x, a);
+        const value::ZoneReceiver receive_b(y, b);
         Value result = QV_TRY(inplace ? inplace_op(op, x, y) : binary_op(op, x, y));
         if (op == Operator::Add || op == Operator::Sub)
             result = QV_TRY(keep_temporal_class(a, b, result));
@@ -146,8 +130,9 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
 }
 
 Result<Value> binary_dunders(Operator op, const Value& a, const Value& b) {
-    const auto index = static_cast<std::size_t>(op);
-    return dunder_pair(FORWARD[index], REFLECTED[index], a, b);
+    const auto index = static_cast<std::uint8_t>(op);
+    return dunder_pair(Dunder(value::DUNDER_BINARY + index),
+                       Dunder(value::DUNDER_REFLECTED + index), a, b);
 }
 
 Result<Value> user_pow_mod(const Value& a, const Value& b, const Value& m) {
@@ -168,7 +153,7 @@ Result<Value> user_pow_mod(const Value& a, const Value& b, const Value& m) {
 }
 
 Result<Value> user_divmod(const Value& a, const Value& b) {
-    Value r = QV_TRY(dunder_pair(SYM___divmod__, SYM___rdivmod__, a, b));
+    Value r = QV_TRY(dunder_pair(value::DUNDER_DIVMOD, value::DUNDER_RDIVMOD, a, b));
     if (!r.is(Kind::NotImplemented)) return r;
     if (Value x, y; body_operands(a, b, x, y)) {
         const Value args[] = {x, y};
@@ -180,7 +165,7 @@ Result<Value> user_divmod(const Value& a, const Value& b) {
 }
 
 Result<std::optional<Value>> user_inplace_op(Operator op, const Value& a, const Value& b) {
-    std::optional<Value> m = find_dunder(a, INPLACE[static_cast<std::size_t>(op)]);
+    const Value* m = value_dunder(a, Dunder(value::DUNDER_INPLACE + static_cast<std::uint8_t>(op)));
     if (!m) {
         // A mutable body changes in place (`xs += [1]` keeps xs the instance).
         const Value* body = builtin_body(a);
@@ -189,16 +174,16 @@ Result<std::optional<Value>> user_inplace_op(Operator op, const Value& a, const 
         if (r && r->same_payload(*body)) return a;
         return r;
     }
-    Value r = QV_TRY(call_one(*m, a, b));
+    Value r = QV_TRY(call_dunder1(*m, a, b));
     if (r.is(Kind::NotImplemented)) return std::nullopt;
     return r;
 }
 
 Result<Value> user_unary_op(ast::UnaryOpKind op, const Value& v) {
-    const Symbol name = op == ast::UnaryOpKind::Invert ? SYM___invert__
-                        : op == ast::UnaryOpKind::UAdd ? SYM___pos__
-                                                       : SYM___neg__;
-    if (std::optional<Value> m = find_dunder(v, name)) return call_dunder(*m, v, {});
+    const Dunder slot = op == ast::UnaryOpKind::Invert ? value::DUNDER_INVERT
+                        : op == ast::UnaryOpKind::UAdd ? value::DUNDER_POS
+                                                       : value::DUNDER_NEG;
+    if (const Value* m = value_dunder(v, slot)) return call_dunder0(*m, v);
     if (const Value* body = builtin_body(v)) return unary_op(op, *body);
     const types::UnaryOp u = op == ast::UnaryOpKind::Invert ? types::UnaryOp::Invert
                              : op == ast::UnaryOpKind::UAdd ? types::UnaryOp::Pos

@@ -6,7 +6,9 @@
 #include "eval/class_lookup.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/protocol_table.hpp"
 #include "objects/class_object.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
@@ -28,13 +30,14 @@ constexpr CompareOp SWAPPED[] = {CompareOp::Eq, CompareOp::Ne, CompareOp::Gt,
 // self's answer to `self op other`: its method, or for != the inverse of its __eq__ (what
 // object.__ne__ does); NotImplemented when it has neither.
 Result<Value> offer(CompareOp op, const Value& self, const Value& other) {
-    const std::span<const Value> arg(&other, 1);
-    if (std::optional<Value> m = find_dunder(self, METHOD[static_cast<int>(op)]))
-        return call_dunder(*m, self, arg);
+    value::ClassObject* c = dunder_class(self);
+    if (!c) return Value::not_implemented();
+    if (const Value* m = class_dunder(*c, Dunder(value::DUNDER_COMPARE + static_cast<int>(op))))
+        return call_dunder1(*m, self, other);
     // A builtin type's own != comes before object's inverse of __eq__.
     if (op == CompareOp::Ne && !builtin_body(self)) {
-        if (std::optional<Value> eq = find_dunder(self, SYM___eq__)) {
-            const Value r = QV_TRY(call_dunder(*eq, self, arg));
+        if (const Value* eq = class_dunder(*c, value::DUNDER_COMPARE)) {
+            const Value r = QV_TRY(call_dunder1(*eq, self, other));
             if (r.is(Kind::NotImplemented)) return r;
             return Value::from_bool(!QV_TRY(truthy(r)));
         }
@@ -44,17 +47,11 @@ Result<Value> offer(CompareOp op, const Value& self, const Value& other) {
     return derived_order(op, self, other);
 }
 
-bool has_methods(const Value& v) {
-    return v.is(Kind::Instance) || has_user_methods(v);
-}
-
-bool right_goes_first(const Value& a, const Value& b) {
-    if (!has_methods(a) || !has_methods(b)) return false;
-    const Value ca = user_type_of(a);
-    const Value cb = user_type_of(b);
-    if (ca.same_payload(cb)) return false;
-    for (const Value& base : cb.as<value::ClassObject>()->mro_rest) {
-        if (base.same_payload(ca)) return true;
+// The right operand's class is a proper subclass of the left's.
+bool right_goes_first(const value::ClassObject* ca, const value::ClassObject* cb) {
+    if (!ca || !cb || ca == cb) return false;
+    for (const Value& base : cb->mro_rest) {
+        if (base.as<value::ClassObject>() == ca) return true;
     }
     return false;
 }
@@ -65,7 +62,10 @@ bool right_goes_first(const Value& a, const Value& b) {
 bool compares_by_identity(const Value& v) {
     if (v.is(Kind::Instance)) {
         const auto& inst = *v.as<value::InstanceObject>();
-        return inst.body.is_none() && !(special_flags(inst.cls) & (SPECIAL_EQ | SPECIAL_NE));
+        if (!inst.body.is_none()) return false;
+        value::ClassObject& c = *inst.cls.as<value::ClassObject>();
+        return !class_dunder(c, Dunder(value::DUNDER_COMPARE + int(CompareOp::Eq))) &&
+               !class_dunder(c, Dunder(value::DUNDER_COMPARE + int(CompareOp::Ne)));
     }
     return !has_user_methods(v);
 }
@@ -74,16 +74,18 @@ bool compares_by_identity(const Value& v) {
 
 Result<Value> compare_dunders(CompareOp op, const Value& a, const Value& b) {
     const CompareOp swapped = SWAPPED[static_cast<int>(op)];
-    const bool reflected_first = right_goes_first(a, b);
+    const value::ClassObject* ca = dunder_class(a);
+    const value::ClassObject* cb = dunder_class(b);
+    const bool reflected_first = right_goes_first(ca, cb);
     if (reflected_first) {
         Value r = QV_TRY(offer(swapped, b, a));
         if (!r.is(Kind::NotImplemented)) return r;
     }
-    if (has_methods(a)) {
+    if (ca) {
         Value r = QV_TRY(offer(op, a, b));
         if (!r.is(Kind::NotImplemented)) return r;
     }
-    if (!reflected_first && has_methods(b)) return offer(swapped, b, a);
+    if (!reflected_first && cb) return offer(swapped, b, a);
     return Value::not_implemented();
 }
 
@@ -94,6 +96,8 @@ Result<Value> user_compare(CompareOp op, const Value& a, const Value& b) {
     Value r = QV_TRY(compare_dunders(op, a, b));
     if (!r.is(Kind::NotImplemented)) return r;
     if (Value x, y; body_operands(a, b, x, y)) {
+        const value::ZoneReceiver receive_a(x, a);
+        const value::ZoneReceiver receive_b(y, b);
         const bool order = op != CompareOp::Eq && op != CompareOp::Ne;
         if (!order || (value::is_number(x) && value::is_number(y)))
             return compare_op(CMP_OP[static_cast<int>(op)], x, y);

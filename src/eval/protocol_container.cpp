@@ -5,6 +5,7 @@
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/protocol_table.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -34,10 +35,6 @@ Result<std::int64_t> length_of(const Value& r) {
     return r.int_value();
 }
 
-Result<Value> call_one(const Value& method, const Value& self, const Value& arg) {
-    return call_dunder(method, self, std::span<const Value>(&arg, 1));
-}
-
 // A sequence indexed by an instance uses its __index__; mappings take the instance as a key.
 Result<std::optional<Value>> sequence_key(const Value& container, const Value& key) {
     switch (container.kind()) {
@@ -57,33 +54,33 @@ Result<std::optional<Value>> sequence_key(const Value& container, const Value& k
 } // namespace
 
 Result<bool> user_truthy(const Value& v) {
-    if (std::optional<Value> m = find_dunder(v, SYM___bool__)) {
-        const Value r = QV_TRY(call_dunder(*m, v, {}));
+    if (const Value* m = value_dunder(v, value::DUNDER_BOOL)) {
+        const Value r = QV_TRY(call_dunder0(*m, v));
         if (!r.is(Kind::Bool))
             return raise_error(Exc::TypeError, fill("__bool__ should return bool, returned {}",
                                                     value::type_name(r)));
         return r.bool_value();
     }
-    if (std::optional<Value> m = find_dunder(v, SYM___len__))
-        return QV_TRY(length_of(QV_TRY(call_dunder(*m, v, {})))) != 0;
+    if (const Value* m = value_dunder(v, value::DUNDER_LEN))
+        return QV_TRY(length_of(QV_TRY(call_dunder0(*m, v)))) != 0;
     if (const Value* body = builtin_body(v)) return truthy(*body);
     return true;
 }
 
 Result<std::int64_t> user_len(const Value& v) {
-    if (std::optional<Value> m = find_dunder(v, SYM___len__))
-        return length_of(QV_TRY(call_dunder(*m, v, {})));
+    if (const Value* m = value_dunder(v, value::DUNDER_LEN))
+        return length_of(QV_TRY(call_dunder0(*m, v)));
     if (const Value* body = container_body(v)) return types::len(*body);
     return raise_error(Exc::TypeError,
                        fill("object of type '{}' has no len()", value::type_name(v)));
 }
 
 Result<bool> user_contains(const Value& container, const Value& needle) {
-    if (std::optional<Value> m = find_dunder(container, SYM___contains__))
-        return truthy(QV_TRY(call_one(*m, container, needle)));
+    if (const Value* m = value_dunder(container, value::DUNDER_CONTAINS))
+        return truthy(QV_TRY(call_dunder1(*m, container, needle)));
     if (const Value* body = container_body(container)) return types::contains(*body, needle);
-    const std::optional<Value> iter = find_dunder(container, SYM___iter__);
-    if (iter ? iter->is_none() : !find_dunder(container, SYM___getitem__))
+    const Value* iter = value_dunder(container, value::DUNDER_ITER);
+    if (iter ? iter->is_none() : !value_dunder(container, value::DUNDER_GETITEM))
         return raise_error(Exc::TypeError, fill("argument of type '{}' is not iterable",
                                                 value::type_name(container)));
     Walk w = QV_TRY(Walk::start(container));
@@ -95,13 +92,13 @@ Result<bool> user_contains(const Value& container, const Value& needle) {
 }
 
 Result<std::optional<Value>> user_index(const Value& v) {
-    std::optional<Value> m = find_dunder(v, SYM___index__);
+    const Value* m = value_dunder(v, value::DUNDER_INDEX);
     if (!m) {
         const Value* body = builtin_body(v);
         if (body && (body->is(Kind::Int) || body->is(Kind::BigInt))) return *body;
         return std::nullopt;
     }
-    Value r = QV_TRY(call_dunder(*m, v, {}));
+    Value r = QV_TRY(call_dunder0(*m, v));
     if (r.is(Kind::Bool)) return Value::from_int(r.bool_value());
     if (!r.is(Kind::Int) && !r.is(Kind::BigInt))
         return raise_error(Exc::TypeError,
@@ -124,8 +121,8 @@ Result<Value> user_getitem(const Value& container, const Value& key) {
         if (auto i = QV_TRY(sequence_key(container, key))) return get_item(container, *i);
         return types::getitem(container, key);
     }
-    if (std::optional<Value> m = find_dunder(container, SYM___getitem__))
-        return call_one(*m, container, key);
+    if (const Value* m = value_dunder(container, value::DUNDER_GETITEM))
+        return call_dunder1(*m, container, key);
     if (container_body(container)) return body_getitem(container, key);
     return raise_error(Exc::TypeError,
                        fill("'{}' object is not subscriptable", value::type_name(container)));
@@ -136,13 +133,12 @@ Result<void> user_setitem(const Value& container, const Value& key, const Value&
         if (auto i = QV_TRY(sequence_key(container, key))) return set_item(container, *i, v);
         return types::setitem(container, key, v);
     }
-    std::optional<Value> m = find_dunder(container, SYM___setitem__);
+    const Value* m = value_dunder(container, value::DUNDER_SETITEM);
     if (const Value* body = item_store_body(container); !m && body) return set_item(*body, key, v);
     if (!m)
         return raise_error(Exc::TypeError, fill("'{}' object does not support item assignment",
                                                 value::type_name(container)));
-    const Value args[] = {key, v};
-    QV_TRY(call_dunder(*m, container, args));
+    QV_TRY(call_dunder2(*m, container, key, v));
     return {};
 }
 
@@ -151,12 +147,12 @@ Result<void> user_delitem(const Value& container, const Value& key) {
         if (auto i = QV_TRY(sequence_key(container, key))) return delete_item(container, *i);
         return types::delitem(container, key);
     }
-    std::optional<Value> m = find_dunder(container, SYM___delitem__);
+    const Value* m = value_dunder(container, value::DUNDER_DELITEM);
     if (const Value* body = item_store_body(container); !m && body) return delete_item(*body, key);
     if (!m)
         return raise_error(Exc::TypeError, fill("'{}' object doesn't support item deletion",
                                                 value::type_name(container)));
-    QV_TRY(call_one(*m, container, key));
+    QV_TRY(call_dunder1(*m, container, key));
     return {};
 }
 

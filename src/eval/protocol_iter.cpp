@@ -5,6 +5,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "eval/protocol_table.hpp"
 #include "objects/exception_value.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -24,26 +25,26 @@ bool is_builtin_iterator(const Value& v) {
 
 Result<UserIteration> user_iter(const Value& v) {
     // `__iter__ = None` in a class body declares its instances not iterable.
-    std::optional<Value> m = find_dunder(v, SYM___iter__);
+    const Value* m = value_dunder(v, value::DUNDER_ITER);
     if (m && !m->is_none()) {
-        Value it = QV_TRY(call_dunder(*m, v, {}));
-        if (is_builtin_iterator(it) || find_dunder(it, SYM___next__))
+        Value it = QV_TRY(call_dunder0(*m, v));
+        if (is_builtin_iterator(it) || value_dunder(it, value::DUNDER_NEXT))
             return UserIteration{std::move(it), false};
         return raise_error(Exc::TypeError,
                            fill("iter() returned non-iterator of type '{}'", value::type_name(it)));
     }
     if (const Value* body = container_body(v); body && !m)
         return UserIteration{QV_TRY(make_iterator(*body)), false};
-    if (!m && find_dunder(v, SYM___getitem__)) return UserIteration{v, true};
+    if (!m && value_dunder(v, value::DUNDER_GETITEM)) return UserIteration{v, true};
     return raise_error(Exc::TypeError, fill("'{}' object is not iterable", value::type_name(v)));
 }
 
 Result<bool> user_next(const Value& iterator, Value& item) {
-    std::optional<Value> m = find_dunder(iterator, SYM___next__);
+    const Value* m = value_dunder(iterator, value::DUNDER_NEXT);
     if (!m)
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not an iterator", value::type_name(iterator)));
-    Result<Value> r = call_dunder(*m, iterator, {});
+    Result<Value> r = call_dunder0(*m, iterator);
     if (!r) {
         if (is_raised(r.error(), Exc::StopIteration)) return false;
         return fail(std::move(r).error());
@@ -53,15 +54,15 @@ Result<bool> user_next(const Value& iterator, Value& item) {
 }
 
 Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item) {
-    const Value key = Value::from_int(index);
-    Result<std::optional<Value>> r = try_dunder(sequence, SYM___getitem__, key);
+    const Value* m = value_dunder(sequence, value::DUNDER_GETITEM);
+    if (!m) return false;
+    Result<Value> r = call_dunder1(*m, sequence, Value::from_int(index));
     if (!r) {
         if (is_raised(r.error(), Exc::IndexError) || is_raised(r.error(), Exc::StopIteration))
             return false;
         return fail(std::move(r).error());
     }
-    if (!*r) return false;
-    item = std::move(**r);
+    item = std::move(*r);
     return true;
 }
 

@@ -5,13 +5,17 @@ namespace quorvane::value {
 Value AttrMap::set(Symbol name, Value v) {
     const std::size_t i = position(name);
     if (i != NPOS) return std::exchange(entries_[i].second, std::move(v));
+    append(name, std::move(v));
+    return Value();
+}
+
+void AttrMap::append(Symbol name, Value v) {
     entries_.emplace_back(name, std::move(v));
     names_ |= bit(name);
     if (index_)
         index_->emplace(name.id, entries_.size() - 1);
     else if (entries_.size() >= INDEX_FROM)
         reindex();
-    return Value();
 }
 
 bool AttrMap::remove(Symbol name, Value* removed) {

@@ -27,6 +27,8 @@ public:
     // Sets the attribute; the previous value (None when there was none) is returned so that
     // its release happens after the map is consistent.
     Value set(Symbol name, Value v);
+    // Adds an attribute the map does not hold.
+    void append(Symbol name, Value v);
     // Removes the attribute; false when absent.
     bool remove(Symbol name, Value* removed = nullptr);
     void clear();

@@ -83,8 +83,12 @@ Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v) {
         Value previous = std::exchange(*old, std::move(v));
         return {};
     }
-    QV_TRY(recharge_object(&inst, static_cast<std::int64_t>(inline_size(v) + symbol_length(name))));
-    Value previous = inst.attrs.set(name, std::move(v));
+    return instance_add_attr(inst, name, std::move(v));
+}
+
+Result<void> instance_add_attr(InstanceObject& inst, Symbol name, Value v) {
+    QV_TRY(charge_object(&inst, inline_size(v) + symbol_length(name)));
+    inst.attrs.append(name, std::move(v));
     return {};
 }
 

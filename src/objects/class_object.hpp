@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "objects/attr_map.hpp"
+#include "objects/dunder_table.hpp"
 #include "objects/error.hpp"
 #include "objects/exception_kind.hpp"
 #include "objects/value.hpp"
@@ -88,6 +89,8 @@ struct ClassObject : Object {
     bool named_tuple = false; // a typing.NamedTuple class: `dataclass_fields` are its fields
     bool enum_mixin = false;  // an enum deriving from str or int besides Enum
     std::unique_ptr<MroCache> mro_cache; // made by the first lookup
+    // The special methods operators and builtins call, made by the first such call.
+    std::unique_ptr<DunderTable> dunders;
     // Which of a few special methods some class of the MRO defines (see eval/class_lookup's
     // special_flags), valid while `flags_version` equals `version`.
     std::uint64_t flags_version = 0;
@@ -150,6 +153,8 @@ Result<Value> make_enum_member(const Value& cls, std::string name, Value value, 
 // the inline size of the value.
 Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v);
 bool instance_remove_attr(InstanceObject& inst, Symbol name);
+// instance_set_attr of a name the instance does not hold.
+Result<void> instance_add_attr(InstanceObject& inst, Symbol name, Value v);
 // The class of an Instance, EnumMember or user Exception (null for other values).
 const ClassObject* user_class_of(const Value& v);
 

@@ -145,48 +145,43 @@ Value without_fold(const Value& v) {
 
 namespace {
 
-ZoneObjects::Bits bits_of(const Value& v) {
-    return {v.bits(), std::uint64_t{v.aux16()} << 32 | v.aux32()};
+// The hash a value holding its zone keeps once it is computed (or a snapshot wrote it).
+std::optional<std::int64_t> kept_hash(const Value& v) {
+    if (!v.is_object() || !v.as<ClockZoneObject>()->hashed) return std::nullopt;
+    return v.as<ClockZoneObject>()->hash;
 }
 
-// The hash a snapshot being read wrote for `v`, if any.
-std::optional<std::int64_t> imported_hash(const Value& v) {
-    const Heap* heap = current_heap();
-    if (!heap || !heap->zone_objects || heap->zone_objects->imported_hashes.empty() ||
-        !holds_zone_object(v))
-        return std::nullopt;
-    const auto& known = heap->zone_objects->imported_hashes;
-    const auto it = known.find(bits_of(v));
-    if (it == known.end()) return std::nullopt;
-    return it->second;
+std::int64_t keep_hash(const Value& v, std::int64_t hash) {
+    if (v.is_object()) {
+        v.as<ClockZoneObject>()->hash = hash;
+        v.as<ClockZoneObject>()->hashed = true;
+    }
+    return hash;
 }
+
+Value zone_argument(const Value& v);
 
 } // namespace
 
 void remember_imported_hash(const Value& v, std::int64_t hash) {
-    const Heap* heap = current_heap();
-    if (heap && heap->zone_objects) heap->zone_objects->imported_hashes[bits_of(v)] = hash;
-}
-
-void forget_imported_hashes() {
-    const Heap* heap = current_heap();
-    if (heap && heap->zone_objects) heap->zone_objects->imported_hashes.clear();
+    keep_hash(v, hash);
 }
 
 Result<std::int64_t> hash_time(const Value& v) {
-    if (const auto known = imported_hash(v)) return *known;
+    if (const auto known = kept_hash(v)) return *known;
     // An aware time hashes as the timedelta of its UTC time of day, which may be negative.
-    if (const auto offset = QV_TRY(utc_offset(v))) return hash_timedelta(time_us(v) - *offset);
+    if (const auto offset = QV_TRY(utc_offset(v)))
+        return keep_hash(v, hash_timedelta(time_us(v) - *offset));
     char data[6];
     time_bytes(data, time_us(v));
     return pyhash::hash_bytes({data, sizeof data});
 }
 
 Result<std::int64_t> hash_datetime(const Value& v) {
-    if (const auto known = imported_hash(v)) return *known;
+    if (const auto known = kept_hash(v)) return *known;
     const CivilDate d = datetime_date(v);
     const std::int64_t us = datetime_us(v);
-    const auto offset = QV_TRY(utc_offset(v, without_fold(v)));
+    const auto offset = QV_TRY(utc_offset(v, value_fold(v) ? without_fold(v) : zone_argument(v)));
     if (!offset) {
         char data[10] = {static_cast<char>(d.year >> 8), static_cast<char>(d.year & 255),
                          static_cast<char>(d.month), static_cast<char>(d.day)};
@@ -194,7 +189,7 @@ Result<std::int64_t> hash_datetime(const Value& v) {
         return pyhash::hash_bytes({data, sizeof data});
     }
     // An aware value hashes as the timedelta from day 0 to its UTC instant.
-    return hash_timedelta(days_from_civil(d) * US_PER_DAY + us - *offset);
+    return keep_hash(v, hash_timedelta(days_from_civil(d) * US_PER_DAY + us - *offset));
 }
 
 void write_time_of_day(std::string& out, std::int64_t us_of_day) {
@@ -277,11 +272,23 @@ std::string timezone_repr(std::int64_t offset_us, std::uint32_t zone_name) {
     return out;
 }
 
-Value new_timezone(std::int64_t offset_us, std::uint32_t zone_name) {
+Result<Value> new_timezone(std::int64_t offset_us, std::uint32_t zone_name) {
     if (offset_us == 0 && zone_name == 0) return make_timezone(0);
     Heap* heap = current_heap();
-    const auto serial = static_cast<std::uint16_t>(heap ? heap->next_serial() % 65535 + 1 : 1);
+    // Serials are never reused, so no two timezones made apart are ever one object.
+    const std::uint64_t serial = heap ? heap->next_serial() : 1;
+    if (serial >= TIMEZONE_SERIAL_LIMIT)
+        return raise_error(Exc::MemoryError, "too many timezone objects");
     return make_timezone(offset_us, zone_name, serial);
+}
+
+Value held_clock(Kind kind, std::uint64_t bits, std::uint16_t aux16, std::uint32_t aux32,
+                 const Value& tz) {
+    auto* o = new ClockZoneObject(bits, tz);
+    // The room was checked when the zone was taken (`hold_zone`, `hold_zone_object`).
+    if (Heap* heap = current_heap()) heap->charge_unchecked(CLOCK_ZONE_SIZE);
+    record_new(o, CLOCK_ZONE_SIZE);
+    return Value::adopt(kind, o, aux16, aux32);
 }
 
 Result<std::uint32_t> intern_zone_name(std::string_view name) {
@@ -299,26 +306,18 @@ std::string_view zone_name_text(std::uint32_t zone_name) {
     return heap->symbols->text(Symbol{zone_name - 1});
 }
 
-// The entry of a fraction of a second and a zone name: a text no zone name of a program
-// needs to be kept apart from, since only a zone field with ZONE_FRACTION_BIT is read as one.
-std::string fraction_entry(std::int64_t fraction_us, std::uint32_t zone_name,
-                           std::uint16_t serial) {
-    return fill("\x1f{}:{}:{}", fraction_us, zone_name, serial);
+namespace {
+
+// Refuses a value holding its zone before it is made when its object would pass a limit.
+Result<void> check_clock_room() {
+    QV_TRY(charge_new(CLOCK_ZONE_SIZE));
+    if (Heap* heap = current_heap()) heap->credit(CLOCK_ZONE_SIZE);
+    return {};
 }
 
-ZoneFraction zone_fraction(std::uint32_t field) {
-    const std::string_view text = zone_name_text(field & ~ZONE_FRACTION_BIT);
-    ZoneFraction out;
-    std::size_t i = 1;
-    for (; i < text.size() && text[i] != ':'; ++i) out.us = out.us * 10 + (text[i] - '0');
-    for (++i; i < text.size() && text[i] != ':'; ++i)
-        out.name = out.name * 10 + static_cast<std::uint32_t>(text[i] - '0');
-    for (++i; i < text.size(); ++i)
-        out.serial = static_cast<std::uint16_t>(out.serial * 10 + (text[i] - '0'));
-    return out;
-}
+} // namespace
 
-Result<HeldZone> hold_zone(std::int64_t offset_us, std::uint32_t zone_name, std::uint16_t serial) {
+Result<HeldZone> hold_zone(std::int64_t offset_us, std::uint32_t zone_name, std::uint64_t serial) {
     std::int64_t seconds = offset_us / US_PER_SECOND;
     std::int64_t fraction = offset_us % US_PER_SECOND;
     if (fraction < 0) {
@@ -326,13 +325,10 @@ Result<HeldZone> hold_zone(std::int64_t offset_us, std::uint32_t zone_name, std:
         --seconds;
     }
     if (fraction == 0 && serial == 0)
-        return HeldZone{static_cast<std::int32_t>(seconds), zone_name};
-    const std::uint32_t entry =
-        QV_TRY(intern_zone_name(fraction_entry(fraction, zone_name, serial)));
-    if (entry == 0)
-        return raise_error(Exc::ValueError,
-                           "a UTC offset with a fraction of a second is not supported");
-    return HeldZone{static_cast<std::int32_t>(seconds), entry | ZONE_FRACTION_BIT};
+        return HeldZone{static_cast<std::int32_t>(seconds), zone_name, Value()};
+    QV_TRY(check_clock_room());
+    return HeldZone{static_cast<std::int32_t>(seconds), ZONE_HELD_BIT,
+                    make_timezone(offset_us, zone_name, serial)};
 }
 
 Result<std::optional<HeldZone>> tzinfo_zone(const Value& tz) {
@@ -362,28 +358,15 @@ Result<void> check_tzinfo(const Value& tz) {
 }
 
 Result<HeldZone> hold_zone_object(const Value& zone) {
-    Heap* heap = current_heap();
-    if (!heap || !heap->zone_objects)
-        return raise_error(Exc::TypeError, "a tzinfo object needs an interpreter to be held");
-    ZoneObjects& table = *heap->zone_objects;
-    if (const auto it = table.index.find(zone.object()); it != table.index.end())
-        return HeldZone{0, ZONE_OBJECT_BIT | it->second};
-    if (table.zones.size() + 1 >= ZONE_OBJECT_BIT)
-        return raise_error(Exc::MemoryError, "too many tzinfo objects");
-    QV_TRY(heap->charge(32));
-    const auto i = static_cast<std::uint32_t>(table.zones.size());
-    table.zones.push_back(zone);
-    table.index.emplace(zone.object(), i);
-    return HeldZone{0, ZONE_OBJECT_BIT | i};
+    QV_TRY(check_clock_room());
+    return HeldZone{0, ZONE_HELD_BIT, zone};
 }
 
 namespace {
 
-Value zone_object(std::uint32_t field) {
-    const Heap* heap = current_heap();
-    const std::uint32_t i = field & (ZONE_OBJECT_BIT - 1);
-    if (!heap || !heap->zone_objects || i >= heap->zone_objects->zones.size()) return Value::none();
-    return heap->zone_objects->zones[i];
+// The zone object a time or datetime holds (None when it holds none).
+Value zone_object(const Value& v) {
+    return holds_zone_object(v) ? v.as<ClockZoneObject>()->tz : Value::none();
 }
 
 Result<Value> call_zone(const Value& zone, Symbol method, const Value& arg) {
@@ -432,9 +415,10 @@ Result<std::optional<std::string>> checked_name(const Value& result) {
 Value zone_argument(const Value& v) {
     if (v.is(Kind::Time)) return Value::none();
     const Heap* heap = current_heap();
-    if (heap && heap->zone_objects && !heap->zone_objects->receiver.is_none() &&
-        heap->zone_objects->receiver_body.same_payload(v))
-        return heap->zone_objects->receiver;
+    if (!heap || !heap->zone_objects) return v;
+    const auto& receivers = heap->zone_objects->receivers;
+    for (auto it = receivers.rbegin(); it != receivers.rend(); ++it)
+        if (it->first.same_payload(v)) return it->second;
     return v;
 }
 
@@ -445,25 +429,18 @@ ZoneReceiver::ZoneReceiver(const Value& body, const Value& instance) {
     if (!body.is(Kind::DateTime) || !holds_zone_object(body) || !heap || !heap->zone_objects)
         return;
     table_ = heap->zone_objects;
-    saved_ = std::exchange(table_->receiver, instance);
-    saved_body_ = std::exchange(table_->receiver_body, body);
+    table_->receivers.emplace_back(body, instance);
 }
 
 ZoneReceiver::~ZoneReceiver() {
-    if (!table_) return;
-    table_->receiver = std::move(saved_);
-    table_->receiver_body = std::move(saved_body_);
+    if (table_) table_->receivers.pop_back();
 }
 
-namespace {} // namespace
-
 Value tzinfo_of(const Value& v) {
-    const auto zone = held_zone(v);
+    auto zone = held_zone(v);
     if (!zone) return Value::none();
-    if (is_zone_object(zone->field)) return zone_object(zone->field);
-    const std::uint16_t serial =
-        zone->field & ZONE_FRACTION_BIT ? zone_fraction(zone->field).serial : 0;
-    return make_timezone(datetime_offset_us(v), zone_name(v), serial);
+    if (zone->field & ZONE_HELD_BIT) return std::move(zone->tz);
+    return make_timezone(datetime_offset_us(v), zone_name(v));
 }
 
 Result<Value> zone_answer(const Value& v, Symbol method) {
@@ -478,8 +455,8 @@ Result<Value> zone_answer(const Value& v, Symbol method) {
 Result<std::optional<std::int64_t>> utc_offset(const Value& v, const Value& arg) {
     const auto zone = held_zone(v);
     if (!zone) return std::nullopt;
-    if (!is_zone_object(zone->field)) return datetime_offset_us(v);
-    const Value r = QV_TRY(call_zone(zone_object(zone->field), SYM_utcoffset, arg));
+    if (!holds_zone_object(v)) return datetime_offset_us(v);
+    const Value r = QV_TRY(call_zone(zone_object(v), SYM_utcoffset, arg));
     return checked_offset(r, "utcoffset");
 }
 
@@ -488,17 +465,15 @@ Result<std::optional<std::int64_t>> utc_offset(const Value& v) {
 }
 
 Result<std::optional<std::int64_t>> dst_offset(const Value& v) {
-    const auto zone = held_zone(v);
-    if (!zone || !is_zone_object(zone->field)) return std::nullopt;
-    const Value r = QV_TRY(call_zone(zone_object(zone->field), SYM_dst, zone_argument(v)));
+    if (!holds_zone_object(v)) return std::nullopt;
+    const Value r = QV_TRY(call_zone(zone_object(v), SYM_dst, zone_argument(v)));
     return checked_offset(r, "dst");
 }
 
 Result<std::optional<std::string>> zone_tzname(const Value& v) {
-    const auto zone = held_zone(v);
-    if (!zone) return std::nullopt;
-    if (!is_zone_object(zone->field)) return utc_offset_name(datetime_offset_us(v), zone_name(v));
-    return checked_name(QV_TRY(call_zone(zone_object(zone->field), SYM_tzname, zone_argument(v))));
+    if (!datetime_aware(v)) return std::nullopt;
+    if (!holds_zone_object(v)) return utc_offset_name(datetime_offset_us(v), zone_name(v));
+    return checked_name(QV_TRY(call_zone(zone_object(v), SYM_tzname, zone_argument(v))));
 }
 
 Result<Value> zone_fromutc(const Value& zone, const Value& dt) {
@@ -540,8 +515,16 @@ Result<ClockKeys> clock_keys(const Value& a, const Value& b, bool equality) {
     const auto x = QV_TRY(utc_offset(a));
     const auto y = QV_TRY(utc_offset(b));
     if (x.has_value() != y.has_value()) return ClockKeys{0, 0, true};
-    ClockKeys keys = x == y ? ClockKeys{naive_key(a), naive_key(b)}
-                            : ClockKeys{aware_key(a, *x), aware_key(b, *y)};
+    ClockKeys keys{naive_key(a), naive_key(b)};
+    if (x != y && a.is(Kind::Time)) keys = ClockKeys{aware_key(a, *x), aware_key(b, *y)};
+    if (x != y && !a.is(Kind::Time)) {
+        // CPython orders datetimes of unequal offsets by their difference, which asks both
+        // zones again.
+        const auto x2 = QV_TRY(utc_offset(a));
+        const auto y2 = QV_TRY(utc_offset(b));
+        if (x2.has_value() != y2.has_value()) return ClockKeys{0, 0, true};
+        if (x2 != y2) keys = ClockKeys{aware_key(a, *x2), aware_key(b, *y2)};
+    }
     if (equality && keys.a == keys.b &&
         (QV_TRY(offset_changes_with_fold(a, x)) || QV_TRY(offset_changes_with_fold(b, y))))
         keys.b = keys.a + 1;
@@ -552,8 +535,8 @@ bool same_tzinfo(const Value& a, const Value& b) {
     const auto x = held_zone(a);
     const auto y = held_zone(b);
     if (!x || !y) return !x && !y;
-    // Timezones are compared by what they hold, as they are held inline.
-    return x->field == y->field && x->seconds == y->seconds;
+    // Timezones without an identity of their own are compared by what they hold.
+    return x->field == y->field && x->seconds == y->seconds && x->tz.same_payload(y->tz);
 }
 
 } // namespace quorvane::value

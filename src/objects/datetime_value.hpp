@@ -4,17 +4,15 @@
 //              fold; the zone is in aux32 and the rest of aux16 (see below)
 //   DateTime:  date bits << 37 | microseconds since midnight; aux16 as for Time
 //   TimeDelta: microseconds (signed, 96 bits: the low 64 in the payload, the high 32 in aux32)
-//   TimeZone:  the UTC offset in microseconds (signed); aux32 holds the zone's name, aux16 its
-//              serial: timezones made apart are separate objects (0 for timezone.utc and the
-//              zones no constructor made)
+//   TimeZone:  the UTC offset in microseconds (signed) in the low 40 bits, aux32 the zone's
+//              name, aux16 and the payload's high 24 bits its serial: timezones made apart are
+//              separate objects (0 for timezone.utc and the zones no constructor made)
 // A zone's name is an interned text of the interpreter's symbol table, held as its id plus one
 // (0: no name). An aware time or datetime keeps the whole seconds of its UTC offset (rounded
 // down) in the low 18 bits of aux32 (signed) and a 28-bit zone field in the high 14 bits of
-// aux32 and aux16 bits 2..15: the name, or, for an offset with a fraction of a second,
-// ZONE_FRACTION_BIT and an interned entry holding the fraction, the name and the timezone's
-// serial (an entry is made for a zone with a serial too), or, for a zone
-// object of a script's tzinfo class, ZONE_OBJECT_BIT and the object's index in the
-// interpreter's ZoneObjects (its offset field is then 0: the object answers the offset).
+// aux32 and aux16 bits 2..15: the name, or ZONE_HELD_BIT when the value holds its tzinfo itself
+// (a zone object of a script's tzinfo class, or a timezone with a serial or a fraction of a
+// second): the value is then a ClockZoneObject (zone_objects.hpp) holding the clock's bits.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +22,10 @@
 
 #include "objects/error.hpp"
 #include "objects/value.hpp"
+#include "objects/zone_objects.hpp"
 #include "runtime/symbol.hpp"
 
 namespace quorvane::value {
-
-struct ZoneObjects;
 
 struct CivilDate {
     int year;
@@ -56,34 +53,50 @@ inline constexpr std::uint16_t AWARE_BIT = 1;
 inline constexpr std::uint16_t FOLD_BIT = 2;
 inline constexpr int OFFSET_BITS = 18;
 inline constexpr int NAME_LOW_BITS = 14;
-inline constexpr std::uint32_t ZONE_FRACTION_BIT = std::uint32_t{1} << 27;
-inline constexpr std::uint32_t ZONE_OBJECT_BIT = std::uint32_t{1} << 26;
+inline constexpr std::uint32_t ZONE_HELD_BIT = std::uint32_t{1} << 27;
 // Names past this many interned texts are not kept.
-inline constexpr std::uint32_t ZONE_NAME_LIMIT = ZONE_OBJECT_BIT;
+inline constexpr std::uint32_t ZONE_NAME_LIMIT = ZONE_HELD_BIT;
 
 // The zone of an aware time or datetime as its value holds it: the whole seconds of the UTC
-// offset, rounded down as a timedelta's are, and the zone field.
+// offset, rounded down as a timedelta's are, and the zone field; with ZONE_HELD_BIT, `tz` is
+// the tzinfo the value holds (its seconds are then 0 for a zone object).
 struct HeldZone {
     std::int32_t seconds = 0;
     std::uint32_t field = 0;
+    Value tz{};
 };
+
+inline std::uint32_t clock_aux32_of(const std::optional<HeldZone>& zone) {
+    if (!zone) return 0;
+    return (static_cast<std::uint32_t>(zone->seconds) & ((1u << OFFSET_BITS) - 1)) |
+           (zone->field >> NAME_LOW_BITS) << OFFSET_BITS;
+}
+
+// The bits of a time or datetime's clock, held inline or in its ClockZoneObject.
+inline std::uint64_t clock_bits(const Value& v) {
+    return v.is_object() ? v.as<ClockZoneObject>()->bits : v.bits();
+}
+// A time or datetime of `kind` holding its tzinfo `tz` (ZONE_HELD_BIT is in its zone field).
+Value held_clock(Kind kind, std::uint64_t bits, std::uint16_t aux16, std::uint32_t aux32,
+                 const Value& tz);
+inline Value clock_value(Kind kind, std::uint64_t bits, std::uint16_t aux16,
+                         const std::optional<HeldZone>& zone) {
+    if (zone && (zone->field & ZONE_HELD_BIT))
+        return held_clock(kind, bits, aux16, clock_aux32_of(zone), zone->tz);
+    return Value::inline_value(kind, bits, aux16, clock_aux32_of(zone));
+}
 
 inline std::uint16_t clock_aux16(bool fold, const std::optional<HeldZone>& zone) {
     const std::uint32_t field = zone ? zone->field : 0;
     return static_cast<std::uint16_t>((zone ? AWARE_BIT : 0) | (fold ? FOLD_BIT : 0) |
                                       (field & ((1u << NAME_LOW_BITS) - 1)) << 2);
 }
-inline std::uint32_t clock_aux32(const std::optional<HeldZone>& zone) {
-    if (!zone) return 0;
-    return (static_cast<std::uint32_t>(zone->seconds) & ((1u << OFFSET_BITS) - 1)) |
-           (zone->field >> NAME_LOW_BITS) << OFFSET_BITS;
-}
 
 // A time, aware when it has a zone.
 inline Value make_time(std::int64_t us_of_day, bool fold = false,
                        const std::optional<HeldZone>& zone = std::nullopt) {
-    return Value::inline_value(Kind::Time, static_cast<std::uint64_t>(us_of_day),
-                               clock_aux16(fold, zone), clock_aux32(zone));
+    return clock_value(Kind::Time, static_cast<std::uint64_t>(us_of_day), clock_aux16(fold, zone),
+                       zone);
 }
 // The fold of a time or datetime: which of two equal wall times it is (0 or 1). It takes no
 // part in comparisons, as with the fixed offsets here it never changes an instant.
@@ -91,7 +104,7 @@ inline bool value_fold(const Value& v) {
     return (v.aux16() & FOLD_BIT) != 0;
 }
 inline std::int64_t time_us(const Value& v) {
-    return static_cast<std::int64_t>(v.bits());
+    return static_cast<std::int64_t>(clock_bits(v));
 }
 // A time and a datetime keep their zone alike: `datetime_aware`, `held_zone` and
 // `datetime_offset_us` read both.
@@ -102,15 +115,14 @@ inline Value make_datetime(CivilDate d, std::int64_t us_of_day,
     const std::uint64_t date_bits = static_cast<std::uint64_t>(d.year) << 9 |
                                     static_cast<std::uint64_t>(d.month) << 5 |
                                     static_cast<std::uint64_t>(d.day);
-    return Value::inline_value(Kind::DateTime,
-                               date_bits << 37 | static_cast<std::uint64_t>(us_of_day),
-                               clock_aux16(fold, zone), clock_aux32(zone));
+    return clock_value(Kind::DateTime, date_bits << 37 | static_cast<std::uint64_t>(us_of_day),
+                       clock_aux16(fold, zone), zone);
 }
 inline CivilDate datetime_date(const Value& v) {
-    return date_of(v.bits() >> 37);
+    return date_of(clock_bits(v) >> 37);
 }
 inline std::int64_t datetime_us(const Value& v) {
-    return static_cast<std::int64_t>(v.bits() & ((std::uint64_t{1} << 37) - 1));
+    return static_cast<std::int64_t>(clock_bits(v) & ((std::uint64_t{1} << 37) - 1));
 }
 inline bool datetime_aware(const Value& v) {
     return (v.aux16() & AWARE_BIT) != 0;
@@ -119,33 +131,16 @@ inline bool datetime_aware(const Value& v) {
 inline std::optional<HeldZone> held_zone(const Value& v) {
     if (!datetime_aware(v)) return std::nullopt;
     const auto low = static_cast<std::int32_t>(v.aux32() << (32 - OFFSET_BITS));
-    return HeldZone{low >> (32 - OFFSET_BITS), static_cast<std::uint32_t>(v.aux16() >> 2) |
-                                                   (v.aux32() >> OFFSET_BITS) << NAME_LOW_BITS};
-}
-// The fraction of a second (0 to 999999 microseconds) and the name of a zone field with
-// ZONE_FRACTION_BIT.
-struct ZoneFraction {
-    std::int64_t us = 0;
-    std::uint32_t name = 0;
-    std::uint16_t serial = 0;
-};
-ZoneFraction zone_fraction(std::uint32_t field);
-// Whether a zone field is a zone object's index.
-inline bool is_zone_object(std::uint32_t field) {
-    return (field & (ZONE_OBJECT_BIT | ZONE_FRACTION_BIT)) == ZONE_OBJECT_BIT;
+    HeldZone zone{low >> (32 - OFFSET_BITS),
+                  static_cast<std::uint32_t>(v.aux16() >> 2) | (v.aux32() >> OFFSET_BITS)
+                                                                   << NAME_LOW_BITS,
+                  Value()};
+    if (v.is_object()) zone.tz = v.as<ClockZoneObject>()->tz;
+    return zone;
 }
 // Whether a time or datetime holds a zone object of a script's tzinfo class.
 inline bool holds_zone_object(const Value& v) {
-    const auto zone = held_zone(v);
-    return zone && is_zone_object(zone->field);
-}
-// The fixed UTC offset of a time or datetime holding a timezone, in microseconds (0 for a
-// naive one and for one holding a zone object: `utc_offset` reads every zone).
-inline std::int64_t datetime_offset_us(const Value& v) {
-    const auto zone = held_zone(v);
-    if (!zone || is_zone_object(zone->field)) return 0;
-    const std::int64_t whole = std::int64_t{zone->seconds} * US_PER_SECOND;
-    return zone->field & ZONE_FRACTION_BIT ? whole + zone_fraction(zone->field).us : whole;
+    return v.is_object() && v.as<ClockZoneObject>()->tz.is(Kind::Instance);
 }
 
 // Microseconds of a timedelta: up to 999999999 days pass 64 bits.
@@ -161,27 +156,44 @@ inline Micros timedelta_us(const Value& v) {
            static_cast<Micros>(v.bits());
 }
 
+inline constexpr int TIMEZONE_OFFSET_BITS = 40;
+// Serials are handed out up to this many; then no timezone is made (see `new_timezone`).
+inline constexpr std::uint64_t TIMEZONE_SERIAL_LIMIT = std::uint64_t{1}
+                                                       << (16 + 64 - TIMEZONE_OFFSET_BITS);
+
 inline Value make_timezone(std::int64_t offset_us, std::uint32_t zone_name = 0,
-                           std::uint16_t serial = 0) {
-    return Value::inline_value(Kind::TimeZone, static_cast<std::uint64_t>(offset_us), serial,
-                               zone_name);
+                           std::uint64_t serial = 0) {
+    const std::uint64_t offset_bits =
+        static_cast<std::uint64_t>(offset_us) & ((std::uint64_t{1} << TIMEZONE_OFFSET_BITS) - 1);
+    return Value::inline_value(Kind::TimeZone, offset_bits | serial >> 16 << TIMEZONE_OFFSET_BITS,
+                               static_cast<std::uint16_t>(serial), zone_name);
 }
 // A timezone made as CPython's constructor makes one: timezone.utc for an unnamed zero offset,
-// else a zone of its own (a fresh serial).
-Value new_timezone(std::int64_t offset_us, std::uint32_t zone_name = 0);
+// else a zone of its own (a fresh serial; MemoryError once the serials are used up).
+Result<Value> new_timezone(std::int64_t offset_us, std::uint32_t zone_name = 0);
 // A timezone's serial (see above).
-inline std::uint16_t timezone_serial(const Value& tz) {
-    return tz.aux16();
+inline std::uint64_t timezone_serial(const Value& tz) {
+    return tz.aux16() | tz.bits() >> TIMEZONE_OFFSET_BITS << 16;
 }
 inline std::int64_t timezone_us(const Value& v) {
-    return v.int_value();
+    return static_cast<std::int64_t>(v.bits() << (64 - TIMEZONE_OFFSET_BITS)) >>
+           (64 - TIMEZONE_OFFSET_BITS);
+}
+// The fixed UTC offset of a time or datetime holding a timezone, in microseconds (0 for a
+// naive one and for one holding a zone object: `utc_offset` reads every zone).
+inline std::int64_t datetime_offset_us(const Value& v) {
+    const auto zone = held_zone(v);
+    if (!zone) return 0;
+    if (zone->field & ZONE_HELD_BIT) return zone->tz.is(Kind::TimeZone) ? timezone_us(zone->tz) : 0;
+    return std::int64_t{zone->seconds} * US_PER_SECOND;
 }
 // The name of a timezone, or of the zone of an aware time or datetime (0: none).
 inline std::uint32_t zone_name(const Value& v) {
     if (v.is(Kind::TimeZone)) return v.aux32();
     const auto zone = held_zone(v);
-    if (!zone || is_zone_object(zone->field)) return 0;
-    return zone->field & ZONE_FRACTION_BIT ? zone_fraction(zone->field).name : zone->field;
+    if (!zone) return 0;
+    if (zone->field & ZONE_HELD_BIT) return zone->tz.is(Kind::TimeZone) ? zone->tz.aux32() : 0;
+    return zone->field;
 }
 // While an instance of a script's datetime subclass is worked on through the datetime it holds
 // (`body`), the zone object's methods get the instance as their dt, as CPython passes self.
@@ -194,8 +206,6 @@ public:
 
 private:
     ZoneObjects* table_ = nullptr;
-    Value saved_;
-    Value saved_body_;
 };
 
 // A time or datetime `v` holding `zone` in place of its own.
@@ -205,8 +215,8 @@ inline Value with_zone(const Value& v, const std::optional<HeldZone>& zone) {
 }
 // The tzinfo of a time or datetime: None, its timezone or its zone object.
 Value tzinfo_of(const Value& v);
-// The zone a time or datetime holds for a zone object of a script's tzinfo class: the object
-// is kept in the interpreter's ZoneObjects (once, however many values hold it).
+// The zone a time or datetime holds for a zone object of a script's tzinfo class (the value
+// holds the object itself).
 Result<HeldZone> hold_zone_object(const Value& zone);
 
 // What a time or datetime's zone answers, as CPython's datetime asks its tzinfo: a timezone
@@ -227,9 +237,8 @@ Result<Value> zone_fromutc(const Value& zone, const Value& dt);
 // objects before it asks them for offsets.
 bool same_tzinfo(const Value& a, const Value& b);
 // Records the hash a snapshot wrote for a time or datetime holding a zone object, read while no
-// user code may run; `forget_imported_hashes` drops them once the snapshot is read.
+// user code may run: the value keeps it as its own.
 void remember_imported_hash(const Value& v, std::int64_t hash);
-void forget_imported_hashes();
 // The keys two times or two datetimes order by, as CPython's comparisons read them: their wall
 // times when they hold one tzinfo or their offsets are equal, else their UTC instants; `mixed`
 // when one is naive and the other aware. With `equality`, two values that PEP 495 keeps apart
@@ -241,11 +250,9 @@ struct ClockKeys {
 };
 Result<ClockKeys> clock_keys(const Value& a, const Value& b, bool equality);
 // The zone an aware time or datetime holds for an offset of `offset_us` named `zone_name`; an
-// offset with a fraction of a second or a serial interns an entry of the fraction, the name and
-// the serial, which fails with ValueError "a UTC offset with a fraction of a second is not
-// supported" only when there is no interpreter or its table is full.
+// offset with a fraction of a second or a serial is held as its timezone.
 Result<HeldZone> hold_zone(std::int64_t offset_us, std::uint32_t zone_name,
-                           std::uint16_t serial = 0);
+                           std::uint64_t serial = 0);
 // The zone of a timezone value.
 inline Result<HeldZone> hold_zone(const Value& tz) {
     return hold_zone(timezone_us(tz), zone_name(tz), timezone_serial(tz));

@@ -27,6 +27,9 @@ struct PropertyObject : Object {
     Value owner; // the Class, or None
     Symbol name;
     bool cached = false; // functools.cached_property
+    // The doc was read from the getter: a copy made by getter(), setter() or deleter() reads
+    // it again from its own getter.
+    bool getter_doc = false;
     PropertyObject() : Object(ObjType::Property) {}
 };
 

@@ -27,6 +27,9 @@ struct ExceptionObject : Object {
     AttrMap attrs;    // other attributes (those a user exception class sets, ...)
     std::uint32_t stamped_line = 0; // the first line the exception left a statement at; 0: none
     bool suppress_context = false;
+    // Made from a limit error that a handler caught: raised out of the run, it is that limit
+    // error again, so a limit hit inside an asyncio task reaches the host as one.
+    bool from_limit = false;
 
     ExceptionObject() : Object(ObjType::Exception) {}
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,11 +47,16 @@ struct GeneratorFrame;
 // soon as the body ends, so a finished generator holds nothing but its name.
 struct GeneratorObject : Object {
     std::uint64_t id = 0;
-    std::string qualname;
+    // Its qualified name, shared with the other generators of its code.
+    std::shared_ptr<const std::string> name;
     GeneratorFrame* frame = nullptr;          // owned; null once the body has ended
     state::InterpreterState* owner = nullptr; // whose table lists it; null once it is gone
     bool started = false;
     GeneratorObject() : Object(ObjType::Generator) {}
+    std::string_view qualname() const { return name ? std::string_view(*name) : ""; }
+    // Their memory is kept for reuse (eval/functions/generator_blocks.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 };
 
 // `AsyncGenerator`: the call of an async function whose body yields. Its body runs as a

@@ -25,6 +25,7 @@
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
+#include "objects/zone_objects.hpp"
 #include "runtime/block_cache.hpp"
 #include "runtime/memory.hpp"
 
@@ -99,6 +100,7 @@ void destroy(Object* o) {
         destroy_async_generator(static_cast<AsyncGeneratorObject*>(o));
         return;
     case ObjType::AsyncGenStep: delete static_cast<AsyncGenStepObject*>(o); return;
+    case ObjType::ClockZone: delete static_cast<ClockZoneObject*>(o); return;
     }
 }
 

@@ -61,6 +61,7 @@ enum class ObjType : std::uint8_t {
     ChainView,
     AsyncGenerator,
     AsyncGenStep,
+    ClockZone,
 };
 
 // Header flag bits.

@@ -91,8 +91,8 @@ public:
         return inline_value(Kind::Float, bits);
     }
     // A heap value: `adopt` takes over one reference, `share` adds one.
-    static Value adopt(Kind kind, Object* o, std::uint16_t aux16 = 0) {
-        return Value(head(kind, 1, aux16, 0), reinterpret_cast<std::uintptr_t>(o));
+    static Value adopt(Kind kind, Object* o, std::uint16_t aux16 = 0, std::uint32_t aux32 = 0) {
+        return Value(head(kind, 1, aux16, aux32), reinterpret_cast<std::uintptr_t>(o));
     }
     static Value share(Kind kind, Object* o, std::uint16_t aux16 = 0) {
         incref(o);

@@ -1,34 +1,35 @@
-// The zone objects of scripts' tzinfo classes that times and datetimes hold. A time or datetime
-// is held inline, so it keeps its zone object's index here; the interpreter keeps the objects
-// (each once) for as long as it lives.
+// A time or datetime whose zone is more than a whole-second offset and a name: a zone object of
+// a script's tzinfo class, or a timezone with an identity of its own (a serial) or a fraction of
+// a second. Such a value is a counted heap object holding the clock's bits and the tzinfo, so
+// the zone lives exactly as long as some value holds it; the object also keeps the value's hash
+// once computed, as CPython's datetime caches it (the zone's utcoffset() runs once per value).
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "objects/value.hpp"
 
 namespace quorvane::value {
 
+struct ClockZoneObject : Object {
+    std::uint64_t bits;
+    Value tz;
+    std::int64_t hash = 0;
+    bool hashed = false;
+    ClockZoneObject(std::uint64_t clock_bits, Value zone)
+        : Object(ObjType::ClockZone), bits(clock_bits), tz(std::move(zone)) {}
+};
+
+// The bytes a time or datetime holding its zone is charged.
+inline constexpr std::uint64_t CLOCK_ZONE_SIZE = 48;
+
+// The interpreter's record of the instances of scripts' datetime subclasses being worked on
+// through the datetimes they hold (the body, the instance; innermost last): their zones'
+// methods get the instance, as CPython passes them self.
 struct ZoneObjects {
-    std::vector<Value> zones;
-    std::unordered_map<const Object*, std::uint32_t> index;
-    // The instance of a script's datetime subclass whose datetime (`receiver_body`) is being
-    // worked on: its zone's methods get the instance, as CPython passes them self.
-    Value receiver;
-    Value receiver_body;
-    // While a snapshot is read (when no user code may run), the hashes written with the values
-    // holding zone objects, by the values' bits: sets and dict keys are filled with them.
-    struct Bits {
-        std::uint64_t payload;
-        std::uint64_t aux;
-        friend bool operator==(const Bits&, const Bits&) = default;
-    };
-    struct BitsHash {
-        std::size_t operator()(const Bits& b) const { return b.payload * 31 + b.aux; }
-    };
-    std::unordered_map<Bits, std::int64_t, BitsHash> imported_hashes;
+    std::vector<std::pair<Value, Value>> receivers;
 };
 
 } // namespace quorvane::value

@@ -29,6 +29,7 @@
 #include "objects/re_objects.hpp"
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
+#include "objects/zone_objects.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -90,6 +91,7 @@ void traverse(Object* o, Child&& child) {
         return;
     }
     case ObjType::Cell: visit(static_cast<CellObject*>(o)->value); return;
+    case ObjType::ClockZone: visit(static_cast<ClockZoneObject*>(o)->tz); return;
     case ObjType::ChainView: visit(static_cast<ChainViewBody*>(o)->chain); return;
     case ObjType::AsyncGenStep: {
         auto* st = static_cast<AsyncGenStepObject*>(o);
@@ -319,6 +321,7 @@ void clear(Object* o, std::vector<Value>& out) {
         return;
     }
     case ObjType::Cell: take(static_cast<CellObject*>(o)->value); return;
+    case ObjType::ClockZone: take(static_cast<ClockZoneObject*>(o)->tz); return;
     case ObjType::ChainView: take(static_cast<ChainViewBody*>(o)->chain); return;
     case ObjType::AsyncGenStep: {
         auto* st = static_cast<AsyncGenStepObject*>(o);

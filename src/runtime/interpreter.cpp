@@ -50,6 +50,10 @@ InterpreterError outcome(EvalError e) {
     auto message = value::exception_message(exception);
     std::string text = message ? std::move(*message) : std::string();
     if (x.stamped_line) text = fill("{} (at line {})", text, x.stamped_line);
+    static constexpr std::string_view LIMIT_PREFIX = "LimitExceeded: ";
+    if (x.from_limit && std::string_view(text).starts_with(LIMIT_PREFIX))
+        return InterpreterError::with_message(ErrorKind::LimitExceeded,
+                                              text.substr(LIMIT_PREFIX.size()));
     return InterpreterError::exception(std::string(value::exception_type_name(x)), text);
 }
 

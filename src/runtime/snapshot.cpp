@@ -65,14 +65,6 @@ private:
     const ValueHooks* saved_;
 };
 
-// The hashes of values holding zone objects, kept while the snapshot is read.
-struct ImportedHashes {
-    ImportedHashes() = default;
-    ImportedHashes(const ImportedHashes&) = delete;
-    ImportedHashes& operator=(const ImportedHashes&) = delete;
-    ~ImportedHashes() { value::forget_imported_hashes(); }
-};
-
 using NamedValues = std::vector<std::pair<std::string, Value>>;
 
 // While the new state is built beside the old one, the old one's bytes do not count against
@@ -171,7 +163,6 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
     std::optional<LimitBeside> beside(std::in_place, s.heap);
     {
         NoUserHooks no_hooks(s.heap);
-        const ImportedHashes imported_hashes;
         // The classes first, so that every value naming a class or an enum member finds it.
         auto read = [&](bool class_pass) -> Result<void> {
             JsonReader j(json);

@@ -1399,7 +1399,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
             seen));
         GeneratorObject* g = QV_TRY(new_object<GeneratorObject>(24 + qualname.size()));
         g->id = id;
-        g->qualname = std::move(qualname);
+        g->name = std::make_shared<const std::string>(std::move(qualname));
         g->started = true;
         Value generator = Value::adopt(Kind::Generator, g);
         if (kind == Kind::Generator) return generator;

@@ -919,7 +919,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += "{\"id\":";
         write_json_u64(out, g->id);
         out += ",\"qualname\":";
-        write_json_string(out, g->qualname);
+        write_json_string(out, g->qualname());
         out += '}';
         break;
     }

@@ -487,13 +487,13 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += '>';
         return {};
     case Kind::Generator:
-        out += fill("<generator object {}", v.as<GeneratorObject>()->qualname);
+        out += fill("<generator object {}", v.as<GeneratorObject>()->qualname());
         write_address(out, v);
         out += '>';
         return {};
     case Kind::AsyncGenerator:
         out += fill("<async_generator object {}",
-                    v.as<AsyncGeneratorObject>()->body.as<GeneratorObject>()->qualname);
+                    v.as<AsyncGeneratorObject>()->body.as<GeneratorObject>()->qualname());
         write_address(out, v);
         out += '>';
         return {};
@@ -1032,7 +1032,15 @@ std::string_view type_name(const Value& v) {
                                                      "async_generator_athrow", "anext_awaitable"};
         return NAMES[static_cast<int>(v.as<AsyncGenStepObject>()->mode)];
     }
-    case Kind::BuiltinIter: return builtin_iter_type_name(static_cast<BuiltinIterName>(v.aux16()));
+    case Kind::BuiltinIter: {
+        const auto name = static_cast<BuiltinIterName>(v.aux16());
+        // CPython walks a range with a bound beyond 64 bits by its longrange_iterator.
+        if (const Value& source = v.as<IteratorObject>()->source;
+            name == BuiltinIterName::RangeIterator && source.is(Kind::Range) &&
+            source.as<RangeObject>()->wide)
+            return "longrange_iterator";
+        return builtin_iter_type_name(name);
+    }
     case Kind::Type:
     case Kind::Class:
     case Kind::ExceptionType: return "type";

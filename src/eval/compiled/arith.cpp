@@ -4,6 +4,7 @@
 #include "eval/compiled/nodes.hpp"
 #include "eval/constant_fold.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -23,6 +24,9 @@ namespace {
         const double a = xi ? double(x.int_value()) : x.float_value();
         const double c = yi ? double(y.int_value()) : y.float_value();
         if (double r; float_fast(op, a, c, r)) return Value::from_float(r);
+    } else if ((x.is(Kind::Instance) && !y.is(Kind::LazyProxy)) ||
+               (y.is(Kind::Instance) && !x.is(Kind::LazyProxy))) {
+        return user_binary_op(op, x, y, false);
     }
     return binary_op(op, x, y);
 }
@@ -47,10 +51,11 @@ template <Leaf L, Leaf R>
 Result<Value> binop_leaves(Frame& f, const ENode& n) {
     const BinOp* b = n.expr->as<BinOp>();
     state::InterpreterState& s = *f.state;
-    const Value& x = L == Leaf::Local ? f.locals[n.slot] : n.k;
-    const Value& y = R == Leaf::Local ? f.locals[n.slot2] : n.k;
+    const Value* px = leaf_operand<L>(f, n, false);
+    const Value* py = leaf_operand<R>(f, n, true);
     // Once the node is known not to fold, its value is the operation's.
-    if (b->fold.state == FoldCache::Never && fits_in_one_step(s, 2)) {
+    if (px && py && b->fold.state == FoldCache::Never && fits_in_one_step(s, 2)) {
+        const Value &x = *px, &y = *py;
         if (x.is(Kind::Int) && y.is(Kind::Int)) {
             if (std::int64_t r; int_fast(b->op, x.int_value(), y.int_value(), r)) {
                 s.ops += 3;
@@ -64,6 +69,27 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
         }
     }
     return binop(f, n);
+}
+
+template <Leaf L>
+ExprFn leaves_handler_of(Leaf r) {
+    switch (r) {
+    case Leaf::Local: return binop_leaves<L, Leaf::Local>;
+    case Leaf::Global: return binop_leaves<L, Leaf::Global>;
+    // Two constants fold.
+    case Leaf::Const: return L == Leaf::Const ? nullptr : binop_leaves<L, Leaf::Const>;
+    default: return nullptr;
+    }
+}
+
+// The handler of `l op r` on two leaves, null for other operands.
+ExprFn leaves_handler(Leaf l, Leaf r) {
+    switch (l) {
+    case Leaf::Local: return leaves_handler_of<Leaf::Local>(r);
+    case Leaf::Global: return leaves_handler_of<Leaf::Global>(r);
+    case Leaf::Const: return leaves_handler_of<Leaf::Const>(r);
+    default: return nullptr;
+    }
 }
 
 Result<Value> unary(Frame& f, const ENode& n) {
@@ -85,14 +111,8 @@ Result<Value> unary(Frame& f, const ENode& n) {
 const ENode* compile_binop(Compiler& c, const BinOp* b) {
     const ENode* left = c.expr(b->left);
     const ENode* right = c.expr(b->right);
-    const Leaf l = leaf_of(b->left), r = leaf_of(b->right);
-    ExprFn fn = binop;
-    if (l == Leaf::Local && r == Leaf::Local)
-        fn = binop_leaves<Leaf::Local, Leaf::Local>;
-    else if (l == Leaf::Local && r == Leaf::Const)
-        fn = binop_leaves<Leaf::Local, Leaf::Const>;
-    else if (l == Leaf::Const && r == Leaf::Local)
-        fn = binop_leaves<Leaf::Const, Leaf::Local>;
+    ExprFn fn = leaves_handler(operand_leaf(b->left), operand_leaf(b->right));
+    if (!fn) fn = binop;
     ENode& n = c.expr_node(fn, b);
     n.left = left;
     n.right = right;

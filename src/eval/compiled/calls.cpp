@@ -12,6 +12,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/call_frame.hpp"
+#include "eval/functions/coroutines.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
@@ -376,6 +377,27 @@ bool plain_arguments(const Call* c) {
 }
 
 } // namespace
+
+Result<Value> call_for_await(Frame& f, const ENode& n, functions::AwaitedCall& awaited) {
+    state::InterpreterState& s = *f.state;
+    if (has_tools(s)) [[unlikely]]
+        return eval_expr(f, n.expr);
+    return nested(f, [&]() -> Result<Value> {
+        Value callee = QV_TRY(callee_of(f, n.left));
+        if (n.count == positional_count(n) && awaited.open(callee, n.count)) {
+            for (std::uint32_t i = 0; i < n.count; ++i) awaited.push(QV_TRY(run(f, n.kids[i])));
+            QV_TRY(awaited.bind(s));
+            return Value();
+        }
+        Arguments arguments;
+        QV_TRY(push_arguments(f, n, arguments));
+        return invoke(s, callee, arguments.args());
+    });
+}
+
+bool is_named_call(const ENode* n) {
+    return n->run == call_named;
+}
 
 const ENode* compile_call(Compiler& c, const Call* call) {
     const Expr* fn = call->func;

@@ -98,14 +98,19 @@ Truth test_one(Frame& f, const ENode& n) {
 template <Leaf L, Leaf R>
 inline int decide_leaves(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
-    const Value& x = L == Leaf::Local ? f.locals[n.slot] : n.k;
-    const Value& y = R == Leaf::Local ? f.locals[n.slot2] : n.k;
-    if (!fits_in_one_step(s, 2)) return -1;
+    const Value* px = leaf_operand<L>(f, n, false);
+    const Value* py = leaf_operand<R>(f, n, true);
+    if (!px || !py || !fits_in_one_step(s, 2)) return -1;
+    const Value &x = *px, &y = *py;
     const CmpOp op = n.expr->as<Compare>()->ops[0];
     int decided = -1;
     if (op == CmpOp::Is || op == CmpOp::IsNot) {
-        // An unbound slot fails as the read of its name.
-        if (!is_unbound(x) && !is_unbound(y)) decided = value::is_same(x, y) == (op == CmpOp::Is);
+        // An unbound slot fails as the read of its name; a module variable holding a pending
+        // tool result is compared once it is resolved.
+        const bool pending = (L == Leaf::Global && x.is(Kind::LazyProxy)) ||
+                             (R == Leaf::Global && y.is(Kind::LazyProxy));
+        if (!is_unbound(x) && !is_unbound(y) && !pending)
+            decided = value::is_same(x, y) == (op == CmpOp::Is);
     } else if (x.is(Kind::Int) && y.is(Kind::Int)) {
         decided = ordered(op, x.int_value(), y.int_value());
     } else if (x.is(Kind::Float) && y.is(Kind::Float)) {
@@ -154,6 +159,30 @@ Truth test_identity_constant(Frame& f, const ENode& n) {
     return v->bool_value();
 }
 
+template <Leaf L, Leaf R>
+constexpr std::pair<ExprFn, TestFn> LEAVES{compare_leaves<L, R>, test_leaves<L, R>};
+
+template <Leaf L>
+std::pair<ExprFn, TestFn> leaves_handlers_of(Leaf r) {
+    switch (r) {
+    case Leaf::Local: return LEAVES<L, Leaf::Local>;
+    case Leaf::Global: return LEAVES<L, Leaf::Global>;
+    case Leaf::Const:
+        return L == Leaf::Const ? std::pair<ExprFn, TestFn>{} : LEAVES<L, Leaf::Const>;
+    default: return {};
+    }
+}
+
+// The handlers of a comparison of two leaves; none for other operands.
+std::pair<ExprFn, TestFn> leaves_handlers(Leaf l, Leaf r) {
+    switch (l) {
+    case Leaf::Local: return leaves_handlers_of<Leaf::Local>(r);
+    case Leaf::Global: return leaves_handlers_of<Leaf::Global>(r);
+    case Leaf::Const: return leaves_handlers_of<Leaf::Const>(r);
+    default: return {};
+    }
+}
+
 Result<Value> boolop(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
@@ -185,16 +214,10 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     if (cmp->ops.size == 1) {
         fn = compare_one;
         test = test_one;
-        const Leaf l = leaf_of(cmp->left), r = leaf_of(cmp->comparators[0]);
-        if (l == Leaf::Local && r == Leaf::Local) {
-            fn = compare_leaves<Leaf::Local, Leaf::Local>;
-            test = test_leaves<Leaf::Local, Leaf::Local>;
-        } else if (l == Leaf::Local && r == Leaf::Const) {
-            fn = compare_leaves<Leaf::Local, Leaf::Const>;
-            test = test_leaves<Leaf::Local, Leaf::Const>;
-        } else if (l == Leaf::Const && r == Leaf::Local) {
-            fn = compare_leaves<Leaf::Const, Leaf::Local>;
-            test = test_leaves<Leaf::Const, Leaf::Local>;
+        const Leaf l = operand_leaf(cmp->left), r = operand_leaf(cmp->comparators[0]);
+        if (const auto leaves = leaves_handlers(l, r); leaves.first) {
+            fn = leaves.first;
+            test = leaves.second;
         } else if ((cmp->ops[0] == CmpOp::Is || cmp->ops[0] == CmpOp::IsNot) && r == Leaf::Const &&
                    identity_constant_operand(cmp->comparators[0])) {
             fn = identity_constant;

@@ -108,9 +108,17 @@ Leaf leaf_of(const Expr* e) {
     return Leaf::Other;
 }
 
+Leaf operand_leaf(const Expr* e) {
+    if (e->kind == ExprKind::Name && NameRef::decode(e->as<Name>()->slot).kind == NameKind::Global)
+        return Leaf::Global;
+    return leaf_of(e);
+}
+
 void set_leaf(ENode& n, const Expr* e, bool right) {
     if (e->kind == ExprKind::Name) {
-        (right ? n.slot2 : n.slot) = NameRef::decode(e->as<Name>()->slot).index;
+        const NameRef ref = NameRef::decode(e->as<Name>()->slot);
+        (right ? n.slot2 : n.slot) =
+            ref.kind == NameKind::Global ? e->as<Name>()->id.id : ref.index;
         return;
     }
     inline_constant(e->as<Constant>(), n.k);

@@ -22,6 +22,10 @@
 #include "runtime/stack.hpp"
 #include "tools/resolver.hpp"
 
+namespace quorvane::eval::functions {
+class AwaitedCall;
+}
+
 namespace quorvane::eval::compiled {
 
 struct ENode;
@@ -254,10 +258,24 @@ private:
 };
 
 Leaf leaf_of(const ast::Expr* e);
+// As leaf_of, a module variable's name a leaf too: the operands an operation on two leaves
+// reads in place.
+Leaf operand_leaf(const ast::Expr* e);
+
+// The operand of such an operation: a local slot (perhaps unbound), a bound module variable
+// (null when unbound), or the inline constant; `right` for the second operand.
+template <Leaf L>
+[[gnu::always_inline]] inline const Value* leaf_operand(Frame& f, const ENode& n, bool right) {
+    const std::uint32_t slot = right ? n.slot2 : n.slot;
+    if constexpr (L == Leaf::Local) return &f.locals[slot];
+    if constexpr (L == Leaf::Global) return globals_of(f).find(Symbol{slot});
+    return &n.k;
+}
 // Whether evaluating `e` may rebind a local slot of the running frame: only `:=` can, or a
 // suspension (yield, await) that lets other code run before the frame goes on.
 bool may_rebind_locals(const ast::Expr* e);
-// The slot or constant of a leaf, into the operand fields of `n` (left or right).
+// The slot, module variable or constant of a leaf, into the operand fields of `n` (left or
+// right).
 void set_leaf(ENode& n, const ast::Expr* e, bool right);
 // The inline value of a literal of kind None, bool, int or float; false for the others.
 bool inline_constant(const ast::Constant* c, Value& out);
@@ -295,6 +313,11 @@ const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
 const ENode* compile_named(Compiler& c, const ast::NamedExpr* e);
 const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);
 const ENode* compile_yield(Compiler& c, const ast::Expr* e); // yield, yield from, await
+// The call node `n` (a name's or any expression's value called) as the operand of an await:
+// an async function whose coroutine the await could take at once has its arguments bound into
+// `awaited`, which runs it; any other callee is called and its value given.
+Result<Value> call_for_await(Frame& f, const ENode& n, functions::AwaitedCall& awaited);
+bool is_named_call(const ENode* n);
 
 const SNode* walked_stmt(Compiler& c, const ast::Stmt* s);
 const SNode* compile_assign(Compiler& c, const ast::Assign* a);

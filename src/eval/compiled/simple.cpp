@@ -51,6 +51,68 @@ Step assign_local(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
+// Rebinds a module variable as set_variable binds it: the inline sizes of the new value charged
+// and of the old one credited, the memory limit checked. A name already bound is rebound in
+// its entry, with no account change when both values are scalars of one size.
+Result<void> set_global(state::InterpreterState& s, state::Variables& globals, Symbol name,
+                        Value v) {
+    Value* entry = globals.find(name);
+    if (!entry) [[unlikely]]
+        return s.set_variable(globals, name, std::move(v));
+    const std::uint64_t cost = value::inline_size(v);
+    Value old = std::move(*entry);
+    *entry = std::move(v);
+    if (const std::uint64_t freed = value::inline_size(old); freed != cost) {
+        s.heap.credit(freed);
+        s.heap.charge_unchecked(cost);
+    }
+    if (s.heap.accounted() > s.heap.limit()) [[unlikely]]
+        return s.heap.check();
+    return {};
+}
+
+bool has_tools(const state::InterpreterState& s) {
+    return s.run_tools && !s.run_tools->empty();
+}
+
+// `name = value` into a module variable: with tools in the run the store checks the name.
+Step assign_global(Frame& f, const SNode& n, Value&) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(enter_stmt(s));
+    auto v = run(f, n.e);
+    if (!v) [[unlikely]]
+        return fail(stamped(f, std::move(v).error(), n.stmt));
+    auto r = has_tools(s) ? assign_target(f, n.stmt->as<Assign>()->targets[0], std::move(*v))
+                          : set_global(s, globals_of(f), Symbol{n.slot}, std::move(*v));
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+// `name op= value` on a module variable: its value read (or the builtin of that name) before
+// the right side runs, the result bound as any module variable (no name check, with tools or
+// not, as for other names).
+Step aug_assign_global(Frame& f, const SNode& n, Value&) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(enter_stmt(s));
+    auto r = [&]() -> Result<void> {
+        const AugAssign* a = n.stmt->as<AugAssign>();
+        const Symbol name{n.slot};
+        state::Variables& globals = globals_of(f);
+        Value current;
+        if (const Value* v = globals.find(name)) [[likely]]
+            current = *v;
+        else
+            current = QV_TRY(load_global(s, globals, name));
+        Value rhs = QV_TRY(run(f, n.e));
+        Value result = QV_TRY(inplace_numbers(a->op, current, rhs));
+        return set_global(s, globals, name, std::move(result));
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
 Step assign(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto v = run(f, n.e);
@@ -183,6 +245,11 @@ bool is_local(const Expr* e) {
            NameRef::decode(e->as<Name>()->slot).kind == NameKind::Local;
 }
 
+bool is_global(const Expr* e) {
+    return e->kind == ExprKind::Name &&
+           NameRef::decode(e->as<Name>()->slot).kind == NameKind::Global;
+}
+
 } // namespace
 
 const SNode* walked_stmt(Compiler& c, const Stmt* s) {
@@ -232,10 +299,13 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
         return &n;
     }
     // Protected builtins are refused whatever the run: their stores take the general path.
-    const bool local = a->targets.size == 1 && is_local(t) && !is_protected_name(t->as<Name>()->id);
-    SNode& n = c.stmt_node(local ? assign_local : assign, a);
+    const bool plain =
+        a->targets.size == 1 && t->kind == ExprKind::Name && !is_protected_name(t->as<Name>()->id);
+    const bool local = plain && is_local(t), global = plain && is_global(t);
+    SNode& n = c.stmt_node(local ? assign_local : global ? assign_global : assign, a);
     n.e = value;
     if (local) n.slot = NameRef::decode(t->as<Name>()->slot).index;
+    if (global) n.slot = t->as<Name>()->id.id;
     if (a->targets.size == 1) c.unpack_slots(t, n);
     return &n;
 }
@@ -250,6 +320,13 @@ const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
         return &n;
     }
     if (t->kind != ExprKind::Name) return walked_stmt(c, a);
+    if (is_global(t) && !is_protected_name(t->as<Name>()->id)) {
+        const ENode* value = c.expr(a->value);
+        SNode& n = c.stmt_node(aug_assign_global, a);
+        n.e = value;
+        n.slot = t->as<Name>()->id.id;
+        return &n;
+    }
     if (!is_local(t)) return compile_aug_assign_name(c, a);
     const ENode* value = c.expr(a->value);
     SNode& n = c.stmt_node(aug_assign_local, a);

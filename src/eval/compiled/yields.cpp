@@ -34,6 +34,18 @@ Result<Value> await(Frame& f, const ENode& n) {
         });
 }
 
+// `await name(...)`: the call's node runs as its own, and a coroutine it would make only to
+// be awaited here runs without being made.
+Result<Value> await_call(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            functions::AwaitedCall call;
+            const Value v = QV_TRY(call_for_await(f, *n.left, call));
+            if (call.is_open()) return call.run(f);
+            return functions::await_value(f, v);
+        });
+}
+
 } // namespace
 
 const ENode* compile_yield(Compiler& c, const Expr* e) {
@@ -41,10 +53,11 @@ const ENode* compile_yield(Compiler& c, const Expr* e) {
                           : e->kind == ExprKind::YieldFrom ? e->as<YieldFrom>()->value
                                                            : e->as<Await>()->value;
     const ENode* value = operand ? c.expr(operand) : nullptr;
-    ENode& n = c.expr_node(e->kind == ExprKind::Yield       ? yield
-                           : e->kind == ExprKind::YieldFrom ? yield_from
-                                                            : await,
-                           e);
+    ExprFn fn = e->kind == ExprKind::Yield       ? yield
+                : e->kind == ExprKind::YieldFrom ? yield_from
+                : value && is_named_call(value)  ? await_call
+                                                 : await;
+    ENode& n = c.expr_node(fn, e);
     n.left = value;
     return &n;
 }

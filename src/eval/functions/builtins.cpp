@@ -443,9 +443,25 @@ Result<bool> is_instance_of_class(const Value& v, const Value& cls) {
     return false;
 }
 
+// An instance whose class defines its own __class__ is also an instance of the class that
+// reports, as CPython's isinstance reads it when the type itself does not match.
+Result<bool> is_instance_by_class_attribute(const Value& v, const Value& cls) {
+    if (!v.is(Kind::Instance) || !lookup_in_mro(user_type_of(v), SYM___class__)) return false;
+    auto reported = get_attribute(v, SYM___class__);
+    if (!reported) {
+        if (is_attribute_error(reported.error())) return false;
+        return fail(std::move(reported).error());
+    }
+    if (!is_class_value(*reported) || reported->same_payload(user_type_of(v))) return false;
+    return is_subclass(*reported, cls);
+}
+
 Result<Value> b_isinstance(const Args& args) {
     QV_TRY(check({"isinstance", 2, 2, Wording::Expected}, args));
-    return Value::from_bool(QV_TRY(is_instance(args.positional[0], args.positional[1])));
+    const Value& v = args.positional[0];
+    const Value& cls = args.positional[1];
+    return Value::from_bool(QV_TRY(is_instance(v, cls)) ||
+                            QV_TRY(is_instance_by_class_attribute(v, cls)));
 }
 
 // The builtin type name a class value stands for; a module class (collections.OrderedDict)

@@ -5,6 +5,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/internal.hpp"
+#include "eval/property.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/function_object.hpp"
@@ -15,14 +16,9 @@ namespace quorvane::eval::functions {
 using value::raise_error;
 
 Result<Value> b_property(const Args& args) {
-    static constexpr Signature PROPERTY{"property", "fget=None, fset=None, fdel=None, doc=None",
-                                        Wording::Keywords};
-    const auto [fget, fset, fdel, given_doc] = QV_TRY(bind<4>(PROPERTY, args));
-    Value getter = fget ? *fget : Value();
-    Value doc = given_doc ? *given_doc : Value();
-    if (!given_doc && getter.is(Kind::Function)) doc = getter.as<value::FunctionObject>()->doc;
-    return value::make_property(std::move(getter), fset ? *fset : Value(), fdel ? *fdel : Value(),
-                                std::move(doc));
+    Value made = QV_TRY(value::make_property(Value(), Value(), Value(), Value()));
+    QV_TRY(init_property(made, args));
+    return made;
 }
 
 // functools.cached_property is a class written in Python: its __init__ counts `self`.

@@ -60,10 +60,42 @@ Result<void> write_pieces(const PrintOptions& o, const Args& args) {
     }
     QV_TRY(put(o.end));
     if (!o.flush.is_none() && QV_TRY(truthy(o.flush))) {
-        const Value flush = QV_TRY(get_attribute(o.file, state::current().symbols.intern("flush")));
+        const Value flush = QV_TRY(get_attribute(o.file, SYM_flush));
         QV_TRY(call_value(flush, Args{}));
     }
     return {};
+}
+
+// True for an argument whose str runs no code of the program.
+bool str_runs_no_code(const Value& v) {
+    switch (v.kind()) {
+    case Kind::None:
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float:
+    case Kind::String: return true;
+    default: return false;
+    }
+}
+
+// The captured output or a StringIO: CPython writes each separator and each argument's str in
+// turn, so what has been joined is written before an argument whose str may run code (text a
+// __str__ prints, or the error it raises, comes after the pieces before it).
+template <class Write>
+Result<void> write_joined(const PrintOptions& o, const Args& args, const Write& write) {
+    std::string out;
+    for (std::size_t i = 0; i < args.positional.size(); ++i) {
+        if (i > 0) out += o.sep;
+        const Value& v = args.positional[i];
+        if (!out.empty() && !str_runs_no_code(v)) {
+            QV_TRY(write(out));
+            out.clear();
+        }
+        QV_TRY(value::write_str(out, v));
+    }
+    out += o.end;
+    return write(out);
 }
 
 } // namespace
@@ -84,18 +116,16 @@ Result<Value> b_print(const Args& args) {
         QV_TRY(write_pieces(o, args));
         return Value();
     }
-    std::string out;
-    for (std::size_t i = 0; i < args.positional.size(); ++i) {
-        if (i > 0) out += o.sep;
-        QV_TRY(value::write_str(out, args.positional[i]));
-    }
-    out += o.end;
     if (o.file.is(Kind::StringIO)) {
-        const Value text = QV_TRY(value::make_str(out));
-        QV_TRY(call_method(o.file, SYM_write, Args{{&text, 1}, {}}));
+        const Value file = o.file;
+        QV_TRY(write_joined(o, args, [&](std::string_view out) -> Result<void> {
+            const Value text = QV_TRY(value::make_str(out));
+            QV_TRY(call_method(file, SYM_write, Args{{&text, 1}, {}}));
+            return {};
+        }));
         return Value();
     }
-    QV_TRY(s.append_print(out));
+    QV_TRY(write_joined(o, args, [&](std::string_view out) { return s.append_print(out); }));
     return Value();
 }
 

@@ -1,6 +1,7 @@
 #include "eval/functions/coroutines.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "eval/class_lookup.hpp"
 #include "eval/eval.hpp"
@@ -32,19 +33,27 @@ namespace {
 constexpr std::uint64_t COROUTINE_BASE = 48;
 
 // Most coroutines are awaited as soon as they are made, their call run at once: the slot array
-// of such a call, cleared, goes to the next call with as many slots, as long as it is small.
+// of such a call, cleared, goes to a later call with as many slots, as long as it is small. A
+// chain of awaits holds one array per level, so a few are kept per size.
 constexpr std::uint32_t SPARE_SLOTS_UP_TO = 8;
-thread_local std::unique_ptr<Value[]> spare_slots[SPARE_SLOTS_UP_TO + 1];
+constexpr std::uint32_t SPARES_PER_SIZE = 32;
+
+thread_local std::vector<std::unique_ptr<Value[]>> spare_slots[SPARE_SLOTS_UP_TO + 1];
 
 std::unique_ptr<Value[]> take_slots(std::uint32_t count) {
-    if (count <= SPARE_SLOTS_UP_TO && spare_slots[count]) return std::move(spare_slots[count]);
+    if (count <= SPARE_SLOTS_UP_TO && !spare_slots[count].empty()) {
+        std::unique_ptr<Value[]> slots = std::move(spare_slots[count].back());
+        spare_slots[count].pop_back();
+        return slots;
+    }
     return std::make_unique<Value[]>(count);
 }
 
 // The slots of a finished call are released last to first, as deleting them would.
 void give_back_slots(std::unique_ptr<Value[]> slots, std::uint32_t count) {
     for (std::uint32_t i = count; i-- > 0;) slots[i] = Value();
-    if (count <= SPARE_SLOTS_UP_TO && !spare_slots[count]) spare_slots[count] = std::move(slots);
+    if (count <= SPARE_SLOTS_UP_TO && spare_slots[count].size() < SPARES_PER_SIZE)
+        spare_slots[count].push_back(std::move(slots));
 }
 
 EvalError reused() {
@@ -245,6 +254,56 @@ Result<Value> await_value(Frame& f, const Value& v) {
     case Kind::AsyncGenStep: return await_async_step(f, v);
     default: return await_awaitable(f, v);
     }
+}
+
+AwaitedCall::~AwaitedCall() {
+    if (!fn_) return;
+    give_back_slots(std::move(slots_), fn_->code->local_count);
+    if (heap_) heap_->credit(charge_);
+}
+
+bool AwaitedCall::open(const Value& callee, std::uint32_t given) {
+    if (!callee.is(Kind::Function)) return false;
+    auto& fn = *callee.as<value::FunctionObject>();
+    if (!fn.is_async || fn.is_generator) return false;
+    const FunctionCode& code = *fn.code;
+    const std::size_t P = code.positional_count;
+    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
+    if (!code.plain_positional || given > P || given < first_default) return false;
+    fn_ = &fn;
+    function_ = callee;
+    slots_ = take_slots(code.local_count);
+    return true;
+}
+
+Result<void> AwaitedCall::bind(state::InterpreterState& s) {
+    const value::FunctionObject& fn = *fn_;
+    const FunctionCode& code = *fn.code;
+    const std::size_t P = code.positional_count;
+    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
+    for (std::size_t i = count_; i < P; ++i) slots_[i] = fn.defaults[i - first_default];
+    std::fill(slots_.get() + P, slots_.get() + code.local_count, unbound_slot());
+    // What make_coroutine charges for a call bound in its slots.
+    const std::uint64_t cost =
+        COROUTINE_BASE + 16 * count_ + generator_object_charge() + generator_slots_charge(fn);
+    QV_TRY(value::charge_new(cost));
+    heap_ = value::current_heap();
+    charge_ = cost;
+    ++s.next_generator_id;
+    return {};
+}
+
+Result<Value> AwaitedCall::run(Frame& f) {
+    state::InterpreterState& s = *f.state;
+    value::FunctionObject& fn = *fn_;
+    const std::uint64_t slots = generator_slots_charge(fn);
+    if (heap_) heap_->credit(slots);
+    charge_ -= slots;
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    auto r = grow_stack(s.stack_window,
+                        [&] { return run_bound_body(fn, slots_.get(), nullptr, f.generator); });
+    s.leave_call(saved);
+    return r;
 }
 
 Result<Value> eval_await(Frame& f, const ast::Await* a) {

@@ -6,9 +6,15 @@
 // await is refused.
 #pragma once
 
+#include <memory>
+
 #include "eval/frame.hpp"
 #include "objects/args.hpp"
 #include "objects/error.hpp"
+
+namespace quorvane::value {
+class Heap;
+}
 
 namespace quorvane::ast {
 struct Await;
@@ -27,6 +33,38 @@ std::span<const Value> coroutine_arguments(const value::CoroutineObject& c);
 // __await__ returns, a tool's result once its call has ended.
 Result<Value> await_value(Frame& f, const Value& v);
 Result<Value> eval_await(Frame& f, const ast::Await* a);
+
+// `await fn(...)` where `fn` is an async function whose parameters the positional arguments
+// given fill, with its defaults: the arguments go straight into the slots of the call the
+// await runs, and no coroutine is made (nothing could see it). The account is charged what
+// that coroutine would hold, at the same points: all of it once the arguments are in, its
+// slots' part given back as the call starts, the rest when the await ends.
+class AwaitedCall {
+public:
+    AwaitedCall() = default;
+    AwaitedCall(const AwaitedCall&) = delete;
+    AwaitedCall& operator=(const AwaitedCall&) = delete;
+    ~AwaitedCall();
+
+    // Takes the slots for a call of `callee` with `given` positional arguments and no
+    // keywords; false when the call must be made as any other.
+    bool open(const Value& callee, std::uint32_t given);
+    bool is_open() const { return fn_ != nullptr; }
+    // The next argument, in order.
+    void push(Value v) { slots_[count_++] = std::move(v); }
+    // After the arguments: the defaults and the rest of the slots, and the charge.
+    Result<void> bind(state::InterpreterState& s);
+    // Runs the call inside the body that `f` runs, as the await of its coroutine would.
+    Result<Value> run(Frame& f);
+
+private:
+    value::FunctionObject* fn_ = nullptr;
+    Value function_;
+    std::unique_ptr<Value[]> slots_;
+    std::uint32_t count_ = 0;
+    value::Heap* heap_ = nullptr;
+    std::uint64_t charge_ = 0;
+};
 
 // The protocol methods of a coroutine, as a generator's.
 Result<Value> coroutine_send(const Value& coroutine, Value sent);

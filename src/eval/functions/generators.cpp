@@ -51,7 +51,7 @@ struct ExpressionNodes {
     const compiled::Clause* clauses;
     const compiled::ENode* element;
     // The name its generators carry, made once.
-    std::string qualname;
+    std::shared_ptr<const std::string> name;
 };
 
 namespace {
@@ -87,7 +87,7 @@ const ExpressionNodes* expression_nodes(const ast::GeneratorExp* e, const Functi
     nodes->first = c.expr(e->generators[0]->iter);
     nodes->clauses = c.clauses(e->generators);
     nodes->element = c.expr(e->elt);
-    nodes->qualname = code.qualname();
+    nodes->name = std::make_shared<const std::string>(code.qualname());
     const ExpressionNodes* made = nodes.get();
     code.generator_form = std::move(nodes);
     return made;
@@ -425,8 +425,8 @@ Result<Value> close(GeneratorObject& obj) {
 
 // The generator of `frame`, which it takes: the frame is freed when it cannot be made.
 Result<GeneratorObject*> register_generator(state::InterpreterState& s, GeneratorFrame* frame,
-                                            std::string qualname, std::uint64_t slots,
-                                            std::uint64_t id) {
+                                            std::shared_ptr<const std::string> name,
+                                            std::uint64_t slots, std::uint64_t id) {
     const std::uint64_t charge = slots * SLOT_COST;
     auto made = value::new_object<GeneratorObject>(GENERATOR_BASE + charge);
     if (!made) [[unlikely]] {
@@ -435,12 +435,21 @@ Result<GeneratorObject*> register_generator(state::InterpreterState& s, Generato
     }
     GeneratorObject* obj = *made;
     obj->id = id;
-    obj->qualname = std::move(qualname);
+    obj->name = std::move(name);
     obj->owner = &s;
     frame->charge = charge;
     obj->frame = frame;
     s.generators.insert(obj->id, obj);
     return obj;
+}
+
+// The name of a generator of `fn`, shared with the last one made of its code when the function's
+// name is still the same.
+std::shared_ptr<const std::string> generator_name(const value::FunctionObject& fn) {
+    const FunctionCode& code = *fn.code;
+    if (!code.generator_name || *code.generator_name != fn.qualname)
+        code.generator_name = std::make_shared<const std::string>(fn.qualname);
+    return code.generator_name;
 }
 
 GeneratorObject& generator_of(const Value& v) {
@@ -544,7 +553,7 @@ Result<Value> make_generator(value::FunctionObject& fn, const Args& args) {
         frame->cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
     QV_TRY(bind_frame(fn, args, frame->locals.get(), frame->cells.get()));
     GeneratorObject* obj =
-        QV_TRY(register_generator(s, frame.release(), fn.qualname,
+        QV_TRY(register_generator(s, frame.release(), generator_name(fn),
                                   code.local_count + code.cell_count, s.next_generator_id++));
     return Value::adopt(Kind::Generator, obj);
 }
@@ -566,7 +575,7 @@ Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Va
     frame->locals = std::move(locals);
     frame->cells = std::move(cells);
     GeneratorObject* obj = QV_TRY(register_generator(
-        s, frame.release(), fn.qualname, fn.code->local_count + fn.code->cell_count, id));
+        s, frame.release(), generator_name(fn), fn.code->local_count + fn.code->cell_count, id));
     return Value::adopt(Kind::Generator, obj);
 }
 
@@ -597,9 +606,10 @@ Result<Value> start_expression(Frame& f, const ast::GeneratorExp* g, const Expre
     frame->stackless = !code.awaits;
     if (frame->stackless && g->generators.size > 1)
         x.walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
-    GeneratorObject* obj =
-        QV_TRY(register_generator(s, frame.release(), nodes ? nodes->qualname : code.qualname(),
-                                  code.local_count + code.cell_count, s.next_generator_id++));
+    GeneratorObject* obj = QV_TRY(register_generator(
+        s, frame.release(),
+        nodes ? nodes->name : std::make_shared<const std::string>(code.qualname()),
+        code.local_count + code.cell_count, s.next_generator_id++));
     Value generator = Value::adopt(Kind::Generator, obj);
     // One with awaits or `async for` clauses is an async generator's body.
     if (code.awaits) return make_async_generator(std::move(generator));

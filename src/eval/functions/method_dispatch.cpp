@@ -47,6 +47,8 @@ const methods::MethodTable& table() {
         methods::add_slice_methods(*t);
         methods::add_chainmap_methods(*t);
         methods::add_stringio_methods(*t);
+        methods::add_stream_methods(*t);
+        methods::add_size_methods(*t);
         methods::add_memoryview_methods(*t);
         methods::add_array_methods(*t);
         methods::add_hash_digest_methods(*t);

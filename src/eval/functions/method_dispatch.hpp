@@ -21,6 +21,9 @@ inline bool has_kind_methods(const Value& v) {
     return !v.is(Kind::Instance) && has_kind_methods_of_other(v);
 }
 
+// Whether `v` is the marker sys.stdout or sys.stderr, the one Type value with stream methods.
+bool is_output_stream(const Value& v);
+
 // receiver.name(*args); AttributeError "'{}' object has no attribute '{}'" when there is none.
 Result<Value> call_method(const Value& receiver, Symbol name, const Args& args);
 

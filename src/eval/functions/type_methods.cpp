@@ -3,6 +3,7 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/property.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
@@ -50,6 +51,7 @@ constexpr TypeKind TYPE_KINDS[] = {
     {"Counter", Kind::Counter},
     {"decimal.Decimal", Kind::Decimal},
     {"Fraction", Kind::Fraction},
+    {"property", Kind::Property},
 };
 
 std::optional<Kind> kind_of_type(std::string_view name) {
@@ -190,7 +192,8 @@ Result<Value> type_method(const Value& type, Symbol name) {
     const std::string_view method = state::current().symbols.text(name);
     const auto kind = kind_of_type(type_text);
     const bool construction = name == SYM___new__ || name == SYM___init__;
-    if (!kind || (!construction && !find_method(*kind, name)))
+    const bool property_method = kind == Kind::Property && eval::is_property_method(method);
+    if (!kind || (!construction && !property_method && !find_method(*kind, name)))
         return raise_error(Exc::AttributeError,
                            fill("type object '{}' has no attribute '{}'", type_text, method));
     if (name == SYM___hash__ && is_unhashable_kind(*kind)) return Value();
@@ -223,9 +226,10 @@ Result<Value> call_type_method(const Value& callee, const Args& args) {
     }
     const Args rest{args.positional.subspan(1), args.keywords};
     if (name == SYM___init__) {
-        QV_TRY(eval::init_body(eval::without_body(receiver), rest));
+        QV_TRY(eval::init_body(receiver, rest));
         return Value();
     }
+    if (kind == Kind::Property) return eval::call_property_method(receiver, method, rest);
     return call_method(receiver, name, rest);
 }
 

@@ -117,10 +117,20 @@ constexpr Function ABC_FUNCTIONS[] = {
 // The older spellings, on abstractmethod and the builtin descriptors.
 constexpr std::string_view MAKE_ABC = R"py(
 def make_abc(abstractmethod):
-    def abstractproperty(fget=None, fset=None, fdel=None, doc=None):
-        if fget is not None:
-            abstractmethod(fget)
-        return property(fget, fset, fdel, doc)
+    class abstractproperty(property):
+        """A decorator indicating abstract properties.
+
+    Deprecated, use 'property' with 'abstractmethod' instead:
+
+        class C(ABC):
+            @property
+            @abstractmethod
+            def my_abstract_property(self):
+                ...
+
+    """
+
+        __isabstractmethod__ = True
 
     def abstractclassmethod(callable):
         abstractmethod(callable)

@@ -219,7 +219,8 @@ Result<Value> datetime_fromisoformat(const Args& args) {
         QV_TRY(checked_clock(clock.fields[0], clock.fields[1], clock.fields[2], clock.fields[3]));
     if (!clock.aware) return value::make_datetime(d, us);
     const std::int64_t offset = tz.is_none() ? 0 : value::timezone_us(tz);
-    return value::make_datetime(d, us, QV_TRY(value::hold_zone(value::new_timezone(offset))));
+    return value::make_datetime(d, us,
+                                QV_TRY(value::hold_zone(QV_TRY(value::new_timezone(offset)))));
 }
 
 Result<Value> time_fromisoformat(const Args& args) {
@@ -233,7 +234,8 @@ Result<Value> time_fromisoformat(const Args& args) {
         QV_TRY(checked_clock(clock.fields[0], clock.fields[1], clock.fields[2], clock.fields[3]));
     if (!clock.aware) return value::make_time(us);
     const std::int64_t offset = tz.is_none() ? 0 : value::timezone_us(tz);
-    return value::make_time(us, false, QV_TRY(value::hold_zone(value::new_timezone(offset))));
+    return value::make_time(us, false,
+                            QV_TRY(value::hold_zone(QV_TRY(value::new_timezone(offset)))));
 }
 
 } // namespace quorvane::eval::modules

@@ -549,8 +549,8 @@ Result<Value> build(Parsed p) {
     Value tz;
     if (p.gmtoff) {
         tz = QV_TRY(checked_timezone(*p.gmtoff * value::US_PER_SECOND + p.gmtoff_fraction));
-        tz = value::new_timezone(value::timezone_us(tz),
-                                 p.zone.empty() ? 0 : QV_TRY(value::intern_zone_name(p.zone)));
+        tz = QV_TRY(value::new_timezone(
+            value::timezone_us(tz), p.zone.empty() ? 0 : QV_TRY(value::intern_zone_name(p.zone))));
     }
     const CivilDate d = QV_TRY(checked_civil(year, month, day));
     const std::int64_t us = QV_TRY(checked_clock(p.hour, p.minute, p.second, p.fraction));

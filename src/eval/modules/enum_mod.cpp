@@ -202,11 +202,109 @@ def make_enum(set_global):
             set_global(name, value)
         return cls
 
+    class DynamicClassAttribute:
+        """Route attribute access on a class to __getattr__.
+
+    This is a descriptor, used to define attributes that act differently when
+    accessed through an instance and through a class.  Instance access remains
+    normal, but access to an attribute through a class will be routed to the
+    class's __getattr__ method; this is done by raising AttributeError.
+
+    This allows one to have properties active on an instance, and have virtual
+    attributes on the class with the same name.  (Enum used this between Python
+    versions 3.4 - 3.9 .)
+
+    Subclass from this to use a different method of accessing virtual attributes
+    and still be treated properly by the inspect module. (Enum uses this since
+    Python 3.10 .)
+
+    """
+        __module__ = 'types'
+
+        def __init__(self, fget=None, fset=None, fdel=None, doc=None):
+            self.fget = fget
+            self.fset = fset
+            self.fdel = fdel
+            self.__doc__ = doc or fget.__doc__
+            self.overwrite_doc = doc is None
+            self.__isabstractmethod__ = bool(getattr(fget, '__isabstractmethod__', False))
+
+        def __get__(self, instance, ownerclass=None):
+            if instance is None:
+                if self.__isabstractmethod__:
+                    return self
+                raise AttributeError()
+            elif self.fget is None:
+                raise AttributeError("unreadable attribute")
+            return self.fget(instance)
+
+        def __set__(self, instance, value):
+            if self.fset is None:
+                raise AttributeError("can't set attribute")
+            self.fset(instance, value)
+
+        def __delete__(self, instance):
+            if self.fdel is None:
+                raise AttributeError("can't delete attribute")
+            self.fdel(instance)
+
+        def getter(self, fget):
+            fdoc = fget.__doc__ if self.overwrite_doc else None
+            result = type(self)(fget, self.fset, self.fdel, fdoc or self.__doc__)
+            result.overwrite_doc = self.overwrite_doc
+            return result
+
+        def setter(self, fset):
+            result = type(self)(self.fget, fset, self.fdel, self.__doc__)
+            result.overwrite_doc = self.overwrite_doc
+            return result
+
+        def deleter(self, fdel):
+            result = type(self)(self.fget, self.fset, fdel, self.__doc__)
+            result.overwrite_doc = self.overwrite_doc
+            return result
+
+    # Read through the class, a name is a member's or missing: the enum class's __getattr__
+    # turns the lookup's failure into AttributeError(name).
+    class property(DynamicClassAttribute):
+        """
+    This is a descriptor, used to define attributes that act differently
+    when accessed through an enum member and through an enum class.
+    Instance access is the same as property(), but access to an attribute
+    through the enum class will instead look in the class' _member_map_ for
+    a corresponding enum member.
+    """
+        def __get__(self, instance, ownerclass=None):
+            if instance is None or self.fget is None:
+                try:
+                    return ownerclass._member_map_[self.name]
+                except KeyError:
+                    raise AttributeError(self.name) from None
+            return self.fget(instance)
+
+        def __set__(self, instance, value):
+            if self.fset is None:
+                raise AttributeError(
+                    "<enum %r> cannot set attribute %r" % (self.clsname, self.name))
+            return self.fset(instance, value)
+
+        def __delete__(self, instance):
+            if self.fdel is None:
+                raise AttributeError(
+                    "<enum %r> cannot delete attribute %r" % (self.clsname, self.name))
+            return self.fdel(instance)
+
+        def __set_name__(self, ownerclass, name):
+            self.name = name
+            self.clsname = ownerclass.__name__
+
     names = {}
     for value in (member, nonmember, EnumCheck, verify, show_flag_values, global_enum,
-                  global_enum_repr, global_flag_repr, global_str):
+                  global_enum_repr, global_flag_repr, global_str, property):
         value.__module__ = 'enum'
         names[value.__name__] = value
+    # enum has it from types, as CPython's does.
+    names['DynamicClassAttribute'] = DynamicClassAttribute
     names.update(CONTINUOUS=CONTINUOUS, NAMED_FLAGS=NAMED_FLAGS, UNIQUE=UNIQUE)
     return names
 )py";
@@ -249,7 +347,6 @@ Result<std::optional<Value>> enum_constant(std::string_view name) {
                                    "auto", "EnumMeta", "EnumType"}) {
         if (name == known) return QV_TRY(module_class(fill("enum.{}", name)));
     }
-    if (name == "property") return functions::builtin_value("property");
     if (name.starts_with("_")) return std::nullopt;
     const Value helpers[] = {function_value(HELPERS[0])};
     return library_member("enum.__library__", "make_enum", MAKE_ENUM, Args{helpers, {}}, name);

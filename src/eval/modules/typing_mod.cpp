@@ -165,6 +165,18 @@ def make_typing():
         def __repr__(self):
             return f'{self.__module__}.{self.__qualname__}'
 
+        def __mro_entries__(self, bases):
+            superclass_name = self.__name__
+
+            class Dummy:
+                def __init_subclass__(cls):
+                    subclass_name = cls.__name__
+                    raise TypeError(
+                        f"Cannot subclass an instance of NewType. Perhaps you were looking for: "
+                        f"`{subclass_name} = NewType({subclass_name!r}, {superclass_name})`")
+
+            return (Dummy,)
+
     NewType.__module__ = 'typing'
 
     class ForwardRef:

@@ -198,11 +198,13 @@ Result<Value> dt_astimezone(const Value& self, const Args& args) {
     const bool local = !bound[0] || bound[0]->is_none();
     if (!local) QV_TRY(value::check_tzinfo(*bound[0]));
     const Value target =
-        local ? value::new_timezone(0, QV_TRY(value::intern_zone_name("UTC"))) : *bound[0];
+        local ? QV_TRY(value::new_timezone(0, QV_TRY(value::intern_zone_name("UTC")))) : *bound[0];
     const auto zone = QV_TRY(value::tzinfo_zone(target));
     // Conversion to self's own zone changes nothing.
     const auto own = value::held_zone(self);
-    if (own && own->field == zone->field && own->seconds == zone->seconds) return self;
+    if (own && own->field == zone->field && own->seconds == zone->seconds &&
+        own->tz.same_payload(zone->tz))
+        return self;
     const auto offset = QV_TRY(value::utc_offset(self));
     if (!offset && value::days_from_civil(value::datetime_date(self)) < 2) return year_zero();
     const __int128 utc = total_us(self) - offset.value_or(0);
@@ -468,7 +470,8 @@ Result<Value> tz_fromutc(const Value& self, const Args& args) {
         return raise_error(Exc::TypeError, "fromutc: argument must be a datetime");
     const auto zone = value::held_zone(dt);
     const auto own = QV_TRY(value::hold_zone(self));
-    if (!zone || zone->field != own.field || zone->seconds != own.seconds)
+    if (!zone || zone->field != own.field || zone->seconds != own.seconds ||
+        !zone->tz.same_payload(own.tz))
         return raise_error(Exc::ValueError, "fromutc: dt.tzinfo is not self");
     return datetime_at(total_us(dt) + value::timezone_us(self), zone);
 }

@@ -41,6 +41,8 @@ void add_range_methods(MethodTable& t);
 void add_slice_methods(MethodTable& t);
 void add_chainmap_methods(MethodTable& t);
 void add_stringio_methods(MethodTable& t);
+void add_stream_methods(MethodTable& t);
+void add_size_methods(MethodTable& t);
 void add_memoryview_methods(MethodTable& t);
 void add_array_methods(MethodTable& t);
 void add_hash_digest_methods(MethodTable& t);

@@ -1,0 +1,120 @@
+// Property objects and the classes deriving from property: initialisation, copies with one
+// accessor replaced, and the descriptor slots called by name.
+#include "eval/property.hpp"
+
+#include "eval/api/signature.hpp"
+#include "eval/builtin_bases.hpp"
+#include "eval/class_lookup.hpp"
+#include "eval/internal.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
+#include "objects/exception_value.hpp"
+#include "runtime/symbol_names.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::DescriptorKind;
+using value::PropertyObject;
+
+value::PropertyObject* property_body(const Value& entry) {
+    const Value* body = builtin_body(entry);
+    if (!body || !body->is(Kind::Property)) return nullptr;
+    return body->as<PropertyObject>();
+}
+
+value::PropertyObject* property_of(const Value& entry) {
+    if (entry.is(Kind::Instance)) return property_body(entry);
+    if (!entry.is(Kind::Property)) return nullptr;
+    auto* p = entry.as<PropertyObject>();
+    return p->descriptor == DescriptorKind::Property && !p->cached ? p : nullptr;
+}
+
+Result<void> init_property(const Value& receiver, const Args& args) {
+    static constexpr Signature PROPERTY{"property", "fget=None, fset=None, fdel=None, doc=None",
+                                        Wording::Keywords};
+    const auto [fget, fset, fdel, doc] = QV_TRY(bind<4>(PROPERTY, args));
+    PropertyObject& p = *property_of(receiver);
+    p.getter = fget ? *fget : Value();
+    p.setter = fset ? *fset : Value();
+    p.deleter = fdel ? *fdel : Value();
+    p.doc = doc ? *doc : Value();
+    p.getter_doc = false;
+    if (!p.doc.is_none() || p.getter.is_none()) return {};
+    Result<Value> getter_doc = get_attribute(p.getter, SYM___doc__);
+    if (!getter_doc) {
+        if (is_attribute_error(getter_doc.error())) return {};
+        return std::unexpected(std::move(getter_doc.error()));
+    }
+    p.getter_doc = true;
+    if (!receiver.is(Kind::Instance)) {
+        p.doc = std::move(*getter_doc);
+        return {};
+    }
+    return value::instance_set_attr(*receiver.as<value::InstanceObject>(), SYM___doc__,
+                                    std::move(*getter_doc));
+}
+
+Result<Value> property_copy(const Value& prop, std::string_view method, const Args& args) {
+    const std::string name = fill("property.{}", method);
+    QV_TRY(check({name, 1, 1, Wording::Exact}, args));
+    const PropertyObject& p = *property_of(prop);
+    Value fields[] = {p.getter, p.setter, p.deleter, Value()};
+    fields[method == "getter" ? 0 : method == "setter" ? 1 : 2] = args.positional[0];
+    // A doc read from the old getter is read again from the new one.
+    if (!p.getter_doc || fields[0].is_none()) fields[3] = p.doc;
+    if (prop.is(Kind::Instance))
+        return instantiate(prop.as<value::InstanceObject>()->cls, Args{fields, {}});
+    Value made = QV_TRY(value::make_property(Value(), Value(), Value(), Value()));
+    QV_TRY(init_property(made, Args{fields, {}}));
+    return made;
+}
+
+Result<Value> property_slot(const Value& prop, std::string_view method, const Args& args) {
+    const PropertyObject& p = *property_of(prop);
+    if (!args.keywords.empty()) QV_TRY(check({method, 1, 1, Wording::Slot}, args));
+    const auto missing = [](const Value& obj, std::string_view accessor) {
+        return value::raise_error(Exc::AttributeError, fill("property of '{}' object has no {}",
+                                                            value::type_name(obj), accessor));
+    };
+    if (method == "__get__") {
+        QV_TRY(check({"", 1, 2, Wording::Expected}, args));
+        const Value& obj = args.positional[0];
+        if (obj.is_none()) {
+            if (args.positional.size() == 1 || args.positional[1].is_none())
+                return value::raise_error(Exc::TypeError, "__get__(None, None) is invalid");
+            return prop;
+        }
+        if (p.getter.is_none()) return missing(obj, "getter");
+        return call_with_first(Value(p.getter), obj, Args{});
+    }
+    if (method == "__set__") {
+        QV_TRY(check({"", 2, 2, Wording::Expected}, args));
+        const Value& obj = args.positional[0];
+        if (p.setter.is_none()) return missing(obj, "setter");
+        QV_TRY(call_with_first(Value(p.setter), obj, Args{args.positional.subspan(1), {}}));
+        return Value();
+    }
+    QV_TRY(check({method, 1, 1, Wording::Slot}, args));
+    const Value& obj = args.positional[0];
+    if (p.deleter.is_none()) return missing(obj, "deleter");
+    QV_TRY(call_with_first(Value(p.deleter), obj, Args{}));
+    return Value();
+}
+
+bool is_property_slot(std::string_view method) {
+    return method == "__get__" || method == "__set__" || method == "__delete__";
+}
+
+bool is_property_method(std::string_view method) {
+    return method == "setter" || method == "getter" || method == "deleter" ||
+           is_property_slot(method);
+}
+
+Result<Value> call_property_method(const Value& prop, std::string_view method, const Args& args) {
+    return is_property_slot(method) ? property_slot(prop, method, args)
+                                    : property_copy(prop, method, args);
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,39 @@
+// Properties: property objects and instances of classes deriving from property, whose body is
+// a property object. Both act as data descriptors through their accessors; a class deriving
+// from property may override __get__, __set__ or __delete__, and its getter(), setter() and
+// deleter() build values of that class, as CPython's property_copy calls type(self).
+#pragma once
+
+#include <string_view>
+
+#include "objects/args.hpp"
+#include "objects/error.hpp"
+
+namespace quorvane::value {
+struct PropertyObject;
+}
+
+namespace quorvane::eval {
+
+// The property a class entry acts as: a property object, or the body of an instance of a
+// class deriving from property; null for method wrappers, cached_property and other values.
+value::PropertyObject* property_of(const Value& entry);
+// The same for an instance of a class deriving from property only.
+value::PropertyObject* property_body(const Value& entry);
+
+// property.__init__(receiver, fget=None, fset=None, fdel=None, doc=None): sets the accessors.
+// Without a doc the getter's __doc__ is taken; an instance of a class deriving from property
+// keeps it as its own __doc__ attribute, since the class's __doc__ would hide the property's.
+Result<void> init_property(const Value& receiver, const Args& args);
+
+// p.getter(f), p.setter(f), p.deleter(f): a copy of `prop` with that accessor, made by calling
+// the class of `prop` with the four fields.
+Result<Value> property_copy(const Value& prop, std::string_view method, const Args& args);
+// p.__get__(obj, type=None), p.__set__(obj, value) and p.__delete__(obj) called explicitly.
+Result<Value> property_slot(const Value& prop, std::string_view method, const Args& args);
+bool is_property_slot(std::string_view method);
+// The methods above by name, and a call of one on `prop`.
+bool is_property_method(std::string_view method);
+Result<Value> call_property_method(const Value& prop, std::string_view method, const Args& args);
+
+} // namespace quorvane::eval
