@@ -257,6 +257,12 @@ Result<bool> Walk::next_charged(Value& item) {
     return true;
 }
 
+namespace {
+
+constexpr std::size_t FIRST_ROOM = 8;
+
+} // namespace
+
 Result<std::vector<Value>> collect_charged(const Value& iterable) {
     if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) {
         QV_TRY(charge_items(QV_TRY(types::len(iterable))));
@@ -264,6 +270,9 @@ Result<std::vector<Value>> collect_charged(const Value& iterable) {
     }
     std::vector<Value> out;
     QV_TRY(each_item(iterable, [&](const Value& item) -> Result<bool> {
+        // Most of what is gathered this way is short: room for a few items at once, rather
+        // than growing one by one.
+        if (out.empty()) out.reserve(FIRST_ROOM);
         out.push_back(item);
         if ((out.size() & 1023) == 0) QV_TRY(check_room(out.size()));
         return true;

@@ -1,13 +1,13 @@
 #include "eval/functions/coroutines.hpp"
 
 #include <algorithm>
-#include <vector>
 
 #include "eval/class_lookup.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/async_generators.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/functions/slot_arrays.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/asyncio_mod.hpp"
 #include "eval/operators.hpp"
@@ -31,30 +31,6 @@ namespace quorvane::eval::functions {
 namespace {
 
 constexpr std::uint64_t COROUTINE_BASE = 48;
-
-// Most coroutines are awaited as soon as they are made, their call run at once: the slot array
-// of such a call, cleared, goes to a later call with as many slots, as long as it is small. A
-// chain of awaits holds one array per level, so a few are kept per size.
-constexpr std::uint32_t SPARE_SLOTS_UP_TO = 8;
-constexpr std::uint32_t SPARES_PER_SIZE = 32;
-
-thread_local std::vector<std::unique_ptr<Value[]>> spare_slots[SPARE_SLOTS_UP_TO + 1];
-
-std::unique_ptr<Value[]> take_slots(std::uint32_t count) {
-    if (count <= SPARE_SLOTS_UP_TO && !spare_slots[count].empty()) {
-        std::unique_ptr<Value[]> slots = std::move(spare_slots[count].back());
-        spare_slots[count].pop_back();
-        return slots;
-    }
-    return std::make_unique<Value[]>(count);
-}
-
-// The slots of a finished call are released last to first, as deleting them would.
-void give_back_slots(std::unique_ptr<Value[]> slots, std::uint32_t count) {
-    for (std::uint32_t i = count; i-- > 0;) slots[i] = Value();
-    if (count <= SPARE_SLOTS_UP_TO && spare_slots[count].size() < SPARES_PER_SIZE)
-        spare_slots[count].push_back(std::move(slots));
-}
 
 EvalError reused() {
     return value::raise_new(Exc::RuntimeError, "cannot reuse already awaited coroutine");

@@ -10,6 +10,7 @@
 #include "eval/comprehensions.hpp"
 #include "eval/frame.hpp"
 #include "eval/functions/resumable_body.hpp"
+#include "eval/functions/slot_arrays.hpp"
 #include "eval/iterate.hpp"
 #include "objects/generator_object.hpp"
 #include "runtime/fiber.hpp"
@@ -34,6 +35,8 @@ struct ExpressionFrame {
     std::optional<eval::AsyncSteps> first_async;
     std::uint32_t level = 0;
     std::unique_ptr<std::optional<eval::Walk>[]> walks;
+    // Compiled, with one clause: its steps take the shorter way.
+    bool one_clause = false;
 };
 
 // What a generator keeps while its body can still run: the frame the body runs in, the stack
@@ -41,6 +44,9 @@ struct ExpressionFrame {
 // the run that made it: a body may be resumed in a later run, on another thread.
 struct GeneratorFrame {
     explicit GeneratorFrame(state::InterpreterState& s);
+    // Their memory is kept for reuse (generator_blocks.cpp), as a generator's.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     state::InterpreterState* state;
     // What a step of a `yield from` chain reads at each level it passes over, kept together.
@@ -60,7 +66,7 @@ struct GeneratorFrame {
     // A generator function's call: the function (which keeps its syntax tree and code alive)
     // and the slots and cells of the call.
     Value function;
-    std::unique_ptr<Value[]> locals;
+    eval::functions::SlotArray locals;
     std::unique_ptr<Ref<CellObject>[]> cells;
     // A generator expression's part (its frame, its walks), in the same block
     // (ExpressionGeneratorFrame); most generators have none.
@@ -72,7 +78,7 @@ struct GeneratorFrame {
     // without a stack of its own too: each step runs its body as a call from where it stopped,
     // which `levels` keep (eval/functions/resumable_body.hpp).
     const eval::functions::ResumableBody* resumable = nullptr;
-    std::unique_ptr<eval::functions::ResumeLevel[]> levels;
+    eval::functions::ResumeLevels levels;
     // Stopped at a yield of that form, inside its body.
     bool inside = false;
     // Once a step passing over this level has ended the generator it waits on, how that ended

@@ -145,6 +145,33 @@ Result<bool> step_expression(GeneratorFrame& g, Value& out) {
     }
 }
 
+// The same step for a compiled generator expression of one clause, the shape of most.
+Result<bool> step_one_clause(GeneratorFrame& g, Value& out) {
+    value::ExpressionFrame& x = *g.expression;
+    Frame& f = x.comprehension.frame;
+    const ExpressionNodes& nodes = *x.nodes;
+    const compiled::Clause& c = nodes.clauses[0];
+    state::InterpreterState& s = *f.state;
+    Walk& walk = *x.first;
+    Value item;
+    for (;;) {
+        if (!QV_TRY(walk.next(item))) return false;
+        QV_TRY(s.increment_ops());
+        if (!s.unreachable_generators.empty()) [[unlikely]]
+            close_unreachable_generators(s);
+        if (c.local_target)
+            f.locals[c.slot] = std::move(item);
+        else
+            QV_TRY(assign_target(f, c.g->target, std::move(item)));
+        bool keep = true;
+        for (std::uint32_t k = 0; keep && k < c.g->ifs.size; ++k)
+            keep = QV_TRY(compiled::run_test(f, c.ifs[k]));
+        if (!keep) continue;
+        out = QV_TRY(compiled::run(f, nodes.element));
+        return true;
+    }
+}
+
 bool executing(const GeneratorFrame& g) {
     return g.running || g.fiber.state() == Fiber::State::Running;
 }
@@ -242,7 +269,9 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     // Generators stepping one another nest native frames as deep as the call limit lets them.
-    Result<bool> stepped = grow_stack(s.stack_window, [&] { return step_expression(g, out); });
+    Result<bool> stepped = grow_stack(s.stack_window, [&] {
+        return g.expression->one_clause ? step_one_clause(g, out) : step_expression(g, out);
+    });
     g.running = false;
     s.leave_call(saved);
     if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
@@ -334,19 +363,22 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
 // steps the rest itself.
 constexpr std::uint32_t MAX_PASSED = 64;
 
-// The levels of a `yield from` chain that a step passes over: they count as the calls they
-// would be in (each its step, and the calls its body is inside) and are executing while it
-// runs, as when each level steps the next itself.
+// The levels of a `yield from` chain that a step passes over, marked executing as they are
+// found: while the step runs they count as the calls they would be in (each its step, and the
+// calls its body is inside), as when each level steps the next itself.
 struct PassedLevels {
     state::InterpreterState& s;
-    GeneratorFrame* const* levels;
-    std::uint32_t count, depth;
+    GeneratorFrame* levels[MAX_PASSED];
+    std::uint32_t count = 0, depth = 0;
 
-    PassedLevels(state::InterpreterState& state, GeneratorFrame* const* passed, std::uint32_t n,
-                 std::uint32_t calls)
-        : s(state), levels(passed), count(n), depth(calls) {
+    explicit PassedLevels(state::InterpreterState& state) : s(state) {}
+    void pass(GeneratorFrame* g) {
+        g->running = true;
+        levels[count++] = g;
+    }
+    void enter(std::uint32_t calls) {
+        depth = calls;
         s.call_depth += depth;
-        for (std::uint32_t i = 0; i < count; ++i) levels[i]->running = true;
     }
     ~PassedLevels() {
         for (std::uint32_t i = 0; i < count; ++i) levels[i]->running = false;
@@ -361,33 +393,36 @@ struct PassedLevels {
 // runs on from its `yield from`.
 Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value* returned) {
     state::InterpreterState& s = *top.frame->state;
-    GeneratorFrame* passed[MAX_PASSED];
     for (;;) {
         GeneratorObject* end = &top;
-        std::uint32_t between = 0;
         std::uint64_t calls = 0;
-        for (GeneratorFrame* g = end->frame;
-             g && g->delegate && !g->running && g->exceptions.empty() && between < MAX_PASSED;
-             g = end->frame) {
-            passed[between++] = g;
-            calls += 1 + g->calls_inside;
-            end = g->delegate;
-        }
-        // Near the depth limit every level steps the next, so the limit is met where it is.
-        if (!between || s.call_depth + calls >= s.limits.max_recursion_depth)
-            return resume_body(top, false, std::move(message), out, returned);
+        GeneratorFrame* waiting = nullptr;
         Value ended_with;
         Result<bool> r = false;
         {
-            PassedLevels levels(s, passed, between, static_cast<std::uint32_t>(calls));
-            r = resume_body(*end, false, std::move(message), out, &ended_with);
+            PassedLevels levels(s);
+            for (GeneratorFrame* g = end->frame; g && g->delegate && !g->running &&
+                                                 g->exceptions.empty() && levels.count < MAX_PASSED;
+                 g = end->frame) {
+                levels.pass(g);
+                calls += 1 + g->calls_inside;
+                end = g->delegate;
+            }
+            // Near the depth limit every level steps the next, so the limit is met where it is.
+            if (!levels.count || s.call_depth + calls >= s.limits.max_recursion_depth) {
+                end = nullptr;
+            } else {
+                levels.enter(static_cast<std::uint32_t>(calls));
+                waiting = levels.levels[levels.count - 1];
+                r = resume_body(*end, false, std::move(message), out, &ended_with);
+            }
         }
+        if (!end) return resume_body(top, false, std::move(message), out, returned);
         if (r && *r) return true;
-        GeneratorFrame& waiting = *passed[between - 1];
-        waiting.delegate = nullptr;
-        waiting.handed_off = true;
-        waiting.handoff = std::move(r);
-        waiting.handoff_returned = std::move(ended_with);
+        waiting->delegate = nullptr;
+        waiting->handed_off = true;
+        waiting->handoff = std::move(r);
+        waiting->handoff_returned = std::move(ended_with);
         message = Value();
     }
 }
@@ -547,11 +582,23 @@ Result<Value> make_generator(value::FunctionObject& fn, const Args& args) {
     const FunctionCode& code = *fn.code;
     auto frame = std::make_unique<GeneratorFrame>(s);
     frame->function = Value::share(fn.lambda ? Kind::Lambda : Kind::Function, &fn);
-    frame->locals = std::make_unique<Value[]>(code.local_count);
-    for (std::uint32_t i = 0; i < code.local_count; ++i) frame->locals[i] = unbound_slot();
-    if (code.cell_count)
-        frame->cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
-    QV_TRY(bind_frame(fn, args, frame->locals.get(), frame->cells.get()));
+    frame->locals = SlotArray(take_slots(code.local_count), code.local_count);
+    Value* locals = frame->locals.get();
+    // The common call binds its positional arguments straight into the first slots, as a plain
+    // function's call does; any other goes through the full binding.
+    const std::size_t given = args.positional.size(), P = code.positional_count;
+    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
+    if (code.plain_positional && args.keywords.empty() && given <= P && given >= first_default)
+        [[likely]] {
+        std::copy_n(args.positional.data(), given, locals);
+        for (std::size_t i = given; i < P; ++i) locals[i] = fn.defaults[i - first_default];
+        std::fill(locals + P, locals + code.local_count, unbound_slot());
+    } else {
+        std::fill_n(locals, code.local_count, unbound_slot());
+        if (code.cell_count)
+            frame->cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
+        QV_TRY(bind_frame(fn, args, locals, frame->cells.get()));
+    }
     GeneratorObject* obj =
         QV_TRY(register_generator(s, frame.release(), generator_name(fn),
                                   code.local_count + code.cell_count, s.next_generator_id++));
@@ -572,7 +619,7 @@ Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Va
     state::InterpreterState& s = state::current();
     auto frame = std::make_unique<GeneratorFrame>(s);
     frame->function = Value::share(fn.lambda ? Kind::Lambda : Kind::Function, &fn);
-    frame->locals = std::move(locals);
+    frame->locals = SlotArray(std::move(locals), fn.code->local_count);
     frame->cells = std::move(cells);
     GeneratorObject* obj = QV_TRY(register_generator(
         s, frame.release(), generator_name(fn), fn.code->local_count + fn.code->cell_count, id));
@@ -604,6 +651,7 @@ Result<Value> start_expression(Frame& f, const ast::GeneratorExp* g, const Expre
     inner.tree = &x.tree;
     inner.generator = frame.get();
     frame->stackless = !code.awaits;
+    x.one_clause = frame->stackless && nodes && g->generators.size == 1;
     if (frame->stackless && g->generators.size > 1)
         x.walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
     GeneratorObject* obj = QV_TRY(register_generator(
@@ -804,8 +852,10 @@ Result<std::optional<Value>> delegate_of(const Value& source) {
         if (std::optional<Value> iter = find_dunder(source, SYM___iter__);
             iter && iter->is(Kind::Function) && iter->as<value::FunctionObject>()->is_generator &&
             !iter->as<value::FunctionObject>()->is_async) {
-            Value generator = QV_TRY(call_dunder(*iter, source, {}));
-            if (generator.is(Kind::Generator)) return std::optional<Value>(std::move(generator));
+            // The call makes the generator and runs nothing, as calling it would.
+            Value generator =
+                QV_TRY(make_generator(*iter->as<value::FunctionObject>(), Args{{&source, 1}, {}}));
+            return std::optional<Value>(std::move(generator));
         }
     }
     return std::optional<Value>();

@@ -585,38 +585,44 @@ Outcome finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
     return Exit::Next;
 }
 
-// A statement whose value is `yield v`: `v` goes out and the step stops; the next step gives
-// the statement what was sent, or raises what was thrown, there.
-Outcome yield_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
-    const SNode& n = *stmt.node;
-    if (st.resuming) {
-        // The yield's nesting level, left as the step reaches it, is not entered again.
-        st.resuming = false;
-        if (st.throwing) {
-            level.held = Value();
-            return fail(compiled::stamped(st.f, EvalError::raise(std::move(st.message)), n.stmt));
-        }
-        return finish(st, stmt, level, std::move(st.message));
+// A step going down to the yield statement it stopped at: the statement gets what was sent,
+// or raises what was thrown, there. The yield's nesting level, left as the step reaches it, is
+// not entered again.
+[[gnu::noinline]] Outcome resume_at_yield(Step& st, const Stmt& stmt, ResumeLevel& level) {
+    st.resuming = false;
+    if (st.throwing) [[unlikely]] {
+        level.held = Value();
+        return fail(
+            compiled::stamped(st.f, EvalError::raise(std::move(st.message)), stmt.node->stmt));
     }
+    return finish(st, stmt, level, std::move(st.message));
+}
+
+// A yield statement reached: the value of its yield goes out and the step stops there.
+[[gnu::noinline]] Outcome stop_at_yield(Step& st, const Stmt& stmt, ResumeLevel& level) {
+    const SNode& n = *stmt.node;
     // An augmented assignment to an unbound local fails reading it, before its yield.
     if (stmt.use == Use::AugmentLocal && is_unbound(st.f.locals[n.slot])) [[unlikely]]
         return exit_of(QV_TRY(n.run(st.f, n, st.ret)));
     QV_TRY(compiled::enter_stmt(st.s));
-    auto r = [&]() -> Result<void> {
-        QV_TRY(enter_yield(st));
-        if (stmt.use == Use::AugmentLocal) level.held = st.f.locals[n.slot];
-        auto v = operand(st, stmt);
-        if (!v) [[unlikely]] {
-            --st.s.nesting_depth;
-            level.held = Value();
-            return fail(std::move(v).error());
-        }
-        st.out = std::move(*v);
-        return {};
-    }();
-    if (!r) [[unlikely]]
-        return fail(compiled::stamped(st.f, std::move(r).error(), n.stmt));
+    if (auto entered = enter_yield(st); !entered) [[unlikely]]
+        return fail(compiled::stamped(st.f, std::move(entered).error(), n.stmt));
+    if (stmt.use == Use::AugmentLocal) level.held = st.f.locals[n.slot];
+    auto v = operand(st, stmt);
+    if (!v) [[unlikely]] {
+        --st.s.nesting_depth;
+        level.held = Value();
+        return fail(compiled::stamped(st.f, std::move(v).error(), n.stmt));
+    }
+    st.out = std::move(*v);
     return Exit::Yield;
+}
+
+// A statement whose value is `yield v`: `v` goes out and the step stops; the next step gives
+// the statement what was sent, or raises what was thrown, there.
+Outcome yield_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
+    if (st.resuming) return resume_at_yield(st, stmt, level);
+    return stop_at_yield(st, stmt, level);
 }
 
 // What `yield from` steps, into `level`: the generator it delegates to, or a walk over the
@@ -725,7 +731,7 @@ compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, 
                               Value& returned) {
     Frame frame = internal::frame_of(g);
     if (!g.levels) [[unlikely]]
-        g.levels = std::make_unique<ResumeLevel[]>(g.resumable->depth);
+        g.levels = make_levels(g.resumable->depth);
     Step st{frame, *g.state, g, out, returned, g.inside, throwing, message};
     Outcome exit = run_block(st, g.resumable->body, 0);
     g.inside = exit && *exit == Exit::Yield;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,16 @@ struct ResumeLevel {
     // The managers a with statement has entered, innermost last.
     std::vector<Value> managers;
 };
+
+// Frees the levels of a body as deleting the array would (the last level first), and keeps
+// their memory for the next body with as many levels.
+struct GiveBackLevels {
+    std::uint32_t count = 0;
+    void operator()(ResumeLevel* levels) const;
+};
+using ResumeLevels = std::unique_ptr<ResumeLevel[], GiveBackLevels>;
+// `count` fresh levels.
+ResumeLevels make_levels(std::uint32_t count);
 
 // The resumable form of the body of the generator function `fn`, made at its first step and
 // kept with its code; null when it has a yield where that form cannot stop.
