@@ -521,6 +521,14 @@ print(loc.get(), L().f(), type(loc).__qualname__)
     assert "Local" in body(source.export_state())["classes"]
 
 
+def test_a_renamed_class_moves_once_under_its_new_name():
+    source, target = moved("class K:\n    def m(self):\n        return self.v\n"
+                           "K.__name__ = 'R'\nk = K()\nk.v = 3\n")
+    assert list(body(source.export_state())["classes"]) == ["R"]
+    assert run(target, "print(type(k).__name__, k.m(), K is type(k), K.__qualname__)") == (
+        "R 3 True K\n")
+
+
 def test_import_and_export_refused_while_running():
     interp = Interpreter()
 

@@ -14,6 +14,7 @@
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "parser/ast.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 
@@ -23,32 +24,6 @@ using value::ClassObject;
 using value::InstanceObject;
 
 namespace {
-
-// What a read of the name comes to once the instance's own map has no entry of it.
-enum Read : std::uint8_t {
-    READ_UNKNOWN,
-    READ_GENERAL, // the general path decides
-    // A property whose getter is a function, and no __getattr__ to try when it fails: the
-    // getter called on the instance, whatever the instance's map holds.
-    READ_PROPERTY,
-    // The shapes from here on read the instance's map first.
-    READ_OWN,    // nothing in the class: the instance's map or the general path's error
-    READ_METHOD, // a function of the class, bound to the instance
-    READ_PLAIN,  // a class value that binds to nothing: the value itself
-    // A class read of an instance held by the class: the instance itself while its own class
-    // defines no __get__ (checked at each read, as that class may gain one).
-    READ_INSTANCE,
-    // Class reads of a classmethod of a function (bound to the class read) and of a
-    // staticmethod (what it holds).
-    READ_CLASSMETHOD,
-    READ_STATICMETHOD,
-};
-
-enum Write : std::uint8_t {
-    WRITE_UNKNOWN,
-    WRITE_GENERAL,
-    WRITE_OWN, // straight into the instance's map
-};
 
 // A way for `version` that no way holds: the way of the oldest class met, taken over.
 [[gnu::noinline]] ast::AttributeCache::Way& new_way(ast::AttributeCache& cache,
@@ -159,20 +134,6 @@ std::uint8_t write_shape(const Value& cls, Symbol name) {
     return WRITE_GENERAL;
 }
 
-// True when replacing `old` by `v` leaves the instance's charge as it is (see inline_size): two
-// heap values, or two values of one inline kind of fixed size.
-[[gnu::always_inline]] inline bool same_charge(const Value& old, const Value& v) {
-    if (old.is_object() || v.is_object()) return old.is_object() && v.is_object();
-    if (old.kind() != v.kind()) return false;
-    switch (v.kind()) {
-    case Kind::None:
-    case Kind::Bool:
-    case Kind::Int:
-    case Kind::Float: return true;
-    default: return false;
-    }
-}
-
 // The instance's own attribute searched for, remembering where it was found.
 [[gnu::noinline]] Value* search_own(InstanceObject& inst, Symbol name,
                                     ast::AttributeCache::Way& cache) {
@@ -277,12 +238,16 @@ namespace {
         ast::AttributeCache::Way& cache = cache_for(inst, site);
         if (cache.write == WRITE_UNKNOWN) cache.write = write_shape(inst.cls, site->attr);
         if (cache.write == WRITE_OWN) {
-            // Rebinding to a value of the same charge needs no accounting.
-            if (Value* old = own_attribute(inst, site->attr, cache); old && same_charge(*old, v)) {
+            if (Value* old = own_attribute(inst, site->attr, cache)) {
+                // Rebinding to a value of the same charge needs no accounting.
+                if (!same_charge(*old, v))
+                    QV_TRY(value::recharge_object(
+                        &inst, static_cast<std::int64_t>(value::inline_size(v)) -
+                                   static_cast<std::int64_t>(value::inline_size(*old))));
                 const Value previous = std::exchange(*old, std::move(v));
                 return {};
             }
-            return value::instance_set_attr(inst, site->attr, std::move(v));
+            return value::instance_add_attr(inst, site->attr, std::move(v));
         }
     }
     return set_attribute(object, site->attr, symbol_text(site->attr), std::move(v));
@@ -307,6 +272,15 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
             if (!inst.attrs.may_hold(site->attr))
                 return value::instance_add_attr(inst, site->attr, std::move(v));
         }
+    }
+    return write_slow(object, site, std::move(v));
+}
+
+Result<void> site_store_other(const Value& object, const ast::Attribute* site, Value& v) {
+    if (object.is(Kind::Instance)) [[likely]] {
+        auto& inst = *object.as<InstanceObject>();
+        if (cache_for(inst, site).write == WRITE_OWN && !inst.attrs.may_hold(site->attr))
+            return value::instance_add_attr(inst, site->attr, std::move(v));
     }
     return write_slow(object, site, std::move(v));
 }

@@ -3,13 +3,110 @@
 // and the epoch of class namespaces, and fall back to the general path otherwise.
 #pragma once
 
-#include "objects/error.hpp"
+#include <cstdint>
+#include <utility>
 
-namespace quorvane::ast {
-struct Attribute;
-}
+#include "objects/class_object.hpp"
+#include "objects/error.hpp"
+#include "parser/ast.hpp"
 
 namespace quorvane::eval {
+
+// What a read of the name comes to once the instance's own map has no entry of it.
+enum SiteRead : std::uint8_t {
+    READ_UNKNOWN,
+    READ_GENERAL, // the general path decides
+    // A property whose getter is a function, and no __getattr__ to try when it fails: the
+    // getter called on the instance, whatever the instance's map holds.
+    READ_PROPERTY,
+    // The shapes from here on read the instance's map first.
+    READ_OWN,    // nothing in the class: the instance's map or the general path's error
+    READ_METHOD, // a function of the class, bound to the instance
+    READ_PLAIN,  // a class value that binds to nothing: the value itself
+    // A class read of an instance held by the class: the instance itself while its own class
+    // defines no __get__ (checked at each read, as that class may gain one).
+    READ_INSTANCE,
+    // Class reads of a classmethod of a function (bound to the class read) and of a
+    // staticmethod (what it holds).
+    READ_CLASSMETHOD,
+    READ_STATICMETHOD,
+};
+
+enum SiteWrite : std::uint8_t {
+    WRITE_UNKNOWN,
+    WRITE_GENERAL,
+    WRITE_OWN, // straight into the instance's map
+};
+
+// The way of `site` for the class of version `version`, or null when it has none.
+[[gnu::always_inline]] inline const ast::AttributeCache::Way* site_way(const ast::Attribute* site,
+                                                                       std::uint64_t version) {
+    static_assert(ast::AttributeCache::WAYS == 4);
+    const ast::AttributeCache::Way* ways = site->cache.ways;
+    if (ways[0].cls == version) [[likely]]
+        return &ways[0];
+    if (ways[1].cls == version) return &ways[1];
+    if (ways[2].cls == version) return &ways[2];
+    if (ways[3].cls == version) return &ways[3];
+    return nullptr;
+}
+
+// The instance's own attribute where `site` found it last, when a way of the site is of the
+// instance's class and reads the instance's map first; null otherwise (site_cached_attribute
+// looks further). Inline for the hot reads of compiled nodes.
+[[gnu::always_inline]] inline const Value* site_own_attribute(const value::InstanceObject& inst,
+                                                              const ast::Attribute* site) {
+    const ast::AttributeCache::Way* way =
+        site_way(site, inst.cls.as<value::ClassObject>()->version);
+    if (!way || way->read < READ_OWN) return nullptr;
+    const auto& entries = inst.attrs.entries();
+    if (way->hint < entries.size() && entries[way->hint].first == site->attr) [[likely]]
+        return &entries[way->hint].second;
+    return nullptr;
+}
+
+// The function of the class that a call `inst.name(...)` at `site` runs with the instance
+// first, when a way of the site is of the instance's class, found that function, and the
+// instance's map certainly has no entry of the name; null otherwise (site_plain_method
+// decides).
+[[gnu::always_inline]] inline const Value* site_known_method(const value::InstanceObject& inst,
+                                                             const ast::Attribute* site) {
+    const ast::AttributeCache::Way* way =
+        site_way(site, inst.cls.as<value::ClassObject>()->version);
+    if (way && way->read == READ_METHOD && !inst.attrs.may_hold(site->attr)) [[likely]]
+        return static_cast<const Value*>(way->entry);
+    return nullptr;
+}
+
+// True when replacing `old` by `v` leaves the instance's charge as it is (see inline_size): two
+// heap values, or two values of one inline kind of fixed size.
+[[gnu::always_inline]] inline bool same_charge(const Value& old, const Value& v) {
+    if (old.is_object() || v.is_object()) return old.is_object() && v.is_object();
+    if (old.kind() != v.kind()) return false;
+    switch (v.kind()) {
+    case Kind::None:
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::Float: return true;
+    default: return false;
+    }
+}
+
+// `inst.name = v` done at once when a way of `site` is of the instance's class and writes into
+// the instance's map, the map holds the name where the site found it last, and `v` takes the
+// charge of the value it replaces; false, with nothing done, otherwise.
+[[gnu::always_inline]] inline bool site_rebind_own(value::InstanceObject& inst,
+                                                   const ast::Attribute* site, Value& v) {
+    const ast::AttributeCache::Way* way =
+        site_way(site, inst.cls.as<value::ClassObject>()->version);
+    if (!way || way->write != WRITE_OWN) return false;
+    auto& entries = inst.attrs.entries();
+    if (way->hint >= entries.size() || entries[way->hint].first != site->attr) return false;
+    Value& slot = entries[way->hint].second;
+    if (!same_charge(slot, v)) return false;
+    const Value previous = std::exchange(slot, std::move(v));
+    return true;
+}
 
 // `object.name` at `site`, as get_attribute reads it.
 Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site);
@@ -19,6 +116,19 @@ Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site
 const Value* site_cached_attribute(const Value& object, const ast::Attribute* site);
 // `object.name = v` at `site`, as set_attribute stores it.
 Result<void> site_set_attribute(const Value& object, const ast::Attribute* site, Value v);
+// site_store once the attribute was not rebound at once: a name new to an instance's map added
+// where the site writes into the map, else site_set_attribute.
+Result<void> site_store_other(const Value& object, const ast::Attribute* site, Value& v);
+// `object.name = v` at `site` for the compiled stores: an instance's attribute rebound at once,
+// else site_store_other.
+[[gnu::always_inline]] inline Result<void> site_store(const Value& object,
+                                                      const ast::Attribute* site, Value& v) {
+    if (object.is(Kind::Instance) && site_rebind_own(*object.as<value::InstanceObject>(), site, v))
+        [[likely]]
+        return {};
+    return site_store_other(object, site, v);
+}
+
 // The function of the class that a call `object.name(...)` at `site` on an instance runs with
 // the instance as first argument, when reading the attribute would only bind that function (no
 // `__getattribute__` hook, no instance attribute of the name, the name not refused); null

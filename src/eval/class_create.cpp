@@ -294,7 +294,7 @@ Result<void> wrap_implicit(value::AttrMap& ns) {
 
 Result<void> run_set_name(const Value& cls) {
     // A copy: __set_name__ may change the namespace.
-    const std::vector<value::AttrMap::Entry> entries = class_of(cls).dict.entries();
+    const value::AttrMap::Entries entries = class_of(cls).dict.entries();
     for (const auto& [name, v] : entries) {
         const Value* hook = find_special(v, SYM___set_name__);
         if (!hook) continue;

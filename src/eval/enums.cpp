@@ -141,7 +141,7 @@ Result<void> make_enum_members(const Value& cls) {
     const Value generate = inherited_generator(c);
     std::vector<Value> last_values;
     for (const Value& m : c.enum_members) last_values.push_back(m.as<EnumMemberObject>()->value);
-    std::vector<value::AttrMap::Entry> entries = c.dict.entries();
+    value::AttrMap::Entries entries = c.dict.entries();
     for (auto& [name, v] : entries) {
         if (auto plain = enum_wrapped(v, "enum.nonmember")) {
             QV_TRY(class_set_attribute(cls, name, std::move(*plain)));

@@ -9,6 +9,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
@@ -295,7 +296,9 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
     }
     if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
     if (name == SYM___hash__ && functions::is_unhashable_kind(object.kind())) return Value();
-    if (functions::find_method(object.kind(), name)) {
+    if (functions::find_method(object.kind(), name) &&
+        (!(object.is(Kind::BuiltinIter) || object.is(Kind::Lazy)) ||
+         functions::methods::iterator_has_method(object, name))) {
         auto* m =
             QV_TRY(value::new_object<value::BoundMethodObject>(16 + symbol_text(name).size()));
         m->receiver = object;

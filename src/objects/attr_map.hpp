@@ -1,7 +1,9 @@
 // Attributes by interned name, in insertion order (as CPython's instance and class __dict__):
 // the attribute map of instances, classes, functions and exceptions. Small maps are searched
 // linearly by symbol id; larger ones keep an index. A mask of the names' ids modulo 64 answers
-// most searches for a name the map lacks without looking at an entry.
+// most searches for a name the map lacks without looking at an entry. The entries live in a
+// block of the thread's cache of small blocks, as the objects holding them do: instances are
+// made and dropped all the time.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +13,27 @@
 #include <vector>
 
 #include "objects/value.hpp"
+#include "runtime/block_cache.hpp"
 #include "runtime/symbol.hpp"
 
 namespace quorvane::value {
 
+// An allocator of blocks of the thread's cache (runtime/block_cache.hpp).
+template <typename T>
+struct BlockAllocator {
+    using value_type = T;
+    BlockAllocator() = default;
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(take_block(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { give_block(p, n * sizeof(T)); }
+    friend bool operator==(const BlockAllocator&, const BlockAllocator&) { return true; }
+};
+
 class AttrMap {
 public:
     using Entry = std::pair<Symbol, Value>;
+    using Entries = std::vector<Entry, BlockAllocator<Entry>>;
 
     Value* find(Symbol name) {
         const std::size_t i = position(name);
@@ -38,8 +54,8 @@ public:
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
-    const std::vector<Entry>& entries() const { return entries_; }
-    std::vector<Entry>& entries() { return entries_; }
+    const Entries& entries() const { return entries_; }
+    Entries& entries() { return entries_; }
 
 private:
     static constexpr std::size_t NPOS = ~std::size_t{0};
@@ -60,7 +76,7 @@ private:
     }
     void reindex();
 
-    std::vector<Entry> entries_;
+    Entries entries_;
     std::uint64_t names_ = 0; // bit(name) of every entry
     std::unique_ptr<std::unordered_map<std::uint32_t, std::size_t>> index_;
 };

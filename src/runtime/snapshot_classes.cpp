@@ -439,9 +439,11 @@ Result<void> write_classes(ValueWriter& w) {
     // factory, or since shadowed in the table), until no record names a new one. A name keeps
     // the first class written under it.
     std::vector<std::pair<std::string, Value>> queue;
+    // Records go by the class's name, which a class renamed since (`C.__name__ = ...`) no
+    // longer shares with its place in the table.
     for (const auto& e : w.s.classes.entries())
         if (e.bound && e.value.is(Kind::Class))
-            queue.emplace_back(std::string(w.s.symbols.text(e.name)), e.value);
+            queue.emplace_back(e.value.as<ClassObject>()->name, e.value);
     if (w.seen_classes)
         for (const Value& c : w.seen_classes->list)
             queue.emplace_back(c.as<ClassObject>()->name, c);

@@ -16,14 +16,17 @@ Result<Value> attribute(Frame& f, const ENode& n) {
         f, QV_NODE_BODY {
             Value holder;
             const Value* object = QV_TRY(read_operand(f, n.left, holder));
-            return site_get_attribute(*object, n.expr->as<Attribute>());
+            const Attribute* site = n.expr->as<Attribute>();
+            if (object->is(Kind::Instance)) [[likely]] {
+                if (const Value* v = site_own_attribute(*object->as<value::InstanceObject>(), site))
+                    return *v;
+            }
+            return site_get_attribute(*object, site);
         });
 }
 
-// `name.attr` on a local: an attribute the site's cache answers at once is read with the
-// operations of the node and of its receiver charged together, entering no level (the read
-// runs no code).
-Result<Value> local_attribute(Frame& f, const ENode& n) {
+// local_attribute once no way of the site answers at once.
+[[gnu::noinline]] Result<Value> local_attribute_other(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (fits_in_one_step(s, 1)) [[likely]] {
         if (const Value* v = site_cached_attribute(f.locals[n.slot], n.expr->as<Attribute>())) {
@@ -32,6 +35,22 @@ Result<Value> local_attribute(Frame& f, const ENode& n) {
         }
     }
     return attribute(f, n);
+}
+
+// `name.attr` on a local: an attribute the site's cache answers at once is read with the
+// operations of the node and of its receiver charged together, entering no level (the read
+// runs no code).
+Result<Value> local_attribute(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    const Value& object = f.locals[n.slot];
+    if (object.is(Kind::Instance) && fits_in_one_step(s, 1)) [[likely]] {
+        if (const Value* v = site_own_attribute(*object.as<value::InstanceObject>(),
+                                                n.expr->as<Attribute>())) [[likely]] {
+            s.ops += 2;
+            return *v;
+        }
+    }
+    return local_attribute_other(f, n);
 }
 
 Result<Value> subscript(Frame& f, const ENode& n) {

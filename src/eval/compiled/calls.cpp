@@ -316,7 +316,11 @@ Result<Value> call_method(Frame& f, const ENode& n) {
                 }
             }
             Value receiver = read == &held ? std::move(held) : *read;
-            if (const Value* fn = site_plain_method(receiver, a)) {
+            const Value* fn = nullptr;
+            if (receiver.is(Kind::Instance)) [[likely]]
+                fn = site_known_method(*receiver.as<value::InstanceObject>(), a);
+            if (!fn) fn = site_plain_method(receiver, a);
+            if (fn) {
                 const Value callee = *fn;
                 if (in_place(f, callee, positional_count(n) + 1))
                     return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);

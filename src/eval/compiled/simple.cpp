@@ -131,8 +131,8 @@ Step assign_attribute(Frame& f, const SNode& n, Value&) {
     auto r = [&]() -> Result<void> {
         Value v = QV_TRY(run(f, n.e));
         Value object = QV_TRY(run(f, n.e2));
-        return site_set_attribute(object, n.stmt->as<Assign>()->targets[0]->as<Attribute>(),
-                                  std::move(v));
+        const Attribute* a = n.stmt->as<Assign>()->targets[0]->as<Attribute>();
+        return site_store(object, a, v);
     }();
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
@@ -174,10 +174,13 @@ Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
         const AugAssign* a = n.stmt->as<AugAssign>();
         const Attribute* at = a->target->as<Attribute>();
         Value object = QV_TRY(run(f, n.e2));
-        Value current = QV_TRY(site_get_attribute(object, at));
+        const Value* own = object.is(Kind::Instance)
+                               ? site_own_attribute(*object.as<value::InstanceObject>(), at)
+                               : nullptr;
+        Value current = own ? *own : QV_TRY(site_get_attribute(object, at));
         Value rhs = QV_TRY(run(f, n.e));
         Value result = QV_TRY(inplace_numbers(a->op, current, rhs));
-        return site_set_attribute(object, at, std::move(result));
+        return site_store(object, at, result);
     }();
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
