@@ -324,6 +324,9 @@ std::optional<Result<void>> set_class_name(const Value& cls, Symbol name, const 
     }
     if (given.find('\0') != std::string_view::npos)
         return value::raise_error(Exc::ValueError, "type name must not contain null characters");
+    // The class's charge counts its name: it moves by the difference in length.
+    QV_TRY(value::recharge_object(&c, static_cast<std::int64_t>(given.size()) -
+                                          static_cast<std::int64_t>(c.name.size())));
     c.name = std::string(given);
     return Result<void>{};
 }

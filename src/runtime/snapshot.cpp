@@ -109,6 +109,7 @@ Result<std::string> write_state(state::InterpreterState& s) {
     ValueWriter w(s, json);
     SeenClasses seen;
     w.seen_classes = &seen;
+    key_table_classes(w);
     NamedValues variables;
     for (const auto& e : s.variables.entries()) {
         if (!e.bound || e.value.is(Kind::LazyProxy)) continue;

@@ -12,6 +12,7 @@
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/function_object.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/snapshot.hpp"
 #include "runtime/snapshot_functions.hpp"
 #include "runtime/snapshot_json.hpp"
@@ -48,13 +49,13 @@ void write_symbols(ValueWriter& w, std::string_view key, const std::vector<Symbo
 }
 
 void write_class_names(ValueWriter& w, std::string_view key, const std::vector<Value>& classes,
-                       const ClassObject* first) {
+                       const std::string* first) {
     w.out += ",\"";
     w.out += key;
     w.out += "\":[";
     bool comma = false;
     if (first) {
-        write_json_string(w.out, first->name);
+        write_json_string(w.out, *first);
         comma = true;
     }
     for (const Value& c : classes) {
@@ -78,7 +79,7 @@ Result<void> write_optional_function(ValueWriter& w, const Value& v, std::string
     return write_function_record(w, *v.as<value::FunctionObject>(), name);
 }
 
-Result<void> write_class_record(ValueWriter& w, const ClassObject& c) {
+Result<void> write_class_record(ValueWriter& w, const std::string& key, const ClassObject& c) {
     using Entry = std::pair<std::string, Value>;
     std::vector<Entry> methods, attrs, properties, statics, class_methods;
     for (const auto& [sym, v] : c.dict.entries()) {
@@ -131,7 +132,7 @@ Result<void> write_class_record(ValueWriter& w, const ClassObject& c) {
     out += ",\"class_attrs\":";
     QV_TRY(w.name_map(attrs));
     write_class_names(w, "bases", c.bases, nullptr);
-    write_class_names(w, "mro", c.mro_rest, &c);
+    write_class_names(w, "mro", c.mro_rest, &key);
     std::sort(properties.begin(), properties.end(), by_name);
     out += ",\"properties\":{";
     for (std::size_t i = 0; i < properties.size(); ++i) {
@@ -342,7 +343,7 @@ Result<value::DataclassField> read_dataclass_field(ValueReader& r) {
 
 } // namespace
 
-Result<void> ClassTable::read_record(ValueReader& r, const Value& cls) {
+Result<void> ClassTable::read_record(ValueReader& r, const std::string& key, const Value& cls) {
     static constexpr std::string_view FIELDS[] = {
         "name",        "methods",          "class_attrs",      "bases",     "mro",
         "properties",  "static_methods",   "class_methods",    "enum_kind", "enum_members",
@@ -355,11 +356,12 @@ Result<void> ClassTable::read_record(ValueReader& r, const Value& cls) {
     auto& c = *cls.as<ClassObject>();
     JsonReader& j = r.j;
     std::vector<std::string> bases, mro;
+    std::string name;
     QV_TRY(j.record(
         "struct ClassValue with 22 elements", FIELDS, REQUIRED, 8,
         [&](std::size_t i) -> Result<void> {
             switch (i) {
-            case 0: QV_TRY(j.string()); break;
+            case 0: name = QV_TRY(j.string()); break;
             case 1: return read_functions(r, c, std::nullopt);
             case 2: {
                 auto attrs = QV_TRY(r.name_map());
@@ -422,53 +424,56 @@ Result<void> ClassTable::read_record(ValueReader& r, const Value& cls) {
             return {};
         },
         seen));
+    if (name.find('\0') != std::string::npos)
+        return read_error(fill("class '{}' has a name with a null character", key));
+    // The class was made under its key; the charge counts the name it takes.
+    QV_TRY(value::recharge_object(&c, static_cast<std::int64_t>(name.size()) -
+                                          static_cast<std::int64_t>(c.name.size())));
+    c.name = std::move(name);
+    c.name_symbol = s_.symbols.intern(c.name);
     for (const auto& b : bases) {
-        if (b == c.name) return read_error(fill("class '{}' names itself as a base", b));
+        if (b == key) return read_error(fill("class '{}' names itself as a base", b));
         c.bases.push_back(QV_TRY(named(b)));
     }
     for (std::size_t i = 1; i < mro.size(); ++i) {
-        if (mro[i] == c.name) return read_error(fill("class '{}' is in its own mro twice", mro[i]));
+        if (mro[i] == key) return read_error(fill("class '{}' is in its own mro twice", mro[i]));
         c.mro_rest.push_back(QV_TRY(named(mro[i])));
     }
     value::class_namespace_changed(c);
     return {};
 }
 
-Result<void> write_classes(ValueWriter& w) {
-    // The class table first, then every other class the written values name (made by a class
-    // factory, or since shadowed in the table), until no record names a new one. A name keeps
-    // the first class written under it.
-    std::vector<std::pair<std::string, Value>> queue;
-    // Records go by the class's name, which a class renamed since (`C.__name__ = ...`) no
-    // longer shares with its place in the table.
+void key_table_classes(ValueWriter& w) {
     for (const auto& e : w.s.classes.entries())
-        if (e.bound && e.value.is(Kind::Class))
-            queue.emplace_back(e.value.as<ClassObject>()->name, e.value);
-    if (w.seen_classes)
-        for (const Value& c : w.seen_classes->list)
-            queue.emplace_back(c.as<ClassObject>()->name, c);
+        if (e.bound && e.value.is(Kind::Class)) w.class_name(e.value);
+}
+
+Result<void> write_classes(ValueWriter& w) {
+    // A record for every class the written values name (made by a class factory, or since
+    // shadowed in the table), until no record names a new one; each record's class names go
+    // into the same list.
+    SeenClasses& seen = *w.seen_classes;
     std::map<std::string, std::string> records;
     std::size_t total = w.out.size();
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        if (records.contains(queue[i].first)) continue;
+    for (std::size_t i = 0; i < seen.list.size(); ++i) {
+        const Value cls = seen.list[i];
+        const std::string key = seen.keys.at(cls.object());
         std::string json;
         ValueWriter cw(w.s, json);
-        SeenClasses more;
-        cw.seen_classes = &more;
-        QV_TRY(write_class_record(cw, *queue[i].second.as<ClassObject>()));
+        cw.seen_classes = &seen;
+        QV_TRY(write_class_record(cw, key, *cls.as<ClassObject>()));
         total += json.size();
         if (total > IMPORT_LIMIT)
             return fail(error::ErrorKind::RuntimeError,
                         fill("serialized state exceeds the import limit ({} bytes)", IMPORT_LIMIT));
-        records.emplace(queue[i].first, std::move(json));
-        for (const Value& c : more.list) queue.emplace_back(c.as<ClassObject>()->name, c);
+        records.emplace(key, std::move(json));
     }
     w.out += '{';
     bool first = true;
-    for (const auto& [name, json] : records) {
+    for (const auto& [key, json] : records) {
         if (!first) w.out += ',';
         first = false;
-        write_json_string(w.out, name);
+        write_json_string(w.out, key);
         w.out += ':';
         w.out += json;
     }
@@ -500,7 +505,7 @@ Result<void> ClassTable::read(ValueReader& r) {
         if (name.find('.') != std::string::npos)
             return read_error(fill("'{}' is no user class name", name));
         Value cls = QV_TRY(named(name));
-        QV_TRY(read_record(r, cls));
+        QV_TRY(read_record(r, name, cls));
         if (recorded_.insert(name).second) recorded_order_.push_back(std::move(name));
         return {};
     });
@@ -539,9 +544,12 @@ Result<void> ClassTable::finish() {
 }
 
 void ClassTable::install(state::Variables& table) {
-    for (const auto& name : recorded_order_) {
+    // A class under a generated key is not the one its name stands for.
+    for (const auto& key : recorded_order_) {
+        const Value& cls = classes_[index_.at(key)].second;
+        if (cls.as<ClassObject>()->name != key) continue;
         bool had = false;
-        table.set(s_.symbols.intern(name), classes_[index_.at(name)].second, had);
+        table.set(s_.symbols.intern(key), cls, had);
     }
 }
 

@@ -21,11 +21,14 @@ namespace quorvane::snapshot {
 class ValueReader;
 class ValueWriter;
 
-// The "classes" object of the state.
+// Gives the classes of the state's class table their keys first, so that they keep their names.
+void key_table_classes(ValueWriter& w);
+// The "classes" object of the state: a record for every class the writer's values named.
 Result<void> write_classes(ValueWriter& w);
 
-// The classes an import builds: one class object per name, made at its first mention (a value
-// naming the class may come before its record) and filled from its record.
+// The classes an import builds: one class object per key, made at its first mention (a value
+// naming the class may come before its record) and filled from its record, whose "name" is the
+// class's name.
 class ClassTable {
 public:
     explicit ClassTable(state::InterpreterState& s) : s_(s) {}
@@ -38,13 +41,13 @@ public:
     void install(state::Variables& table);
 
 private:
-    Result<void> read_record(ValueReader& r, const Value& cls);
+    Result<void> read_record(ValueReader& r, const std::string& key, const Value& cls);
 
     state::InterpreterState& s_;
     std::vector<std::pair<Value, std::vector<std::string>>> enum_member_names_;
     std::vector<std::pair<std::string, Value>> classes_;
     std::unordered_map<std::string, std::size_t> index_;
-    std::unordered_set<std::string> recorded_; // the names the blob's table lists
+    std::unordered_set<std::string> recorded_; // the keys the blob's table lists
     std::vector<std::string> recorded_order_;
 };
 

@@ -91,9 +91,22 @@ std::string ValueWriter::class_name(const Value& cls) const {
         if (offered && *offered && (*offered)->same_payload(cls)) return k->module + "." + own;
         break;
     }
-    if (seen_classes && seen_classes->known.insert(cls.object()).second)
-        seen_classes->list.push_back(cls);
-    return cls.as<value::ClassObject>()->name;
+    const std::string& name = cls.as<value::ClassObject>()->name;
+    if (!seen_classes) return name;
+    SeenClasses& seen = *seen_classes;
+    if (auto it = seen.keys.find(cls.object()); it != seen.keys.end()) return it->second;
+    std::string key = name;
+    if (name.find('.') != std::string::npos || seen.taken.contains(name)) {
+        std::string base = name;
+        std::replace(base.begin(), base.end(), '.', '_');
+        std::size_t n = 2;
+        do key = fill("{}@{}", base, n++);
+        while (seen.taken.contains(key));
+    }
+    seen.taken.insert(key);
+    seen.keys.emplace(cls.object(), key);
+    seen.list.push_back(cls);
+    return key;
 }
 
 void ValueWriter::tag(std::string_view name) {

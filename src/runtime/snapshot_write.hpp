@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -23,10 +24,13 @@ struct Object;
 
 namespace quorvane::snapshot {
 
-// The user classes a writer met in the values it wrote, each once.
+// The user classes a writer met in the values it wrote, each once, and the key each goes by:
+// its name for the first class of that name, a generated key for later ones and for dotted
+// names (dotted keys are library classes).
 struct SeenClasses {
     std::vector<Value> list;
-    std::unordered_set<const value::Object*> known;
+    std::unordered_map<const value::Object*, std::string> keys;
+    std::unordered_set<std::string> taken;
 };
 
 class ValueWriter {
@@ -39,7 +43,7 @@ public:
     Result<void> key(const Value& k, std::int64_t hash);
     // An attribute map as a map from names to values.
     Result<void> attr_map(const value::AttrMap& attrs);
-    // The name a class value is written by.
+    // The key a class value is written by.
     std::string class_name(const Value& cls) const;
     // A map from names to values, in ascending byte order of the names.
     Result<void> name_map(const std::vector<std::pair<std::string, Value>>& entries);
