@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "runtime/memory.hpp"
 
@@ -34,28 +35,43 @@ namespace {
 
 // Lists are made and dropped all the time (slices, displays, `[]` filled by appends): a freed
 // body whose buffer is small is kept per thread, emptied but with its buffer, for the next
-// list. The spares are plain memory in a fixed array, so a body freed while the thread ends
-// (after they are given back) is simply freed.
+// list. The spares live behind one pointer per thread (thread-local room is scarce in a loaded
+// extension), made at the first body given back and freed as the thread ends; a body freed
+// after that is simply freed.
 struct SpareBodies {
     static constexpr std::size_t CAPACITY = 64;
     static constexpr std::size_t MAX_ITEMS = 64; // the largest buffer kept
     ListBody* bodies[CAPACITY];
     std::size_t count = 0;
-    bool closed = false;
     ~SpareBodies() {
         while (count > 0) delete bodies[--count];
-        closed = true;
     }
 };
 
-thread_local SpareBodies spare_bodies;
+thread_local SpareBodies* spare_bodies = nullptr;
+thread_local bool bodies_closed = false;
+
+struct SpareBodiesOwner {
+    ~SpareBodiesOwner() {
+        bodies_closed = true;
+        delete std::exchange(spare_bodies, nullptr);
+    }
+};
+
+SpareBodies* thread_spare_bodies() {
+    if (spare_bodies || bodies_closed) [[likely]]
+        return spare_bodies;
+    static thread_local SpareBodiesOwner owner;
+    spare_bodies = new SpareBodies();
+    return spare_bodies;
+}
 
 // A body charged `cost`, with no items: a kept one when there is one.
 Result<ListBody*> new_body(std::uint64_t cost) {
-    SpareBodies& spares = spare_bodies;
-    if (spares.count == 0) return new_object<ListBody>(cost);
+    SpareBodies* spares = spare_bodies;
+    if (!spares || spares->count == 0) return new_object<ListBody>(cost);
     QV_TRY(charge_new(cost));
-    ListBody* body = spares.bodies[--spares.count];
+    ListBody* body = spares->bodies[--spares->count];
     body->refs = 1;
     body->flags = 0;
     body->heap_tag = 0;
@@ -67,13 +83,14 @@ Result<ListBody*> new_body(std::uint64_t cost) {
 } // namespace
 
 void free_list_body(ListBody* body) noexcept {
-    SpareBodies& spares = spare_bodies;
-    if (spares.count < SpareBodies::CAPACITY && !spares.closed &&
-        body->items.capacity() <= SpareBodies::MAX_ITEMS) {
-        // The items are released here; their objects join the release queue.
-        body->items.clear();
-        spares.bodies[spares.count++] = body;
-        return;
+    if (body->items.capacity() <= SpareBodies::MAX_ITEMS) {
+        SpareBodies* spares = thread_spare_bodies();
+        if (spares && spares->count < SpareBodies::CAPACITY) {
+            // The items are released here; their objects join the release queue.
+            body->items.clear();
+            spares->bodies[spares->count++] = body;
+            return;
+        }
     }
     delete body;
 }

@@ -29,11 +29,19 @@ namespace {
 
 // The calendar date and time of day of a value, without its zone.
 DateTimeFields fields(const Value& v) {
+    DateTimeFields f;
     switch (v.kind()) {
-    case Kind::Date: return {value::date_of(v), 0, std::nullopt};
-    case Kind::Time: return {{1900, 1, 1}, value::time_us(v), std::nullopt};
-    default: return {value::datetime_date(v), value::datetime_us(v), std::nullopt};
+    case Kind::Date: f.date = value::date_of(v); break;
+    case Kind::Time:
+        f.date = {1900, 1, 1};
+        f.us_of_day = value::time_us(v);
+        break;
+    default:
+        f.date = value::datetime_date(v);
+        f.us_of_day = value::datetime_us(v);
+        break;
     }
+    return f;
 }
 
 // CPython's search of local time (for naive values) looks a day back, which fails on the first
