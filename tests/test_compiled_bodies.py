@@ -402,6 +402,21 @@ BODIES = {
             if (x > 3) and ((x < 1000) or (x == 5)):
                 print(x)
     """,
+    "tests of user truth through and, or, not": """
+        class B:
+            def __init__(self, truth):
+                self.truth = truth
+            def __bool__(self):
+                print('bool', self.truth)
+                return self.truth
+        f, t = B(False), B(True)
+        n = 0
+        while (t and n < 2) or not (f or t):
+            n += 1
+            if not (f and t):
+                print([i for i in range(2) if f or t], 'a' if t and f else 'b')
+        print(not (f and t), (f or t).truth)
+    """,
 }
 
 

@@ -65,8 +65,7 @@ Result<void> run_clauses(Frame& f, Span<Comprehension*> gens, std::uint32_t i, C
             QV_TRY(assign_target(f, target, std::move(item)));
         bool keep = true;
         for (const Expr* cond : g->ifs) {
-            Value test = QV_TRY(eval_expr(f, cond));
-            if (!QV_TRY(truthy(test))) {
+            if (!QV_TRY(eval_test(f, cond))) {
                 keep = false;
                 break;
             }

@@ -50,6 +50,13 @@ inline Result<Value> eval_operand(Frame& f, const ast::Expr* e) {
     if (const Value* v = leaf_value(f, e)) return *v;
     return eval_expr(f, e);
 }
+// The truth of `e` as `if`, `while`, `assert`, conditional expressions and comprehension
+// conditions test it.
+Result<bool> eval_test(Frame& f, const ast::Expr* e);
+// Whether such a test is decided by the truth of its parts, as CPython's jumps decide it:
+// `and`, `or`, and `not` over them. Each operand's truth is then asked once (the value form
+// asks the chosen operand's truth again, running a `__bool__` twice).
+bool tests_by_parts(const ast::Expr* e);
 Result<void> eval_stmt(Frame& f, const ast::Stmt* s);
 // Runs a block: the first failure (control flow included) ends it.
 Result<void> eval_body(Frame& f, ast::Span<ast::Stmt*> body);

@@ -235,8 +235,7 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     }
     case ExprKind::IfExp: {
         auto* i = e->as<IfExp>();
-        Value test = QV_TRY(eval_operand(f, i->test));
-        return eval_expr(f, QV_TRY(truthy(test)) ? i->body : i->orelse);
+        return eval_expr(f, QV_TRY(eval_test(f, i->test)) ? i->body : i->orelse);
     }
     case ExprKind::Dict: return eval_dict(f, e->as<Dict>());
     case ExprKind::Set: return eval_set(f, e->as<Set>());
@@ -311,6 +310,45 @@ Result<Value> eval_expr(Frame& f, const Expr* e) {
     ++s.nesting_depth;
     Result<Value> r = check ? grow_stack(s.stack_window, [&] { return eval_expr_in_place(f, e); })
                             : eval_expr_in_place(f, e);
+    --s.nesting_depth;
+    return r;
+}
+
+bool tests_by_parts(const Expr* e) {
+    while (e->kind == ExprKind::UnaryOp && e->as<UnaryOp>()->op == UnaryOpKind::Not)
+        e = e->as<UnaryOp>()->operand;
+    return e->kind == ExprKind::BoolOp;
+}
+
+namespace {
+
+Result<bool> test_in_place(Frame& f, const Expr* e) {
+    if (e->kind == ExprKind::UnaryOp) return !QV_TRY(eval_test(f, e->as<UnaryOp>()->operand));
+    const BoolOp* b = e->as<BoolOp>();
+    bool t = false;
+    for (const Expr* v : b->values) {
+        t = QV_TRY(eval_test(f, v));
+        if (b->op == BoolOpKind::And ? !t : t) break;
+    }
+    return t;
+}
+
+} // namespace
+
+Result<bool> eval_test(Frame& f, const Expr* e) {
+    if (!tests_by_parts(e)) {
+        Value v = QV_TRY(eval_operand(f, e));
+        return truthy(v);
+    }
+    // Charged and nested as eval_expr enters the node.
+    state::InterpreterState& s = *f.state;
+    QV_TRY(s.increment_ops());
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return fail(s.recursion_error());
+    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
+    ++s.nesting_depth;
+    Result<bool> r = check ? grow_stack(s.stack_window, [&] { return test_in_place(f, e); })
+                           : test_in_place(f, e);
     --s.nesting_depth;
     return r;
 }

@@ -70,8 +70,7 @@ Result<void> eval_while(Frame& f, const While* w) {
     const std::uint64_t limit = f.state->limits.max_while_iterations;
     for (std::uint64_t count = 1;; ++count) {
         if (count > limit) return fail(while_limit_exceeded(limit));
-        Value test = QV_TRY(eval_operand(f, w->test));
-        if (!QV_TRY(truthy(test))) break;
+        if (!QV_TRY(eval_test(f, w->test))) break;
         if (!QV_TRY(run_pass(f, w->body))) return {};
     }
     return eval_body(f, w->orelse);
@@ -106,8 +105,7 @@ Result<void> eval_async_for(Frame& f, const For* loop) {
 }
 
 Result<void> eval_if(Frame& f, const If* s) {
-    Value test = QV_TRY(eval_operand(f, s->test));
-    return eval_body(f, QV_TRY(truthy(test)) ? s->body : s->orelse);
+    return eval_body(f, QV_TRY(eval_test(f, s->test)) ? s->body : s->orelse);
 }
 
 Result<bool> clause_matches(Frame& f, const Expr* type, const Value& exception) {
@@ -178,8 +176,7 @@ Result<void> eval_raise(Frame& f, const Raise* r) {
 }
 
 Result<void> eval_assert(Frame& f, const Assert* a) {
-    Value test = QV_TRY(eval_operand(f, a->test));
-    if (QV_TRY(truthy(test))) return {};
+    if (QV_TRY(eval_test(f, a->test))) return {};
     if (!a->msg) return fail(assertion_failure(nullptr));
     const Value message = QV_TRY(eval_operand(f, a->msg));
     return fail(assertion_failure(&message));

@@ -111,9 +111,12 @@ Result<Value> unary(Frame& f, const ENode& n) {
 
 // `not operand` as a test: the truth of its operand negated, the operand's value not made
 // where its node decides its truth in place; the node's operation and level as unary()
-// charges and enters them. Until the node is known not to fold it runs as unary().
+// charges and enters them. Until the node is known not to fold it runs as unary(), unless its
+// operand is an `and`/`or` (through more `not`s), whose parts' truth is asked once each as
+// CPython's jumps ask it.
 Truth test_not(Frame& f, const ENode& n) {
-    auto v = n.expr->as<UnaryOp>()->fold.state == FoldCache::Never
+    const UnaryOp* u = n.expr->as<UnaryOp>();
+    auto v = u->fold.state == FoldCache::Never || tests_by_parts(u)
                  ? nested(
                        f,
                        QV_NODE_BODY {

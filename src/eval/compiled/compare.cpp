@@ -208,6 +208,25 @@ Result<Value> boolop(Frame& f, const ENode& n) {
         });
 }
 
+// `and`/`or` as a test: each operand's truth asked once, as CPython's jumps ask it (the value
+// form would ask the chosen operand's truth again); the node's operation and level charged as
+// boolop() charges them.
+Truth test_boolop(Frame& f, const ENode& n) {
+    auto v = nested(
+        f, QV_NODE_BODY {
+            const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
+            bool t = false;
+            for (std::uint32_t i = 0; i < n.count; ++i) {
+                t = QV_TRY(run_test(f, n.kids[i]));
+                if (is_and ? !t : t) break;
+            }
+            return Value::from_bool(t);
+        });
+    if (!v) [[unlikely]]
+        return fail(std::move(v).error());
+    return v->bool_value();
+}
+
 // None, True or False written as the right operand.
 bool identity_constant_operand(const Expr* e) {
     const ConstantKind k = e->as<Constant>()->value_kind;
@@ -252,6 +271,7 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
 const ENode* compile_boolop(Compiler& c, const BoolOp* b) {
     const ENode* const* values = c.list(b->values);
     ENode& n = c.expr_node(boolop, b);
+    n.test = test_boolop;
     n.kids = values;
     n.count = b->values.size;
     return &n;

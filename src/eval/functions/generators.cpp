@@ -129,8 +129,7 @@ Result<bool> step_expression(GeneratorFrame& g, Value& out) {
             if (nodes) {
                 keep = QV_TRY(compiled::run_test(f, nodes->clauses[i].ifs[k]));
             } else {
-                Value test = QV_TRY(eval_expr(f, gens[i]->ifs[k]));
-                keep = QV_TRY(truthy(test));
+                keep = QV_TRY(eval_test(f, gens[i]->ifs[k]));
             }
         }
         if (!keep) continue;
