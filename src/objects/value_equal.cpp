@@ -524,10 +524,9 @@ bool is_truthy(const Value& v) {
     }
 }
 
-int quick_objects_equal(const Value& a, const Value& b, int depth) {
+int quick_tuples_equal(const Value& a, const Value& b, int depth) {
     // Nested tuples deeper than this take the full comparison, with its depth guard.
     constexpr int MAX_QUICK_DEPTH = 4;
-    if (a.is(Kind::String)) return str_view(a) == str_view(b);
     if (depth >= MAX_QUICK_DEPTH) return -1;
     // As CPython's tuple comparison: the common items in order, then the lengths. An item only
     // the full comparison decides comes before any verdict of a later one.

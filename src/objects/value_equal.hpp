@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "objects/error.hpp"
+#include "objects/str_object.hpp"
 #include "objects/value.hpp"
 
 namespace quorvane::value {
@@ -24,15 +25,15 @@ Result<bool> values_equal(const Value& a, const Value& b);
 // a == b decided without running any code of the program, for the commonest keys: the same
 // object or scalar, two ints, two floats, two strs and tuples of those. 1 equal, 0 not, -1 when
 // the full comparison must decide (it then makes every call CPython makes).
-int quick_objects_equal(const Value& a, const Value& b, int depth);
+int quick_tuples_equal(const Value& a, const Value& b, int depth);
 inline int quick_equal(const Value& a, const Value& b, int depth = 0) {
     if (a.same_payload(b)) return 1;
     if (a.kind() != b.kind()) return -1;
     switch (a.kind()) {
     case Kind::Int: return a.int_value() == b.int_value();
     case Kind::Float: return a.float_value() == b.float_value();
-    case Kind::String:
-    case Kind::Tuple: return quick_objects_equal(a, b, depth);
+    case Kind::String: return str_view(a) == str_view(b);
+    case Kind::Tuple: return quick_tuples_equal(a, b, depth);
     default: return -1;
     }
 }
