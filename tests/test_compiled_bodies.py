@@ -339,6 +339,62 @@ BODIES = {
         print(out)
         print(f(**{1: 2}))
     """,
+    "items of names and constants": """
+        import array
+        xs = [4, 5, 6]
+        t = (7, 8)
+        a = array.array('d', [1.5, 2.5])
+        k = -1
+        total = 0
+        for i in range(3):
+            total += xs[i] + xs[-1] + t[k] + xs[k] * 2
+            xs[i] = xs[i] + t[0]
+            xs[k] -= 1
+            a[i % 2] += a[k]
+            print(a[i % 2], t[i % 2], xs[True], xs, total, t[-2])
+        print(xs[3 + k], t[i])
+    """,
+    "attributes of names": """
+        class P:
+            def __init__(self, x, ys):
+                self.x = x
+                self.ys = ys
+        p = P(2, [1, 2, 3])
+        q = P(1.5, (4, 5))
+        acc = 0
+        for i in range(3):
+            acc = acc + p.x * q.x - p.x
+            if p.x < q.x or p.x == i or p.x is None or P.x is q:
+                acc += p.ys[i] + q.ys[-1] + p.ys[p.x]
+            p.x = p.x + 1 if i else -1
+            if i == 1:
+                P.x = 10
+                del p.x
+            print(acc, p.x, q.x > i, i < p.x, p.x - P.x)
+        print(q.ys[p.x])
+    """,
+    "augmented names and leaves": """
+        a = 7
+        b = 2.5
+        big = 2 ** 62
+        for i in range(4):
+            a += i
+            a -= 3
+            a *= 2
+            a //= 3
+            a %= 5
+            b += 1.5
+            b *= b
+            b -= i
+            big += big
+            a |= i
+            a ^= 1
+            b /= 2.0
+            if not a or not (b < 10.0) or not i % 2:
+                print('not', a, i, not not b)
+            print(a, b, big)
+        a //= 0
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):

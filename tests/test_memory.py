@@ -96,3 +96,30 @@ def test_set_results_are_charged_as_sets_built_element_by_element():
         charged = interp.accounted_bytes()
         interp.execute("r = set(list(r))")
         assert interp.accounted_bytes() == charged, code
+
+
+def test_reused_blocks_and_kept_list_bodies_are_charged_as_new_ones():
+    # Objects made and dropped in a loop leave their memory to the next ones; the account sees
+    # only the live objects: it comes back to where it was, and what is then built is charged
+    # as in an interpreter that never made a temporary.
+    setup = "xs = list(range(50))\nwords = 'alpha beta gamma'.split()\n"
+    churn = ("for k in range(500):\n"
+             "    t = xs[k % 40::-(k % 3 + 1)]\n"
+             "    s = '-'.join(words[: k % 4]) + str(k)\n"
+             "    p = (k, [k, s], {k: t}, {s})\n"
+             "    e = []\n"
+             "    e.append(t[: k % 7])\n"
+             "del t, s, p, e, k\n")
+    build = "ys = xs[::-2]\nzs = []\nzs.append('abc')\nzs.extend(ys[:3])\nw = ('x', [1.5], xs[:1])\n"
+    churned = quorvane.Interpreter()
+    churned.execute(setup)
+    start = churned.accounted_bytes()
+    result = churned.execute(churn)
+    assert result.error is None, result.error
+    assert churned.accounted_bytes() == start
+    churned.execute(build)
+    fresh = quorvane.Interpreter()
+    fresh.execute(setup + build)
+    assert churned.accounted_bytes() == fresh.accounted_bytes()
+    churned.execute("del ys, zs, w")
+    assert churned.accounted_bytes() == start

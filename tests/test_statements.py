@@ -20,9 +20,9 @@ def run(code, **limits):
          "RuntimeError: unsupported statement: Discriminant(6) "
          "(see CONFORMANCE.md#unsupported-language-features) (at line 2)"),
         ("raise 'text'", quorvane.SandboxTypeError,
-         "TypeError: exceptions must derive from BaseException, not 'str' (at line 1)"),
+         "TypeError: exceptions must derive from BaseException (at line 1)"),
         ("class C:\n    pass\nraise C", quorvane.SandboxTypeError,
-         "TypeError: exceptions must derive from BaseException, not 'type' (at line 3)"),
+         "TypeError: exceptions must derive from BaseException (at line 3)"),
         ("raise ValueError from 5", quorvane.SandboxTypeError,
          "TypeError: exception causes must derive from BaseException (at line 1)"),
         ("raise", quorvane.SandboxRuntimeError,

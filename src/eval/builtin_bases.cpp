@@ -6,9 +6,11 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/methods/collection_state.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/functools_partial_state.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/property.hpp"
 #include "eval/protocol.hpp"
@@ -324,6 +326,8 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) 
         return QV_TRY(value::make_bound_method(instance, Value(), std::string(symbol_text(name))));
     // The class's __doc__ hides the property's own, as in CPython.
     if (property && name == SYM___doc__) return std::nullopt;
+    if (body->is(Kind::Partial) && name == SYM___reduce__)
+        return QV_TRY(modules::partial_state_method(instance, symbol_text(name)));
     const Value& cls = instance.as<value::InstanceObject>()->cls;
     if (is_class_builder(cls, symbol_text(name)))
         return QV_TRY(value::make_bound_method(cls, Value(), std::string(symbol_text(name))));
@@ -341,6 +345,9 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
     }
     if (body.is(Kind::Property) && is_property_method(symbol_text(name)))
         return call_property_method(instance, symbol_text(name), args);
+    if ((body.is(Kind::Deque) || body.is(Kind::OrderedDict)) &&
+        (name == SYM___reduce__ || name == SYM___reduce_ex__))
+        return functions::reduce_collection(instance, args, name == SYM___reduce_ex__);
     if (name == SYM___getitem__ && args.positional.size() == 1 && args.keywords.empty())
         return body_getitem(instance, args.positional[0]);
     if (name == SYM___repr__ && args.positional.empty() && args.keywords.empty())

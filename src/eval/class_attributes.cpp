@@ -423,6 +423,10 @@ Result<void> class_delete_attribute(const Value& cls, Symbol name) {
 
 Result<Value> property_get_attribute(const Value& prop, Symbol name) {
     const auto* p = prop.as<PropertyObject>();
+    if (p->descriptor == DescriptorKind::Generated) {
+        if (auto attr = QV_TRY(generated_method_attribute(p->owner, p->name, name)))
+            return std::move(*attr);
+    }
     if (p->descriptor != DescriptorKind::Property) {
         if (name == SYM___func__ || name == SYM___wrapped__) return p->getter;
         if (name == SYM___isabstractmethod__) return Value::from_bool(is_abstract(prop));

@@ -531,7 +531,7 @@ def __repr__(self):
             f'default_factory={self.default_factory!r},init={self.init!r},repr={self.repr!r},'
             f'hash={self.hash!r},compare={self.compare!r},'
             f'metadata={self.metadata!r},kw_only={self.kw_only!r},'
-            f'_field_type=_FIELD)')
+            f'_field_type={self._field_type})')
 )";
 
 Result<Value> field_class() {
@@ -566,7 +566,8 @@ Result<Value> make_field(const Args& args) {
                                   {"hash", Value()},
                                   {"compare", Value::from_bool(true)},
                                   {"kw_only", missing},
-                                  {"metadata", Value()}})
+                                  {"metadata", Value()},
+                                  {"_field_type", Value()}})
         QV_TRY(value::instance_set_attr(attrs, intern(name), v));
     bool has_default = false, has_factory = false;
     for (const Kwarg& k : args.keywords) {
@@ -586,24 +587,133 @@ Result<Value> make_field(const Args& args) {
     return field;
 }
 
-Result<std::optional<Value>> dataclass_fields_attribute(const Value& cls) {
-    if (!cls.is(Kind::Class)) return std::nullopt;
-    Value owner;
+namespace {
+
+// What a Field stands for, as its _field_type: a field, a ClassVar or an InitVar.
+constexpr std::string_view FIELD_TYPES = R"py(
+class _FIELD_BASE:
+    def __init__(self, name):
+        self.name = name
+
+    def __repr__(self):
+        return self.name
+
+_FIELD_BASE.__module__ = 'dataclasses'
+FIELD_TYPES = (_FIELD_BASE('_FIELD'), _FIELD_BASE('_FIELD_CLASSVAR'),
+               _FIELD_BASE('_FIELD_INITVAR'))
+)py";
+
+enum FieldType { FIELD, FIELD_CLASSVAR, FIELD_INITVAR };
+
+Result<Value> field_type_marker(FieldType t) {
+    const Value markers =
+        QV_TRY(modules::library_definition("dataclasses._FIELD_TYPES", "FIELD_TYPES", FIELD_TYPES));
+    return value::tuple_items(markers)[t];
+}
+
+// The Field value of `f` (or of a ClassVar named `name` with its class value `dflt`).
+Result<Value> make_field_value(Symbol name, const DataclassField* f, const Value& type,
+                               const Value* dflt, FieldType field_type) {
+    std::vector<Kwarg> kw;
+    if (f) {
+        if (f->has_default) kw.push_back({intern("default"), f->default_value});
+        if (f->has_factory) kw.push_back({intern("default_factory"), f->default_factory});
+        kw.push_back({intern("init"), Value::from_bool(f->init)});
+        kw.push_back({intern("repr"), Value::from_bool(f->repr)});
+        kw.push_back({intern("compare"), Value::from_bool(f->compare)});
+        kw.push_back({intern("kw_only"), Value::from_bool(f->kw_only)});
+        if (!f->metadata.is_none()) kw.push_back({intern("metadata"), f->metadata});
+    } else if (dflt) {
+        kw.push_back({intern("default"), *dflt});
+    }
+    Value field = QV_TRY(make_field(Args{{}, kw}));
+    auto& inst = *field.as<value::InstanceObject>();
+    QV_TRY(
+        value::instance_set_attr(inst, intern("name"), QV_TRY(value::make_str(symbol_text(name)))));
+    QV_TRY(value::instance_set_attr(inst, intern("type"), type));
+    QV_TRY(value::instance_set_attr(inst, intern("_field_type"),
+                                    QV_TRY(field_type_marker(field_type))));
+    return field;
+}
+
+Result<Value> fields_mapping(const Value& cls);
+
+// The mapping of a dataclass as CPython builds it: the dataclass bases' entries, then the
+// class's own annotations in order, ClassVar and InitVar pseudo-fields among them.
+Result<Value> build_fields_mapping(const Value& cls) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    Value by_name = QV_TRY(value::make_dict());
+    value::DictBody& out = *value::dict_body(by_name);
+    for (auto it = c.mro_rest.rbegin(); it != c.mro_rest.rend(); ++it) {
+        const auto* base = it->as<ClassObject>();
+        if (!base->dataclass_fields || base->named_tuple) continue;
+        const Value inherited = QV_TRY(fields_mapping(*it));
+        std::size_t pos = 0;
+        const value::DictEntry* e = nullptr;
+        while (value::dict_next(*value::dict_body(inherited), pos, e))
+            QV_TRY(value::dict_set(out, e->key, e->value));
+    }
+    const Value* ann = c.dict.find(SYM___annotations__);
+    if (!ann || !ann->is(Kind::Dict)) return by_name;
+    std::size_t pos = 0;
+    const value::DictEntry* e = nullptr;
+    while (value::dict_next(*value::dict_body(*ann), pos, e)) {
+        if (!e->key.is(Kind::String)) continue;
+        const Symbol name = intern(value::str_view(e->key));
+        if (annotation_is(e->value, "typing.ClassVar")) {
+            QV_TRY(value::dict_set(out, e->key,
+                                   QV_TRY(make_field_value(name, nullptr, e->value,
+                                                           c.dict.find(name), FIELD_CLASSVAR))));
+            continue;
+        }
+        for (const DataclassField& f : fields_of(cls)) {
+            if (f.name != name) continue;
+            QV_TRY(value::dict_set(out, e->key,
+                                   QV_TRY(make_field_value(name, &f, e->value, nullptr,
+                                                           f.init_only ? FIELD_INITVAR : FIELD))));
+        }
+    }
+    return by_name;
+}
+
+// Made once per class and kept in the state, so every read gives the same mapping.
+Result<Value> fields_mapping(const Value& cls) {
+    state::InterpreterState& s = state::current();
+    constexpr std::string_view KEY = "dataclasses.__fields__";
+    Value table;
+    for (const auto& [kept, value] : s.module_classes) {
+        if (kept == KEY) table = value;
+    }
+    if (table.is_none()) {
+        table = QV_TRY(value::make_dict());
+        s.module_classes.emplace_back(std::string(KEY), table);
+    }
+    if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(table), cls)))
+        return e->value;
+    Value mapping = QV_TRY(build_fields_mapping(cls));
+    QV_TRY(value::dict_set(*value::dict_body(table), cls, mapping));
+    return mapping;
+}
+
+// The dataclass whose fields `cls` has: itself, or the nearest base that is one.
+Value fields_owner(const Value& cls) {
     auto is_dataclass = [](const Value& k) {
         return k.is(Kind::Class) && k.as<ClassObject>()->dataclass_fields &&
                !k.as<ClassObject>()->named_tuple;
     };
-    if (is_dataclass(cls)) owner = cls;
+    if (is_dataclass(cls)) return cls;
     for (const Value& base : cls.as<ClassObject>()->mro_rest)
-        if (owner.is_none() && is_dataclass(base)) owner = base;
+        if (is_dataclass(base)) return base;
+    return Value();
+}
+
+} // namespace
+
+Result<std::optional<Value>> dataclass_fields_attribute(const Value& cls) {
+    if (!cls.is(Kind::Class)) return std::nullopt;
+    const Value owner = fields_owner(cls);
     if (owner.is_none()) return std::nullopt;
-    Value by_name = QV_TRY(value::make_dict());
-    const Value all = QV_TRY(field_values(owner));
-    for (const Value& field : value::tuple_items(all)) {
-        const Value* name = field.as<value::InstanceObject>()->attrs.find(intern("name"));
-        QV_TRY(value::dict_set(*value::dict_body(by_name), *name, field));
-    }
-    return by_name;
+    return QV_TRY(fields_mapping(owner));
 }
 
 Result<Value> make_init_var(const Args& args) {
@@ -625,29 +735,16 @@ bool is_field(const Value& v) {
 
 Result<Value> field_values(const Value& cls) {
     std::vector<Value> out;
-    const Value* ann = cls.as<ClassObject>()->dict.find(SYM___annotations__);
-    for (const DataclassField& f : fields_of(cls)) {
-        if (f.init_only) continue;
-        std::vector<Kwarg> kw;
-        if (f.has_default) kw.push_back({intern("default"), f.default_value});
-        if (f.has_factory) kw.push_back({intern("default_factory"), f.default_factory});
-        kw.push_back({intern("init"), Value::from_bool(f.init)});
-        kw.push_back({intern("repr"), Value::from_bool(f.repr)});
-        kw.push_back({intern("compare"), Value::from_bool(f.compare)});
-        kw.push_back({intern("kw_only"), Value::from_bool(f.kw_only)});
-        if (!f.metadata.is_none()) kw.push_back({intern("metadata"), f.metadata});
-        Value field = QV_TRY(make_field(Args{{}, kw}));
-        auto& inst = *field.as<value::InstanceObject>();
-        QV_TRY(value::instance_set_attr(inst, intern("name"),
-                                        QV_TRY(value::make_str(symbol_text(f.name)))));
-        Value type;
-        if (ann && ann->is(Kind::Dict)) {
-            const Value key = QV_TRY(value::make_str(symbol_text(f.name)));
-            if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(*ann), key)))
-                type = e->value;
-        }
-        QV_TRY(value::instance_set_attr(inst, intern("type"), std::move(type)));
-        out.push_back(std::move(field));
+    const Value owner = fields_owner(cls);
+    if (owner.is_none()) return value::make_tuple(std::move(out));
+    const Value mapping = QV_TRY(fields_mapping(owner));
+    const Value plain = QV_TRY(field_type_marker(FIELD));
+    const Symbol field_type = intern("_field_type");
+    std::size_t pos = 0;
+    const value::DictEntry* e = nullptr;
+    while (value::dict_next(*value::dict_body(mapping), pos, e)) {
+        const Value* t = e->value.as<value::InstanceObject>()->attrs.find(field_type);
+        if (t && t->same_payload(plain)) out.push_back(e->value);
     }
     return value::make_tuple(std::move(out));
 }

@@ -75,6 +75,11 @@ Value named_tuple_class(const Value& v);
 Result<void> check_field_name(std::string_view name);
 Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, const Value& self,
                                       const Args& args);
+// The function attributes of a generated method `method` of class `cls`: __name__,
+// __qualname__ and, for a named tuple's __new__, the __doc__ and __defaults__ CPython's
+// builder gives it; nothing for other names.
+Result<std::optional<Value>> generated_method_attribute(const Value& cls, Symbol method,
+                                                        Symbol name);
 // dataclasses.fields(): one Field value per field of the dataclass `cls`.
 Result<Value> field_values(const Value& cls);
 

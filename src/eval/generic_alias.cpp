@@ -10,8 +10,10 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/modules/modules.hpp"
 #include "eval/type_union.hpp"
 #include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
@@ -613,6 +615,8 @@ Result<std::optional<Value>> class_alias_origin(const Value& v) {
         if (value::tuple_items(made).empty()) return std::nullopt;
         return value::tuple_items(made)[0];
     }
+    if (v.is(Kind::Type) && value::name_text(v) == "typing.Any")
+        return QV_TRY(modules::typing_any_class());
     if (!v.is(Kind::Type) || !value::name_text(v).ends_with(']')) return std::nullopt;
     auto parts = QV_TRY(parts_of(v));
     if (!parts) {
@@ -779,7 +783,29 @@ std::optional<std::string_view> alias_origin(const Value& v) {
     return std::nullopt;
 }
 
+namespace {
+
+// Generic.__class_getitem__(params) and Protocol's: the class subscripted.
+Result<Value> typing_class_getitem(const Args& args) {
+    if (args.positional.size() != 2 || !args.keywords.empty())
+        return value::raise_error(Exc::TypeError,
+                                  fill("__class_getitem__() takes 2 positional arguments but {} "
+                                       "were given",
+                                       args.positional.size()));
+    return get_item(args.positional[0], args.positional[1]);
+}
+
+constexpr modules::Function TYPING_CLASS_GETITEM{
+    {"typing", "__class_getitem__"}, typing_class_getitem, {}, true};
+
+} // namespace
+
 Result<std::optional<Value>> alias_attribute(const Value& v, std::string_view name) {
+    if (name == "__class_getitem__" && v.is(Kind::Type) &&
+        (value::name_text(v) == "typing.Generic" || value::name_text(v) == "typing.Protocol"))
+        return QV_TRY(
+            value::make_bound_method(v, modules::function_value(TYPING_CLASS_GETITEM),
+                                     fill("{}.__class_getitem__", value::name_text(v).substr(7))));
     // InitVar[T] has T as its `type`, read back from its text.
     constexpr std::string_view INIT_VAR = "dataclasses.InitVar[";
     if (name == "type" && v.is(Kind::Type) && value::name_text(v).starts_with(INIT_VAR)) {

@@ -1,12 +1,16 @@
 // Reads annotation and alias texts such as "list[C]", "typing.Optional[__main__.C]" or
 // "int | None" by walking their expression tree: only the node shapes type expressions use are
-// evaluated, so no text can call anything or bind a name.
+// evaluated, so no text can call anything or bind a name. A type variable written ~T, +T or -T
+// is the script's variable T when that is the same type variable, else a new one.
 #include "eval/generic_alias_text.hpp"
 
+#include "eval/class_lookup.hpp"
 #include "eval/eval.hpp"
 #include "eval/exception_syntax_error.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/module.hpp"
 #include "eval/operators.hpp"
 #include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
@@ -53,6 +57,29 @@ Result<Value> lookup(Symbol name, std::span<const Value> namespaces) {
     return value::raise_error(Exc::NameError, fill("name '{}' is not defined", text));
 }
 
+// The type variable `name` of the variance its text's sign gives.
+Result<Value> type_variable(ast::UnaryOpKind sign, Symbol name) {
+    state::InterpreterState& s = state::current();
+    const char mark = sign == ast::UnaryOpKind::Invert ? '~'
+                      : sign == ast::UnaryOpKind::UAdd ? '+'
+                                                       : '-';
+    const std::string text = fill("{}{}", mark, s.symbols.text(name));
+    const Value type_var = QV_TRY(
+        modules::module_member(modules::module_value(*modules::find_module("typing")), "TypeVar"));
+    if (const Value* v = s.variables.find(name)) {
+        if (v->is(Kind::Instance) && type_var.is(Kind::Class) &&
+            is_subclass_of(v->as<value::InstanceObject>()->cls, type_var) &&
+            QV_TRY(value::repr(*v)) == text)
+            return *v;
+    }
+    const Value label = QV_TRY(value::make_str(s.symbols.text(name)));
+    std::vector<Kwarg> variance;
+    if (mark == '+') variance.push_back({s.symbols.intern("covariant"), Value::from_bool(true)});
+    if (mark == '-')
+        variance.push_back({s.symbols.intern("contravariant"), Value::from_bool(true)});
+    return functions::call_value(type_var, Args{std::span<const Value>(&label, 1), variance});
+}
+
 Result<std::vector<Value>> evaluate_all(ast::Span<ast::Expr*> elts,
                                         std::span<const Value> namespaces);
 Result<Value> evaluate_node(const ast::Expr* e, std::span<const Value> namespaces);
@@ -87,6 +114,11 @@ Result<Value> evaluate_node(const ast::Expr* e, std::span<const Value> namespace
         return value::make_tuple(QV_TRY(evaluate_all(e->as<ast::Tuple>()->elts, namespaces)));
     case ast::ExprKind::List:
         return value::make_list(QV_TRY(evaluate_all(e->as<ast::List>()->elts, namespaces)));
+    case ast::ExprKind::UnaryOp: {
+        const auto* u = e->as<ast::UnaryOp>();
+        if (u->op == ast::UnaryOpKind::Not || u->operand->kind != ast::ExprKind::Name) break;
+        return type_variable(u->op, u->operand->as<ast::Name>()->id);
+    }
     case ast::ExprKind::BinOp: {
         const auto* b = e->as<ast::BinOp>();
         if (b->op != ast::Operator::BitOr) break;

@@ -8,7 +8,9 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/callables.hpp"
+#include "eval/functions/generator_frame.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
@@ -125,6 +127,9 @@ Result<Value> get_item(const Value& container, const Value& key) {
         break;
     case Kind::Type:
         if (auto typed = subscript_typing_name(container, key)) return std::move(*typed);
+        // list[T][int], G[T][int]: an alias with type variables takes their values.
+        if (alias_origin(container) || QV_TRY(class_alias_origin(container)))
+            return subscript_type(container, key);
         break;
     case Kind::ModuleFunction:
         if (auto alias = subscript_generic_class(container, key)) return std::move(*alias);
@@ -241,9 +246,13 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
     case Kind::AsyncGenerator:
         if (name == SYM_ag_running && object.is(Kind::AsyncGenerator))
             return Value::from_bool(object.as<value::AsyncGeneratorObject>()->running);
-        // What the body awaits is not kept apart from the loop's own steps, so ag_await reads
-        // None, as it does whenever the body is not suspended inside an await.
-        if (object.is(Kind::AsyncGenerator) && symbol_text(name) == "ag_await") return Value();
+        // What the body waits on in an await of its own; None while it is not waiting there.
+        if (object.is(Kind::AsyncGenerator) && symbol_text(name) == "ag_await") {
+            const Value& body = object.as<value::AsyncGeneratorObject>()->body;
+            const auto* frame =
+                body.is(Kind::Generator) ? body.as<value::GeneratorObject>()->frame : nullptr;
+            return frame ? frame->awaiting : Value();
+        }
         if (name == SYM___name__ || name == SYM___qualname__) {
             const std::string_view qualname = code_qualname(object);
             return value::make_str(name == SYM___name__ ? qualname.substr(qualname.rfind('.') + 1)
@@ -253,9 +262,11 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
     case Kind::BuiltinName:
     case Kind::Type:
     case Kind::ExceptionType:
-        if ((name == SYM_write || name == SYM_writelines || name == SYM_flush) &&
-            !functions::is_output_stream(object))
-            return fail(no_attribute(object, name));
+        if (name == SYM_write || name == SYM_writelines || name == SYM_flush ||
+            name == SYM_isatty || name == SYM_encoding) {
+            if (!functions::is_output_stream(object)) return fail(no_attribute(object, name));
+            if (name == SYM_encoding) return value::make_str("utf-8");
+        }
         if (name == SYM___name__ || name == SYM___qualname__) {
             // An alias ("list[int]") is known by its origin, a dotted name ("collections.deque")
             // by its last part.
@@ -295,7 +306,9 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
     }
     if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
     if (name == SYM___hash__ && functions::is_unhashable_kind(object.kind())) return Value();
-    if (functions::find_method(object.kind(), name)) {
+    if (functions::find_method(object.kind(), name) &&
+        (!(object.is(Kind::BuiltinIter) || object.is(Kind::Lazy)) ||
+         functions::methods::iterator_has_method(object, name))) {
         auto* m =
             QV_TRY(value::new_object<value::BoundMethodObject>(16 + symbol_text(name).size()));
         m->receiver = object;

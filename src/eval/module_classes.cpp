@@ -11,6 +11,7 @@
 #include "eval/modules/functools_ordering.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/modules/modules.hpp"
 #include "eval/modules/user_collections.hpp"
 #include "objects/attr_map.hpp"
 #include "objects/class_object.hpp"
@@ -218,6 +219,13 @@ Result<std::optional<Value>> module_class_of(const Value& v) {
         if (*dotted == "collections.ChainMap") return QV_TRY(module_class("abc.ABCMeta"));
         return functions::builtin_value("type");
     }
+    if (v.is(Kind::Type)) {
+        // InitVar[T] is an InitVar; typing.Any is of its own metaclass.
+        const std::string_view name = value::name_text(v);
+        if (name.starts_with("dataclasses.InitVar["))
+            return QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
+        if (name == "typing.Any") return QV_TRY(value::make_str("typing._AnyMeta", Kind::Type));
+    }
     const std::string_view dotted = class_name_of(v);
     if (dotted.empty()) return std::nullopt;
     return modules::module_class_value(dotted);
@@ -258,6 +266,13 @@ Result<Value> module_class(std::string_view dotted) {
     if (dotted == "types.mappingproxy") return modules::mappingproxy_class();
     if (dotted == "functools.KeyWrapper") return modules::key_wrapper_class();
     if (dotted == "collections._tuplegetter") return tuple_getter_class();
+    // typing's library makes these when typing.Any is first taken as a base.
+    if (dotted == "typing._AnyBase" || dotted == "typing._AnyMeta") {
+        QV_TRY(modules::typing_any_class());
+        for (const auto& [name, cls] : s.module_classes) {
+            if (name == dotted) return cls;
+        }
+    }
     return value::raise_error(Exc::AttributeError, fill("no class {}", dotted));
 }
 

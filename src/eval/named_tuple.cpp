@@ -328,6 +328,30 @@ Result<void> build_named_tuple(const Value& cls, std::vector<DataclassField> fie
     return {};
 }
 
+Result<std::optional<Value>> generated_method_attribute(const Value& cls, Symbol method,
+                                                        Symbol name) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (name == SYM___name__) return QV_TRY(value::make_str(symbol_text(method)));
+    if (name == SYM___qualname__)
+        return QV_TRY(value::make_str(fill("{}.{}", c.qualname, symbol_text(method))));
+    if (!c.named_tuple || method != SYM___new__ || !c.dataclass_fields) return std::nullopt;
+    const auto& fields = *c.dataclass_fields;
+    if (name == SYM___doc__) {
+        std::string text = fill("Create new instance of {}(", c.name);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            text += fill(i ? ", {}" : "{}", symbol_text(fields[i].name));
+        if (fields.size() == 1) text += ',';
+        return QV_TRY(value::make_str(text + ")"));
+    }
+    if (symbol_text(name) != "__defaults__") return std::nullopt;
+    std::vector<Value> defaults;
+    for (const DataclassField& f : fields) {
+        if (f.has_default) defaults.push_back(f.default_value);
+    }
+    if (defaults.empty()) return Value();
+    return QV_TRY(value::make_tuple(std::move(defaults)));
+}
+
 Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, const Value& self,
                                       const Args& args) {
     // A static method: `self` is the class to instantiate.

@@ -9,6 +9,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "eval/protocol_table.hpp"
 #include "eval/type_union.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/bytes_object.hpp"
@@ -185,8 +186,16 @@ Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
 Result<bool> object_truthy(const Value& v) {
     if (v.is(Kind::LazyProxy)) [[unlikely]]
         return truthy(QV_TRY(tools::resolve(v)));
-    if (v.is(Kind::Instance)) [[unlikely]]
+    if (v.is(Kind::Instance)) [[unlikely]] {
+        // An instance whose class defines neither __bool__ nor __len__ and extends no builtin
+        // value is true.
+        const auto& inst = *v.as<value::InstanceObject>();
+        value::ClassObject& c = *inst.cls.as<value::ClassObject>();
+        if (inst.body.is_none() && !class_dunder(c, value::DUNDER_BOOL) &&
+            !class_dunder(c, value::DUNDER_LEN))
+            return true;
         return user_truthy(v);
+    }
     if (has_user_methods(v) && (find_dunder(v, SYM___bool__) || find_dunder(v, SYM___len__)))
         [[unlikely]]
         return user_truthy(v);

@@ -2,6 +2,7 @@
 // containers, dict keys, sorting and formatting reach them.
 #include "eval/protocol.hpp"
 #include "eval/exception_bases.hpp"
+#include "eval/protocol_call.hpp"
 #include "eval/protocol_table.hpp"
 
 #include "eval/builtin_bases.hpp"
@@ -9,13 +10,10 @@
 #include "eval/exception_types.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/call.hpp"
-#include "eval/functions/call_frame.hpp"
-#include "eval/internal.hpp"
 #include "eval/operators.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/function_object.hpp"
 #include "objects/pyhash.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_key.hpp"
@@ -48,35 +46,6 @@ std::optional<Value> find_dunder(const Value& v, Symbol name) {
     return std::nullopt;
 }
 
-namespace {
-
-// `method(self, *args)` for a method entry of self's class. A plain function takes the
-// arguments straight into its frame; the function is held for the call, which may rebind the
-// class entry it was read from.
-template <typename... A>
-[[gnu::always_inline]] inline Result<Value> call_entry(const Value& method, const Value& self,
-                                                       const A&... args) {
-    if (method.is(Kind::Function) || method.is(Kind::Lambda)) [[likely]] {
-        const Value held = method;
-        auto& fn = *held.as<value::FunctionObject>();
-        if (functions::binds_in_place(fn, 1 + sizeof...(A))) [[likely]] {
-            state::InterpreterState& s = state::current();
-            return grow_stack(s.stack_window, [&] {
-                functions::InPlaceCall call(s, fn);
-                call.push(self);
-                (call.push(args), ...);
-                return call.run();
-            });
-        }
-        const Value list[] = {args..., Value()};
-        return call_with_first(held, self, Args{{list, sizeof...(A)}, {}});
-    }
-    const Value list[] = {args..., Value()};
-    return call_special(self, Value(method), Symbol{}, Args{{list, sizeof...(A)}, {}});
-}
-
-} // namespace
-
 Result<Value> call_dunder(const Value& method, const Value& self, std::span<const Value> args) {
     if (!method.is(Kind::Function) && !method.is(Kind::Lambda))
         return call_special(self, Value(method), Symbol{}, Args{args, {}});
@@ -84,21 +53,11 @@ Result<Value> call_dunder(const Value& method, const Value& self, std::span<cons
 }
 
 Result<Value> call_dunder0(const Value& method, const Value& self) {
-    return call_entry(method, self);
+    return call_dunder_entry(method, self);
 }
 
 Result<Value> call_dunder1(const Value& method, const Value& self, const Value& arg) {
-    return call_entry(method, self, arg);
-}
-
-Result<Value> call_dunder2(const Value& method, const Value& self, const Value& a, const Value& b) {
-    return call_entry(method, self, a, b);
-}
-
-Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Value& arg) {
-    std::optional<Value> m = find_dunder(self, name);
-    if (!m) return std::nullopt;
-    return QV_TRY(call_dunder(*m, self, std::span<const Value>(&arg, 1)));
+    return call_dunder_entry(method, self, arg);
 }
 
 Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name) {

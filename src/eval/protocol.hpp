@@ -31,9 +31,6 @@ bool has_user_methods(const Value& v);
 Result<Value> call_dunder(const Value& method, const Value& self, std::span<const Value> args);
 Result<Value> call_dunder0(const Value& method, const Value& self);
 Result<Value> call_dunder1(const Value& method, const Value& self, const Value& arg);
-Result<Value> call_dunder2(const Value& method, const Value& self, const Value& a, const Value& b);
-// find_dunder, then call_dunder with one argument; nothing when the class has no such method.
-Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Value& arg);
 // find_dunder, then call_dunder without arguments.
 Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name);
 // False when the user class `cls` disables hashing (__hash__ = None, or __eq__ without

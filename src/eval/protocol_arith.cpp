@@ -10,6 +10,7 @@
 #include "eval/internal.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/protocol_call.hpp"
 #include "eval/protocol_table.hpp"
 #include "eval/type_union.hpp"
 #include "objects/class_object.hpp"
@@ -79,21 +80,21 @@ Result<Value> dunder_pair(Dunder forward, Dunder reflected, const Value& a, cons
         const Value* right = class_dunder(*cb, reflected);
         const Value* inherited = right ? class_dunder(*ca, reflected) : nullptr;
         if (right && (!inherited || !inherited->same_payload(*right))) {
-            Value r = QV_TRY(call_dunder1(*right, b, a));
+            Value r = QV_TRY(call_dunder_entry(*right, b, a));
             if (!r.is(Kind::NotImplemented)) return r;
-            if (const Value* left = value_dunder(a, forward)) return call_dunder1(*left, a, b);
+            if (const Value* left = value_dunder(a, forward)) return call_dunder_entry(*left, a, b);
             return Value::not_implemented();
         }
     }
     if (ca) {
         if (const Value* left = class_dunder(*ca, forward)) {
-            Value r = QV_TRY(call_dunder1(*left, a, b));
+            Value r = QV_TRY(call_dunder_entry(*left, a, b));
             if (!r.is(Kind::NotImplemented)) return r;
         }
     }
     if (!offer_right) return Value::not_implemented();
     const Value* right = value_dunder(b, reflected);
-    return right ? call_dunder1(*right, b, a) : Value::not_implemented();
+    return right ? call_dunder_entry(*right, b, a) : Value::not_implemented();
 }
 
 } // namespace
@@ -114,7 +115,16 @@ Result<Value> keep_temporal_class(const Value& a, const Value& b, Value result) 
 Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool inplace) {
     if (op == Operator::Mod && (a.is(Kind::String) || a.is(Kind::Bytes) || a.is(Kind::ByteArray)))
         return format::percent_format(a, b);
-    Value r = QV_TRY(binary_dunders(op, a, b));
+    Value r;
+    // Two instances of one class: only the forward method is offered.
+    if (a.is(Kind::Instance) && b.is(Kind::Instance) &&
+        a.as<value::InstanceObject>()->cls.same_payload(b.as<value::InstanceObject>()->cls)) {
+        value::ClassObject& c = *a.as<value::InstanceObject>()->cls.as<value::ClassObject>();
+        const Value* m = class_dunder(c, Dunder(value::DUNDER_BINARY + static_cast<int>(op)));
+        r = m ? QV_TRY(call_dunder_entry(*m, a, b)) : Value::not_implemented();
+    } else {
+        r = QV_TRY(binary_dunders(op, a, b));
+    }
     if (!r.is(Kind::NotImplemented)) return r;
     if (Value x, y; body_operands(a, b, x, y)) {
         const value::ZoneReceiver receive_a(x, a);
@@ -174,7 +184,7 @@ Result<std::optional<Value>> user_inplace_op(Operator op, const Value& a, const 
         if (r && r->same_payload(*body)) return a;
         return r;
     }
-    Value r = QV_TRY(call_dunder1(*m, a, b));
+    Value r = QV_TRY(call_dunder_entry(*m, a, b));
     if (r.is(Kind::NotImplemented)) return std::nullopt;
     return r;
 }
@@ -183,7 +193,7 @@ Result<Value> user_unary_op(ast::UnaryOpKind op, const Value& v) {
     const Dunder slot = op == ast::UnaryOpKind::Invert ? value::DUNDER_INVERT
                         : op == ast::UnaryOpKind::UAdd ? value::DUNDER_POS
                                                        : value::DUNDER_NEG;
-    if (const Value* m = value_dunder(v, slot)) return call_dunder0(*m, v);
+    if (const Value* m = value_dunder(v, slot)) return call_dunder_entry(*m, v);
     if (const Value* body = builtin_body(v)) return unary_op(op, *body);
     const types::UnaryOp u = op == ast::UnaryOpKind::Invert ? types::UnaryOp::Invert
                              : op == ast::UnaryOpKind::UAdd ? types::UnaryOp::Pos

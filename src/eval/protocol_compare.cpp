@@ -3,14 +3,13 @@
 // method, then the reflected one; == and != fall back to identity, orderings to the
 // TypeError. The answer is whatever the method returned.
 #include "eval/builtin_bases.hpp"
-#include "eval/class_lookup.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/protocol_call.hpp"
 #include "eval/protocol_table.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/value_equal.hpp"
-#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {
@@ -20,8 +19,6 @@ using types::CompareOp;
 namespace {
 
 // Indexed by CompareOp: Eq, Ne, Lt, Le, Gt, Ge.
-constexpr Symbol METHOD[] = {SYM___eq__, SYM___ne__, SYM___lt__,
-                             SYM___le__, SYM___gt__, SYM___ge__};
 constexpr ast::CmpOp CMP_OP[] = {ast::CmpOp::Eq,  ast::CmpOp::NotEq, ast::CmpOp::Lt,
                                  ast::CmpOp::LtE, ast::CmpOp::Gt,    ast::CmpOp::GtE};
 constexpr CompareOp SWAPPED[] = {CompareOp::Eq, CompareOp::Ne, CompareOp::Gt,
@@ -33,11 +30,11 @@ Result<Value> offer(CompareOp op, const Value& self, const Value& other) {
     value::ClassObject* c = dunder_class(self);
     if (!c) return Value::not_implemented();
     if (const Value* m = class_dunder(*c, Dunder(value::DUNDER_COMPARE + static_cast<int>(op))))
-        return call_dunder1(*m, self, other);
+        return call_dunder_entry(*m, self, other);
     // A builtin type's own != comes before object's inverse of __eq__.
     if (op == CompareOp::Ne && !builtin_body(self)) {
         if (const Value* eq = class_dunder(*c, value::DUNDER_COMPARE)) {
-            const Value r = QV_TRY(call_dunder1(*eq, self, other));
+            const Value r = QV_TRY(call_dunder_entry(*eq, self, other));
             if (r.is(Kind::NotImplemented)) return r;
             return Value::from_bool(!QV_TRY(truthy(r)));
         }

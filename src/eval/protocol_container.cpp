@@ -5,12 +5,12 @@
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/protocol_call.hpp"
 #include "eval/protocol_table.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/value_equal.hpp"
-#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -55,21 +55,21 @@ Result<std::optional<Value>> sequence_key(const Value& container, const Value& k
 
 Result<bool> user_truthy(const Value& v) {
     if (const Value* m = value_dunder(v, value::DUNDER_BOOL)) {
-        const Value r = QV_TRY(call_dunder0(*m, v));
+        const Value r = QV_TRY(call_dunder_entry(*m, v));
         if (!r.is(Kind::Bool))
             return raise_error(Exc::TypeError, fill("__bool__ should return bool, returned {}",
                                                     value::type_name(r)));
         return r.bool_value();
     }
     if (const Value* m = value_dunder(v, value::DUNDER_LEN))
-        return QV_TRY(length_of(QV_TRY(call_dunder0(*m, v)))) != 0;
+        return QV_TRY(length_of(QV_TRY(call_dunder_entry(*m, v)))) != 0;
     if (const Value* body = builtin_body(v)) return truthy(*body);
     return true;
 }
 
 Result<std::int64_t> user_len(const Value& v) {
     if (const Value* m = value_dunder(v, value::DUNDER_LEN))
-        return length_of(QV_TRY(call_dunder0(*m, v)));
+        return length_of(QV_TRY(call_dunder_entry(*m, v)));
     if (const Value* body = container_body(v)) return types::len(*body);
     return raise_error(Exc::TypeError,
                        fill("object of type '{}' has no len()", value::type_name(v)));
@@ -77,7 +77,7 @@ Result<std::int64_t> user_len(const Value& v) {
 
 Result<bool> user_contains(const Value& container, const Value& needle) {
     if (const Value* m = value_dunder(container, value::DUNDER_CONTAINS))
-        return truthy(QV_TRY(call_dunder1(*m, container, needle)));
+        return truthy(QV_TRY(call_dunder_entry(*m, container, needle)));
     if (const Value* body = container_body(container)) return types::contains(*body, needle);
     const Value* iter = value_dunder(container, value::DUNDER_ITER);
     if (iter ? iter->is_none() : !value_dunder(container, value::DUNDER_GETITEM))
@@ -98,7 +98,7 @@ Result<std::optional<Value>> user_index(const Value& v) {
         if (body && (body->is(Kind::Int) || body->is(Kind::BigInt))) return *body;
         return std::nullopt;
     }
-    Value r = QV_TRY(call_dunder0(*m, v));
+    Value r = QV_TRY(call_dunder_entry(*m, v));
     if (r.is(Kind::Bool)) return Value::from_int(r.bool_value());
     if (!r.is(Kind::Int) && !r.is(Kind::BigInt))
         return raise_error(Exc::TypeError,
@@ -122,7 +122,7 @@ Result<Value> user_getitem(const Value& container, const Value& key) {
         return types::getitem(container, key);
     }
     if (const Value* m = value_dunder(container, value::DUNDER_GETITEM))
-        return call_dunder1(*m, container, key);
+        return call_dunder_entry(*m, container, key);
     if (container_body(container)) return body_getitem(container, key);
     return raise_error(Exc::TypeError,
                        fill("'{}' object is not subscriptable", value::type_name(container)));
@@ -138,7 +138,7 @@ Result<void> user_setitem(const Value& container, const Value& key, const Value&
     if (!m)
         return raise_error(Exc::TypeError, fill("'{}' object does not support item assignment",
                                                 value::type_name(container)));
-    QV_TRY(call_dunder2(*m, container, key, v));
+    QV_TRY(call_dunder_entry(*m, container, key, v));
     return {};
 }
 
@@ -152,7 +152,7 @@ Result<void> user_delitem(const Value& container, const Value& key) {
     if (!m)
         return raise_error(Exc::TypeError, fill("'{}' object doesn't support item deletion",
                                                 value::type_name(container)));
-    QV_TRY(call_dunder1(*m, container, key));
+    QV_TRY(call_dunder_entry(*m, container, key));
     return {};
 }
 

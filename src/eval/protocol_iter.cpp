@@ -5,6 +5,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "eval/protocol_call.hpp"
 #include "eval/protocol_table.hpp"
 #include "objects/exception_value.hpp"
 #include "runtime/symbol_names.hpp"
@@ -44,7 +45,7 @@ Result<bool> user_next(const Value& iterator, Value& item) {
     if (!m)
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not an iterator", value::type_name(iterator)));
-    Result<Value> r = call_dunder0(*m, iterator);
+    Result<Value> r = call_dunder_entry(*m, iterator);
     if (!r) {
         if (is_raised(r.error(), Exc::StopIteration)) return false;
         return fail(std::move(r).error());
@@ -56,7 +57,7 @@ Result<bool> user_next(const Value& iterator, Value& item) {
 Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item) {
     const Value* m = value_dunder(sequence, value::DUNDER_GETITEM);
     if (!m) return false;
-    Result<Value> r = call_dunder1(*m, sequence, Value::from_int(index));
+    Result<Value> r = call_dunder_entry(*m, sequence, Value::from_int(index));
     if (!r) {
         if (is_raised(r.error(), Exc::IndexError) || is_raised(r.error(), Exc::StopIteration))
             return false;

@@ -321,9 +321,7 @@ EvalError reraise(const state::InterpreterState& s) {
 Result<Value> exception_to_raise(const Value& raised) {
     Value exception = QV_TRY(exception_from(raised));
     if (exception.is_none())
-        return fail(
-            error::ErrorKind::TypeError,
-            fill("exceptions must derive from BaseException, not '{}'", value::type_name(raised)));
+        return fail(error::ErrorKind::TypeError, "exceptions must derive from BaseException");
     return exception;
 }
 

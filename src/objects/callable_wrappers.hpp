@@ -18,7 +18,8 @@ struct PartialObject : Object {
     Value function;
     std::vector<Value> args;
     std::vector<std::pair<Value, Value>> keywords; // (name str, value) in order
-    AttrMap attrs; // the attributes a script set on it, as on a function
+    AttrMap attrs;         // the attributes a script set on it, as on a function
+    bool has_dict = false; // an attribute was set once: its state holds a dict, empty or not
     PartialObject() : Object(ObjType::Partial) {}
 };
 

@@ -174,19 +174,34 @@ Result<std::int64_t> hash_time(const Value& v) {
         return keep_hash(v, hash_timedelta(time_us(v) - *offset));
     char data[6];
     time_bytes(data, time_us(v));
-    return pyhash::hash_bytes({data, sizeof data});
+    return keep_hash(v, pyhash::hash_bytes({data, sizeof data}));
 }
+
+namespace {
+
+// What a datetime's zone gets when the datetime is hashed: the datetime (the instance of a
+// subclass worked on), or at fold 1 the same at fold 0, of the same class.
+Result<Value> hash_argument(const Value& v) {
+    const Value self = zone_argument(v);
+    if (!value_fold(v)) return self;
+    if (!self.is(Kind::Instance)) return without_fold(v);
+    Value twin = QV_TRY(make_instance(self.as<InstanceObject>()->cls));
+    twin.as<InstanceObject>()->body = without_fold(v);
+    return twin;
+}
+
+} // namespace
 
 Result<std::int64_t> hash_datetime(const Value& v) {
     if (const auto known = kept_hash(v)) return *known;
     const CivilDate d = datetime_date(v);
     const std::int64_t us = datetime_us(v);
-    const auto offset = QV_TRY(utc_offset(v, value_fold(v) ? without_fold(v) : zone_argument(v)));
+    const auto offset = QV_TRY(utc_offset(v, QV_TRY(hash_argument(v))));
     if (!offset) {
         char data[10] = {static_cast<char>(d.year >> 8), static_cast<char>(d.year & 255),
                          static_cast<char>(d.month), static_cast<char>(d.day)};
         time_bytes(data + 4, us);
-        return pyhash::hash_bytes({data, sizeof data});
+        return keep_hash(v, pyhash::hash_bytes({data, sizeof data}));
     }
     // An aware value hashes as the timedelta from day 0 to its UTC instant.
     return keep_hash(v, hash_timedelta(days_from_civil(d) * US_PER_DAY + us - *offset));
@@ -285,9 +300,13 @@ Result<Value> new_timezone(std::int64_t offset_us, std::uint32_t zone_name) {
 Value held_clock(Kind kind, std::uint64_t bits, std::uint16_t aux16, std::uint32_t aux32,
                  const Value& tz) {
     auto* o = new ClockZoneObject(bits, tz);
-    // The room was checked when the zone was taken (`hold_zone`, `hold_zone_object`).
-    if (Heap* heap = current_heap()) heap->charge_unchecked(CLOCK_ZONE_SIZE);
-    record_new(o, CLOCK_ZONE_SIZE);
+    // The room was checked when the zone was taken (`hold_zone`, `hold_zone_object`); past the
+    // registry's bound the object stays outside the heap, as one made with no interpreter.
+    Heap* heap = current_heap();
+    if (heap && heap->object_count() < Object::MAX_INDEX) {
+        heap->charge_unchecked(CLOCK_ZONE_SIZE);
+        record_new(o, CLOCK_ZONE_SIZE);
+    }
     return Value::adopt(kind, o, aux16, aux32);
 }
 

@@ -1,6 +1,7 @@
 #include "objects/list_body.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "runtime/memory.hpp"
 
@@ -37,7 +38,7 @@ namespace {
 // (after they are given back) is simply freed.
 struct SpareBodies {
     static constexpr std::size_t CAPACITY = 64;
-    static constexpr std::size_t MAX_ITEMS = 32; // the largest buffer kept
+    static constexpr std::size_t MAX_ITEMS = 64; // the largest buffer kept
     ListBody* bodies[CAPACITY];
     std::size_t count = 0;
     bool closed = false;
@@ -175,6 +176,15 @@ Result<void> list_splice(ListBody& body, std::size_t start, std::size_t stop,
 Result<bool> list_overwrite_scalars(ListBody& body, std::size_t start,
                                     std::span<const Value> items) {
     Value* place = body.items.data() + start;
+    // Ints and floats over ints and floats, the common case, change no charge and hold nothing
+    // to release.
+    bool numbers = true;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        numbers &= eight_byte_number(place[i]) & eight_byte_number(items[i]);
+    if (numbers) {
+        for (std::size_t i = 0; i < items.size(); ++i) std::construct_at(place + i, items[i]);
+        return true;
+    }
     std::int64_t delta = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (place[i].is_object()) return false;

@@ -96,7 +96,7 @@ struct Object {
     // objects with trailing items (str, tuple, bytes) take theirs directly.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
-    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void* operator new(std::size_t, void* place) { return place; }
     static void operator delete(void*, void*) noexcept {}
 
     std::uint64_t charged() const { return word & CHARGE_MASK; }

@@ -26,6 +26,8 @@ struct ReMatchObject : Object {
     std::uint64_t pos = 0;
     std::uint64_t endpos = 0;
     bool bytes = false; // the groups are bytes: the pattern is
+    // The group that closed last when the pattern knows it (a re.Scanner's phrase), else 0.
+    std::uint32_t last_group = 0;
     ReMatchObject() : Object(ObjType::ReMatch) {}
 };
 

@@ -373,6 +373,8 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         const auto* x = a.as<RePatternObject>();
         const auto* y = b.as<RePatternObject>();
         if (x->flags != y->flags || x->pattern.kind() != y->pattern.kind()) return false;
+        // re.Scanner's combined patterns have no text: each is equal to itself.
+        if (x->pattern.is_none()) return x == y;
         return x->pattern.is(Kind::Bytes) ? bytes_view(x->pattern) == bytes_view(y->pattern)
                                           : str_view(x->pattern) == str_view(y->pattern);
     }

@@ -90,7 +90,7 @@ Result<void> check_room(std::uint64_t bytes) {
     return {};
 }
 
-Result<void> Heap::charge(std::uint64_t bytes) {
+Result<void> Heap::charge_over(std::uint64_t bytes) {
     std::uint64_t total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
     if (total > limit_ && !collecting_) {
         // Unreachable cycles are garbage, not memory the program holds.

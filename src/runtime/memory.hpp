@@ -64,7 +64,13 @@ public:
 
     // Adds `bytes` unless the account would pass the limit; then fails with LimitExceeded and
     // changes nothing.
-    Result<void> charge(std::uint64_t bytes);
+    Result<void> charge(std::uint64_t bytes) {
+        if (accounted_ <= limit_ && bytes <= limit_ - accounted_) [[likely]] {
+            accounted_ += bytes;
+            return {};
+        }
+        return charge_over(bytes);
+    }
     // Adds `bytes` whatever the limit (saturating); `check` tells later whether it passed.
     void charge_unchecked(std::uint64_t bytes);
     void credit(std::uint64_t bytes) { accounted_ = bytes > accounted_ ? 0 : accounted_ - bytes; }
@@ -138,6 +144,8 @@ private:
     std::uint16_t tag_;
 
     void release_tag();
+    // A charge that would pass the limit: collects the unreachable cycles first.
+    Result<void> charge_over(std::uint64_t bytes);
 };
 
 // The heap an object belongs to (null when it was made outside any heap).

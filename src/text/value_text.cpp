@@ -530,7 +530,8 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         // typing's classes (Generic, Protocol, Annotated, the Supports* protocols) show as
         // classes, its other names and unpacked forms (*Ts) as themselves.
         const bool typing_class = name == "typing.Generic" || name == "typing.Protocol" ||
-                                  name == "typing.Annotated" || name.starts_with("typing.Supports");
+                                  name == "typing.Annotated" || name == "typing._AnyMeta" ||
+                                  name.starts_with("typing.Supports");
         if ((name.starts_with("typing.") && !typing_class) ||
             name.find('[') != std::string_view::npos || name.starts_with('*')) {
             out += name;
@@ -794,6 +795,13 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             v.is_object() ? std::pair<std::string_view, std::string_view>(
                                 v.as<NamePairObject>()->first, v.as<NamePairObject>()->second)
                           : std::pair(v.static_names()->first, v.static_names()->second);
+        // A class method shows as bound to its type.
+        if (method == "__class_getitem__") {
+            out += "<built-in method __class_getitem__ of type object";
+            write_address(out, v);
+            out += '>';
+            return {};
+        }
         out += fill("<method '{}' of '{}' objects>", method, type);
         return {};
     }

@@ -391,23 +391,50 @@ Result<SliceIndices> slice_indices(const Value& slice, std::int64_t n) {
     return slice_indices(s->start, s->stop, s->step, n);
 }
 
-Result<SliceIndices> slice_indices(const Value& first, const Value& last, const Value& stride,
-                                   std::int64_t n) {
-    std::int64_t step = QV_TRY(slice_bound(stride, 1));
-    if (step == 0) return fail(zero_slice_step());
-    if (step < -INT64_MAX) step = -INT64_MAX;
-    std::int64_t start = QV_TRY(slice_bound(first, step < 0 ? INT64_MAX : 0));
-    std::int64_t stop = QV_TRY(slice_bound(last, step < 0 ? INT64_MIN : INT64_MAX));
+namespace {
+
+// A bound given as None or an int, the common case, read without a result: false for any
+// other value.
+bool plain_bound(const Value& v, std::int64_t if_none, std::int64_t& out) {
+    if (v.is_none()) {
+        out = if_none;
+        return true;
+    }
+    if (!v.is(Kind::Int)) return false;
+    out = v.int_value();
+    return true;
+}
+
+SliceIndices clipped(std::int64_t start, std::int64_t stop, std::int64_t step, std::int64_t n) {
     start = adjust(start, n, step);
     stop = adjust(stop, n, step);
     // Both bounds now lie in [-1, n], so their difference fits 64 bits.
     std::int64_t length = 0;
-    if (step < 0) {
-        if (stop < start) length = (start - stop - 1) / -step + 1;
+    if (step == 1) {
+        if (start < stop) length = stop - start;
+    } else if (step < 0) {
+        if (stop < start) length = step == -1 ? start - stop : (start - stop - 1) / -step + 1;
     } else if (start < stop) {
         length = (stop - start - 1) / step + 1;
     }
     return SliceIndices{start, stop, step, length};
+}
+
+} // namespace
+
+Result<SliceIndices> slice_indices(const Value& first, const Value& last, const Value& stride,
+                                   std::int64_t n) {
+    std::int64_t step, start, stop;
+    if (plain_bound(stride, 1, step) && step != 0 && step != INT64_MIN &&
+        plain_bound(first, step < 0 ? INT64_MAX : 0, start) &&
+        plain_bound(last, step < 0 ? INT64_MIN : INT64_MAX, stop))
+        return clipped(start, stop, step, n);
+    step = QV_TRY(slice_bound(stride, 1));
+    if (step == 0) return fail(zero_slice_step());
+    if (step < -INT64_MAX) step = -INT64_MAX;
+    start = QV_TRY(slice_bound(first, step < 0 ? INT64_MAX : 0));
+    stop = QV_TRY(slice_bound(last, step < 0 ? INT64_MIN : INT64_MAX));
+    return clipped(start, stop, step, n);
 }
 
 Result<Value> getslice(const Value& container, const Value& start, const Value& stop,

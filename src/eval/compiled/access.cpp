@@ -3,7 +3,10 @@
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/internal.hpp"
+#include "objects/list_body.hpp"
+#include "objects/tuple.hpp"
 #include "tools/resolver.hpp"
+#include "types/array_items.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -65,6 +68,58 @@ Result<Value> subscript(Frame& f, const ENode& n) {
         });
 }
 
+// `container[key]` on two leaves: an item of a list, tuple or array at an int index within it is
+// read with the three operations charged at once, entering no level (the read runs no code); any
+// other case as subscript().
+template <Leaf L, Leaf R>
+Result<Value> subscript_leaves(Frame& f, const ENode& n) {
+    const Value* container = leaf_operand<L>(f, n, false);
+    const Value* key = leaf_operand<R>(f, n, true);
+    if (leaf_operands_found<L, R>(container, key) && key->is(Kind::Int) &&
+        leaves_fit<L, R>(*f.state)) {
+        const Kind kind = container->kind();
+        std::span<const Value> items;
+        if (kind == Kind::List || kind == Kind::Array)
+            items = value::list_body(*container)->items;
+        else if (kind == Kind::Tuple)
+            items = value::tuple_items(*container);
+        else
+            return subscript(f, n);
+        const std::int64_t size = static_cast<std::int64_t>(items.size());
+        std::int64_t i = key->int_value();
+        if (i < 0) i += size;
+        if (i >= 0 && i < size) [[likely]] {
+            f.state->ops += LEAVES_OPS<L, R>;
+            const Value& item = items[static_cast<std::size_t>(i)];
+            if (kind == Kind::Array)
+                return types::array_read(value::array_typecode(*container), item);
+            return item;
+        }
+    }
+    return subscript(f, n);
+}
+
+template <Leaf L>
+ExprFn subscript_leaves_of(Leaf key) {
+    switch (key) {
+    case Leaf::Local: return subscript_leaves<L, Leaf::Local>;
+    case Leaf::Global: return subscript_leaves<L, Leaf::Global>;
+    case Leaf::Const: return subscript_leaves<L, Leaf::Const>;
+    default: return nullptr;
+    }
+}
+
+// The handler of `container[key]` on a local or global container and a leaf key; null for
+// others.
+ExprFn subscript_leaves_handler(Leaf container, Leaf key) {
+    switch (container) {
+    case Leaf::Local: return subscript_leaves_of<Leaf::Local>(key);
+    case Leaf::Global: return subscript_leaves_of<Leaf::Global>(key);
+    case Leaf::Attribute: return subscript_leaves_of<Leaf::Attribute>(key);
+    default: return nullptr;
+    }
+}
+
 // `container[a:b:c]`: the bounds go to the slicing without a slice object made.
 Result<Value> subscript_slice(Frame& f, const ENode& n) {
     return nested(
@@ -99,9 +154,17 @@ const ENode* compile_subscript(Compiler& c, const Subscript* s) {
     if (s->ctx != ExprContext::Load) return walked_expr(c, s);
     const ENode* container = c.expr(s->value);
     const ENode* key = c.expr(s->slice);
-    ENode& n = c.expr_node(s->slice->kind == ExprKind::Slice ? subscript_slice : subscript, s);
+    const ExprFn leaves = subscript_leaves_handler(operand_leaf(s->value), operand_leaf(s->slice));
+    ENode& n = c.expr_node(s->slice->kind == ExprKind::Slice ? subscript_slice
+                           : leaves                          ? leaves
+                                                             : subscript,
+                           s);
     n.left = container;
     n.right = key;
+    if (leaves) {
+        set_leaf(n, s->value, false);
+        set_leaf(n, s->slice, true);
+    }
     n.keeps_locals = !may_rebind_locals(s->slice);
     return &n;
 }

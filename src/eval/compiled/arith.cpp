@@ -54,16 +54,17 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
     const Value* px = leaf_operand<L>(f, n, false);
     const Value* py = leaf_operand<R>(f, n, true);
     // Once the node is known not to fold, its value is the operation's.
-    if (px && py && b->fold.state == FoldCache::Never && fits_in_one_step(s, 2)) {
+    if (leaf_operands_found<L, R>(px, py) && b->fold.state == FoldCache::Never &&
+        leaves_fit<L, R>(s)) {
         const Value &x = *px, &y = *py;
         if (x.is(Kind::Int) && y.is(Kind::Int)) {
             if (std::int64_t r; int_fast(b->op, x.int_value(), y.int_value(), r)) {
-                s.ops += 3;
+                s.ops += LEAVES_OPS<L, R>;
                 return Value::from_int(r);
             }
         } else if (x.is(Kind::Float) && y.is(Kind::Float)) {
             if (double r; float_fast(b->op, x.float_value(), y.float_value(), r)) {
-                s.ops += 3;
+                s.ops += LEAVES_OPS<L, R>;
                 return Value::from_float(r);
             }
         }
@@ -76,6 +77,7 @@ ExprFn leaves_handler_of(Leaf r) {
     switch (r) {
     case Leaf::Local: return binop_leaves<L, Leaf::Local>;
     case Leaf::Global: return binop_leaves<L, Leaf::Global>;
+    case Leaf::Attribute: return binop_leaves<L, Leaf::Attribute>;
     // Two constants fold.
     case Leaf::Const: return L == Leaf::Const ? nullptr : binop_leaves<L, Leaf::Const>;
     default: return nullptr;
@@ -87,6 +89,7 @@ ExprFn leaves_handler(Leaf l, Leaf r) {
     switch (l) {
     case Leaf::Local: return leaves_handler_of<Leaf::Local>(r);
     case Leaf::Global: return leaves_handler_of<Leaf::Global>(r);
+    case Leaf::Attribute: return leaves_handler_of<Leaf::Attribute>(r);
     case Leaf::Const: return leaves_handler_of<Leaf::Const>(r);
     default: return nullptr;
     }
@@ -104,6 +107,23 @@ Result<Value> unary(Frame& f, const ENode& n) {
                 keep_fold(f, u, u->fold, v);
             return v;
         });
+}
+
+// `not operand` as a test: the truth of its operand negated, the operand's value not made
+// where its node decides its truth in place; the node's operation and level as unary()
+// charges and enters them. Until the node is known not to fold it runs as unary().
+Truth test_not(Frame& f, const ENode& n) {
+    auto v = n.expr->as<UnaryOp>()->fold.state == FoldCache::Never
+                 ? nested(
+                       f,
+                       QV_NODE_BODY {
+                           const bool t = QV_TRY(run_test(f, n.left));
+                           return Value::from_bool(!t);
+                       })
+                 : unary(f, n);
+    if (!v) [[unlikely]]
+        return fail(std::move(v).error());
+    return v->bool_value();
 }
 
 } // namespace
@@ -127,6 +147,7 @@ const ENode* compile_unary(Compiler& c, const UnaryOp* u) {
     const ENode* operand = c.expr(u->operand);
     ENode& n = c.expr_node(unary, u);
     n.left = operand;
+    if (u->op == UnaryOpKind::Not) n.test = test_not;
     return &n;
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 // An ordering or equality of two scalars: 1 or 0, or -1 when `op` is another.
 template <typename T>
-inline int ordered(CmpOp op, T a, T b) {
+[[gnu::always_inline]] inline int ordered(CmpOp op, T a, T b) {
     switch (op) {
     case CmpOp::Eq: return a == b;
     case CmpOp::NotEq: return a != b;
@@ -51,7 +51,8 @@ Result<Value> compare(Frame& f, const ENode& n) {
 }
 
 // The value of an operand as run() gives it, a pending tool result left as it is: a bound local
-// slot read in place (charged as its read), else the value evaluated into `holder`.
+// slot or an inline constant read in place (charged as its read), else the value evaluated
+// into `holder`.
 [[gnu::always_inline]] inline Result<const Value*> operand(Frame& f, const ENode* n, Value& holder,
                                                            bool in_place) {
     if (in_place && n->leaf == Leaf::Local) {
@@ -60,6 +61,12 @@ Result<Value> compare(Frame& f, const ENode& n) {
         if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
             ++s.ops;
             return &v;
+        }
+    } else if (n->leaf == Leaf::Const) {
+        state::InterpreterState& s = *f.state;
+        if (s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &n->k;
         }
     }
     holder = QV_TRY(run(f, n));
@@ -100,15 +107,16 @@ inline int decide_leaves(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     const Value* px = leaf_operand<L>(f, n, false);
     const Value* py = leaf_operand<R>(f, n, true);
-    if (!px || !py || !fits_in_one_step(s, 2)) return -1;
+    if (!leaf_operands_found<L, R>(px, py) || !leaves_fit<L, R>(s)) return -1;
     const Value &x = *px, &y = *py;
     const CmpOp op = n.expr->as<Compare>()->ops[0];
     int decided = -1;
     if (op == CmpOp::Is || op == CmpOp::IsNot) {
         // An unbound slot fails as the read of its name; a module variable holding a pending
         // tool result is compared once it is resolved.
-        const bool pending = (L == Leaf::Global && x.is(Kind::LazyProxy)) ||
-                             (R == Leaf::Global && y.is(Kind::LazyProxy));
+        constexpr bool lx = L == Leaf::Global || L == Leaf::Attribute;
+        constexpr bool ly = R == Leaf::Global || R == Leaf::Attribute;
+        const bool pending = (lx && x.is(Kind::LazyProxy)) || (ly && y.is(Kind::LazyProxy));
         if (!is_unbound(x) && !is_unbound(y) && !pending)
             decided = value::is_same(x, y) == (op == CmpOp::Is);
     } else if (x.is(Kind::Int) && y.is(Kind::Int)) {
@@ -116,7 +124,7 @@ inline int decide_leaves(Frame& f, const ENode& n) {
     } else if (x.is(Kind::Float) && y.is(Kind::Float)) {
         decided = ordered(op, x.float_value(), y.float_value());
     }
-    if (decided >= 0) s.ops += 3;
+    if (decided >= 0) s.ops += LEAVES_OPS<L, R>;
     return decided;
 }
 
@@ -167,6 +175,7 @@ std::pair<ExprFn, TestFn> leaves_handlers_of(Leaf r) {
     switch (r) {
     case Leaf::Local: return LEAVES<L, Leaf::Local>;
     case Leaf::Global: return LEAVES<L, Leaf::Global>;
+    case Leaf::Attribute: return LEAVES<L, Leaf::Attribute>;
     case Leaf::Const:
         return L == Leaf::Const ? std::pair<ExprFn, TestFn>{} : LEAVES<L, Leaf::Const>;
     default: return {};
@@ -178,6 +187,7 @@ std::pair<ExprFn, TestFn> leaves_handlers(Leaf l, Leaf r) {
     switch (l) {
     case Leaf::Local: return leaves_handlers_of<Leaf::Local>(r);
     case Leaf::Global: return leaves_handlers_of<Leaf::Global>(r);
+    case Leaf::Attribute: return leaves_handlers_of<Leaf::Attribute>(r);
     case Leaf::Const: return leaves_handlers_of<Leaf::Const>(r);
     default: return {};
     }
@@ -234,6 +244,7 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     } else if (fn != compare && fn != compare_one) {
         set_leaf(n, cmp->left, false);
         set_leaf(n, cmp->comparators[0], true);
+        n.right = rest[0];
     }
     return &n;
 }

@@ -5,6 +5,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "objects/range_slice.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval {
@@ -47,9 +48,26 @@ Step while_stmt(Frame& f, const SNode& n, Value& ret) {
     });
 }
 
+// `for name in range(...)` into a local slot: the ints stepped as the walk of the range steps
+// them.
+Step for_range(Frame& f, const SNode& n, const value::RangeObject& r, Value& ret) {
+    std::int64_t current = r.start;
+    const std::int64_t stop = r.stop, step = r.step;
+    while (step > 0 ? current < stop : current > stop) {
+        f.locals[n.slot] = Value::from_int(current);
+        if (__builtin_add_overflow(current, step, &current)) current = stop;
+        Flow out;
+        if (!QV_TRY(loop_pass(f, n.body, ret, out))) return out;
+    }
+    return run_block(f, n.orelse, ret);
+}
+
 Step for_stmt(Frame& f, const SNode& n, Value& ret) {
     return compound(f, n.stmt, [&]() -> Step {
         Value iterable = QV_TRY(run(f, n.e));
+        if (n.local_target && iterable.is(Kind::Range) && !iterable.as<value::RangeObject>()->wide)
+            [[likely]]
+            return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
         Walk walk = QV_TRY(Walk::start(iterable));
         const Expr* target = n.stmt->as<For>()->target;
         Value item;

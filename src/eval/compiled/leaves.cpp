@@ -111,10 +111,15 @@ Leaf leaf_of(const Expr* e) {
 Leaf operand_leaf(const Expr* e) {
     if (e->kind == ExprKind::Name && NameRef::decode(e->as<Name>()->slot).kind == NameKind::Global)
         return Leaf::Global;
+    // As compile_attribute compiles it into local_attribute.
+    if (e->kind == ExprKind::Attribute && e->as<Attribute>()->ctx == ExprContext::Load &&
+        leaf_of(e->as<Attribute>()->value) == Leaf::Local)
+        return Leaf::Attribute;
     return leaf_of(e);
 }
 
 void set_leaf(ENode& n, const Expr* e, bool right) {
+    if (e->kind == ExprKind::Attribute) e = e->as<Attribute>()->value;
     if (e->kind == ExprKind::Name) {
         const NameRef ref = NameRef::decode(e->as<Name>()->slot);
         (right ? n.slot2 : n.slot) =

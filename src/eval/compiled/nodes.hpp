@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "eval/attribute_cache.hpp"
 #include "eval/compiled/step.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
@@ -34,8 +35,9 @@ using ExprFn = Result<Value> (*)(Frame& f, const ENode& n);
 using TestFn = Truth (*)(Frame& f, const ENode& n);
 
 // The leaves read without a call: a local slot, an inline constant, and (as a node only) a
-// module variable.
-enum class Leaf : std::uint8_t { Other, Local, Const, Global };
+// module variable. `Attribute` is `local.name` read through its site's cache: no node is that
+// leaf itself, it is only an operand of an operation that reads its two operands at once.
+enum class Leaf : std::uint8_t { Other, Local, Const, Global, Attribute };
 
 struct Clause;
 
@@ -125,6 +127,12 @@ read_operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
             holder = *v;
             return &holder;
         }
+    } else if (n->leaf == Leaf::Const) {
+        state::InterpreterState& s = *f.state;
+        if (s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &n->k;
+        }
     } else if (const Value* kept = kept_constant(f, n)) {
         return kept;
     }
@@ -192,6 +200,9 @@ struct SNode {
     const ENode* e3 = nullptr; // the key of an item target
     std::uint32_t slot = 0;    // a local slot target
     bool local_target = false;
+    // Nothing evaluated after the parts of an item target rebinds a local slot: local parts
+    // may be read in place.
+    bool keeps_locals = false;
     // A tuple or list target of plain local names: their slots.
     const std::uint32_t* slots = nullptr;
     std::uint32_t slot_count = 0;
@@ -262,14 +273,49 @@ Leaf leaf_of(const ast::Expr* e);
 // reads in place.
 Leaf operand_leaf(const ast::Expr* e);
 
-// The operand of such an operation: a local slot (perhaps unbound), a bound module variable
-// (null when unbound), or the inline constant; `right` for the second operand.
+// The operand of such an operation: a local slot (perhaps unbound), a bound module variable,
+// the attribute of a local that its site's cache answers (null for both when not), or the
+// inline constant; `right` for the second operand, whose node is `n.right`.
 template <Leaf L>
 [[gnu::always_inline]] inline const Value* leaf_operand(Frame& f, const ENode& n, bool right) {
     const std::uint32_t slot = right ? n.slot2 : n.slot;
     if constexpr (L == Leaf::Local) return &f.locals[slot];
     if constexpr (L == Leaf::Global) return globals_of(f).find(Symbol{slot});
+    if constexpr (L == Leaf::Attribute) {
+        const Value& object = f.locals[slot];
+        const ast::Attribute* site = (right ? n.right : n.left)->expr->as<ast::Attribute>();
+        if (object.is(Kind::Instance)) [[likely]] {
+            if (const Value* v = site_own_attribute(*object.as<value::InstanceObject>(), site))
+                [[likely]]
+                return v;
+        }
+        return site_cached_attribute(object, site);
+    }
     return &n.k;
+}
+
+// Whether both operands of leaf_operand are there.
+template <Leaf L, Leaf R>
+[[gnu::always_inline]] inline bool leaf_operands_found(const Value* x, const Value* y) {
+    constexpr bool may_miss_x = L == Leaf::Global || L == Leaf::Attribute;
+    constexpr bool may_miss_y = R == Leaf::Global || R == Leaf::Attribute;
+    return (!may_miss_x || x) && (!may_miss_y || y);
+}
+
+// The operations an operation on two leaves charges: its own and those of its operands (an
+// attribute of a local charges two).
+template <Leaf L>
+constexpr std::uint64_t LEAF_OPS = L == Leaf::Attribute ? 2 : 1;
+template <Leaf L, Leaf R>
+constexpr std::uint64_t LEAVES_OPS = 1 + LEAF_OPS<L> + LEAF_OPS<R>;
+
+// Whether such an operation may run in one step: its operations charged at once reach no check
+// point, and neither it nor the level an attribute operand enters passes the nesting limit.
+template <Leaf L, Leaf R>
+[[gnu::always_inline]] inline bool leaves_fit(const state::InterpreterState& s) {
+    constexpr std::uint32_t levels = L == Leaf::Attribute || R == Leaf::Attribute ? 1 : 0;
+    return s.ops + LEAVES_OPS<L, R> < s.ops_check_at &&
+           s.nesting_depth + levels < s.limits.max_recursion_depth;
 }
 // Whether evaluating `e` may rebind a local slot of the running frame: only `:=` can, or a
 // suspension (yield, await) that lets other code run before the frame goes on.

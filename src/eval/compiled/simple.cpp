@@ -51,6 +51,30 @@ Step assign_local(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
+// `target op= rhs` (a local slot or a module variable, and a leaf) on two ints or two floats
+// whose result needs no value made, with the statement's operation and the leaf's charged at
+// once where they reach no check point (and no generator waits to be closed, as enter_stmt
+// would close it); false for the general path.
+[[gnu::always_inline]] inline bool aug_assign_numbers(Frame& f, const SNode& n, Value& target,
+                                                      const Value& rhs) {
+    state::InterpreterState& s = *f.state;
+    if (s.ops + 2 >= s.ops_check_at || !s.unreachable_generators.empty()) return false;
+    const Operator op = n.stmt->as<AugAssign>()->op;
+    if (target.is(Kind::Int) && rhs.is(Kind::Int)) {
+        std::int64_t r;
+        if (!int_fast(op, target.int_value(), rhs.int_value(), r)) return false;
+        target = Value::from_int(r);
+    } else if (target.is(Kind::Float) && rhs.is(Kind::Float)) {
+        double r;
+        if (!float_fast(op, target.float_value(), rhs.float_value(), r)) return false;
+        target = Value::from_float(r);
+    } else {
+        return false;
+    }
+    s.ops += 2;
+    return true;
+}
+
 // Rebinds a module variable as set_variable binds it: the inline sizes of the new value charged
 // and of the old one credited, the memory limit checked. A name already bound is rebound in
 // its entry, with no account change when both values are scalars of one size.
@@ -94,6 +118,12 @@ Step assign_global(Frame& f, const SNode& n, Value&) {
 // not, as for other names).
 Step aug_assign_global(Frame& f, const SNode& n, Value&) {
     state::InterpreterState& s = *f.state;
+    // A scalar rebound to a scalar of its size changes no account: only the limit is checked.
+    if (n.e->leaf == Leaf::Const && s.heap.accounted() <= s.heap.limit()) {
+        if (Value* entry = globals_of(f).find(Symbol{n.slot});
+            entry && aug_assign_numbers(f, n, *entry, n.e->k)) [[likely]]
+            return Flow::Next;
+    }
     QV_TRY(enter_stmt(s));
     auto r = [&]() -> Result<void> {
         const AugAssign* a = n.stmt->as<AugAssign>();
@@ -139,13 +169,16 @@ Step assign_attribute(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
+// The container and the key are read in place where nothing evaluated after them can rebind
+// their slots (the store itself cannot).
 Step assign_item(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         Value v = QV_TRY(run(f, n.e));
-        Value container = QV_TRY(run(f, n.e2));
-        Value key = QV_TRY(run(f, n.e3));
-        return set_item(container, key, std::move(v));
+        Value held_container, held_key;
+        const Value* container = QV_TRY(read_operand(f, n.e2, held_container, n.keeps_locals));
+        const Value* key = QV_TRY(read_operand(f, n.e3, held_key));
+        return set_item(*container, *key, std::move(v));
     }();
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
@@ -190,12 +223,13 @@ Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
 Step aug_assign_item(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
-        Value container = QV_TRY(run(f, n.e2));
-        Value key = QV_TRY(run(f, n.e3));
-        Value current = QV_TRY(get_item(container, key));
+        Value held_container, held_key;
+        const Value* container = QV_TRY(read_operand(f, n.e2, held_container, n.keeps_locals));
+        const Value* key = QV_TRY(read_operand(f, n.e3, held_key, n.keeps_locals));
+        Value current = QV_TRY(get_item(*container, *key));
         Value rhs = QV_TRY(run(f, n.e));
         Value result = QV_TRY(inplace_numbers(n.stmt->as<AugAssign>()->op, current, rhs));
-        return set_item(container, key, std::move(result));
+        return set_item(*container, *key, std::move(result));
     }();
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
@@ -204,10 +238,16 @@ Step aug_assign_item(Frame& f, const SNode& n, Value&) {
 
 // `name op= value` on a bound local slot; the value is read before the right side runs,
 // which may rebind the name (:=).
+template <Leaf R>
 Step aug_assign_local(Frame& f, const SNode& n, Value& ret) {
     Value& slot = f.locals[n.slot];
     if (is_unbound(slot)) [[unlikely]]
         return walked(f, n, ret);
+    if constexpr (R != Leaf::Other) {
+        const Value& rhs = R == Leaf::Local ? f.locals[n.e->slot] : n.e->k;
+        if (aug_assign_numbers(f, n, slot, rhs)) [[likely]]
+            return Flow::Next;
+    }
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         Value current = slot;
@@ -299,6 +339,7 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
         SNode& n = c.stmt_node(fn, a);
         n.e = value;
         compile_target_parts(c, t, n);
+        n.keeps_locals = fn == assign_item && !may_rebind_locals(t->as<Subscript>()->slice);
         return &n;
     }
     // Protected builtins are refused whatever the run: their stores take the general path.
@@ -320,6 +361,9 @@ const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
             c.stmt_node(t->kind == ExprKind::Attribute ? aug_assign_attribute : aug_assign_item, a);
         compile_target_parts(c, t, n);
         n.e = c.expr(a->value);
+        n.keeps_locals = t->kind == ExprKind::Subscript &&
+                         !may_rebind_locals(t->as<Subscript>()->slice) &&
+                         !may_rebind_locals(a->value);
         return &n;
     }
     if (t->kind != ExprKind::Name) return walked_stmt(c, a);
@@ -332,7 +376,11 @@ const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
     }
     if (!is_local(t)) return compile_aug_assign_name(c, a);
     const ENode* value = c.expr(a->value);
-    SNode& n = c.stmt_node(aug_assign_local, a);
+    const Leaf r = leaf_of(a->value);
+    SNode& n = c.stmt_node(r == Leaf::Local   ? aug_assign_local<Leaf::Local>
+                           : r == Leaf::Const ? aug_assign_local<Leaf::Const>
+                                              : aug_assign_local<Leaf::Other>,
+                           a);
     n.e = value;
     n.slot = NameRef::decode(a->target->as<Name>()->slot).index;
     return &n;

@@ -39,6 +39,8 @@ Result<Value> await(Frame& f, const ENode& n) {
 Result<Value> await_call(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
+            if (functions::awaits_watched(f)) [[unlikely]]
+                return functions::await_value(f, QV_TRY(run(f, n.left)));
             functions::AwaitedCall call;
             const Value v = QV_TRY(call_for_await(f, *n.left, call));
             if (call.is_open()) return call.run(f);

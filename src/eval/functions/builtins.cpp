@@ -366,6 +366,14 @@ Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const
     return QV_TRY(truthy(QV_TRY(call_special(cls, Value(*m), hook, Args{arg, {}}))));
 }
 
+// A class of no metaclass that is no protocol: no hook of `cls` takes part in checks against
+// it, so a class with it on its MRO is its subclass at once.
+bool plain_class_check(const Value& sub, const Value& cls) {
+    const auto& c = *cls.as<value::ClassObject>();
+    return sub.is(Kind::Class) && c.metaclass.is_none() && is_subclass_of(sub, cls) &&
+           !c.dict.find(SYM__is_protocol);
+}
+
 Result<bool> is_subclass(const Value& a, const Value& given);
 Result<Value> b_type(const Args& args);
 
@@ -419,21 +427,15 @@ Result<bool> is_instance(const Value& v, const Value& given) {
     }
 }
 
-// isinstance(v, cls) for a user class: the metaclass's __instancecheck__ or a protocol's
-// members decide for an instance of another class; else the MRO of v's class, then the
-// classes registered with an ABC.
+// isinstance(v, cls) for a user class: an instance of the class itself at once, as of a
+// subclass of a plain class; otherwise the metaclass's __instancecheck__ or a protocol's
+// members decide, else the MRO of v's class, then the classes registered with an ABC.
 Result<bool> is_instance_of_class(const Value& v, const Value& cls) {
     const Value t = user_type_of(v);
-    if (!t.same_payload(cls)) {
-        if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v))) return *hooked;
-        if (auto structural = QV_TRY(protocol_check(v, cls, false))) return *structural;
-    }
-    if (!t.is_none()) {
-        if (t.same_payload(cls)) return true;
-        for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
-            if (base.same_payload(cls)) return true;
-        }
-    }
+    if (t.same_payload(cls) || plain_class_check(t, cls)) return true;
+    if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v))) return *hooked;
+    if (auto structural = QV_TRY(protocol_check(v, cls, false))) return *structural;
+    if (t.is(Kind::Class) && is_subclass_of(t, cls)) return true;
     if (const std::vector<Value>* registry = abc_registry(cls)) {
         const Value type = QV_TRY(b_type(Args{std::span<const Value>(&v, 1), {}}));
         for (const Value& r : *registry) {
@@ -457,6 +459,14 @@ Result<bool> is_instance_by_class_attribute(const Value& v, const Value& cls) {
 }
 
 Result<Value> b_isinstance(const Args& args) {
+    // An instance of the class itself, the commonest check, is answered before anything else.
+    if (args.positional.size() == 2 && args.keywords.empty()) {
+        const Value& v = args.positional[0];
+        const Value& cls = args.positional[1];
+        if (v.is(Kind::Instance) && cls.is(Kind::Class) &&
+            v.as<value::InstanceObject>()->cls.same_payload(cls))
+            return Value::from_bool(true);
+    }
     QV_TRY(check({"isinstance", 2, 2, Wording::Expected}, args));
     const Value& v = args.positional[0];
     const Value& cls = args.positional[1];
@@ -482,6 +492,7 @@ Result<bool> registered_subclass(const Value& a, const Value& abc) {
 }
 
 Result<bool> is_subclass(const Value& a, const Value& given) {
+    if (given.is(Kind::Class) && plain_class_check(a, given)) return true;
     const Value& b = without_body(given);
     if (auto members = QV_TRY(union_members(b))) return is_subclass(a, *members);
     if (auto members = QV_TRY(typing_union_members(b))) return is_subclass(a, *members);

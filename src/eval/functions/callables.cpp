@@ -10,6 +10,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/functools_dispatch.hpp"
+#include "eval/modules/functools_partial_state.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
@@ -201,6 +202,7 @@ Result<void> partial_set_attribute(const Value& partial, Symbol name, Value v) {
                  : -static_cast<std::int64_t>(symbol_text(name).size());
     QV_TRY(value::recharge_object(p, delta));
     p->attrs.set(name, std::move(v));
+    p->has_dict = true;
     return {};
 }
 
@@ -229,7 +231,7 @@ Result<std::optional<Value>> callable_attribute(const Value& v, std::string_view
             return d;
         }
         if (const Value* own = p->attrs.find(intern(name))) return *own;
-        return std::nullopt;
+        return modules::partial_state_method(v, name);
     }
     case Kind::LruCache: {
         const Value& fn = v.as<LruCacheObject>()->function;

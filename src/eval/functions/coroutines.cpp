@@ -6,6 +6,7 @@
 #include "eval/eval.hpp"
 #include "eval/functions/async_generators.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/generator_frame.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/slot_arrays.hpp"
 #include "eval/internal.hpp"
@@ -211,7 +212,31 @@ std::span<const Value> coroutine_arguments(const value::CoroutineObject& c) {
     return c.args;
 }
 
+namespace {
+
+Result<Value> await_kind(Frame& f, const Value& v);
+
+} // namespace
+
+bool awaits_watched(const Frame& f) {
+    const value::GeneratorFrame* g = f.generator;
+    return g && g->async_body && f.locals == g->locals.get();
+}
+
 Result<Value> await_value(Frame& f, const Value& v) {
+    if (!awaits_watched(f)) [[likely]]
+        return await_kind(f, v);
+    // The async generator's own await: what it waits on reads as its ag_await meanwhile.
+    value::GeneratorFrame* g = f.generator;
+    g->awaiting = v;
+    Result<Value> r = await_kind(f, v);
+    g->awaiting = Value();
+    return r;
+}
+
+namespace {
+
+Result<Value> await_kind(Frame& f, const Value& v) {
     switch (v.kind()) {
     case Kind::Coroutine: {
         auto& c = coroutine_of(v);
@@ -231,6 +256,8 @@ Result<Value> await_value(Frame& f, const Value& v) {
     default: return await_awaitable(f, v);
     }
 }
+
+} // namespace
 
 AwaitedCall::~AwaitedCall() {
     if (!fn_) return;

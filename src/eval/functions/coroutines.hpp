@@ -33,12 +33,15 @@ std::span<const Value> coroutine_arguments(const value::CoroutineObject& c);
 // __await__ returns, a tool's result once its call has ended.
 Result<Value> await_value(Frame& f, const Value& v);
 Result<Value> eval_await(Frame& f, const ast::Await* a);
+// True when `f` is an async generator's own body, whose awaits its ag_await shows: an awaited
+// coroutine is made there, to be seen.
+bool awaits_watched(const Frame& f);
 
 // `await fn(...)` where `fn` is an async function whose parameters the positional arguments
 // given fill, with its defaults: the arguments go straight into the slots of the call the
-// await runs, and no coroutine is made (nothing could see it). The account is charged what
-// that coroutine would hold, at the same points: all of it once the arguments are in, its
-// slots' part given back as the call starts, the rest when the await ends.
+// await runs, and no coroutine is made (nothing could see it, `awaits_watched` aside). The account
+// is charged what that coroutine would hold, at the same points: all of it once the arguments are
+// in, its slots' part given back as the call starts, the rest when the await ends.
 class AwaitedCall {
 public:
     AwaitedCall() = default;

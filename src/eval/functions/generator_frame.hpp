@@ -112,6 +112,9 @@ struct GeneratorFrame {
     // when the generator goes first.
     AsyncGeneratorObject* async_owner = nullptr;
     bool loop_finalizes = false;
+    // What the async body's own frame is awaiting while it waits there (ag_await); None
+    // elsewhere.
+    Value awaiting;
 };
 
 // The frame of a generator expression: the generator's part and the expression's, made and

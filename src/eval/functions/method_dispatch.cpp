@@ -40,6 +40,7 @@ const methods::MethodTable& table() {
         methods::add_float_methods(*t);
         methods::add_bytes_methods(*t);
         methods::add_deque_methods(*t);
+        methods::add_collection_state_methods(*t);
         methods::add_counter_methods(*t);
         methods::add_defaultdict_methods(*t);
         methods::add_complex_methods(*t);

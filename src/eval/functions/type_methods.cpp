@@ -1,8 +1,11 @@
 #include "eval/functions/type_methods.hpp"
 
+#include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/internal.hpp"
+#include "eval/modules/module.hpp"
 #include "eval/property.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
@@ -59,6 +62,31 @@ std::optional<Kind> kind_of_type(std::string_view name) {
         if (t.name == name) return t.kind;
     }
     return std::nullopt;
+}
+
+// The types whose __class_getitem__ gives their generic alias, as `type[args]` does.
+bool has_class_getitem(std::string_view type) {
+    constexpr std::string_view GENERIC[] = {"list",
+                                            "tuple",
+                                            "dict",
+                                            "set",
+                                            "frozenset",
+                                            "collections.deque",
+                                            "collections.OrderedDict",
+                                            "collections.defaultdict",
+                                            "Counter"};
+    for (std::string_view g : GENERIC) {
+        if (g == type) return true;
+    }
+    return false;
+}
+
+// The type itself from the name its methods carry.
+Result<Value> type_value(std::string_view type) {
+    if (Value builtin = builtin_value(type); !builtin.is_none()) return builtin;
+    const std::string dotted = type == "Counter" ? "collections.Counter" : std::string(type);
+    if (auto cls = modules::module_class_value(dotted)) return *cls;
+    return raise_error(Exc::TypeError, fill("type '{}' cannot be subscripted", type));
 }
 
 // Methods that belong to the class: called on the type, they build a value of it, and the
@@ -193,7 +221,8 @@ Result<Value> type_method(const Value& type, Symbol name) {
     const auto kind = kind_of_type(type_text);
     const bool construction = name == SYM___new__ || name == SYM___init__;
     const bool property_method = kind == Kind::Property && eval::is_property_method(method);
-    if (!kind || (!construction && !property_method && !find_method(*kind, name)))
+    const bool class_getitem = method == "__class_getitem__" && has_class_getitem(type_text);
+    if (!kind || (!construction && !property_method && !class_getitem && !find_method(*kind, name)))
         return raise_error(Exc::AttributeError,
                            fill("type object '{}' has no attribute '{}'", type_text, method));
     if (name == SYM___hash__ && is_unhashable_kind(*kind)) return Value();
@@ -205,6 +234,11 @@ Result<Value> call_type_method(const Value& callee, const Args& args) {
     const auto [type, method] = names_of(callee);
     const Symbol name = state::current().symbols.intern(method);
     const auto kind = kind_of_type(type);
+    if (method == "__class_getitem__") {
+        const std::string qualname = fill("{}.__class_getitem__", type.substr(type.rfind('.') + 1));
+        QV_TRY(check({qualname, 1, 1, Wording::Exact}, args));
+        return eval::get_item(QV_TRY(type_value(type)), args.positional[0]);
+    }
     if (kind && is_class_level(name)) {
         Value sample = QV_TRY(sample_of(*kind));
         Value made = QV_TRY(call_method(sample, name, args));

@@ -113,8 +113,9 @@ Result<Value> reduce(const Args& args) {
 // update_wrapper(wrapper, wrapped): a user function takes the wrapped one's name, qualified
 // name, module, docstring and annotations (the same dict) and its attributes, or the names
 // another callable has, and keeps it as __wrapped__; other wrappers are returned as they are.
-// A partial takes what update_wrapper assigns as attributes of its own, as CPython's does in
-// its __dict__; what the wrapped callable lacks is skipped.
+// A partial or an instance (a class-based decorator) takes what update_wrapper assigns as
+// attributes of its own, as CPython's do in their __dict__; what the wrapped callable lacks is
+// skipped.
 Result<Value> update_partial_wrapper(const Value& wrapper, const Value& wrapped) {
     for (Symbol name :
          {SYM___module__, SYM___name__, SYM___qualname__, SYM___doc__, SYM___annotations__}) {
@@ -134,7 +135,8 @@ Result<Value> update_partial_wrapper(const Value& wrapper, const Value& wrapped)
 }
 
 Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
-    if (wrapper.is(Kind::Partial)) return update_partial_wrapper(wrapper, wrapped);
+    if (wrapper.is(Kind::Partial) || wrapper.is(Kind::Instance))
+        return update_partial_wrapper(wrapper, wrapped);
     if (!wrapper.is(Kind::Function) && !wrapper.is(Kind::Lambda)) return wrapper;
     auto* fn = wrapper.as<FunctionObject>();
     Value source =

@@ -188,22 +188,22 @@ Result<Value> pbkdf2_hmac(const Args& args) {
 }
 
 constexpr Function HASHLIB_FUNCTIONS[] = {
-    {{"hashlib", "openssl_md5"}, named_digest<0>, {}, true},
-    {{"hashlib", "openssl_sha1"}, named_digest<1>, {}, true},
-    {{"hashlib", "openssl_sha224"}, named_digest<2>, {}, true},
-    {{"hashlib", "openssl_sha256"}, named_digest<3>, {}, true},
-    {{"hashlib", "openssl_sha384"}, named_digest<4>, {}, true},
-    {{"hashlib", "openssl_sha512"}, named_digest<5>, {}, true},
-    {{"hashlib", "openssl_sha3_224"}, named_digest<6>, {}, true},
-    {{"hashlib", "openssl_sha3_256"}, named_digest<7>, {}, true},
-    {{"hashlib", "openssl_sha3_384"}, named_digest<8>, {}, true},
-    {{"hashlib", "openssl_sha3_512"}, named_digest<9>, {}, true},
-    {{"hashlib", "openssl_shake_128"}, named_digest<10>, {}, true},
-    {{"hashlib", "openssl_shake_256"}, named_digest<11>, {}, true},
-    {{"hashlib", "blake2b"}, blake2_digest<blake2::Variant::B>},
-    {{"hashlib", "blake2s"}, blake2_digest<blake2::Variant::S>},
-    {{"hashlib", "new"}, hashlib_new},
-    {{"hashlib", "pbkdf2_hmac"}, pbkdf2_hmac},
+    {{"hashlib", "openssl_md5"}, named_digest<0>, {}, true, "_hashlib"},
+    {{"hashlib", "openssl_sha1"}, named_digest<1>, {}, true, "_hashlib"},
+    {{"hashlib", "openssl_sha224"}, named_digest<2>, {}, true, "_hashlib"},
+    {{"hashlib", "openssl_sha256"}, named_digest<3>, {}, true, "_hashlib"},
+    {{"hashlib", "openssl_sha384"}, named_digest<4>, {}, true, "_hashlib"},
+    {{"hashlib", "openssl_sha512"}, named_digest<5>, {}, true, "_hashlib"},
+    {{"hashlib", "openssl_sha3_224"}, named_digest<6>, {}, true, "_hashlib"},
+    {{"hashlib", "openssl_sha3_256"}, named_digest<7>, {}, true, "_hashlib"},
+    {{"hashlib", "openssl_sha3_384"}, named_digest<8>, {}, true, "_hashlib"},
+    {{"hashlib", "openssl_sha3_512"}, named_digest<9>, {}, true, "_hashlib"},
+    {{"hashlib", "openssl_shake_128"}, named_digest<10>, {}, true, "_hashlib"},
+    {{"hashlib", "openssl_shake_256"}, named_digest<11>, {}, true, "_hashlib"},
+    {{"hashlib", "blake2b"}, blake2_digest<blake2::Variant::B>, {}, false, "_blake2"},
+    {{"hashlib", "blake2s"}, blake2_digest<blake2::Variant::S>, {}, false, "_blake2"},
+    {{"hashlib", "new"}, hashlib_new, {}, false, {}, "__hash_new"},
+    {{"hashlib", "pbkdf2_hmac"}, pbkdf2_hmac, {}, false, "_hashlib"},
 };
 
 Result<std::optional<Value>> hashlib_constant(std::string_view name) {

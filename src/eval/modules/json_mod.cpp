@@ -45,6 +45,11 @@ struct WriteOptions {
     std::optional<std::string> indent;
     std::string item_separator = ", ";
     std::string key_separator = ": ";
+    // With an indent, CPython's pure-Python encoder runs, which takes separators that are not
+    // str as they are: the item separator is added to each container's line break when a
+    // non-empty container begins, the key separator is a piece of the text joined at the end.
+    std::optional<Value> item_separator_value;
+    std::optional<Value> key_separator_value;
     Value default_fn;
 };
 
@@ -105,10 +110,51 @@ public:
         return grow_stack([&] { return write_here(out, v, depth); });
     }
 
+    // The TypeError of joining the pieces CPython's encoder made, when one is not a str.
+    Result<void> check_pieces() const {
+        if (!bad_piece_) return {};
+        return value::raise_error(Exc::TypeError,
+                                  fill("sequence item {}: expected str instance, {} found",
+                                       bad_piece_->first, bad_piece_->second));
+    }
+
 private:
     void newline(std::string& out, std::size_t depth) {
         out += '\n';
         for (std::size_t i = 0; i < depth; ++i) out += *o_.indent;
+    }
+
+    // What goes between the items of a non-empty container at `depth`: the item separator and,
+    // with an indent, the line break, added as CPython's encoder adds them when the container
+    // begins (an item separator that is not a str fails there with the addition's error).
+    Result<std::string> joint(std::size_t depth) {
+        if (!o_.indent) return o_.item_separator;
+        std::string line;
+        newline(line, depth);
+        if (!o_.item_separator_value) return o_.item_separator + line;
+        const Value joined = QV_TRY(
+            binary_op(ast::Operator::Add, *o_.item_separator_value, QV_TRY(value::make_str(line))));
+        if (!joined.is(Kind::String))
+            return value::raise_error(
+                Exc::TypeError,
+                fill("can only concatenate str (not \"{}\") to str", value::type_name(joined)));
+        return std::string(value::name_text(joined));
+    }
+
+    // Whether CPython's encoder writes `v` as an item of a list in the piece of its separator:
+    // str, None, bool, int and float (and instances of their subclasses).
+    static bool inline_item(const Value& v) {
+        const Value& plain = v.is(Kind::EnumMember) ? types::detail::unwrap_enum(v) : v;
+        const Value* body = builtin_body(plain);
+        switch ((body ? *body : plain).kind()) {
+        case Kind::String:
+        case Kind::None:
+        case Kind::Bool:
+        case Kind::Int:
+        case Kind::BigInt:
+        case Kind::Float: return true;
+        default: return false;
+        }
     }
 
     // The text of a key, or none when it is to be skipped.
@@ -152,18 +198,22 @@ private:
     Result<void> write_sequence(std::string& out, std::span<const Value> items, std::size_t depth) {
         if (items.empty()) {
             out += "[]";
+            ++pieces_;
             return {};
         }
         cycle::DepthGuard level;
         if (!level.ok()) return too_deep();
+        const std::string between = QV_TRY(joint(depth + 1));
         out += '[';
+        if (o_.indent) newline(out, depth + 1);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i) out += o_.item_separator;
-            if (o_.indent) newline(out, depth + 1);
+            if (i) out += between;
+            if (!inline_item(items[i])) ++pieces_;
             QV_TRY(write(out, items[i], depth + 1));
         }
         if (o_.indent) newline(out, depth);
         out += ']';
+        pieces_ += o_.indent ? 2 : 1;
         return {};
     }
 
@@ -175,6 +225,7 @@ private:
             entries.emplace_back(e->key, e->value);
         if (entries.empty()) {
             out += "{}";
+            ++pieces_;
             return {};
         }
         cycle::DepthGuard level;
@@ -196,28 +247,35 @@ private:
         }
         // The first line is begun before any key is read, as CPython begins it: a dict whose
         // keys are all skipped still has it.
+        const std::string between = QV_TRY(joint(depth + 1));
         out += '{';
         if (o_.indent) newline(out, depth + 1);
+        pieces_ += o_.indent ? 2 : 1;
         bool first = true;
         for (const auto& [k, v] : entries) {
             const auto text = QV_TRY(key_text(k));
             if (!text) continue;
             if (!first) {
-                out += o_.item_separator;
-                if (o_.indent) newline(out, depth + 1);
+                out += between;
+                ++pieces_;
             }
             first = false;
             write_string(out, *text, o_.ensure_ascii);
+            if (o_.key_separator_value && !bad_piece_)
+                bad_piece_.emplace(pieces_ + 1, value::type_name(*o_.key_separator_value));
             out += o_.key_separator;
+            pieces_ += 2;
             QV_TRY(write(out, v, depth + 1));
         }
         if (o_.indent) newline(out, depth);
         out += '}';
+        pieces_ += o_.indent ? 2 : 1;
         return {};
     }
 
     Result<void> write_here(std::string& out, const Value& v0, std::size_t depth) {
         const Value v = QV_TRY(tools::resolve(v0));
+        if (inline_item(v)) ++pieces_;
         switch (v.kind()) {
         case Kind::None: out += "null"; return {};
         case Kind::Bool: out += v.bool_value() ? "true" : "false"; return {};
@@ -270,6 +328,10 @@ private:
 
     const WriteOptions& o_;
     std::unordered_set<const value::Object*> active_;
+    // The pieces CPython's encoder would have made so far, and the first that is not a str
+    // (its place and type name).
+    std::size_t pieces_ = 0;
+    std::optional<std::pair<std::size_t, std::string>> bad_piece_;
 };
 
 Result<bool> flag(const Value* v, bool fallback) {
@@ -343,7 +405,10 @@ Result<Value> dumps(const Args& args) {
         if (n < 2) return fail(not_enough_values(2, n));
         if (QV_TRY(walk->next(extra))) return fail(too_many_values(2));
         for (Value& text : pair) text = without_body(text);
-        if (!without_body(*out[0]).is(Kind::String)) {
+        if (o.indent) {
+            if (!pair[0].is(Kind::String)) o.item_separator_value = pair[0];
+            if (!pair[1].is(Kind::String)) o.key_separator_value = pair[1];
+        } else if (!without_body(*out[0]).is(Kind::String)) {
             for (const auto& [text, position] : {std::pair{&pair[1], 5}, std::pair{&pair[0], 6}})
                 if (!text->is(Kind::String))
                     return value::raise_error(Exc::TypeError,
@@ -357,6 +422,7 @@ Result<Value> dumps(const Args& args) {
     std::string text;
     Writer writer(o);
     QV_TRY(writer.write(text, *out[0], 0));
+    QV_TRY(writer.check_pieces());
     return value::make_str(text);
 }
 

@@ -26,6 +26,10 @@ struct Function {
     std::string_view instance_type = {};
     // A helper of the library sources: they import it, scripts never see it.
     bool library_only = false;
+    // The `__module__` and `__name__` CPython's function has where they are not the module
+    // offering it and the name it is offered by (hashlib's constructors come from "_hashlib").
+    std::string_view shown_module = {};
+    std::string_view shown_name = {};
 };
 
 struct Module {

@@ -54,6 +54,8 @@ Result<Value> dispatcher_dispatch(const Value& dispatcher);
 // The pseudo-module "collections.abc" and its twenty abstract classes (Type values named
 // "collections.abc.Mapping", ...).
 Value collections_abc_value();
+// typing.Any taken as a base: the class CPython 3.11 makes it, of metaclass _AnyMeta.
+Result<Value> typing_any_class();
 bool is_abstract_class_name(std::string_view name);
 Result<Value> abstract_class_value(std::string_view name);
 // X.register of a collections.abc class X: its registration of virtual subclasses; nothing for

@@ -11,12 +11,14 @@
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/modules/operator_hint.hpp"
 #include "eval/protocol.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/iterator_object.hpp"
+#include "objects/lazy_iterator.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
@@ -212,15 +214,15 @@ std::int64_t count_from(const Body& body, std::size_t pos, Next next) {
     return n;
 }
 
-// What a builtin iterator has left, as its __length_hint__ gives it in CPython: sequences
-// count from the position against their current length, dict and set walks give nothing left
-// once their container changed size. Iterators CPython gives no hint for have none.
-Result<std::optional<std::int64_t>> iterator_remaining(const Value& v) {
-    using Out = std::optional<std::int64_t>;
+} // namespace
+
+bool iterator_has_hint(const Value& v) {
+    if (v.is(Kind::Lazy))
+        return v.as<value::LazyObject>()->lazy_kind == value::LazyKind::UnpackIterator;
+    if (!v.is(Kind::BuiltinIter)) return false;
     const auto& it = *v.as<value::IteratorObject>();
-    auto left = [](std::int64_t n) { return Out(std::max<std::int64_t>(n, 0)); };
     switch (it.name) {
-    case BuiltinIterName::Repeat: return it.expected_size < 0 ? Out() : left(it.expected_size);
+    case BuiltinIterName::Repeat:
     case BuiltinIterName::ListIterator:
     case BuiltinIterName::TupleIterator:
     case BuiltinIterName::BytesIterator:
@@ -239,11 +241,27 @@ Result<std::optional<std::int64_t>> iterator_remaining(const Value& v) {
     case BuiltinIterName::DequeReverseIterator:
     case BuiltinIterName::ListReverseIterator:
     case BuiltinIterName::Reversed:
-    case BuiltinIterName::SeqIterator:
-        if (it.exhausted) return Out(0);
-        break;
-    default: return Out();
+    case BuiltinIterName::SeqIterator: return true;
+    default: return false;
     }
+}
+
+Result<std::optional<std::int64_t>> iterator_remaining(const Value& v) {
+    using Out = std::optional<std::int64_t>;
+    if (!iterator_has_hint(v)) return Out();
+    if (v.is(Kind::Lazy)) {
+        const auto& lazy = *v.as<value::LazyObject>();
+        return Out(lazy.position >= lazy.items.size()
+                       ? 0
+                       : static_cast<std::int64_t>(lazy.items.size() - lazy.position));
+    }
+    const auto& it = *v.as<value::IteratorObject>();
+    auto left = [](std::int64_t n) { return Out(std::max<std::int64_t>(n, 0)); };
+    if (it.name == BuiltinIterName::Repeat) {
+        if (it.expected_size < 0) return raise_error(Exc::TypeError, "len() of unsized object");
+        return left(it.expected_size);
+    }
+    if (it.exhausted) return Out(0);
     const Value& source = it.source;
     switch (it.name) {
     case BuiltinIterName::StrAsciiIterator:
@@ -296,6 +314,8 @@ Result<std::optional<std::int64_t>> iterator_remaining(const Value& v) {
     }
 }
 
+namespace {
+
 // length_hint(obj, default=0): len(obj), else what the class's __length_hint__ gives (a
 // non-negative int; NotImplemented stands for no hint), or what a builtin iterator has left,
 // else the default.
@@ -308,7 +328,7 @@ Result<Value> length_hint(const Args& args) {
     Result<Value> length =
         functions::call_value(functions::builtin_value("len"), {args.positional.first(1), {}});
     if (length || !is_raised(length.error(), Exc::TypeError)) return length;
-    if (v.is(Kind::BuiltinIter)) {
+    if (v.is(Kind::BuiltinIter) || v.is(Kind::Lazy)) {
         Result<std::optional<std::int64_t>> left = iterator_remaining(v);
         if (!left && is_raised(left.error(), Exc::TypeError)) return fallback;
         const std::optional<std::int64_t> n = QV_TRY(std::move(left));

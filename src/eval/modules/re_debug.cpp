@@ -1160,13 +1160,15 @@ def dis(code):
     walk(0, len(code))
 
 
-def debug(pattern, flags, character_named):
+def debug(pattern, flags, character_named, tree_only):
     global _named_character
     _named_character = character_named
     istext = type(pattern) is str
     text = pattern if istext else pattern.decode('latin-1')
     p = parse(text, flags, istext)
     p.dump()
+    if tree_only:
+        return
     flags = p.state.flags | flags
     code = []
     _compile_info(code, p, flags)
@@ -1189,9 +1191,10 @@ constexpr Function CHARACTER_NAMED{{"re", "_character_named"}, character_named};
 
 } // namespace
 
-Result<void> print_debug(const Value& pattern, std::int64_t flags) {
+Result<void> print_debug(const Value& pattern, std::int64_t flags, bool tree_only) {
     const Value debug = QV_TRY(library_definition("re._debug", "debug", DEBUG_SOURCE));
-    const Value args[] = {pattern, Value::from_int(flags), function_value(CHARACTER_NAMED)};
+    const Value args[] = {pattern, Value::from_int(flags), function_value(CHARACTER_NAMED),
+                          Value::from_bool(tree_only)};
     QV_TRY(functions::call_value(debug, Args{args, {}}));
     return {};
 }

@@ -8,7 +8,8 @@
 
 namespace quorvane::eval::modules {
 
-// Prints the listing of `pattern` (a str or bytes that compiles under `flags`).
-Result<void> print_debug(const Value& pattern, std::int64_t flags);
+// Prints the listing of `pattern` (a str or bytes that compiles under `flags`); with
+// `tree_only`, its parse tree alone (a pattern that is read but does not compile).
+Result<void> print_debug(const Value& pattern, std::int64_t flags, bool tree_only = false);
 
 } // namespace quorvane::eval::modules

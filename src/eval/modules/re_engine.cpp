@@ -301,7 +301,7 @@ struct Matcher::Engine {
 
 Matcher::Matcher(value::CompiledPattern& program, std::string_view text, Anchor anchor)
     : positions(text, program.bytes), engine_(std::make_unique<Engine>()), text_(text),
-      bytes_(program.bytes) {
+      bytes_(program.bytes), phrases_(program.phrases != 0) {
     Engine& e = *engine_;
     if (program.wide) {
         e.wide = program.wide;
@@ -360,7 +360,21 @@ Result<bool> Matcher::find(std::size_t start, std::size_t end, bool not_empty_at
     }
 }
 
+std::uint32_t Matcher::mark() const {
+    const Engine& e = *engine_;
+    std::uint32_t n = 0;
+    if (e.wide) {
+        for (PCRE2_SPTR32 c = pcre2_get_mark_32(e.md32); c && *c; ++c) n = n * 10 + (*c - '0');
+        return n;
+    }
+    for (PCRE2_SPTR c = pcre2_get_mark(e.md); c && *c; ++c) n = n * 10 + (*c - '0');
+    return n;
+}
+
 std::optional<std::pair<std::size_t, std::size_t>> Matcher::span(std::uint32_t i) const {
+    // A re.Scanner's phrase k is group k + 1 of the whole, the groups of each phrase keeping
+    // their own numbers (they are the engine's), as CPython's combined pattern has them.
+    if (phrases_ && i && i == mark() + 1) i = 0;
     const Engine& e = *engine_;
     if (i >= e.count) return std::nullopt;
     if (e.wide) {

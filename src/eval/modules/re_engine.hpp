@@ -32,7 +32,9 @@ struct CompiledPattern {
     std::uint32_t groups = 0;
     std::vector<std::pair<std::string, std::uint32_t>> named;
     std::vector<std::uint32_t> parents; // the group each group is written in (0: none)
-    bool bytes = false;   // a bytes pattern, run over bytes without the engine's UTF mode
+    bool bytes = false; // a bytes pattern, run over bytes without the engine's UTF mode
+    // For a re.Scanner's phrases compiled as one: how many; each alternative marks its index.
+    std::uint32_t phrases = 0;
     std::size_t size = 0; // bytes of the program the engine built
     ~CompiledPattern();
 };
@@ -80,7 +82,8 @@ public:
     // One search of bytes [start, end); true when it matched. `not_empty_at_start` refuses an
     // empty match at `start`.
     Result<bool> find(std::size_t start, std::size_t end, bool not_empty_at_start = false);
-    // Byte spans of group i of the last match; none when it took no part.
+    // Byte spans of group i of the last match; none when it took no part. For a re.Scanner's
+    // phrases, group k + 1 is phrase k.
     std::optional<std::pair<std::size_t, std::size_t>> span(std::uint32_t i) const;
     // The text of group i of the last match, empty when it took no part.
     std::string_view group_text(std::uint32_t i) const {
@@ -89,6 +92,8 @@ public:
     }
     std::string_view text() const { return text_; }
     bool bytes() const { return bytes_; }
+    // The number the last match's path marked ("(*MARK:n)"), 0 when none.
+    std::uint32_t mark() const;
 
     Positions positions;
 
@@ -97,6 +102,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::string_view text_;
     bool bytes_;
+    bool phrases_;
 };
 
 } // namespace quorvane::eval::modules::re_engine

@@ -9,6 +9,7 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/modules/re_debug.hpp"
 #include "eval/modules/re_engine.hpp"
@@ -95,6 +96,29 @@ constexpr std::size_t CACHE_SIZE = 64;
 constexpr std::size_t CACHED_PROGRAM_MAX = 256 * 1024;
 thread_local std::vector<CacheEntry> compile_cache;
 
+// `source` translated for the engine (a bytes pattern's as bytes), its flags checked once it is
+// read, with its global inline flags, as CPython checks them.
+Result<Translated> translated_source(std::string_view source, std::int64_t flags, bool bytes) {
+    const std::string text = bytes ? latin1_to_utf8(source) : std::string();
+    const std::string_view read = bytes ? std::string_view(text) : source;
+    auto translated = translate(read, flags, bytes);
+    if (!translated)
+        return fail(bytes ? with_bytes_pattern(translated.error(), source)
+                          : std::move(translated.error()));
+    Translated t = std::move(*translated);
+    const std::int64_t all_given = t.flags;
+    if (bytes && (all_given & UNICODE))
+        return value::raise_error(Exc::ValueError, "cannot use UNICODE flag with a bytes pattern");
+    if (!bytes && (all_given & LOCALE))
+        return value::raise_error(Exc::ValueError, "cannot use LOCALE flag with a str pattern");
+    if ((all_given & ASCII) && (all_given & UNICODE))
+        return value::raise_error(Exc::ValueError, "ASCII and UNICODE flags are incompatible");
+    if ((all_given & ASCII) && (all_given & LOCALE))
+        return value::raise_error(Exc::ValueError, "ASCII and LOCALE flags are incompatible");
+    if (bytes) t.source = utf8_to_latin1(t.source, &t.origin);
+    return t;
+}
+
 Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags, bool bytes) {
     const std::int64_t key = bytes ? flags | BYTES_KEY : flags;
     for (std::size_t i = 0; i < compile_cache.size(); ++i) {
@@ -107,23 +131,7 @@ Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags, b
     }
     const std::string text = bytes ? latin1_to_utf8(source) : std::string();
     const std::string_view read = bytes ? std::string_view(text) : source;
-    auto translated = translate(read, flags, bytes);
-    if (!translated)
-        return fail(bytes ? with_bytes_pattern(translated.error(), source)
-                          : std::move(translated.error()));
-    Translated t = std::move(*translated);
-    // The flags are checked once the pattern is read, with its global inline flags, as
-    // CPython checks them.
-    const std::int64_t all_given = t.flags;
-    if (bytes && (all_given & UNICODE))
-        return value::raise_error(Exc::ValueError, "cannot use UNICODE flag with a bytes pattern");
-    if (!bytes && (all_given & LOCALE))
-        return value::raise_error(Exc::ValueError, "cannot use LOCALE flag with a str pattern");
-    if ((all_given & ASCII) && (all_given & UNICODE))
-        return value::raise_error(Exc::ValueError, "ASCII and UNICODE flags are incompatible");
-    if ((all_given & ASCII) && (all_given & LOCALE))
-        return value::raise_error(Exc::ValueError, "ASCII and LOCALE flags are incompatible");
-    if (bytes) t.source = utf8_to_latin1(t.source, &t.origin);
+    Translated t = QV_TRY(translated_source(source, flags, bytes));
     const std::int64_t given_flags = t.flags;
     auto compiled = re_engine::compile(std::move(t), read, bytes);
     if (!compiled)
@@ -181,8 +189,14 @@ Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
                                   "first argument must be string or compiled pattern");
     // As CPython, a pattern compiled for its listing is kept in no cache: each compile prints.
     if (flags & DEBUG) {
-        Value compiled = QV_TRY(new_pattern(pattern, flags));
-        QV_TRY(print_debug(pattern, flags));
+        Result<Value> compiled = new_pattern(pattern, flags);
+        // A look-behind of no fixed width is refused once the pattern is read: CPython lists
+        // the tree it read first.
+        if (!compiled && compiled.error().is_exception() &&
+            QV_TRY(value::exception_message(compiled.error().value())) ==
+                "look-behind requires fixed-width pattern")
+            QV_TRY(print_debug(pattern, flags, true));
+        if (compiled) QV_TRY(print_debug(pattern, flags));
         return compiled;
     }
     const Value cache = QV_TRY(pattern_cache());
@@ -221,6 +235,8 @@ Result<Value> build_match(const Value& pattern, const Subject& string, Matcher& 
     const auto& program = program_of(pattern);
     auto* out = QV_TRY(value::new_object<ReMatchObject>(64 + 16 * program.groups));
     out->groups.reserve(program.groups + 1);
+    // A re.Scanner's phrase closes last: its group is the lastindex.
+    out->last_group = program.phrases ? m.mark() + 1 : 0;
     for (std::uint32_t i = 0; i <= program.groups; ++i) {
         const auto s = m.span(i);
         if (!s) {
@@ -359,6 +375,48 @@ Result<Value> compile(const Args& args) {
     static constexpr Signature COMPILE{"compile", "pattern, flags=0", Wording::Python};
     const Bound<2> out = QV_TRY(bind<2>(COMPILE, args));
     return compile_pattern(*out[0], QV_TRY(flags_arg(out[1])));
+}
+
+// _scanner_pattern(phrases, flags): re.Scanner's phrases as one pattern, as CPython combines
+// them: phrase k is group k + 1 and the groups of each phrase keep their own numbers (the
+// engine's branch reset), each alternative marking its phrase. Its source is None. Under DEBUG
+// each phrase's tree is listed as it is read.
+Result<Value> scanner_pattern(const Args& args) {
+    const std::vector<Value> phrases = QV_TRY(collect(args.positional[0]));
+    const std::int64_t flags = QV_TRY(flags_arg(&args.positional[1]));
+    const bool bytes = !phrases.empty() && without_body(phrases[0]).is(Kind::Bytes);
+    Translated all;
+    all.flags = flags & ~DEBUG;
+    all.source = "(?|";
+    for (std::size_t k = 0; k < phrases.size(); ++k) {
+        const Value& phrase = without_body(phrases[k]);
+        if (!phrase.is(bytes ? Kind::Bytes : Kind::String))
+            return value::raise_error(Exc::TypeError,
+                                      bytes ? "cannot use a string pattern on a bytes-like object"
+                                            : "cannot use a bytes pattern on a string-like object");
+        const std::string_view source =
+            bytes ? value::bytes_view(phrase) : value::name_text(phrase);
+        const Translated t = QV_TRY(translated_source(source, flags, bytes));
+        if (flags & DEBUG) QV_TRY(print_debug(phrase, flags, true));
+        all.source += fill("{}(*MARK:{})(?:{})", k ? "|" : "", k, t.source);
+        all.groups = std::max(all.groups, t.groups);
+    }
+    all.source += ')';
+    all.parents.assign(all.groups + 1, 0);
+    auto compiled = QV_TRY(re_engine::compile(std::move(all), "", bytes));
+    compiled->groups = static_cast<std::uint32_t>(phrases.size());
+    compiled->phrases = static_cast<std::uint32_t>(phrases.size());
+    auto* p = QV_TRY(value::new_object<RePatternObject>(64 + compiled->size));
+    p->flags = static_cast<std::uint32_t>(flags);
+    p->compiled = std::move(compiled);
+    return Value::adopt(Kind::RePattern, p);
+}
+
+// _match_pos(match, pos): a match just made, reporting `pos` as the position its search began.
+Result<Value> match_pos(const Args& args) {
+    args.positional[0].as<ReMatchObject>()->pos =
+        static_cast<std::uint64_t>(args.positional[1].int_value());
+    return args.positional[0];
 }
 
 // A group's value: its text, or None when it took no part in the match.
@@ -830,6 +888,8 @@ constexpr Function RE_FUNCTIONS[] = {
     {{"re", "split"}, split},
     {{"re", "escape"}, escape},
     {{"re", "purge"}, purge},
+    {{"re", "_scanner_pattern"}, scanner_pattern, {}, true},
+    {{"re", "_match_pos"}, match_pos, {}, true},
     {{"re", "Pattern"}, no_instances<0>, "re.Pattern"},
     {{"re", "Match"}, no_instances<1>, "re.Match"},
 };
@@ -838,6 +898,7 @@ constexpr Function RE_FUNCTIONS[] = {
 // matched, the one ending last; of those ending together, the enclosing one, which closes after
 // the groups inside it, or else the later one.
 std::uint32_t last_closed(const ReMatchObject& m) {
+    if (m.last_group) return m.last_group;
     const std::vector<std::uint32_t>& parents = program_of(m.pattern).parents;
     auto inside = [&](std::uint32_t g, std::uint32_t outer) {
         while (g && g < parents.size()) {

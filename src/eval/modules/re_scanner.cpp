@@ -2,9 +2,9 @@
 // methods. A scanner keeps its position: each match() must start where the last match ended,
 // each search() looks from there; after an empty match the next one must advance, which
 // finditer's walk already does (its second match from that point).
-// Scanner.scan tries the phrases in order at each position, as the alternation of all of them
-// that CPython builds would: the first phrase that matches there wins. The match a callback
-// sees (`scanner.match`) is that phrase's own, with the phrase's groups.
+// Scanner.scan walks the scanner of the pattern of all its phrases (re._scanner_pattern): at
+// each position the first phrase that matches there wins, and its number is the match's
+// lastindex.
 #include "eval/modules/re_scanner.hpp"
 
 #include "eval/api/signature.hpp"
@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::string_view SCANNER_SOURCE = R"py(
 def make_scanner():
+    from re import _match_pos
+
     class SRE_Scanner:
         def __init__(self, pattern, string, pos, endpos):
             n = len(string)
@@ -25,14 +27,17 @@ def make_scanner():
             endpos = min(max(endpos, 0), n)
             self.pattern = pattern
             self._string = string
+            self._start = pos
             self._pos = pos
             self._endpos = endpos
             self._advance = False
 
         def _next(self, m):
+            # The scanner's matches all report the position it started at.
             if m is not None:
                 self._advance = m.end() == self._pos
                 self._pos = m.end()
+                _match_pos(m, self._start)
             return m
 
         def _advanced(self, m, anchored):
@@ -56,55 +61,25 @@ def make_scanner():
                 m = self._advanced(m, False)
             return self._next(m)
 
-    # What CPython keeps as the compiled alternation of the phrases: one group per phrase.
-    class _Phrases:
-        def __init__(self, patterns, flags):
-            self._patterns = patterns
-            self.pattern = None
-            self.flags = int(flags)
-            self.groups = len(patterns)
-            self.groupindex = {}
-
-        def scanner(self, string, pos=0, endpos=None):
-            return _PhraseScanner(self._patterns, string, pos)
-
-    class _PhraseScanner:
-        def __init__(self, patterns, string, pos):
-            self._patterns = patterns
-            self._string = string
-            self._pos = pos
-
-        def match(self):
-            for p in self._patterns:
-                m = p.match(self._string, self._pos)
-                if m is not None:
-                    self._pos = m.end()
-                    return m
-            return None
-
     class Scanner:
         def __init__(self, lexicon, flags=0):
-            import re
+            from re import _scanner_pattern
             self.lexicon = lexicon
-            patterns = [re.compile(phrase, flags) for phrase, action in lexicon]
-            self.scanner = _Phrases(patterns, flags)
+            self.scanner = _scanner_pattern([phrase for phrase, action in lexicon], flags)
 
         def scan(self, string):
             result = []
             append = result.append
-            phrases = self.scanner._patterns
+            match = self.scanner.scanner(string).match
             i = 0
             while True:
-                for index, p in enumerate(phrases):
-                    m = p.match(string, i)
-                    if m is not None:
-                        break
-                else:
+                m = match()
+                if not m:
                     break
                 j = m.end()
                 if i == j:
                     break
-                action = self.lexicon[index][1]
+                action = self.lexicon[m.lastindex - 1][1]
                 if callable(action):
                     self.match = m
                     action = action(self, m.group())
@@ -114,8 +89,7 @@ def make_scanner():
             return result, string[i:]
 
     SRE_Scanner.__module__ = '_sre'
-    return {'Scanner': Scanner, 'SRE_Scanner': SRE_Scanner, '_Phrases': _Phrases,
-            '_PhraseScanner': _PhraseScanner}
+    return {'Scanner': Scanner, 'SRE_Scanner': SRE_Scanner}
 )py";
 
 Result<std::optional<Value>> scanner_member(std::string_view name) {

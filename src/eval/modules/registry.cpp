@@ -160,8 +160,10 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
     if (fn) {
         const std::string_view own = fn->names.second;
         if (name == "__name__" || name == "__qualname__")
-            return value::make_str(own.substr(own.rfind('.') + 1));
-        if (name == "__module__") return value::make_str(fn->names.first);
+            return value::make_str(fn->shown_name.empty() ? own.substr(own.rfind('.') + 1)
+                                                          : fn->shown_name);
+        if (name == "__module__")
+            return value::make_str(fn->shown_module.empty() ? fn->names.first : fn->shown_module);
         // Class attributes and class methods are the module's members "Class.name".
         const Module* m = find_module(fn->names.first);
         const std::string composite = fill("{}.{}", own, name);

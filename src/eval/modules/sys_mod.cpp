@@ -1,7 +1,8 @@
-// sys: exit and five constants. It gives no access to the interpreter or the host; its stream
-// constants are markers that print recognises, or the targets of the running redirections.
+// sys: exit, exc_info and five constants. It gives no access to the interpreter or the host; its
+// stream constants are markers that print recognises, or the targets of the running redirections.
 #include "eval/api/core.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -23,6 +24,18 @@ Result<Value> sys_exit(const Args& args) {
     return fail(EvalError::raise(std::move(exception)));
 }
 
+// exc_info(): the type and value of the exception being handled, (None, None, None) outside
+// any handler; the sandbox keeps no traceback objects, so the third item is None.
+Result<Value> sys_exc_info(const Args& args) {
+    QV_TRY(check({"sys.exc_info", 0, 0, Wording::Exact}, args));
+    const state::InterpreterState& s = state::current();
+    if (s.active_exceptions.empty()) return value::make_tuple({Value(), Value(), Value()});
+    const Value& exception = s.active_exceptions.back();
+    const Value type = QV_TRY(
+        functions::call_builtin(functions::builtin_value("type"), Args{{&exception, 1}, {}}));
+    return value::make_tuple({type, exception, Value()});
+}
+
 Result<std::optional<Value>> sys_constant(std::string_view name) {
     if (name == "stdin") return Value::static_name(Kind::Type, "sys.stdin");
     // Within redirect_stdout or redirect_stderr the stream is the redirection's target.
@@ -40,6 +53,7 @@ Result<std::optional<Value>> sys_constant(std::string_view name) {
 
 constexpr Function SYS_FUNCTIONS[] = {
     {{"sys", "exit"}, sys_exit},
+    {{"sys", "exc_info"}, sys_exc_info},
 };
 
 } // namespace

@@ -441,6 +441,23 @@ def make_typing():
     def clear_overloads():
         overloads.clear()
 
+    # typing.Any as a base: a class of its own metaclass, as CPython 3.11 makes it.
+    class _AnyMeta(type):
+        def __repr__(self):
+            if self is _AnyBase:
+                return "typing.Any"
+            return f"<class '{self.__module__}.{self.__qualname__}'>"
+
+    class _AnyBase(metaclass=_AnyMeta):
+        def __new__(cls, *args, **kwargs):
+            if cls is _AnyBase:
+                raise TypeError("Any cannot be instantiated")
+            return super().__new__(cls, *args, **kwargs)
+
+    _AnyMeta.__module__ = 'typing'
+    _AnyBase.__module__ = 'typing'
+    _AnyBase.__qualname__ = 'Any'
+
     return {'TypedDict': TypedDict, 'is_typeddict': is_typeddict, 'NewType': NewType,
             'TypeVar': TypeVar, 'ParamSpec': ParamSpec, 'ParamSpecArgs': ParamSpecArgs,
             'ParamSpecKwargs': ParamSpecKwargs, 'TypeVarTuple': TypeVarTuple,
@@ -449,7 +466,7 @@ def make_typing():
             'assert_never': assert_never, 'assert_type': assert_type,
             'reveal_type': reveal_type, 'dataclass_transform': dataclass_transform,
             'overload': overload, 'get_overloads': get_overloads,
-            'clear_overloads': clear_overloads}
+            'clear_overloads': clear_overloads, '_AnyBase': _AnyBase, '_AnyMeta': _AnyMeta}
 )py";
 
 constexpr std::string_view TYPING_KEY = "typing.__library__";
@@ -457,6 +474,14 @@ constexpr std::string_view TYPING_KEY = "typing.__library__";
 Result<std::optional<Value>> library_name(std::string_view name) {
     return library_member(TYPING_KEY, "make_typing", MAKE_TYPING, Args{}, name);
 }
+
+} // namespace
+
+Result<Value> typing_any_class() {
+    return *QV_TRY(library_name("_AnyBase"));
+}
+
+namespace {
 
 // The one argument `tp` of get_origin and get_args.
 Result<Value> type_argument(const Signature& sig, const Args& args) {

@@ -38,11 +38,18 @@ Result<Value> complex_abs(const Value& self, const Args& args) {
     return Value::from_float(r);
 }
 
+// complex.__complex__(): the number itself, as complex() of it gives.
+Result<Value> complex_complex(const Value& self, const Args& args) {
+    QV_TRY(check({"complex.__complex__", 0, 0, Wording::Exact}, args));
+    return self;
+}
+
 } // namespace
 
 void add_complex_methods(MethodTable& t) {
     t.add(Kind::Complex, SYM_conjugate, complex_conjugate);
     t.add(Kind::Complex, SYM___abs__, complex_abs);
+    t.add(Kind::Complex, SYM___complex__, complex_complex);
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -11,6 +11,8 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "objects/datetime_value.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
@@ -35,6 +37,19 @@ struct Name {
     constexpr std::string_view view() const { return {text, N - 1}; }
 };
 
+bool is_number(Kind k) {
+    switch (k) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float:
+    case Kind::Complex:
+    case Kind::Decimal:
+    case Kind::Fraction: return true;
+    default: return false;
+    }
+}
+
 // A number's own arithmetic serves only the kinds it knows, as CPython's slots do:
 // (1).__add__(0.5) and Decimal(1).__add__(0.5) are NotImplemented.
 bool declines_arithmetic(const Value& self, const Value& other) {
@@ -46,7 +61,7 @@ bool declines_arithmetic(const Value& self, const Value& other) {
                other.is(Kind::Fraction);
     case Kind::Float:
         return other.is(Kind::Complex) || other.is(Kind::Decimal) || other.is(Kind::Fraction);
-    case Kind::Complex:
+    case Kind::Complex: return other.is(Kind::Decimal) || other.is(Kind::Fraction);
     case Kind::Fraction: return other.is(Kind::Decimal);
     case Kind::Decimal:
         return other.is(Kind::Float) || other.is(Kind::Complex) || other.is(Kind::Fraction);
@@ -54,12 +69,33 @@ bool declines_arithmetic(const Value& self, const Value& other) {
     }
 }
 
+bool is_sequence(Kind k) {
+    return k == Kind::String || k == Kind::Bytes || k == Kind::ByteArray || k == Kind::List ||
+           k == Kind::Tuple;
+}
+
+// A number's arithmetic answers only numbers, a timedelta's sum and difference only
+// timedeltas; a sequence's + and * take only what it concatenates or repeats by and fail at
+// once, as CPython's sequence methods do ("can only concatenate list (not "int") to list").
 template <ArithOp OP, bool REFLECTED, Name NAME>
 Result<Value> binary(const Value& self, const Args& args) {
     QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines_arithmetic(self, other)) return Value::not_implemented();
-    return REFLECTED ? types::binary_op(OP, other, self) : types::binary_op(OP, self, other);
+    const Value* body = builtin_body(other);
+    const Kind operand = body ? body->kind() : other.kind();
+    if (is_number(self.kind()) && !is_number(operand)) return Value::not_implemented();
+    if (self.is(Kind::TimeDelta) && (OP == ArithOp::Add || OP == ArithOp::Sub) &&
+        operand != Kind::TimeDelta)
+        return Value::not_implemented();
+    Value r = REFLECTED ? QV_TRY(types::binary_op(OP, other, self))
+                        : QV_TRY(types::binary_op(OP, self, other));
+    if (!r.is(Kind::NotImplemented) || !is_sequence(self.kind())) return r;
+    if (OP == ArithOp::Add && !REFLECTED) return fail(types::binary_type_error(OP, self, other));
+    if (OP == ArithOp::Mul)
+        return raise_error(Exc::TypeError, fill("'{}' object cannot be interpreted as an integer",
+                                                value::type_name(other)));
+    return r;
 }
 
 // __pow__ and __rpow__ of float, complex and Decimal take an optional modulus, counted as a
@@ -108,11 +144,85 @@ bool declines(const Value& self, const Value& other) {
     }
 }
 
+bool is_mapping(Kind k) {
+    return k == Kind::Dict || k == Kind::OrderedDict || k == Kind::DefaultDict ||
+           k == Kind::Counter;
+}
+
+bool is_set_like(const Value& v) {
+    return v.is(Kind::Set) || v.is(Kind::Frozenset) ||
+           (v.is(Kind::DictView) && value::dict_view_kind(v) != value::DictViewKind::Values);
+}
+
+// __eq__ and __ne__ of a builtin value answer only the kinds its type compares with (a
+// subclass's value by its body), as CPython's rich comparisons do: "a".__eq__(1) and
+// [1].__eq__((1,)) are NotImplemented, and a value with no comparison of its own (None, a dict's
+// values) answers only itself. The other kinds are left to the general comparison.
+bool equality_declines(const Value& self, const Value& given) {
+    const Value* body = builtin_body(given);
+    const Value& other = body ? *body : given;
+    const Kind o = other.kind();
+    switch (self.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float:
+    case Kind::Complex:
+    case Kind::Decimal: return !is_number(o);
+    // Fraction's __ne__ is object's, which asks its __eq__: that punts on a complex number off
+    // the real axis.
+    case Kind::Fraction:
+        return !is_number(o) || (o == Kind::Complex && other.as<value::ComplexObject>()->imag != 0);
+    case Kind::String:
+    case Kind::Bytes:
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::Range:
+    case Kind::Deque:
+    case Kind::Slice:
+    case Kind::Counter: return o != self.kind();
+    case Kind::ByteArray: return o != Kind::ByteArray && o != Kind::Bytes;
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::DefaultDict: return !is_mapping(o);
+    case Kind::Set:
+    case Kind::Frozenset: return !other.is(Kind::Set) && !other.is(Kind::Frozenset);
+    case Kind::DictView:
+        if (value::dict_view_kind(self) != value::DictViewKind::Values) return !is_set_like(other);
+        return !self.same_payload(given);
+    case Kind::None:
+    case Kind::Ellipsis:
+    case Kind::NotImplemented: return !self.same_payload(given);
+    default: return false;
+    }
+}
+
+// The orderings of bytes and sets answer only their own kinds (bytes, or a set or frozenset),
+// leaving a bytearray or a dict view to reflect.
+bool ordering_declines(const Value& self, const Value& given) {
+    const Value* body = builtin_body(given);
+    const Value& other = body ? *body : given;
+    if (self.is(Kind::Bytes)) return other.is(Kind::ByteArray);
+    if (self.is(Kind::Set) || self.is(Kind::Frozenset)) return other.is(Kind::DictView);
+    return false;
+}
+
 template <CompareOp OP, Name NAME>
 Result<Value> comparison(const Value& self, const Args& args) {
     QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
-    const Value& other = args.positional[0];
-    if (declines(self, other)) return Value::not_implemented();
+    const Value& given = args.positional[0];
+    if (declines(self, given)) return Value::not_implemented();
+    // A subclass's value compares by its body, as the base type's own method reads it.
+    const Value* body = builtin_body(given);
+    const Value& other = body ? *body : given;
+    if constexpr (OP == CompareOp::Eq || OP == CompareOp::Ne) {
+        if (equality_declines(self, given)) return Value::not_implemented();
+        // A dict's values have no comparison of their own: only identity answers.
+        if (self.is(Kind::DictView) && value::dict_view_kind(self) == value::DictViewKind::Values)
+            return Value::from_bool(OP == CompareOp::Eq);
+    } else if (ordering_declines(self, given)) {
+        return Value::not_implemented();
+    }
     // date's own comparison reads a datetime as its date, as CPython's does.
     if (self.is(Kind::Date) && other.is(Kind::DateTime)) {
         const value::CivilDate d = value::datetime_date(other);

@@ -190,10 +190,25 @@ constexpr Signature LE{"Fraction.__le__", "a, b", Wording::Python};
 constexpr Signature GT{"Fraction.__gt__", "a, b", Wording::Python};
 constexpr Signature GE{"Fraction.__ge__", "a, b", Wording::Python};
 
+// What Fraction.__eq__ compares with: rationals, floats and complex numbers on the real axis;
+// it punts on anything else, as CPython's does.
+bool fraction_equates(const Value& other) {
+    switch (other.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float:
+    case Kind::Fraction: return true;
+    case Kind::Complex: return other.as<value::ComplexObject>()->imag == 0;
+    default: return false;
+    }
+}
+
 template <types::CompareOp OP, const Signature& SIG>
 Result<Value> fr_compare(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(bind_method<2>(SIG, self, args))[1];
     if (other.is(Kind::Decimal)) return Value::not_implemented();
+    if (OP == types::CompareOp::Eq && !fraction_equates(other)) return Value::not_implemented();
     return types::compare(OP, self, other);
 }
 

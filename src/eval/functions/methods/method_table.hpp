@@ -34,6 +34,7 @@ void add_int_methods(MethodTable& t);
 void add_float_methods(MethodTable& t);
 void add_bytes_methods(MethodTable& t);
 void add_deque_methods(MethodTable& t);
+void add_collection_state_methods(MethodTable& t);
 void add_counter_methods(MethodTable& t);
 void add_defaultdict_methods(MethodTable& t);
 void add_complex_methods(MethodTable& t);
@@ -57,6 +58,9 @@ void add_decimal_methods(MethodTable& t);
 void add_date_methods(MethodTable& t);
 void add_fraction_methods(MethodTable& t);
 void add_iterator_methods(MethodTable& t);
+// Whether the builtin iterator has the method `name` (__length_hint__ only where CPython's
+// iterator of its type has one).
+bool iterator_has_method(const Value& it, Symbol name);
 
 // Identity first, then Python equality, as CPython's sequences compare an item with the one
 // sought (count, index, remove).

@@ -2,6 +2,7 @@
 // code points; searches run on the UTF-8 bytes, which is exact because UTF-8 never matches
 // inside a character.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "eval/api/core.hpp"
@@ -177,14 +178,47 @@ CodePoints code_points(std::string_view text) {
     return out;
 }
 
+// The parts of a split. Most splits have few: those are kept in place, so the split allocates
+// nothing for them.
+class SplitParts {
+public:
+    void push_back(std::string_view part) {
+        if (more_.empty() && count_ < FEW) {
+            few_[count_++] = part;
+            return;
+        }
+        if (more_.empty()) more_.assign(few_, few_ + count_);
+        more_.push_back(part);
+    }
+    std::size_t size() const { return more_.empty() ? count_ : more_.size(); }
+    std::span<std::string_view> view() {
+        return more_.empty() ? std::span<std::string_view>(few_, count_) : more_;
+    }
+
+private:
+    static constexpr std::size_t FEW = 8;
+    std::string_view few_[FEW];
+    std::size_t count_ = 0;
+    std::vector<std::string_view> more_;
+};
+
 // The list of the parts of the text of `self`: the parts of ASCII text are as long as their size.
-Result<Value> make_str_list(const Value& self, std::vector<std::string_view> parts) {
+Result<Value> make_str_list(const Value& self, std::span<const std::string_view> parts) {
     QV_TRY(value::check_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
     const bool ascii = value::str_object(self)->ascii;
+    auto part = [&](std::string_view p) {
+        return ascii ? value::make_str_sized(p, p.size()) : new_str(p);
+    };
+    // Most splits have few parts: they are made in place, without a vector.
+    constexpr std::size_t FEW = 8;
+    if (parts.size() <= FEW) {
+        Value items[FEW];
+        for (std::size_t i = 0; i < parts.size(); ++i) items[i] = QV_TRY(part(parts[i]));
+        return value::make_list_moving(std::span<Value>(items, parts.size()));
+    }
     std::vector<Value> items;
     items.reserve(parts.size());
-    for (std::string_view p : parts)
-        items.push_back(QV_TRY(ascii ? value::make_str_sized(p, p.size()) : new_str(p)));
+    for (std::string_view p : parts) items.push_back(QV_TRY(part(p)));
     return value::make_list(std::move(items));
 }
 
@@ -193,17 +227,13 @@ Result<std::int64_t> maxsplit_of(const Value* v) {
     return index_arg(*v);
 }
 
-// Room for the parts of most splits, taken at once.
-constexpr std::size_t SPLIT_ROOM = 8;
-
 // The parts of `text` between runs of whitespace, at most `maxsplit` splits from the left (or
 // from the right when `reverse`): `at(i)` is its i-th of `n` code points, `offset(i)` where that
 // starts (`offset(n)` the end).
 template <typename At, typename Offset>
-std::vector<std::string_view> split_whitespace(std::string_view text, std::size_t n, At at,
-                                               Offset offset, std::int64_t maxsplit, bool reverse) {
-    std::vector<std::string_view> parts;
-    parts.reserve(SPLIT_ROOM);
+SplitParts split_whitespace(std::string_view text, std::size_t n, At at, Offset offset,
+                            std::int64_t maxsplit, bool reverse) {
+    SplitParts parts;
     if (!reverse) {
         std::size_t i = 0;
         while (true) {
@@ -233,7 +263,7 @@ std::vector<std::string_view> split_whitespace(std::string_view text, std::size_
         parts.push_back(text.substr(offset(j), offset(i) - offset(j)));
         i = j;
     }
-    std::reverse(parts.begin(), parts.end());
+    std::ranges::reverse(parts.view());
     return parts;
 }
 
@@ -244,23 +274,22 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     std::int64_t maxsplit = QV_TRY(maxsplit_of(bound[1]));
     if (maxsplit < 0) maxsplit = INT64_MAX;
     std::string_view text = str_view(self);
-    std::vector<std::string_view> parts;
     if (!bound[0] || bound[0]->is_none()) {
         // ASCII text is its own code points, one byte each.
         if (value::str_object(self)->ascii) {
-            parts = split_whitespace(
+            SplitParts parts = split_whitespace(
                 text, text.size(),
                 [&](std::size_t i) {
                     return static_cast<char32_t>(static_cast<unsigned char>(text[i]));
                 },
                 [](std::size_t i) { return i; }, maxsplit, reverse);
-        } else {
-            const CodePoints cp = code_points(text);
-            parts = split_whitespace(
-                text, cp.cps.size(), [&](std::size_t i) { return cp.cps[i]; },
-                [&](std::size_t i) { return cp.offsets[i]; }, maxsplit, reverse);
+            return make_str_list(self, parts.view());
         }
-        return make_str_list(self, std::move(parts));
+        const CodePoints cp = code_points(text);
+        SplitParts parts = split_whitespace(
+            text, cp.cps.size(), [&](std::size_t i) { return cp.cps[i]; },
+            [&](std::size_t i) { return cp.offsets[i]; }, maxsplit, reverse);
+        return make_str_list(self, parts.view());
     }
     const Value& separator = without_body(*bound[0]);
     if (!separator.is(Kind::String))
@@ -268,7 +297,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
                            fill("must be str or None, not {}", value::type_name(*bound[0])));
     std::string_view sep = str_view(separator);
     if (sep.empty()) return raise_error(Exc::ValueError, "empty separator");
-    parts.reserve(SPLIT_ROOM);
+    SplitParts parts;
     if (!reverse) {
         std::size_t pos = 0;
         while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
@@ -287,9 +316,9 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
             end = at;
         }
         parts.push_back(text.substr(0, end));
-        std::reverse(parts.begin(), parts.end());
+        std::ranges::reverse(parts.view());
     }
-    return make_str_list(self, std::move(parts));
+    return make_str_list(self, parts.view());
 }
 
 Result<Value> str_split(const Value& self, const Args& args) {
@@ -321,7 +350,7 @@ Result<Value> str_splitlines(const Value& self, const Args& args) {
     bool keep = bound[0] && QV_TRY(index_arg(*bound[0], true)) != 0;
     std::string_view text = str_view(self);
     CodePoints cp = code_points(text);
-    std::vector<std::string_view> parts;
+    SplitParts parts;
     std::size_t i = 0, n = cp.cps.size();
     while (i < n) {
         std::size_t j = i;
@@ -334,7 +363,7 @@ Result<Value> str_splitlines(const Value& self, const Args& args) {
         parts.push_back(text.substr(cp.offsets[i], cp.offsets[eol] - cp.offsets[i]));
         i = j;
     }
-    return make_str_list(self, std::move(parts));
+    return make_str_list(self, parts.view());
 }
 
 Result<Value> str_join(const Value& self, const Args& args) {

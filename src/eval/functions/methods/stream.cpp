@@ -1,6 +1,7 @@
 // The methods of sys.stdout and sys.stderr outside any redirection: text written to stdout goes
 // to the captured output as print's does, text written to stderr is taken and dropped, as print
-// drops it; write returns the number of characters as a text stream's does.
+// drops it; write returns the number of characters as a text stream's does. Both streams are
+// UTF-8 text and no terminal.
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/method_table.hpp"
@@ -58,12 +59,20 @@ Result<Value> stream_flush(const Value& self, const Args& args) {
     return Value();
 }
 
+// The captured output is no terminal.
+Result<Value> stream_isatty(const Value& self, const Args& args) {
+    QV_TRY(check_stream(self, SYM_isatty));
+    QV_TRY(check({"TextIOWrapper.isatty", 0, 0, Wording::Exact}, args));
+    return Value::from_bool(false);
+}
+
 } // namespace
 
 void add_stream_methods(MethodTable& t) {
     t.add(Kind::Type, SYM_write, stream_write);
     t.add(Kind::Type, SYM_writelines, stream_writelines);
     t.add(Kind::Type, SYM_flush, stream_flush);
+    t.add(Kind::Type, SYM_isatty, stream_isatty);
 }
 
 } // namespace methods

@@ -61,4 +61,4 @@ try:
     sys.stdout.writelines(["ok\n", 3])
 except TypeError as e:
     print(e)
-print(hasattr(sys.stdout, "write"), hasattr(sys.stderr, "flush"))
+print(hasattr(sys.stdout, "write"), hasattr(sys.stderr, "flush"), sys.stdout.isatty(), sys.stderr.encoding)

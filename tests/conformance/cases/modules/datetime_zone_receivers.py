@@ -30,9 +30,11 @@ def show(label, action):
 d = D(2024, 1, 1, tzinfo=Zone(1))
 e = D(2024, 1, 2, tzinfo=Zone(2))
 plain = datetime(2024, 1, 1, tzinfo=Zone(3))
+folded = D(2024, 1, 1, fold=1, tzinfo=Zone(1))
 show("hash subclass", lambda: (hash(d) == hash(d), hash(d) == hash(d)))
 show("hash again", lambda: hash(d) == hash(d))
 show("hash plain", lambda: (hash(plain) == hash(plain), hash(plain) == hash(plain)))
+show("hash folded", lambda: (hash(folded) == hash(folded), folded.fold))
 show("hash time", lambda: hash(time(1, tzinfo=Zone(1))) == hash(time(0, tzinfo=timezone.utc)))
 show("eq", lambda: d == e)
 show("lt", lambda: d < e)
@@ -58,3 +60,14 @@ except ValueError as e:
 fraction = timezone(timedelta(hours=1, microseconds=5))
 t = time(1, tzinfo=fraction)
 print(t, t.tzinfo is fraction, t.utcoffset(), hash(t) == hash(time(1, tzinfo=fraction)))
+
+
+class Naive(tzinfo):
+    def utcoffset(self, dt):
+        calls.append("naive")
+        return None
+
+
+n = datetime(2024, 1, 1, tzinfo=Naive())
+nt = time(1, tzinfo=Naive())
+show("hash naive zone", lambda: (hash(n) == hash(n), hash(nt) == hash(nt)))

@@ -26,7 +26,8 @@ def operators(a, b):
     for f in (lambda: a + b, lambda: b + a, lambda: a - b, lambda: -a, lambda: a < b,
               lambda: a == b, lambda: len(a), lambda: bool(a), lambda: a[1], lambda: 3 in a,
               lambda: repr(a), lambda: str(a), lambda: hash(a) == hash(a), lambda: list(a),
-              lambda: a * 2, lambda: 2 * a):
+              lambda: a * 2, lambda: 2 * a, lambda: "true" if a else "false",
+              lambda: not b):
         try:
             rows.append(f())
         except Exception as e:

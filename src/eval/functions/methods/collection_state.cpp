@@ -1,0 +1,79 @@
+// __init__, __reduce__ and __reduce_ex__ of collections.deque and collections.OrderedDict.
+#include "eval/functions/methods/collection_state.hpp"
+
+#include "eval/api/core.hpp"
+#include "eval/builtin_bases.hpp"
+#include "eval/builtin_iterators.hpp"
+#include "eval/functions/builtins_support.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "eval/internal.hpp"
+#include "objects/class_object.hpp"
+#include "objects/deque_body.hpp"
+#include "objects/tuple.hpp"
+#include "runtime/symbol_names.hpp"
+
+namespace quorvane::eval::functions {
+
+Result<Value> reduce_collection(const Value& self, const Args& args, bool ex) {
+    const Value& body = without_body(self);
+    // __reduce_ex__ is object's, which calls the type's __reduce__.
+    if (ex)
+        QV_TRY(check({"object.__reduce_ex__", 1, 1, Wording::Exact}, args));
+    else
+        QV_TRY(check({body.is(Kind::Deque) ? "deque.__reduce__" : "OrderedDict.__reduce__", 0, 0,
+                      Wording::Exact},
+                     args));
+    Value cls;
+    Value state;
+    if (self.is(Kind::Instance)) {
+        cls = self.as<value::InstanceObject>()->cls;
+        if (!self.as<value::InstanceObject>()->attrs.entries().empty())
+            state = QV_TRY(b_vars(Args{std::span<const Value>(&self, 1), {}}));
+    } else {
+        cls = *QV_TRY(module_class_of(body));
+    }
+    if (body.is(Kind::Deque)) {
+        Value arguments = QV_TRY(value::make_tuple({}));
+        if (const auto& maxlen = body.as<value::DequeBody>()->maxlen) {
+            const Value parts[] = {arguments, Value::from_int(static_cast<std::int64_t>(*maxlen))};
+            arguments = QV_TRY(value::make_tuple(std::vector<Value>(parts, parts + 2)));
+        }
+        return value::make_tuple({cls, arguments, state, QV_TRY(builtin_iterator(body))});
+    }
+    const Value items = QV_TRY(call_method(body, SYM_items, {}));
+    return value::make_tuple(
+        {cls, QV_TRY(value::make_tuple({})), state, Value(), QV_TRY(builtin_iterator(items))});
+}
+
+namespace methods {
+
+namespace {
+
+// __init__ again: a deque takes the new items (and bound) in place of the old, an ordered
+// dict adds them, as their constructors' arguments give.
+Result<Value> collection_init(const Value& self, const Args& args) {
+    QV_TRY(init_body(self, args));
+    return Value();
+}
+
+Result<Value> collection_reduce(const Value& self, const Args& args) {
+    return reduce_collection(self, args, false);
+}
+
+Result<Value> collection_reduce_ex(const Value& self, const Args& args) {
+    return reduce_collection(self, args, true);
+}
+
+} // namespace
+
+void add_collection_state_methods(MethodTable& t) {
+    for (Kind kind : {Kind::Deque, Kind::OrderedDict}) {
+        t.add(kind, SYM___init__, collection_init);
+        t.add(kind, SYM___reduce__, collection_reduce);
+        t.add(kind, SYM___reduce_ex__, collection_reduce_ex);
+    }
+}
+
+} // namespace methods
+
+} // namespace quorvane::eval::functions
