@@ -6,6 +6,7 @@
 
 #include "objects/error.hpp"
 #include "objects/pyhash.hpp"
+#include "objects/str_object.hpp"
 #include "objects/value.hpp"
 
 namespace quorvane::value {
@@ -15,8 +16,12 @@ namespace quorvane::value {
 // disables __hash__) fail with TypeError "unhashable type: '{}'". May run a user __hash__.
 Result<std::int64_t> hash_value_of_kind(const Value& v);
 inline Result<std::int64_t> hash_value(const Value& v) {
-    // Ints, the commonest keys, need no dispatch.
+    // Ints and strs hashed before, the commonest keys, need no dispatch.
     if (v.is(Kind::Int)) return pyhash::hash_int(v.int_value());
+    if (v.is(Kind::String)) {
+        const StrObject* s = v.as<StrObject>();
+        if (s->flags & OBJ_HASHED) return s->hash;
+    }
     return hash_value_of_kind(v);
 }
 
