@@ -1,6 +1,5 @@
 #include "objects/dict_body.hpp"
 
-#include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
@@ -83,13 +82,10 @@ restart:
             DictEntry& e = d.entries[static_cast<std::size_t>(ix)];
             if (e.hash == hash) {
                 // Keys compare by identity first, then by Python equality. The same object or
-                // bits, or two strs (by bytes) or two ints, decide without running code of the
-                // program.
-                const Kind a = e.key.kind();
-                bool same = e.key.same_payload(key);
-                if (same || (a == key.kind() && (a == Kind::String || a == Kind::Int))) {
-                    same = same || (a == Kind::String && str_view(e.key) == str_view(key));
-                } else {
+                // bits, two ints, floats or strs, or tuples of them, decide without running code
+                // of the program.
+                int same = quick_equal(e.key, key);
+                if (same < 0) {
                     const std::uint64_t before = d.mutations;
                     const Value stored = e.key; // kept alive while user code runs
                     same = QV_TRY(values_equal(stored, key));

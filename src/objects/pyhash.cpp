@@ -100,7 +100,7 @@ private:
 
 } // namespace
 
-std::int64_t hash_int(std::int64_t value) {
+std::int64_t hash_int_reduced(std::int64_t value) {
     const bool negative = value < 0;
     const std::uint64_t magnitude =
         negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : value;
@@ -186,21 +186,6 @@ std::int64_t hash_str(std::string_view utf8) {
             hasher.add_byte(static_cast<std::uint8_t>(c >> (8 * k)));
     }
     return not_minus_one(hasher.finish());
-}
-
-void TupleHasher::add(std::int64_t item_hash) {
-    constexpr std::uint64_t PRIME_1 = 11400714785074694791ull;
-    constexpr std::uint64_t PRIME_2 = 14029467366897019727ull;
-    acc_ += static_cast<std::uint64_t>(item_hash) * PRIME_2;
-    acc_ = std::rotl(acc_, 31);
-    acc_ *= PRIME_1;
-    ++length_;
-}
-
-std::int64_t TupleHasher::finish() const {
-    // The length term keeps hash(()) at its historical value.
-    const std::uint64_t acc = acc_ + (length_ ^ (PRIME_5 ^ 3527539ull));
-    return acc == ~std::uint64_t{0} ? 1546275796 : static_cast<std::int64_t>(acc);
 }
 
 std::int64_t hash_frozenset(std::span<const std::int64_t> element_hashes) {

@@ -3,6 +3,7 @@
 // xxHash-based combination and frozensets by the shuffled exclusive or. -1 is never a hash.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -16,7 +17,13 @@ inline constexpr std::int64_t HASH_IMAG = 1000003;
 // None has an address-based hash in CPython; this system fixes it.
 inline constexpr std::int64_t NONE_HASH = 4238894112;
 
-std::int64_t hash_int(std::int64_t value);
+// Any int that fits 64 bits: its magnitude reduced modulo HASH_MODULUS, its sign kept.
+std::int64_t hash_int_reduced(std::int64_t value);
+// An int within the modulus is its own hash (-1 becomes -2), the common case, answered inline.
+inline std::int64_t hash_int(std::int64_t value) {
+    if (value > -HASH_MODULUS && value < HASH_MODULUS) return value == -1 ? -2 : value;
+    return hash_int_reduced(value);
+}
 // For integers of any size: the caller reduces |x| modulo HASH_MODULUS (a value below it).
 std::int64_t hash_int_residue(bool negative, std::uint64_t magnitude_mod_modulus);
 // NaN hashes 0 here (CPython hashes it by address); infinities hash to +-HASH_INF.
@@ -40,10 +47,21 @@ std::int64_t hash_bytes(std::string_view bytes);
 // The tuple hash: add the item hashes in order, then finish.
 class TupleHasher {
 public:
-    void add(std::int64_t item_hash);
-    std::int64_t finish() const;
+    void add(std::int64_t item_hash) {
+        acc_ += static_cast<std::uint64_t>(item_hash) * PRIME_2;
+        acc_ = std::rotl(acc_, 31);
+        acc_ *= PRIME_1;
+        ++length_;
+    }
+    std::int64_t finish() const {
+        // The length term keeps hash(()) at its historical value.
+        const std::uint64_t acc = acc_ + (length_ ^ (PRIME_5 ^ 3527539ull));
+        return acc == ~std::uint64_t{0} ? 1546275796 : static_cast<std::int64_t>(acc);
+    }
 
 private:
+    static constexpr std::uint64_t PRIME_1 = 11400714785074694791ull;
+    static constexpr std::uint64_t PRIME_2 = 14029467366897019727ull;
     static constexpr std::uint64_t PRIME_5 = 2870177450012600261ull;
     std::uint64_t acc_ = PRIME_5;
     std::uint64_t length_ = 0;

@@ -9,7 +9,9 @@
 // operation returns -1 and leaves the table consistent) or change this very table. When a
 // comparison rebuilt the table or vacated the slot being compared, the search starts again, as
 // CPython's does. `eq` is only called for a stored key whose hash equals the probe's; it should
-// answer 1 at once for a key identical to the probe (CPython tests identity first).
+// answer 1 at once for a key identical to the probe (CPython tests identity first). An `eq` with
+// a member `quick(stored, probe)` is asked that first: the same answer without running any code,
+// or -1 to leave it to `eq`, so the common match needs no copy of the stored key.
 //
 // Iteration is by slot index: `next(pos, key, hash)` as CPython's set_next. An iterator keeps
 // size() from its start and reports "Set changed size during iteration" when it differs at a
@@ -48,6 +50,14 @@ namespace quorvane::pyset {
 inline constexpr std::size_t MIN_SIZE = 8;
 inline constexpr std::size_t LINEAR_PROBES = 9;
 inline constexpr unsigned PERTURB_SHIFT = 5;
+
+template <typename Key, typename Eq>
+int quick_compare(const Eq& eq, const Key& stored, const Key& probe) {
+    if constexpr (requires { eq.quick(stored, probe); })
+        return eq.quick(stored, probe);
+    else
+        return -1;
+}
 
 template <typename Key>
 class SetTable {
@@ -111,6 +121,9 @@ public:
                     return 1;
                 }
                 if (s.key && s.hash == hash) {
+                    const int quick = quick_compare(eq, *s.key, key);
+                    if (quick > 0) return 0;
+                    if (quick == 0) continue;
                     const Key stored = *s.key;
                     const std::uint64_t rebuilds = rebuilds_;
                     const int cmp = eq(stored, key);
@@ -229,6 +242,9 @@ private:
                 const Slot& s = slots_[j];
                 if (s.unused()) return {Status::Absent, j};
                 if (s.key && s.hash == hash) {
+                    const int quick = quick_compare(eq, *s.key, key);
+                    if (quick > 0) return {Status::Found, j};
+                    if (quick == 0) continue;
                     const Key stored = *s.key;
                     const std::uint64_t rebuilds = rebuilds_;
                     const int cmp = eq(stored, key);

@@ -65,7 +65,7 @@ Result<void> check(int status, std::optional<EvalError>& failure) {
 
 } // namespace
 
-int SetEq::compare(const Value& stored, const Value& probe) const {
+int SetEq::operator()(const Value& stored, const Value& probe) const {
     bool equal = stored.same_payload(probe);
     if (!equal) {
         auto r = values_equal(stored, probe);
@@ -75,8 +75,12 @@ int SetEq::compare(const Value& stored, const Value& probe) const {
         }
         equal = *r;
     }
-    if (equal && matched_cost) *matched_cost = element_cost(stored);
+    if (equal && matched_cost) note_match(stored);
     return equal ? 1 : 0;
+}
+
+void SetEq::note_match(const Value& stored) const {
+    *matched_cost = element_cost(stored);
 }
 
 Result<Value> make_set(Kind kind) {
@@ -153,6 +157,10 @@ Result<bool> set_add(SetBody& s, Value item) {
 
 Result<bool> set_contains(SetBody& s, const Value& item) {
     const std::int64_t hash = QV_TRY(hash_value(item));
+    return set_contains_hashed(s, item, hash);
+}
+
+Result<bool> set_contains_hashed(SetBody& s, const Value& item, std::int64_t hash) {
     std::optional<EvalError> failure;
     const int found = s.table.contains(item, hash, SetEq{&failure});
     QV_TRY(check(found, failure));
@@ -161,6 +169,10 @@ Result<bool> set_contains(SetBody& s, const Value& item) {
 
 Result<bool> set_discard(SetBody& s, const Value& item) {
     const std::int64_t hash = QV_TRY(hash_value(item));
+    return set_discard_hashed(s, item, hash);
+}
+
+Result<bool> set_discard_hashed(SetBody& s, const Value& item, std::int64_t hash) {
     std::optional<EvalError> failure;
     // The credit is the stored element's: an equal probe may be of another kind (1.0 for 1).
     std::uint64_t cost = 0;

@@ -9,6 +9,7 @@
 #include "objects/error.hpp"
 #include "objects/pyset.hpp"
 #include "objects/value.hpp"
+#include "objects/value_equal.hpp"
 
 namespace quorvane::value {
 
@@ -40,24 +41,28 @@ Result<Value> make_constant_display(std::span<const Value> items);
 struct SetEq {
     std::optional<EvalError>* failure;
     std::uint64_t* matched_cost = nullptr; // the charge of the stored element found equal
-    int operator()(const Value& stored, const Value& probe) const {
-        // The same object or scalar, the common match, needs no comparison.
-        if (!matched_cost && stored.same_payload(probe)) return 1;
-        return compare(stored, probe);
+    // Ints, floats, strs and tuples of them, and the same object or scalar, compare in place.
+    int quick(const Value& stored, const Value& probe) const {
+        const int r = quick_equal(stored, probe);
+        if (r > 0 && matched_cost) note_match(stored);
+        return r;
     }
-    int compare(const Value& stored, const Value& probe) const;
+    int operator()(const Value& stored, const Value& probe) const;
+    void note_match(const Value& stored) const;
 };
 
 // True when added, false when an equal element was there.
 Result<bool> set_add(SetBody& s, Value item);
 Result<bool> set_add_hashed(SetBody& s, Value item, std::int64_t hash);
 Result<bool> set_contains(SetBody& s, const Value& item);
+Result<bool> set_contains_hashed(SetBody& s, const Value& item, std::int64_t hash);
 // update() from a set (merged with its layout) or an exact dict (its keys with their stored
 // hashes, after one resize for them all), as CPython does; false for any other iterable, which
 // the caller walks.
 Result<bool> set_update_from(SetBody& s, const Value& other);
 // True when an equal element was removed.
 Result<bool> set_discard(SetBody& s, const Value& item);
+Result<bool> set_discard_hashed(SetBody& s, const Value& item, std::int64_t hash);
 // An element removed at CPython's pop finger; none when empty.
 std::optional<Value> set_pop(SetBody& s);
 void set_clear(SetBody& s);

@@ -2,6 +2,7 @@
 
 #include <gmp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -523,6 +524,21 @@ bool is_truthy(const Value& v) {
     case Kind::Fraction: return is_truthy(v.as<FractionObject>()->numerator);
     default: return true;
     }
+}
+
+int quick_tuples_equal(const Value& a, const Value& b, int depth) {
+    // Nested tuples deeper than this take the full comparison, with its depth guard.
+    constexpr int MAX_QUICK_DEPTH = 4;
+    if (depth >= MAX_QUICK_DEPTH) return -1;
+    // As CPython's tuple comparison: the common items in order, then the lengths. An item only
+    // the full comparison decides comes before any verdict of a later one.
+    const std::span<const Value> x = tuple_items(a), y = tuple_items(b);
+    const std::size_t common = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int r = quick_equal(x[i], y[i], depth + 1);
+        if (r != 1) return r;
+    }
+    return x.size() == y.size();
 }
 
 bool is_same(const Value& a, const Value& b) {

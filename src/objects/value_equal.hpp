@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "objects/error.hpp"
+#include "objects/str_object.hpp"
 #include "objects/value.hpp"
 
 namespace quorvane::value {
@@ -20,6 +21,22 @@ bool is_same(const Value& a, const Value& b);
 // with the identity shortcut of CPython (`x is y` counts as equal); values of user classes ask
 // the evaluator's hooks. Self-containing containers compare without looping forever.
 Result<bool> values_equal(const Value& a, const Value& b);
+
+// a == b decided without running any code of the program, for the commonest keys: the same
+// object or scalar, two ints, two floats, two strs and tuples of those. 1 equal, 0 not, -1 when
+// the full comparison must decide (it then makes every call CPython makes).
+int quick_tuples_equal(const Value& a, const Value& b, int depth);
+inline int quick_equal(const Value& a, const Value& b, int depth = 0) {
+    if (a.same_payload(b)) return 1;
+    if (a.kind() != b.kind()) return -1;
+    switch (a.kind()) {
+    case Kind::Int: return a.int_value() == b.int_value();
+    case Kind::Float: return a.float_value() == b.float_value();
+    case Kind::String: return str_view(a) == str_view(b);
+    case Kind::Tuple: return quick_tuples_equal(a, b, depth);
+    default: return -1;
+    }
+}
 
 // The order of two real numbers (bool, int, float, Decimal, Fraction and members of integer
 // enums), exactly: -1, 0 or 1; none when either is not such a number or is a NaN.

@@ -195,7 +195,7 @@ std::int64_t identity_hash(const Value& v) {
     return pointer_hash(identity_number(v));
 }
 
-Result<std::int64_t> hash_value(const Value& v) {
+Result<std::int64_t> hash_value_of_kind(const Value& v) {
     switch (v.kind()) {
     case Kind::LazyProxy: {
         const Value resolved = QV_TRY(resolve_pending(v));

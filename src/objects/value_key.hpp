@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "objects/error.hpp"
+#include "objects/pyhash.hpp"
+#include "objects/str_object.hpp"
 #include "objects/value.hpp"
 
 namespace quorvane::value {
@@ -12,7 +14,16 @@ namespace quorvane::value {
 // hash(v). Unhashable values (list, dict, set, bytearray, the dict views, deque, Counter,
 // defaultdict, OrderedDict, ChainMap, slice, a writable memoryview, instances whose class
 // disables __hash__) fail with TypeError "unhashable type: '{}'". May run a user __hash__.
-Result<std::int64_t> hash_value(const Value& v);
+Result<std::int64_t> hash_value_of_kind(const Value& v);
+inline Result<std::int64_t> hash_value(const Value& v) {
+    // Ints and strs hashed before, the commonest keys, need no dispatch.
+    if (v.is(Kind::Int)) return pyhash::hash_int(v.int_value());
+    if (v.is(Kind::String)) {
+        const StrObject* s = v.as<StrObject>();
+        if (s->flags & OBJ_HASHED) return s->hash;
+    }
+    return hash_value_of_kind(v);
+}
 
 // id(v): the same number for every copy of one object; a counter of the interpreter for heap
 // objects, derived from the kind and payload for inline values.

@@ -12,6 +12,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
@@ -145,9 +146,12 @@ Result<Value> dict_popitem(const Value& self, const Args& args) {
 Result<Value> dict_setdefault(const Value& self, const Args& args) {
     QV_TRY(check({"dict.setdefault", 1, 2, Wording::Expected}, args));
     value::DictBody& d = *dict_body(self);
-    if (value::DictEntry* e = QV_TRY(value::dict_find(d, args.positional[0]))) return e->value;
+    // One hash for the search and the insertion, as CPython's.
+    const std::int64_t hash = QV_TRY(value::hash_value(args.positional[0]));
+    if (value::DictEntry* e = QV_TRY(value::dict_find_hashed(d, args.positional[0], hash)))
+        return e->value;
     Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
-    QV_TRY(value::dict_set(d, args.positional[0], v));
+    QV_TRY(value::dict_set_hashed(d, args.positional[0], hash, v));
     return v;
 }
 

@@ -6,6 +6,7 @@
 #include "eval/iterate.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/set_body.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -20,18 +21,30 @@ bool is_set(const Value& v) {
     return v.is(Kind::Set) || v.is(Kind::Frozenset);
 }
 
+// A new set of kind `kind` holding the items of any iterable; an exact dict gives its keys with
+// their stored hashes, as CPython builds it.
+Result<Value> new_set_of(const Value& other, Kind kind) {
+    Value out = QV_TRY(value::make_set(kind));
+    if (QV_TRY(value::set_update_from(*set_body(out), other))) return out;
+    for (const Value& x : QV_TRY(collect(other))) QV_TRY(value::set_add(*set_body(out), x));
+    return out;
+}
+
 // `other` as a set body to test membership in: itself when it is a set.
 Result<Value> as_set(const Value& other) {
     if (is_set(other)) return other;
-    std::vector<Value> items = QV_TRY(collect(other));
-    return value::make_set_from(Kind::Set, items);
+    return new_set_of(other, Kind::Set);
 }
 
-std::vector<Value> elements(const Value& s) {
-    std::vector<Value> out;
+// The elements with the hashes the table keeps, taken before any comparison can change the set:
+// CPython hashes an element of a set operand once, when it went in.
+std::vector<std::pair<Value, std::int64_t>> elements(const Value& s) {
+    std::vector<std::pair<Value, std::int64_t>> out;
+    out.reserve(set_body(s)->table.size());
     std::size_t pos = 0;
     const Value* item;
-    while (value::set_next(*set_body(s), pos, item)) out.push_back(*item);
+    std::int64_t hash;
+    while (set_body(s)->table.next(pos, item, hash)) out.emplace_back(*item, hash);
     return out;
 }
 
@@ -86,20 +99,35 @@ const char* qual(const Value& self, const char* set_name, const char* frozen_nam
 Result<Value> set_union(const Value& self, const Args& args) {
     QV_TRY(check({qual(self, "set.union", "frozenset.union"), 0, -1, Wording::Expected}, args));
     Value out = QV_TRY(value::set_copy(*set_body(self), self.kind()));
-    for (const Value& other : args.positional)
+    for (const Value& other : args.positional) {
+        if (QV_TRY(value::set_update_from(*set_body(out), other))) continue;
         for (const Value& x : QV_TRY(collect(other))) QV_TRY(value::set_add(*set_body(out), x));
+    }
     return out;
 }
 
 Result<Value> intersect(const Value& self, const Value& other, Kind kind) {
+    if (other.same_payload(self)) return value::set_copy(*set_body(self), kind);
     Value out = QV_TRY(value::make_set(kind));
-    // CPython walks the smaller of two sets, or an iterable argument in its own order.
-    Value walked = other, probed = self;
-    if (is_set(other) && set_body(other)->table.size() > set_body(self)->table.size())
-        walked = self, probed = other;
-    for (const Value& x : QV_TRY(collect(walked)))
-        if (QV_TRY(value::set_contains(*set_body(probed), x)))
-            QV_TRY(value::set_add(*set_body(out), x));
+    value::SetBody& result = *set_body(out);
+    if (is_set(other)) {
+        // The smaller of two sets is walked (the argument when the sizes are equal).
+        Value walked = other, probed = self;
+        if (set_body(other)->table.size() > set_body(self)->table.size())
+            walked = self, probed = other;
+        for (auto& [x, hash] : elements(walked))
+            if (QV_TRY(value::set_contains_hashed(*set_body(probed), x, hash)))
+                QV_TRY(value::set_add_hashed(result, std::move(x), hash));
+        return out;
+    }
+    // An iterable in its own order, until the result holds as many elements as the set.
+    value::SetBody& probed = *set_body(self);
+    for (Value& x : QV_TRY(collect(other))) {
+        const std::int64_t hash = QV_TRY(value::hash_value(x));
+        if (!QV_TRY(value::set_contains_hashed(probed, x, hash))) continue;
+        QV_TRY(value::set_add_hashed(result, std::move(x), hash));
+        if (result.table.size() >= probed.table.size()) break;
+    }
     return out;
 }
 
@@ -107,7 +135,9 @@ Result<Value> set_intersection(const Value& self, const Args& args) {
     QV_TRY(
         check({qual(self, "set.intersection", "frozenset.intersection"), 0, -1, Wording::Expected},
               args));
-    Value out = QV_TRY(value::set_copy(*set_body(self), self.kind()));
+    if (args.positional.empty()) return value::set_copy(*set_body(self), self.kind());
+    // The first step meets the receiver itself: s.intersection(s) is a copy, with no probe.
+    Value out = self;
     for (const Value& other : args.positional) out = QV_TRY(intersect(out, other, self.kind()));
     return out;
 }
@@ -115,9 +145,9 @@ Result<Value> set_intersection(const Value& self, const Args& args) {
 Result<Value> subtract(const Value& self, const Value& other, Kind kind) {
     Value against = QV_TRY(as_set(other));
     Value out = QV_TRY(value::make_set(kind));
-    for (const Value& x : elements(self))
-        if (!QV_TRY(value::set_contains(*set_body(against), x)))
-            QV_TRY(value::set_add(*set_body(out), x));
+    for (auto& [x, hash] : elements(self))
+        if (!QV_TRY(value::set_contains_hashed(*set_body(against), x, hash)))
+            QV_TRY(value::set_add_hashed(*set_body(out), std::move(x), hash));
     return out;
 }
 
@@ -131,13 +161,10 @@ Result<Value> set_difference(const Value& self, const Args& args) {
 
 Result<Value> symmetric(const Value& self, const Value& other, Kind kind) {
     Value out = is_set(other) ? QV_TRY(value::set_copy(*set_body(other), kind))
-                              : QV_TRY(value::make_set_from(kind, QV_TRY(collect(other))));
-    Value original = QV_TRY(value::set_copy(*set_body(out), Kind::Set));
-    for (const Value& x : elements(self)) {
-        if (QV_TRY(value::set_contains(*set_body(original), x)))
-            QV_TRY(value::set_discard(*set_body(out), x));
-        else
-            QV_TRY(value::set_add(*set_body(out), x));
+                              : QV_TRY(new_set_of(other, kind));
+    for (auto& [x, hash] : elements(self)) {
+        if (!QV_TRY(value::set_discard_hashed(*set_body(out), x, hash)))
+            QV_TRY(value::set_add_hashed(*set_body(out), std::move(x), hash));
     }
     QV_TRY(value::set_recharge(*set_body(out)));
     return out;
@@ -155,7 +182,8 @@ Result<Value> set_symmetric_difference(const Value& self, const Args& args) {
 Result<Value> replace_contents(const Value& self, const Value& result) {
     value::SetBody& body = *set_body(self);
     value::set_clear(body);
-    for (const Value& x : elements(result)) QV_TRY(value::set_add(body, x));
+    for (auto& [x, hash] : elements(result))
+        QV_TRY(value::set_add_hashed(body, std::move(x), hash));
     QV_TRY(value::set_recharge(body));
     return Value::none();
 }
@@ -181,6 +209,11 @@ Result<Value> set_difference_update(const Value& self, const Args& args) {
             value::set_clear(*set_body(self));
             continue;
         }
+        if (is_set(other)) {
+            for (const auto& [x, hash] : elements(other))
+                QV_TRY(value::set_discard_hashed(*set_body(self), x, hash));
+            continue;
+        }
         for (const Value& x : QV_TRY(collect(other)))
             QV_TRY(value::set_discard(*set_body(self), x));
     }
@@ -193,26 +226,33 @@ Result<Value> set_symmetric_difference_update(const Value& self, const Args& arg
         *QV_TRY(one({"set.symmetric_difference_update", 1, 1, Wording::Exact}, args));
     if (other.same_payload(self)) return replace_contents(self, QV_TRY(value::make_set()));
     Value items = QV_TRY(as_set(other));
-    for (const Value& x : elements(items)) {
-        if (!QV_TRY(value::set_discard(*set_body(self), x)))
-            QV_TRY(value::set_add(*set_body(self), x));
+    for (auto& [x, hash] : elements(items)) {
+        if (!QV_TRY(value::set_discard_hashed(*set_body(self), x, hash)))
+            QV_TRY(value::set_add_hashed(*set_body(self), std::move(x), hash));
     }
     QV_TRY(value::set_recharge(*set_body(self)));
     return Value::none();
+}
+
+// Every element of `small` is in `big`; a larger `small` is not, without a probe.
+Result<bool> is_subset(const Value& small, const Value& big) {
+    if (set_body(small)->table.size() > set_body(big)->table.size()) return false;
+    for (const auto& [x, hash] : elements(small))
+        if (!QV_TRY(value::set_contains_hashed(*set_body(big), x, hash))) return false;
+    return true;
 }
 
 Result<Value> set_issubset(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(
         one({qual(self, "set.issubset", "frozenset.issubset"), 1, 1, Wording::Exact}, args));
     Value big = QV_TRY(as_set(other));
-    for (const Value& x : elements(self))
-        if (!QV_TRY(value::set_contains(*set_body(big), x))) return Value::from_bool(false);
-    return Value::from_bool(true);
+    return Value::from_bool(QV_TRY(is_subset(self, big)));
 }
 
 Result<Value> set_issuperset(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(
         one({qual(self, "set.issuperset", "frozenset.issuperset"), 1, 1, Wording::Exact}, args));
+    if (is_set(other)) return Value::from_bool(QV_TRY(is_subset(other, self)));
     for (const Value& x : QV_TRY(collect(other)))
         if (!QV_TRY(value::set_contains(*set_body(self), x))) return Value::from_bool(false);
     return Value::from_bool(true);
@@ -221,6 +261,17 @@ Result<Value> set_issuperset(const Value& self, const Args& args) {
 Result<Value> set_isdisjoint(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(
         one({qual(self, "set.isdisjoint", "frozenset.isdisjoint"), 1, 1, Wording::Exact}, args));
+    if (other.same_payload(self)) return Value::from_bool(set_body(self)->table.empty());
+    if (is_set(other)) {
+        // The smaller set is walked (the argument when the sizes are equal).
+        Value walked = other, probed = self;
+        if (set_body(other)->table.size() > set_body(self)->table.size())
+            walked = self, probed = other;
+        for (const auto& [x, hash] : elements(walked))
+            if (QV_TRY(value::set_contains_hashed(*set_body(probed), x, hash)))
+                return Value::from_bool(false);
+        return Value::from_bool(true);
+    }
     for (const Value& x : QV_TRY(collect(other)))
         if (QV_TRY(value::set_contains(*set_body(self), x))) return Value::from_bool(false);
     return Value::from_bool(true);
