@@ -205,6 +205,24 @@ Result<Value> eval_named(Frame& f, const NamedExpr* n) {
     return v;
 }
 
+namespace {
+
+// Runs `body`, a node with operands, one nesting level down: it counts against the nesting
+// limit, and the native stack is checked every STACK_CHECK_STRIDE levels (the levels in
+// between use a few kilobytes, far below the red zone the check keeps free).
+template <typename F>
+inline auto one_level_down(state::InterpreterState& s, F&& body) -> decltype(body()) {
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return fail(s.recursion_error());
+    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
+    ++s.nesting_depth;
+    auto r = check ? grow_stack(s.stack_window, body) : body();
+    --s.nesting_depth;
+    return r;
+}
+
+} // namespace
+
 Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     switch (e->kind) {
     case ExprKind::BoolOp: return eval_boolop(f, e->as<BoolOp>());
@@ -300,18 +318,8 @@ Result<Value> eval_expr(Frame& f, const Expr* e) {
         if (c->fold.value) return *static_cast<const Value*>(c->fold.value);
         return literal_value(f, c);
     }
-    // Every other kind has operands, so may nest arbitrarily deep: it runs under the stack
-    // check and counts against the nesting limit.
-    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
-        return fail(s.recursion_error());
-    // The native stack is checked every STACK_CHECK_STRIDE levels of nesting: the levels in
-    // between use a few kilobytes, far below the red zone the check keeps free.
-    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
-    ++s.nesting_depth;
-    Result<Value> r = check ? grow_stack(s.stack_window, [&] { return eval_expr_in_place(f, e); })
-                            : eval_expr_in_place(f, e);
-    --s.nesting_depth;
-    return r;
+    // Every other kind has operands, so may nest arbitrarily deep.
+    return one_level_down(s, [&] { return eval_expr_in_place(f, e); });
 }
 
 bool tests_by_parts(const Expr* e) {
@@ -343,14 +351,7 @@ Result<bool> eval_test(Frame& f, const Expr* e) {
     // Charged and nested as eval_expr enters the node.
     state::InterpreterState& s = *f.state;
     QV_TRY(s.increment_ops());
-    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
-        return fail(s.recursion_error());
-    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
-    ++s.nesting_depth;
-    Result<bool> r = check ? grow_stack(s.stack_window, [&] { return test_in_place(f, e); })
-                           : test_in_place(f, e);
-    --s.nesting_depth;
-    return r;
+    return one_level_down(s, [&] { return test_in_place(f, e); });
 }
 
 namespace {

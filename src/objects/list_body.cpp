@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 
 #include "runtime/memory.hpp"
+#include "runtime/thread_spares.hpp"
 
 namespace quorvane::value {
 
@@ -35,9 +35,7 @@ namespace {
 
 // Lists are made and dropped all the time (slices, displays, `[]` filled by appends): a freed
 // body whose buffer is small is kept per thread, emptied but with its buffer, for the next
-// list. The spares live behind one pointer per thread (thread-local room is scarce in a loaded
-// extension), made at the first body given back and freed as the thread ends; a body freed
-// after that is simply freed.
+// list.
 struct SpareBodies {
     static constexpr std::size_t CAPACITY = 64;
     static constexpr std::size_t MAX_ITEMS = 64; // the largest buffer kept
@@ -48,27 +46,9 @@ struct SpareBodies {
     }
 };
 
-thread_local SpareBodies* spare_bodies = nullptr;
-thread_local bool bodies_closed = false;
-
-struct SpareBodiesOwner {
-    ~SpareBodiesOwner() {
-        bodies_closed = true;
-        delete std::exchange(spare_bodies, nullptr);
-    }
-};
-
-SpareBodies* thread_spare_bodies() {
-    if (spare_bodies || bodies_closed) [[likely]]
-        return spare_bodies;
-    static thread_local SpareBodiesOwner owner;
-    spare_bodies = new SpareBodies();
-    return spare_bodies;
-}
-
 // A body charged `cost`, with no items: a kept one when there is one.
 Result<ListBody*> new_body(std::uint64_t cost) {
-    SpareBodies* spares = spare_bodies;
+    SpareBodies* spares = ThreadSpares<SpareBodies>::existing();
     if (!spares || spares->count == 0) return new_object<ListBody>(cost);
     QV_TRY(charge_new(cost));
     ListBody* body = spares->bodies[--spares->count];
@@ -84,7 +64,7 @@ Result<ListBody*> new_body(std::uint64_t cost) {
 
 void free_list_body(ListBody* body) noexcept {
     if (body->items.capacity() <= SpareBodies::MAX_ITEMS) {
-        SpareBodies* spares = thread_spare_bodies();
+        SpareBodies* spares = ThreadSpares<SpareBodies>::get();
         if (spares && spares->count < SpareBodies::CAPACITY) {
             // The items are released here; their objects join the release queue.
             body->items.clear();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "eval/functions/generator_frame.hpp"
+#include "runtime/thread_spares.hpp"
 
 namespace quorvane::eval::functions {
 
@@ -30,38 +31,22 @@ struct Spares {
 // Resumable bodies mostly stop inside one to three statements.
 constexpr std::uint32_t SPARE_LEVELS_UP_TO = 3;
 
-struct ThreadSpares {
+struct GeneratorSpares {
     Spares objects, frames, expression_frames;
     Spares levels[SPARE_LEVELS_UP_TO + 1];
 };
 
-// Made at the first use on a thread and freed as it ends; a block freed after that is simply
-// freed.
-thread_local ThreadSpares* spares = nullptr;
-thread_local bool thread_ended = false;
-
-struct SparesOwner {
-    ~SparesOwner() {
-        thread_ended = true;
-        delete std::exchange(spares, nullptr);
-    }
-};
-
-ThreadSpares* thread_spares() {
-    if (spares || thread_ended) [[likely]]
-        return spares;
-    static thread_local SparesOwner owner;
-    spares = new ThreadSpares();
-    return spares;
+GeneratorSpares* thread_spares() {
+    return value::ThreadSpares<GeneratorSpares>::get();
 }
 
-void* take(Spares ThreadSpares::*pool, std::size_t size) {
-    ThreadSpares* t = thread_spares();
+void* take(Spares GeneratorSpares::*pool, std::size_t size) {
+    GeneratorSpares* t = thread_spares();
     return t ? (t->*pool).take(size) : ::operator new(size);
 }
 
-void give_back(Spares ThreadSpares::*pool, void* p) {
-    if (ThreadSpares* t = thread_spares())
+void give_back(Spares GeneratorSpares::*pool, void* p) {
+    if (GeneratorSpares* t = thread_spares())
         (t->*pool).give_back(p);
     else
         ::operator delete(p);
@@ -71,7 +56,7 @@ void give_back(Spares ThreadSpares::*pool, void* p) {
 
 ResumeLevels make_levels(std::uint32_t count) {
     const std::size_t size = count * sizeof(ResumeLevel);
-    ThreadSpares* t = count <= SPARE_LEVELS_UP_TO ? thread_spares() : nullptr;
+    GeneratorSpares* t = count <= SPARE_LEVELS_UP_TO ? thread_spares() : nullptr;
     void* raw = t ? t->levels[count].take(size) : ::operator new(size);
     auto* levels = static_cast<ResumeLevel*>(raw);
     std::uninitialized_default_construct_n(levels, count);
@@ -80,7 +65,7 @@ ResumeLevels make_levels(std::uint32_t count) {
 
 void GiveBackLevels::operator()(ResumeLevel* levels) const {
     for (std::uint32_t i = count; i-- > 0;) std::destroy_at(&levels[i]);
-    ThreadSpares* t = count <= SPARE_LEVELS_UP_TO ? thread_spares() : nullptr;
+    GeneratorSpares* t = count <= SPARE_LEVELS_UP_TO ? thread_spares() : nullptr;
     if (t)
         t->levels[count].give_back(levels);
     else
@@ -91,36 +76,36 @@ void GiveBackLevels::operator()(ResumeLevel* levels) const {
 
 namespace quorvane::value {
 
-using eval::functions::ThreadSpares;
+using eval::functions::GeneratorSpares;
 
 void* GeneratorObject::operator new(std::size_t size) {
     if (size != sizeof(GeneratorObject)) return ::operator new(size);
-    return eval::functions::take(&ThreadSpares::objects, size);
+    return eval::functions::take(&GeneratorSpares::objects, size);
 }
 
 void GeneratorObject::operator delete(void* p, std::size_t size) {
     if (size != sizeof(GeneratorObject)) return ::operator delete(p);
-    eval::functions::give_back(&ThreadSpares::objects, p);
+    eval::functions::give_back(&GeneratorSpares::objects, p);
 }
 
 void* GeneratorFrame::operator new(std::size_t size) {
     if (size != sizeof(GeneratorFrame)) return ::operator new(size);
-    return eval::functions::take(&ThreadSpares::frames, size);
+    return eval::functions::take(&GeneratorSpares::frames, size);
 }
 
 void GeneratorFrame::operator delete(void* p, std::size_t size) {
     if (size != sizeof(GeneratorFrame)) return ::operator delete(p);
-    eval::functions::give_back(&ThreadSpares::frames, p);
+    eval::functions::give_back(&GeneratorSpares::frames, p);
 }
 
 void* ExpressionGeneratorFrame::operator new(std::size_t size) {
     if (size != sizeof(ExpressionGeneratorFrame)) return ::operator new(size);
-    return eval::functions::take(&ThreadSpares::expression_frames, size);
+    return eval::functions::take(&GeneratorSpares::expression_frames, size);
 }
 
 void ExpressionGeneratorFrame::operator delete(void* p, std::size_t size) {
     if (size != sizeof(ExpressionGeneratorFrame)) return ::operator delete(p);
-    eval::functions::give_back(&ThreadSpares::expression_frames, p);
+    eval::functions::give_back(&GeneratorSpares::expression_frames, p);
 }
 
 } // namespace quorvane::value

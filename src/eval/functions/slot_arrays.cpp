@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/thread_spares.hpp"
+
 namespace quorvane::eval::functions {
 
 namespace {
@@ -16,24 +18,8 @@ struct SpareSlots {
     std::vector<std::unique_ptr<Value[]>> arrays[SPARE_SLOTS_UP_TO + 1];
 };
 
-// Made at the first use on a thread and freed as it ends; an array given back after that is
-// simply freed.
-thread_local SpareSlots* spares = nullptr;
-thread_local bool thread_ended = false;
-
-struct SparesOwner {
-    ~SparesOwner() {
-        thread_ended = true;
-        delete std::exchange(spares, nullptr);
-    }
-};
-
 SpareSlots* thread_spares() {
-    if (spares || thread_ended) [[likely]]
-        return spares;
-    static thread_local SparesOwner owner;
-    spares = new SpareSlots();
-    return spares;
+    return value::ThreadSpares<SpareSlots>::get();
 }
 
 } // namespace
