@@ -181,6 +181,14 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     case Kind::Array: return functions::methods::container_attribute(v, text());
     case Kind::HashDigest: return functions::methods::hash_digest_attribute(v, text());
     case Kind::MemoryView: return functions::methods::memoryview_attribute(v, text());
+    case Kind::Type:
+        // The type of a module's values ("_hashlib.HASH") names its module.
+        if (text() == "__module__") {
+            const std::string_view name = value::name_text(v);
+            const std::size_t dot = name.rfind('.');
+            return value::make_str(dot == name.npos ? "builtins" : name.substr(0, dot));
+        }
+        return std::nullopt;
     case Kind::BuiltinName:
     case Kind::ExceptionType:
         if (text() == "__module__") {
