@@ -97,9 +97,9 @@ Result<Value> slow_arith(Operator op, const Value& a, const Value& b, bool inpla
         if (!r.is(Kind::NotImplemented)) return r;
         if (std::optional<Value> flag = QV_TRY(flag_binary_op(op, a, b))) return std::move(*flag);
     }
+    if (std::optional<Value> view = QV_TRY(view_set_op(op, a, b))) return std::move(*view);
     Value r = QV_TRY(types::binary_op(arith_op(op), a, b));
     if (!r.is(Kind::NotImplemented)) return r;
-    if (std::optional<Value> view = QV_TRY(view_set_op(op, a, b))) return std::move(*view);
     if (op == Operator::Mod && a.is(Kind::String)) {
         return raise_error(Exc::TypeError, "not all arguments converted during string formatting");
     }

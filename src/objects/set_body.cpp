@@ -137,6 +137,17 @@ Result<bool> set_update_from(SetBody& s, const Value& other) {
     return true;
 }
 
+Result<void> set_difference_update_from(SetBody& s, const SetBody& other) {
+    // What is left is a part of the set: it keeps what decides the tallies without a walk.
+    const bool no_scalars = holds_no_scalars(s);
+    const bool eight_byte_only = holds_eight_byte_only(s);
+    std::optional<EvalError> failure;
+    const int status = pyset::difference_update(s.table, other.table, SetEq{&failure});
+    recount(s, no_scalars, eight_byte_only);
+    QV_TRY(check(status, failure));
+    return set_recharge(s);
+}
+
 Result<bool> set_add_hashed(SetBody& s, Value item, std::int64_t hash) {
     const std::uint64_t cost = element_cost(item);
     QV_TRY(charge_object(&s, cost));

@@ -60,6 +60,9 @@ Result<bool> set_contains_hashed(SetBody& s, const Value& item, std::int64_t has
 // hashes, after one resize for them all), as CPython does; false for any other iterable, which
 // the caller walks.
 Result<bool> set_update_from(SetBody& s, const Value& other);
+// difference_update() with another set, as CPython's: a much larger operand is first met with
+// the set, the discarded slots stay deleted, and a table of many deleted slots is rebuilt.
+Result<void> set_difference_update_from(SetBody& s, const SetBody& other);
 // True when an equal element was removed.
 Result<bool> set_discard(SetBody& s, const Value& item);
 Result<bool> set_discard_hashed(SetBody& s, const Value& item, std::int64_t hash);

@@ -4,6 +4,7 @@
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/set_body.hpp"
 #include "objects/value_key.hpp"
@@ -142,20 +143,49 @@ Result<Value> set_intersection(const Value& self, const Args& args) {
     return out;
 }
 
+// difference_update() with one operand: a set's elements with their stored hashes; any other
+// iterable (a dict too) item by item, then a table with many deleted slots is rebuilt.
+Result<void> discard_all(const Value& self, const Value& other) {
+    value::SetBody& body = *set_body(self);
+    if (other.same_payload(self)) {
+        value::set_clear(body);
+        return value::set_recharge(body);
+    }
+    if (is_set(other)) return value::set_difference_update_from(body, *set_body(other));
+    for (const Value& x : QV_TRY(collect(other))) QV_TRY(value::set_discard(body, x));
+    body.table.discard_finished();
+    return value::set_recharge(body);
+}
+
+// self - other as CPython builds it: against a set or dict that is not much smaller, the
+// elements of self that it lacks go into a new set; otherwise a copy of self loses its items.
 Result<Value> subtract(const Value& self, const Value& other, Kind kind) {
-    Value against = QV_TRY(as_set(other));
+    std::optional<std::size_t> other_size;
+    if (is_set(other)) other_size = set_body(other)->table.size();
+    if (other.is(Kind::Dict)) other_size = value::dict_body(other)->size();
+    if (!other_size || (set_body(self)->table.size() >> 2) > *other_size) {
+        Value out = QV_TRY(value::set_copy(*set_body(self), kind));
+        QV_TRY(discard_all(out, other));
+        return out;
+    }
     Value out = QV_TRY(value::make_set(kind));
-    for (auto& [x, hash] : elements(self))
-        if (!QV_TRY(value::set_contains_hashed(*set_body(against), x, hash)))
-            QV_TRY(value::set_add_hashed(*set_body(out), std::move(x), hash));
+    for (auto& [x, hash] : elements(self)) {
+        const bool found =
+            other.is(Kind::Dict)
+                ? QV_TRY(value::dict_find_hashed(*value::dict_body(other), x, hash)) != nullptr
+                : QV_TRY(value::set_contains_hashed(*set_body(other), x, hash));
+        if (!found) QV_TRY(value::set_add_hashed(*set_body(out), std::move(x), hash));
+    }
     return out;
 }
 
 Result<Value> set_difference(const Value& self, const Args& args) {
     QV_TRY(check({qual(self, "set.difference", "frozenset.difference"), 0, -1, Wording::Expected},
                  args));
-    Value out = QV_TRY(value::set_copy(*set_body(self), self.kind()));
-    for (const Value& other : args.positional) out = QV_TRY(subtract(out, other, self.kind()));
+    if (args.positional.empty()) return value::set_copy(*set_body(self), self.kind());
+    Value out = QV_TRY(subtract(self, args.positional[0], self.kind()));
+    for (std::size_t i = 1; i < args.positional.size(); ++i)
+        QV_TRY(discard_all(out, args.positional[i]));
     return out;
 }
 
@@ -178,16 +208,6 @@ Result<Value> set_symmetric_difference(const Value& self, const Args& args) {
     return symmetric(self, other, self.kind());
 }
 
-// The in-place forms: the new contents replace the receiver's.
-Result<Value> replace_contents(const Value& self, const Value& result) {
-    value::SetBody& body = *set_body(self);
-    value::set_clear(body);
-    for (auto& [x, hash] : elements(result))
-        QV_TRY(value::set_add_hashed(body, std::move(x), hash));
-    QV_TRY(value::set_recharge(body));
-    return Value::none();
-}
-
 Result<Value> set_update(const Value& self, const Args& args) {
     QV_TRY(check({"set.update", 0, -1, Wording::Expected}, args));
     for (const Value& other : args.positional) {
@@ -197,36 +217,47 @@ Result<Value> set_update(const Value& self, const Args& args) {
     return Value::none();
 }
 
+// The intersection's table becomes the set's, as CPython swaps the bodies: the pop finger
+// stays with the set.
 Result<Value> set_intersection_update(const Value& self, const Args& args) {
     Value r = QV_TRY(set_intersection(self, args));
-    return replace_contents(self, r);
+    value::SetBody& body = *set_body(self);
+    value::SetBody& result = *set_body(r);
+    body.table.swap_bodies(result.table);
+    std::swap(body.scalar_bytes, result.scalar_bytes);
+    std::swap(body.eight_byte_count, result.eight_byte_count);
+    QV_TRY(value::set_recharge(body));
+    QV_TRY(value::set_recharge(result));
+    return Value::none();
 }
 
 Result<Value> set_difference_update(const Value& self, const Args& args) {
     QV_TRY(check({"set.difference_update", 0, -1, Wording::Expected}, args));
-    for (const Value& other : args.positional) {
-        if (other.same_payload(self)) {
-            value::set_clear(*set_body(self));
-            continue;
-        }
-        if (is_set(other)) {
-            for (const auto& [x, hash] : elements(other))
-                QV_TRY(value::set_discard_hashed(*set_body(self), x, hash));
-            continue;
-        }
-        for (const Value& x : QV_TRY(collect(other)))
-            QV_TRY(value::set_discard(*set_body(self), x));
-    }
-    QV_TRY(value::set_recharge(*set_body(self)));
+    for (const Value& other : args.positional) QV_TRY(discard_all(self, other));
     return Value::none();
 }
 
 Result<Value> set_symmetric_difference_update(const Value& self, const Args& args) {
     const Value& other =
         *QV_TRY(one({"set.symmetric_difference_update", 1, 1, Wording::Exact}, args));
-    if (other.same_payload(self)) return replace_contents(self, QV_TRY(value::make_set()));
-    Value items = QV_TRY(as_set(other));
-    for (auto& [x, hash] : elements(items)) {
+    value::SetBody& body = *set_body(self);
+    if (other.same_payload(self)) {
+        value::set_clear(body);
+        QV_TRY(value::set_recharge(body));
+        return Value::none();
+    }
+    // A dict's keys are walked in its order with their stored hashes; any other iterable is
+    // made a set first and walked in that set's order.
+    std::vector<std::pair<Value, std::int64_t>> items;
+    if (other.is(Kind::Dict)) {
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(*value::dict_body(other), pos, e))
+            items.emplace_back(e->key, e->hash);
+    } else {
+        items = elements(QV_TRY(as_set(other)));
+    }
+    for (auto& [x, hash] : items) {
         if (!QV_TRY(value::set_discard_hashed(*set_body(self), x, hash)))
             QV_TRY(value::set_add_hashed(*set_body(self), std::move(x), hash));
     }
