@@ -92,16 +92,19 @@ Result<Value> make_list_moving(std::span<Value> items) {
 Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, std::int64_t length,
                               std::int64_t step) {
     std::uint64_t cost = LIST_BASE + LIST_SLOT * static_cast<std::uint64_t>(length);
-    for (std::int64_t i = 0, j = start; i < length; ++i, j += step)
-        cost += inline_size(items[static_cast<std::size_t>(j)]);
+    // Each index is start + i * step, which stays inside the items (a running sum would step
+    // past the end after the last item, overflowing for steps near the int64 range).
+    auto at = [&](std::int64_t i) -> const Value& {
+        return items[static_cast<std::size_t>(start + i * step)];
+    };
+    for (std::int64_t i = 0; i < length; ++i) cost += inline_size(at(i));
     ListBody* body = QV_TRY(new_body(cost));
     std::vector<Value>& out = body->items;
     out.reserve(static_cast<std::size_t>(length));
     if (step == 1) {
         out.insert(out.end(), items.begin() + start, items.begin() + start + length);
     } else {
-        for (std::int64_t i = 0, j = start; i < length; ++i, j += step)
-            out.push_back(items[static_cast<std::size_t>(j)]);
+        for (std::int64_t i = 0; i < length; ++i) out.push_back(at(i));
     }
     return Value::adopt(Kind::List, body);
 }

@@ -114,8 +114,8 @@ Result<Value> slice_items(const Value& container, std::span<const Value> items,
         out.assign(first, first + s.length);
     } else {
         out.resize(static_cast<std::size_t>(s.length));
-        for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
-            out[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(j)];
+        for (std::int64_t i = 0; i < s.length; ++i)
+            out[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(s.at(i))];
     }
     if (container.is(Kind::Tuple)) return value::make_tuple(std::move(out));
     if (container.is(Kind::Array))
@@ -271,8 +271,8 @@ Result<void> assign_slice_items(value::ListBody& body, const SliceIndices& s,
         return raise_error(Exc::ValueError,
                            fill("attempt to assign {} of size {} to extended slice of size {}",
                                 what, items.size(), s.length));
-    for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
-        QV_TRY(value::list_set(body, static_cast<std::size_t>(j), std::move(items[i])));
+    for (std::int64_t i = 0; i < s.length; ++i)
+        QV_TRY(value::list_set(body, static_cast<std::size_t>(s.at(i)), std::move(items[i])));
     return {};
 }
 
@@ -564,8 +564,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
                     Exc::ValueError,
                     fill("attempt to assign bytes of size {} to extended slice of size {}",
                          replacement.size(), s.length));
-            for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
-                bytes[j] = replacement[i];
+            for (std::int64_t i = 0; i < s.length; ++i) bytes[s.at(i)] = replacement[i];
             return {};
         }
         const std::uint8_t byte = QV_TRY(byte_value(v));
@@ -630,7 +629,7 @@ Result<void> delitem(const Value& container, const Value& key) {
         std::vector<bool> drop(bytes.size(), false);
         if (key.is(Kind::Slice)) {
             const SliceIndices s = QV_TRY(slice_indices(key, n));
-            for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step) drop[j] = true;
+            for (std::int64_t i = 0; i < s.length; ++i) drop[s.at(i)] = true;
         } else {
             const auto i = QV_TRY(index_of(key));
             if (!i) return std::unexpected(wrong_index("bytearray", key).error());

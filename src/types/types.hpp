@@ -75,6 +75,10 @@ struct SliceIndices {
     std::int64_t stop;
     std::int64_t step;
     std::int64_t length; // the number of indices it covers
+
+    // The i-th index it covers, for i below length (a running sum would step past the end
+    // after the last one, overflowing for steps near the int64 range).
+    std::int64_t at(std::int64_t i) const { return start + i * step; }
 };
 Result<SliceIndices> slice_indices(const Value& slice, std::int64_t length);
 // The same of the bounds `start:stop:step` themselves (None for an absent one).
