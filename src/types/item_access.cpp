@@ -136,8 +136,7 @@ Result<Value> str_slice(const Value& s, const SliceIndices& r) {
         return value::make_str_sized(o.view().substr(r.start, length), length);
     std::string out;
     if (o.ascii) {
-        for (std::int64_t i = 0, j = r.start; i < r.length; ++i, j += r.step)
-            out.push_back(o.data()[j]);
+        for (std::int64_t i = 0; i < r.length; ++i) out.push_back(o.data()[r.at(i)]);
         return value::make_str_sized(out, length);
     }
     // Byte offsets of every code point, then the chosen ones.
@@ -147,8 +146,10 @@ Result<Value> str_slice(const Value& s, const SliceIndices& r) {
         if ((static_cast<unsigned char>(o.data()[p]) & 0xC0) != 0x80)
             starts.push_back(static_cast<std::uint32_t>(p));
     starts.push_back(static_cast<std::uint32_t>(o.size));
-    for (std::int64_t i = 0, j = r.start; i < r.length; ++i, j += r.step)
+    for (std::int64_t i = 0; i < r.length; ++i) {
+        const std::int64_t j = r.at(i);
         out.append(o.data() + starts[j], starts[j + 1] - starts[j]);
+    }
     return value::make_str_sized(out, length);
 }
 
@@ -175,8 +176,7 @@ Result<Value> bytes_item(const Value& b, const Value& key) {
     if (key.is(Kind::Slice)) {
         const SliceIndices r = QV_TRY(slice_indices(key, n));
         std::string out;
-        for (std::int64_t i = 0, j = r.start; i < r.length; ++i, j += r.step)
-            out.push_back(bytes[j]);
+        for (std::int64_t i = 0; i < r.length; ++i) out.push_back(bytes[r.at(i)]);
         if (mutable_kind) return value::make_bytearray(std::move(out));
         if (b.is(Kind::Bytes) && r.step == 1 && r.length == n) return b;
         return value::make_bytes(out);

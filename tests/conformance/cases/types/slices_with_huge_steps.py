@@ -7,3 +7,5 @@ for st in (sys.maxsize, -sys.maxsize, 7, -7, sys.maxsize - 1):
     c = bytearray(b); c[::st] = bytes(len(c[::st])); print(bytes(c))
     d = bytearray(b); del d[::st]; print(len(d))
     e = xs[:]; del e[::st]; print(e)
+for st in (sys.maxsize, -sys.maxsize, 7, -7):
+    print('abcdefghij'[::st], 'ab\u00e9cd\u4e2d'[::st], b'abcdefghij'[::st], bytearray(b'abcdefghij')[1::st])
