@@ -322,8 +322,9 @@ Result<void> list_slice_delete(value::ListBody& body, const Value& key) {
     std::int64_t removed = 0;
     for (std::int64_t i = 0; i < n; ++i) {
         if (removed < s.length && i == next) {
-            ++removed;
-            next += stride;
+            // The next index is stepped to only while one remains: past the last it could
+            // overflow.
+            if (++removed < s.length) next += stride;
             continue;
         }
         kept.push_back(body.items[static_cast<std::size_t>(i)]);
