@@ -1,9 +1,12 @@
 // List, set and dict comprehensions: the first iterable runs in the enclosing frame, the
-// clauses and the element in the comprehension's own frame, all as compiled nodes. A generator
+// clauses and the element in the comprehension's own frame, all as compiled nodes, in compiled
+// bodies and where the tree-walker reaches them alike. A generator
 // expression's node evaluates its first iterable and makes the generator, whose steps run with
 // the generators.
+#include <memory>
 #include <optional>
 
+#include "eval/compiled/body.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/functions/generators.hpp"
@@ -72,47 +75,60 @@ Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
     return run_clauses(inner.frame, n, 0, &first, emit);
 }
 
+// The bodies of the three nodes, inside the level their node enters.
+[[gnu::always_inline]] inline Result<Value> list_body(Frame& f, const ENode& n) {
+    Value list = QV_TRY(value::make_list());
+    value::ListBody& body = *value::list_body(list);
+    auto emit = [&](Frame& inner) -> Result<void> {
+        return value::list_append(body, QV_TRY(run(inner, n.kids[0])));
+    };
+    QV_TRY(run_comprehension(f, n, emit));
+    return list;
+}
+
+[[gnu::always_inline]] inline Result<Value> set_body(Frame& f, const ENode& n) {
+    Value set = QV_TRY(value::make_set());
+    value::SetBody& body = *value::set_body(set);
+    auto emit = [&](Frame& inner) -> Result<void> {
+        QV_TRY(value::set_add(body, QV_TRY(run(inner, n.kids[0]))));
+        return {};
+    };
+    QV_TRY(run_comprehension(f, n, emit));
+    return set;
+}
+
+[[gnu::always_inline]] inline Result<Value> dict_body(Frame& f, const ENode& n) {
+    Value dict = QV_TRY(value::make_dict());
+    value::DictBody& body = *value::dict_body(dict);
+    auto emit = [&](Frame& inner) -> Result<void> {
+        Value key = QV_TRY(run(inner, n.kids[0]));
+        Value v = QV_TRY(run(inner, n.kids[1]));
+        return value::dict_set(body, std::move(key), std::move(v));
+    };
+    QV_TRY(run_comprehension(f, n, emit));
+    return dict;
+}
+
 Result<Value> list_comp(Frame& f, const ENode& n) {
     return nested(
-        f, QV_NODE_BODY {
-            Value list = QV_TRY(value::make_list());
-            value::ListBody& body = *value::list_body(list);
-            auto emit = [&](Frame& inner) -> Result<void> {
-                return value::list_append(body, QV_TRY(run(inner, n.kids[0])));
-            };
-            QV_TRY(run_comprehension(f, n, emit));
-            return list;
-        });
+        f, QV_NODE_BODY { return list_body(f, n); });
 }
 
 Result<Value> set_comp(Frame& f, const ENode& n) {
     return nested(
-        f, QV_NODE_BODY {
-            Value set = QV_TRY(value::make_set());
-            value::SetBody& body = *value::set_body(set);
-            auto emit = [&](Frame& inner) -> Result<void> {
-                QV_TRY(value::set_add(body, QV_TRY(run(inner, n.kids[0]))));
-                return {};
-            };
-            QV_TRY(run_comprehension(f, n, emit));
-            return set;
-        });
+        f, QV_NODE_BODY { return set_body(f, n); });
 }
 
 Result<Value> dict_comp(Frame& f, const ENode& n) {
     return nested(
-        f, QV_NODE_BODY {
-            Value dict = QV_TRY(value::make_dict());
-            value::DictBody& body = *value::dict_body(dict);
-            auto emit = [&](Frame& inner) -> Result<void> {
-                Value key = QV_TRY(run(inner, n.kids[0]));
-                Value v = QV_TRY(run(inner, n.kids[1]));
-                return value::dict_set(body, std::move(key), std::move(v));
-            };
-            QV_TRY(run_comprehension(f, n, emit));
-            return dict;
-        });
+        f, QV_NODE_BODY { return dict_body(f, n); });
 }
+
+// A comprehension the tree-walker reaches, compiled on its own and kept with its code.
+struct WalkedComprehension {
+    Store store;
+    const ENode* node = nullptr;
+};
 
 // Module and class bodies evaluate the first iterable as the tree-walker does.
 Result<Value> generator_expression(Frame& f, const ENode& n) {
@@ -167,3 +183,25 @@ const ENode* compile_comprehension(Compiler& c, const Expr* e) {
 }
 
 } // namespace quorvane::eval::compiled
+
+namespace quorvane::eval {
+
+Result<Value> run_compiled_comprehension(Frame& f, const ast::Expr* e) {
+    using namespace compiled;
+    const FunctionCode& code = *static_cast<const FunctionCode*>(scope_of(e));
+    if (!code.generator_form_known) [[unlikely]] {
+        auto made = std::make_shared<WalkedComprehension>();
+        Compiler c(made->store);
+        made->node = compile_comprehension(c, e);
+        code.generator_form = std::move(made);
+        code.generator_form_known = true;
+    }
+    const ENode& n = *static_cast<const WalkedComprehension*>(code.generator_form.get())->node;
+    switch (e->kind) {
+    case ExprKind::ListComp: return list_body(f, n);
+    case ExprKind::SetComp: return set_body(f, n);
+    default: return dict_body(f, n);
+    }
+}
+
+} // namespace quorvane::eval
