@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "eval/compiled/body.hpp"
+#include "eval/compiled/clause_step.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/functions/generators.hpp"
@@ -38,31 +39,21 @@ const void* scope_of(const Expr* e) {
     }
 }
 
-// Runs clause `i` and the clauses inside it; at the innermost level `emit` evaluates the
-// element and adds it. Each item is charged, and generators dropped meanwhile are closed, as
-// between statements.
+// Runs clause `i` over `walk` and the clauses inside it; at the innermost level `emit`
+// evaluates the element and adds it.
 template <class Emit>
-Result<void> run_clauses(Frame& f, const ENode& n, std::uint32_t i, Walk* first, Emit& emit) {
-    const Span<Comprehension*> gens = generators_of(n.expr);
-    if (i == gens.size) return emit(f);
+Result<void> run_clauses(Frame& f, const ENode& n, std::uint32_t i, Walk& walk, Emit& emit) {
     const Clause& c = n.clauses[i];
-    std::optional<Walk> own;
-    if (i > 0) own = QV_TRY(Walk::start(QV_TRY(run(f, c.iter))));
-    Walk& walk = i == 0 ? *first : *own;
-    state::InterpreterState& s = *f.state;
+    const bool innermost = i + 1 == generators_of(n.expr).size;
     Value item;
     while (QV_TRY(walk.next(item))) {
-        QV_TRY(s.increment_ops());
-        if (!s.unreachable_generators.empty()) [[unlikely]]
-            functions::close_unreachable_generators(s);
-        if (c.local_target)
-            f.locals[c.slot] = std::move(item);
-        else
-            QV_TRY(assign_target(f, c.g->target, std::move(item)));
-        bool keep = true;
-        for (std::uint32_t k = 0; keep && k < c.g->ifs.size; ++k)
-            keep = QV_TRY(run_test(f, c.ifs[k]));
-        if (keep) QV_TRY(run_clauses(f, n, i + 1, nullptr, emit));
+        if (!QV_TRY(take_clause_item(f, c, item))) continue;
+        if (innermost) {
+            QV_TRY(emit(f));
+            continue;
+        }
+        Walk inner = QV_TRY(Walk::start(QV_TRY(run(f, n.clauses[i + 1].iter))));
+        QV_TRY(run_clauses(f, n, i + 1, inner, emit));
     }
     return {};
 }
@@ -72,7 +63,7 @@ Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
     Walk first = QV_TRY(Walk::start(QV_TRY(run(outer, n.left))));
     ComprehensionFrame inner;
     QV_TRY(inner.open(outer, *static_cast<const FunctionCode*>(scope_of(n.expr))));
-    return run_clauses(inner.frame, n, 0, &first, emit);
+    return run_clauses(inner.frame, n, 0, first, emit);
 }
 
 // The bodies of the three nodes, inside the level their node enters.
@@ -80,7 +71,9 @@ Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
     Value list = QV_TRY(value::make_list());
     value::ListBody& body = *value::list_body(list);
     auto emit = [&](Frame& inner) -> Result<void> {
-        return value::list_append(body, QV_TRY(run(inner, n.kids[0])));
+        Value v;
+        QV_TRY(run_element(inner, n.kids[0], v));
+        return value::list_append(body, std::move(v));
     };
     QV_TRY(run_comprehension(f, n, emit));
     return list;
@@ -90,7 +83,9 @@ Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
     Value set = QV_TRY(value::make_set());
     value::SetBody& body = *value::set_body(set);
     auto emit = [&](Frame& inner) -> Result<void> {
-        QV_TRY(value::set_add(body, QV_TRY(run(inner, n.kids[0]))));
+        Value v;
+        QV_TRY(run_element(inner, n.kids[0], v));
+        QV_TRY(value::set_add(body, std::move(v)));
         return {};
     };
     QV_TRY(run_comprehension(f, n, emit));
@@ -101,8 +96,9 @@ Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
     Value dict = QV_TRY(value::make_dict());
     value::DictBody& body = *value::dict_body(dict);
     auto emit = [&](Frame& inner) -> Result<void> {
-        Value key = QV_TRY(run(inner, n.kids[0]));
-        Value v = QV_TRY(run(inner, n.kids[1]));
+        Value key, v;
+        QV_TRY(run_element(inner, n.kids[0], key));
+        QV_TRY(run_element(inner, n.kids[1], v));
         return value::dict_set(body, std::move(key), std::move(v));
     };
     QV_TRY(run_comprehension(f, n, emit));
