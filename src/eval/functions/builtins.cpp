@@ -304,13 +304,7 @@ Result<Value> b_dict(const Args& args) {
         if (src.is(Kind::ChainMap)) src = QV_TRY(value::chainmap_contents(src));
         if (src.is(Kind::Dict) || src.is(Kind::OrderedDict) || src.is(Kind::Counter) ||
             src.is(Kind::DefaultDict)) {
-            std::size_t pos = 0;
-            const value::DictEntry* e;
-            std::vector<value::DictEntry> copy;
-            while (value::dict_next(*value::dict_body(src), pos, e)) copy.push_back(*e);
-            for (auto& entry : copy)
-                QV_TRY(value::dict_set_hashed(body, std::move(entry.key), entry.hash,
-                                              std::move(entry.value)));
+            QV_TRY(value::dict_merge(body, *value::dict_body(src)));
         } else {
             Walk w = QV_TRY(Walk::start(src));
             Value item;
