@@ -972,6 +972,21 @@ void close_suspended_generators(state::InterpreterState& s) {
     close_unreachable_generators(s);
 }
 
+std::optional<Value> generator_state_attribute(const Value& v, std::string_view name) {
+    const bool coroutine = v.is(Kind::Coroutine);
+    if (name != (coroutine ? "cr_running" : "gi_running") &&
+        name != (coroutine ? "cr_suspended" : "gi_suspended") &&
+        (coroutine || name != "gi_yieldfrom"))
+        return std::nullopt;
+    const Value& body = coroutine ? v.as<value::CoroutineObject>()->body : v;
+    const GeneratorObject* obj = body.is(Kind::Generator) ? body.as<GeneratorObject>() : nullptr;
+    const GeneratorFrame* g = obj ? obj->frame : nullptr;
+    if (name.ends_with("_running")) return Value::from_bool(g && executing(*g));
+    if (name.ends_with("_suspended")) return Value::from_bool(g && obj->started && !executing(*g));
+    if (!g || !g->delegate) return Value();
+    return Value::share(Kind::Generator, g->delegate);
+}
+
 } // namespace quorvane::eval::functions
 
 namespace quorvane::value {
