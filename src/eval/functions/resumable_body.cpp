@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "eval/compiled/clause_step.hpp"
 #include "eval/compiled/loop_limit.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/exceptions.hpp"
@@ -38,7 +39,7 @@ namespace {
 enum class Part : std::uint8_t { Whole, If, While, For, Try, With, Yield, YieldFrom };
 
 // What a yield statement does with the value its yield gives.
-enum class Use : std::uint8_t { Discard, Local, Targets, AugmentLocal };
+enum class Use : std::uint8_t { Discard, Local, Targets, AugmentLocal, Return };
 
 struct Stmt;
 using Block = std::vector<Stmt>;
@@ -138,6 +139,13 @@ private:
             if (!is_local(a->target) || a->value->kind != ast::ExprKind::Yield) return false;
             out.use = Use::AugmentLocal;
             return yield(a->value, out);
+        }
+        case ast::StmtKind::Return: {
+            // `return (yield v)`: what the yield gives is the body's return value.
+            const ast::Expr* v = s->as<ast::Return>()->value;
+            if (!is_yield(v)) return false;
+            out.use = Use::Return;
+            return yield(v, out);
         }
         case ast::StmtKind::If: {
             const auto* i = s->as<ast::If>();
@@ -551,6 +559,19 @@ Result<Value> operand(Step& st, const Stmt& stmt) {
     return compiled::run(st.f, stmt.operand);
 }
 
+// The value of a yield statement's operand into what the step gives out, evaluated as operand()
+// evaluates it: a bound local slot is read without a result around it.
+compiled::Truth yielded_value(Step& st, const Stmt& stmt) {
+    if (!stmt.operand) {
+        st.out = Value();
+        return true;
+    }
+    if ((st.s.nesting_depth - 1) % STACK_CHECK_STRIDE == 0)
+        return grow_stack(st.s.stack_window,
+                          [&] { return compiled::run_into(st.f, stmt.operand, st.out); });
+    return compiled::run_into(st.f, stmt.operand, st.out);
+}
+
 // The end of a yield statement with the value its yield gave: what the statement does with it.
 Outcome finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
     const SNode& n = *stmt.node;
@@ -570,6 +591,7 @@ Outcome finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
             if (!r) break;
         }
         break;
+    case Use::Return: st.ret = std::move(v); return Exit::Return;
     case Use::AugmentLocal: {
         const Value current = std::move(level.held);
         auto result = inplace_op(n.stmt->as<ast::AugAssign>()->op, current, v);
@@ -608,13 +630,11 @@ Outcome finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
     if (auto entered = enter_yield(st); !entered) [[unlikely]]
         return fail(compiled::stamped(st.f, std::move(entered).error(), n.stmt));
     if (stmt.use == Use::AugmentLocal) level.held = st.f.locals[n.slot];
-    auto v = operand(st, stmt);
-    if (!v) [[unlikely]] {
+    if (compiled::Truth given = yielded_value(st, stmt); !given) [[unlikely]] {
         --st.s.nesting_depth;
         level.held = Value();
-        return fail(compiled::stamped(st.f, std::move(v).error(), n.stmt));
+        return fail(compiled::stamped(st.f, std::move(given).error(), n.stmt));
     }
-    st.out = std::move(*v);
     return Exit::Yield;
 }
 
