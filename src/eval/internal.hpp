@@ -157,6 +157,9 @@ const Value* super_plain_method(const Value& defining, const Value& receiver, Sy
 // an instance that extends no builtin value, when no class after the super object's own defines
 // __init__; null otherwise.
 const Value* super_object_init(const Value& sup, Symbol name);
+// The same for the super object `super(defining, receiver)` would make: true when that call
+// reaches object.__init__ on the instance `receiver`.
+bool super_object_init(const Value& defining, const Value& receiver, Symbol name);
 // object.__init__ run on `receiver`: BaseException's for exceptions, the builtin value's for
 // instances extending one, else the check that no arguments were given where they count.
 Result<Value> object_init(const Value& receiver, const Args& args);

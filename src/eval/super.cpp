@@ -180,6 +180,14 @@ const Value* super_object_init(const Value& sup, Symbol name) {
     return &receiver;
 }
 
+bool super_object_init(const Value& defining, const Value& receiver, Symbol name) {
+    if (name != SYM___init__ || !defining.is(Kind::Class) || !receiver.is(Kind::Instance))
+        return false;
+    const auto* instance = receiver.as<value::InstanceObject>();
+    return instance->body.is_none() && is_subclass_of(instance->cls, defining) &&
+           !lookup_in_mro(instance->cls, name, search_from(instance->cls, defining));
+}
+
 Result<Value> super_get_attribute(const Value& sup, Symbol name) {
     const auto* s = sup.as<value::SuperObject>();
     if (s->receiver.is_none()) {

@@ -415,6 +415,14 @@ Result<Value> call_super_of(Frame& f, const ENode& n) {
                         return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
                     return call_with_receiver(f, n, callee, std::move(receiver));
                 }
+                if (cls && self && super_object_init(*cls, *self, a->attr)) {
+                    // object.__init__ reached: run on the instance, as call_attribute runs it.
+                    s.ops += 4;
+                    const Value instance = *self;
+                    Arguments arguments;
+                    QV_TRY(push_arguments(f, n, arguments));
+                    return object_init(instance, arguments.args());
+                }
             }
             Value held;
             const Value* read = QV_TRY(read_operand(f, n.left, held, n.keeps_locals));
