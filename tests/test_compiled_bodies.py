@@ -615,3 +615,75 @@ def test_super_calls_in_compiled_bodies_match_the_tree_walker():
         both(max_operations=limit)
     for depth in range(2, 14):
         both(max_recursion_depth=depth)
+
+
+# super(C, self).name(...): a function after C (from the instance's class, skipping an override
+# between), a module variable of the class, object.__init__ reached, a class that is no base of
+# the instance, a classmethod, a missing attribute, and super rebound as a module variable.
+SUPER_OF_CALLS = """
+class A:
+    def __init__(self, x):
+        super(A, self).__init__()
+        self.x = x
+    def m(self, k, j=1):
+        return self.x + k * j
+    @classmethod
+    def make(cls, x):
+        return cls(x)
+class B(A):
+    def m(self, k, j=1):
+        return super(B, self).m(k, j=j) + super(B, self).m(k)
+class C(B):
+    def m(self, k, j=1):
+        return super(B, self).m(k) - 1
+    def other(self, klass):
+        return super(klass, self).m(1)
+    def broken(self):
+        return super(C, self).missing()
+class D:
+    pass
+def outside(cls, obj):
+    return super(cls, obj).m(2)
+c = C(2)
+total = 0
+for i in range(4):
+    total += c.m(i) + B(i).m(i, 2) + outside(B, c)
+print(total, super(B, c).make(5).x)
+try:
+    c.other(D)
+except TypeError as e:
+    print(e)
+try:
+    c.broken()
+except AttributeError as e:
+    print(e)
+class Fake:
+    def m(self, k):
+        return -k
+    def missing(self):
+        return 'fake'
+def super(cls, obj):
+    return Fake()
+print(c.other(C), C(1).broken(), c.m(3))
+c.broken().upper(1)
+"""
+
+
+def test_super_of_a_class_and_instance_in_compiled_bodies_matches_the_tree_walker():
+    def both(**limits):
+        compiled = outcome(SUPER_OF_CALLS, **limits)
+        result = quorvane.Interpreter(config=Config(**limits)).execute(
+            SUPER_OF_CALLS, tools={"unused_tool": lambda: 0})
+        walked = result.stdout, re.sub(r"maximum of \d+ operations", "maximum of N operations",
+                                       str(result.error))
+        assert compiled == walked, limits
+        return compiled
+
+    assert both() == (
+        "56 5\nsuper(type, obj): obj must be an instance or subtype of type\n'super' object has "
+        "no attribute 'missing'\n-1 fake -4\n",
+        "TypeError: str.upper() takes no arguments (1 given) (at line 46)")
+    for limit in range(1, 450):
+        both(max_operations=limit)
+    for depth in range(2, 14):
+        both(max_recursion_depth=depth)

@@ -397,11 +397,14 @@ inline Result<Value> nested(Frame& f, F&& body) {
     QV_TRY(s.increment_ops());
     if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
         return fail(s.recursion_error());
-    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
-    ++s.nesting_depth;
-    Result<Value> r = check ? grow_stack(s.stack_window, body) : body();
-    --s.nesting_depth;
-    return r;
+    // The level is left once the body's value is in the result: every return builds it in
+    // place, with no copy.
+    struct Level {
+        std::uint32_t& depth;
+        ~Level() { --depth; }
+    } level{s.nesting_depth};
+    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0) return grow_stack(s.stack_window, body);
+    return body();
 }
 
 // Whether a node with `leaves` leaf operands may run in one step: its operations charged at
@@ -424,6 +427,22 @@ inline Result<void> enter_stmt(state::InterpreterState& s) {
 inline EvalError stamped(const Frame& f, EvalError e, const ast::Stmt* s) {
     if (f.globals || e.is_flow()) return e;
     return stamp_line(std::move(e), s->pos.lineno);
+}
+
+// `return value`, as a statement of a block: the value into `ret`.
+Step return_value(Frame& f, const SNode& n, Value& ret);
+// The failure `out` of the value of the return statement `s`, stamped as the statement's.
+[[gnu::cold]] void stamp_returned(const Frame& f, Result<Value>& out, const ast::Stmt* s);
+
+// The return statement `n` of a function's own body (return_value's node) as the call's
+// result, written once.
+[[gnu::always_inline]] inline Result<Value> returned(Frame& f, const SNode& n) {
+    Result<void> entered = enter_stmt(*f.state);
+    Result<Value> out =
+        entered ? run(f, n.e) : Result<Value>(std::unexpect, std::move(entered).error());
+    if (!out && entered) [[unlikely]]
+        stamp_returned(f, out, n.stmt);
+    return out;
 }
 
 // eval_stmt's entry to a compound statement: the nesting limit, the native stack check, one
