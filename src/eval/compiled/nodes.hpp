@@ -216,7 +216,7 @@ struct SNode {
     const Block* blocks = nullptr; // the case bodies of a match statement
 };
 
-inline Step run_block(Frame& f, const Block& b, Value& ret) {
+[[gnu::always_inline]] inline Step run_block(Frame& f, const Block& b, Value& ret) {
     for (std::uint32_t i = 0; i < b.size; ++i) {
         const SNode& s = *b.stmts[i];
         const Flow flow = QV_TRY(s.run(f, s, ret));
@@ -413,13 +413,16 @@ inline bool fits_in_one_step(const state::InterpreterState& s, std::uint64_t lea
     return s.ops + leaves + 1 < s.ops_check_at && s.nesting_depth < s.limits.max_recursion_depth;
 }
 
+// enter_stmt past its common case: the statement's operation, already counted, reached a check
+// point, or generators wait to be closed.
+[[gnu::cold]] Result<void> enter_stmt_slow(state::InterpreterState& s);
+
 // eval_stmt's entry to every statement: one operation, then the generators that can no longer
 // be reached are closed.
-inline Result<void> enter_stmt(state::InterpreterState& s) {
-    QV_TRY(s.increment_ops());
-    if (!s.unreachable_generators.empty()) [[unlikely]]
-        functions::close_unreachable_generators(s);
-    return {};
+[[gnu::always_inline]] inline Result<void> enter_stmt(state::InterpreterState& s) {
+    if (++s.ops < s.ops_check_at && s.unreachable_generators.empty()) [[likely]]
+        return {};
+    return enter_stmt_slow(s);
 }
 
 // A failure leaving a statement of script code carries the statement's line; library code
