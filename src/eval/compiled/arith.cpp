@@ -1,5 +1,6 @@
 // Binary and unary operators. `a op b` on two leaves (local slots, inline constants) of ints
-// or floats is computed in place when its three operations reach no check point.
+// or floats is computed in place when its three operations reach no check point; larger
+// arithmetic trees over such operands are tried unboxed in one pass (arith_tree.cpp).
 #include "eval/arith_fast.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/constant_fold.hpp"
@@ -72,6 +73,15 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
     return binop(f, n);
 }
 
+// `a op b` whose operands form an arithmetic tree with it.
+Result<Value> binop_tree(Frame& f, const ENode& n) {
+    if (Value v; arith_tree_value(f, *n.tree, v)) [[likely]] {
+        QV_TRY(f.state->charge_ops(n.tree->ops));
+        return v;
+    }
+    return binop(f, n);
+}
+
 template <Leaf L>
 ExprFn leaves_handler_of(Leaf r) {
     switch (r) {
@@ -109,6 +119,14 @@ Result<Value> unary(Frame& f, const ENode& n) {
         });
 }
 
+Result<Value> unary_tree(Frame& f, const ENode& n) {
+    if (Value v; arith_tree_value(f, *n.tree, v)) [[likely]] {
+        QV_TRY(f.state->charge_ops(n.tree->ops));
+        return v;
+    }
+    return unary(f, n);
+}
+
 // `not operand` as a test: the truth of its operand negated, the operand's value not made
 // where its node decides its truth in place; the node's operation and level as unary()
 // charges and enters them. Until the node is known not to fold it runs as unary(), unless its
@@ -134,12 +152,13 @@ Truth test_not(Frame& f, const ENode& n) {
 const ENode* compile_binop(Compiler& c, const BinOp* b) {
     const ENode* left = c.expr(b->left);
     const ENode* right = c.expr(b->right);
-    ExprFn fn = leaves_handler(operand_leaf(b->left), operand_leaf(b->right));
-    if (!fn) fn = binop;
-    ENode& n = c.expr_node(fn, b);
+    const ExprFn leaves = leaves_handler(operand_leaf(b->left), operand_leaf(b->right));
+    const ArithTree* tree = leaves ? nullptr : c.arith_tree(b);
+    ENode& n = c.expr_node(leaves ? leaves : tree ? binop_tree : binop, b);
     n.left = left;
     n.right = right;
-    if (fn != binop) {
+    n.tree = tree;
+    if (leaves) {
         set_leaf(n, b->left, false);
         set_leaf(n, b->right, true);
     }
@@ -148,8 +167,10 @@ const ENode* compile_binop(Compiler& c, const BinOp* b) {
 
 const ENode* compile_unary(Compiler& c, const UnaryOp* u) {
     const ENode* operand = c.expr(u->operand);
-    ENode& n = c.expr_node(unary, u);
+    const ArithTree* tree = c.arith_tree(u);
+    ENode& n = c.expr_node(tree ? unary_tree : unary, u);
     n.left = operand;
+    n.tree = tree;
     if (u->op == UnaryOpKind::Not) n.test = test_not;
     return &n;
 }
