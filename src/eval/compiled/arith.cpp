@@ -1,9 +1,9 @@
 // Binary and unary operators. `a op b` on two leaves (local slots, inline constants) of ints
 // or floats is computed in place when its three operations reach no check point; larger
 // arithmetic trees over such operands are tried unboxed in one pass (arith_tree.cpp).
-#include "eval/arith_fast.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/constant_fold.hpp"
+#include "eval/numbers.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 
@@ -15,16 +15,10 @@ namespace {
 
 // The operator on two numbers (ints, floats, one of each) in place where it needs no value
 // made, else the operator itself.
-[[gnu::always_inline]] inline Result<Value> numbers_fast(Operator op, const Value& x,
-                                                         const Value& y) {
-    const bool xi = x.is(Kind::Int), yi = y.is(Kind::Int);
-    if (xi && yi) {
-        if (std::int64_t r; int_fast(op, x.int_value(), y.int_value(), r))
-            return Value::from_int(r);
-    } else if ((xi || x.is(Kind::Float)) && (yi || y.is(Kind::Float))) {
-        const double a = xi ? double(x.int_value()) : x.float_value();
-        const double c = yi ? double(y.int_value()) : y.float_value();
-        if (double r; float_fast(op, a, c, r)) return Value::from_float(r);
+[[gnu::always_inline]] inline Result<Value>
+numbers_fast(const state::InterpreterState& s, Operator op, const Value& x, const Value& y) {
+    if (Number a, b; number_of(x, a) && number_of(y, b)) {
+        if (number_binary(op, s.heap.max_int_bits, a, b)) return value_of(a);
     } else if ((x.is(Kind::Instance) && !y.is(Kind::LazyProxy)) ||
                (y.is(Kind::Instance) && !x.is(Kind::LazyProxy))) {
         return user_binary_op(op, x, y, false);
@@ -41,7 +35,7 @@ Result<Value> binop(Frame& f, const ENode& n) {
             Value operands[2];
             operands[0] = QV_TRY(run(f, n.left));
             operands[1] = QV_TRY(run(f, n.right));
-            Value v = QV_TRY(numbers_fast(b->op, operands[0], operands[1]));
+            Value v = QV_TRY(numbers_fast(*f.state, b->op, operands[0], operands[1]));
             if (b->fold.state == FoldCache::Untried) [[unlikely]]
                 keep_fold(f, b, b->fold, v, operands);
             return v;
@@ -57,17 +51,10 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
     // Once the node is known not to fold, its value is the operation's.
     if (leaf_operands_found<L, R>(px, py) && b->fold.state == FoldCache::Never &&
         leaves_fit<L, R>(s)) {
-        const Value &x = *px, &y = *py;
-        if (x.is(Kind::Int) && y.is(Kind::Int)) {
-            if (std::int64_t r; int_fast(b->op, x.int_value(), y.int_value(), r)) {
-                s.ops += LEAVES_OPS<L, R>;
-                return Value::from_int(r);
-            }
-        } else if (x.is(Kind::Float) && y.is(Kind::Float)) {
-            if (double r; float_fast(b->op, x.float_value(), y.float_value(), r)) {
-                s.ops += LEAVES_OPS<L, R>;
-                return Value::from_float(r);
-            }
+        if (Number x, y; number_of(*px, x) && number_of(*py, y) &&
+                         number_binary(b->op, s.heap.max_int_bits, x, y)) {
+            s.ops += LEAVES_OPS<L, R>;
+            return value_of(x);
         }
     }
     return binop(f, n);

@@ -1,14 +1,14 @@
 // Arithmetic trees: `(a.x - b.x) ** 2 + (a.y - b.y) ** 2`, an expression of binary and unary
-// operators whose operands are local slots, module variables, attributes of locals and number
-// literals. Reading those runs no code, so the whole tree can be tried unboxed in one pass over
-// its steps: every operand an int or a float, every operation one that needs no value made and
-// cannot fail, all its operations charged at once below the next check point and its levels
-// under the nesting limit. When any of that does not hold, nothing has been charged or changed
-// and the tree's node evaluates it in full, node by node.
-#include "eval/arith_fast.hpp"
+// operators whose operands are names (locals, module variables, cells), attributes of names and
+// number literals. Reading those runs no code, so the whole tree can be tried unboxed in one
+// pass over its steps: every operand an int or a float, every operation one that needs no value
+// made and cannot fail, its levels under the nesting limit and its operations short of the
+// operation limit. When any of that does not hold, nothing has been charged or changed and the
+// tree's node evaluates it in full, node by node.
 #include "eval/compiled/nodes.hpp"
 #include "eval/names.hpp"
-#include "numeric/float_divmod.hpp"
+#include "eval/numbers.hpp"
+#include "objects/function_object.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -23,110 +23,62 @@ constexpr int MAX_HEIGHT = 8;
 // tree is left to the full evaluation for good.
 constexpr std::uint32_t MAX_MISSES = 8;
 
-struct Number {
-    union {
-        std::int64_t i;
-        double d;
-    };
-    bool is_float;
-};
-
-[[gnu::always_inline]] inline bool read_number(const Value& v, Number& out) {
-    if (v.is(Kind::Int)) {
-        out.i = v.int_value();
-        out.is_float = false;
-        return true;
+// A bound name of kind `W` read in place; null when unbound.
+template <TreeStep::What W>
+[[gnu::always_inline]] inline const Value* named(Frame& f, std::uint32_t slot) {
+    if constexpr (W == TreeStep::Local) return &f.locals[slot];
+    if constexpr (W == TreeStep::Global) return globals_of(f).find(Symbol{slot});
+    if constexpr (W == TreeStep::Cell || W == TreeStep::Free) {
+        const value::CellObject& c =
+            W == TreeStep::Cell ? *f.cells[slot] : *f.function->closure[slot];
+        return c.bound ? &c.value : nullptr;
     }
-    if (v.is(Kind::Float)) {
-        out.d = v.float_value();
-        out.is_float = true;
-        return true;
-    }
-    return false;
 }
 
-// `a op b` on two floats (an int operand converted as CPython converts it) into `r`.
-[[gnu::always_inline]] inline bool float_binary(Operator op, double a, double b, double& r) {
-    if (float_fast(op, a, b, r)) return true;
-    if ((op != Operator::Mod && op != Operator::FloorDiv) || b == 0) return false;
-    r = op == Operator::Mod ? numeric::float_mod(a, b) : numeric::float_floor_div(a, b);
-    return true;
+const Value* attribute_object(Frame& f, const TreeStep& p) {
+    switch (p.object) {
+    case TreeStep::Global: return named<TreeStep::Global>(f, p.slot);
+    case TreeStep::Cell: return named<TreeStep::Cell>(f, p.slot);
+    case TreeStep::Free: return named<TreeStep::Free>(f, p.slot);
+    default: return &f.locals[p.slot];
+    }
 }
 
-// `x op y` into `x`, for the cases that need no value made and raise nothing.
-[[gnu::always_inline]] inline bool apply_binary(const state::InterpreterState& s, Operator op,
-                                                Number& x, const Number& y) {
-    if (x.is_float && y.is_float) return float_binary(op, x.d, y.d, x.d);
-    if (x.is_float || y.is_float) {
-        const double a = x.is_float ? x.d : double(x.i);
-        const double b = y.is_float ? y.d : double(y.i);
-        x.is_float = true;
-        return float_binary(op, a, b, x.d);
-    }
-    std::int64_t r;
-    if (int_fast(op, x.i, y.i, r)) {
-        x.i = r;
-        return true;
-    }
-    switch (op) {
-    case Operator::Div: {
-        double q;
-        if (!int_divide_fast(x.i, y.i, q)) return false;
-        x.d = q;
-        x.is_float = true;
-        return true;
-    }
-    case Operator::Pow:
-        if (s.heap.max_int_bits < 64 || !int_power_fits(x.i, y.i, r)) return false;
-        break;
-    case Operator::LShift:
-        if (s.heap.max_int_bits < 64 || !int_shift_fits(true, x.i, y.i, r)) return false;
-        break;
-    case Operator::RShift:
-        if (!int_shift_fits(false, x.i, y.i, r)) return false;
-        break;
-    default: return false;
-    }
-    x.i = r;
-    return true;
-}
-
-// The operand a step of kind (or fused operand kind) `W` reads.
+// The operand a step of kind (or fused operand kind) `W` reads, as a number.
 template <TreeStep::What W>
 [[gnu::always_inline]] inline bool operand(Frame& f, const TreeStep& p, Number& out) {
-    if constexpr (W == TreeStep::Local) return read_number(f.locals[p.slot], out);
-    if constexpr (W == TreeStep::Global) {
-        const Value* v = globals_of(f).find(Symbol{p.slot});
-        return v && read_number(*v, out);
-    }
-    if constexpr (W == TreeStep::Attribute) {
-        const Value& object = f.locals[p.slot];
+    if constexpr (W == TreeStep::Number) {
+        return number_of(p.k, out);
+    } else if constexpr (W == TreeStep::Attribute) {
+        const Value* object =
+            p.object == TreeStep::Local ? &f.locals[p.slot] : attribute_object(f, p);
+        if (!object) return false;
         const Value* v = nullptr;
-        if (object.is(Kind::Instance)) [[likely]]
-            v = site_own_attribute(*object.as<value::InstanceObject>(), p.site);
-        if (!v) v = site_cached_attribute(object, p.site);
-        return v && read_number(*v, out);
+        if (object->is(Kind::Instance)) [[likely]]
+            v = site_own_attribute(*object->as<value::InstanceObject>(), p.site);
+        if (!v) v = site_cached_attribute(*object, p.site);
+        return v && number_of(*v, out);
+    } else {
+        const Value* v = named<W>(f, p.slot);
+        return v && number_of(*v, out);
     }
-    if constexpr (W == TreeStep::Number) return read_number(p.k, out);
 }
 
-[[gnu::always_inline]] inline bool apply_unary(UnaryOpKind op, Number& x) {
-    switch (op) {
-    case UnaryOpKind::UAdd: return true;
-    case UnaryOpKind::USub:
-        if (x.is_float) {
-            x.d = -x.d;
-            return true;
-        }
-        if (x.i == INT64_MIN) return false;
-        x.i = -x.i;
-        return true;
-    case UnaryOpKind::Invert:
-        if (x.is_float) return false;
-        x.i = ~x.i;
-        return true;
+// The kind of operand a name of kind `kind` is; false for names of other kinds.
+bool name_operand(NameKind kind, TreeStep::What& out) {
+    switch (kind) {
+    case NameKind::Local: out = TreeStep::Local; return true;
+    case NameKind::Global: out = TreeStep::Global; return true;
+    case NameKind::Cell: out = TreeStep::Cell; return true;
+    case NameKind::Free: out = TreeStep::Free; return true;
     default: return false;
     }
+}
+
+// The slot of a name of an operand: a module variable's by its symbol.
+std::uint32_t name_slot(const Name* n) {
+    const NameRef ref = NameRef::decode(n->slot);
+    return ref.kind == NameKind::Global ? n->id.id : ref.index;
 }
 
 // The steps of a tree as the compiler gathers them.
@@ -151,17 +103,9 @@ bool push(Gathered& g, const TreeStep& step, int height_change) {
 bool gather(Gathered& g, const Expr* e, std::uint32_t& levels) {
     switch (e->kind) {
     case ExprKind::Name: {
-        const NameRef ref = NameRef::decode(e->as<Name>()->slot);
         TreeStep step{};
-        if (ref.kind == NameKind::Local) {
-            step.what = TreeStep::Local;
-            step.slot = ref.index;
-        } else if (ref.kind == NameKind::Global) {
-            step.what = TreeStep::Global;
-            step.slot = e->as<Name>()->id.id;
-        } else {
-            return false;
-        }
+        if (!name_operand(NameRef::decode(e->as<Name>()->slot).kind, step.what)) return false;
+        step.slot = name_slot(e->as<Name>());
         g.ops += 1;
         g.reads = true;
         levels = 0;
@@ -170,20 +114,22 @@ bool gather(Gathered& g, const Expr* e, std::uint32_t& levels) {
     case ExprKind::Constant: {
         TreeStep step{};
         step.what = TreeStep::Number;
-        if (!inline_constant(e->as<Constant>(), step.k) ||
-            !(step.k.is(Kind::Int) || step.k.is(Kind::Float)))
-            return false;
+        Number n;
+        if (!inline_constant(e->as<Constant>(), step.k) || !number_of(step.k, n)) return false;
         g.ops += 1;
         levels = 0;
         return push(g, step, 1);
     }
     case ExprKind::Attribute: {
-        // As compile_attribute compiles it into local_attribute: two operations, one level.
+        // Read as the attribute node reads it: two operations (its own and its object's), one
+        // level.
         const Attribute* a = e->as<Attribute>();
-        if (operand_leaf(a) != Leaf::Attribute) return false;
         TreeStep step{};
+        if (a->ctx != ExprContext::Load || a->value->kind != ExprKind::Name ||
+            !name_operand(NameRef::decode(a->value->as<Name>()->slot).kind, step.object))
+            return false;
         step.what = TreeStep::Attribute;
-        step.slot = NameRef::decode(a->value->as<Name>()->slot).index;
+        step.slot = name_slot(a->value->as<Name>());
         step.site = a;
         g.ops += 2;
         g.reads = true;
@@ -264,49 +210,39 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
     if (s.ops + t.ops >= s.ops_check_at &&
         (s.ops_exhausted || s.ops + t.ops >= s.limits.max_operations)) [[unlikely]]
         return false;
+    const std::uint64_t bits = s.heap.max_int_bits;
     Number stack[MAX_HEIGHT];
     Number* top = stack;
     Number y{};
     for (const TreeStep *p = t.steps, *end = p + t.count; p != end; ++p) {
         switch (p->what) {
-        case TreeStep::Local:
-            if (!operand<TreeStep::Local>(f, *p, *top++)) return missed(t);
-            break;
-        case TreeStep::Global:
-            if (!operand<TreeStep::Global>(f, *p, *top++)) return missed(t);
-            break;
-        case TreeStep::Attribute:
-            if (!operand<TreeStep::Attribute>(f, *p, *top++)) return missed(t);
-            break;
-        case TreeStep::Number: operand<TreeStep::Number>(f, *p, *top++); break;
+#define QV_TREE_OPERAND(W)                                                                         \
+    case TreeStep::W:                                                                              \
+        if (!operand<TreeStep::W>(f, *p, *top++)) return missed(t);                                \
+        break;                                                                                     \
+    case TreeStep::Binary##W:                                                                      \
+        if (!operand<TreeStep::W>(f, *p, y) || !number_binary(p->op, bits, top[-1], y))            \
+            return missed(t);                                                                      \
+        break;
+            QV_TREE_OPERAND(Local)
+            QV_TREE_OPERAND(Global)
+            QV_TREE_OPERAND(Cell)
+            QV_TREE_OPERAND(Free)
+            QV_TREE_OPERAND(Attribute)
+            QV_TREE_OPERAND(Number)
+#undef QV_TREE_OPERAND
         case TreeStep::Binary:
             --top;
-            if (!apply_binary(s, p->op, top[-1], *top)) return missed(t);
-            break;
-        case TreeStep::BinaryLocal:
-            if (!operand<TreeStep::Local>(f, *p, y) || !apply_binary(s, p->op, top[-1], y))
-                return missed(t);
-            break;
-        case TreeStep::BinaryGlobal:
-            if (!operand<TreeStep::Global>(f, *p, y) || !apply_binary(s, p->op, top[-1], y))
-                return missed(t);
-            break;
-        case TreeStep::BinaryAttribute:
-            if (!operand<TreeStep::Attribute>(f, *p, y) || !apply_binary(s, p->op, top[-1], y))
-                return missed(t);
-            break;
-        case TreeStep::BinaryNumber:
-            operand<TreeStep::Number>(f, *p, y);
-            if (!apply_binary(s, p->op, top[-1], y)) return missed(t);
+            if (!number_binary(p->op, bits, top[-1], *top)) return missed(t);
             break;
         case TreeStep::Unary:
-            if (!apply_unary(p->unary, top[-1])) return missed(t);
+            if (!number_unary(p->unary, top[-1])) return missed(t);
             break;
         }
     }
     if (t.misses) [[unlikely]]
         --t.misses;
-    out = stack[0].is_float ? Value::from_float(stack[0].d) : Value::from_int(stack[0].i);
+    out = value_of(stack[0]);
     return true;
 }
 

@@ -75,23 +75,32 @@ struct Clause {
 // applied to the two operands on top, or to the one on top and an operand it reads.
 struct TreeStep {
     enum What : std::uint8_t {
+        // Operands: a local slot, a module variable, a cell of this call or of the closure,
+        // an attribute (of the name of kind `object`), a literal.
         Local,
         Global,
+        Cell,
+        Free,
         Attribute,
         Number,
+        // The operator on the two operands on top; then on the one on top and an operand of
+        // kind `what - BinaryLocal`.
         Binary,
         BinaryLocal,
         BinaryGlobal,
+        BinaryCell,
+        BinaryFree,
         BinaryAttribute,
         BinaryNumber,
         Unary
     };
     What what;
+    What object = Local;                             // of an attribute operand
     ast::Operator op = ast::Operator::Add;           // of the binary steps
     ast::UnaryOpKind unary = ast::UnaryOpKind::USub; // of Unary
-    std::uint32_t slot = 0; // the local slot (of an attribute's object) or the global's symbol
+    std::uint32_t slot = 0; // the slot (a global's symbol) of a name or an attribute's object
     const ast::Attribute* site = nullptr; // of an attribute operand
-    Value k;                              // of a number operand: an int or a float
+    Value k;                              // of a literal: an int or a float
 };
 
 // An expression of arithmetic operators whose operands are all read without running code:

@@ -40,7 +40,7 @@ class I(int):
 
 class F(float):
     def __mul__(self, o):
-        return "F.mul"
+        return 1000.5
 
 
 def show(f, *args):
@@ -142,6 +142,23 @@ def attributes(p, q):
 points = [P(1, 2), P(0.5, -0.0), P(0, 0), P(2**40, 3), P(1e200, 1e200), P(V(1), 2)]
 for p in points:
     print([attributes(p, q) for q in points])
+
+# Names shared with nested functions (cells, and free variables in the nested ones) and their
+# attributes as operands.
+def cells(a, b, p):
+    def bump():
+        nonlocal a
+        a = a * 2 if isinstance(a, int) and a < 1000 else V(1)
+    out = []
+    for i in range(4):
+        out.append(show(lambda: (a * i - b) ** 2 + p.x * p.y - a))
+        out.append([show(lambda: a * x + b - p.x / 2) for x in range(2)])
+        out.append((a + i) * (b - p.y) if not isinstance(a, V) else "V")
+        bump()
+    return out
+
+
+print(cells(3, 0.5, P(2, -1.5)), cells(999, 2**62, P(0.0, 1)))
 
 # Module variables as operands, rebound between evaluations.
 g, h = 3, 4
