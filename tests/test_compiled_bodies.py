@@ -62,6 +62,28 @@ BODIES = {
         else:
             print(len(s), n, n - 1 > n * 2)
     """,
+    "arithmetic trees": """
+        class P:
+            def __init__(self, x, y):
+                self.x = x
+                self.y = y
+        class V:
+            def __add__(self, o):
+                return 'V+'
+            def __radd__(self, o):
+                return '+V'
+        p, q = P(1.5, -2), P(3, 0.25)
+        a, b = 7, 2.5
+        for k in range(4):
+            d = (p.x - q.x) ** 2 + (p.y - q.y) ** 2 - -k
+            e = (a * k + b) // 2 - a % (k + 1) * b ** 2 + (a << k) - (a >> 1)
+            m = a * a * a * a * a * a * a * 2 ** 42 * (k + 1) + a * -1
+            print(d, e, m, -(a * b) % (k + 0.5), p.x * q.y - p.y * q.x)
+            a = a * 5 if k != 2 else V()
+            print(a + b * 2 if k != 2 else b * 2 + a)
+            a = 7 + k
+        print(a / (b - 2.5) + k)
+    """,
     "calls, methods and stores": """
         class Box:
             def __init__(self, v):
