@@ -395,6 +395,30 @@ BODIES = {
             print(acc, p.x, q.x > i, i < p.x, p.x - P.x)
         print(q.ys[p.x])
     """,
+    "attribute chains, leaf stores and augmented attributes": """
+        class Q:
+            K = 10
+            def __init__(self, v):
+                self.v = v
+                self.f = 0.5
+        class R:
+            def __init__(self, q):
+                self.q = q
+                self.n = 0
+        r = R(Q(1))
+        for i in range(4):
+            q = r.q
+            q.v = i
+            q.w = None if i == 2 else 1.5
+            r.n += i
+            r.n -= 1
+            q.v *= 3
+            q.f *= 2.0
+            r.q.v += 1
+            print(r.q.v, r.n, q.K, r.q.K, q.w, r.q.f, q.f)
+            r.q = Q(i) if i % 2 else r.q
+        print(r.q.missing)
+    """,
     "augmented names and leaves": """
         a = 7
         b = 2.5
