@@ -166,6 +166,11 @@ std::uint64_t identity_number(const Value& v) {
     }
     if (!v.is_object()) return inline_id(v);
     Heap* h = heap_of(v.object());
+    if (h && v.is(Kind::Instance)) {
+        auto* inst = v.as<InstanceObject>();
+        if (!inst->id) inst->id = h->fresh_id();
+        return inst->id;
+    }
     if (h && v.is(Kind::DictView)) {
         // A view shares its dict's body but is an object of its own.
         const std::uint64_t dict_id = h->object_id(v.object());
