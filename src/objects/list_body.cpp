@@ -1,7 +1,9 @@
 #include "objects/list_body.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <new>
 
 #include "runtime/memory.hpp"
 #include "runtime/thread_spares.hpp"
@@ -145,8 +147,17 @@ Result<void> list_set(ListBody& body, std::size_t index, Value item) {
 }
 
 Value list_pop(ListBody& body, std::size_t index) {
-    Value out = std::move(body.items[index]);
-    body.items.erase(body.items.begin() + static_cast<std::ptrdiff_t>(index));
+    std::vector<Value>& items = body.items;
+    Value out = std::move(items[index]);
+    // The items after it move down as bytes (`pop(0)` of a queue moves them all): a value is
+    // two words naming its object, so the copy moves each reference, and the emptied slot
+    // holds none. The last slot's bytes then belong to the item before it: it is overwritten
+    // with None, not destroyed, before the vector drops it.
+    Value* at = items.data() + index;
+    std::memmove(static_cast<void*>(at), static_cast<const void*>(at + 1),
+                 (items.size() - index - 1) * sizeof(Value));
+    new (&items.back()) Value();
+    items.pop_back();
     credit_object(&body, static_cast<std::uint64_t>(item_cost(out)));
     return out;
 }

@@ -75,4 +75,17 @@ inline void give_block(void* p, std::size_t bytes) noexcept {
     give_block_back(p, bytes);
 }
 
+// An allocator of blocks of the thread's cache, for the buffers of small containers that are
+// made and dropped with their objects (attribute maps, set tables).
+template <typename T>
+struct BlockAllocator {
+    using value_type = T;
+    BlockAllocator() = default;
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(take_block(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { give_block(p, n * sizeof(T)); }
+    friend bool operator==(const BlockAllocator&, const BlockAllocator&) { return true; }
+};
+
 } // namespace quorvane::value

@@ -86,6 +86,19 @@ Result<void> check_room(std::uint64_t bytes) {
     return {};
 }
 
+ObjectRegistry::~ObjectRegistry() {
+    ::operator delete(items_);
+}
+
+void ObjectRegistry::grow() {
+    const std::size_t capacity = capacity_ ? capacity_ * 2 : 1024;
+    auto** items = static_cast<Object**>(::operator new(capacity * sizeof(Object*)));
+    if (size_) std::memcpy(items, items_, size_ * sizeof(Object*));
+    ::operator delete(items_);
+    items_ = items;
+    capacity_ = capacity;
+}
+
 Result<void> Heap::charge_over(std::uint64_t bytes) {
     std::uint64_t total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
     if (total > limit_ && !collecting_) {

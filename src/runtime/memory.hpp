@@ -51,6 +51,36 @@ inline std::uint64_t inline_size(const Value& v) {
     return scalar_inline_size(v);
 }
 
+// The registry of a heap's live objects: a plain array that grows out of line, so enrolling
+// an object is a few stores.
+class ObjectRegistry {
+public:
+    ObjectRegistry() = default;
+    ~ObjectRegistry();
+    ObjectRegistry(const ObjectRegistry&) = delete;
+    ObjectRegistry& operator=(const ObjectRegistry&) = delete;
+
+    std::size_t size() const { return size_; }
+    Object*& operator[](std::size_t i) { return items_[i]; }
+    Object* back() const { return items_[size_ - 1]; }
+    Object** begin() { return items_; }
+    Object** end() { return items_ + size_; }
+    void push_back(Object* o) {
+        if (size_ == capacity_) [[unlikely]]
+            grow();
+        items_[size_++] = o;
+    }
+    void pop_back() { --size_; }
+    void clear() { size_ = 0; }
+
+private:
+    void grow();
+
+    Object** items_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 class Heap {
 public:
     Heap();
@@ -98,7 +128,7 @@ public:
     // the memory limit.
     // Records a new object charged `cost`: its charge, its tag and its place, in one store of
     // its header word.
-    void enroll(Object* o, std::uint64_t cost) {
+    [[gnu::always_inline]] void enroll(Object* o, std::uint64_t cost) {
         if (tag_ == 0) [[unlikely]] {
             o->set_charged(cost);
             return;
@@ -147,7 +177,7 @@ private:
     std::uint64_t next_id_ = 0;
     std::unordered_map<const Object*, std::uint64_t> ids_;
     std::unordered_map<std::string_view, Object*> interned_; // views into the strs' own text
-    std::vector<Object*> objects_;
+    ObjectRegistry objects_;
     std::size_t enrolled_since_collect_ = 0;
     std::size_t collect_threshold_ = 10000;
     bool collecting_ = false;
@@ -217,7 +247,7 @@ inline void credit_object(Object* o, std::uint64_t bytes) {
     if (Heap* h = heap_of(o)) h->credit(bytes);
 }
 // A new object's charge, and its place in heap `h` (as charged by `charge_new_in`).
-inline void record_new_in(Heap* h, Object* o, std::uint64_t cost) {
+[[gnu::always_inline]] inline void record_new_in(Heap* h, Object* o, std::uint64_t cost) {
     if (h)
         h->enroll(o, cost);
     else
