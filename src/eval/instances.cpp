@@ -120,6 +120,16 @@ Result<Value> default_new(const Value& cls, const Args& args) {
     if (c.enum_kind) return value::make_enum_member(cls, "", Value(), *c.enum_kind);
     if (!c.body_type.is_none()) return new_with_body(cls, args);
     if (!c.builtin_base.empty()) return construct_exception(cls, args.positional);
+    // Arguments are refused unless the class overrides __init__ (which takes them) and not
+    // __new__ (which passed them on here), as CPython's object.__new__ refuses them.
+    if (!args.positional.empty() || !args.keywords.empty()) {
+        if (lookup_in_mro(cls, SYM___new__))
+            return value::raise_error(
+                Exc::TypeError,
+                "object.__new__() takes exactly one argument (the type to instantiate)");
+        if (!lookup_in_mro(cls, SYM___init__))
+            return value::raise_error(Exc::TypeError, fill("{}() takes no arguments", c.name));
+    }
     return value::make_instance(cls);
 }
 
@@ -225,9 +235,6 @@ Result<Value> type_call(const Value& cls, const Args& args) {
         return self;
     }
     if (self.is(Kind::Exception)) QV_TRY(init_exception_keywords(self, args.keywords));
-    if (!new_entry && c.builtin_base.empty() &&
-        (!args.positional.empty() || !args.keywords.empty()))
-        return value::raise_error(Exc::TypeError, fill("{}() takes no arguments", c.name));
     return self;
 }
 

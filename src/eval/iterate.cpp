@@ -133,6 +133,11 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.size_ = value::set_body(iterable)->table.size();
         break;
     case Kind::BuiltinIter:
+        w.mode_ =
+            iterable.aux16() == static_cast<std::uint16_t>(value::BuiltinIterName::ListIterator)
+                ? Mode::ListIterator
+                : Mode::Iterator;
+        break;
     case Kind::Lazy:
     case Kind::AsyncGenStep: w.mode_ = Mode::Iterator; break;
     case Kind::Generator: w.mode_ = Mode::Generator; break;
@@ -205,7 +210,8 @@ Result<bool> Walk::next_other(Value& item) {
         return true;
     }
     case Mode::Generator: return functions::generator_step(iterable_, item);
-    case Mode::Iterator: {
+    case Mode::Iterator:
+    case Mode::ListIterator: {
         std::optional<Value> v = QV_TRY(next_item(iterable_));
         if (!v) return false;
         item = std::move(*v);

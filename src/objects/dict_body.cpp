@@ -169,6 +169,38 @@ Result<void> dict_set(DictBody& d, Value key, Value value) {
     return dict_set_hashed(d, std::move(key), hash, std::move(value));
 }
 
+Result<void> dict_merge(DictBody& to, const DictBody& from) {
+    if (&to == &from) return {};
+    if (to.used == 0) {
+        // The keys of a dict are distinct already: they are placed without comparing them.
+        std::uint64_t cost = 0;
+        for (const DictEntry& e : from.entries) {
+            if (e.hash != DELETED_HASH)
+                cost += static_cast<std::uint64_t>(entry_cost(e.key, e.value));
+        }
+        QV_TRY(charge_object(&to, cost));
+        to.entries.clear();
+        to.entries.reserve(from.used);
+        for (const DictEntry& e : from.entries) {
+            if (e.hash != DELETED_HASH) to.entries.push_back(e);
+        }
+        to.used = to.entries.size();
+        std::size_t size = MIN_INDEX;
+        while (usable(size) <= to.used) size <<= 1;
+        rebuild(to, size);
+        return {};
+    }
+    // The entries are read first: an __eq__ run by the stores may change `from`.
+    std::vector<DictEntry> entries;
+    entries.reserve(from.used);
+    for (const DictEntry& e : from.entries) {
+        if (e.hash != DELETED_HASH) entries.push_back(e);
+    }
+    for (DictEntry& e : entries)
+        QV_TRY(dict_set_hashed(to, std::move(e.key), e.hash, std::move(e.value)));
+    return {};
+}
+
 Result<void> dict_replace_value(DictBody& d, DictEntry& entry, Value value) {
     const std::int64_t delta = static_cast<std::int64_t>(inline_size(value)) -
                                static_cast<std::int64_t>(inline_size(entry.value));

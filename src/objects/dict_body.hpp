@@ -69,6 +69,9 @@ Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value va
 Result<std::optional<std::pair<Value, Value>>> dict_remove(DictBody& d, const Value& key);
 Result<std::optional<std::pair<Value, Value>>> dict_remove_hashed(DictBody& d, const Value& key,
                                                                   std::int64_t hash);
+// to.update(from) for a dict-like `from`: the stored hashes are used, and into an empty `to` the
+// entries are copied without comparing keys, as CPython's dict copy and merge do.
+Result<void> dict_merge(DictBody& to, const DictBody& from);
 // Replaces the value of a live entry (from dict_find) in place.
 Result<void> dict_replace_value(DictBody& d, DictEntry& entry, Value value);
 // The last (or first) live entry, removed: popitem() and OrderedDict.popitem(last=False).

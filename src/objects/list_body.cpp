@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "runtime/memory.hpp"
 #include "runtime/thread_spares.hpp"
@@ -25,6 +24,28 @@ bool eight_byte_number(const Value& v) {
 
 std::int64_t item_cost(const Value& v) {
     return static_cast<std::int64_t>(LIST_SLOT + inline_size(v));
+}
+
+// A value is two words that any place may hold, so the items after a change of length move as
+// bytes, with no count changing. The places opened at `index` hold stale copies, to be
+// constructed over; the `count` places closed at `index` must be empty already.
+Value* open_places(std::vector<Value>& items, std::size_t index, std::size_t count) {
+    const std::size_t tail = items.size() - index;
+    items.resize(items.size() + count);
+    Value* at = items.data() + index;
+    std::memmove(static_cast<void*>(at + count), static_cast<const void*>(at),
+                 tail * sizeof(Value));
+    return at;
+}
+
+void close_places(std::vector<Value>& items, std::size_t index, std::size_t count) {
+    const std::size_t size = items.size();
+    Value* at = items.data() + index;
+    std::memmove(static_cast<void*>(at), static_cast<const void*>(at + count),
+                 (size - index - count) * sizeof(Value));
+    // The last places hold stale copies of the items moved down: emptied, they go.
+    for (std::size_t i = size - count; i < size; ++i) new (items.data() + i) Value();
+    items.resize(size - count);
 }
 
 } // namespace
@@ -132,7 +153,8 @@ Result<void> list_extend(ListBody& body, std::span<const Value> items) {
 
 Result<void> list_insert(ListBody& body, std::size_t index, Value item) {
     QV_TRY(recharge_object(&body, item_cost(item)));
-    body.items.insert(body.items.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
+    Value* at = open_places(body.items, index, 1);
+    new (at) Value(std::move(item));
     return {};
 }
 
@@ -147,17 +169,8 @@ Result<void> list_set(ListBody& body, std::size_t index, Value item) {
 }
 
 Value list_pop(ListBody& body, std::size_t index) {
-    std::vector<Value>& items = body.items;
-    Value out = std::move(items[index]);
-    // The items after it move down as bytes (`pop(0)` of a queue moves them all): a value is
-    // two words naming its object, so the copy moves each reference, and the emptied slot
-    // holds none. The last slot's bytes then belong to the item before it: it is overwritten
-    // with None, not destroyed, before the vector drops it.
-    Value* at = items.data() + index;
-    std::memmove(static_cast<void*>(at), static_cast<const void*>(at + 1),
-                 (items.size() - index - 1) * sizeof(Value));
-    new (&items.back()) Value();
-    items.pop_back();
+    Value out = std::move(body.items[index]);
+    close_places(body.items, index, 1);
     credit_object(&body, static_cast<std::uint64_t>(item_cost(out)));
     return out;
 }
@@ -166,6 +179,11 @@ Value list_pop(ListBody& body, std::size_t index) {
 // ones: a release may look at the list.
 Result<void> list_splice(ListBody& body, std::size_t start, std::size_t stop,
                          std::vector<Value> items) {
+    // One item deleted (`del a[i]`): released once the list is without it, as below.
+    if (items.empty() && stop == start + 1) {
+        list_pop(body, start);
+        return {};
+    }
     const auto first = body.items.begin() + static_cast<std::ptrdiff_t>(start);
     const auto last = body.items.begin() + static_cast<std::ptrdiff_t>(stop);
     const std::int64_t delta = items_cost(items) - items_cost({first, last});
@@ -176,11 +194,10 @@ Result<void> list_splice(ListBody& body, std::size_t start, std::size_t stop,
     const auto rest = first + static_cast<std::ptrdiff_t>(common);
     if (removed > common) {
         items.insert(items.end(), std::make_move_iterator(rest), std::make_move_iterator(last));
-        body.items.erase(rest, last);
+        close_places(body.items, start + common, removed - common);
     } else if (added > common) {
-        body.items.insert(
-            rest, std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(common)),
-            std::make_move_iterator(items.end()));
+        Value* at = open_places(body.items, start + common, added - common);
+        for (std::size_t i = common; i < added; ++i) new (at++) Value(std::move(items[i]));
     }
     return {};
 }

@@ -1,6 +1,6 @@
 // Function and lambda bodies run in their compiled form (eval/compiled/nodes.hpp), compiled once,
-// at the first call; so do the loops the tree-walker reaches (in module code, class bodies and
-// the blocks it runs), at their first run.
+// at the first call; so do the loops and comprehensions the tree-walker reaches (in module code,
+// class bodies and the blocks it runs), at their first run.
 #pragma once
 
 #include "eval/frame.hpp"
@@ -10,6 +10,7 @@ namespace quorvane::ast {
 struct FunctionDef;
 struct Lambda;
 struct Stmt;
+struct Expr;
 } // namespace quorvane::ast
 
 namespace quorvane::eval {
@@ -22,5 +23,8 @@ Result<Value> run_compiled_lambda(Frame& f, const ast::Lambda* lambda);
 // Runs the for or while statement `loop` as eval_stmt runs it: return, break and continue
 // leave it as failures.
 Result<void> run_compiled_loop(Frame& f, const ast::Stmt* loop);
+// The value of the list, set or dict comprehension `e` (without async clauses or awaits) as
+// eval_expr_in_place gives it: its node's operation and level are already entered.
+Result<Value> run_compiled_comprehension(Frame& f, const ast::Expr* e);
 
 } // namespace quorvane::eval

@@ -97,8 +97,9 @@ inline std::uint32_t positional_count(const ENode& n) {
     return &holder;
 }
 
-// The callee of a call by name: a module variable, else the builtin of that name, read without
-// the name node's own call (a run with tools, whose names come first, never gets here).
+// The callee of a call by name, or an argument of a builtin: a module variable, else the builtin
+// of that name, read without the name node's own call (a run with tools, whose names come first,
+// never gets here).
 [[gnu::always_inline]] inline Result<Value> callee_of(Frame& f, const ENode* n) {
     if (n->leaf == Leaf::Global) {
         state::InterpreterState& s = *f.state;
@@ -116,18 +117,31 @@ inline std::uint32_t positional_count(const ENode& n) {
     return run(f, n);
 }
 
-// A builtin function called: no argument or one positional argument goes by reference to the
-// table's function; any other call pushes its arguments first.
+// A builtin function called with up to three positional arguments: they are read in place (one)
+// or into a small array (two or three) and go to the table's function; any other call pushes
+// its arguments first. Builtins see pending tool results resolved: call_builtin waits for them.
 [[gnu::noinline]] Result<Value> call_builtin_function(Frame& f, const ENode& n,
                                                       const Value& callee) {
     const functions::BuiltinFn fn = functions::builtin_function(callee);
-    if (fn && n.count == 0) return fn(Args{});
-    if (fn && n.count == 1 && positional_count(n) == 1) {
-        Value held;
-        const Value* arg = QV_TRY(argument_of(f, n.kids[0], held));
-        const Args args{{arg, 1}, {}};
-        // Builtins see pending tool results resolved: call_builtin waits for them.
-        if (arg->is(Kind::LazyProxy)) [[unlikely]]
+    const std::uint32_t count = n.count;
+    if (fn && count <= 3 && count == positional_count(n)) {
+        if (count == 0) return fn(Args{});
+        if (count == 1) {
+            Value held;
+            const Value* arg = QV_TRY(argument_of(f, n.kids[0], held));
+            const Args args{{arg, 1}, {}};
+            if (arg->is(Kind::LazyProxy)) [[unlikely]]
+                return functions::call_builtin(callee, args);
+            return fn(args);
+        }
+        Value values[3];
+        bool pending = false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            values[i] = QV_TRY(callee_of(f, n.kids[i]));
+            pending |= values[i].is(Kind::LazyProxy);
+        }
+        const Args args{{values, count}, {}};
+        if (pending) [[unlikely]]
             return functions::call_builtin(callee, args);
         return fn(args);
     }

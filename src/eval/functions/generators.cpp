@@ -1,5 +1,6 @@
 #include "eval/functions/generators.hpp"
 #include "eval/compiled/body.hpp"
+#include "eval/compiled/clause_step.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/protocol.hpp"
 
@@ -93,17 +94,13 @@ const ExpressionNodes* expression_nodes(const ast::GeneratorExp* e, const Functi
     return made;
 }
 
-// One step of a stackless generator expression: the clauses run on from where the last step
-// yielded, as run_generator_expression runs them, charging the same operations, until the
-// next element (true, in `out`) or the end of the outermost walk (false). The compiled parts
-// run when the expression has them.
-Result<bool> step_expression(GeneratorFrame& g, Value& out) {
+// One step of a stackless generator expression: its clauses run on from where the last step
+// yielded, until the next element (true, in `out`) or the end of the outermost walk (false).
+compiled::Truth step_expression(GeneratorFrame& g, Value& out) {
     value::ExpressionFrame& x = *g.expression;
     Frame& f = x.comprehension.frame;
-    const ast::GeneratorExp* e = x.node;
-    const auto gens = e->generators;
-    const ExpressionNodes* nodes = x.nodes;
-    state::InterpreterState& s = *f.state;
+    const ExpressionNodes& nodes = *x.nodes;
+    const std::uint32_t innermost = x.node->generators.size - 1;
     std::uint32_t i = x.level;
     Value item;
     for (;;) {
@@ -114,60 +111,11 @@ Result<bool> step_expression(GeneratorFrame& g, Value& out) {
             x.level = --i;
             continue;
         }
-        QV_TRY(s.increment_ops());
-        // Between items, as between statements, generators dropped meanwhile are closed.
-        if (!s.unreachable_generators.empty()) [[unlikely]]
-            close_unreachable_generators(s);
-        const ast::Expr* target = gens[i]->target;
-        if (target->kind == ast::ExprKind::Name &&
-            NameRef::decode(target->as<ast::Name>()->slot).kind == NameKind::Local)
-            f.locals[NameRef::decode(target->as<ast::Name>()->slot).index] = std::move(item);
-        else
-            QV_TRY(assign_target(f, target, std::move(item)));
-        bool keep = true;
-        for (std::uint32_t k = 0; keep && k < gens[i]->ifs.size; ++k) {
-            if (nodes) {
-                keep = QV_TRY(compiled::run_test(f, nodes->clauses[i].ifs[k]));
-            } else {
-                keep = QV_TRY(eval_test(f, gens[i]->ifs[k]));
-            }
-        }
-        if (!keep) continue;
-        if (i + 1 == gens.size) {
-            out = nodes ? QV_TRY(compiled::run(f, nodes->element)) : QV_TRY(eval_expr(f, e->elt));
-            return true;
-        }
-        Value iterable = nodes ? QV_TRY(compiled::run(f, nodes->clauses[i + 1].iter))
-                               : QV_TRY(eval_expr(f, gens[i + 1]->iter));
+        if (!QV_TRY(compiled::take_clause_item(f, nodes.clauses[i], item))) continue;
+        if (i == innermost) return compiled::run_element(f, nodes.element, out);
+        Value iterable = QV_TRY(compiled::run(f, nodes.clauses[i + 1].iter));
         x.walks[i] = QV_TRY(Walk::start(iterable));
         x.level = ++i;
-    }
-}
-
-// The same step for a compiled generator expression of one clause, the shape of most.
-Result<bool> step_one_clause(GeneratorFrame& g, Value& out) {
-    value::ExpressionFrame& x = *g.expression;
-    Frame& f = x.comprehension.frame;
-    const ExpressionNodes& nodes = *x.nodes;
-    const compiled::Clause& c = nodes.clauses[0];
-    state::InterpreterState& s = *f.state;
-    Walk& walk = *x.first;
-    Value item;
-    for (;;) {
-        if (!QV_TRY(walk.next(item))) return false;
-        QV_TRY(s.increment_ops());
-        if (!s.unreachable_generators.empty()) [[unlikely]]
-            close_unreachable_generators(s);
-        if (c.local_target)
-            f.locals[c.slot] = std::move(item);
-        else
-            QV_TRY(assign_target(f, c.g->target, std::move(item)));
-        bool keep = true;
-        for (std::uint32_t k = 0; keep && k < c.g->ifs.size; ++k)
-            keep = QV_TRY(compiled::run_test(f, c.ifs[k]));
-        if (!keep) continue;
-        out = QV_TRY(compiled::run(f, nodes.element));
-        return true;
     }
 }
 
@@ -268,12 +216,11 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     // Generators stepping one another nest native frames as deep as the call limit lets them.
-    Result<bool> stepped = grow_stack(s.stack_window, [&] {
-        return g.expression->one_clause ? step_one_clause(g, out) : step_expression(g, out);
-    });
+    compiled::Truth stepped = grow_stack(s.stack_window, [&] { return step_expression(g, out); });
     g.running = false;
     s.leave_call(saved);
-    if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
+    if (!stepped) [[unlikely]]
+        return ended(obj, fail(std::move(stepped).error()), returned);
     if (*stepped) return true;
     return ended(obj, Value(), returned);
 }
@@ -650,7 +597,6 @@ Result<Value> start_expression(Frame& f, const ast::GeneratorExp* g, const Expre
     inner.tree = &x.tree;
     inner.generator = frame.get();
     frame->stackless = !code.awaits;
-    x.one_clause = frame->stackless && nodes && g->generators.size == 1;
     if (frame->stackless && g->generators.size > 1)
         x.walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
     GeneratorObject* obj = QV_TRY(register_generator(
@@ -907,6 +853,21 @@ void close_suspended_generators(state::InterpreterState& s) {
         (void)close(*obj);
     }
     close_unreachable_generators(s);
+}
+
+std::optional<Value> generator_state_attribute(const Value& v, std::string_view name) {
+    const bool coroutine = v.is(Kind::Coroutine);
+    if (name != (coroutine ? "cr_running" : "gi_running") &&
+        name != (coroutine ? "cr_suspended" : "gi_suspended") &&
+        (coroutine || name != "gi_yieldfrom"))
+        return std::nullopt;
+    const Value& body = coroutine ? v.as<value::CoroutineObject>()->body : v;
+    const GeneratorObject* obj = body.is(Kind::Generator) ? body.as<GeneratorObject>() : nullptr;
+    const GeneratorFrame* g = obj ? obj->frame : nullptr;
+    if (name.ends_with("_running")) return Value::from_bool(g && executing(*g));
+    if (name.ends_with("_suspended")) return Value::from_bool(g && obj->started && !executing(*g));
+    if (!g || !g->delegate) return Value();
+    return Value::share(Kind::Generator, g->delegate);
 }
 
 } // namespace quorvane::eval::functions

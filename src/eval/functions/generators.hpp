@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "eval/frame.hpp"
 #include "objects/args.hpp"
@@ -92,6 +93,11 @@ Result<Value> yield_from_value(Frame& f, const Value& source);
 // The signal that ends a suspended body without running more of its code: no handler and no
 // finally block sees it.
 bool is_generator_unwind(const EvalError& e);
+
+// The state a generator or coroutine shows in its attributes: gi_running and cr_running (its
+// body is executing), gi_suspended and cr_suspended (stopped at a yield or an await),
+// gi_yieldfrom (the generator its `yield from` waits on, or None). Nothing for other names.
+std::optional<Value> generator_state_attribute(const Value& v, std::string_view name);
 
 // Closes the suspended generators that nothing refers to any more, and frees them.
 void close_unreachable_generators(state::InterpreterState& s);
