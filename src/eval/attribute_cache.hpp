@@ -103,7 +103,8 @@ enum SiteWrite : std::uint8_t {
     auto& entries = inst.attrs.entries();
     if (way->hint >= entries.size() || entries[way->hint].first != site->attr) return false;
     Value& slot = entries[way->hint].second;
-    if (!same_charge(slot, v)) return false;
+    // An instance whose vars() dict was taken keeps it in step through the slow path.
+    if (!same_charge(slot, v) || !inst.vars.is_none()) return false;
     const Value previous = std::exchange(slot, std::move(v));
     return true;
 }
