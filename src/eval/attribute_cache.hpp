@@ -148,7 +148,8 @@ inline constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
     auto& entries = inst.attrs.entries();
     if (way->hint >= entries.size() || entries[way->hint].first != site->attr) return false;
     Value& slot = entries[way->hint].second;
-    if (!same_charge(slot, v)) return false;
+    // An instance whose vars() dict was taken keeps it in step through the slow path.
+    if (!same_charge(slot, v) || !inst.vars.is_none()) return false;
     const Value previous = std::exchange(slot, std::move(v));
     return true;
 }
