@@ -45,11 +45,26 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/block_cache.hpp"
+
 namespace quorvane::pyset {
 
 inline constexpr std::size_t MIN_SIZE = 8;
 inline constexpr std::size_t LINEAR_PROBES = 9;
 inline constexpr unsigned PERTURB_SHIFT = 5;
+
+// Slot arrays come from the per-thread block cache: a small set's first eight slots are made
+// and dropped with every set built (results of `|`, `-`, `&`, copies).
+template <typename T>
+struct KeptBlocks {
+    using value_type = T;
+    KeptBlocks() = default;
+    template <typename U>
+    KeptBlocks(const KeptBlocks<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(value::take_block(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { value::give_block(p, n * sizeof(T)); }
+    friend bool operator==(KeptBlocks, KeptBlocks) { return true; }
+};
 
 template <typename Key, typename Eq>
 int quick_compare(const Eq& eq, const Key& stored, const Key& probe) {
@@ -168,7 +183,7 @@ public:
     // Back to 8 empty slots. The old keys are released only once the table is consistent, as
     // releasing one may run code that looks at the set. The finger stays, as in CPython.
     void clear() {
-        std::vector<Slot> old(MIN_SIZE);
+        Slots old(MIN_SIZE);
         old.swap(slots_);
         fill_ = 0;
         used_ = 0;
@@ -300,7 +315,7 @@ private:
     void resize(std::size_t minimum_used) {
         std::size_t size = MIN_SIZE;
         while (size <= minimum_used) size <<= 1;
-        std::vector<Slot> old(size);
+        Slots old(size);
         old.swap(slots_);
         fill_ = used_;
         ++rebuilds_;
@@ -330,7 +345,8 @@ private:
         used_ = other.used_;
     }
 
-    std::vector<Slot> slots_;
+    using Slots = std::vector<Slot, KeptBlocks<Slot>>;
+    Slots slots_;
     std::size_t fill_ = 0;
     std::size_t used_ = 0;
     std::size_t finger_ = 0;
