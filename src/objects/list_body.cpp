@@ -163,6 +163,12 @@ Result<void> list_insert(ListBody& body, std::size_t index, Value item) {
 }
 
 Result<void> list_set(ListBody& body, std::size_t index, Value item) {
+    Value& place = body.items[index];
+    // An int or a float over an int or a float changes no charge and releases nothing.
+    if (eight_byte_number(place) && eight_byte_number(item)) {
+        std::construct_at(&place, item);
+        return {};
+    }
     const std::int64_t delta = static_cast<std::int64_t>(inline_size(item)) -
                                static_cast<std::int64_t>(inline_size(body.items[index]));
     QV_TRY(recharge_object(&body, delta));
