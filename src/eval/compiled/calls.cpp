@@ -145,37 +145,43 @@ inline std::uint32_t positional_count(const ENode& n) {
     return v;
 }
 
-// A builtin function called with up to three positional arguments: they are read in place (one)
-// or into a small array (two or three) and go to the table's function; any other call pushes
-// its arguments first. Builtins see pending tool results resolved: call_builtin waits for them.
-[[gnu::noinline]] Result<Value> call_builtin_function(Frame& f, const ENode& n,
-                                                      const Value& callee) {
-    const functions::BuiltinFn fn = functions::builtin_function(callee);
-    const std::uint32_t count = n.count;
-    if (fn && count <= 3 && count == positional_count(n)) {
-        if (count == 0) return fn(Args{});
-        if (count == 1) {
-            Value held;
-            const Value* arg = QV_TRY(argument_of(f, n.kids[0], held));
-            const Args args{{arg, 1}, {}};
-            if (arg->is(Kind::LazyProxy)) [[unlikely]]
-                return functions::call_builtin(callee, args);
-            return fn(args);
-        }
-        Value values[3];
-        bool pending = false;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            values[i] = QV_TRY(callee_of(f, n.kids[i]));
-            pending |= values[i].is(Kind::LazyProxy);
-        }
-        const Args args{{values, count}, {}};
-        if (pending) [[unlikely]]
-            return functions::call_builtin(callee, args);
-        return fn(args);
-    }
+// A builtin's two or three positional arguments, read without the name nodes' own calls, then
+// its call.
+[[gnu::noinline]] Result<Value> call_builtin_small(Frame& f, const ENode& n, const Value& callee,
+                                                   functions::BuiltinFn fn) {
+    Arguments arguments;
+    for (std::uint32_t i = 0; i < n.count; ++i) arguments.push(QV_TRY(callee_of(f, n.kids[i])));
+    const Args args = arguments.args();
+    if (tools::any_pending(args)) [[unlikely]]
+        return functions::call_builtin(callee, args);
+    return fn(args);
+}
+
+// A builtin called with its arguments pushed, keywords and all.
+[[gnu::noinline]] Result<Value> call_builtin_pushed(Frame& f, const ENode& n, const Value& callee) {
     Arguments arguments;
     QV_TRY(push_arguments(f, n, arguments));
     return functions::call_builtin(callee, arguments.args());
+}
+
+// A builtin function called: no argument or one positional argument goes by reference to the
+// table's function, two or three into a small array; any other call pushes its arguments
+// first. Builtins see pending tool results resolved: call_builtin waits for them.
+[[gnu::noinline]] Result<Value> call_builtin_function(Frame& f, const ENode& n,
+                                                      const Value& callee) {
+    const functions::BuiltinFn fn = functions::builtin_function(callee);
+    if (fn && n.count == 0) return fn(Args{});
+    if (fn && n.count == 1 && positional_count(n) == 1) {
+        Value held;
+        const Value* arg = QV_TRY(argument_of(f, n.kids[0], held));
+        const Args args{{arg, 1}, {}};
+        if (arg->is(Kind::LazyProxy)) [[unlikely]]
+            return functions::call_builtin(callee, args);
+        return fn(args);
+    }
+    if (fn && n.count <= 3 && positional_count(n) == n.count)
+        return call_builtin_small(f, n, callee, fn);
+    return call_builtin_pushed(f, n, callee);
 }
 
 // A user function needs no stack check of its own: its body checks at its first nested
