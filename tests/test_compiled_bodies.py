@@ -343,6 +343,19 @@ BODIES = {
         print(list(1 // (v - 2) for v in base if v != 2))
         from math import nope
     """,
+    "gathered generator expressions": """
+        rows = [[1, 2], [3], []]
+        def boom():
+            raise StopIteration
+        for k in range(2):
+            print(tuple(x * k for row in rows for x in row if x != k), list(r for r in rows if r))
+            print(sorted(set(len(r) + k for r in rows)), set(str(x) for x in range(k)) == {'0'})
+            try:
+                print(tuple(boom() for _ in rows))
+            except RuntimeError as e:
+                print('runtime', e, type(e.__cause__).__name__)
+        print(set([x] for x in rows))
+    """,
     "unpacked arguments": """
         def f(*a, **k):
             return a, sorted(k.items())
@@ -532,6 +545,30 @@ def test_module_variables_stored_in_a_compiled_loop_keep_the_memory_account():
             module, tools=tools).stdout, interp.accounted_bytes()
 
     for limit in range(40, 200, 3):
+        assert measured(WALKED, limit) == measured(None, limit), limit
+
+
+GATHERED = """
+    rows = [(i, str(i) * i) for i in range(4)]
+    for n in range(3):
+        t = tuple(s + 'x' for _, s in rows if n)
+        u = list(str(i) * n for i, _ in rows for _ in range(n))
+        v = set(i * n for i, _ in rows)
+        print(n, t, u, sorted(v))
+"""
+
+
+def test_gathered_generator_expressions_keep_the_memory_account():
+    # tuple(), list() and set() of a generator expression in a compiled loop drive its clauses
+    # without making the generator; the walked loop makes it.
+    module = module_form(GATHERED)
+
+    def measured(tools, limit):
+        interp = quorvane.Interpreter(config=Config(max_memory_bytes=limit))
+        return outcome(module, tools, max_memory_bytes=limit), interp.execute(
+            module, tools=tools).stdout, interp.accounted_bytes()
+
+    for limit in range(2240, 4400, 3):
         assert measured(WALKED, limit) == measured(None, limit), limit
 
 

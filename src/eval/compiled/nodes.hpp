@@ -410,6 +410,14 @@ const ENode* compile_slice(Compiler& c, const ast::Slice* s);
 Result<void> slice_bounds(Frame& f, const ENode& n, Value (&bounds)[3]);
 const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
 const ENode* compile_generator_expression(Compiler& c, const ast::GeneratorExp* g);
+// The node of a generator expression without awaits, which makes its generator; and the value
+// of list(), tuple() or set() called on it alone, its node's operation and level entered as the
+// argument's.
+Result<Value> generator_expression(Frame& f, const ENode& n);
+inline bool is_generator_expression(const ENode* n) {
+    return n->run == generator_expression;
+}
+Result<Value> gather_expression(Frame& f, const ENode& n, functions::Gathering into);
 const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
 const ENode* compile_named(Compiler& c, const ast::NamedExpr* e);
 const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);
