@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "eval/compiled/clause_step.hpp"
 #include "eval/compiled/loop_limit.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/exceptions.hpp"
@@ -143,7 +142,7 @@ private:
         case ast::StmtKind::Return: {
             // `return (yield v)`: what the yield gives is the body's return value.
             const ast::Expr* v = s->as<ast::Return>()->value;
-            if (!is_yield(v)) return false;
+            if (!v || !is_yield(v)) return false;
             out.use = Use::Return;
             return yield(v, out);
         }
