@@ -191,18 +191,17 @@ const Value* plain_type_init(const Value& cls) {
 
 // A fresh instance of a plain class, its attribute map sized for what its instances hold.
 Result<Value> new_plain_instance(const Value& cls) {
-    Value self = QV_TRY(value::make_instance(cls));
-    self.as<value::InstanceObject>()->attrs.entries().reserve(class_of(cls).instance_attrs);
-    return self;
+    return value::make_instance(cls, class_of(cls).instance_attrs);
 }
 
 // What __init__ gave for `self`, the class learning how many attributes its instances hold.
-Result<Value> plain_init_returned(const Value& cls, const Value& self, const Value& result) {
-    Value made = QV_TRY(init_returned(self, result));
+Result<Value> plain_init_returned(const Value& cls, Value self, const Value& result) {
+    if (!result.is_none()) [[unlikely]]
+        return init_returned(self, result);
     const std::size_t held = self.as<value::InstanceObject>()->attrs.entries().size();
     cls.as<ClassObject>()->instance_attrs =
         static_cast<std::uint32_t>(std::min<std::size_t>(held, 32));
-    return made;
+    return self;
 }
 
 } // namespace
@@ -212,7 +211,8 @@ Result<Value> type_call(const Value& cls, const Args& args) {
     if (const Value* init = plain_type_init(cls)) {
         Value self = QV_TRY(new_plain_instance(cls));
         // The function runs with the instance first, as call_special would run it.
-        return plain_init_returned(cls, self, QV_TRY(call_with_first(*init, self, args)));
+        const Value result = QV_TRY(call_with_first(*init, self, args));
+        return plain_init_returned(cls, std::move(self), result);
     }
     QV_TRY(check_abstract(c));
     // A protocol class itself has no instances, as typing's protocols refuse them.
@@ -265,7 +265,8 @@ Result<Value> construct_in_place(const Value& cls, value::FunctionObject& init,
     }
     Value self = QV_TRY(new_plain_instance(cls));
     call.slots()[0] = self;
-    return plain_init_returned(cls, self, QV_TRY(call.run()));
+    const Value result = QV_TRY(call.run());
+    return plain_init_returned(cls, std::move(self), result);
 }
 
 } // namespace functions

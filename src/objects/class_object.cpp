@@ -59,10 +59,11 @@ void class_namespace_changed(ClassObject& c) {
     for (ClassObject* sub : c.subclasses) sub->version = fresh_class_version();
 }
 
-Result<Value> make_instance(const Value& cls) {
+Result<Value> make_instance(const Value& cls, std::uint32_t attrs_room) {
     const auto* c = cls.as<ClassObject>();
     InstanceObject* inst = QV_TRY(new_object<InstanceObject>(INSTANCE_BASE + c->name.size()));
     inst->cls = cls;
+    if (attrs_room) inst->attrs.entries().reserve(attrs_room);
     return Value::adopt(Kind::Instance, inst);
 }
 

@@ -132,6 +132,9 @@ struct InstanceObject : Object {
     // The builtin value it extends when its class derives from a builtin type (see
     // `ClassObject::body_type`); None otherwise.
     Value body;
+    // Its id() number once one was handed out (0 before): instances are hashed by identity
+    // often, so the number lives here rather than in the heap's table of ids.
+    std::uint64_t id = 0;
     // The dict vars() gave: the instance's attributes as a dict, kept in step with `attrs` both
     // ways from then on; None until vars() asks for it.
     Value vars;
@@ -151,7 +154,8 @@ struct EnumMemberObject : Object {
 
 // Each maker charges the memory account first.
 Result<Value> make_class(std::string name, Symbol name_symbol);
-Result<Value> make_instance(const Value& cls);
+// An instance of `cls`, its attribute map with room for `attrs_room` attributes.
+Result<Value> make_instance(const Value& cls, std::uint32_t attrs_room = 0);
 Result<Value> make_enum_member(const Value& cls, std::string name, Value value, EnumKind kind);
 // Sets or removes an instance attribute, keeping the charge: the attribute name's length plus
 // the inline size of the value.

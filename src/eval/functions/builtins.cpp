@@ -455,14 +455,43 @@ Result<bool> is_instance_by_class_attribute(const Value& v, const Value& cls) {
     return is_subclass(*reported, cls);
 }
 
+// isinstance of a value of a plain builtin kind, whose only classes are its own type, int for a
+// bool, and object, against one of those concrete types; none for anything else.
+std::optional<bool> plain_kind_instance(const Value& v, const Value& cls) {
+    if (!cls.is(Kind::BuiltinName)) return std::nullopt;
+    std::string_view own;
+    switch (v.kind()) {
+    case Kind::Int: own = "int"; break;
+    case Kind::Bool: own = "bool"; break;
+    case Kind::Float: own = "float"; break;
+    case Kind::String: own = "str"; break;
+    case Kind::List: own = "list"; break;
+    case Kind::Tuple: own = "tuple"; break;
+    case Kind::Dict: own = "dict"; break;
+    case Kind::Set: own = "set"; break;
+    case Kind::Frozenset: own = "frozenset"; break;
+    case Kind::None: own = "NoneType"; break;
+    default: return std::nullopt;
+    }
+    static constexpr std::string_view CONCRETE[] = {"int",   "bool", "float", "str",      "list",
+                                                    "tuple", "dict", "set",   "frozenset"};
+    const std::string_view name = value::name_text(cls);
+    for (std::string_view c : CONCRETE)
+        if (c == name) return own == name || (name == "int" && v.is(Kind::Bool));
+    return std::nullopt;
+}
+
 Result<Value> b_isinstance(const Args& args) {
-    // An instance of the class itself, the commonest check, is answered before anything else.
+    // An instance of the class itself, the commonest check, is answered before anything else,
+    // then a builtin value against a builtin type.
     if (args.positional.size() == 2 && args.keywords.empty()) {
         const Value& v = args.positional[0];
         const Value& cls = args.positional[1];
         if (v.is(Kind::Instance) && cls.is(Kind::Class) &&
             v.as<value::InstanceObject>()->cls.same_payload(cls))
             return Value::from_bool(true);
+        if (const std::optional<bool> plain = plain_kind_instance(v, cls)) [[likely]]
+            return Value::from_bool(*plain);
     }
     QV_TRY(check({"isinstance", 2, 2, Wording::Expected}, args));
     const Value& v = args.positional[0];
