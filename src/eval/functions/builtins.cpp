@@ -698,13 +698,9 @@ std::span<const Builtin> builtin_table() {
     return TABLE;
 }
 
-BuiltinFn builtin_function(const Value& builtin) {
-    const std::uint16_t i = builtin.aux16();
-    // A builtin's value names the table's own text: its pointer answers without comparing.
-    if (i < COUNT && !builtin.is_object() && builtin.static_text() == TABLE[i].name.data())
-        return TABLE[i].fn;
-    return nullptr;
-}
+namespace detail {
+const std::span<const Builtin> BUILTIN_ENTRIES{TABLE};
+} // namespace detail
 
 Result<Value> call_builtin(const Value& builtin, const Args& args) {
     // Builtins inspect their arguments: pending tool results are waited for first.
