@@ -78,13 +78,14 @@ struct SpareBodies {
 Result<ListBody*> new_body(std::uint64_t cost) {
     SpareBodies* spares = ThreadSpares<SpareBodies>::existing();
     if (!spares || spares->count == 0) return new_object<ListBody>(cost);
-    QV_TRY(charge_new(cost));
+    Heap* h = current_heap();
+    QV_TRY(charge_new_in(h, cost));
     ListBody* body = spares->bodies[--spares->count];
     body->refs = 1;
     body->flags = 0;
     body->heap_tag = 0;
     body->word = 0;
-    record_new(body, cost);
+    record_new_in(h, body, cost);
     return body;
 }
 

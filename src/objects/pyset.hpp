@@ -53,19 +53,6 @@ inline constexpr std::size_t MIN_SIZE = 8;
 inline constexpr std::size_t LINEAR_PROBES = 9;
 inline constexpr unsigned PERTURB_SHIFT = 5;
 
-// Slot arrays come from the per-thread block cache: a small set's first eight slots are made
-// and dropped with every set built (results of `|`, `-`, `&`, copies).
-template <typename T>
-struct KeptBlocks {
-    using value_type = T;
-    KeptBlocks() = default;
-    template <typename U>
-    KeptBlocks(const KeptBlocks<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(value::take_block(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { value::give_block(p, n * sizeof(T)); }
-    friend bool operator==(KeptBlocks, KeptBlocks) { return true; }
-};
-
 template <typename Key, typename Eq>
 int quick_compare(const Eq& eq, const Key& stored, const Key& probe) {
     if constexpr (requires { eq.quick(stored, probe); })
@@ -86,6 +73,10 @@ public:
         bool dummy() const { return !key && hash == -1; }
         bool unused() const { return !key && hash == 0; }
     };
+
+    // The first table of a set (eight slots) comes from the thread's kept blocks, as the set
+    // itself does.
+    using Slots = std::vector<Slot, value::BlockAllocator<Slot>>;
 
     SetTable() : slots_(MIN_SIZE) {}
 
@@ -345,7 +336,6 @@ private:
         used_ = other.used_;
     }
 
-    using Slots = std::vector<Slot, KeptBlocks<Slot>>;
     Slots slots_;
     std::size_t fill_ = 0;
     std::size_t used_ = 0;

@@ -23,6 +23,7 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
+#include "eval/text_request.hpp"
 #include "eval/type_union.hpp"
 #include "numeric/bigint.hpp"
 #include "numeric/float_text.hpp"
@@ -94,6 +95,7 @@ Result<Value> b_range(const Args& args) {
 
 Result<Value> b_repr(const Args& args) {
     QV_TRY(check({"repr", 1, 1, Wording::Exact}, args));
+    const TextRequestScope request(TextRequest::ReprCall);
     return value::make_str(QV_TRY(value::repr(args.positional[0])));
 }
 
@@ -110,6 +112,7 @@ Result<Value> b_str(const Args& args) {
             const auto n = static_cast<std::size_t>(end - digits);
             return value::make_str_sized({digits, n}, n);
         }
+        const TextRequestScope request(TextRequest::StrCall);
         return value::make_str(QV_TRY(value::str(*a[0])));
     }
     // The decoding form: str(bytes, encoding, errors) is bytes.decode(encoding, errors).
@@ -304,13 +307,7 @@ Result<Value> b_dict(const Args& args) {
         if (src.is(Kind::ChainMap)) src = QV_TRY(value::chainmap_contents(src));
         if (src.is(Kind::Dict) || src.is(Kind::OrderedDict) || src.is(Kind::Counter) ||
             src.is(Kind::DefaultDict)) {
-            std::size_t pos = 0;
-            const value::DictEntry* e;
-            std::vector<value::DictEntry> copy;
-            while (value::dict_next(*value::dict_body(src), pos, e)) copy.push_back(*e);
-            for (auto& entry : copy)
-                QV_TRY(value::dict_set_hashed(body, std::move(entry.key), entry.hash,
-                                              std::move(entry.value)));
+            QV_TRY(value::dict_merge(body, *value::dict_body(src)));
         } else {
             Walk w = QV_TRY(Walk::start(src));
             Value item;
