@@ -82,7 +82,9 @@ inline constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
                                                    const ast::Attribute* site) {
     const ast::AttributeCache::Way* way =
         site_way(site, inst.cls.as<value::ClassObject>()->version);
-    if (!way || way->read < READ_OWN || way->write != WRITE_OWN) return nullptr;
+    // An instance whose vars() dict was taken keeps it in step through the slow path.
+    if (!way || way->read < READ_OWN || way->write != WRITE_OWN || !inst.vars.is_none())
+        return nullptr;
     auto& entries = inst.attrs.entries();
     if (way->hint < entries.size() && entries[way->hint].first == site->attr) [[likely]]
         return &entries[way->hint].second;
@@ -178,7 +180,8 @@ Result<void> site_store_other(const Value& object, const ast::Attribute* site, V
         site_way(site, inst.cls.as<value::ClassObject>()->version);
     value::AttrMap& map = inst.attrs;
     if (!way || way->write != WRITE_OWN || way->hint != map.size() || !map.has_room() ||
-        map.may_hold(site->attr) || inst.heap_tag != heap.tag() || !heap.symbols)
+        map.may_hold(site->attr) || inst.heap_tag != heap.tag() || !heap.symbols ||
+        !inst.vars.is_none())
         return false;
     const int charge = quick_charge(v);
     if (charge < 0) return false;
