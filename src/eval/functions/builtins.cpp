@@ -81,12 +81,17 @@ Result<Value> b_range(const Args& args) {
     QV_TRY(check({"range", 1, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
     Value start = Value::from_int(0), stop, step = Value::from_int(1);
+    // An int, the common bound, is taken as it is.
+    auto bound = [](const Value& v) -> Result<Value> {
+        if (v.is(Kind::Int)) return v;
+        return int_arg(v);
+    };
     if (n == 1) {
-        stop = QV_TRY(int_arg(args.positional[0]));
+        stop = QV_TRY(bound(args.positional[0]));
     } else {
-        start = QV_TRY(int_arg(args.positional[0]));
-        stop = QV_TRY(int_arg(args.positional[1]));
-        if (n == 3) step = QV_TRY(int_arg(args.positional[2]));
+        start = QV_TRY(bound(args.positional[0]));
+        stop = QV_TRY(bound(args.positional[1]));
+        if (n == 3) step = QV_TRY(bound(args.positional[2]));
     }
     if (step.is(Kind::Int) && step.int_value() == 0)
         return raise_error(Exc::ValueError, "range() arg 3 must not be zero");
