@@ -52,6 +52,37 @@ def test_rebinding_instance_attributes_keeps_the_charge_exact():
     assert interp.accounted_bytes() >= start + 1000
 
 
+def test_attributes_stored_first_into_new_instances_are_charged_as_setattr_charges_them():
+    # The stores of an __init__ add each attribute at once where the class's earlier instances
+    # had it; setattr() takes the general path. Both account the same bytes, and give them
+    # back when the instances go.
+    made = {}
+    for name, init in [("stores", "self.a = a\n        self.b = None\n        self.ccc = 1.5"),
+                       ("setattr", "setattr(self, 'a', a)\n        setattr(self, 'b', None)\n"
+                                   "        setattr(self, 'ccc', 1.5)")]:
+        interp = quorvane.Interpreter()
+        interp.execute(f"class P:\n    def __init__(self, a):\n        {init}\n"
+                       "def build(n):\n    return [P(k) for k in range(n)]\nbuild(3)")
+        start = interp.accounted_bytes()
+        result = interp.execute("ps = build(50)\nps.append(P('text'))")
+        assert result.error is None, result.error
+        made[name] = interp.accounted_bytes() - start
+        interp.execute("del ps")
+        assert interp.accounted_bytes() == start
+    assert made["stores"] == made["setattr"] > 0
+
+
+def test_the_memory_limit_stops_attribute_stores_into_new_instances():
+    interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=300_000))
+    error = interp.execute(
+        "class P:\n    def __init__(self):\n        self.first = 1\n"
+        "        self.second_with_a_long_name = None\n"
+        "def build():\n    keep = []\n    while True:\n        keep.append(P())\n"
+        "build()").error
+    assert isinstance(error, quorvane.LimitExceededError)
+    assert str(error).startswith("LimitExceeded: memory usage (")
+
+
 def test_a_refused_stack_segment_is_the_memory_limit_error():
     # Deep recursion that needs one more stack segment than the memory limit holds fails as any
     # other allocation over the limit: the same text, the line, and a handler can catch it.

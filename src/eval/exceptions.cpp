@@ -43,7 +43,9 @@ Result<Value> interpreter_error_to_exception(const error::InterpreterError& e) {
     case ErrorKind::RuntimeError:
         return value::new_exception(Exc::RuntimeError, strip_line_marker(e.message));
     case ErrorKind::RecursionError:
-        return value::new_exception(Exc::RecursionError, "maximum recursion depth exceeded");
+        // The message holds what the check that was reached adds, if anything.
+        return value::new_exception(Exc::RecursionError,
+                                    "maximum recursion depth exceeded" + e.message);
     case ErrorKind::NameError:
         return value::new_exception(Exc::NameError, strip_line_marker(e.message));
     case ErrorKind::TypeError:

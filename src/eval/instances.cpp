@@ -23,6 +23,7 @@
 #include "eval/object_reduce.hpp"
 #include "eval/property.hpp"
 #include "eval/protocol_table.hpp"
+#include "eval/text_request.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -595,9 +596,17 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
     if (!v.is(Kind::Instance) && !v.is(Kind::Class) && !v.is(Kind::EnumMember) &&
         !(v.is(Kind::Exception) && value::user_class_of(v)))
         return false;
+    const TextRequest asked = take_text_request();
     const Value* m =
         value_dunder(v, method == SYM___repr__ ? value::DUNDER_REPR : value::DUNDER_STR);
     if (!m) return false;
+    // The call would reach the recursion limit as it enters the method.
+    if (state::InterpreterState& s = state::current(); s.call_depth >= s.limits.max_recursion_depth)
+        [[unlikely]] {
+        EvalError e = s.recursion_error();
+        e.interpreter_error().message = recursion_suffix(method == SYM___repr__, asked);
+        return fail(std::move(e));
+    }
     Value r = QV_TRY(call_special(v, Value(*m), method, Args{}));
     if (!r.is(Kind::String))
         return value::raise_error(

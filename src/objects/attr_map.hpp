@@ -33,6 +33,15 @@ public:
     Value set(Symbol name, Value v);
     // Adds an attribute the map does not hold.
     void append(Symbol name, Value v);
+    // Whether append_in_room may add an entry: the buffer has room and the map keeps no index.
+    bool has_room() const {
+        return entries_.size() < entries_.capacity() && entries_.size() + 1 < INDEX_FROM;
+    }
+    // Adds an attribute the map does not hold, where has_room.
+    void append_in_room(Symbol name, Value v) {
+        entries_.emplace_back(name, std::move(v));
+        names_ |= bit(name);
+    }
     // Removes the attribute; false when absent.
     bool remove(Symbol name, Value* removed = nullptr);
     void clear();

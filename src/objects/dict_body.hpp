@@ -24,11 +24,15 @@ struct DictEntry {
 
 inline constexpr std::int64_t DELETED_HASH = -1; // never the hash of a key
 
+struct InstanceObject;
+
 struct DictBody : Object {
     std::vector<DictEntry> entries;  // insertion order, with holes where keys were removed
     std::vector<std::int32_t> index; // entry positions by hash; empty until the first insert
     std::size_t used = 0;            // live entries
     std::uint64_t mutations = 0;     // bumped by every insertion, removal and rebuild
+    // The instance whose vars() dict this is: each change here is made to its attributes too.
+    InstanceObject* attrs_of = nullptr;
 
     explicit DictBody(ObjType t = ObjType::Dict) : Object(t) {}
     std::size_t size() const { return used; }

@@ -40,12 +40,17 @@ Value* open_places(std::vector<Value>& items, std::size_t index, std::size_t cou
 
 void close_places(std::vector<Value>& items, std::size_t index, std::size_t count) {
     const std::size_t size = items.size();
-    Value* at = items.data() + index;
-    std::memmove(static_cast<void*>(at), static_cast<const void*>(at + count),
-                 (size - index - count) * sizeof(Value));
-    // The last places hold stale copies of the items moved down: emptied, they go.
-    for (std::size_t i = size - count; i < size; ++i) new (items.data() + i) Value();
-    items.resize(size - count);
+    if (index + count < size) {
+        Value* at = items.data() + index;
+        std::memmove(static_cast<void*>(at), static_cast<const void*>(at + count),
+                     (size - index - count) * sizeof(Value));
+        // The last places hold stale copies of the items moved down: emptied, they go.
+        for (std::size_t i = size - count; i < size; ++i) new (items.data() + i) Value();
+    }
+    if (count == 1)
+        items.pop_back();
+    else
+        items.resize(size - count);
 }
 
 } // namespace
@@ -159,6 +164,12 @@ Result<void> list_insert(ListBody& body, std::size_t index, Value item) {
 }
 
 Result<void> list_set(ListBody& body, std::size_t index, Value item) {
+    Value& place = body.items[index];
+    // An int or a float over an int or a float changes no charge and releases nothing.
+    if (eight_byte_number(place) && eight_byte_number(item)) {
+        std::construct_at(&place, item);
+        return {};
+    }
     const std::int64_t delta = static_cast<std::int64_t>(inline_size(item)) -
                                static_cast<std::int64_t>(inline_size(body.items[index]));
     QV_TRY(recharge_object(&body, delta));

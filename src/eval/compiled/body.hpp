@@ -18,6 +18,10 @@ namespace quorvane::eval {
 // Runs the statements of the body of `def` in `f`, a frame of one of its functions: the value
 // a return gives, None when the body ends without one.
 Result<Value> run_compiled_body(Frame& f, const ast::FunctionDef* def);
+// Runs the body of `fn`, a plain function or lambda (no generator or coroutine), in a frame of
+// the bound slots `locals` and no cells: the value it gives.
+Result<Value> run_compiled_function(state::InterpreterState& s, value::FunctionObject& fn,
+                                    Value* locals);
 // The value of the body of `lambda` in `f`, a frame of one of its functions.
 Result<Value> run_compiled_lambda(Frame& f, const ast::Lambda* lambda);
 // Runs the for or while statement `loop` as eval_stmt runs it: return, break and continue

@@ -126,18 +126,31 @@ struct WalkedComprehension {
     const ENode* node = nullptr;
 };
 
-// Module and class bodies evaluate the first iterable as the tree-walker does.
-Result<Value> generator_expression(Frame& f, const ENode& n) {
-    return nested(
-        f, QV_NODE_BODY {
-            const GeneratorExp* g = n.expr->as<GeneratorExp>();
-            const Value iterable =
-                f.code ? QV_TRY(run(f, n.left)) : QV_TRY(eval_expr(f, g->generators[0]->iter));
-            return functions::make_generator_expression(f, g, iterable);
-        });
+// The first iterable of a generator expression: module and class bodies evaluate it as the
+// tree-walker does.
+[[gnu::always_inline]] inline Result<Value> first_iterable(Frame& f, const ENode& n) {
+    if (f.code) return run(f, n.left);
+    return eval_expr(f, n.expr->as<GeneratorExp>()->generators[0]->iter);
 }
 
 } // namespace
+
+Result<Value> generator_expression(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const Value iterable = QV_TRY(first_iterable(f, n));
+            return functions::make_generator_expression(f, n.expr->as<GeneratorExp>(), iterable);
+        });
+}
+
+Result<Value> gather_expression(Frame& f, const ENode& n, functions::Gathering into) {
+    return nested(
+        f, QV_NODE_BODY {
+            const Value iterable = QV_TRY(first_iterable(f, n));
+            return functions::gather_generator_expression(f, n.expr->as<GeneratorExp>(), iterable,
+                                                          into);
+        });
+}
 
 const ENode* compile_generator_expression(Compiler& c, const GeneratorExp* g) {
     // One with awaits is an async generator's body, which the tree-walker makes.

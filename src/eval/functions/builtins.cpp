@@ -23,6 +23,7 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
+#include "eval/text_request.hpp"
 #include "eval/type_union.hpp"
 #include "numeric/bigint.hpp"
 #include "numeric/float_text.hpp"
@@ -94,6 +95,7 @@ Result<Value> b_range(const Args& args) {
 
 Result<Value> b_repr(const Args& args) {
     QV_TRY(check({"repr", 1, 1, Wording::Exact}, args));
+    const TextRequestScope request(TextRequest::ReprCall);
     return value::make_str(QV_TRY(value::repr(args.positional[0])));
 }
 
@@ -110,6 +112,7 @@ Result<Value> b_str(const Args& args) {
             const auto n = static_cast<std::size_t>(end - digits);
             return value::make_str_sized({digits, n}, n);
         }
+        const TextRequestScope request(TextRequest::StrCall);
         return value::make_str(QV_TRY(value::str(*a[0])));
     }
     // The decoding form: str(bytes, encoding, errors) is bytes.decode(encoding, errors).
