@@ -415,13 +415,17 @@ Outcome handle(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t dep
     for (std::uint32_t k = 0; k < n.handler_count; ++k) {
         if (const ENode* type_node = n.handlers[k].type) {
             auto type = compiled::run(st.f, type_node);
-            if (!type) return fail(with_context(std::move(type).error(), exception));
+            if (!type)
+                return fail(
+                    after_pending(failure, with_context(std::move(type).error(), exception)));
             auto matched = matches_handler(exception, *type);
             if (!matched) return fail(with_context(std::move(matched).error(), exception));
             if (!*matched) continue;
         }
         QV_TRY(enter_handler(st, stmt, level, k, std::move(exception)));
-        return run_handler(st, stmt, level, depth);
+        Outcome r = run_handler(st, stmt, level, depth);
+        if (!r) return fail(after_pending(failure, std::move(r).error()));
+        return r;
     }
     return fail(std::move(failure));
 }
@@ -445,10 +449,11 @@ Outcome run_finally(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_
     level.failure.reset();
     Value returned = std::move(level.held);
     if (!out) {
-        if (failure && failure->is_exception() && out.error().is_exception() &&
+        if (!failure) return out;
+        if (failure->is_exception() && out.error().is_exception() &&
             out.error().value().is(Kind::Exception))
             set_implicit_context(out.error().value(), failure->value());
-        return out;
+        return fail(after_pending(*failure, std::move(out).error()));
     }
     if (*out != Exit::Next) return out;
     if (failure) return fail(std::move(*failure));
