@@ -38,7 +38,7 @@ async def awaits_in_finally(tag):
 
 
 async def main():
-    print(await asyncio.gather(consume('a', 0.01), consume('b', 0.02)))
+    print(await asyncio.gather(consume('a', 0), consume('b', 0)))
     async for x in dropped():
         break
     print('after break')
@@ -47,8 +47,9 @@ async def main():
     await asyncio.sleep(0)
     print('end of drop')
     print(await asyncio.wait_for(anext(gen('w', 1, 0)), 1))
-    t = asyncio.create_task(consume('t', 0.01))
-    await asyncio.sleep(0.015)
+    # Far-apart deadlines: the host's order must not depend on how loaded the machine is.
+    t = asyncio.create_task(consume('t', 0.1))
+    await asyncio.sleep(0.15)
     t.cancel()
     try:
         await t
