@@ -185,7 +185,7 @@ Step assign_attribute_leaf(Frame& f, const SNode& n, Value& ret) {
             auto& inst = *object.as<value::InstanceObject>();
             const Attribute* a = n.stmt->as<Assign>()->targets[0]->as<Attribute>();
             Value v = given;
-            if (site_rebind_own(inst, a, v) || site_append_own(inst, a, v, s.heap)) [[likely]] {
+            if (site_store_at_once(inst, a, v, s.heap)) [[likely]] {
                 s.ops += 3;
                 return Flow::Next;
             }
