@@ -1,5 +1,7 @@
 """Memory figures: growth charged to the live object, output written into a text buffer."""
 
+import threading
+
 import quorvane
 
 
@@ -154,3 +156,49 @@ def test_reused_blocks_and_kept_list_bodies_are_charged_as_new_ones():
     assert churned.accounted_bytes() == fresh.accounted_bytes()
     churned.execute("del ys, zs, w")
     assert churned.accounted_bytes() == start
+
+
+def test_instances_kept_by_thousands_then_dropped_leave_the_account_as_it_was():
+    # More live objects than a thread keeps spare blocks for: the blocks of the dropped ones
+    # serve the next objects, and each object is charged by its kind whatever block it gets.
+    setup = ("class P:\n"
+             "    def __init__(self, k):\n"
+             "        self.k = k\n"
+             "        self.name = str(k)\n")
+    churn = ("for r in range(3):\n"
+             "    ps = [P(k) for k in range(3000)]\n"
+             "    seen = {p for p in ps}\n"
+             "    pairs = [(p, p.k) for p in ps]\n"
+             "    assert len(seen) == 3000 and hash(ps[7]) == id(ps[7]) >> 4\n"
+             "del ps, seen, pairs, r\n")
+    build = "one = P(5)\nmany = [P(k) for k in range(300)]\nlabel = str(one.k) * 3\n"
+    churned = quorvane.Interpreter()
+    churned.execute(setup)
+    start = churned.accounted_bytes()
+    result = churned.execute(churn)
+    assert result.error is None, result.error
+    assert churned.accounted_bytes() == start
+    churned.execute(build)
+    fresh = quorvane.Interpreter()
+    fresh.execute(setup + build)
+    assert churned.accounted_bytes() == fresh.accounted_bytes()
+    churned.execute("del one, many, label")
+    assert churned.accounted_bytes() == start
+
+
+def test_objects_made_on_a_thread_that_ended_are_freed_and_reused_on_another():
+    interp = quorvane.Interpreter()
+    start = interp.accounted_bytes()
+
+    def build():
+        result = interp.execute("xs = [str(i) for i in range(5000)]\nts = [(i, i) for i in xs]\n")
+        assert result.error is None, result.error
+
+    for _ in range(3):
+        worker = threading.Thread(target=build)
+        worker.start()
+        worker.join()
+        assert interp.execute("n = len(ts) + len(set(xs))\ndel xs, ts").error is None
+        assert interp.execute("print(n)").stdout == "10000\n"
+        interp.execute("del n")
+        assert interp.accounted_bytes() == start

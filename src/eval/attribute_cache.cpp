@@ -250,6 +250,8 @@ Result<void> add_own(InstanceObject& inst, const ast::Attribute* site,
         if (cache.write == WRITE_UNKNOWN) cache.write = write_shape(inst.cls, site->attr);
         if (cache.write == WRITE_OWN) {
             if (Value* old = own_attribute(inst, site->attr, cache)) {
+                if (!inst.vars.is_none())
+                    return value::instance_set_attr(inst, site->attr, std::move(v));
                 // Rebinding to a value of the same charge needs no accounting.
                 if (!same_charge(*old, v))
                     QV_TRY(value::recharge_object(
@@ -274,8 +276,9 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
         ast::AttributeCache::Way& way = cache_for(inst, site);
         auto& entries = inst.attrs.entries();
         if (way.write == WRITE_OWN) [[likely]] {
+            // An instance whose vars() dict was taken keeps it in step through the slow path.
             if (way.hint < entries.size() && entries[way.hint].first == site->attr &&
-                same_charge(entries[way.hint].second, v)) [[likely]] {
+                same_charge(entries[way.hint].second, v) && inst.vars.is_none()) [[likely]] {
                 const Value previous = std::exchange(entries[way.hint].second, std::move(v));
                 return {};
             }

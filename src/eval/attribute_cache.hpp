@@ -78,12 +78,13 @@ inline constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
 }
 
 // The instance's own attribute that `site` both reads first and writes in place, where the
-// site found it last; null otherwise.
+// site found it last and no vars() dict of the instance must see the write; null otherwise.
 [[gnu::always_inline]] inline Value* site_own_slot(value::InstanceObject& inst,
                                                    const ast::Attribute* site) {
     const ast::AttributeCache::Way* way =
         site_way(site, inst.cls.as<value::ClassObject>()->version);
-    if (!way || way->read < READ_OWN || way->write != WRITE_OWN) return nullptr;
+    if (!way || way->read < READ_OWN || way->write != WRITE_OWN || !inst.vars.is_none())
+        return nullptr;
     return inst.attrs.value_at(way->hint, site->attr);
 }
 
@@ -164,6 +165,8 @@ bool site_append_at_once(value::InstanceObject& inst, const ast::Attribute* site
     const ast::AttributeCache::Way* way =
         site_way(site, inst.cls.as<value::ClassObject>()->version);
     if (!way || way->write != WRITE_OWN) return false;
+    // An instance whose vars() dict was taken keeps it in step through the slow path.
+    if (!inst.vars.is_none()) return false;
     if (Value* slot = inst.attrs.value_at(way->hint, site->attr)) [[likely]] {
         if (!same_charge(*slot, v)) return false;
         const Value previous = std::exchange(*slot, std::move(v));

@@ -18,18 +18,6 @@
 
 namespace quorvane::value {
 
-// An allocator of blocks of the thread's cache (runtime/block_cache.hpp).
-template <typename T>
-struct BlockAllocator {
-    using value_type = T;
-    BlockAllocator() = default;
-    template <typename U>
-    BlockAllocator(const BlockAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(take_block(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { give_block(p, n * sizeof(T)); }
-    friend bool operator==(const BlockAllocator&, const BlockAllocator&) { return true; }
-};
-
 class AttrMap {
 public:
     using Entry = std::pair<Symbol, Value>;

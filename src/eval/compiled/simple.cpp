@@ -323,15 +323,6 @@ Step expr_stmt(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
-Step return_value(Frame& f, const SNode& n, Value& ret) {
-    QV_TRY(enter_stmt(*f.state));
-    auto v = run(f, n.e);
-    if (!v) [[unlikely]]
-        return fail(stamped(f, std::move(v).error(), n.stmt));
-    ret = std::move(*v);
-    return Flow::Return;
-}
-
 template <Flow F>
 Step jump(Frame& f, const SNode&, Value& ret) {
     QV_TRY(enter_stmt(*f.state));
@@ -350,6 +341,19 @@ bool is_global(const Expr* e) {
 }
 
 } // namespace
+
+Step return_value(Frame& f, const SNode& n, Value& ret) {
+    QV_TRY(enter_stmt(*f.state));
+    auto v = run(f, n.e);
+    if (!v) [[unlikely]]
+        return fail(stamped(f, std::move(v).error(), n.stmt));
+    ret = std::move(*v);
+    return Flow::Return;
+}
+
+void stamp_returned(const Frame& f, Result<Value>& out, const ast::Stmt* s) {
+    out = fail(stamped(f, std::move(out).error(), s));
+}
 
 const SNode* walked_stmt(Compiler& c, const Stmt* s) {
     return &c.stmt_node(walked, s);
