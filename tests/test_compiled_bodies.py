@@ -427,6 +427,7 @@ BODIES = {
             q.u = r.n
             r.n -= 1
             q.v *= 3
+            r.n -= q.v
             q.f *= 2.0
             r.q.v += 1
             print(r.q.v, r.n, q.K, r.q.K, q.w, r.q.f, q.f, q.u)

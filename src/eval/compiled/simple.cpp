@@ -248,42 +248,9 @@ Step assign_slice(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
-// `local.name op= leaf` on an int or float attribute of an instance and an operand of its
-// kind, whose result needs no value made: rebound in place (a number of the same charge), the
-// statement's operation and its two leaves' charged at once where they reach no check point
-// (and no generator waits to be closed, as enter_stmt would close it); false for the general
-// path.
-[[gnu::always_inline]] inline bool aug_assign_own_number(Frame& f, const SNode& n) {
-    state::InterpreterState& s = *f.state;
-    if (n.e2->leaf != Leaf::Local || (n.e->leaf != Leaf::Local && n.e->leaf != Leaf::Const) ||
-        s.ops + 3 >= s.ops_check_at || !s.unreachable_generators.empty())
-        return false;
-    const Value& object = f.locals[n.e2->slot];
-    if (!object.is(Kind::Instance)) return false;
-    const AugAssign* a = n.stmt->as<AugAssign>();
-    Value* target = site_own_slot(*object.as<value::InstanceObject>(), a->target->as<Attribute>());
-    if (!target) return false;
-    const Value& rhs = n.e->leaf == Leaf::Local ? f.locals[n.e->slot] : n.e->k;
-    if (target->is(Kind::Int) && rhs.is(Kind::Int)) {
-        std::int64_t r;
-        if (!int_fast(a->op, target->int_value(), rhs.int_value(), r)) return false;
-        *target = Value::from_int(r);
-    } else if (target->is(Kind::Float) && rhs.is(Kind::Float)) {
-        double r;
-        if (!float_fast(a->op, target->float_value(), rhs.float_value(), r)) return false;
-        *target = Value::from_float(r);
-    } else {
-        return false;
-    }
-    s.ops += 3;
-    return true;
-}
-
 // `object.name op= value` and `container[key] op= value`: the target's parts are evaluated
 // once and the result stored into the same object.
 Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
-    if (aug_assign_own_number(f, n)) [[likely]]
-        return Flow::Next;
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         const AugAssign* a = n.stmt->as<AugAssign>();
@@ -298,6 +265,50 @@ Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
     return Flow::Next;
+}
+
+// `local.name op= leaf` (a leaf as assign_attribute_leaf reads it) on an int or float attribute
+// of an instance and an operand of its kind, whose result needs no value made: rebound in place
+// (a number of the same charge), the statement's operation and its leaves' charged at once
+// where they reach no check point (and no generator waits to be closed, as enter_stmt would
+// close it); any other case as aug_assign_attribute.
+template <Leaf R>
+Step aug_assign_attribute_leaf(Frame& f, const SNode& n, Value& ret) {
+    constexpr std::uint64_t ops = 2 + LEAF_OPS<R>;
+    state::InterpreterState& s = *f.state;
+    const Value& object = f.locals[n.e2->slot];
+    if (!object.is(Kind::Instance) || s.ops + ops >= s.ops_check_at ||
+        !s.unreachable_generators.empty())
+        return aug_assign_attribute(f, n, ret);
+    const AugAssign* a = n.stmt->as<AugAssign>();
+    Value* target = site_own_slot(*object.as<value::InstanceObject>(), a->target->as<Attribute>());
+    const Value* rhs = target ? stored_leaf<R>(f, *n.e) : nullptr;
+    if (!rhs) return aug_assign_attribute(f, n, ret);
+    if (target->is(Kind::Int) && rhs->is(Kind::Int)) {
+        std::int64_t r;
+        if (!int_fast(a->op, target->int_value(), rhs->int_value(), r))
+            return aug_assign_attribute(f, n, ret);
+        *target = Value::from_int(r);
+    } else if (target->is(Kind::Float) && rhs->is(Kind::Float)) {
+        double r;
+        if (!float_fast(a->op, target->float_value(), rhs->float_value(), r))
+            return aug_assign_attribute(f, n, ret);
+        *target = Value::from_float(r);
+    } else {
+        return aug_assign_attribute(f, n, ret);
+    }
+    s.ops += ops;
+    return Flow::Next;
+}
+
+// The handler of `local.name op= value` for a leaf value; null for others.
+StmtFn aug_assign_attribute_leaf_of(Leaf value) {
+    switch (value) {
+    case Leaf::Local: return aug_assign_attribute_leaf<Leaf::Local>;
+    case Leaf::Const: return aug_assign_attribute_leaf<Leaf::Const>;
+    case Leaf::Attribute: return aug_assign_attribute_leaf<Leaf::Attribute>;
+    default: return nullptr;
+    }
 }
 
 Step aug_assign_item(Frame& f, const SNode& n, Value&) {
@@ -449,6 +460,10 @@ const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
             c.stmt_node(t->kind == ExprKind::Attribute ? aug_assign_attribute : aug_assign_item, a);
         compile_target_parts(c, t, n);
         n.e = c.expr(a->value);
+        if (t->kind == ExprKind::Attribute && n.e2->leaf == Leaf::Local) {
+            const Leaf leaf = n.e->leaf != Leaf::Other ? n.e->leaf : operand_leaf(a->value);
+            if (const StmtFn leaf_fn = aug_assign_attribute_leaf_of(leaf)) n.run = leaf_fn;
+        }
         n.keeps_locals = t->kind == ExprKind::Subscript &&
                          !may_rebind_locals(t->as<Subscript>()->slice) &&
                          !may_rebind_locals(a->value);
