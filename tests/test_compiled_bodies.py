@@ -424,11 +424,13 @@ BODIES = {
             q.v = i
             q.w = None if i == 2 else 1.5
             r.n += i
+            q.u = r.n
             r.n -= 1
             q.v *= 3
+            r.n -= q.v
             q.f *= 2.0
             r.q.v += 1
-            print(r.q.v, r.n, q.K, r.q.K, q.w, r.q.f, q.f)
+            print(r.q.v, r.n, q.K, r.q.K, q.w, r.q.f, q.f, q.u)
             r.q = Q(i) if i % 2 else r.q
         print(r.q.missing)
     """,

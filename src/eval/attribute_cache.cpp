@@ -299,6 +299,25 @@ Result<void> site_store_other(const Value& object, const ast::Attribute* site, V
     return write_slow(object, site, std::move(v));
 }
 
+bool site_append_at_once(InstanceObject& inst, const ast::Attribute* site, std::uint32_t at,
+                         Value& v, value::Heap& heap) {
+    value::AttrMap& map = inst.attrs;
+    if (!map.has_room_at(at) || map.may_hold(site->attr) || inst.heap_tag != heap.tag() ||
+        !heap.symbols)
+        return false;
+    const int charge = quick_charge(v);
+    if (charge < 0) return false;
+    const std::uint64_t bytes =
+        static_cast<std::uint64_t>(charge) + heap.symbols->text(site->attr).size();
+    if (inst.charged() + bytes > value::Object::MAX_CHARGE || heap.accounted() > heap.limit() ||
+        bytes > heap.limit() - heap.accounted())
+        return false;
+    (void)heap.charge(bytes);
+    inst.set_charged(inst.charged() + bytes);
+    map.append_in_room(site->attr, std::move(v));
+    return true;
+}
+
 const Value* site_plain_method(const Value& object, const ast::Attribute* site) {
     if (!object.is(Kind::Instance)) return nullptr;
     auto& inst = *object.as<InstanceObject>();

@@ -9,8 +9,10 @@
 #include "objects/class_object.hpp"
 #include "objects/error.hpp"
 #include "parser/ast.hpp"
-#include "runtime/memory.hpp"
-#include "runtime/symbol.hpp"
+
+namespace quorvane::value {
+class Heap;
+}
 
 namespace quorvane::eval {
 
@@ -68,27 +70,22 @@ inline constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
     const ast::AttributeCache::Way* way =
         site_way(site, inst.cls.as<value::ClassObject>()->version);
     if (!way || way->read < READ_OWN) return nullptr;
-    const auto& entries = inst.attrs.entries();
-    if (way->hint < entries.size() && entries[way->hint].first == site->attr) [[likely]]
-        return &entries[way->hint].second;
+    if (const Value* own = inst.attrs.value_at(way->hint, site->attr)) [[likely]]
+        return own;
     if (way->read == READ_PLAIN && !inst.attrs.may_hold(site->attr))
         return static_cast<const Value*>(way->entry);
     return nullptr;
 }
 
 // The instance's own attribute that `site` both reads first and writes in place, where the
-// site found it last; null otherwise.
+// site found it last and no vars() dict of the instance must see the write; null otherwise.
 [[gnu::always_inline]] inline Value* site_own_slot(value::InstanceObject& inst,
                                                    const ast::Attribute* site) {
     const ast::AttributeCache::Way* way =
         site_way(site, inst.cls.as<value::ClassObject>()->version);
-    // An instance whose vars() dict was taken keeps it in step through the slow path.
     if (!way || way->read < READ_OWN || way->write != WRITE_OWN || !inst.vars.is_none())
         return nullptr;
-    auto& entries = inst.attrs.entries();
-    if (way->hint < entries.size() && entries[way->hint].first == site->attr) [[likely]]
-        return &entries[way->hint].second;
-    return nullptr;
+    return inst.attrs.value_at(way->hint, site->attr);
 }
 
 // The value of `object.name` at `site` when the site's cache answers it at once, inline:
@@ -139,23 +136,6 @@ inline constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
     return charge >= 0 && charge == quick_charge(v);
 }
 
-// `inst.name = v` done at once when a way of `site` is of the instance's class and writes into
-// the instance's map, the map holds the name where the site found it last, and `v` takes the
-// charge of the value it replaces; false, with nothing done, otherwise.
-[[gnu::always_inline]] inline bool site_rebind_own(value::InstanceObject& inst,
-                                                   const ast::Attribute* site, Value& v) {
-    const ast::AttributeCache::Way* way =
-        site_way(site, inst.cls.as<value::ClassObject>()->version);
-    if (!way || way->write != WRITE_OWN) return false;
-    auto& entries = inst.attrs.entries();
-    if (way->hint >= entries.size() || entries[way->hint].first != site->attr) return false;
-    Value& slot = entries[way->hint].second;
-    // An instance whose vars() dict was taken keeps it in step through the slow path.
-    if (!same_charge(slot, v) || !inst.vars.is_none()) return false;
-    const Value previous = std::exchange(slot, std::move(v));
-    return true;
-}
-
 // `object.name` at `site`, as get_attribute reads it.
 Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site);
 // The value that `object.name` at `site` reads when the site's cache answers it at once (an
@@ -167,33 +147,32 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
 // site_store once the attribute was not rebound at once: a name new to an instance's map added
 // where the site writes into the map, else site_set_attribute.
 Result<void> site_store_other(const Value& object, const ast::Attribute* site, Value& v);
+// site_store_at_once for a name the instance's map lacks at the way's position: added where the
+// site added it at the map's present size last time (as the stores of an __init__ fill each new
+// instance in one order), the map has room for it and certainly lacks the name, with its charge
+// (its name and the value's inline size) taken from `heap`, the instance's account. False, with
+// nothing done, otherwise (the general path also reports a charge past the limit).
+bool site_append_at_once(value::InstanceObject& inst, const ast::Attribute* site, std::uint32_t at,
+                         Value& v, value::Heap& heap);
+
 // `inst.name = v` done at once when a way of `site` is of the instance's class and writes into
-// the instance's map, the site added the name at the map's present size last time (as the
-// stores of an __init__ fill each new instance in one order), the map has room for it and
-// certainly lacks the name: the attribute's charge (its name and the value's inline size)
-// taken from `heap`, the instance's account; false, with nothing done, otherwise (the general
-// path also reports a charge past the limit).
-[[gnu::always_inline]] inline bool site_append_own(value::InstanceObject& inst,
-                                                   const ast::Attribute* site, Value& v,
-                                                   value::Heap& heap) {
+// the instance's map: the attribute rebound where the site found it last when `v` takes the
+// charge of the value it replaces, or added as site_append_at_once adds it. False, with nothing
+// done, otherwise.
+[[gnu::always_inline]] inline bool site_store_at_once(value::InstanceObject& inst,
+                                                      const ast::Attribute* site, Value& v,
+                                                      value::Heap& heap) {
     const ast::AttributeCache::Way* way =
         site_way(site, inst.cls.as<value::ClassObject>()->version);
-    value::AttrMap& map = inst.attrs;
-    if (!way || way->write != WRITE_OWN || way->hint != map.size() || !map.has_room() ||
-        map.may_hold(site->attr) || inst.heap_tag != heap.tag() || !heap.symbols ||
-        !inst.vars.is_none())
-        return false;
-    const int charge = quick_charge(v);
-    if (charge < 0) return false;
-    const std::uint64_t bytes =
-        static_cast<std::uint64_t>(charge) + heap.symbols->text(site->attr).size();
-    if (inst.charged() + bytes > value::Object::MAX_CHARGE || heap.accounted() > heap.limit() ||
-        bytes > heap.limit() - heap.accounted())
-        return false;
-    (void)heap.charge(bytes);
-    inst.set_charged(inst.charged() + bytes);
-    map.append_in_room(site->attr, std::move(v));
-    return true;
+    if (!way || way->write != WRITE_OWN) return false;
+    // An instance whose vars() dict was taken keeps it in step through the slow path.
+    if (!inst.vars.is_none()) return false;
+    if (Value* slot = inst.attrs.value_at(way->hint, site->attr)) [[likely]] {
+        if (!same_charge(*slot, v)) return false;
+        const Value previous = std::exchange(*slot, std::move(v));
+        return true;
+    }
+    return site_append_at_once(inst, site, way->hint, v, heap);
 }
 
 // `object.name = v` at `site` for the compiled stores: an instance's attribute rebound or
@@ -202,7 +181,7 @@ Result<void> site_store_other(const Value& object, const ast::Attribute* site, V
 site_store(const Value& object, const ast::Attribute* site, Value& v, value::Heap& heap) {
     if (object.is(Kind::Instance)) [[likely]] {
         auto& inst = *object.as<value::InstanceObject>();
-        if (site_rebind_own(inst, site, v) || site_append_own(inst, site, v, heap)) [[likely]]
+        if (site_store_at_once(inst, site, v, heap)) [[likely]]
             return {};
     }
     return site_store_other(object, site, v);

@@ -33,12 +33,24 @@ public:
     Value set(Symbol name, Value v);
     // Adds an attribute the map does not hold.
     void append(Symbol name, Value v);
-    // Whether append_in_room may add an entry: the buffer has room and the map keeps no index.
-    bool has_room() const {
-        return entries_.size() < entries_.capacity() && entries_.size() + 1 < INDEX_FROM;
+    // The value of entry `i` when the entry is of `name`; null otherwise. The position is
+    // compared in bytes, which spares the hot reads dividing by the entry's size.
+    [[gnu::always_inline]] Value* value_at(std::size_t i, Symbol name) {
+        if (i * sizeof(Entry) < byte_size() && entries_.data()[i].first == name) [[likely]]
+            return &entries_.data()[i].second;
+        return nullptr;
     }
-    // Adds an attribute the map does not hold, where has_room.
-    void append_in_room(Symbol name, Value v) {
+    [[gnu::always_inline]] const Value* value_at(std::size_t i, Symbol name) const {
+        return const_cast<AttrMap*>(this)->value_at(i, name);
+    }
+    // Whether append_in_room may add entry `i`: the map holds `i` entries, its buffer has room
+    // for one more and it keeps no index.
+    [[gnu::always_inline]] bool has_room_at(std::size_t i) const {
+        return i * sizeof(Entry) == byte_size() && entries_.size() < entries_.capacity() &&
+               i + 1 < INDEX_FROM;
+    }
+    // Adds an attribute the map does not hold, where has_room_at its size.
+    [[gnu::always_inline]] void append_in_room(Symbol name, Value v) {
         entries_.emplace_back(name, std::move(v));
         names_ |= bit(name);
     }
@@ -72,6 +84,11 @@ private:
         return NPOS;
     }
     void reindex();
+    std::size_t byte_size() const {
+        return static_cast<std::size_t>(
+            reinterpret_cast<const char*>(std::to_address(entries_.end())) -
+            reinterpret_cast<const char*>(entries_.data()));
+    }
 
     Entries entries_;
     std::uint64_t names_ = 0; // bit(name) of every entry

@@ -54,6 +54,23 @@ Result<Value> local_attribute(Frame& f, const ENode& n) {
     return local_attribute_other(f, n);
 }
 
+// `name.attr` on a module variable: an attribute the site's cache answers at once is read with
+// the operations of the node and of its receiver charged together, entering no level (the read
+// runs no code); else as attribute().
+Result<Value> global_attribute(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    if (fits_in_one_step(s, 1)) [[likely]] {
+        if (const Value* object = globals_of(f).find(Symbol{n.slot})) [[likely]] {
+            if (const Value* v = site_quick_attribute(*object, n.expr->as<Attribute>()))
+                [[likely]] {
+                s.ops += 2;
+                return *v;
+            }
+        }
+    }
+    return attribute(f, n);
+}
+
 // `name.a.b` on a local: when both sites' caches answer at once (an instance's attribute read
 // on an instance), the three operations are charged together and the one level the outer node
 // enters is checked, as the two nodes would charge and enter them; else as attribute().
@@ -163,10 +180,15 @@ const ENode* compile_attribute(Compiler& c, const Attribute* a) {
         return walked_expr(c, a);
     const ENode* object = c.expr(a->value);
     const bool local = leaf_of(a->value) == Leaf::Local;
+    const bool global = operand_leaf(a->value) == Leaf::Global;
     const bool chain = object->run == local_attribute;
-    ENode& n = c.expr_node(local ? local_attribute : chain ? local_attribute_chain : attribute, a);
+    ENode& n = c.expr_node(local    ? local_attribute
+                           : global ? global_attribute
+                           : chain  ? local_attribute_chain
+                                    : attribute,
+                           a);
     n.left = object;
-    if (local) set_leaf(n, a->value, false);
+    if (local || global) set_leaf(n, a->value, false);
     if (chain) n.slot = object->slot;
     return &n;
 }

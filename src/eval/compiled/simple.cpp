@@ -171,27 +171,51 @@ Step assign_attribute(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
-// `local.name = leaf` (a local or an inline constant stored on a local): an instance's
-// attribute rebound or added at once, with the statement's operation and its two leaves'
-// charged together where they reach no check point (and no generator waits to be closed, as
-// enter_stmt would close it); any other case as assign_attribute.
+// The value of the leaf `n` of a store for assign_attribute_leaf: a bound local, an inline
+// constant, or (L Attribute, a local's attribute as local_attribute reads it) an instance's
+// attribute the site's cache answers at once; null otherwise.
+template <Leaf L>
+[[gnu::always_inline]] inline const Value* stored_leaf(Frame& f, const ENode& n) {
+    if constexpr (L == Leaf::Const) return &n.k;
+    const Value& v = f.locals[n.slot];
+    if constexpr (L == Leaf::Local) return is_unbound(v) ? nullptr : &v;
+    if (!v.is(Kind::Instance) || f.state->nesting_depth >= f.state->limits.max_recursion_depth)
+        return nullptr;
+    return site_own_attribute(*v.as<value::InstanceObject>(), n.expr->as<Attribute>());
+}
+
+// `local.name = leaf` (a local, an inline constant or a local's attribute stored on a local):
+// an instance's attribute rebound or added at once, with the statement's operation and its
+// leaves' charged together where they reach no check point (and no generator waits to be
+// closed, as enter_stmt would close it); any other case as assign_attribute.
+template <Leaf L>
 Step assign_attribute_leaf(Frame& f, const SNode& n, Value& ret) {
+    constexpr std::uint64_t ops = 2 + LEAF_OPS<L>;
     state::InterpreterState& s = *f.state;
     const Value& object = f.locals[n.e2->slot];
-    if (object.is(Kind::Instance) && s.ops + 3 < s.ops_check_at && s.unreachable_generators.empty())
-        [[likely]] {
-        const Value& given = n.e->leaf == Leaf::Local ? f.locals[n.e->slot] : n.e->k;
-        if (!is_unbound(given)) [[likely]] {
+    if (object.is(Kind::Instance) && s.ops + ops < s.ops_check_at &&
+        s.unreachable_generators.empty()) [[likely]] {
+        if (const Value* given = stored_leaf<L>(f, *n.e)) [[likely]] {
             auto& inst = *object.as<value::InstanceObject>();
             const Attribute* a = n.stmt->as<Assign>()->targets[0]->as<Attribute>();
-            Value v = given;
-            if (site_rebind_own(inst, a, v) || site_append_own(inst, a, v, s.heap)) [[likely]] {
-                s.ops += 3;
+            Value v = *given;
+            if (site_store_at_once(inst, a, v, s.heap)) [[likely]] {
+                s.ops += ops;
                 return Flow::Next;
             }
         }
     }
     return assign_attribute(f, n, ret);
+}
+
+// The handler of `local.name = value` for a leaf value; null for others.
+StmtFn assign_attribute_leaf_of(Leaf value) {
+    switch (value) {
+    case Leaf::Local: return assign_attribute_leaf<Leaf::Local>;
+    case Leaf::Const: return assign_attribute_leaf<Leaf::Const>;
+    case Leaf::Attribute: return assign_attribute_leaf<Leaf::Attribute>;
+    default: return nullptr;
+    }
 }
 
 // The container and the key are read in place where nothing evaluated after them can rebind
@@ -224,42 +248,9 @@ Step assign_slice(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
-// `local.name op= leaf` on an int or float attribute of an instance and an operand of its
-// kind, whose result needs no value made: rebound in place (a number of the same charge), the
-// statement's operation and its two leaves' charged at once where they reach no check point
-// (and no generator waits to be closed, as enter_stmt would close it); false for the general
-// path.
-[[gnu::always_inline]] inline bool aug_assign_own_number(Frame& f, const SNode& n) {
-    state::InterpreterState& s = *f.state;
-    if (n.e2->leaf != Leaf::Local || (n.e->leaf != Leaf::Local && n.e->leaf != Leaf::Const) ||
-        s.ops + 3 >= s.ops_check_at || !s.unreachable_generators.empty())
-        return false;
-    const Value& object = f.locals[n.e2->slot];
-    if (!object.is(Kind::Instance)) return false;
-    const AugAssign* a = n.stmt->as<AugAssign>();
-    Value* target = site_own_slot(*object.as<value::InstanceObject>(), a->target->as<Attribute>());
-    if (!target) return false;
-    const Value& rhs = n.e->leaf == Leaf::Local ? f.locals[n.e->slot] : n.e->k;
-    if (target->is(Kind::Int) && rhs.is(Kind::Int)) {
-        std::int64_t r;
-        if (!int_fast(a->op, target->int_value(), rhs.int_value(), r)) return false;
-        *target = Value::from_int(r);
-    } else if (target->is(Kind::Float) && rhs.is(Kind::Float)) {
-        double r;
-        if (!float_fast(a->op, target->float_value(), rhs.float_value(), r)) return false;
-        *target = Value::from_float(r);
-    } else {
-        return false;
-    }
-    s.ops += 3;
-    return true;
-}
-
 // `object.name op= value` and `container[key] op= value`: the target's parts are evaluated
 // once and the result stored into the same object.
 Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
-    if (aug_assign_own_number(f, n)) [[likely]]
-        return Flow::Next;
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         const AugAssign* a = n.stmt->as<AugAssign>();
@@ -274,6 +265,50 @@ Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
     return Flow::Next;
+}
+
+// `local.name op= leaf` (a leaf as assign_attribute_leaf reads it) on an int or float attribute
+// of an instance and an operand of its kind, whose result needs no value made: rebound in place
+// (a number of the same charge), the statement's operation and its leaves' charged at once
+// where they reach no check point (and no generator waits to be closed, as enter_stmt would
+// close it); any other case as aug_assign_attribute.
+template <Leaf R>
+Step aug_assign_attribute_leaf(Frame& f, const SNode& n, Value& ret) {
+    constexpr std::uint64_t ops = 2 + LEAF_OPS<R>;
+    state::InterpreterState& s = *f.state;
+    const Value& object = f.locals[n.e2->slot];
+    if (!object.is(Kind::Instance) || s.ops + ops >= s.ops_check_at ||
+        !s.unreachable_generators.empty())
+        return aug_assign_attribute(f, n, ret);
+    const AugAssign* a = n.stmt->as<AugAssign>();
+    Value* target = site_own_slot(*object.as<value::InstanceObject>(), a->target->as<Attribute>());
+    const Value* rhs = target ? stored_leaf<R>(f, *n.e) : nullptr;
+    if (!rhs) return aug_assign_attribute(f, n, ret);
+    if (target->is(Kind::Int) && rhs->is(Kind::Int)) {
+        std::int64_t r;
+        if (!int_fast(a->op, target->int_value(), rhs->int_value(), r))
+            return aug_assign_attribute(f, n, ret);
+        *target = Value::from_int(r);
+    } else if (target->is(Kind::Float) && rhs->is(Kind::Float)) {
+        double r;
+        if (!float_fast(a->op, target->float_value(), rhs->float_value(), r))
+            return aug_assign_attribute(f, n, ret);
+        *target = Value::from_float(r);
+    } else {
+        return aug_assign_attribute(f, n, ret);
+    }
+    s.ops += ops;
+    return Flow::Next;
+}
+
+// The handler of `local.name op= value` for a leaf value; null for others.
+StmtFn aug_assign_attribute_leaf_of(Leaf value) {
+    switch (value) {
+    case Leaf::Local: return aug_assign_attribute_leaf<Leaf::Local>;
+    case Leaf::Const: return aug_assign_attribute_leaf<Leaf::Const>;
+    case Leaf::Attribute: return aug_assign_attribute_leaf<Leaf::Attribute>;
+    default: return nullptr;
+    }
 }
 
 Step aug_assign_item(Frame& f, const SNode& n, Value&) {
@@ -399,9 +434,10 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
         SNode& n = c.stmt_node(fn, a);
         n.e = value;
         compile_target_parts(c, t, n);
-        if (fn == assign_attribute && n.e2->leaf == Leaf::Local &&
-            (value->leaf == Leaf::Local || value->leaf == Leaf::Const))
-            n.run = assign_attribute_leaf;
+        if (fn == assign_attribute && n.e2->leaf == Leaf::Local) {
+            const Leaf leaf = value->leaf != Leaf::Other ? value->leaf : operand_leaf(a->value);
+            if (const StmtFn leaf_fn = assign_attribute_leaf_of(leaf)) n.run = leaf_fn;
+        }
         n.keeps_locals = fn == assign_item && !may_rebind_locals(t->as<Subscript>()->slice);
         return &n;
     }
@@ -424,6 +460,10 @@ const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
             c.stmt_node(t->kind == ExprKind::Attribute ? aug_assign_attribute : aug_assign_item, a);
         compile_target_parts(c, t, n);
         n.e = c.expr(a->value);
+        if (t->kind == ExprKind::Attribute && n.e2->leaf == Leaf::Local) {
+            const Leaf leaf = n.e->leaf != Leaf::Other ? n.e->leaf : operand_leaf(a->value);
+            if (const StmtFn leaf_fn = aug_assign_attribute_leaf_of(leaf)) n.run = leaf_fn;
+        }
         n.keeps_locals = t->kind == ExprKind::Subscript &&
                          !may_rebind_locals(t->as<Subscript>()->slice) &&
                          !may_rebind_locals(a->value);

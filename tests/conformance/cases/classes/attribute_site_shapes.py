@@ -118,3 +118,26 @@ try:
     math.nothing
 except AttributeError as e:
     print("AttributeError", e)
+
+
+# A vars() dict taken from instances the sites have filled sees every later store, and the
+# sites see what is written into it.
+def fill(n):
+    made = [Count() for _ in range(n)]
+    for c in made:
+        c.n = 2
+        c.n += 1
+        c.f *= 4.0
+        c.extra = "e"
+    return made
+
+
+first, second = fill(2)
+d = vars(second)
+for c in fill(1) + [first, second]:
+    c.n = 5
+    c.n += 1
+    c.tail = None
+d["n"] = 10
+second.f += 1.0
+print(d, second.n, vars(first))
