@@ -20,7 +20,8 @@ Result<Value> compare(Frame& f, const ENode& n) {
             Value result;
             for (std::uint32_t i = 0; i < n.count; ++i) {
                 Value right = QV_TRY(run(f, n.kids[i]));
-                if (const int decided = decide_values(c->ops[i], left, right); decided >= 0)
+                if (const int decided = decide_charged(*f.state, c->ops[i], left, right);
+                    decided >= 0)
                     result = Value::from_bool(decided);
                 else
                     result = QV_TRY(compare_op(c->ops[i], left, right));
@@ -63,7 +64,7 @@ Result<Value> compare(Frame& f, const ENode& n) {
     Value held_left, held_right;
     const Value* left = QV_TRY(operand(f, n.left, held_left, r->leaf != Leaf::Other));
     const Value* right = QV_TRY(operand(f, r, held_right, true));
-    if (const int decided = decide_values(op, *left, *right); decided >= 0)
+    if (const int decided = decide_charged(*f.state, op, *left, *right); decided >= 0)
         return Value::from_bool(decided);
     return compare_op(op, *left, *right);
 }

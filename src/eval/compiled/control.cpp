@@ -33,27 +33,55 @@ namespace {
 // How a test is decided. Each decider answers 1 or 0 with the test's operations charged, or
 // -1 with nothing charged, and then the test's general path runs.
 struct General {
-    static int decide(Frame&, const ENode&) { return -1; }
+    [[gnu::always_inline]] static int decide(Frame&, const ENode&) { return -1; }
     static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
 };
 
 // A local name.
 struct LocalTruth {
-    static int decide(Frame& f, const ENode& n) { return decide_local(f, n); }
+    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
+        return decide_local(f, n);
+    }
     static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
 };
 
 // `local.name`.
 struct AttributeTruth {
-    static int decide(Frame& f, const ENode& n) { return decide_attribute(f, n); }
+    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
+        return decide_attribute(f, n);
+    }
     static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
 };
 
 // A single comparison of two leaves.
 template <Leaf L, Leaf R>
 struct LeavesCompared {
-    static int decide(Frame& f, const ENode& n) { return decide_leaves<L, R>(f, n); }
+    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
+        return decide_leaves<L, R>(f, n);
+    }
     static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
+};
+
+// `not operand`, once its node is known not to fold: its operation charged and its level
+// entered as test_not charges and enters them.
+template <typename D>
+struct NotOf {
+    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
+        if (n.expr->as<UnaryOp>()->fold.state != FoldCache::Never) return -1;
+        state::InterpreterState& s = *f.state;
+        if (s.ops + 1 >= s.ops_check_at || s.nesting_depth >= s.limits.max_recursion_depth)
+            return -1;
+        ++s.ops;
+        ++s.nesting_depth;
+        const int t = D::decide(f, *n.left);
+        --s.nesting_depth;
+        if (t < 0) {
+            --s.ops;
+            return -1;
+        }
+        return !t;
+    }
+    static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
 };
 
 template <typename D>
@@ -132,6 +160,11 @@ template <template <typename> class Stmt>
 StmtFn tested_handler(const Expr* test) {
     if (leaf_of(test) == Leaf::Local) return Stmt<LocalTruth>::run;
     if (operand_leaf(test) == Leaf::Attribute) return Stmt<AttributeTruth>::run;
+    if (test->kind == ExprKind::UnaryOp && test->as<UnaryOp>()->op == UnaryOpKind::Not) {
+        const Expr* operand = test->as<UnaryOp>()->operand;
+        if (leaf_of(operand) == Leaf::Local) return Stmt<NotOf<LocalTruth>>::run;
+        if (operand_leaf(operand) == Leaf::Attribute) return Stmt<NotOf<AttributeTruth>>::run;
+    }
     if (test->kind == ExprKind::Compare && test->as<Compare>()->ops.size == 1) {
         const Compare* c = test->as<Compare>();
         const Leaf r = operand_leaf(c->comparators[0]);

@@ -4,10 +4,13 @@
 // the test must run its general path.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "eval/compiled/nodes.hpp"
+#include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 
 namespace quorvane::eval::compiled {
@@ -26,12 +29,61 @@ template <typename T>
     }
 }
 
+// Whether `item` is `needle` or equals it, as a membership scan compares them, where that runs
+// no code: 1 or 0, or -1.
+[[gnu::always_inline]] inline int scanned_equal(const Value& item, const Value& needle) {
+    if (item.same_payload(needle)) return 1;
+    if (item.kind() != needle.kind()) return -1;
+    switch (item.kind()) {
+    case Kind::Int: return item.int_value() == needle.int_value();
+    case Kind::Float: return item.float_value() == needle.float_value();
+    case Kind::String: return value::str_view(item) == value::str_view(needle);
+    case Kind::None:
+    case Kind::Bool: return 0;
+    default: return -1;
+    }
+}
+
+// `needle in container` for a str in a str, or in a list or tuple whose items compare with it
+// without running code; `work` receives the items compared, which the scan charges.
+inline int decide_membership(const Value& needle, const Value& container, std::uint64_t& work) {
+    std::span<const Value> items;
+    switch (container.kind()) {
+    case Kind::String:
+        if (!needle.is(Kind::String)) return -1;
+        return value::str_view(container).find(value::str_view(needle)) != std::string_view::npos;
+    case Kind::Tuple: items = value::tuple_items(container); break;
+    case Kind::List: items = value::list_body(container)->items; break;
+    default: return -1;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int equal = scanned_equal(items[i], needle);
+        if (equal < 0) return -1;
+        if (equal) {
+            work = i + 1;
+            return 1;
+        }
+    }
+    work = items.size();
+    return 0;
+}
+
 // `x op y` on two values whose comparison runs no code: identity of resolved values, ints,
-// floats and strs (their UTF-8 bytes order as their code points do); -1 for the others.
-[[gnu::always_inline]] inline int decide_values(ast::CmpOp op, const Value& x, const Value& y) {
-    if (op == ast::CmpOp::Is || op == ast::CmpOp::IsNot) {
+// floats and strs (their UTF-8 bytes order as their code points do), and membership in a str,
+// list or tuple (`work` receiving the operations its scan charges); -1 for the others.
+[[gnu::always_inline]] inline int decide_values(ast::CmpOp op, const Value& x, const Value& y,
+                                                std::uint64_t& work) {
+    switch (op) {
+    case ast::CmpOp::Is:
+    case ast::CmpOp::IsNot:
         if (x.is(Kind::LazyProxy) || y.is(Kind::LazyProxy)) return -1;
         return (x.same_payload(y) || value::is_same(x, y)) == (op == ast::CmpOp::Is);
+    case ast::CmpOp::In:
+    case ast::CmpOp::NotIn: {
+        const int found = decide_membership(x, y, work);
+        return found < 0 ? -1 : found == (op == ast::CmpOp::In);
+    }
+    default: break;
     }
     if (x.kind() != y.kind()) return -1;
     switch (x.kind()) {
@@ -40,6 +92,18 @@ template <typename T>
     case Kind::String: return ordered(op, value::str_view(x), value::str_view(y));
     default: return -1;
     }
+}
+
+// decide_values for a comparison node whose own operations are charged: the work of a
+// membership scan charged where it reaches no check point, else -1 (the general path charges
+// it).
+[[gnu::always_inline]] inline int decide_charged(state::InterpreterState& s, ast::CmpOp op,
+                                                 const Value& x, const Value& y) {
+    std::uint64_t work = 0;
+    const int decided = decide_values(op, x, y, work);
+    if (decided < 0 || s.ops + work >= s.ops_check_at) return -1;
+    s.ops += work;
+    return decided;
 }
 
 // A comparison of two leaves with its three operations charged at once.
@@ -51,8 +115,10 @@ template <Leaf L, Leaf R>
     if (!leaf_operands_found<L, R>(px, py) || !leaves_fit<L, R>(s)) return -1;
     // An unbound slot fails as the read of its name.
     if ((L == Leaf::Local && is_unbound(*px)) || (R == Leaf::Local && is_unbound(*py))) return -1;
-    const int decided = decide_values(n.expr->as<ast::Compare>()->ops[0], *px, *py);
-    if (decided >= 0) s.ops += LEAVES_OPS<L, R>;
+    std::uint64_t work = 0;
+    const int decided = decide_values(n.expr->as<ast::Compare>()->ops[0], *px, *py, work);
+    if (decided < 0 || s.ops + LEAVES_OPS<L, R> + work >= s.ops_check_at) return -1;
+    s.ops += LEAVES_OPS<L, R> + work;
     return decided;
 }
 
