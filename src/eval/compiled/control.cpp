@@ -37,18 +37,11 @@ struct General {
     static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
 };
 
-// A local name.
-struct LocalTruth {
+// A test of a shape decided in place.
+template <TestShape S>
+struct Shaped {
     [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
-        return decide_local(f, n);
-    }
-    static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
-};
-
-// `local.name`.
-struct AttributeTruth {
-    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
-        return decide_attribute(f, n);
+        return decide_shaped(f, n, S);
     }
     static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
 };
@@ -62,28 +55,6 @@ struct LeavesCompared {
     static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
 };
 
-// `not operand`, once its node is known not to fold: its operation charged and its level
-// entered as test_not charges and enters them.
-template <typename D>
-struct NotOf {
-    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
-        if (n.expr->as<UnaryOp>()->fold.state != FoldCache::Never) return -1;
-        state::InterpreterState& s = *f.state;
-        if (s.ops + 1 >= s.ops_check_at || s.nesting_depth >= s.limits.max_recursion_depth)
-            return -1;
-        ++s.ops;
-        ++s.nesting_depth;
-        const int t = D::decide(f, *n.left);
-        --s.nesting_depth;
-        if (t < 0) {
-            --s.ops;
-            return -1;
-        }
-        return !t;
-    }
-    static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
-};
-
 template <typename D>
 [[gnu::always_inline]] inline Truth test_with(Frame& f, const ENode& n) {
     if (const int decided = D::decide(f, n); decided >= 0) return decided != 0;
@@ -92,22 +63,25 @@ template <typename D>
 
 template <typename D>
 Step if_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(f, n.stmt, [&]() -> Step {
-        return run_block(f, QV_TRY(test_with<D>(f, *n.e)) ? n.body : n.orelse, ret);
-    });
+    return compound(
+        f, n.stmt, QV_STMT_BODY {
+            return run_block(f, QV_TRY(test_with<D>(f, *n.e)) ? n.body : n.orelse, ret);
+        });
 }
 
 template <typename D>
 Step while_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(f, n.stmt, [&]() -> Step {
-        const std::uint64_t limit = f.state->limits.max_while_iterations;
-        for (std::uint64_t count = 1;; ++count) {
-            if (count > limit) return fail(while_limit_exceeded(limit));
-            if (!QV_TRY(test_with<D>(f, *n.e))) break;
-            if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
-        }
-        return run_block(f, n.orelse, ret);
-    });
+    return compound(
+        f, n.stmt, QV_STMT_BODY {
+            const std::uint64_t limit = f.state->limits.max_while_iterations;
+            for (std::uint64_t count = 1;; ++count) {
+                if (count > limit) return fail(while_limit_exceeded(limit));
+                if (!QV_TRY(test_with<D>(f, *n.e))) break;
+                if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out))
+                    return out;
+            }
+            return run_block(f, n.orelse, ret);
+        });
 }
 
 // `for name in range(...)` into a local slot: the ints stepped as the walk of the range steps
@@ -124,23 +98,25 @@ Step for_range(Frame& f, const SNode& n, const value::RangeObject& r, Value& ret
 }
 
 Step for_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(f, n.stmt, [&]() -> Step {
-        Value iterable = QV_TRY(run(f, n.e));
-        if (n.local_target && iterable.is(Kind::Range) && !iterable.as<value::RangeObject>()->wide)
-            [[likely]]
-            return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
-        Walk walk = QV_TRY(Walk::start(iterable));
-        const Expr* target = n.stmt->as<For>()->target;
-        Value item;
-        while (QV_TRY(walk.next(item))) {
-            if (n.local_target)
-                f.locals[n.slot] = std::move(item);
-            else
-                QV_TRY(store_target(f, n, target, std::move(item)));
-            if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
-        }
-        return run_block(f, n.orelse, ret);
-    });
+    return compound(
+        f, n.stmt, QV_STMT_BODY {
+            Value iterable = QV_TRY(run(f, n.e));
+            if (n.local_target && iterable.is(Kind::Range) &&
+                !iterable.as<value::RangeObject>()->wide) [[likely]]
+                return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
+            Walk walk = QV_TRY(Walk::start(iterable));
+            const Expr* target = n.stmt->as<For>()->target;
+            Value item;
+            while (QV_TRY(walk.next(item))) {
+                if (n.local_target)
+                    f.locals[n.slot] = std::move(item);
+                else
+                    QV_TRY(store_target(f, n, target, std::move(item)));
+                if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out))
+                    return out;
+            }
+            return run_block(f, n.orelse, ret);
+        });
 }
 
 template <template <typename> class Stmt, Leaf L>
@@ -158,12 +134,14 @@ StmtFn leaves_handler_of(Leaf r) {
 // and compile_attribute compile into nodes whose operands the deciders read.
 template <template <typename> class Stmt>
 StmtFn tested_handler(const Expr* test) {
-    if (leaf_of(test) == Leaf::Local) return Stmt<LocalTruth>::run;
-    if (operand_leaf(test) == Leaf::Attribute) return Stmt<AttributeTruth>::run;
-    if (test->kind == ExprKind::UnaryOp && test->as<UnaryOp>()->op == UnaryOpKind::Not) {
-        const Expr* operand = test->as<UnaryOp>()->operand;
-        if (leaf_of(operand) == Leaf::Local) return Stmt<NotOf<LocalTruth>>::run;
-        if (operand_leaf(operand) == Leaf::Attribute) return Stmt<NotOf<AttributeTruth>>::run;
+    switch (test_shape(test)) {
+    case TestShape::Local: return Stmt<Shaped<TestShape::Local>>::run;
+    case TestShape::Global: return Stmt<Shaped<TestShape::Global>>::run;
+    case TestShape::Attribute: return Stmt<Shaped<TestShape::Attribute>>::run;
+    case TestShape::Const: return Stmt<Shaped<TestShape::Const>>::run;
+    case TestShape::NotLocal: return Stmt<Shaped<TestShape::NotLocal>>::run;
+    case TestShape::NotAttribute: return Stmt<Shaped<TestShape::NotAttribute>>::run;
+    default: break;
     }
     if (test->kind == ExprKind::Compare && test->as<Compare>()->ops.size == 1) {
         const Compare* c = test->as<Compare>();

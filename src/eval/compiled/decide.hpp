@@ -132,6 +132,29 @@ template <Leaf L, Leaf R>
     }
 }
 
+// The value of a bound local slot in place, its read charged; null (nothing charged) where a
+// check point falls.
+[[gnu::always_inline]] inline const Value* local_in_place(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    const Value& v = f.locals[n.slot];
+    if (is_unbound(v) || s.ops + 1 >= s.ops_check_at) return nullptr;
+    ++s.ops;
+    return &v;
+}
+
+// The value of `local.name` in place where the site's cache answers it at once, charged as
+// local_attribute charges the read (its operation and its receiver's, no level entered); null
+// (nothing charged) otherwise.
+[[gnu::always_inline]] inline const Value* attribute_in_place(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    const Value& object = f.locals[n.slot];
+    if (!object.is(Kind::Instance) || !fits_in_one_step(s, 1)) return nullptr;
+    const Value* v =
+        site_own_attribute(*object.as<value::InstanceObject>(), n.expr->as<ast::Attribute>());
+    if (v) s.ops += 2;
+    return v;
+}
+
 // The truth of a bound local slot holding a scalar, its read charged.
 [[gnu::always_inline]] inline int decide_local(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
@@ -141,18 +164,78 @@ template <Leaf L, Leaf R>
     return t;
 }
 
-// The truth of `local.name` holding a scalar that the site's cache answers, charged as
-// local_attribute charges the read (its operation and its receiver's, no level entered).
+// The truth of a module variable holding a scalar, its read charged.
+[[gnu::always_inline]] inline int decide_global(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    const Value* v = globals_of(f).find(Symbol{n.slot});
+    const int t = v ? scalar_truth(*v) : -1;
+    if (t < 0 || s.ops + 1 >= s.ops_check_at) return -1;
+    ++s.ops;
+    return t;
+}
+
+// The truth of `local.name` holding a scalar that the site's cache answers.
 [[gnu::always_inline]] inline int decide_attribute(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     const Value& object = f.locals[n.slot];
     if (!object.is(Kind::Instance) || !fits_in_one_step(s, 1)) return -1;
     const Value* v =
         site_own_attribute(*object.as<value::InstanceObject>(), n.expr->as<ast::Attribute>());
-    if (!v) return -1;
-    const int t = scalar_truth(*v);
+    const int t = v ? scalar_truth(*v) : -1;
     if (t >= 0) s.ops += 2;
     return t;
+}
+
+// `not operand` once its node is known not to fold, its operand's truth decided by `operand`:
+// the node's operation charged and its level entered as test_not charges and enters them.
+template <typename F>
+[[gnu::always_inline]] inline int decide_not(Frame& f, const ENode& n, F&& operand) {
+    if (n.expr->as<ast::UnaryOp>()->fold.state != ast::FoldCache::Never) return -1;
+    state::InterpreterState& s = *f.state;
+    if (s.ops + 1 >= s.ops_check_at || s.nesting_depth >= s.limits.max_recursion_depth) return -1;
+    ++s.ops;
+    ++s.nesting_depth;
+    const int t = operand(f, *n.left);
+    --s.nesting_depth;
+    if (t < 0) {
+        --s.ops;
+        return -1;
+    }
+    return !t;
+}
+
+// The shapes of test whose truth is decided in place, as the compiler finds them in the tree:
+// a local, a module variable, `local.name`, an inline constant, and `not` of a local or of
+// `local.name`.
+enum class TestShape : std::uint8_t {
+    General,
+    Local,
+    Global,
+    Attribute,
+    Const,
+    NotLocal,
+    NotAttribute
+};
+
+TestShape test_shape(const ast::Expr* e);
+
+// The truth of a node of shape `shape`, or -1 (nothing charged).
+[[gnu::always_inline]] inline int decide_shaped(Frame& f, const ENode& n, TestShape shape) {
+    switch (shape) {
+    case TestShape::Local: return decide_local(f, n);
+    case TestShape::Global: return decide_global(f, n);
+    case TestShape::Attribute: return decide_attribute(f, n);
+    case TestShape::Const: {
+        state::InterpreterState& s = *f.state;
+        const int t = scalar_truth(n.k);
+        if (t < 0 || s.ops + 1 >= s.ops_check_at) return -1;
+        ++s.ops;
+        return t;
+    }
+    case TestShape::NotLocal: return decide_not(f, n, decide_local);
+    case TestShape::NotAttribute: return decide_not(f, n, decide_attribute);
+    default: return -1;
+    }
 }
 
 // The test of a single comparison on its general path, for a decider that could not answer.
