@@ -57,7 +57,14 @@ types::ArithOp arith_op(Operator op) {
 }
 
 bool float_power_fast(double x, double y, double& r) {
-    if (x == 0 || !std::isfinite(x) || !std::isfinite(y)) return false;
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    if (x == 0) {
+        // 0.0 ** y keeps the base's sign for an odd integral exponent; a negative exponent
+        // raises.
+        if (y < 0) return false;
+        r = y == 0 ? 1.0 : std::fmod(y, 2.0) == 1.0 ? x : 0.0;
+        return true;
+    }
     if (x > 0) {
         r = std::pow(x, y);
     } else {
@@ -73,17 +80,10 @@ namespace {
 // `x ** e` for a small exponent while the result fits 64 bits and the int limit allows 64
 // bits; nothing otherwise (the general power decides).
 std::optional<Value> int_power_fast(std::int64_t x, std::int64_t e) {
-    if (e < 0 || e > 63) return std::nullopt;
     if (const value::Heap* h = value::current_heap(); h && h->max_int_bits < 64)
         return std::nullopt;
-    std::int64_t result = 1, base = x;
-    for (std::int64_t n = e;;) {
-        if ((n & 1) && __builtin_mul_overflow(result, base, &result)) return std::nullopt;
-        n >>= 1;
-        if (!n) break;
-        if (__builtin_mul_overflow(base, base, &base)) return std::nullopt;
-    }
-    return Value::from_int(result);
+    if (std::int64_t r; int_power_fits(x, e, r)) return Value::from_int(r);
+    return std::nullopt;
 }
 
 // The builtin layer, or the operator protocol when an operand is an instance. `inplace`
@@ -120,9 +120,7 @@ Result<Value> arith(Operator op, const Value& a, const Value& b) {
                                                        : op == Operator::Mod
                                                            ? "integer modulo by zero"
                                                            : "integer division or modulo by zero");
-        constexpr std::int64_t EXACT = std::int64_t(1) << 53;
-        if (op == Operator::Div && x > -EXACT && x < EXACT && y > -EXACT && y < EXACT)
-            return Value::from_float(double(x) / double(y));
+        if (double r; op == Operator::Div && int_divide_fast(x, y, r)) return Value::from_float(r);
         if (op == Operator::Add || op == Operator::Sub || op == Operator::Mult) {
             const __int128 x = a.int_value(), y = b.int_value();
             return value::int_from_i128(op == Operator::Add   ? x + y

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "numeric/float_divmod.hpp"
 #include "objects/exception_value.hpp"
 #include "text/fill.hpp"
 #include "types/support.hpp"
@@ -68,25 +69,8 @@ Result<Value> float_binary(ArithOp op, double a, double b) {
             return raise_error(Exc::ZeroDivisionError, op == ArithOp::Mod
                                                            ? "float modulo"
                                                            : "float floor division by zero");
-        double mod = std::fmod(a, b);
-        double div = (a - mod) / b;
-        if (mod != 0.0) {
-            if ((b < 0) != (mod < 0)) {
-                mod += b;
-                div -= 1.0;
-            }
-        } else {
-            mod = std::copysign(0.0, b);
-        }
-        if (op == ArithOp::Mod) return Value::from_float(mod);
-        double floordiv;
-        if (div != 0.0) {
-            floordiv = std::floor(div);
-            if (div - floordiv > 0.5) floordiv += 1.0;
-        } else {
-            floordiv = std::copysign(0.0, a / b);
-        }
-        return Value::from_float(floordiv);
+        return Value::from_float(op == ArithOp::Mod ? numeric::float_mod(a, b)
+                                                    : numeric::float_floor_div(a, b));
     }
     case ArithOp::Pow: return float_power(a, b);
     default: return Value::not_implemented();

@@ -1,8 +1,9 @@
 // Binary and unary operators. `a op b` on two leaves (local slots, inline constants) of ints
-// or floats is computed in place when its three operations reach no check point.
-#include "eval/arith_fast.hpp"
+// or floats is computed in place when its three operations reach no check point; larger
+// arithmetic trees over such operands are tried unboxed in one pass (arith_tree.cpp).
 #include "eval/compiled/nodes.hpp"
 #include "eval/constant_fold.hpp"
+#include "eval/numbers.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 
@@ -14,16 +15,10 @@ namespace {
 
 // The operator on two numbers (ints, floats, one of each) in place where it needs no value
 // made, else the operator itself.
-[[gnu::always_inline]] inline Result<Value> numbers_fast(Operator op, const Value& x,
-                                                         const Value& y) {
-    const bool xi = x.is(Kind::Int), yi = y.is(Kind::Int);
-    if (xi && yi) {
-        if (std::int64_t r; int_fast(op, x.int_value(), y.int_value(), r))
-            return Value::from_int(r);
-    } else if ((xi || x.is(Kind::Float)) && (yi || y.is(Kind::Float))) {
-        const double a = xi ? double(x.int_value()) : x.float_value();
-        const double c = yi ? double(y.int_value()) : y.float_value();
-        if (double r; float_fast(op, a, c, r)) return Value::from_float(r);
+[[gnu::always_inline]] inline Result<Value>
+numbers_fast(const state::InterpreterState& s, Operator op, const Value& x, const Value& y) {
+    if (Number a, b; number_of(x, a) && number_of(y, b)) {
+        if (number_binary(op, s.heap.max_int_bits, a, b)) return value_of(a);
     } else if ((x.is(Kind::Instance) && !y.is(Kind::LazyProxy)) ||
                (y.is(Kind::Instance) && !x.is(Kind::LazyProxy))) {
         return user_binary_op(op, x, y, false);
@@ -40,7 +35,7 @@ Result<Value> binop(Frame& f, const ENode& n) {
             Value operands[2];
             operands[0] = QV_TRY(run(f, n.left));
             operands[1] = QV_TRY(run(f, n.right));
-            Value v = QV_TRY(numbers_fast(b->op, operands[0], operands[1]));
+            Value v = QV_TRY(numbers_fast(*f.state, b->op, operands[0], operands[1]));
             if (b->fold.state == FoldCache::Untried) [[unlikely]]
                 keep_fold(f, b, b->fold, v, operands);
             return v;
@@ -56,18 +51,20 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
     // Once the node is known not to fold, its value is the operation's.
     if (leaf_operands_found<L, R>(px, py) && b->fold.state == FoldCache::Never &&
         leaves_fit<L, R>(s)) {
-        const Value &x = *px, &y = *py;
-        if (x.is(Kind::Int) && y.is(Kind::Int)) {
-            if (std::int64_t r; int_fast(b->op, x.int_value(), y.int_value(), r)) {
-                s.ops += LEAVES_OPS<L, R>;
-                return Value::from_int(r);
-            }
-        } else if (x.is(Kind::Float) && y.is(Kind::Float)) {
-            if (double r; float_fast(b->op, x.float_value(), y.float_value(), r)) {
-                s.ops += LEAVES_OPS<L, R>;
-                return Value::from_float(r);
-            }
+        if (Number x, y; number_of(*px, x) && number_of(*py, y) &&
+                         number_binary(b->op, s.heap.max_int_bits, x, y)) {
+            s.ops += LEAVES_OPS<L, R>;
+            return value_of(x);
         }
+    }
+    return binop(f, n);
+}
+
+// `a op b` whose operands form an arithmetic tree with it.
+Result<Value> binop_tree(Frame& f, const ENode& n) {
+    if (Value v; arith_tree_value(f, *n.tree, v)) [[likely]] {
+        QV_TRY(f.state->charge_ops(n.tree->ops));
+        return v;
     }
     return binop(f, n);
 }
@@ -109,6 +106,14 @@ Result<Value> unary(Frame& f, const ENode& n) {
         });
 }
 
+Result<Value> unary_tree(Frame& f, const ENode& n) {
+    if (Value v; arith_tree_value(f, *n.tree, v)) [[likely]] {
+        QV_TRY(f.state->charge_ops(n.tree->ops));
+        return v;
+    }
+    return unary(f, n);
+}
+
 // `not operand` as a test: the truth of its operand negated, the operand's value not made
 // where its node decides its truth in place; the node's operation and level as unary()
 // charges and enters them. Until the node is known not to fold it runs as unary(), unless its
@@ -134,12 +139,13 @@ Truth test_not(Frame& f, const ENode& n) {
 const ENode* compile_binop(Compiler& c, const BinOp* b) {
     const ENode* left = c.expr(b->left);
     const ENode* right = c.expr(b->right);
-    ExprFn fn = leaves_handler(operand_leaf(b->left), operand_leaf(b->right));
-    if (!fn) fn = binop;
-    ENode& n = c.expr_node(fn, b);
+    const ExprFn leaves = leaves_handler(operand_leaf(b->left), operand_leaf(b->right));
+    const ArithTree* tree = leaves ? nullptr : c.arith_tree(b);
+    ENode& n = c.expr_node(leaves ? leaves : tree ? binop_tree : binop, b);
     n.left = left;
     n.right = right;
-    if (fn != binop) {
+    n.tree = tree;
+    if (leaves) {
         set_leaf(n, b->left, false);
         set_leaf(n, b->right, true);
     }
@@ -148,8 +154,10 @@ const ENode* compile_binop(Compiler& c, const BinOp* b) {
 
 const ENode* compile_unary(Compiler& c, const UnaryOp* u) {
     const ENode* operand = c.expr(u->operand);
-    ENode& n = c.expr_node(unary, u);
+    const ArithTree* tree = c.arith_tree(u);
+    ENode& n = c.expr_node(tree ? unary_tree : unary, u);
     n.left = operand;
+    n.tree = tree;
     if (u->op == UnaryOpKind::Not) n.test = test_not;
     return &n;
 }

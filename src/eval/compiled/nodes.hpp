@@ -40,6 +40,7 @@ using TestFn = Truth (*)(Frame& f, const ENode& n);
 enum class Leaf : std::uint8_t { Other, Local, Const, Global, Attribute };
 
 struct Clause;
+struct ArithTree;
 
 struct ENode {
     ExprFn run;
@@ -54,6 +55,7 @@ struct ENode {
     Leaf leaf = Leaf::Other; // what the node is when it is a leaf
     TestFn test = nullptr;   // its truth decided in place, for a test
     const Clause* clauses = nullptr; // the for clauses of a comprehension
+    const ArithTree* tree = nullptr; // an arithmetic tree run unboxed (arith_tree.cpp)
     // No operand after the first rebinds a local slot: a local first operand (a receiver, a
     // container) may be read in place while they run.
     bool keeps_locals = false;
@@ -67,6 +69,49 @@ struct Clause {
     const ENode* const* ifs = nullptr;
     std::uint32_t slot = 0;
     bool local_target = false;
+};
+
+// One step of an arithmetic tree in postfix order: an operand read and pushed, an operator
+// applied to the two operands on top, or to the one on top and an operand it reads.
+struct TreeStep {
+    enum What : std::uint8_t {
+        // Operands: a local slot, a module variable, a cell of this call or of the closure,
+        // an attribute (of the name of kind `object`), a literal.
+        Local,
+        Global,
+        Cell,
+        Free,
+        Attribute,
+        Number,
+        // The operator on the two operands on top; then on the one on top and an operand of
+        // kind `what - BinaryLocal`.
+        Binary,
+        BinaryLocal,
+        BinaryGlobal,
+        BinaryCell,
+        BinaryFree,
+        BinaryAttribute,
+        BinaryNumber,
+        Unary
+    };
+    What what;
+    What object = Local;                             // of an attribute operand
+    ast::Operator op = ast::Operator::Add;           // of the binary steps
+    ast::UnaryOpKind unary = ast::UnaryOpKind::USub; // of Unary
+    std::uint32_t slot = 0; // the slot (a global's symbol) of a name or an attribute's object
+    const ast::Attribute* site = nullptr; // of an attribute operand
+    Value k;                              // of a literal: an int or a float
+};
+
+// An expression of arithmetic operators whose operands are all read without running code:
+// its steps, the operations its nodes charge, the nesting levels its deepest path enters, and
+// how often its operands were not numbers it computes in place.
+struct ArithTree {
+    const TreeStep* steps;
+    std::uint32_t count;
+    std::uint32_t ops;
+    std::uint32_t levels;
+    mutable std::uint32_t misses = 0;
 };
 
 // Evaluates a node. Leaves are read in place while their operation reaches no check point
@@ -236,6 +281,8 @@ struct Store {
     std::vector<std::unique_ptr<Clause[]>> clause_lists;
     std::vector<std::unique_ptr<Handler[]>> handler_lists;
     std::vector<std::unique_ptr<Block[]>> block_lists;
+    std::vector<std::unique_ptr<TreeStep[]>> tree_steps;
+    std::deque<ArithTree> trees;
 };
 
 class Compiler {
@@ -261,6 +308,9 @@ public:
         store_.block_lists.push_back(std::move(out));
         return kept;
     }
+    // The arithmetic tree of `e`, a binary or unary operator, when it is one (arith_tree.cpp);
+    // null otherwise.
+    const ArithTree* arith_tree(const ast::Expr* e);
     ENode& expr_node(ExprFn fn, const ast::Expr* e);
     SNode& stmt_node(StmtFn fn, const ast::Stmt* s);
 
@@ -336,6 +386,11 @@ const ENode* walked_expr(Compiler& c, const ast::Expr* e);
 const ENode* compile_name(Compiler& c, const ast::Name* n);
 const ENode* compile_constant(Compiler& c, const ast::Constant* k);
 const ENode* compile_binop(Compiler& c, const ast::BinOp* b);
+// The value of an arithmetic tree computed unboxed in one pass into `out`, where every operand
+// is an int or float, no operation needs a value made or fails, its levels pass no limit and
+// its operations (`t.ops`, for the caller to charge) the operation limit; false for the
+// general evaluation.
+bool arith_tree_value(Frame& f, const ArithTree& t, Value& out);
 const ENode* compile_unary(Compiler& c, const ast::UnaryOp* u);
 const ENode* compile_compare(Compiler& c, const ast::Compare* cmp);
 const ENode* compile_boolop(Compiler& c, const ast::BoolOp* b);
@@ -355,6 +410,14 @@ const ENode* compile_slice(Compiler& c, const ast::Slice* s);
 Result<void> slice_bounds(Frame& f, const ENode& n, Value (&bounds)[3]);
 const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
 const ENode* compile_generator_expression(Compiler& c, const ast::GeneratorExp* g);
+// The node of a generator expression without awaits, which makes its generator; and the value
+// of list(), tuple() or set() called on it alone, its node's operation and level entered as the
+// argument's.
+Result<Value> generator_expression(Frame& f, const ENode& n);
+inline bool is_generator_expression(const ENode* n) {
+    return n->run == generator_expression;
+}
+Result<Value> gather_expression(Frame& f, const ENode& n, functions::Gathering into);
 const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
 const ENode* compile_named(Compiler& c, const ast::NamedExpr* e);
 const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);
@@ -397,11 +460,14 @@ inline Result<Value> nested(Frame& f, F&& body) {
     QV_TRY(s.increment_ops());
     if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
         return fail(s.recursion_error());
-    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
-    ++s.nesting_depth;
-    Result<Value> r = check ? grow_stack(s.stack_window, body) : body();
-    --s.nesting_depth;
-    return r;
+    // The level is left once the body's value is in the result: every return builds it in
+    // place, with no copy.
+    struct Level {
+        std::uint32_t& depth;
+        ~Level() { --depth; }
+    } level{s.nesting_depth};
+    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0) return grow_stack(s.stack_window, body);
+    return body();
 }
 
 // Whether a node with `leaves` leaf operands may run in one step: its operations charged at
@@ -444,6 +510,22 @@ inline EvalError stamped(const Frame& f, EvalError e, const ast::Stmt* s) {
 
 // A compound statement's body, inlined into its handler (as QV_NODE_BODY).
 #define QV_STMT_BODY [&]() __attribute__((always_inline))->Step
+
+// `return value`, as a statement of a block: the value into `ret`.
+Step return_value(Frame& f, const SNode& n, Value& ret);
+// The failure `out` of the value of the return statement `s`, stamped as the statement's.
+[[gnu::cold]] void stamp_returned(const Frame& f, Result<Value>& out, const ast::Stmt* s);
+
+// The return statement `n` of a function's own body (return_value's node) as the call's
+// result, written once.
+[[gnu::always_inline]] inline Result<Value> returned(Frame& f, const SNode& n) {
+    Result<void> entered = enter_stmt(*f.state);
+    Result<Value> out =
+        entered ? run(f, n.e) : Result<Value>(std::unexpect, std::move(entered).error());
+    if (!out && entered) [[unlikely]]
+        stamp_returned(f, out, n.stmt);
+    return out;
+}
 
 // eval_stmt's entry to a compound statement: the nesting limit, the native stack check, one
 // level entered while `body` runs, and its failures stamped with the statement's line.

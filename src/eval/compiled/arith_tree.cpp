@@ -1,0 +1,249 @@
+// Arithmetic trees: `(a.x - b.x) ** 2 + (a.y - b.y) ** 2`, an expression of binary and unary
+// operators whose operands are names (locals, module variables, cells), attributes of names and
+// number literals. Reading those runs no code, so the whole tree can be tried unboxed in one
+// pass over its steps: every operand an int or a float, every operation one that needs no value
+// made and cannot fail, its levels under the nesting limit and its operations short of the
+// operation limit. When any of that does not hold, nothing has been charged or changed and the
+// tree's node evaluates it in full, node by node.
+#include "eval/compiled/nodes.hpp"
+#include "eval/names.hpp"
+#include "eval/numbers.hpp"
+#include "objects/function_object.hpp"
+
+namespace quorvane::eval::compiled {
+
+using namespace ast;
+
+namespace {
+
+// The most steps of a tree and the most operands on its stack at once.
+constexpr std::size_t MAX_STEPS = 32;
+constexpr int MAX_HEIGHT = 8;
+// Once its operands were this many times more often not numbers it computes than numbers, a
+// tree is left to the full evaluation for good.
+constexpr std::uint32_t MAX_MISSES = 8;
+
+// A bound name of kind `W` read in place; null when unbound.
+template <TreeStep::What W>
+[[gnu::always_inline]] inline const Value* named(Frame& f, std::uint32_t slot) {
+    if constexpr (W == TreeStep::Local) return &f.locals[slot];
+    if constexpr (W == TreeStep::Global) return globals_of(f).find(Symbol{slot});
+    if constexpr (W == TreeStep::Cell || W == TreeStep::Free) {
+        const value::CellObject& c =
+            W == TreeStep::Cell ? *f.cells[slot] : *f.function->closure[slot];
+        return c.bound ? &c.value : nullptr;
+    }
+}
+
+const Value* attribute_object(Frame& f, const TreeStep& p) {
+    switch (p.object) {
+    case TreeStep::Global: return named<TreeStep::Global>(f, p.slot);
+    case TreeStep::Cell: return named<TreeStep::Cell>(f, p.slot);
+    case TreeStep::Free: return named<TreeStep::Free>(f, p.slot);
+    default: return &f.locals[p.slot];
+    }
+}
+
+// The operand a step of kind (or fused operand kind) `W` reads, as a number.
+template <TreeStep::What W>
+[[gnu::always_inline]] inline bool operand(Frame& f, const TreeStep& p, Number& out) {
+    if constexpr (W == TreeStep::Number) {
+        return number_of(p.k, out);
+    } else if constexpr (W == TreeStep::Attribute) {
+        const Value* object =
+            p.object == TreeStep::Local ? &f.locals[p.slot] : attribute_object(f, p);
+        if (!object) return false;
+        const Value* v = nullptr;
+        if (object->is(Kind::Instance)) [[likely]]
+            v = site_own_attribute(*object->as<value::InstanceObject>(), p.site);
+        if (!v) v = site_cached_attribute(*object, p.site);
+        return v && number_of(*v, out);
+    } else {
+        const Value* v = named<W>(f, p.slot);
+        return v && number_of(*v, out);
+    }
+}
+
+// The kind of operand a name of kind `kind` is; false for names of other kinds.
+bool name_operand(NameKind kind, TreeStep::What& out) {
+    switch (kind) {
+    case NameKind::Local: out = TreeStep::Local; return true;
+    case NameKind::Global: out = TreeStep::Global; return true;
+    case NameKind::Cell: out = TreeStep::Cell; return true;
+    case NameKind::Free: out = TreeStep::Free; return true;
+    default: return false;
+    }
+}
+
+// The slot of a name of an operand: a module variable's by its symbol.
+std::uint32_t name_slot(const Name* n) {
+    const NameRef ref = NameRef::decode(n->slot);
+    return ref.kind == NameKind::Global ? n->id.id : ref.index;
+}
+
+// The steps of a tree as the compiler gathers them.
+struct Gathered {
+    TreeStep steps[MAX_STEPS];
+    std::size_t count = 0;
+    std::uint32_t ops = 0;
+    int height = 0, max_height = 0;
+    bool reads = false; // some operand is not a literal
+};
+
+bool push(Gathered& g, const TreeStep& step, int height_change) {
+    if (g.count == MAX_STEPS) return false;
+    g.steps[g.count++] = step;
+    g.height += height_change;
+    g.max_height = std::max(g.max_height, g.height);
+    return g.max_height <= MAX_HEIGHT;
+}
+
+// Adds the steps of `e` and its nesting levels into `levels`; false when `e` is no part of a
+// tree.
+bool gather(Gathered& g, const Expr* e, std::uint32_t& levels) {
+    switch (e->kind) {
+    case ExprKind::Name: {
+        TreeStep step{};
+        if (!name_operand(NameRef::decode(e->as<Name>()->slot).kind, step.what)) return false;
+        step.slot = name_slot(e->as<Name>());
+        g.ops += 1;
+        g.reads = true;
+        levels = 0;
+        return push(g, step, 1);
+    }
+    case ExprKind::Constant: {
+        TreeStep step{};
+        step.what = TreeStep::Number;
+        Number n;
+        if (!inline_constant(e->as<Constant>(), step.k) || !number_of(step.k, n)) return false;
+        g.ops += 1;
+        levels = 0;
+        return push(g, step, 1);
+    }
+    case ExprKind::Attribute: {
+        // Read as the attribute node reads it: two operations (its own and its object's), one
+        // level.
+        const Attribute* a = e->as<Attribute>();
+        TreeStep step{};
+        if (a->ctx != ExprContext::Load || a->value->kind != ExprKind::Name ||
+            !name_operand(NameRef::decode(a->value->as<Name>()->slot).kind, step.object))
+            return false;
+        step.what = TreeStep::Attribute;
+        step.slot = name_slot(a->value->as<Name>());
+        step.site = a;
+        g.ops += 2;
+        g.reads = true;
+        levels = 1;
+        return push(g, step, 1);
+    }
+    case ExprKind::BinOp: {
+        const BinOp* b = e->as<BinOp>();
+        std::uint32_t left = 0, right = 0;
+        if (b->op == Operator::MatMult || !gather(g, b->left, left)) return false;
+        const std::size_t right_start = g.count;
+        if (!gather(g, b->right, right)) return false;
+        g.ops += 1;
+        levels = 1 + std::max(left, right);
+        // A right operand of one step is read by the operator's step.
+        TreeStep& last = g.steps[g.count - 1];
+        if (g.count == right_start + 1 && last.what <= TreeStep::Number) {
+            last.what = static_cast<TreeStep::What>(TreeStep::BinaryLocal + last.what);
+            last.op = b->op;
+            --g.height;
+            return true;
+        }
+        TreeStep step{};
+        step.what = TreeStep::Binary;
+        step.op = b->op;
+        return push(g, step, -1);
+    }
+    case ExprKind::UnaryOp: {
+        const UnaryOp* u = e->as<UnaryOp>();
+        std::uint32_t operand = 0;
+        if (u->op == UnaryOpKind::Not || !gather(g, u->operand, operand)) return false;
+        g.ops += 1;
+        levels = 1 + operand;
+        // The sign of a literal is the literal's.
+        TreeStep& last = g.steps[g.count - 1];
+        if (last.what == TreeStep::Number && u->op != UnaryOpKind::Invert) {
+            if (u->op == UnaryOpKind::USub)
+                last.k = last.k.is(Kind::Int) ? Value::from_int(-last.k.int_value())
+                                              : Value::from_float(-last.k.float_value());
+            return true;
+        }
+        TreeStep step{};
+        step.what = TreeStep::Unary;
+        step.unary = u->op;
+        return push(g, step, 0);
+    }
+    default: return false;
+    }
+}
+
+// The tree no longer tried once its operands keep being other values.
+bool missed(const ArithTree& t) {
+    ++t.misses;
+    return false;
+}
+
+} // namespace
+
+const ArithTree* Compiler::arith_tree(const Expr* e) {
+    Gathered g;
+    std::uint32_t levels = 0;
+    // A tree of literals alone is folded as CPython folds it.
+    if (!gather(g, e, levels) || !g.reads) return nullptr;
+    auto steps = std::make_unique<TreeStep[]>(g.count);
+    std::copy(g.steps, g.steps + g.count, steps.get());
+    ArithTree& t = store_.trees.emplace_back(
+        ArithTree{steps.get(), static_cast<std::uint32_t>(g.count), g.ops, levels});
+    store_.tree_steps.push_back(std::move(steps));
+    return &t;
+}
+
+bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
+    state::InterpreterState& s = *f.state;
+    if (t.misses >= MAX_MISSES || s.nesting_depth + t.levels > s.limits.max_recursion_depth)
+        return false;
+    // Passing a check point is left to the caller's charge, unless the operation limit falls
+    // within the tree.
+    if (s.ops + t.ops >= s.ops_check_at &&
+        (s.ops_exhausted || s.ops + t.ops >= s.limits.max_operations)) [[unlikely]]
+        return false;
+    const std::uint64_t bits = s.heap.max_int_bits;
+    Number stack[MAX_HEIGHT];
+    Number* top = stack;
+    Number y{};
+    for (const TreeStep *p = t.steps, *end = p + t.count; p != end; ++p) {
+        switch (p->what) {
+#define QV_TREE_OPERAND(W)                                                                         \
+    case TreeStep::W:                                                                              \
+        if (!operand<TreeStep::W>(f, *p, *top++)) return missed(t);                                \
+        break;                                                                                     \
+    case TreeStep::Binary##W:                                                                      \
+        if (!operand<TreeStep::W>(f, *p, y) || !number_binary(p->op, bits, top[-1], y))            \
+            return missed(t);                                                                      \
+        break;
+            QV_TREE_OPERAND(Local)
+            QV_TREE_OPERAND(Global)
+            QV_TREE_OPERAND(Cell)
+            QV_TREE_OPERAND(Free)
+            QV_TREE_OPERAND(Attribute)
+            QV_TREE_OPERAND(Number)
+#undef QV_TREE_OPERAND
+        case TreeStep::Binary:
+            --top;
+            if (!number_binary(p->op, bits, top[-1], *top)) return missed(t);
+            break;
+        case TreeStep::Unary:
+            if (!number_unary(p->unary, top[-1])) return missed(t);
+            break;
+        }
+    }
+    if (t.misses) [[unlikely]]
+        --t.misses;
+    out = value_of(stack[0]);
+    return true;
+}
+
+} // namespace quorvane::eval::compiled
