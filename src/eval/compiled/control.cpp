@@ -5,7 +5,9 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
+#include "objects/tuple.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval {
@@ -97,6 +99,25 @@ Step for_range(Frame& f, const SNode& n, const value::RangeObject& r, Value& ret
     return run_block(f, n.orelse, ret);
 }
 
+// `for ... in` a list or a tuple: its items read by index as the walk reads them (a list live,
+// as CPython reads it), each bound to the target.
+Step for_items(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
+    const bool list = iterable.is(Kind::List);
+    const Expr* target = n.stmt->as<For>()->target;
+    for (std::size_t i = 0;; ++i) {
+        const std::span<const Value> items =
+            list ? std::span<const Value>(value::list_body(iterable)->items)
+                 : value::tuple_items(iterable);
+        if (i >= items.size()) break;
+        if (n.local_target)
+            f.locals[n.slot] = items[i];
+        else
+            QV_TRY(store_target(f, n, target, items[i]));
+        if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
+    }
+    return run_block(f, n.orelse, ret);
+}
+
 Step for_stmt(Frame& f, const SNode& n, Value& ret) {
     return compound(
         f, n.stmt, QV_STMT_BODY {
@@ -104,6 +125,8 @@ Step for_stmt(Frame& f, const SNode& n, Value& ret) {
             if (n.local_target && iterable.is(Kind::Range) &&
                 !iterable.as<value::RangeObject>()->wide) [[likely]]
                 return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
+            if (iterable.is(Kind::List) || iterable.is(Kind::Tuple))
+                return for_items(f, n, iterable, ret);
             Walk walk = QV_TRY(Walk::start(iterable));
             const Expr* target = n.stmt->as<For>()->target;
             Value item;
