@@ -77,7 +77,9 @@ inline int decide_membership(const Value& needle, const Value& container, std::u
     case ast::CmpOp::Is:
     case ast::CmpOp::IsNot:
         if (x.is(Kind::LazyProxy) || y.is(Kind::LazyProxy)) return -1;
-        return (x.same_payload(y) || value::is_same(x, y)) == (op == ast::CmpOp::Is);
+        // Values of two kinds are never one object.
+        return (x.same_payload(y) || (x.kind() == y.kind() && value::is_same(x, y))) ==
+               (op == ast::CmpOp::Is);
     case ast::CmpOp::In:
     case ast::CmpOp::NotIn: {
         const int found = decide_membership(x, y, work);
