@@ -478,6 +478,29 @@ BODIES = {
                 print([i for i in range(2) if f or t], 'a' if t and f else 'b')
         print(not (f and t), (f or t).truth)
     """,
+    "tests of leaves, attributes and membership": """
+        class P:
+            def __init__(self):
+                self.n = 0
+                self.s = 'ab'
+                self.none = None
+        p = P()
+        words = ('ab', 'cd')
+        mixed = [1, 'a', 2.5, None]
+        k = 0
+        while k < 3 and not p.none:
+            k += 1
+            if not p.n:
+                p.n = k
+            if p.s == 'ab' and k in [3, 1]:
+                print('in', k)
+            if p.s < 'b' or k not in (2, 4):
+                print('lt', k)
+            if 'c' in p.s or p.s in words or k in mixed:
+                print('sub', k)
+            if p.none is None and p.n:
+                print(1.5 if p.s >= 'ab' else 'no')
+    """,
 }
 
 

@@ -20,7 +20,8 @@ Result<Value> compare(Frame& f, const ENode& n) {
             Value result;
             for (std::uint32_t i = 0; i < n.count; ++i) {
                 Value right = QV_TRY(run(f, n.kids[i]));
-                if (const int decided = decide_values(c->ops[i], left, right); decided >= 0)
+                if (const int decided = decide_charged(*f.state, c->ops[i], left, right);
+                    decided >= 0)
                     result = Value::from_bool(decided);
                 else
                     result = QV_TRY(compare_op(c->ops[i], left, right));
@@ -63,7 +64,7 @@ Result<Value> compare(Frame& f, const ENode& n) {
     Value held_left, held_right;
     const Value* left = QV_TRY(operand(f, n.left, held_left, r->leaf != Leaf::Other));
     const Value* right = QV_TRY(operand(f, r, held_right, true));
-    if (const int decided = decide_values(op, *left, *right); decided >= 0)
+    if (const int decided = decide_charged(*f.state, op, *left, *right); decided >= 0)
         return Value::from_bool(decided);
     return compare_op(op, *left, *right);
 }
@@ -142,18 +143,46 @@ std::pair<ExprFn, TestFn> leaves_handlers(Leaf l, Leaf r) {
     }
 }
 
+// The shapes of the first SHAPED_OPERANDS operands of an and/or node, kept in its `slot`.
+constexpr std::uint32_t SHAPE_BITS = 3, SHAPED_OPERANDS = 10;
+
+TestShape operand_shape(const ENode& n, std::uint32_t i) {
+    if (i >= SHAPED_OPERANDS) return TestShape::General;
+    return static_cast<TestShape>((n.slot >> (SHAPE_BITS * i)) & ((1u << SHAPE_BITS) - 1));
+}
+
+// A local or `local.name` operand is read in place and copied only when it is the value; a
+// `not` of one is decided in place.
 Result<Value> boolop(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
             const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
-            Value v;
-            for (std::uint32_t i = 0; i < n.count; ++i) {
-                v = QV_TRY(run(f, n.kids[i]));
-                if (i + 1 == n.count) break;
+            for (std::uint32_t i = 0;; ++i) {
+                const ENode& kid = *n.kids[i];
+                const TestShape shape = operand_shape(n, i);
+                const bool last = i + 1 == n.count;
+                const Value* in_place = shape == TestShape::Local       ? local_in_place(f, kid)
+                                        : shape == TestShape::Attribute ? attribute_in_place(f, kid)
+                                                                        : nullptr;
+                if (in_place) {
+                    if (last) return *in_place;
+                    if (const int t = scalar_truth(*in_place); t >= 0) {
+                        if (is_and ? !t : t) return *in_place;
+                        continue;
+                    }
+                }
+                if (shape == TestShape::NotLocal || shape == TestShape::NotAttribute) {
+                    if (const int t = decide_shaped(f, kid, shape); t >= 0) {
+                        if (last || (is_and ? !t : t)) return Value::from_bool(t);
+                        continue;
+                    }
+                }
+                // Held while its truth may run code.
+                Value v = in_place ? *in_place : QV_TRY(run(f, &kid));
+                if (last) return v;
                 const bool t = QV_TRY(truthy(v));
-                if (is_and ? !t : t) break;
+                if (is_and ? !t : t) return v;
             }
-            return v;
         });
 }
 
@@ -166,7 +195,8 @@ Truth test_boolop(Frame& f, const ENode& n) {
             const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
             bool t = false;
             for (std::uint32_t i = 0; i < n.count; ++i) {
-                t = QV_TRY(run_test(f, n.kids[i]));
+                const int decided = decide_shaped(f, *n.kids[i], operand_shape(n, i));
+                t = decided >= 0 ? decided != 0 : QV_TRY(run_test(f, n.kids[i]));
                 if (is_and ? !t : t) break;
             }
             return Value::from_bool(t);
@@ -227,6 +257,8 @@ const ENode* compile_boolop(Compiler& c, const BoolOp* b) {
     n.test = test_boolop;
     n.kids = values;
     n.count = b->values.size;
+    for (std::uint32_t i = 0; i < n.count && i < SHAPED_OPERANDS; ++i)
+        n.slot |= static_cast<std::uint32_t>(test_shape(b->values[i])) << (SHAPE_BITS * i);
     return &n;
 }
 

@@ -5,7 +5,9 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
+#include "objects/tuple.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval {
@@ -33,26 +35,25 @@ namespace {
 // How a test is decided. Each decider answers 1 or 0 with the test's operations charged, or
 // -1 with nothing charged, and then the test's general path runs.
 struct General {
-    static int decide(Frame&, const ENode&) { return -1; }
+    [[gnu::always_inline]] static int decide(Frame&, const ENode&) { return -1; }
     static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
 };
 
-// A local name.
-struct LocalTruth {
-    static int decide(Frame& f, const ENode& n) { return decide_local(f, n); }
-    static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
-};
-
-// `local.name`.
-struct AttributeTruth {
-    static int decide(Frame& f, const ENode& n) { return decide_attribute(f, n); }
+// A test of a shape decided in place.
+template <TestShape S>
+struct Shaped {
+    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
+        return decide_shaped(f, n, S);
+    }
     static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
 };
 
 // A single comparison of two leaves.
 template <Leaf L, Leaf R>
 struct LeavesCompared {
-    static int decide(Frame& f, const ENode& n) { return decide_leaves<L, R>(f, n); }
+    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
+        return decide_leaves<L, R>(f, n);
+    }
     static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
 };
 
@@ -64,22 +65,25 @@ template <typename D>
 
 template <typename D>
 Step if_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(f, n.stmt, [&]() -> Step {
-        return run_block(f, QV_TRY(test_with<D>(f, *n.e)) ? n.body : n.orelse, ret);
-    });
+    return compound(
+        f, n.stmt, QV_STMT_BODY {
+            return run_block(f, QV_TRY(test_with<D>(f, *n.e)) ? n.body : n.orelse, ret);
+        });
 }
 
 template <typename D>
 Step while_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(f, n.stmt, [&]() -> Step {
-        const std::uint64_t limit = f.state->limits.max_while_iterations;
-        for (std::uint64_t count = 1;; ++count) {
-            if (count > limit) return fail(while_limit_exceeded(limit));
-            if (!QV_TRY(test_with<D>(f, *n.e))) break;
-            if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
-        }
-        return run_block(f, n.orelse, ret);
-    });
+    return compound(
+        f, n.stmt, QV_STMT_BODY {
+            const std::uint64_t limit = f.state->limits.max_while_iterations;
+            for (std::uint64_t count = 1;; ++count) {
+                if (count > limit) return fail(while_limit_exceeded(limit));
+                if (!QV_TRY(test_with<D>(f, *n.e))) break;
+                if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out))
+                    return out;
+            }
+            return run_block(f, n.orelse, ret);
+        });
 }
 
 // `for name in range(...)` into a local slot: the ints stepped as the walk of the range steps
@@ -95,24 +99,47 @@ Step for_range(Frame& f, const SNode& n, const value::RangeObject& r, Value& ret
     return run_block(f, n.orelse, ret);
 }
 
+// `for ... in` a list or a tuple: its items read by index as the walk reads them (a list live,
+// as CPython reads it), each bound to the target.
+Step for_items(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
+    const bool list = iterable.is(Kind::List);
+    const Expr* target = n.stmt->as<For>()->target;
+    for (std::size_t i = 0;; ++i) {
+        const std::span<const Value> items =
+            list ? std::span<const Value>(value::list_body(iterable)->items)
+                 : value::tuple_items(iterable);
+        if (i >= items.size()) break;
+        if (n.local_target)
+            f.locals[n.slot] = items[i];
+        else
+            QV_TRY(store_target(f, n, target, items[i]));
+        if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
+    }
+    return run_block(f, n.orelse, ret);
+}
+
 Step for_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(f, n.stmt, [&]() -> Step {
-        Value iterable = QV_TRY(run(f, n.e));
-        if (n.local_target && iterable.is(Kind::Range) && !iterable.as<value::RangeObject>()->wide)
-            [[likely]]
-            return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
-        Walk walk = QV_TRY(Walk::start(iterable));
-        const Expr* target = n.stmt->as<For>()->target;
-        Value item;
-        while (QV_TRY(walk.next(item))) {
-            if (n.local_target)
-                f.locals[n.slot] = std::move(item);
-            else
-                QV_TRY(store_target(f, n, target, std::move(item)));
-            if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
-        }
-        return run_block(f, n.orelse, ret);
-    });
+    return compound(
+        f, n.stmt, QV_STMT_BODY {
+            Value iterable = QV_TRY(run(f, n.e));
+            if (n.local_target && iterable.is(Kind::Range) &&
+                !iterable.as<value::RangeObject>()->wide) [[likely]]
+                return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
+            if (iterable.is(Kind::List) || iterable.is(Kind::Tuple))
+                return for_items(f, n, iterable, ret);
+            Walk walk = QV_TRY(Walk::start(iterable));
+            const Expr* target = n.stmt->as<For>()->target;
+            Value item;
+            while (QV_TRY(walk.next(item))) {
+                if (n.local_target)
+                    f.locals[n.slot] = std::move(item);
+                else
+                    QV_TRY(store_target(f, n, target, std::move(item)));
+                if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out))
+                    return out;
+            }
+            return run_block(f, n.orelse, ret);
+        });
 }
 
 template <template <typename> class Stmt, Leaf L>
@@ -130,8 +157,15 @@ StmtFn leaves_handler_of(Leaf r) {
 // and compile_attribute compile into nodes whose operands the deciders read.
 template <template <typename> class Stmt>
 StmtFn tested_handler(const Expr* test) {
-    if (leaf_of(test) == Leaf::Local) return Stmt<LocalTruth>::run;
-    if (operand_leaf(test) == Leaf::Attribute) return Stmt<AttributeTruth>::run;
+    switch (test_shape(test)) {
+    case TestShape::Local: return Stmt<Shaped<TestShape::Local>>::run;
+    case TestShape::Global: return Stmt<Shaped<TestShape::Global>>::run;
+    case TestShape::Attribute: return Stmt<Shaped<TestShape::Attribute>>::run;
+    case TestShape::Const: return Stmt<Shaped<TestShape::Const>>::run;
+    case TestShape::NotLocal: return Stmt<Shaped<TestShape::NotLocal>>::run;
+    case TestShape::NotAttribute: return Stmt<Shaped<TestShape::NotAttribute>>::run;
+    default: break;
+    }
     if (test->kind == ExprKind::Compare && test->as<Compare>()->ops.size == 1) {
         const Compare* c = test->as<Compare>();
         const Leaf r = operand_leaf(c->comparators[0]);

@@ -4,10 +4,13 @@
 // the test must run its general path.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "eval/compiled/nodes.hpp"
+#include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 
 namespace quorvane::eval::compiled {
@@ -26,12 +29,63 @@ template <typename T>
     }
 }
 
+// Whether `item` is `needle` or equals it, as a membership scan compares them, where that runs
+// no code: 1 or 0, or -1.
+[[gnu::always_inline]] inline int scanned_equal(const Value& item, const Value& needle) {
+    if (item.same_payload(needle)) return 1;
+    if (item.kind() != needle.kind()) return -1;
+    switch (item.kind()) {
+    case Kind::Int: return item.int_value() == needle.int_value();
+    case Kind::Float: return item.float_value() == needle.float_value();
+    case Kind::String: return value::str_view(item) == value::str_view(needle);
+    case Kind::None:
+    case Kind::Bool: return 0;
+    default: return -1;
+    }
+}
+
+// `needle in container` for a str in a str, or in a list or tuple whose items compare with it
+// without running code; `work` receives the items compared, which the scan charges.
+inline int decide_membership(const Value& needle, const Value& container, std::uint64_t& work) {
+    std::span<const Value> items;
+    switch (container.kind()) {
+    case Kind::String:
+        if (!needle.is(Kind::String)) return -1;
+        return value::str_view(container).find(value::str_view(needle)) != std::string_view::npos;
+    case Kind::Tuple: items = value::tuple_items(container); break;
+    case Kind::List: items = value::list_body(container)->items; break;
+    default: return -1;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int equal = scanned_equal(items[i], needle);
+        if (equal < 0) return -1;
+        if (equal) {
+            work = i + 1;
+            return 1;
+        }
+    }
+    work = items.size();
+    return 0;
+}
+
 // `x op y` on two values whose comparison runs no code: identity of resolved values, ints,
-// floats and strs (their UTF-8 bytes order as their code points do); -1 for the others.
-[[gnu::always_inline]] inline int decide_values(ast::CmpOp op, const Value& x, const Value& y) {
-    if (op == ast::CmpOp::Is || op == ast::CmpOp::IsNot) {
+// floats and strs (their UTF-8 bytes order as their code points do), and membership in a str,
+// list or tuple (`work` receiving the operations its scan charges); -1 for the others.
+[[gnu::always_inline]] inline int decide_values(ast::CmpOp op, const Value& x, const Value& y,
+                                                std::uint64_t& work) {
+    switch (op) {
+    case ast::CmpOp::Is:
+    case ast::CmpOp::IsNot:
         if (x.is(Kind::LazyProxy) || y.is(Kind::LazyProxy)) return -1;
-        return (x.same_payload(y) || value::is_same(x, y)) == (op == ast::CmpOp::Is);
+        // Values of two kinds are never one object.
+        return (x.same_payload(y) || (x.kind() == y.kind() && value::is_same(x, y))) ==
+               (op == ast::CmpOp::Is);
+    case ast::CmpOp::In:
+    case ast::CmpOp::NotIn: {
+        const int found = decide_membership(x, y, work);
+        return found < 0 ? -1 : found == (op == ast::CmpOp::In);
+    }
+    default: break;
     }
     if (x.kind() != y.kind()) return -1;
     switch (x.kind()) {
@@ -40,6 +94,18 @@ template <typename T>
     case Kind::String: return ordered(op, value::str_view(x), value::str_view(y));
     default: return -1;
     }
+}
+
+// decide_values for a comparison node whose own operations are charged: the work of a
+// membership scan charged where it reaches no check point, else -1 (the general path charges
+// it).
+[[gnu::always_inline]] inline int decide_charged(state::InterpreterState& s, ast::CmpOp op,
+                                                 const Value& x, const Value& y) {
+    std::uint64_t work = 0;
+    const int decided = decide_values(op, x, y, work);
+    if (decided < 0 || s.ops + work >= s.ops_check_at) return -1;
+    s.ops += work;
+    return decided;
 }
 
 // A comparison of two leaves with its three operations charged at once.
@@ -51,8 +117,10 @@ template <Leaf L, Leaf R>
     if (!leaf_operands_found<L, R>(px, py) || !leaves_fit<L, R>(s)) return -1;
     // An unbound slot fails as the read of its name.
     if ((L == Leaf::Local && is_unbound(*px)) || (R == Leaf::Local && is_unbound(*py))) return -1;
-    const int decided = decide_values(n.expr->as<ast::Compare>()->ops[0], *px, *py);
-    if (decided >= 0) s.ops += LEAVES_OPS<L, R>;
+    std::uint64_t work = 0;
+    const int decided = decide_values(n.expr->as<ast::Compare>()->ops[0], *px, *py, work);
+    if (decided < 0 || s.ops + LEAVES_OPS<L, R> + work >= s.ops_check_at) return -1;
+    s.ops += LEAVES_OPS<L, R> + work;
     return decided;
 }
 
@@ -66,6 +134,29 @@ template <Leaf L, Leaf R>
     }
 }
 
+// The value of a bound local slot in place, its read charged; null (nothing charged) where a
+// check point falls.
+[[gnu::always_inline]] inline const Value* local_in_place(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    const Value& v = f.locals[n.slot];
+    if (is_unbound(v) || s.ops + 1 >= s.ops_check_at) return nullptr;
+    ++s.ops;
+    return &v;
+}
+
+// The value of `local.name` in place where the site's cache answers it at once, charged as
+// local_attribute charges the read (its operation and its receiver's, no level entered); null
+// (nothing charged) otherwise.
+[[gnu::always_inline]] inline const Value* attribute_in_place(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    const Value& object = f.locals[n.slot];
+    if (!object.is(Kind::Instance) || !fits_in_one_step(s, 1)) return nullptr;
+    const Value* v =
+        site_own_attribute(*object.as<value::InstanceObject>(), n.expr->as<ast::Attribute>());
+    if (v) s.ops += 2;
+    return v;
+}
+
 // The truth of a bound local slot holding a scalar, its read charged.
 [[gnu::always_inline]] inline int decide_local(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
@@ -75,18 +166,78 @@ template <Leaf L, Leaf R>
     return t;
 }
 
-// The truth of `local.name` holding a scalar that the site's cache answers, charged as
-// local_attribute charges the read (its operation and its receiver's, no level entered).
+// The truth of a module variable holding a scalar, its read charged.
+[[gnu::always_inline]] inline int decide_global(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    const Value* v = globals_of(f).find(Symbol{n.slot});
+    const int t = v ? scalar_truth(*v) : -1;
+    if (t < 0 || s.ops + 1 >= s.ops_check_at) return -1;
+    ++s.ops;
+    return t;
+}
+
+// The truth of `local.name` holding a scalar that the site's cache answers.
 [[gnu::always_inline]] inline int decide_attribute(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     const Value& object = f.locals[n.slot];
     if (!object.is(Kind::Instance) || !fits_in_one_step(s, 1)) return -1;
     const Value* v =
         site_own_attribute(*object.as<value::InstanceObject>(), n.expr->as<ast::Attribute>());
-    if (!v) return -1;
-    const int t = scalar_truth(*v);
+    const int t = v ? scalar_truth(*v) : -1;
     if (t >= 0) s.ops += 2;
     return t;
+}
+
+// `not operand` once its node is known not to fold, its operand's truth decided by `operand`:
+// the node's operation charged and its level entered as test_not charges and enters them.
+template <typename F>
+[[gnu::always_inline]] inline int decide_not(Frame& f, const ENode& n, F&& operand) {
+    if (n.expr->as<ast::UnaryOp>()->fold.state != ast::FoldCache::Never) return -1;
+    state::InterpreterState& s = *f.state;
+    if (s.ops + 1 >= s.ops_check_at || s.nesting_depth >= s.limits.max_recursion_depth) return -1;
+    ++s.ops;
+    ++s.nesting_depth;
+    const int t = operand(f, *n.left);
+    --s.nesting_depth;
+    if (t < 0) {
+        --s.ops;
+        return -1;
+    }
+    return !t;
+}
+
+// The shapes of test whose truth is decided in place, as the compiler finds them in the tree:
+// a local, a module variable, `local.name`, an inline constant, and `not` of a local or of
+// `local.name`.
+enum class TestShape : std::uint8_t {
+    General,
+    Local,
+    Global,
+    Attribute,
+    Const,
+    NotLocal,
+    NotAttribute
+};
+
+TestShape test_shape(const ast::Expr* e);
+
+// The truth of a node of shape `shape`, or -1 (nothing charged).
+[[gnu::always_inline]] inline int decide_shaped(Frame& f, const ENode& n, TestShape shape) {
+    switch (shape) {
+    case TestShape::Local: return decide_local(f, n);
+    case TestShape::Global: return decide_global(f, n);
+    case TestShape::Attribute: return decide_attribute(f, n);
+    case TestShape::Const: {
+        state::InterpreterState& s = *f.state;
+        const int t = scalar_truth(n.k);
+        if (t < 0 || s.ops + 1 >= s.ops_check_at) return -1;
+        ++s.ops;
+        return t;
+    }
+    case TestShape::NotLocal: return decide_not(f, n, decide_local);
+    case TestShape::NotAttribute: return decide_not(f, n, decide_attribute);
+    default: return -1;
+    }
 }
 
 // The test of a single comparison on its general path, for a decider that could not answer.

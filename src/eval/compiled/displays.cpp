@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "eval/compiled/nodes.hpp"
+#include "eval/compiled/decide.hpp"
 #include "eval/compiled/walker_parts.hpp"
 #include "eval/constant_fold.hpp"
 #include "eval/operators.hpp"
@@ -19,9 +19,14 @@ using namespace ast;
 
 namespace {
 
+// The test's shape is kept in `slot`.
 Result<Value> if_expression(Frame& f, const ENode& n) {
     return nested(
-        f, QV_NODE_BODY { return run(f, QV_TRY(run_test(f, n.kids[0])) ? n.left : n.right); });
+        f, QV_NODE_BODY {
+            const int decided = decide_shaped(f, *n.kids[0], static_cast<TestShape>(n.slot));
+            const bool t = decided >= 0 ? decided != 0 : QV_TRY(run_test(f, n.kids[0]));
+            return run(f, t ? n.left : n.right);
+        });
 }
 
 Result<std::vector<Value>> elements(Frame& f, const ENode& n) {
@@ -258,6 +263,7 @@ const ENode* compile_if_expression(Compiler& c, const IfExp* i) {
     const ENode* body = c.expr(i->body);
     const ENode* orelse = c.expr(i->orelse);
     ENode& n = c.expr_node(if_expression, i);
+    n.slot = static_cast<std::uint32_t>(test_shape(i->test));
     n.kids = kids;
     n.count = 1;
     n.left = body;

@@ -1,7 +1,7 @@
 // Names, literals and the expressions the tree-walker runs.
 #include <type_traits>
 
-#include "eval/compiled/nodes.hpp"
+#include "eval/compiled/decide.hpp"
 #include "eval/names.hpp"
 #include "objects/function_object.hpp"
 #include "parser/visit.hpp"
@@ -116,6 +116,22 @@ Leaf operand_leaf(const Expr* e) {
         leaf_of(e->as<Attribute>()->value) == Leaf::Local)
         return Leaf::Attribute;
     return leaf_of(e);
+}
+
+TestShape test_shape(const Expr* e) {
+    switch (operand_leaf(e)) {
+    case Leaf::Local: return TestShape::Local;
+    case Leaf::Global: return TestShape::Global;
+    case Leaf::Attribute: return TestShape::Attribute;
+    case Leaf::Const: return TestShape::Const;
+    default: break;
+    }
+    if (e->kind == ExprKind::UnaryOp && e->as<UnaryOp>()->op == UnaryOpKind::Not) {
+        const Expr* operand = e->as<UnaryOp>()->operand;
+        if (leaf_of(operand) == Leaf::Local) return TestShape::NotLocal;
+        if (operand_leaf(operand) == Leaf::Attribute) return TestShape::NotAttribute;
+    }
+    return TestShape::General;
 }
 
 void set_leaf(ENode& n, const Expr* e, bool right) {

@@ -514,6 +514,22 @@ inline EvalError stamped(const Frame& f, EvalError e, const ast::Stmt* s) {
     return stamp_line(std::move(e), s->pos.lineno);
 }
 
+// enter_stmt for a handler that answers a flow: Flow::Next, or the failure pending.
+[[gnu::cold]] Step enter_step_slow(state::InterpreterState& s);
+[[gnu::always_inline]] inline Step enter_step(state::InterpreterState& s) {
+    if (++s.ops < s.ops_check_at && s.unreachable_generators.empty()) [[likely]]
+        return Flow::Next;
+    return enter_step_slow(s);
+}
+
+// The failure of a compound statement, stamped with its line.
+[[gnu::cold]] Step stamped_failure(const Frame& f, Step failed, const ast::Stmt* s);
+// The nesting limit's failure.
+[[gnu::cold]] Step nesting_refused(state::InterpreterState& s);
+
+// A compound statement's body, inlined into its handler (as QV_NODE_BODY).
+#define QV_STMT_BODY [&]() __attribute__((always_inline))->Step
+
 // `return value`, as a statement of a block: the value into `ret`.
 Step return_value(Frame& f, const SNode& n, Value& ret);
 // The failure `out` of the value of the return statement `s`, stamped as the statement's.
@@ -533,16 +549,18 @@ Step return_value(Frame& f, const SNode& n, Value& ret);
 // eval_stmt's entry to a compound statement: the nesting limit, the native stack check, one
 // level entered while `body` runs, and its failures stamped with the statement's line.
 template <typename F>
-inline Step compound(Frame& f, const ast::Stmt* stmt, F&& body) {
+[[gnu::always_inline]] inline Step compound(Frame& f, const ast::Stmt* stmt, F&& body) {
     state::InterpreterState& s = *f.state;
-    QV_TRY(enter_stmt(s));
-    if (s.nesting_depth >= s.limits.max_recursion_depth) return fail(s.recursion_error());
+    if (const Step entered = enter_step(s); !entered) [[unlikely]]
+        return entered;
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return nesting_refused(s);
     const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++s.nesting_depth;
-    Step r = check ? grow_stack(s.stack_window, body) : body();
+    const Step r = check ? grow_stack(s.stack_window, body) : body();
     if (s.nesting_depth > 0) --s.nesting_depth;
     if (!r) [[unlikely]]
-        return fail(stamped(f, std::move(r).error(), stmt));
+        return stamped_failure(f, r, stmt);
     return r;
 }
 

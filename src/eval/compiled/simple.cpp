@@ -35,19 +35,36 @@ Step walked(Frame& f, const SNode& n, Value& ret) {
     return from_walked(eval_stmt(f, n.stmt), ret);
 }
 
-// `name = value` into a local slot: the store checks nothing while no tool is in the run.
+// A simple statement's failure, stamped with its line.
+template <typename T>
+[[gnu::cold]] Step failed_stmt(const Frame& f, Result<T>& r, const Stmt* s) {
+    return fail(stamped(f, std::move(r).error(), s));
+}
+
+// `name = value` into a local slot: the store checks nothing while no tool is in the run. A
+// bound local is copied from its slot in place.
 Step assign_local(Frame& f, const SNode& n, Value&) {
     state::InterpreterState& s = *f.state;
-    QV_TRY(enter_stmt(s));
+    if (const Step entered = enter_step(s); !entered) [[unlikely]]
+        return entered;
+    const bool no_tools = !s.run_tools || s.run_tools->empty();
+    if (n.e->leaf == Leaf::Local && no_tools) {
+        const Value& v = f.locals[n.e->slot];
+        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            f.locals[n.slot] = v;
+            return Flow::Next;
+        }
+    }
     auto v = run(f, n.e);
     if (!v) [[unlikely]]
-        return fail(stamped(f, std::move(v).error(), n.stmt));
-    if (!s.run_tools || s.run_tools->empty()) [[likely]] {
+        return failed_stmt(f, v, n.stmt);
+    if (no_tools) [[likely]] {
         f.locals[n.slot] = std::move(*v);
         return Flow::Next;
     }
     if (auto r = assign_target(f, n.stmt->as<Assign>()->targets[0], std::move(*v)); !r)
-        return fail(stamped(f, std::move(r).error(), n.stmt));
+        return failed_stmt(f, r, n.stmt);
     return Flow::Next;
 }
 
@@ -352,15 +369,17 @@ Step aug_assign_local(Frame& f, const SNode& n, Value& ret) {
 }
 
 Step expr_stmt(Frame& f, const SNode& n, Value&) {
-    QV_TRY(enter_stmt(*f.state));
+    if (const Step entered = enter_step(*f.state); !entered) [[unlikely]]
+        return entered;
     if (auto v = run(f, n.e); !v) [[unlikely]]
-        return fail(stamped(f, std::move(v).error(), n.stmt));
+        return failed_stmt(f, v, n.stmt);
     return Flow::Next;
 }
 
 template <Flow F>
 Step jump(Frame& f, const SNode&, Value& ret) {
-    QV_TRY(enter_stmt(*f.state));
+    if (const Step entered = enter_step(*f.state); !entered) [[unlikely]]
+        return entered;
     if constexpr (F == Flow::Return) ret = Value();
     return F;
 }

@@ -30,4 +30,17 @@ Result<void> enter_stmt_slow(state::InterpreterState& s) {
     return {};
 }
 
+Step enter_step_slow(state::InterpreterState& s) {
+    if (auto r = enter_stmt_slow(s); !r) return fail(std::move(r).error());
+    return Flow::Next;
+}
+
+Step stamped_failure(const Frame& f, Step failed, const ast::Stmt* s) {
+    return fail(stamped(f, std::move(failed).error(), s));
+}
+
+Step nesting_refused(state::InterpreterState& s) {
+    return fail(s.recursion_error());
+}
+
 } // namespace quorvane::eval::compiled
