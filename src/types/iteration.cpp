@@ -8,6 +8,7 @@
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
+#include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
 #include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
@@ -160,14 +161,32 @@ EvalError ordered_dict_mutated() {
     return raise_error(Exc::RuntimeError, "OrderedDict mutated during iteration").error();
 }
 
+namespace {
+
+// The text a needle stands for in a str: a str, a str enum member's value, the text of an
+// instance of a str subclass; null for anything else.
+const Value* str_needle(const Value& needle) {
+    const Value& v = unwrap_enum(needle);
+    if (v.is(Kind::String)) return &v;
+    if (v.is(Kind::Instance)) {
+        const Value& body = v.as<value::InstanceObject>()->body;
+        if (body.is(Kind::String)) return &body;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 Result<bool> contains(const Value& container, const Value& needle) {
     switch (container.kind()) {
-    case Kind::String:
-        if (!needle.is(Kind::String))
+    case Kind::String: {
+        const Value* text = str_needle(needle);
+        if (!text)
             return raise_error(Exc::TypeError,
                                fill("'in <string>' requires string as left operand, not {}",
-                                    value::type_name(needle)));
-        return value::str_view(container).find(value::str_view(needle)) != std::string_view::npos;
+                                    operand_type_name(needle)));
+        return value::str_view(container).find(value::str_view(*text)) != std::string_view::npos;
+    }
     case Kind::MemoryView: {
         // A view has no containment of its own: its items are compared one by one.
         const value::MemoryViewObject* m = QV_TRY(usable_view(container));
