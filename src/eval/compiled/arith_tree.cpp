@@ -9,6 +9,8 @@
 #include "eval/names.hpp"
 #include "eval/numbers.hpp"
 #include "objects/function_object.hpp"
+#include "objects/list_body.hpp"
+#include "objects/tuple.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -62,6 +64,34 @@ template <TreeStep::What W>
         const Value* v = named<W>(f, p.slot);
         return v && number_of(*v, out);
     }
+}
+
+// The container of an Item step: a name's value, or its attribute as an attribute operand
+// reads it; null when not bound or not cached.
+[[gnu::always_inline]] inline const Value* item_container(Frame& f, const TreeStep& p) {
+    const Value* object = p.object == TreeStep::Local ? &f.locals[p.slot] : attribute_object(f, p);
+    if (!p.site || !object) return object;
+    if (object->is(Kind::Instance)) [[likely]] {
+        if (const Value* v = site_own_attribute(*object->as<value::InstanceObject>(), p.site))
+            return v;
+    }
+    return site_cached_attribute(*object, p.site);
+}
+
+// The item of a list or tuple at `key`; null for other containers and indexes out of range.
+[[gnu::always_inline]] inline const Value* item_at(const Value& container, const Number& key) {
+    if (key.is_float) return nullptr;
+    std::span<const Value> items;
+    if (container.is(Kind::List))
+        items = value::list_body(container)->items;
+    else if (container.is(Kind::Tuple))
+        items = value::tuple_items(container);
+    else
+        return nullptr;
+    const std::int64_t size = static_cast<std::int64_t>(items.size());
+    const std::int64_t i = key.i < 0 ? key.i + size : key.i;
+    if (i < 0 || i >= size) return nullptr;
+    return &items[static_cast<std::size_t>(i)];
 }
 
 // The kind of operand a name of kind `kind` is; false for names of other kinds.
@@ -176,6 +206,30 @@ bool gather(Gathered& g, const Expr* e, std::uint32_t& levels) {
         step.unary = u->op;
         return push(g, step, 0);
     }
+    case ExprKind::Subscript: {
+        // Read as the subscript node reads it: its operation, its container's, its key's.
+        const Subscript* sub = e->as<Subscript>();
+        const Expr* container = sub->value;
+        TreeStep step{};
+        step.what = TreeStep::Item;
+        std::uint32_t key = 0, container_levels = 0;
+        if (container->kind == ExprKind::Attribute &&
+            container->as<Attribute>()->ctx == ExprContext::Load) {
+            step.site = container->as<Attribute>();
+            container = step.site->value;
+            g.ops += 1;
+            container_levels = 1;
+        }
+        if (sub->ctx != ExprContext::Load || container->kind != ExprKind::Name ||
+            !name_operand(NameRef::decode(container->as<Name>()->slot).kind, step.object) ||
+            !gather(g, sub->slice, key))
+            return false;
+        step.slot = name_slot(container->as<Name>());
+        g.ops += 2;
+        g.reads = true;
+        levels = 1 + std::max(key, container_levels);
+        return push(g, step, 0);
+    }
     default: return false;
     }
 }
@@ -195,8 +249,9 @@ const ArithTree* Compiler::arith_tree(const Expr* e) {
     if (!gather(g, e, levels) || !g.reads) return nullptr;
     auto steps = std::make_unique<TreeStep[]>(g.count);
     std::copy(g.steps, g.steps + g.count, steps.get());
-    ArithTree& t = store_.trees.emplace_back(
-        ArithTree{steps.get(), static_cast<std::uint32_t>(g.count), g.ops, levels});
+    ArithTree& t =
+        store_.trees.emplace_back(ArithTree{steps.get(), static_cast<std::uint32_t>(g.count), g.ops,
+                                            levels, e->kind == ExprKind::Subscript});
     store_.tree_steps.push_back(std::move(steps));
     return &t;
 }
@@ -238,6 +293,19 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
         case TreeStep::Unary:
             if (!number_unary(p->unary, top[-1])) return missed(t);
             break;
+        case TreeStep::Item: {
+            const Value* container = item_container(f, *p);
+            const Value* item = container ? item_at(*container, top[-1]) : nullptr;
+            if (!item) return missed(t);
+            if (p + 1 == end && t.item_root) {
+                out = *item;
+                if (t.misses) [[unlikely]]
+                    --t.misses;
+                return true;
+            }
+            if (!number_of(*item, top[-1])) return missed(t);
+            break;
+        }
         }
     }
     if (t.misses) [[unlikely]]

@@ -92,7 +92,10 @@ struct TreeStep {
         BinaryFree,
         BinaryAttribute,
         BinaryNumber,
-        Unary
+        Unary,
+        // The item of a list or tuple (a name, or an attribute of a name when `site` is set)
+        // at the int on top.
+        Item
     };
     What what;
     What object = Local;                             // of an attribute operand
@@ -103,7 +106,8 @@ struct TreeStep {
     Value k;                              // of a literal: an int or a float
 };
 
-// An expression of arithmetic operators whose operands are all read without running code:
+// An expression of arithmetic operators and item reads whose operands are all read without
+// running code:
 // its steps, the operations its nodes charge, the nesting levels its deepest path enters, and
 // how often its operands were not numbers it computes in place.
 struct ArithTree {
@@ -111,6 +115,8 @@ struct ArithTree {
     std::uint32_t count;
     std::uint32_t ops;
     std::uint32_t levels;
+    // The tree is an item read (`a[i + 1]`): its value is the item, whatever it holds.
+    bool item_root = false;
     mutable std::uint32_t misses = 0;
 };
 
