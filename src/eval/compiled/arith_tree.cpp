@@ -234,6 +234,68 @@ bool gather(Gathered& g, const Expr* e, std::uint32_t& levels) {
     }
 }
 
+// `x op y` of two numbers as CPython orders them: an int and a float exactly; 1 or 0, or -1
+// when the general comparison decides (a mixed pair beyond 2^53).
+[[gnu::always_inline]] inline int compare_numbers(CmpOp op, const Number& x, const Number& y) {
+    double a, b;
+    if (x.is_float == y.is_float) {
+        if (!x.is_float) {
+            switch (op) {
+            case CmpOp::Eq: return x.i == y.i;
+            case CmpOp::NotEq: return x.i != y.i;
+            case CmpOp::Lt: return x.i < y.i;
+            case CmpOp::LtE: return x.i <= y.i;
+            case CmpOp::Gt: return x.i > y.i;
+            default: return x.i >= y.i;
+            }
+        }
+        a = x.d;
+        b = y.d;
+    } else {
+        constexpr std::int64_t EXACT = std::int64_t(1) << 53;
+        const std::int64_t i = x.is_float ? y.i : x.i;
+        if (i < -EXACT || i > EXACT) return -1;
+        a = x.is_float ? x.d : double(x.i);
+        b = y.is_float ? y.d : double(y.i);
+    }
+    switch (op) {
+    case CmpOp::Eq: return a == b;
+    case CmpOp::NotEq: return a != b;
+    case CmpOp::Lt: return a < b;
+    case CmpOp::LtE: return a <= b;
+    case CmpOp::Gt: return a > b;
+    default: return a >= b;
+    }
+}
+
+bool is_order(CmpOp op) {
+    switch (op) {
+    case CmpOp::Eq:
+    case CmpOp::NotEq:
+    case CmpOp::Lt:
+    case CmpOp::LtE:
+    case CmpOp::Gt:
+    case CmpOp::GtE: return true;
+    default: return false;
+    }
+}
+
+// A comparison of one operator over two trees; false for other expressions.
+bool gather_compare(Gathered& g, const Expr* e, std::uint32_t& levels) {
+    if (e->kind != ExprKind::Compare) return false;
+    const Compare* c = e->as<Compare>();
+    std::uint32_t left = 0, right = 0;
+    if (c->ops.size != 1 || !is_order(c->ops[0]) || !gather(g, c->left, left) ||
+        !gather(g, c->comparators[0], right))
+        return false;
+    TreeStep step{};
+    step.what = TreeStep::Compare;
+    step.cmp = c->ops[0];
+    g.ops += 1;
+    levels = 1 + std::max(left, right);
+    return push(g, step, -1);
+}
+
 // The tree no longer tried once its operands keep being other values.
 bool missed(const ArithTree& t) {
     ++t.misses;
@@ -246,7 +308,9 @@ const ArithTree* Compiler::arith_tree(const Expr* e) {
     Gathered g;
     std::uint32_t levels = 0;
     // A tree of literals alone is folded as CPython folds it.
-    if (!gather(g, e, levels) || !g.reads) return nullptr;
+    if (!(e->kind == ExprKind::Compare ? gather_compare(g, e, levels) : gather(g, e, levels)) ||
+        !g.reads)
+        return nullptr;
     auto steps = std::make_unique<TreeStep[]>(g.count);
     std::copy(g.steps, g.steps + g.count, steps.get());
     ArithTree& t =
@@ -305,6 +369,14 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
             }
             if (!number_of(*item, top[-1])) return missed(t);
             break;
+        }
+        case TreeStep::Compare: {
+            const int decided = compare_numbers(p->cmp, top[-2], top[-1]);
+            if (decided < 0) return missed(t);
+            out = Value::from_bool(decided);
+            if (t.misses) [[unlikely]]
+                --t.misses;
+            return true;
         }
         }
     }
