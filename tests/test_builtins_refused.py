@@ -37,7 +37,7 @@ def test_input_prints_nothing_and_a_handler_sees_the_refusal():
     assert result.stdout == "Exception SecurityError: input() is not allowed in sandboxed interpreter\n"
 
 
-def test_vars_gives_a_new_dict_in_binding_order():
+def test_vars_gives_the_instance_dict_in_binding_order():
     interp = Interpreter()
     result = interp.execute(
         "class P:\n"
@@ -47,10 +47,10 @@ def test_vars_gives_a_new_dict_in_binding_order():
         "p = P()\n"
         "d = vars(p)\n"
         "d['c'] = 3\n"
-        "print(list(d), hasattr(p, 'c'))"
+        "print(list(d), hasattr(p, 'c'), d is vars(p))"
     )
     assert result.error is None
-    assert result.stdout == "['b', 'a', 'c'] False\n"
+    assert result.stdout == "['b', 'a', 'c'] True True\n"
 
 
 def test_print_to_a_file_object_bypasses_the_output_limit_but_not_memory():

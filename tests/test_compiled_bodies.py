@@ -345,6 +345,19 @@ BODIES = {
         print(list(1 // (v - 2) for v in base if v != 2))
         from math import nope
     """,
+    "gathered generator expressions": """
+        rows = [[1, 2], [3], []]
+        def boom():
+            raise StopIteration
+        for k in range(2):
+            print(tuple(x * k for row in rows for x in row if x != k), list(r for r in rows if r))
+            print(sorted(set(len(r) + k for r in rows)), set(str(x) for x in range(k)) == {'0'})
+            try:
+                print(tuple(boom() for _ in rows))
+            except RuntimeError as e:
+                print('runtime', e, type(e.__cause__).__name__)
+        print(set([x] for x in rows))
+    """,
     "unpacked arguments": """
         def f(*a, **k):
             return a, sorted(k.items())
@@ -396,6 +409,30 @@ BODIES = {
                 del p.x
             print(acc, p.x, q.x > i, i < p.x, p.x - P.x)
         print(q.ys[p.x])
+    """,
+    "attribute chains, leaf stores and augmented attributes": """
+        class Q:
+            K = 10
+            def __init__(self, v):
+                self.v = v
+                self.f = 0.5
+        class R:
+            def __init__(self, q):
+                self.q = q
+                self.n = 0
+        r = R(Q(1))
+        for i in range(4):
+            q = r.q
+            q.v = i
+            q.w = None if i == 2 else 1.5
+            r.n += i
+            r.n -= 1
+            q.v *= 3
+            q.f *= 2.0
+            r.q.v += 1
+            print(r.q.v, r.n, q.K, r.q.K, q.w, r.q.f, q.f)
+            r.q = Q(i) if i % 2 else r.q
+        print(r.q.missing)
     """,
     "augmented names and leaves": """
         a = 7
@@ -510,6 +547,30 @@ def test_module_variables_stored_in_a_compiled_loop_keep_the_memory_account():
             module, tools=tools).stdout, interp.accounted_bytes()
 
     for limit in range(40, 200, 3):
+        assert measured(WALKED, limit) == measured(None, limit), limit
+
+
+GATHERED = """
+    rows = [(i, str(i) * i) for i in range(4)]
+    for n in range(3):
+        t = tuple(s + 'x' for _, s in rows if n)
+        u = list(str(i) * n for i, _ in rows for _ in range(n))
+        v = set(i * n for i, _ in rows)
+        print(n, t, u, sorted(v))
+"""
+
+
+def test_gathered_generator_expressions_keep_the_memory_account():
+    # tuple(), list() and set() of a generator expression in a compiled loop drive its clauses
+    # without making the generator; the walked loop makes it.
+    module = module_form(GATHERED)
+
+    def measured(tools, limit):
+        interp = quorvane.Interpreter(config=Config(max_memory_bytes=limit))
+        return outcome(module, tools, max_memory_bytes=limit), interp.execute(
+            module, tools=tools).stdout, interp.accounted_bytes()
+
+    for limit in range(2240, 4400, 3):
         assert measured(WALKED, limit) == measured(None, limit), limit
 
 
@@ -636,6 +697,78 @@ def test_super_calls_in_compiled_bodies_match_the_tree_walker():
         "60 (18, 12) 15\n'super' object has no attribute 'missing'\nsuper(): __class__ cell not "
         "found\n11\n", "AttributeError: 'super' object has no attribute 'missing' (at line 22)")
     for limit in range(1, 400):
+        both(max_operations=limit)
+    for depth in range(2, 14):
+        both(max_recursion_depth=depth)
+
+
+# super(C, self).name(...): a function after C (from the instance's class, skipping an override
+# between), a module variable of the class, object.__init__ reached, a class that is no base of
+# the instance, a classmethod, a missing attribute, and super rebound as a module variable.
+SUPER_OF_CALLS = """
+class A:
+    def __init__(self, x):
+        super(A, self).__init__()
+        self.x = x
+    def m(self, k, j=1):
+        return self.x + k * j
+    @classmethod
+    def make(cls, x):
+        return cls(x)
+class B(A):
+    def m(self, k, j=1):
+        return super(B, self).m(k, j=j) + super(B, self).m(k)
+class C(B):
+    def m(self, k, j=1):
+        return super(B, self).m(k) - 1
+    def other(self, klass):
+        return super(klass, self).m(1)
+    def broken(self):
+        return super(C, self).missing()
+class D:
+    pass
+def outside(cls, obj):
+    return super(cls, obj).m(2)
+c = C(2)
+total = 0
+for i in range(4):
+    total += c.m(i) + B(i).m(i, 2) + outside(B, c)
+print(total, super(B, c).make(5).x)
+try:
+    c.other(D)
+except TypeError as e:
+    print(e)
+try:
+    c.broken()
+except AttributeError as e:
+    print(e)
+class Fake:
+    def m(self, k):
+        return -k
+    def missing(self):
+        return 'fake'
+def super(cls, obj):
+    return Fake()
+print(c.other(C), C(1).broken(), c.m(3))
+c.broken().upper(1)
+"""
+
+
+def test_super_of_a_class_and_instance_in_compiled_bodies_matches_the_tree_walker():
+    def both(**limits):
+        compiled = outcome(SUPER_OF_CALLS, **limits)
+        result = quorvane.Interpreter(config=Config(**limits)).execute(
+            SUPER_OF_CALLS, tools={"unused_tool": lambda: 0})
+        walked = result.stdout, re.sub(r"maximum of \d+ operations", "maximum of N operations",
+                                       str(result.error))
+        assert compiled == walked, limits
+        return compiled
+
+    assert both() == (
+        "56 5\nsuper(type, obj): obj must be an instance or subtype of type\n'super' object has "
+        "no attribute 'missing'\n-1 fake -4\n",
+        "TypeError: str.upper() takes no arguments (1 given) (at line 46)")
+    for limit in range(1, 450):
         both(max_operations=limit)
     for depth in range(2, 14):
         both(max_recursion_depth=depth)

@@ -1,5 +1,7 @@
 """Memory figures: growth charged to the live object, output written into a text buffer."""
 
+import threading
+
 import quorvane
 
 
@@ -48,6 +50,37 @@ def test_rebinding_instance_attributes_keeps_the_charge_exact():
         assert interp.accounted_bytes() == start
     interp.execute("p.a = 'x' * 1000")
     assert interp.accounted_bytes() >= start + 1000
+
+
+def test_attributes_stored_first_into_new_instances_are_charged_as_setattr_charges_them():
+    # The stores of an __init__ add each attribute at once where the class's earlier instances
+    # had it; setattr() takes the general path. Both account the same bytes, and give them
+    # back when the instances go.
+    made = {}
+    for name, init in [("stores", "self.a = a\n        self.b = None\n        self.ccc = 1.5"),
+                       ("setattr", "setattr(self, 'a', a)\n        setattr(self, 'b', None)\n"
+                                   "        setattr(self, 'ccc', 1.5)")]:
+        interp = quorvane.Interpreter()
+        interp.execute(f"class P:\n    def __init__(self, a):\n        {init}\n"
+                       "def build(n):\n    return [P(k) for k in range(n)]\nbuild(3)")
+        start = interp.accounted_bytes()
+        result = interp.execute("ps = build(50)\nps.append(P('text'))")
+        assert result.error is None, result.error
+        made[name] = interp.accounted_bytes() - start
+        interp.execute("del ps")
+        assert interp.accounted_bytes() == start
+    assert made["stores"] == made["setattr"] > 0
+
+
+def test_the_memory_limit_stops_attribute_stores_into_new_instances():
+    interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=300_000))
+    error = interp.execute(
+        "class P:\n    def __init__(self):\n        self.first = 1\n"
+        "        self.second_with_a_long_name = None\n"
+        "def build():\n    keep = []\n    while True:\n        keep.append(P())\n"
+        "build()").error
+    assert isinstance(error, quorvane.LimitExceededError)
+    assert str(error).startswith("LimitExceeded: memory usage (")
 
 
 def test_a_refused_stack_segment_is_the_memory_limit_error():
@@ -123,3 +156,49 @@ def test_reused_blocks_and_kept_list_bodies_are_charged_as_new_ones():
     assert churned.accounted_bytes() == fresh.accounted_bytes()
     churned.execute("del ys, zs, w")
     assert churned.accounted_bytes() == start
+
+
+def test_instances_kept_by_thousands_then_dropped_leave_the_account_as_it_was():
+    # More live objects than a thread keeps spare blocks for: the blocks of the dropped ones
+    # serve the next objects, and each object is charged by its kind whatever block it gets.
+    setup = ("class P:\n"
+             "    def __init__(self, k):\n"
+             "        self.k = k\n"
+             "        self.name = str(k)\n")
+    churn = ("for r in range(3):\n"
+             "    ps = [P(k) for k in range(3000)]\n"
+             "    seen = {p for p in ps}\n"
+             "    pairs = [(p, p.k) for p in ps]\n"
+             "    assert len(seen) == 3000 and hash(ps[7]) == id(ps[7]) >> 4\n"
+             "del ps, seen, pairs, r\n")
+    build = "one = P(5)\nmany = [P(k) for k in range(300)]\nlabel = str(one.k) * 3\n"
+    churned = quorvane.Interpreter()
+    churned.execute(setup)
+    start = churned.accounted_bytes()
+    result = churned.execute(churn)
+    assert result.error is None, result.error
+    assert churned.accounted_bytes() == start
+    churned.execute(build)
+    fresh = quorvane.Interpreter()
+    fresh.execute(setup + build)
+    assert churned.accounted_bytes() == fresh.accounted_bytes()
+    churned.execute("del one, many, label")
+    assert churned.accounted_bytes() == start
+
+
+def test_objects_made_on_a_thread_that_ended_are_freed_and_reused_on_another():
+    interp = quorvane.Interpreter()
+    start = interp.accounted_bytes()
+
+    def build():
+        result = interp.execute("xs = [str(i) for i in range(5000)]\nts = [(i, i) for i in xs]\n")
+        assert result.error is None, result.error
+
+    for _ in range(3):
+        worker = threading.Thread(target=build)
+        worker.start()
+        worker.join()
+        assert interp.execute("n = len(ts) + len(set(xs))\ndel xs, ts").error is None
+        assert interp.execute("print(n)").stdout == "10000\n"
+        interp.execute("del n")
+        assert interp.accounted_bytes() == start

@@ -41,3 +41,28 @@ def test_small_programs_charge_one_operation_per_node(code, operations):
 def test_the_limit_error_names_the_line_where_it_was_reached():
     result = quorvane.Interpreter(config=Config(max_operations=4)).execute("x = 1\ny = 2\nz = 3")
     assert str(result.error) == "LimitExceeded: exceeded maximum of 4 operations (at line 2)"
+
+
+LOOP = "while True: x += 1"
+
+
+@pytest.mark.parametrize(
+    "code",
+    [
+        f"x = 0\ntry:\n    {LOOP}\nexcept ValueError:\n    pass",
+        f"x = 0\ntry:\n    {LOOP}\nexcept Exception:\n    pass",
+        f"x = 0\ntry:\n    {LOOP}\nfinally:\n    y = 1",
+        f"x = 0\ntry:\n    {LOOP}\nexcept Exception:\n    pass\nfinally:\n    y = 1",
+        f"x = 0\nclass C:\n    def __enter__(self): return self\n    def __exit__(self, *a): pass\n"
+        f"with C():\n    {LOOP}",
+        f"def f():\n    x = 0\n    try:\n        {LOOP}\n    finally:\n        pass\nf()",
+    ],
+)
+def test_a_limit_reached_inside_try_or_with_names_the_line_that_ran_out(code):
+    # The handlers, finally blocks and exit methods that run afterwards fail again at their
+    # first charge; the error still names the statement where the limit was reached.
+    line = next(i for i, text in enumerate(code.splitlines(), 1) if LOOP in text)
+    for limit in (500, 501, 502):
+        result = quorvane.Interpreter(config=Config(max_operations=limit)).execute(code)
+        assert str(result.error) == (
+            f"LimitExceeded: exceeded maximum of {limit} operations (at line {line})")

@@ -52,8 +52,9 @@ inline ast::AttributeCache::Way& cache_for(const InstanceObject& inst, const ast
     return cache_for(inst.cls.as<ClassObject>()->version, site);
 }
 
-// Marks the ways of reads on a class itself (class versions stay far below it).
-constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
+// Marks the ways of reads on a module (the address of its name's static text stays far below
+// it, and class versions further).
+constexpr std::uint64_t MODULE_RECEIVER = std::uint64_t{1} << 62;
 
 bool is_function(const Value& v) {
     return v.is(Kind::Function) || v.is(Kind::Lambda);
@@ -157,6 +158,22 @@ inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCac
     return search_own(inst, name, cache);
 }
 
+// A read on a module: a module's members are fixed, so a function the general path found is
+// kept by the site (a static value: its names' address) and given again at once.
+Result<Value> module_attribute(const Value& module, const ast::Attribute* site) {
+    ast::AttributeCache::Way& cache = cache_for(module.bits() | MODULE_RECEIVER, site);
+    if (cache.read == READ_MODULE_FUNCTION)
+        return Value::static_pair(Kind::ModuleFunction,
+                                  static_cast<const value::StaticNames*>(cache.entry));
+    Value member = QV_TRY(get_attribute(module, site->attr, symbol_text(site->attr)));
+    if (member.is(Kind::ModuleFunction) && !member.is_object() &&
+        member.same_payload(Value::static_pair(Kind::ModuleFunction, member.static_names()))) {
+        cache.entry = member.static_names();
+        cache.read = READ_MODULE_FUNCTION;
+    }
+    return member;
+}
+
 // Every read the first way does not answer at once.
 [[gnu::noinline]] Result<Value> read_slow(const Value& object, const ast::Attribute* site) {
     if (object.is(Kind::Instance)) {
@@ -198,28 +215,14 @@ inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCac
         default: break;
         }
     }
+    if (object.is(Kind::Module) && !object.is_object()) return module_attribute(object, site);
     return get_attribute(object, site->attr, symbol_text(site->attr));
 }
 
 } // namespace
 
 const Value* site_cached_attribute(const Value& object, const ast::Attribute* site) {
-    // The commonest read, kept small: an instance attribute where the site found it last, on
-    // an instance of a class the site has met.
-    if (object.is(Kind::Instance)) [[likely]] {
-        const auto& inst = *object.as<InstanceObject>();
-        const ast::AttributeCache::Way& way = cache_for(inst, site);
-        const auto& entries = inst.attrs.entries();
-        if (way.read >= READ_OWN && way.hint < entries.size() &&
-            entries[way.hint].first == site->attr) [[likely]]
-            return &entries[way.hint].second;
-    } else if (object.is(Kind::Class) && object.as<ClassObject>()->metaclass.is_none()) {
-        // A class value that binds to nothing, read on the class.
-        const ast::AttributeCache::Way& way =
-            cache_for(object.as<ClassObject>()->version | CLASS_RECEIVER, site);
-        if (way.read == READ_PLAIN) return static_cast<const Value*>(way.entry);
-    }
-    return nullptr;
+    return site_quick_attribute(object, site);
 }
 
 Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
@@ -230,6 +233,14 @@ Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site
 
 namespace {
 
+// A name new to the instance's map added, the site remembering where it went.
+Result<void> add_own(InstanceObject& inst, const ast::Attribute* site,
+                     ast::AttributeCache::Way& cache, Value& v) {
+    QV_TRY(value::instance_add_attr(inst, site->attr, std::move(v)));
+    cache.hint = static_cast<std::uint32_t>(inst.attrs.size() - 1);
+    return {};
+}
+
 // Every write the first way does not answer at once.
 [[gnu::noinline]] Result<void> write_slow(const Value& object, const ast::Attribute* site,
                                           Value v) {
@@ -239,6 +250,8 @@ namespace {
         if (cache.write == WRITE_UNKNOWN) cache.write = write_shape(inst.cls, site->attr);
         if (cache.write == WRITE_OWN) {
             if (Value* old = own_attribute(inst, site->attr, cache)) {
+                if (!inst.vars.is_none())
+                    return value::instance_set_attr(inst, site->attr, std::move(v));
                 // Rebinding to a value of the same charge needs no accounting.
                 if (!same_charge(*old, v))
                     QV_TRY(value::recharge_object(
@@ -247,7 +260,7 @@ namespace {
                 const Value previous = std::exchange(*old, std::move(v));
                 return {};
             }
-            return value::instance_add_attr(inst, site->attr, std::move(v));
+            return add_own(inst, site, cache, v);
         }
     }
     return set_attribute(object, site->attr, symbol_text(site->attr), std::move(v));
@@ -260,17 +273,17 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
     // last to a value of the same charge.
     if (object.is(Kind::Instance)) [[likely]] {
         auto& inst = *object.as<InstanceObject>();
-        const ast::AttributeCache::Way& way = cache_for(inst, site);
+        ast::AttributeCache::Way& way = cache_for(inst, site);
         auto& entries = inst.attrs.entries();
         if (way.write == WRITE_OWN) [[likely]] {
+            // An instance whose vars() dict was taken keeps it in step through the slow path.
             if (way.hint < entries.size() && entries[way.hint].first == site->attr &&
-                same_charge(entries[way.hint].second, v)) [[likely]] {
+                same_charge(entries[way.hint].second, v) && inst.vars.is_none()) [[likely]] {
                 const Value previous = std::exchange(entries[way.hint].second, std::move(v));
                 return {};
             }
             // A new attribute, as on an instance its __init__ is filling.
-            if (!inst.attrs.may_hold(site->attr))
-                return value::instance_add_attr(inst, site->attr, std::move(v));
+            if (!inst.attrs.may_hold(site->attr)) return add_own(inst, site, way, v);
         }
     }
     return write_slow(object, site, std::move(v));
@@ -279,8 +292,9 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
 Result<void> site_store_other(const Value& object, const ast::Attribute* site, Value& v) {
     if (object.is(Kind::Instance)) [[likely]] {
         auto& inst = *object.as<InstanceObject>();
-        if (cache_for(inst, site).write == WRITE_OWN && !inst.attrs.may_hold(site->attr))
-            return value::instance_add_attr(inst, site->attr, std::move(v));
+        ast::AttributeCache::Way& cache = cache_for(inst, site);
+        if (cache.write == WRITE_OWN && !inst.attrs.may_hold(site->attr))
+            return add_own(inst, site, cache, v);
     }
     return write_slow(object, site, std::move(v));
 }

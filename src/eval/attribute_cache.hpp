@@ -9,6 +9,8 @@
 #include "objects/class_object.hpp"
 #include "objects/error.hpp"
 #include "parser/ast.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::eval {
 
@@ -30,6 +32,8 @@ enum SiteRead : std::uint8_t {
     // staticmethod (what it holds).
     READ_CLASSMETHOD,
     READ_STATICMETHOD,
+    // A module read giving a function of the module's (kept as its static names).
+    READ_MODULE_FUNCTION,
 };
 
 enum SiteWrite : std::uint8_t {
@@ -51,9 +55,14 @@ enum SiteWrite : std::uint8_t {
     return nullptr;
 }
 
-// The instance's own attribute where `site` found it last, when a way of the site is of the
-// instance's class and reads the instance's map first; null otherwise (site_cached_attribute
-// looks further). Inline for the hot reads of compiled nodes.
+// Marks the ways of reads on a class itself (class versions stay far below it).
+inline constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
+
+// The value that reading `inst.name` at `site` gives when a way of the site is of the
+// instance's class and answers at once: the instance's own attribute where the site found it
+// last, or a class value that binds to nothing while the instance's map certainly lacks the
+// name; null otherwise (site_cached_attribute looks further). Reading it runs no code. Inline
+// for the hot reads of compiled nodes.
 [[gnu::always_inline]] inline const Value* site_own_attribute(const value::InstanceObject& inst,
                                                               const ast::Attribute* site) {
     const ast::AttributeCache::Way* way =
@@ -62,6 +71,39 @@ enum SiteWrite : std::uint8_t {
     const auto& entries = inst.attrs.entries();
     if (way->hint < entries.size() && entries[way->hint].first == site->attr) [[likely]]
         return &entries[way->hint].second;
+    if (way->read == READ_PLAIN && !inst.attrs.may_hold(site->attr))
+        return static_cast<const Value*>(way->entry);
+    return nullptr;
+}
+
+// The instance's own attribute that `site` both reads first and writes in place, where the
+// site found it last; null otherwise.
+[[gnu::always_inline]] inline Value* site_own_slot(value::InstanceObject& inst,
+                                                   const ast::Attribute* site) {
+    const ast::AttributeCache::Way* way =
+        site_way(site, inst.cls.as<value::ClassObject>()->version);
+    // An instance whose vars() dict was taken keeps it in step through the slow path.
+    if (!way || way->read < READ_OWN || way->write != WRITE_OWN || !inst.vars.is_none())
+        return nullptr;
+    auto& entries = inst.attrs.entries();
+    if (way->hint < entries.size() && entries[way->hint].first == site->attr) [[likely]]
+        return &entries[way->hint].second;
+    return nullptr;
+}
+
+// The value of `object.name` at `site` when the site's cache answers it at once, inline:
+// site_own_attribute's answer on an instance, a class value that binds to nothing on a class
+// without a metaclass; null otherwise.
+[[gnu::always_inline]] inline const Value* site_quick_attribute(const Value& object,
+                                                                const ast::Attribute* site) {
+    if (object.is(Kind::Instance)) [[likely]]
+        return site_own_attribute(*object.as<value::InstanceObject>(), site);
+    if (object.is(Kind::Class)) {
+        const auto& c = *object.as<value::ClassObject>();
+        if (!c.metaclass.is_none()) return nullptr;
+        const ast::AttributeCache::Way* way = site_way(site, c.version | CLASS_RECEIVER);
+        if (way && way->read == READ_PLAIN) return static_cast<const Value*>(way->entry);
+    }
     return nullptr;
 }
 
@@ -78,18 +120,23 @@ enum SiteWrite : std::uint8_t {
     return nullptr;
 }
 
-// True when replacing `old` by `v` leaves the instance's charge as it is (see inline_size): two
-// heap values, or two values of one inline kind of fixed size.
-[[gnu::always_inline]] inline bool same_charge(const Value& old, const Value& v) {
-    if (old.is_object() || v.is_object()) return old.is_object() && v.is_object();
-    if (old.kind() != v.kind()) return false;
+// The inline charge of a value of the kinds stores meet most (see inline_size): 0 for heap
+// values and None, 1 for a bool, 8 for an int or float; -1 for the others.
+[[gnu::always_inline]] inline int quick_charge(const Value& v) {
+    if (v.is_object()) return 0;
     switch (v.kind()) {
-    case Kind::None:
-    case Kind::Bool:
+    case Kind::None: return 0;
+    case Kind::Bool: return 1;
     case Kind::Int:
-    case Kind::Float: return true;
-    default: return false;
+    case Kind::Float: return 8;
+    default: return -1;
     }
+}
+
+// True when replacing `old` by `v` leaves the instance's charge as it is.
+[[gnu::always_inline]] inline bool same_charge(const Value& old, const Value& v) {
+    const int charge = quick_charge(old);
+    return charge >= 0 && charge == quick_charge(v);
 }
 
 // `inst.name = v` done at once when a way of `site` is of the instance's class and writes into
@@ -103,7 +150,8 @@ enum SiteWrite : std::uint8_t {
     auto& entries = inst.attrs.entries();
     if (way->hint >= entries.size() || entries[way->hint].first != site->attr) return false;
     Value& slot = entries[way->hint].second;
-    if (!same_charge(slot, v)) return false;
+    // An instance whose vars() dict was taken keeps it in step through the slow path.
+    if (!same_charge(slot, v) || !inst.vars.is_none()) return false;
     const Value previous = std::exchange(slot, std::move(v));
     return true;
 }
@@ -119,13 +167,44 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
 // site_store once the attribute was not rebound at once: a name new to an instance's map added
 // where the site writes into the map, else site_set_attribute.
 Result<void> site_store_other(const Value& object, const ast::Attribute* site, Value& v);
-// `object.name = v` at `site` for the compiled stores: an instance's attribute rebound at once,
-// else site_store_other.
-[[gnu::always_inline]] inline Result<void> site_store(const Value& object,
-                                                      const ast::Attribute* site, Value& v) {
-    if (object.is(Kind::Instance) && site_rebind_own(*object.as<value::InstanceObject>(), site, v))
-        [[likely]]
-        return {};
+// `inst.name = v` done at once when a way of `site` is of the instance's class and writes into
+// the instance's map, the site added the name at the map's present size last time (as the
+// stores of an __init__ fill each new instance in one order), the map has room for it and
+// certainly lacks the name: the attribute's charge (its name and the value's inline size)
+// taken from `heap`, the instance's account; false, with nothing done, otherwise (the general
+// path also reports a charge past the limit).
+[[gnu::always_inline]] inline bool site_append_own(value::InstanceObject& inst,
+                                                   const ast::Attribute* site, Value& v,
+                                                   value::Heap& heap) {
+    const ast::AttributeCache::Way* way =
+        site_way(site, inst.cls.as<value::ClassObject>()->version);
+    value::AttrMap& map = inst.attrs;
+    if (!way || way->write != WRITE_OWN || way->hint != map.size() || !map.has_room() ||
+        map.may_hold(site->attr) || inst.heap_tag != heap.tag() || !heap.symbols ||
+        !inst.vars.is_none())
+        return false;
+    const int charge = quick_charge(v);
+    if (charge < 0) return false;
+    const std::uint64_t bytes =
+        static_cast<std::uint64_t>(charge) + heap.symbols->text(site->attr).size();
+    if (inst.charged() + bytes > value::Object::MAX_CHARGE || heap.accounted() > heap.limit() ||
+        bytes > heap.limit() - heap.accounted())
+        return false;
+    (void)heap.charge(bytes);
+    inst.set_charged(inst.charged() + bytes);
+    map.append_in_room(site->attr, std::move(v));
+    return true;
+}
+
+// `object.name = v` at `site` for the compiled stores: an instance's attribute rebound or
+// added at once, else site_store_other.
+[[gnu::always_inline]] inline Result<void>
+site_store(const Value& object, const ast::Attribute* site, Value& v, value::Heap& heap) {
+    if (object.is(Kind::Instance)) [[likely]] {
+        auto& inst = *object.as<value::InstanceObject>();
+        if (site_rebind_own(inst, site, v) || site_append_own(inst, site, v, heap)) [[likely]]
+            return {};
+    }
     return site_store_other(object, site, v);
 }
 

@@ -100,9 +100,9 @@ struct FunctionCode {
     eval::NameRef lookup(Symbol name) const;
     std::string qualname() const; // "outer.<locals>.inner", "C.method", "<lambda>"
 
-    // What the generators of this code run in, made once (eval/functions): a generator
-    // function's resumable body, a generator expression's compiled clauses; null when it has
-    // none.
+    // The compiled form this code runs in, made once: a generator function's resumable body, a
+    // generator expression's compiled clauses, a comprehension's node where the tree-walker
+    // reaches it; null when it has none.
     mutable std::shared_ptr<const void> generator_form;
     mutable bool generator_form_known = false;
     // The name its generators carry, shared by those made while the function's stays the same.

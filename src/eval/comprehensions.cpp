@@ -1,6 +1,7 @@
 #include "eval/comprehensions.hpp"
 
 #include "eval/async_protocol.hpp"
+#include "eval/compiled/body.hpp"
 
 #include <memory>
 #include <optional>
@@ -15,6 +16,8 @@
 #include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/set_body.hpp"
+#include "runtime/state.hpp"
+#include "tools/registry.hpp"
 
 namespace quorvane::eval {
 
@@ -90,6 +93,18 @@ Result<void> run(Frame& outer, const void* scope, Span<Comprehension*> gens, Emi
     return run_clauses(inner.frame, gens, 0, first, emit);
 }
 
+// Whether a comprehension runs in its compiled form: not in runs with tools (their calls and
+// stores take the tree-walker's paths, as loops do there), nor with async clauses or awaits.
+bool runs_compiled(const Frame& f, const void* scope, Span<Comprehension*> gens) {
+    const tools::Tools* registry = f.state->run_tools;
+    if (!f.tree || (registry && !registry->empty()) ||
+        static_cast<const FunctionCode*>(scope)->awaits)
+        return false;
+    for (const Comprehension* g : gens)
+        if (g->is_async) return false;
+    return true;
+}
+
 // Stand-in functions of closed comprehension frames, kept for reuse with empty closures; a
 // few suffice, as only comprehensions running at once need one each.
 constexpr std::size_t SPARE_STAND_INS = 16;
@@ -152,6 +167,7 @@ Result<void> run_generator_expression(Frame& inner, const ast::GeneratorExp* g, 
 }
 
 Result<Value> eval_list_comp(Frame& f, const ListComp* c) {
+    if (runs_compiled(f, c->scope, c->generators)) return run_compiled_comprehension(f, c);
     Value list = QV_TRY(value::make_list());
     value::ListBody& body = *value::list_body(list);
     auto emit = [&](Frame& inner) -> Result<void> {
@@ -162,6 +178,7 @@ Result<Value> eval_list_comp(Frame& f, const ListComp* c) {
 }
 
 Result<Value> eval_set_comp(Frame& f, const SetComp* c) {
+    if (runs_compiled(f, c->scope, c->generators)) return run_compiled_comprehension(f, c);
     Value set = QV_TRY(value::make_set());
     value::SetBody& body = *value::set_body(set);
     auto emit = [&](Frame& inner) -> Result<void> {
@@ -173,6 +190,7 @@ Result<Value> eval_set_comp(Frame& f, const SetComp* c) {
 }
 
 Result<Value> eval_dict_comp(Frame& f, const DictComp* c) {
+    if (runs_compiled(f, c->scope, c->generators)) return run_compiled_comprehension(f, c);
     Value dict = QV_TRY(value::make_dict());
     value::DictBody& body = *value::dict_body(dict);
     auto emit = [&](Frame& inner) -> Result<void> {

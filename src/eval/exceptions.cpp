@@ -43,7 +43,9 @@ Result<Value> interpreter_error_to_exception(const error::InterpreterError& e) {
     case ErrorKind::RuntimeError:
         return value::new_exception(Exc::RuntimeError, strip_line_marker(e.message));
     case ErrorKind::RecursionError:
-        return value::new_exception(Exc::RecursionError, "maximum recursion depth exceeded");
+        // The message holds what the check that was reached adds, if anything.
+        return value::new_exception(Exc::RecursionError,
+                                    "maximum recursion depth exceeded" + e.message);
     case ErrorKind::NameError:
         return value::new_exception(Exc::NameError, strip_line_marker(e.message));
     case ErrorKind::TypeError:
@@ -132,13 +134,23 @@ EvalError with_context(EvalError e, const Value& context) {
     return e;
 }
 
+EvalError after_pending(const EvalError& pending, EvalError later) {
+    const auto is_limit = [](const EvalError& e) {
+        return e.is_error() && e.interpreter_error().kind == error::ErrorKind::LimitExceeded;
+    };
+    return is_limit(pending) && is_limit(later) ? pending : later;
+}
+
 Result<void> run_finally(Frame& f, ast::Span<ast::Stmt*> body, const Result<void>& r) {
     // A generator body unwinding runs none of its code, finally blocks included.
     if (!r && functions::is_generator_unwind(r.error())) return {};
     auto out = eval_body(f, body);
-    if (!out && !r && r.error().is_exception() && out.error().is_exception() &&
-        out.error().value().is(Kind::Exception))
-        set_implicit_context(out.error().value(), r.error().value());
+    if (!out && !r) {
+        if (r.error().is_exception() && out.error().is_exception() &&
+            out.error().value().is(Kind::Exception))
+            set_implicit_context(out.error().value(), r.error().value());
+        return fail(after_pending(r.error(), std::move(out).error()));
+    }
     return out;
 }
 

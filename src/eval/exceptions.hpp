@@ -32,6 +32,12 @@ void set_implicit_context(const Value& exception, const Value& context);
 // `e` with `context` as the implicit context of the exception it raises, if it raises one.
 EvalError with_context(EvalError e, const Value& context);
 
+// What leaves a handler, a finally block or an exit method that ran for the failure `pending`
+// and failed with `later`. Once an operation or time limit is exceeded every later charge
+// fails again; that repeat gives way to `pending`, which carries the line of the statement
+// that ran out.
+EvalError after_pending(const EvalError& pending, EvalError later);
+
 // Runs a finally block after the outcome `r` of the try statement: a failure of the block
 // replaces `r` (an exception raised there gets the pending exception as its context). Nothing
 // runs while a generator body unwinds.

@@ -58,15 +58,7 @@ Result<void> merge_mapping(value::DictBody& body, Value m) {
         !m.is(Kind::Counter))
         return value::raise_error(Exc::TypeError,
                                   fill("'{}' object is not a mapping", value::type_name(m)));
-    const value::DictBody& src = *value::dict_body(m);
-    std::size_t pos = 0;
-    const value::DictEntry* e;
-    std::vector<value::DictEntry> copy;
-    while (value::dict_next(src, pos, e)) copy.push_back(*e);
-    for (auto& entry : copy)
-        QV_TRY(
-            value::dict_set_hashed(body, std::move(entry.key), entry.hash, std::move(entry.value)));
-    return {};
+    return value::dict_merge(body, *value::dict_body(m));
 }
 
 Result<Value> constant_value(const Constant* c) {

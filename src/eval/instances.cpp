@@ -23,6 +23,7 @@
 #include "eval/object_reduce.hpp"
 #include "eval/property.hpp"
 #include "eval/protocol_table.hpp"
+#include "eval/text_request.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -120,6 +121,16 @@ Result<Value> default_new(const Value& cls, const Args& args) {
     if (c.enum_kind) return value::make_enum_member(cls, "", Value(), *c.enum_kind);
     if (!c.body_type.is_none()) return new_with_body(cls, args);
     if (!c.builtin_base.empty()) return construct_exception(cls, args.positional);
+    // Arguments are refused unless the class overrides __init__ (which takes them) and not
+    // __new__ (which passed them on here), as CPython's object.__new__ refuses them.
+    if (!args.positional.empty() || !args.keywords.empty()) {
+        if (lookup_in_mro(cls, SYM___new__))
+            return value::raise_error(
+                Exc::TypeError,
+                "object.__new__() takes exactly one argument (the type to instantiate)");
+        if (!lookup_in_mro(cls, SYM___init__))
+            return value::raise_error(Exc::TypeError, fill("{}() takes no arguments", c.name));
+    }
     return value::make_instance(cls);
 }
 
@@ -180,18 +191,17 @@ const Value* plain_type_init(const Value& cls) {
 
 // A fresh instance of a plain class, its attribute map sized for what its instances hold.
 Result<Value> new_plain_instance(const Value& cls) {
-    Value self = QV_TRY(value::make_instance(cls));
-    self.as<value::InstanceObject>()->attrs.entries().reserve(class_of(cls).instance_attrs);
-    return self;
+    return value::make_instance(cls, class_of(cls).instance_attrs);
 }
 
 // What __init__ gave for `self`, the class learning how many attributes its instances hold.
-Result<Value> plain_init_returned(const Value& cls, const Value& self, const Value& result) {
-    Value made = QV_TRY(init_returned(self, result));
+Result<Value> plain_init_returned(const Value& cls, Value self, const Value& result) {
+    if (!result.is_none()) [[unlikely]]
+        return init_returned(self, result);
     const std::size_t held = self.as<value::InstanceObject>()->attrs.entries().size();
     cls.as<ClassObject>()->instance_attrs =
         static_cast<std::uint32_t>(std::min<std::size_t>(held, 32));
-    return made;
+    return self;
 }
 
 } // namespace
@@ -201,7 +211,8 @@ Result<Value> type_call(const Value& cls, const Args& args) {
     if (const Value* init = plain_type_init(cls)) {
         Value self = QV_TRY(new_plain_instance(cls));
         // The function runs with the instance first, as call_special would run it.
-        return plain_init_returned(cls, self, QV_TRY(call_with_first(*init, self, args)));
+        const Value result = QV_TRY(call_with_first(*init, self, args));
+        return plain_init_returned(cls, std::move(self), result);
     }
     QV_TRY(check_abstract(c));
     // A protocol class itself has no instances, as typing's protocols refuse them.
@@ -225,9 +236,6 @@ Result<Value> type_call(const Value& cls, const Args& args) {
         return self;
     }
     if (self.is(Kind::Exception)) QV_TRY(init_exception_keywords(self, args.keywords));
-    if (!new_entry && c.builtin_base.empty() &&
-        (!args.positional.empty() || !args.keywords.empty()))
-        return value::raise_error(Exc::TypeError, fill("{}() takes no arguments", c.name));
     return self;
 }
 
@@ -257,7 +265,8 @@ Result<Value> construct_in_place(const Value& cls, value::FunctionObject& init,
     }
     Value self = QV_TRY(new_plain_instance(cls));
     call.slots()[0] = self;
-    return plain_init_returned(cls, self, QV_TRY(call.run()));
+    const Value result = QV_TRY(call.run());
+    return plain_init_returned(cls, std::move(self), result);
 }
 
 } // namespace functions
@@ -587,9 +596,17 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
     if (!v.is(Kind::Instance) && !v.is(Kind::Class) && !v.is(Kind::EnumMember) &&
         !(v.is(Kind::Exception) && value::user_class_of(v)))
         return false;
+    const TextRequest asked = take_text_request();
     const Value* m =
         value_dunder(v, method == SYM___repr__ ? value::DUNDER_REPR : value::DUNDER_STR);
     if (!m) return false;
+    // The call would reach the recursion limit as it enters the method.
+    if (state::InterpreterState& s = state::current(); s.call_depth >= s.limits.max_recursion_depth)
+        [[unlikely]] {
+        EvalError e = s.recursion_error();
+        e.interpreter_error().message = recursion_suffix(method == SYM___repr__, asked);
+        return fail(std::move(e));
+    }
     Value r = QV_TRY(call_special(v, Value(*m), method, Args{}));
     if (!r.is(Kind::String))
         return value::raise_error(

@@ -150,10 +150,16 @@ const Value* super_plain_method(Frame& f, Symbol name, Value& receiver);
 // The function that `sup.name(...)` on a super object of an instance runs with the instance
 // prepended, when reading the attribute would only bind that function to it; null otherwise.
 const Value* super_plain_method(const Value& sup, Symbol name);
+// The same for the super object `super(defining, receiver)` would make, made by no one: null
+// unless `defining` is a class and `receiver` an instance of it or of a subclass.
+const Value* super_plain_method(const Value& defining, const Value& receiver, Symbol name);
 // The instance that `sup.__init__(...)` initializes with object.__init__, on a super object of
 // an instance that extends no builtin value, when no class after the super object's own defines
 // __init__; null otherwise.
 const Value* super_object_init(const Value& sup, Symbol name);
+// The same for the super object `super(defining, receiver)` would make: true when that call
+// reaches object.__init__ on the instance `receiver`.
+bool super_object_init(const Value& defining, const Value& receiver, Symbol name);
 // object.__init__ run on `receiver`: BaseException's for exceptions, the builtin value's for
 // instances extending one, else the check that no arguments were given where they count.
 Result<Value> object_init(const Value& receiver, const Args& args);

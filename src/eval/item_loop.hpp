@@ -3,9 +3,11 @@
 // cancellation bound the loop as they bound a loop statement. Lists (by index over their live
 // items, as a Walk reads them), tuples and ranges of 64-bit bounds are stepped in place; other
 // iterables through a Walk, whose generators and user iterators charge for themselves.
-// Generators are resumed one step per item with no walk around them: they charge for their own
-// code.
+// Generators are stepped one item at a time by a loop of their own, with no walk around them: they
+// charge for their own code.
 #pragma once
+
+#include <type_traits>
 
 #include "eval/iterate.hpp"
 #include "objects/chainmap_view.hpp"
@@ -17,6 +19,17 @@
 #include "runtime/state.hpp"
 
 namespace quorvane::eval {
+
+namespace functions {
+// Steps a generator to its end, each item to `visit` (eval/functions/generators.hpp).
+using ItemVisit = Result<bool> (*)(void* context, const Value& item);
+Result<bool> each_generator_item(const Value& generator, ItemVisit visit, void* context);
+} // namespace functions
+
+// The items list() and tuple() have gathered so far (`items` of them) must fit the memory limit
+// as the list they become will be charged, so a huge iterable is refused as it grows rather
+// than once it is all held; checked at every 1024th item.
+Result<void> check_gathered_room(std::size_t items);
 
 // Calls `visit(item)` (giving Result<bool>: false stops) on each item in order; true when every
 // item was visited, false when `visit` stopped.
@@ -91,10 +104,13 @@ Result<bool> each_item(const Value& iterable, Visit&& visit) {
         }
     }
     case Kind::Generator: {
-        Value item;
-        while (QV_TRY(functions::generator_step(iterable, item)))
-            if (!QV_TRY(visit(item))) return false;
-        return true;
+        using V = std::remove_reference_t<Visit>;
+        return functions::each_generator_item(
+            iterable,
+            [](void* context, const Value& item) -> Result<bool> {
+                return (*static_cast<V*>(context))(item);
+            },
+            const_cast<void*>(static_cast<const void*>(&visit)));
     }
     default: break;
     }

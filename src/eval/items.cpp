@@ -9,6 +9,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/functions/generator_frame.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/type_methods.hpp"
@@ -244,6 +245,10 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
     case Kind::Generator:
     case Kind::Coroutine:
     case Kind::AsyncGenerator:
+        if (!object.is(Kind::AsyncGenerator)) {
+            if (auto state = functions::generator_state_attribute(object, symbol_text(name)))
+                return std::move(*state);
+        }
         if (name == SYM_ag_running && object.is(Kind::AsyncGenerator))
             return Value::from_bool(object.as<value::AsyncGeneratorObject>()->running);
         // What the body waits on in an await of its own; None while it is not waiting there.

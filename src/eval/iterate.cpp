@@ -133,6 +133,11 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.size_ = value::set_body(iterable)->table.size();
         break;
     case Kind::BuiltinIter:
+        w.mode_ =
+            iterable.aux16() == static_cast<std::uint16_t>(value::BuiltinIterName::ListIterator)
+                ? Mode::ListIterator
+                : Mode::Iterator;
+        break;
     case Kind::Lazy:
     case Kind::AsyncGenStep: w.mode_ = Mode::Iterator; break;
     case Kind::Generator: w.mode_ = Mode::Generator; break;
@@ -205,7 +210,8 @@ Result<bool> Walk::next_other(Value& item) {
         return true;
     }
     case Mode::Generator: return functions::generator_step(iterable_, item);
-    case Mode::Iterator: {
+    case Mode::Iterator:
+    case Mode::ListIterator: {
         std::optional<Value> v = QV_TRY(next_item(iterable_));
         if (!v) return false;
         item = std::move(*v);
@@ -229,11 +235,7 @@ Result<bool> Walk::next_other(Value& item) {
     return false;
 }
 
-namespace {
-
-// The items gathered so far must fit the memory limit as the list they become will be
-// charged, so a huge iterable is refused as it grows rather than once it is all held.
-Result<void> check_room(std::size_t items) {
+Result<void> check_gathered_room(std::size_t items) {
     value::Heap* heap = value::current_heap();
     const std::uint64_t bytes = items * value::LIST_SLOT;
     if (!heap || heap->accounted() + bytes <= heap->limit()) return {};
@@ -241,8 +243,6 @@ Result<void> check_room(std::size_t items) {
     if (heap->accounted() + bytes <= heap->limit()) return {};
     return fail(value::memory_limit_error(heap->accounted() + bytes, heap->limit()));
 }
-
-} // namespace
 
 // Outside a run (a method called on its own) there is nothing to charge.
 Result<void> charge_items(std::uint64_t n) {
@@ -274,7 +274,7 @@ Result<std::vector<Value>> collect_charged(const Value& iterable) {
         // than growing one by one.
         if (out.empty()) out.reserve(FIRST_ROOM);
         out.push_back(item);
-        if ((out.size() & 1023) == 0) QV_TRY(check_room(out.size()));
+        if ((out.size() & 1023) == 0) QV_TRY(check_gathered_room(out.size()));
         return true;
     }));
     return out;
@@ -374,7 +374,7 @@ Result<std::vector<Value>> collect(const Value& iterable) {
     Value item;
     while (QV_TRY(w.next(item))) {
         out.push_back(std::move(item));
-        if ((out.size() & 1023) == 0) QV_TRY(check_room(out.size()));
+        if ((out.size() & 1023) == 0) QV_TRY(check_gathered_room(out.size()));
     }
     return out;
 }

@@ -120,7 +120,9 @@ Result<void> handle_try_failure(Frame& f, const Try* t, EvalError failure) {
     for (const ExceptHandler* h : t->handlers) {
         if (h->type) {
             auto matched = clause_matches(f, h->type, exception);
-            if (!matched) return fail(with_context(std::move(matched).error(), exception));
+            if (!matched)
+                return fail(
+                    after_pending(failure, with_context(std::move(matched).error(), exception)));
             if (!*matched) continue;
         }
         state::InterpreterState& s = *f.state;
@@ -135,8 +137,11 @@ Result<void> handle_try_failure(Frame& f, const Try* t, EvalError failure) {
         auto r = eval_body(f, h->body);
         s.active_exceptions.pop_back();
         if (h->name.present) (void)delete_name(f, h->name.name, ref);
-        if (!r && r.error().is_exception() && r.error().value().is(Kind::Exception))
-            set_implicit_context(r.error().value(), exception);
+        if (!r) {
+            if (r.error().is_exception() && r.error().value().is(Kind::Exception))
+                set_implicit_context(r.error().value(), exception);
+            return fail(after_pending(failure, std::move(r).error()));
+        }
         return r;
     }
     return fail(std::move(failure));

@@ -142,16 +142,31 @@ const Value* super_plain_method(Frame& f, Symbol name, Value& receiver) {
     return entry;
 }
 
+namespace {
+
+// The function `name` after `defining` on the MRO of the class of the instance `receiver`.
+const Value* plain_method_after(const Value& defining, const Value& receiver, Symbol name) {
+    if (name == SYM___class__ || !security::is_attribute_allowed(symbol_text(name))) return nullptr;
+    const Value& start = receiver.as<value::InstanceObject>()->cls;
+    const Value* entry = lookup_in_mro(start, name, search_from(start, defining));
+    if (!entry || !(entry->is(Kind::Function) || entry->is(Kind::Lambda))) return nullptr;
+    return entry;
+}
+
+} // namespace
+
 const Value* super_plain_method(const Value& sup, Symbol name) {
     if (!sup.is(Kind::Super)) return nullptr;
     const auto* s = sup.as<value::SuperObject>();
-    if (!s->receiver.is(Kind::Instance) || name == SYM___class__ ||
-        !security::is_attribute_allowed(symbol_text(name)))
+    if (!s->receiver.is(Kind::Instance)) return nullptr;
+    return plain_method_after(s->defining_class, s->receiver, name);
+}
+
+const Value* super_plain_method(const Value& defining, const Value& receiver, Symbol name) {
+    if (!defining.is(Kind::Class) || !receiver.is(Kind::Instance) ||
+        !is_subclass_of(receiver.as<value::InstanceObject>()->cls, defining))
         return nullptr;
-    const Value& start = s->receiver.as<value::InstanceObject>()->cls;
-    const Value* entry = lookup_in_mro(start, name, search_from(start, s->defining_class));
-    if (!entry || !(entry->is(Kind::Function) || entry->is(Kind::Lambda))) return nullptr;
-    return entry;
+    return plain_method_after(defining, receiver, name);
 }
 
 const Value* super_object_init(const Value& sup, Symbol name) {
@@ -163,6 +178,14 @@ const Value* super_object_init(const Value& sup, Symbol name) {
     const Value& defining = sup.as<value::SuperObject>()->defining_class;
     if (lookup_in_mro(start, name, search_from(start, defining))) return nullptr;
     return &receiver;
+}
+
+bool super_object_init(const Value& defining, const Value& receiver, Symbol name) {
+    if (name != SYM___init__ || !defining.is(Kind::Class) || !receiver.is(Kind::Instance))
+        return false;
+    const auto* instance = receiver.as<value::InstanceObject>();
+    return instance->body.is_none() && is_subclass_of(instance->cls, defining) &&
+           !lookup_in_mro(instance->cls, name, search_from(instance->cls, defining));
 }
 
 Result<Value> super_get_attribute(const Value& sup, Symbol name) {

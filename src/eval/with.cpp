@@ -58,7 +58,9 @@ Result<void> exit_manager(Frame& f, const Value& manager, const Protocol& p, boo
     if (failure && functions::is_generator_unwind(*failure)) return r;
     const bool pending = failure && !failure->is_flow();
     Value args[3];
-    QV_TRY(build_exit_args(pending ? failure : nullptr, args));
+    if (auto built = build_exit_args(pending ? failure : nullptr, args); !built)
+        return fail(pending ? after_pending(*failure, std::move(built).error())
+                            : std::move(built).error());
     state::InterpreterState& s = state::current();
     // While the exit method runs, the pending exception is the one being handled.
     if (pending) s.active_exceptions.push_back(args[1]);
@@ -66,9 +68,10 @@ Result<void> exit_manager(Frame& f, const Value& manager, const Protocol& p, boo
     if (pending) s.active_exceptions.pop_back();
     if (!out) {
         EvalError e = std::move(out).error();
-        if (pending && e.is_exception() && e.value().is(Kind::Exception))
+        if (!pending) return fail(std::move(e));
+        if (e.is_exception() && e.value().is(Kind::Exception))
             set_implicit_context(e.value(), args[1]);
-        return fail(std::move(e));
+        return fail(after_pending(*failure, std::move(e)));
     }
     if (pending && QV_TRY(truthy(*out))) return {};
     return r;

@@ -18,18 +18,6 @@
 
 namespace quorvane::value {
 
-// An allocator of blocks of the thread's cache (runtime/block_cache.hpp).
-template <typename T>
-struct BlockAllocator {
-    using value_type = T;
-    BlockAllocator() = default;
-    template <typename U>
-    BlockAllocator(const BlockAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(take_block(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { give_block(p, n * sizeof(T)); }
-    friend bool operator==(const BlockAllocator&, const BlockAllocator&) { return true; }
-};
-
 class AttrMap {
 public:
     using Entry = std::pair<Symbol, Value>;
@@ -45,6 +33,15 @@ public:
     Value set(Symbol name, Value v);
     // Adds an attribute the map does not hold.
     void append(Symbol name, Value v);
+    // Whether append_in_room may add an entry: the buffer has room and the map keeps no index.
+    bool has_room() const {
+        return entries_.size() < entries_.capacity() && entries_.size() + 1 < INDEX_FROM;
+    }
+    // Adds an attribute the map does not hold, where has_room.
+    void append_in_room(Symbol name, Value v) {
+        entries_.emplace_back(name, std::move(v));
+        names_ |= bit(name);
+    }
     // Removes the attribute; false when absent.
     bool remove(Symbol name, Value* removed = nullptr);
     void clear();

@@ -10,12 +10,13 @@ namespace quorvane::value {
 
 Result<Value> make_bytes(std::string_view bytes) {
     const std::uint64_t cost = STR_BASE + bytes.size();
-    QV_TRY(charge_new(cost));
+    Heap* h = current_heap();
+    QV_TRY(charge_new_in(h, cost));
     void* raw = take_block(sizeof(BytesObject) + bytes.size() + 1);
     auto* b = new (raw) BytesObject(bytes.size());
     if (!bytes.empty()) std::memcpy(b->data(), bytes.data(), bytes.size());
     b->data()[bytes.size()] = '\0';
-    record_new(b, cost);
+    record_new_in(h, b, cost);
     return Value::adopt(Kind::Bytes, b);
 }
 

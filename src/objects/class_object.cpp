@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/str_object.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -57,10 +59,11 @@ void class_namespace_changed(ClassObject& c) {
     for (ClassObject* sub : c.subclasses) sub->version = fresh_class_version();
 }
 
-Result<Value> make_instance(const Value& cls) {
+Result<Value> make_instance(const Value& cls, std::uint32_t attrs_room) {
     const auto* c = cls.as<ClassObject>();
     InstanceObject* inst = QV_TRY(new_object<InstanceObject>(INSTANCE_BASE + c->name.size()));
     inst->cls = cls;
+    if (attrs_room) inst->attrs.entries().reserve(attrs_room);
     return Value::adopt(Kind::Instance, inst);
 }
 
@@ -75,7 +78,16 @@ Result<Value> make_enum_member(const Value& cls, std::string name, Value value, 
     return Value::adopt(Kind::EnumMember, m);
 }
 
-Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v) {
+namespace {
+
+// The attribute changes themselves, without the vars() dict.
+Result<void> add_attr(InstanceObject& inst, Symbol name, Value v) {
+    QV_TRY(charge_object(&inst, inline_size(v) + symbol_length(name)));
+    inst.attrs.append(name, std::move(v));
+    return {};
+}
+
+Result<void> set_attr(InstanceObject& inst, Symbol name, Value v) {
     if (Value* old = inst.attrs.find(name)) {
         // Rebinding: the value is replaced in place; the old one goes once the map holds the new.
         QV_TRY(recharge_object(&inst, static_cast<std::int64_t>(inline_size(v)) -
@@ -83,20 +95,92 @@ Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v) {
         Value previous = std::exchange(*old, std::move(v));
         return {};
     }
-    return instance_add_attr(inst, name, std::move(v));
+    return add_attr(inst, name, std::move(v));
 }
 
-Result<void> instance_add_attr(InstanceObject& inst, Symbol name, Value v) {
-    QV_TRY(charge_object(&inst, inline_size(v) + symbol_length(name)));
-    inst.attrs.append(name, std::move(v));
-    return {};
-}
-
-bool instance_remove_attr(InstanceObject& inst, Symbol name) {
+bool remove_attr(InstanceObject& inst, Symbol name) {
     Value removed;
     if (!inst.attrs.remove(name, &removed)) return false;
     credit_object(&inst, symbol_length(name) + inline_size(removed));
     return true;
+}
+
+// The same change made to the vars() dict, which must not hand it back to the instance.
+Result<void> change_vars(InstanceObject& inst, Symbol name, const Value* v) {
+    const Heap* h = current_heap();
+    if (!h || !h->symbols) return {};
+    DictBody& d = *dict_body(inst.vars);
+    InstanceObject* owner = std::exchange(d.attrs_of, nullptr);
+    auto key = make_str(h->symbols->text(name));
+    Result<void> r;
+    if (!key)
+        r = std::unexpected(std::move(key).error());
+    else if (v)
+        r = dict_set(d, std::move(*key), *v);
+    else if (auto removed = dict_remove(d, *key); !removed)
+        r = std::unexpected(std::move(removed).error());
+    d.attrs_of = owner;
+    return r;
+}
+
+} // namespace
+
+InstanceObject::~InstanceObject() {
+    detach_vars(*this);
+}
+
+Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v) {
+    if (!inst.vars.is_none()) [[unlikely]] {
+        const Value kept = v;
+        QV_TRY(set_attr(inst, name, std::move(v)));
+        return change_vars(inst, name, &kept);
+    }
+    return set_attr(inst, name, std::move(v));
+}
+
+Result<void> instance_add_attr(InstanceObject& inst, Symbol name, Value v) {
+    if (!inst.vars.is_none()) [[unlikely]] {
+        const Value kept = v;
+        QV_TRY(add_attr(inst, name, std::move(v)));
+        return change_vars(inst, name, &kept);
+    }
+    return add_attr(inst, name, std::move(v));
+}
+
+bool instance_remove_attr(InstanceObject& inst, Symbol name) {
+    if (!remove_attr(inst, name)) return false;
+    if (!inst.vars.is_none()) [[unlikely]]
+        (void)change_vars(inst, name, nullptr);
+    return true;
+}
+
+Result<Value> instance_vars(InstanceObject& inst) {
+    if (!inst.vars.is_none()) return inst.vars;
+    const Heap* h = current_heap();
+    Value dict = QV_TRY(make_dict());
+    DictBody& d = *dict_body(dict);
+    for (const auto& [name, v] : inst.attrs.entries()) {
+        Value key = QV_TRY(make_str(h && h->symbols ? h->symbols->text(name) : ""));
+        QV_TRY(dict_set(d, std::move(key), v));
+    }
+    d.attrs_of = &inst;
+    inst.vars = dict;
+    return dict;
+}
+
+Result<void> vars_changed(InstanceObject& inst, const Value& key, const Value* v) {
+    Heap* h = current_heap();
+    if (!key.is(Kind::String) || !h || !h->symbols) return {};
+    const Symbol name = h->symbols->intern(str_view(key));
+    if (!v) {
+        remove_attr(inst, name);
+        return {};
+    }
+    return set_attr(inst, name, *v);
+}
+
+void detach_vars(InstanceObject& inst) {
+    if (inst.vars.is(Kind::Dict)) dict_body(inst.vars)->attrs_of = nullptr;
 }
 
 const ClassObject* user_class_of(const Value& v) {

@@ -132,7 +132,14 @@ struct InstanceObject : Object {
     // The builtin value it extends when its class derives from a builtin type (see
     // `ClassObject::body_type`); None otherwise.
     Value body;
+    // Its id() number once one was handed out (0 before): instances are hashed by identity
+    // often, so the number lives here rather than in the heap's table of ids.
+    std::uint64_t id = 0;
+    // The dict vars() gave: the instance's attributes as a dict, kept in step with `attrs` both
+    // ways from then on; None until vars() asks for it.
+    Value vars;
     InstanceObject() : Object(ObjType::Instance) {}
+    ~InstanceObject();
 };
 
 // A member of a user enum class.
@@ -147,7 +154,8 @@ struct EnumMemberObject : Object {
 
 // Each maker charges the memory account first.
 Result<Value> make_class(std::string name, Symbol name_symbol);
-Result<Value> make_instance(const Value& cls);
+// An instance of `cls`, its attribute map with room for `attrs_room` attributes.
+Result<Value> make_instance(const Value& cls, std::uint32_t attrs_room = 0);
 Result<Value> make_enum_member(const Value& cls, std::string name, Value value, EnumKind kind);
 // Sets or removes an instance attribute, keeping the charge: the attribute name's length plus
 // the inline size of the value.
@@ -155,6 +163,13 @@ Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v);
 bool instance_remove_attr(InstanceObject& inst, Symbol name);
 // instance_set_attr of a name the instance does not hold.
 Result<void> instance_add_attr(InstanceObject& inst, Symbol name, Value v);
+// vars(inst): the dict of its attributes, the same one at each call.
+Result<Value> instance_vars(InstanceObject& inst);
+// What a change of an instance's vars() dict does to its attributes: the str `key` bound to
+// `*v`, or unbound when `v` is null; other keys name no attribute.
+Result<void> vars_changed(InstanceObject& inst, const Value& key, const Value* v);
+// The dict no longer speaks for `inst` (it is being freed or its vars() dict is let go).
+void detach_vars(InstanceObject& inst);
 // The class of an Instance, EnumMember or user Exception (null for other values).
 const ClassObject* user_class_of(const Value& v);
 

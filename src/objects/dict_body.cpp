@@ -1,5 +1,6 @@
 #include "objects/dict_body.hpp"
 
+#include "objects/class_object.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
@@ -161,6 +162,8 @@ Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value va
     d.entries.push_back(DictEntry{hash, std::move(key), std::move(value)});
     ++d.used;
     ++d.mutations;
+    if (d.attrs_of) [[unlikely]]
+        return vars_changed(*d.attrs_of, d.entries.back().key, &d.entries.back().value);
     return {};
 }
 
@@ -169,11 +172,49 @@ Result<void> dict_set(DictBody& d, Value key, Value value) {
     return dict_set_hashed(d, std::move(key), hash, std::move(value));
 }
 
+Result<void> dict_merge(DictBody& to, const DictBody& from) {
+    if (&to == &from) return {};
+    if (to.used == 0) {
+        // The keys of a dict are distinct already: they are placed without comparing them.
+        std::uint64_t cost = 0;
+        for (const DictEntry& e : from.entries) {
+            if (e.hash != DELETED_HASH)
+                cost += static_cast<std::uint64_t>(entry_cost(e.key, e.value));
+        }
+        QV_TRY(charge_object(&to, cost));
+        to.entries.clear();
+        to.entries.reserve(from.used);
+        for (const DictEntry& e : from.entries) {
+            if (e.hash != DELETED_HASH) to.entries.push_back(e);
+        }
+        to.used = to.entries.size();
+        std::size_t size = MIN_INDEX;
+        while (usable(size) <= to.used) size <<= 1;
+        rebuild(to, size);
+        if (to.attrs_of) [[unlikely]] {
+            for (const DictEntry& e : to.entries)
+                QV_TRY(vars_changed(*to.attrs_of, e.key, &e.value));
+        }
+        return {};
+    }
+    // The entries are read first: an __eq__ run by the stores may change `from`.
+    std::vector<DictEntry> entries;
+    entries.reserve(from.used);
+    for (const DictEntry& e : from.entries) {
+        if (e.hash != DELETED_HASH) entries.push_back(e);
+    }
+    for (DictEntry& e : entries)
+        QV_TRY(dict_set_hashed(to, std::move(e.key), e.hash, std::move(e.value)));
+    return {};
+}
+
 Result<void> dict_replace_value(DictBody& d, DictEntry& entry, Value value) {
     const std::int64_t delta = static_cast<std::int64_t>(inline_size(value)) -
                                static_cast<std::int64_t>(inline_size(entry.value));
     QV_TRY(recharge_object(&d, delta));
     Value old = std::exchange(entry.value, std::move(value));
+    if (d.attrs_of) [[unlikely]]
+        return vars_changed(*d.attrs_of, entry.key, &entry.value);
     return {};
 }
 
@@ -185,6 +226,8 @@ Result<std::optional<std::pair<Value, Value>>> dict_remove_hashed(DictBody& d, c
     std::pair<Value, Value> out{std::move(e.key), std::move(e.value)};
     take_out(d, slot);
     credit_object(&d, static_cast<std::uint64_t>(entry_cost(out.first, out.second)));
+    if (d.attrs_of) [[unlikely]]
+        QV_TRY(vars_changed(*d.attrs_of, out.first, nullptr));
     return out;
 }
 
@@ -220,6 +263,8 @@ std::optional<std::pair<Value, Value>> dict_pop_end(DictBody& d, bool last) {
         while (!d.entries.empty() && d.entries.back().hash == DELETED_HASH) d.entries.pop_back();
     }
     credit_object(&d, static_cast<std::uint64_t>(entry_cost(out.first, out.second)));
+    if (d.attrs_of) [[unlikely]]
+        (void)vars_changed(*d.attrs_of, out.first, nullptr);
     return out;
 }
 
@@ -233,6 +278,11 @@ void dict_clear(DictBody& d) {
     if (d.type == ObjType::DefaultDict)
         keep += inline_size(static_cast<DefaultDictBody&>(d).factory);
     if (d.charged() > keep) credit_object(&d, d.charged() - keep);
+    if (d.attrs_of) [[unlikely]] {
+        for (const DictEntry& e : old) {
+            if (e.hash != DELETED_HASH) (void)vars_changed(*d.attrs_of, e.key, nullptr);
+        }
+    }
 }
 
 } // namespace quorvane::value

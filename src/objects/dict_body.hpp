@@ -24,11 +24,15 @@ struct DictEntry {
 
 inline constexpr std::int64_t DELETED_HASH = -1; // never the hash of a key
 
+struct InstanceObject;
+
 struct DictBody : Object {
     std::vector<DictEntry> entries;  // insertion order, with holes where keys were removed
     std::vector<std::int32_t> index; // entry positions by hash; empty until the first insert
     std::size_t used = 0;            // live entries
     std::uint64_t mutations = 0;     // bumped by every insertion, removal and rebuild
+    // The instance whose vars() dict this is: each change here is made to its attributes too.
+    InstanceObject* attrs_of = nullptr;
 
     explicit DictBody(ObjType t = ObjType::Dict) : Object(t) {}
     std::size_t size() const { return used; }
@@ -69,6 +73,9 @@ Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value va
 Result<std::optional<std::pair<Value, Value>>> dict_remove(DictBody& d, const Value& key);
 Result<std::optional<std::pair<Value, Value>>> dict_remove_hashed(DictBody& d, const Value& key,
                                                                   std::int64_t hash);
+// to.update(from) for a dict-like `from`: the stored hashes are used, and into an empty `to` the
+// entries are copied without comparing keys, as CPython's dict copy and merge do.
+Result<void> dict_merge(DictBody& to, const DictBody& from);
 // Replaces the value of a live entry (from dict_find) in place.
 Result<void> dict_replace_value(DictBody& d, DictEntry& entry, Value value);
 // The last (or first) live entry, removed: popitem() and OrderedDict.popitem(last=False).

@@ -1,6 +1,7 @@
 #include "objects/list_body.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "runtime/memory.hpp"
@@ -23,6 +24,33 @@ bool eight_byte_number(const Value& v) {
 
 std::int64_t item_cost(const Value& v) {
     return static_cast<std::int64_t>(LIST_SLOT + inline_size(v));
+}
+
+// A value is two words that any place may hold, so the items after a change of length move as
+// bytes, with no count changing. The places opened at `index` hold stale copies, to be
+// constructed over; the `count` places closed at `index` must be empty already.
+Value* open_places(std::vector<Value>& items, std::size_t index, std::size_t count) {
+    const std::size_t tail = items.size() - index;
+    items.resize(items.size() + count);
+    Value* at = items.data() + index;
+    std::memmove(static_cast<void*>(at + count), static_cast<const void*>(at),
+                 tail * sizeof(Value));
+    return at;
+}
+
+void close_places(std::vector<Value>& items, std::size_t index, std::size_t count) {
+    const std::size_t size = items.size();
+    if (index + count < size) {
+        Value* at = items.data() + index;
+        std::memmove(static_cast<void*>(at), static_cast<const void*>(at + count),
+                     (size - index - count) * sizeof(Value));
+        // The last places hold stale copies of the items moved down: emptied, they go.
+        for (std::size_t i = size - count; i < size; ++i) new (items.data() + i) Value();
+    }
+    if (count == 1)
+        items.pop_back();
+    else
+        items.resize(size - count);
 }
 
 } // namespace
@@ -50,13 +78,14 @@ struct SpareBodies {
 Result<ListBody*> new_body(std::uint64_t cost) {
     SpareBodies* spares = ThreadSpares<SpareBodies>::existing();
     if (!spares || spares->count == 0) return new_object<ListBody>(cost);
-    QV_TRY(charge_new(cost));
+    Heap* h = current_heap();
+    QV_TRY(charge_new_in(h, cost));
     ListBody* body = spares->bodies[--spares->count];
     body->refs = 1;
     body->flags = 0;
     body->heap_tag = 0;
     body->word = 0;
-    record_new(body, cost);
+    record_new_in(h, body, cost);
     return body;
 }
 
@@ -129,11 +158,18 @@ Result<void> list_extend(ListBody& body, std::span<const Value> items) {
 
 Result<void> list_insert(ListBody& body, std::size_t index, Value item) {
     QV_TRY(recharge_object(&body, item_cost(item)));
-    body.items.insert(body.items.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
+    Value* at = open_places(body.items, index, 1);
+    new (at) Value(std::move(item));
     return {};
 }
 
 Result<void> list_set(ListBody& body, std::size_t index, Value item) {
+    Value& place = body.items[index];
+    // An int or a float over an int or a float changes no charge and releases nothing.
+    if (eight_byte_number(place) && eight_byte_number(item)) {
+        std::construct_at(&place, item);
+        return {};
+    }
     const std::int64_t delta = static_cast<std::int64_t>(inline_size(item)) -
                                static_cast<std::int64_t>(inline_size(body.items[index]));
     QV_TRY(recharge_object(&body, delta));
@@ -145,7 +181,7 @@ Result<void> list_set(ListBody& body, std::size_t index, Value item) {
 
 Value list_pop(ListBody& body, std::size_t index) {
     Value out = std::move(body.items[index]);
-    body.items.erase(body.items.begin() + static_cast<std::ptrdiff_t>(index));
+    close_places(body.items, index, 1);
     credit_object(&body, static_cast<std::uint64_t>(item_cost(out)));
     return out;
 }
@@ -154,6 +190,11 @@ Value list_pop(ListBody& body, std::size_t index) {
 // ones: a release may look at the list.
 Result<void> list_splice(ListBody& body, std::size_t start, std::size_t stop,
                          std::vector<Value> items) {
+    // One item deleted (`del a[i]`): released once the list is without it, as below.
+    if (items.empty() && stop == start + 1) {
+        list_pop(body, start);
+        return {};
+    }
     const auto first = body.items.begin() + static_cast<std::ptrdiff_t>(start);
     const auto last = body.items.begin() + static_cast<std::ptrdiff_t>(stop);
     const std::int64_t delta = items_cost(items) - items_cost({first, last});
@@ -164,11 +205,10 @@ Result<void> list_splice(ListBody& body, std::size_t start, std::size_t stop,
     const auto rest = first + static_cast<std::ptrdiff_t>(common);
     if (removed > common) {
         items.insert(items.end(), std::make_move_iterator(rest), std::make_move_iterator(last));
-        body.items.erase(rest, last);
+        close_places(body.items, start + common, removed - common);
     } else if (added > common) {
-        body.items.insert(
-            rest, std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(common)),
-            std::make_move_iterator(items.end()));
+        Value* at = open_places(body.items, start + common, added - common);
+        for (std::size_t i = common; i < added; ++i) new (at++) Value(std::move(items[i]));
     }
     return {};
 }

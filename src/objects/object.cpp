@@ -111,25 +111,25 @@ thread_local bool draining = false;
 
 } // namespace
 
-void* Object::operator new(std::size_t size) {
-    return take_block(size);
-}
-
-void Object::operator delete(void* p, std::size_t size) noexcept {
-    give_block(p, size);
-}
-
 void release(Object* o) noexcept {
-    if (Heap* h = heap_of(o)) {
+    if (o->heap_tag) [[likely]] {
+        Heap* h = heap_of(o);
         h->credit(o->charged());
-        if (o->flags & OBJ_HAS_ID) h->forget_id(o);
-        if (o->flags & OBJ_INTERNED) h->forget_interned(static_cast<StrObject*>(o)->view());
+        if (o->flags & (OBJ_HAS_ID | OBJ_INTERNED)) [[unlikely]] {
+            if (o->flags & OBJ_HAS_ID) h->forget_id(o);
+            if (o->flags & OBJ_INTERNED) h->forget_interned(static_cast<StrObject*>(o)->view());
+        }
         h->withdraw(o);
     }
-    o->set_next_dead(dead_queue);
-    dead_queue = o;
-    if (draining) return;
+    // An object released while another is destroyed waits its turn, so nesting never deepens
+    // the native stack.
+    if (draining) {
+        o->set_next_dead(dead_queue);
+        dead_queue = o;
+        return;
+    }
     draining = true;
+    destroy(o);
     while (Object* next = dead_queue) {
         dead_queue = next->next_dead();
         destroy(next);

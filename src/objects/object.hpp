@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "runtime/block_cache.hpp"
+
 namespace quorvane::value {
 
 // What a heap object is; several value kinds share one object type (a Counter value holds a
@@ -94,8 +96,8 @@ struct Object {
 
     // Objects live in blocks of the thread's cache of small blocks (runtime/block_cache.hpp);
     // objects with trailing items (str, tuple, bytes) take theirs directly.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size) { return take_block(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { give_block(p, size); }
     static void* operator new(std::size_t, void* place) { return place; }
     static void operator delete(void*, void*) noexcept {}
 

@@ -45,6 +45,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/block_cache.hpp"
+
 namespace quorvane::pyset {
 
 inline constexpr std::size_t MIN_SIZE = 8;
@@ -71,6 +73,10 @@ public:
         bool dummy() const { return !key && hash == -1; }
         bool unused() const { return !key && hash == 0; }
     };
+
+    // The first table of a set (eight slots) comes from the thread's kept blocks, as the set
+    // itself does.
+    using Slots = std::vector<Slot, value::BlockAllocator<Slot>>;
 
     SetTable() : slots_(MIN_SIZE) {}
 
@@ -168,7 +174,7 @@ public:
     // Back to 8 empty slots. The old keys are released only once the table is consistent, as
     // releasing one may run code that looks at the set. The finger stays, as in CPython.
     void clear() {
-        std::vector<Slot> old(MIN_SIZE);
+        Slots old(MIN_SIZE);
         old.swap(slots_);
         fill_ = 0;
         used_ = 0;
@@ -300,7 +306,7 @@ private:
     void resize(std::size_t minimum_used) {
         std::size_t size = MIN_SIZE;
         while (size <= minimum_used) size <<= 1;
-        std::vector<Slot> old(size);
+        Slots old(size);
         old.swap(slots_);
         fill_ = used_;
         ++rebuilds_;
@@ -330,7 +336,7 @@ private:
         used_ = other.used_;
     }
 
-    std::vector<Slot> slots_;
+    Slots slots_;
     std::size_t fill_ = 0;
     std::size_t used_ = 0;
     std::size_t finger_ = 0;

@@ -22,11 +22,12 @@ std::size_t block_bytes(std::uint64_t size) {
 
 Result<StrObject*> new_str(std::uint64_t size, std::uint64_t length) {
     const std::uint64_t cost = STR_BASE + size;
-    QV_TRY(charge_new(cost));
+    Heap* h = current_heap();
+    QV_TRY(charge_new_in(h, cost));
     void* raw = take_block(block_bytes(size));
     auto* s = new (raw) StrObject(size, length);
     s->data()[size] = '\0';
-    record_new(s, cost);
+    record_new_in(h, s, cost);
     return s;
 }
 

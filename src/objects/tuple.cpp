@@ -12,11 +12,12 @@ namespace {
 
 template <typename Fill>
 Result<Value> build(std::uint64_t n, std::uint64_t cost, Fill&& fill) {
-    QV_TRY(charge_new(cost));
+    Heap* h = current_heap();
+    QV_TRY(charge_new_in(h, cost));
     void* raw = take_block(sizeof(TupleObject) + n * sizeof(Value));
     auto* t = new (raw) TupleObject(n);
     fill(t->items());
-    record_new(t, cost);
+    record_new_in(h, t, cost);
     return Value::adopt(Kind::Tuple, t);
 }
 

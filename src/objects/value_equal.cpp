@@ -139,13 +139,16 @@ bool has_user_class(const Value& v) {
            (v.is(Kind::Exception) && exception_object(v)->type.is(Kind::Class));
 }
 
+// The common items first, then the lengths: a tuple compares its items even when the lengths
+// differ, as CPython's tuple does; a list or deque of another length (see below) is unequal at
+// once.
 Result<bool> items_equal(std::span<const Value> a, std::span<const Value> b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
         if (is_same(a[i], b[i])) continue;
         if (!QV_TRY(values_equal(a[i], b[i]))) return false;
     }
-    return true;
+    return a.size() == b.size();
 }
 
 Result<bool> dicts_equal(DictBody& a, DictBody& b, bool ordered) {
@@ -222,18 +225,35 @@ Result<bool> view_equal(const Value& view, const Value& other) {
     // A values view equals nothing: each view is a new object in CPython.
     if (dict_view_kind(view) == DictViewKind::Values) return false;
     const bool items = dict_view_kind(view) == DictViewKind::Items;
-    std::vector<Value> keys;
+    std::vector<Value> keys, values;
     std::size_t pos = 0;
     const DictEntry* e;
-    while (dict_next(d, pos, e))
-        keys.push_back(items ? QV_TRY(make_tuple({e->key, e->value})) : e->key);
+    while (dict_next(d, pos, e)) {
+        keys.push_back(e->key);
+        if (items) values.push_back(e->value);
+    }
     if (items) {
-        // Items views compare as the sets of their (key, value) pairs.
-        Value mine = QV_TRY(make_set_from(Kind::Set, keys));
-        if (other.is(Kind::DictView) && dict_view_kind(other) == DictViewKind::Items)
-            return view_equal(other, mine);
+        // Each pair must be in the other side: another items view looks the key up and
+        // compares the values (which need no hash), a set hashes the pair.
+        if (other.is(Kind::DictView) && dict_view_kind(other) == DictViewKind::Items) {
+            DictBody& o = *dict_body(other);
+            if (o.size() != keys.size()) return false;
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                const DictEntry* found = QV_TRY(dict_find(o, keys[i]));
+                if (!found) return false;
+                const Value held = found->value;
+                if (!is_same(held, values[i]) && !QV_TRY(values_equal(held, values[i])))
+                    return false;
+            }
+            return true;
+        }
         if (!other.is(Kind::Set) && !other.is(Kind::Frozenset)) return false;
-        return builtin_equal(mine, other);
+        SetBody& s = *set_body(other);
+        if (s.table.size() != keys.size()) return false;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (!QV_TRY(set_contains(s, QV_TRY(make_tuple({keys[i], values[i]}))))) return false;
+        }
+        return true;
     }
     if (other.is(Kind::Set) || other.is(Kind::Frozenset)) {
         SetBody& s = *set_body(other);
@@ -314,6 +334,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (same_object) return true;
         cycle::DepthGuard depth;
         if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
+        if (list_body(a)->items.size() != list_body(b)->items.size()) return false;
         const std::vector<Value> x = list_body(a)->items, y = list_body(b)->items;
         return items_equal(x, y);
     }
@@ -331,6 +352,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
         const auto& da = a.as<DequeBody>()->items;
         const auto& db = b.as<DequeBody>()->items;
+        if (da.size() != db.size()) return false;
         const std::vector<Value> x(da.begin(), da.end()), y(db.begin(), db.end());
         return items_equal(x, y);
     }

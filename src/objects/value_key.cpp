@@ -115,6 +115,15 @@ Result<std::int64_t> hash_decimal_value(const Value& v) {
     return pyhash::hash_decimal(is_negative(d->coefficient), residue_of(d->coefficient), -d->scale);
 }
 
+// True when the class's table of special methods already knows it has no __hash__ and the
+// instance extends no builtin value: the hash is the identity's, as the hook would find.
+bool hashed_by_identity(const InstanceObject& inst) {
+    const auto* c = inst.cls.as<ClassObject>();
+    const DunderTable* t = c->dunders.get();
+    return t && t->version == c->version && (t->known >> DUNDER_HASH & 1) &&
+           !t->entry[DUNDER_HASH] && inst.body.is_none();
+}
+
 Result<std::int64_t> hash_user(const Value& v) {
     if (const Heap* h = current_heap(); h && h->hooks && h->hooks->user_hash) {
         const std::optional<std::int64_t> r = QV_TRY(h->hooks->user_hash(v));
@@ -150,6 +159,10 @@ bool is_empty_singleton(const Value& v) {
 }
 
 std::uint64_t identity_number(const Value& v) {
+    if (v.is(Kind::Instance)) {
+        // An instance keeps its number once it has one (made in a heap).
+        if (const std::uint64_t id = v.as<InstanceObject>()->id) return id;
+    }
     if (is_empty_singleton(v)) return content_id(v.kind(), {});
     switch (v.kind()) {
     case Kind::Type:
@@ -166,6 +179,11 @@ std::uint64_t identity_number(const Value& v) {
     }
     if (!v.is_object()) return inline_id(v);
     Heap* h = heap_of(v.object());
+    if (h && v.is(Kind::Instance)) {
+        auto* inst = v.as<InstanceObject>();
+        if (!inst->id) inst->id = h->fresh_id();
+        return inst->id;
+    }
     if (h && v.is(Kind::DictView)) {
         // A view shares its dict's body but is an object of its own.
         const std::uint64_t dict_id = h->object_id(v.object());
@@ -268,6 +286,8 @@ Result<std::int64_t> hash_value_of_kind(const Value& v) {
         return pyhash::hash_str(m->name);
     }
     case Kind::Instance:
+        if (hashed_by_identity(*v.as<InstanceObject>())) return identity_hash(v);
+        return hash_user(v);
     case Kind::Exception: return hash_user(v);
     case Kind::BoundMethod: {
         const auto* m = v.as<BoundMethodObject>();

@@ -1,70 +1,149 @@
 #include "runtime/block_cache.hpp"
 
-#include <cstdint>
+#include <mutex>
 #include <new>
 
 namespace quorvane::value {
 
 namespace {
 
-constexpr std::size_t BLOCK_STEP = 16;
-constexpr std::size_t BLOCK_CLASSES = 16; // blocks of up to 256 bytes are kept
-constexpr std::uint32_t KEPT_PER_CLASS = 256;
+// Blocks of the kept classes are carved from runs of BATCH blocks, one allocation each, so
+// the first block of a new object seldom reaches the allocator. A run's blocks cannot be
+// freed apart, so they never go back to it: a class holding KEPT_PER_CLASS spares passes half
+// of them to the depot, as a thread that ends passes all of its own, and threads draw on the
+// depot before carving new runs. The memory of small objects stays with the process at its
+// peak, ready for the next objects.
+constexpr std::uint32_t BATCH = 32;
 
-struct KeptBlock {
-    KeptBlock* next;
+struct Depot {
+    std::mutex lock;
+    KeptBlock* head[BLOCK_CLASSES] = {};
 };
 
-// The spares are plain memory: a block freed while the thread ends (after they are given
-// back) is simply freed.
-struct BlockCache {
-    KeptBlock* head[BLOCK_CLASSES] = {};
-    std::uint32_t count[BLOCK_CLASSES] = {};
-    bool closed = false;
+Depot& depot() {
+    // Never destroyed: blocks may be given back while the process ends.
+    static Depot* d = new Depot();
+    return *d;
+}
 
-    ~BlockCache() {
-        for (KeptBlock*& h : head) {
-            while (KeptBlock* b = h) {
-                h = b->next;
-                ::operator delete(b);
-            }
+std::size_t class_bytes(std::size_t c) {
+    return (c + 1) * BLOCK_STEP;
+}
+
+// Moves the first `n` (at least one) blocks of the thread's shelf of class `c` to the depot.
+void pass_to_depot(BlockShelves& shelves, std::size_t c, std::uint32_t n) {
+    KeptBlock* first = shelves.head[c];
+    KeptBlock* last = first;
+    for (std::uint32_t i = 1; i < n; ++i) last = last->next;
+    shelves.head[c] = last->next;
+    shelves.count[c] -= n;
+    Depot& d = depot();
+    std::lock_guard<std::mutex> guard(d.lock);
+    last->next = d.head[c];
+    d.head[c] = first;
+}
+
+// Passes the thread's spare blocks to the depot as the thread ends and closes its shelves.
+struct ShelvesOwner {
+    ~ShelvesOwner() {
+        BlockShelves& shelves = kept_blocks;
+        for (std::size_t c = 0; c < BLOCK_CLASSES; ++c) {
+            if (shelves.count[c]) pass_to_depot(shelves, c, shelves.count[c]);
         }
-        closed = true;
+        shelves.state = ShelvesState::Closed;
     }
 };
 
-thread_local BlockCache kept_blocks;
+// Opens the thread's shelves at its first block; false once the thread is ending.
+bool open_shelves() {
+    BlockShelves& shelves = kept_blocks;
+    if (shelves.state == ShelvesState::Unopened) {
+        static thread_local ShelvesOwner owner;
+        shelves.state = ShelvesState::Open;
+    }
+    return shelves.state == ShelvesState::Open;
+}
 
-// The class of a block: BLOCK_CLASSES and above are not kept.
-std::size_t block_class(std::size_t bytes) {
-    return (bytes - 1) / BLOCK_STEP;
+// Up to BATCH blocks of class `c` from the depot onto the thread's empty shelf; false when
+// the depot has none.
+bool draw_from_depot(BlockShelves& shelves, std::size_t c) {
+    Depot& d = depot();
+    std::lock_guard<std::mutex> guard(d.lock);
+    KeptBlock* first = d.head[c];
+    if (!first) return false;
+    KeptBlock* last = first;
+    std::uint32_t n = 1;
+    for (; n < BATCH && last->next; ++n) last = last->next;
+    d.head[c] = last->next;
+    last->next = nullptr;
+    shelves.head[c] = first;
+    shelves.count[c] = n;
+    return true;
+}
+
+// A new run of BATCH blocks of class `c` onto the thread's empty shelf.
+void carve_run(BlockShelves& shelves, std::size_t c) {
+    const std::size_t size = class_bytes(c);
+    char* run = static_cast<char*>(::operator new(BATCH* size));
+    KeptBlock* head = nullptr;
+    for (std::uint32_t i = BATCH; i-- > 0;) {
+        auto* b = reinterpret_cast<KeptBlock*>(run + i * size);
+        b->next = head;
+        head = b;
+    }
+    shelves.head[c] = head;
+    shelves.count[c] = BATCH;
+}
+
+// A block of class `c` for a thread whose shelves have closed: from the depot, or the
+// allocator's own block, freed as any block too large to keep.
+KeptBlock* block_while_ending(std::size_t c) {
+    Depot& d = depot();
+    std::lock_guard<std::mutex> guard(d.lock);
+    if (KeptBlock* b = d.head[c]) {
+        d.head[c] = b->next;
+        return b;
+    }
+    return nullptr;
 }
 
 } // namespace
 
-void* take_block(std::size_t bytes) {
+void* take_new_block(std::size_t bytes) {
     const std::size_t c = block_class(bytes);
     if (c >= BLOCK_CLASSES) return ::operator new(bytes);
-    BlockCache& cache = kept_blocks;
-    if (KeptBlock* b = cache.head[c]) {
-        cache.head[c] = b->next;
-        --cache.count[c];
-        return b;
+    BlockShelves& shelves = kept_blocks;
+    if (!open_shelves()) {
+        if (KeptBlock* b = block_while_ending(c)) return b;
+        // A run of one block: blocks of the kept classes never go back to the allocator.
+        return ::operator new(class_bytes(c));
     }
-    return ::operator new((c + 1) * BLOCK_STEP);
+    if (!draw_from_depot(shelves, c)) carve_run(shelves, c);
+    KeptBlock* b = shelves.head[c];
+    shelves.head[c] = b->next;
+    --shelves.count[c];
+    return b;
 }
 
-void give_block(void* p, std::size_t bytes) noexcept {
+void give_block_back(void* p, std::size_t bytes) noexcept {
     const std::size_t c = block_class(bytes);
-    BlockCache& cache = kept_blocks;
-    if (c < BLOCK_CLASSES && !cache.closed && cache.count[c] < KEPT_PER_CLASS) {
-        auto* b = static_cast<KeptBlock*>(p);
-        b->next = cache.head[c];
-        cache.head[c] = b;
-        ++cache.count[c];
+    if (c >= BLOCK_CLASSES) {
+        ::operator delete(p);
         return;
     }
-    ::operator delete(p);
+    auto* b = static_cast<KeptBlock*>(p);
+    BlockShelves& shelves = kept_blocks;
+    if (!open_shelves()) {
+        Depot& d = depot();
+        std::lock_guard<std::mutex> guard(d.lock);
+        b->next = d.head[c];
+        d.head[c] = b;
+        return;
+    }
+    if (shelves.count[c] >= KEPT_PER_CLASS) pass_to_depot(shelves, c, KEPT_PER_CLASS / 2);
+    b->next = shelves.head[c];
+    shelves.head[c] = b;
+    ++shelves.count[c];
 }
 
 } // namespace quorvane::value

@@ -163,6 +163,7 @@ void traverse(Object* o, Child&& child) {
         auto* i = static_cast<InstanceObject*>(o);
         visit(i->cls);
         visit(i->body);
+        visit(i->vars);
         visit_attrs(i->attrs, visit);
         return;
     }
@@ -390,6 +391,8 @@ void clear(Object* o, std::vector<Value>& out) {
     case ObjType::Instance: {
         auto* i = static_cast<InstanceObject*>(o);
         take(i->body);
+        detach_vars(*i);
+        take(i->vars);
         take_attrs(i->attrs);
         return;
     }

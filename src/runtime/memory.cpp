@@ -1,19 +1,19 @@
 #include "runtime/memory.hpp"
 
-#include <array>
 #include <atomic>
+#include <cstring>
 #include <mutex>
+#include <new>
 
 #include "text/fill.hpp"
 
 namespace quorvane::value {
 
+std::atomic<Heap*> heap_slots[HEAP_SLOTS]{};
+
 namespace {
 
-// The live heaps by tag. Tags are handed out under a lock; an object finds its heap by a plain
-// read of its slot, which does not change while the heap lives.
-constexpr std::size_t HEAP_SLOTS = 65536;
-std::array<std::atomic<Heap*>, HEAP_SLOTS> heap_slots{};
+// Tags are handed out under a lock.
 std::mutex heap_slots_lock;
 
 std::uint16_t take_tag(Heap* heap) {
@@ -46,10 +46,6 @@ Heap* current_heap() {
 }
 void set_current_heap(Heap* heap) {
     current = heap;
-}
-
-Heap* heap_of(const Object* o) {
-    return o->heap_tag ? heap_slots[o->heap_tag].load(std::memory_order_acquire) : nullptr;
 }
 
 std::uint64_t scalar_inline_size(const Value& v) {
@@ -88,6 +84,19 @@ Result<void> check_room(std::uint64_t bytes) {
                 bytes > UINT64_MAX - used ? UINT64_MAX : used + bytes, h->limit()));
     }
     return {};
+}
+
+ObjectRegistry::~ObjectRegistry() {
+    ::operator delete(items_);
+}
+
+void ObjectRegistry::grow() {
+    const std::size_t capacity = capacity_ ? capacity_ * 2 : 1024;
+    auto** items = static_cast<Object**>(::operator new(capacity * sizeof(Object*)));
+    if (size_) std::memcpy(items, items_, size_ * sizeof(Object*));
+    ::operator delete(items_);
+    items_ = items;
+    capacity_ = capacity;
 }
 
 Result<void> Heap::charge_over(std::uint64_t bytes) {
@@ -130,9 +139,13 @@ Result<void> Heap::check() const {
 // `hash(x) == id(x) >> 4` holds as it does there; they come from a counter, not an address.
 inline constexpr std::uint64_t ID_BASE = 0x7f3a00000000;
 
+std::uint64_t Heap::fresh_id() {
+    return ID_BASE + 16 * ++next_id_;
+}
+
 std::uint64_t Heap::object_id(Object* o) {
     if (o->flags & OBJ_HAS_ID) return ids_.find(o)->second;
-    const std::uint64_t id = ID_BASE + 16 * ++next_id_;
+    const std::uint64_t id = fresh_id();
     ids_.insert_or_assign(o, id);
     o->flags |= OBJ_HAS_ID;
     return id;

@@ -9,6 +9,8 @@
 // right account whatever heap is current.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +51,36 @@ inline std::uint64_t inline_size(const Value& v) {
     return scalar_inline_size(v);
 }
 
+// The registry of a heap's live objects: a plain array that grows out of line, so enrolling
+// an object is a few stores.
+class ObjectRegistry {
+public:
+    ObjectRegistry() = default;
+    ~ObjectRegistry();
+    ObjectRegistry(const ObjectRegistry&) = delete;
+    ObjectRegistry& operator=(const ObjectRegistry&) = delete;
+
+    std::size_t size() const { return size_; }
+    Object*& operator[](std::size_t i) { return items_[i]; }
+    Object* back() const { return items_[size_ - 1]; }
+    Object** begin() { return items_; }
+    Object** end() { return items_ + size_; }
+    void push_back(Object* o) {
+        if (size_ == capacity_) [[unlikely]]
+            grow();
+        items_[size_++] = o;
+    }
+    void pop_back() { --size_; }
+    void clear() { size_ = 0; }
+
+private:
+    void grow();
+
+    Object** items_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 class Heap {
 public:
     Heap();
@@ -79,6 +111,8 @@ public:
     // id() of a heap object: a per-interpreter number handed out on first request, never
     // reused, never an address. Objects hash by identity as `id >> 4`, as CPython does.
     std::uint64_t object_id(Object* o);
+    // The next id number, for an object that keeps its own (an instance).
+    std::uint64_t fresh_id();
     void forget_id(const Object* o);
     // The intern table of identifier-like constant texts: the live str object of a text, so
     // equal constants of separate sources are one object as CPython interns them. The table
@@ -92,10 +126,16 @@ public:
     // The registry of live objects. The cycle collector frees the unreachable reference cycles
     // among them; it runs by itself after enough new objects and before a charge would fail
     // the memory limit.
-    void enroll(Object* o) {
-        if (tag_ == 0) return;
+    // Records a new object charged `cost`: its charge, its tag and its place, in one store of
+    // its header word.
+    [[gnu::always_inline]] void enroll(Object* o, std::uint64_t cost) {
+        if (tag_ == 0) [[unlikely]] {
+            o->set_charged(cost);
+            return;
+        }
         o->heap_tag = tag_;
-        o->set_registry_index(objects_.size());
+        o->word = (cost & Object::CHARGE_MASK) | static_cast<std::uint64_t>(objects_.size())
+                                                     << Object::CHARGE_BITS;
         if (can_hold_references(o->type)) o->flags |= OBJ_TRAVERSED;
         objects_.push_back(o);
         if (++enrolled_since_collect_ >= collect_threshold_) [[unlikely]]
@@ -137,7 +177,7 @@ private:
     std::uint64_t next_id_ = 0;
     std::unordered_map<const Object*, std::uint64_t> ids_;
     std::unordered_map<std::string_view, Object*> interned_; // views into the strs' own text
-    std::vector<Object*> objects_;
+    ObjectRegistry objects_;
     std::size_t enrolled_since_collect_ = 0;
     std::size_t collect_threshold_ = 10000;
     bool collecting_ = false;
@@ -148,8 +188,15 @@ private:
     Result<void> charge_over(std::uint64_t bytes);
 };
 
+// The live heaps by tag (memory.cpp). An object finds its heap by a plain read of its slot,
+// which does not change while the heap lives.
+inline constexpr std::size_t HEAP_SLOTS = 65536;
+extern std::atomic<Heap*> heap_slots[HEAP_SLOTS];
+
 // The heap an object belongs to (null when it was made outside any heap).
-Heap* heap_of(const Object* o);
+inline Heap* heap_of(const Object* o) {
+    return o->heap_tag ? heap_slots[o->heap_tag].load(std::memory_order_acquire) : nullptr;
+}
 
 // The thread's current heap. Out of line, so code on a generator's stack, which may continue
 // on another thread after a yield, always reads the variable of the thread it is on.
@@ -179,23 +226,36 @@ inline Result<void> charge_object(Object* o, std::uint64_t bytes) {
     o->set_charged(o->charged() + bytes);
     return {};
 }
-inline Result<void> charge_new(std::uint64_t bytes) {
-    if (bytes > Object::MAX_CHARGE) return std::unexpected(object_too_large());
-    if (Heap* h = current_heap()) {
-        if (h->object_count() >= Object::MAX_INDEX) return std::unexpected(too_many_objects());
+// The charge of a new object in heap `h` (the current one, read once by the maker; null
+// outside any heap), before the object is made.
+inline Result<void> charge_new_in(Heap* h, std::uint64_t bytes) {
+    if (bytes > Object::MAX_CHARGE) [[unlikely]]
+        return std::unexpected(object_too_large());
+    if (h) {
+        if (h->object_count() >= Object::MAX_INDEX) [[unlikely]]
+            return std::unexpected(too_many_objects());
         return h->charge(bytes);
     }
     return {};
+}
+inline Result<void> charge_new(std::uint64_t bytes) {
+    return charge_new_in(current_heap(), bytes);
 }
 inline void credit_object(Object* o, std::uint64_t bytes) {
     if (bytes > o->charged()) bytes = o->charged();
     o->set_charged(o->charged() - bytes);
     if (Heap* h = heap_of(o)) h->credit(bytes);
 }
+// A new object's charge, and its place in heap `h` (as charged by `charge_new_in`).
+[[gnu::always_inline]] inline void record_new_in(Heap* h, Object* o, std::uint64_t cost) {
+    if (h)
+        h->enroll(o, cost);
+    else
+        o->set_charged(cost);
+}
 // A new object's charge, and its place in the current heap.
 inline void record_new(Object* o, std::uint64_t cost) {
-    o->set_charged(cost);
-    if (Heap* h = current_heap()) h->enroll(o);
+    record_new_in(current_heap(), o, cost);
 }
 // Moves an object's charge by a signed difference: growth may fail, shrinking cannot.
 inline Result<void> recharge_object(Object* o, std::int64_t delta) {
@@ -225,10 +285,12 @@ namespace quorvane::value {
 // Allocates a heap object after charging `cost`; the object records the charge.
 template <typename T, typename... Args>
 Result<T*> new_object(std::uint64_t cost, Args&&... args) {
-    auto charged = charge_new(cost);
-    if (!charged) return std::unexpected(std::move(charged).error());
+    Heap* h = current_heap();
+    auto charged = charge_new_in(h, cost);
+    if (!charged) [[unlikely]]
+        return std::unexpected(std::move(charged).error());
     T* o = new T(std::forward<Args>(args)...);
-    record_new(o, cost);
+    record_new_in(h, o, cost);
     return o;
 }
 

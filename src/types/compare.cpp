@@ -105,18 +105,77 @@ bool is_setlike(const Value& v) {
            (v.is(Kind::DictView) && value::dict_view_kind(v) != value::DictViewKind::Values);
 }
 
-// The elements of a set, or of a keys or items view.
-Result<Value> set_of(const Value& view) {
-    if (!view.is(Kind::DictView)) return view;
-    const Value v = QV_TRY(value::view_contents(view));
-    std::vector<Value> items;
-    const value::DictBody& d = *value::dict_body(v);
-    std::size_t pos = 0;
-    const value::DictEntry* e;
-    const bool keys = value::dict_view_kind(v) == value::DictViewKind::Keys;
-    while (value::dict_next(d, pos, e))
-        items.push_back(keys ? e->key : QV_TRY(value::make_tuple({e->key, e->value})));
-    return value::make_set_from(Kind::Set, items);
+bool is_items_view(const Value& v) {
+    return v.is(Kind::DictView) && value::dict_view_kind(v) == value::DictViewKind::Items;
+}
+
+// Whether `key` paired with `value` is in the items view `view`: the key is looked up and the
+// values compared, so the value needs no hash.
+Result<bool> pair_in_items(const Value& view, const Value& key, const Value& value) {
+    const Value d = QV_TRY(value::view_contents(view));
+    const value::DictEntry* found = QV_TRY(value::dict_find(*value::dict_body(d), key));
+    if (!found) return false;
+    const Value held = found->value;
+    return value::is_same(held, value) || QV_TRY(value::values_equal(held, value));
+}
+
+// Whether each element of the set-like `x` is in the set-like `y`, as CPython's dict views
+// test it: one element at a time, by `y`'s own membership test.
+Result<bool> all_contained_in(const Value& x, const Value& y) {
+    std::vector<std::pair<Value, Value>> elements; // (element, value of an items pair)
+    if (x.is(Kind::DictView)) {
+        const Value d = QV_TRY(value::view_contents(x));
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(*value::dict_body(d), pos, e))
+            elements.emplace_back(e->key, is_items_view(x) ? e->value : Value());
+    } else {
+        std::size_t pos = 0;
+        const Value* k;
+        std::int64_t hash;
+        while (value::set_body(x)->table.next(pos, k, hash)) elements.emplace_back(*k, Value());
+    }
+    QV_TRY(charge_work(elements.size()));
+    for (const auto& [element, value] : elements) {
+        bool in;
+        if (is_items_view(x) && is_items_view(y)) {
+            in = QV_TRY(pair_in_items(y, element, value));
+        } else {
+            const Value item =
+                is_items_view(x) ? QV_TRY(value::make_tuple({element, value})) : element;
+            if (is_items_view(y)) {
+                const bool pair = item.is(Kind::Tuple) && value::tuple_items(item).size() == 2;
+                in = pair && QV_TRY(pair_in_items(y, value::tuple_items(item)[0],
+                                                  value::tuple_items(item)[1]));
+            } else if (y.is(Kind::DictView)) {
+                const Value d = QV_TRY(value::view_contents(y));
+                in = QV_TRY(value::dict_find(*value::dict_body(d), item)) != nullptr;
+            } else {
+                in = QV_TRY(value::set_contains(*value::set_body(y), item));
+            }
+        }
+        if (!in) return false;
+    }
+    return true;
+}
+
+Result<std::size_t> setlike_size(const Value& v) {
+    if (!v.is(Kind::DictView)) return value::set_body(v)->table.size();
+    return value::dict_body(QV_TRY(value::view_contents(v)))->size();
+}
+
+// The order of two set-likes of which one is a dict view, as CPython's views compare.
+Result<bool> view_order(CompareOp op, const Value& a, const Value& b) {
+    const std::size_t nx = QV_TRY(setlike_size(a)), ny = QV_TRY(setlike_size(b));
+    switch (op) {
+    case CompareOp::Lt: return nx < ny && QV_TRY(all_contained_in(a, b));
+    case CompareOp::Le: return nx <= ny && QV_TRY(all_contained_in(a, b));
+    case CompareOp::Gt: return nx > ny && QV_TRY(all_contained_in(b, a));
+    case CompareOp::Ge: return nx >= ny && QV_TRY(all_contained_in(b, a));
+    case CompareOp::Eq: return nx == ny && QV_TRY(all_contained_in(a, b));
+    case CompareOp::Ne: return !(nx == ny && QV_TRY(all_contained_in(a, b)));
+    }
+    return false;
 }
 
 Result<bool> subset(const value::SetBody& a, const value::SetBody& b) {
@@ -127,8 +186,8 @@ Result<bool> subset(const value::SetBody& a, const value::SetBody& b) {
     return r == 1;
 }
 
-Result<bool> set_order(CompareOp op, const Value& a0, const Value& b0) {
-    const Value a = QV_TRY(set_of(a0)), b = QV_TRY(set_of(b0));
+Result<bool> set_order(CompareOp op, const Value& a, const Value& b) {
+    if (a.is(Kind::DictView) || b.is(Kind::DictView)) return view_order(op, a, b);
     const value::SetBody& x = *value::set_body(a);
     const value::SetBody& y = *value::set_body(b);
     const std::size_t nx = x.table.size(), ny = y.table.size();

@@ -43,18 +43,24 @@ std::optional<std::string_view> bytes_of(const Value& v) {
     return std::nullopt;
 }
 
-// Compares the items with the needle in order, one operation charged per item compared. An
-// int item against an int needle is decided by the payloads; anything else compares. `items`
-// reads the list live by index, as CPython does: an __eq__ may change the list.
+// Compares the items with the needle in order, one operation charged per item compared. The
+// same object, ints, floats, strs and tuples of them are decided in place (no program code can
+// run for them); anything else compares. `items` reads the list live by index, as CPython does:
+// an __eq__ may change the list.
 template <typename Items>
 Result<bool> scan_items(const Items& items, const Value& needle) {
     std::size_t i = 0;
     bool found = false;
-    const bool int_needle = needle.is(Kind::Int);
+    if (needle.is(Kind::Int)) {
+        // Int items against an int needle by their payloads, up to an item of another kind.
+        const std::int64_t n = needle.int_value();
+        while (!found && i < items.size() && items[i].is(Kind::Int))
+            found = items[i++].int_value() == n;
+    }
     while (!found && i < items.size()) {
         const Value& live = items[i++];
-        if (int_needle && live.is(Kind::Int)) {
-            found = live.int_value() == needle.int_value();
+        if (const int quick = value::quick_equal(live, needle); quick >= 0) {
+            found = quick != 0;
             continue;
         }
         const Value item = live; // held while an __eq__ runs

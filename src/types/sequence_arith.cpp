@@ -289,8 +289,7 @@ Result<Value> copy_of_dict(const Value& m) {
     Value out = m.is(Kind::DefaultDict)
                     ? QV_TRY(value::make_defaultdict(m.as<value::DefaultDictBody>()->factory))
                     : QV_TRY(value::make_dict(m.kind()));
-    value::DictBody& r = *value::dict_body(out);
-    for (const auto& [k, v] : entries_of(*value::dict_body(m))) QV_TRY(value::dict_set(r, k, v));
+    QV_TRY(value::dict_merge(*value::dict_body(out), *value::dict_body(m)));
     return out;
 }
 
@@ -387,8 +386,8 @@ Result<Value> mapping_binary(ArithOp op, const Value& a, const Value& b) {
         out =
             QV_TRY(value::make_dict(model.is(Kind::OrderedDict) ? Kind::OrderedDict : Kind::Dict));
     value::DictBody& r = *value::dict_body(out);
-    for (const auto& [k, v] : entries_of(*value::dict_body(a))) QV_TRY(value::dict_set(r, k, v));
-    for (const auto& [k, v] : entries_of(*value::dict_body(b))) QV_TRY(value::dict_set(r, k, v));
+    QV_TRY(value::dict_merge(r, *value::dict_body(a)));
+    QV_TRY(value::dict_merge(r, *value::dict_body(b)));
     return out;
 }
 

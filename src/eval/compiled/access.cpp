@@ -20,10 +20,8 @@ Result<Value> attribute(Frame& f, const ENode& n) {
             Value holder;
             const Value* object = QV_TRY(read_operand(f, n.left, holder));
             const Attribute* site = n.expr->as<Attribute>();
-            if (object->is(Kind::Instance)) [[likely]] {
-                if (const Value* v = site_own_attribute(*object->as<value::InstanceObject>(), site))
-                    return *v;
-            }
+            if (const Value* v = site_quick_attribute(*object, site)) [[likely]]
+                return *v;
             return site_get_attribute(*object, site);
         });
 }
@@ -32,7 +30,7 @@ Result<Value> attribute(Frame& f, const ENode& n) {
 [[gnu::noinline]] Result<Value> local_attribute_other(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (fits_in_one_step(s, 1)) [[likely]] {
-        if (const Value* v = site_cached_attribute(f.locals[n.slot], n.expr->as<Attribute>())) {
+        if (const Value* v = site_quick_attribute(f.locals[n.slot], n.expr->as<Attribute>())) {
             s.ops += 2;
             return *v;
         }
@@ -54,6 +52,27 @@ Result<Value> local_attribute(Frame& f, const ENode& n) {
         }
     }
     return local_attribute_other(f, n);
+}
+
+// `name.a.b` on a local: when both sites' caches answer at once (an instance's attribute read
+// on an instance), the three operations are charged together and the one level the outer node
+// enters is checked, as the two nodes would charge and enter them; else as attribute().
+Result<Value> local_attribute_chain(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    const Value& object = f.locals[n.slot];
+    if (object.is(Kind::Instance) && s.ops + 3 < s.ops_check_at &&
+        s.nesting_depth + 1 < s.limits.max_recursion_depth) [[likely]] {
+        const Value* middle =
+            site_own_attribute(*object.as<value::InstanceObject>(), n.left->expr->as<Attribute>());
+        if (middle && middle->is(Kind::Instance)) [[likely]] {
+            if (const Value* v = site_own_attribute(*middle->as<value::InstanceObject>(),
+                                                    n.expr->as<Attribute>())) [[likely]] {
+                s.ops += 3;
+                return *v;
+            }
+        }
+    }
+    return attribute(f, n);
 }
 
 Result<Value> subscript(Frame& f, const ENode& n) {
@@ -153,9 +172,11 @@ const ENode* compile_attribute(Compiler& c, const Attribute* a) {
         return walked_expr(c, a);
     const ENode* object = c.expr(a->value);
     const bool local = leaf_of(a->value) == Leaf::Local;
-    ENode& n = c.expr_node(local ? local_attribute : attribute, a);
+    const bool chain = object->run == local_attribute;
+    ENode& n = c.expr_node(local ? local_attribute : chain ? local_attribute_chain : attribute, a);
     n.left = object;
     if (local) set_leaf(n, a->value, false);
+    if (chain) n.slot = object->slot;
     return &n;
 }
 

@@ -97,43 +97,96 @@ inline std::uint32_t positional_count(const ENode& n) {
     return &holder;
 }
 
-// The callee of a call by name: a module variable, else the builtin of that name, read without
-// the name node's own call (a run with tools, whose names come first, never gets here).
+// The callee of a call by name, or an argument of a builtin: a module variable, else the builtin of
+// that name, read without the name node's own call (a run with tools, whose names come first, never
+// gets here), and charged as its read; null when the name node must run.
+[[gnu::always_inline]] inline const Value* callee_in_place(Frame& f, const ENode* n) {
+    if (n->leaf != Leaf::Global) return nullptr;
+    state::InterpreterState& s = *f.state;
+    if (s.ops + 1 >= s.ops_check_at) [[unlikely]]
+        return nullptr;
+    const Symbol name{n->slot};
+    const Value* v = globals_of(f).find(name);
+    if (!v && name.id < s.fallback_names.size() && !s.fallback_names[name.id].is_none())
+        v = &s.fallback_names[name.id];
+    if (v) ++s.ops;
+    return v;
+}
+
 [[gnu::always_inline]] inline Result<Value> callee_of(Frame& f, const ENode* n) {
-    if (n->leaf == Leaf::Global) {
-        state::InterpreterState& s = *f.state;
-        if (s.ops + 1 < s.ops_check_at) [[likely]] {
-            const Symbol name{n->slot};
-            const Value* v = globals_of(f).find(name);
-            if (!v && name.id < s.fallback_names.size() && !s.fallback_names[name.id].is_none())
-                v = &s.fallback_names[name.id];
-            if (v) {
-                ++s.ops;
-                return *v;
-            }
-        }
-    }
+    if (const Value* v = callee_in_place(f, n)) return *v;
     return run(f, n);
 }
 
+// An argument read in place, charged as its read: a bound local slot, an inline or kept
+// constant, a module variable; null for any other node and where a check point falls, which
+// `run` then evaluates. A pending tool result stays as it is, as `run` leaves it.
+[[gnu::always_inline]] inline const Value* leaf_argument(Frame& f, const ENode* n) {
+    if (n->leaf == Leaf::Other) return kept_constant(f, n);
+    state::InterpreterState& s = *f.state;
+    if (s.ops + 1 >= s.ops_check_at) [[unlikely]]
+        return nullptr;
+    const Value* v;
+    switch (n->leaf) {
+    case Leaf::Local:
+        v = &f.locals[n->slot];
+        if (is_unbound(*v)) [[unlikely]]
+            return nullptr;
+        break;
+    case Leaf::Const: v = &n->k; break;
+    case Leaf::Global:
+        v = globals_of(f).find(Symbol{n->slot});
+        if (!v) [[unlikely]]
+            return nullptr;
+        break;
+    default: return nullptr;
+    }
+    ++s.ops;
+    return v;
+}
+
+// A builtin's two or three positional arguments, read without the name nodes' own calls, then
+// its call.
+[[gnu::noinline]] Result<Value> call_builtin_small(Frame& f, const ENode& n, const Value& callee,
+                                                   functions::BuiltinFn fn) {
+    Arguments arguments;
+    for (std::uint32_t i = 0; i < n.count; ++i) arguments.push(QV_TRY(callee_of(f, n.kids[i])));
+    const Args args = arguments.args();
+    if (tools::any_pending(args)) [[unlikely]]
+        return functions::call_builtin(callee, args);
+    return fn(args);
+}
+
+// A builtin called with its arguments pushed, keywords and all.
+[[gnu::noinline]] Result<Value> call_builtin_pushed(Frame& f, const ENode& n, const Value& callee) {
+    Arguments arguments;
+    QV_TRY(push_arguments(f, n, arguments));
+    return functions::call_builtin(callee, arguments.args());
+}
+
 // A builtin function called: no argument or one positional argument goes by reference to the
-// table's function; any other call pushes its arguments first.
+// table's function, two or three into a small array; any other call pushes its arguments
+// first. Builtins see pending tool results resolved: call_builtin waits for them.
 [[gnu::noinline]] Result<Value> call_builtin_function(Frame& f, const ENode& n,
                                                       const Value& callee) {
     const functions::BuiltinFn fn = functions::builtin_function(callee);
     if (fn && n.count == 0) return fn(Args{});
     if (fn && n.count == 1 && positional_count(n) == 1) {
+        if (is_generator_expression(n.kids[0])) {
+            if (const functions::Gathering into = functions::gathering_of(fn);
+                into != functions::Gathering::None)
+                return gather_expression(f, *n.kids[0], into);
+        }
         Value held;
         const Value* arg = QV_TRY(argument_of(f, n.kids[0], held));
         const Args args{{arg, 1}, {}};
-        // Builtins see pending tool results resolved: call_builtin waits for them.
         if (arg->is(Kind::LazyProxy)) [[unlikely]]
             return functions::call_builtin(callee, args);
         return fn(args);
     }
-    Arguments arguments;
-    QV_TRY(push_arguments(f, n, arguments));
-    return functions::call_builtin(callee, arguments.args());
+    if (fn && n.count <= 3 && positional_count(n) == n.count)
+        return call_builtin_small(f, n, callee, fn);
+    return call_builtin_pushed(f, n, callee);
 }
 
 // A user function needs no stack check of its own: its body checks at its first nested
@@ -163,7 +216,17 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
     functions::InPlaceCall call(*f.state, fn);
     if (self) call.push(std::move(*self));
     const std::uint32_t positional = positional_count(n);
-    for (std::uint32_t i = 0; i < positional; ++i) call.push(QV_TRY(run(f, n.kids[i])));
+    for (std::uint32_t i = 0; i < positional; ++i) {
+        const ENode* k = n.kids[i];
+        if (const Value* v = leaf_argument(f, k)) {
+            call.push_copy(*v);
+            continue;
+        }
+        Result<Value> r = k->run(f, *k);
+        if (!r) [[unlikely]]
+            return fail(std::move(r).error());
+        call.push(std::move(*r));
+    }
     if (positional != n.count) [[unlikely]]
         return run_with_keywords(f, n, call, positional);
     return call.run();
@@ -206,7 +269,8 @@ Result<Value> call_named(Frame& f, const ENode& n) {
         return eval_expr(f, n.expr);
     // The body, with its in-place calls, stays out of line: inlined it costs more than it saves.
     return nested(f, [&]() -> Result<Value> {
-        Value callee = QV_TRY(callee_of(f, n.left));
+        const Value* known = callee_in_place(f, n.left);
+        Value callee = known ? *known : QV_TRY(run(f, n.left));
         if (in_place(f, callee, positional_count(n)))
             return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
         if (callee.is(Kind::BuiltinName)) return call_builtin_function(f, n, callee);
@@ -288,9 +352,40 @@ Result<Value> call_named(Frame& f, const ENode& n) {
     return invoke(*f.state, callee, arguments.args());
 }
 
-// `receiver.name(...)`: a builtin value's method from its table; a method of an instance's
-// class with the instance as first argument, as the bound method would pass it; else as
-// call_attribute calls it. The attribute is charged as its node, entering no nesting level.
+// `receiver.name(...)` with the receiver read (`read`, in `held` when it was evaluated): a
+// builtin value's method from its table; a method of an instance's class with the instance as
+// first argument, as the bound method would pass it; else as call_attribute calls it.
+[[gnu::always_inline]] inline Result<Value> call_on(Frame& f, const ENode& n, const Attribute* a,
+                                                    const Value* read, Value& held) {
+    if (functions::has_kind_methods(*read)) {
+        if (functions::MethodFn method = functions::find_method(read->kind(), a->attr)) {
+            if (n.count == 0) return method(*read, Args{});
+            if (n.count == 1 && positional_count(n) == 1) {
+                Value held_arg;
+                const Value* arg = QV_TRY(argument_of(f, n.kids[0], held_arg));
+                return method(*read, Args{{arg, 1}, {}});
+            }
+            Arguments arguments;
+            QV_TRY(push_arguments(f, n, arguments));
+            return method(*read, arguments.args());
+        }
+    }
+    Value receiver = read == &held ? std::move(held) : *read;
+    const Value* fn = nullptr;
+    if (receiver.is(Kind::Instance)) [[likely]]
+        fn = site_known_method(*receiver.as<value::InstanceObject>(), a);
+    if (!fn) fn = site_plain_method(receiver, a);
+    if (fn) {
+        const Value callee = *fn;
+        if (in_place(f, callee, positional_count(n) + 1))
+            return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
+        return call_with_receiver(f, n, callee, std::move(receiver));
+    }
+    return call_attribute(f, n, std::move(receiver), a);
+}
+
+// `receiver.name(...)`, as call_on calls it. The attribute is charged as its node, entering no
+// nesting level.
 Result<Value> call_method(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
@@ -302,31 +397,60 @@ Result<Value> call_method(Frame& f, const ENode& n) {
             // Arguments that may rebind the receiver's name (:=) have it held.
             Value held;
             const Value* read = QV_TRY(read_operand(f, n.left, held, n.keeps_locals));
-            if (functions::has_kind_methods(*read)) {
-                if (functions::MethodFn method = functions::find_method(read->kind(), a->attr)) {
-                    if (n.count == 0) return method(*read, Args{});
-                    if (n.count == 1 && positional_count(n) == 1) {
-                        Value held_arg;
-                        const Value* arg = QV_TRY(argument_of(f, n.kids[0], held_arg));
-                        return method(*read, Args{{arg, 1}, {}});
-                    }
+            return call_on(f, n, a, read, held);
+        });
+}
+
+// An operand of `super(C, self)` as it stands, not charged: a bound local slot or a module
+// variable; null for others.
+inline const Value* super_operand(Frame& f, const ENode* n) {
+    if (n->leaf == Leaf::Local) {
+        const Value& v = f.locals[n->slot];
+        return is_unbound(v) ? nullptr : &v;
+    }
+    if (n->leaf == Leaf::Global) return globals_of(f).find(Symbol{n->slot});
+    return nullptr;
+}
+
+// `super(C, self).name(...)`, the builtin super called on a class and an instance of it read
+// in place: the function found after C on the MRO of the instance's class runs with the
+// instance first, with no super object made; the super() call, its name and its two operands
+// are charged as their nodes (no check point falls among them). Else the super() call runs and
+// its value is called on as call_method calls it.
+Result<Value> call_super_of(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    if (has_tools(s)) [[unlikely]]
+        return eval_expr(f, n.expr);
+    return nested(
+        f, QV_NODE_BODY {
+            const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
+            QV_TRY(s.increment_ops());
+            const ENode& made = *n.left;
+            if (s.ops + 4 < s.ops_check_at && s.nesting_depth < s.limits.max_recursion_depth &&
+                !globals_of(f).find(SYM_super)) {
+                const Value* cls = super_operand(f, made.kids[0]);
+                const Value* self = super_operand(f, made.kids[1]);
+                if (const Value* fn =
+                        cls && self ? super_plain_method(*cls, *self, a->attr) : nullptr) {
+                    s.ops += 4;
+                    const Value callee = *fn;
+                    Value receiver = *self;
+                    if (in_place(f, callee, positional_count(n) + 1))
+                        return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
+                    return call_with_receiver(f, n, callee, std::move(receiver));
+                }
+                if (cls && self && super_object_init(*cls, *self, a->attr)) {
+                    // object.__init__ reached: run on the instance, as call_attribute runs it.
+                    s.ops += 4;
+                    const Value instance = *self;
                     Arguments arguments;
                     QV_TRY(push_arguments(f, n, arguments));
-                    return method(*read, arguments.args());
+                    return object_init(instance, arguments.args());
                 }
             }
-            Value receiver = read == &held ? std::move(held) : *read;
-            const Value* fn = nullptr;
-            if (receiver.is(Kind::Instance)) [[likely]]
-                fn = site_known_method(*receiver.as<value::InstanceObject>(), a);
-            if (!fn) fn = site_plain_method(receiver, a);
-            if (fn) {
-                const Value callee = *fn;
-                if (in_place(f, callee, positional_count(n) + 1))
-                    return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
-                return call_with_receiver(f, n, callee, std::move(receiver));
-            }
-            return call_attribute(f, n, std::move(receiver), a);
+            Value held;
+            const Value* read = QV_TRY(read_operand(f, n.left, held, n.keeps_locals));
+            return call_on(f, n, a, read, held);
         });
 }
 
@@ -369,6 +493,21 @@ bool is_zero_argument_super(const Expr* e) {
     if (c->func->kind != ExprKind::Name || !c->args.empty() || !c->keywords.empty()) return false;
     const Name* name = c->func->as<Name>();
     return name->id == SYM_super && NameRef::decode(name->slot).kind == NameKind::Global;
+}
+
+// `super(C, self)` with the builtin's name and two names of this scope or the module.
+bool is_super_of(const Expr* e) {
+    if (e->kind != ExprKind::Call) return false;
+    const Call* c = e->as<Call>();
+    if (c->func->kind != ExprKind::Name || c->args.size != 2 || !c->keywords.empty()) return false;
+    const Name* name = c->func->as<Name>();
+    if (name->id != SYM_super || NameRef::decode(name->slot).kind != NameKind::Global) return false;
+    for (const Expr* arg : c->args) {
+        if (arg->kind != ExprKind::Name) return false;
+        const NameKind kind = NameRef::decode(arg->as<Name>()->slot).kind;
+        if (kind != NameKind::Local && kind != NameKind::Global) return false;
+    }
+    return true;
 }
 
 bool plain_arguments(const Call* c) {
@@ -424,6 +563,9 @@ const ENode* compile_call(Compiler& c, const Call* call) {
         const Expr* receiver = fn->as<Attribute>()->value;
         if (is_zero_argument_super(receiver)) {
             handler = call_super;
+        } else if (is_super_of(receiver)) {
+            handler = call_super_of;
+            callee = receiver;
         } else if (receiver->kind != ExprKind::Name ||
                    NameRef::decode(receiver->as<Name>()->slot).kind != NameKind::Blocked) {
             // A refused name before the dot may name an imported module: the tree-walker
@@ -435,7 +577,7 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     if (!handler) return walked_expr(c, call);
     if (!plain_arguments(call)) {
         if (handler == call_super) return walked_expr(c, call);
-        return compile_star_call(c, call, callee, handler == call_method);
+        return compile_star_call(c, call, callee, handler != call_named);
     }
     const ENode* target = callee ? c.expr(callee) : nullptr;
     std::vector<Expr*> operands(call->args.begin(), call->args.end());

@@ -1,9 +1,9 @@
 // Comparisons and `and`/`or`. A single comparison of two leaves (local slots, inline constants),
-// an identity or an order of ints or floats, is decided in place when its three operations
-// reach no check point; one of two arithmetic trees is tried unboxed (arith_tree.cpp).
-#include "eval/compiled/nodes.hpp"
+// an identity or an order of ints, floats or strs, is decided in place when its three
+// operations reach no check point; one of two arithmetic trees is tried unboxed
+// (arith_tree.cpp).
+#include "eval/compiled/decide.hpp"
 #include "eval/operators.hpp"
-#include "objects/value_equal.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -11,21 +11,7 @@ using namespace ast;
 
 namespace {
 
-// An ordering or equality of two scalars: 1 or 0, or -1 when `op` is another.
-template <typename T>
-[[gnu::always_inline]] inline int ordered(CmpOp op, T a, T b) {
-    switch (op) {
-    case CmpOp::Eq: return a == b;
-    case CmpOp::NotEq: return a != b;
-    case CmpOp::Lt: return a < b;
-    case CmpOp::LtE: return a <= b;
-    case CmpOp::Gt: return a > b;
-    case CmpOp::GtE: return a >= b;
-    default: return -1;
-    }
-}
-
-// As the tree-walker's chain: ints decided in place, the rest by compare_op; a false link
+// As the tree-walker's chain: scalars decided in place, the rest by compare_op; a false link
 // ends the chain with its result.
 Result<Value> compare(Frame& f, const ENode& n) {
     return nested(
@@ -35,10 +21,7 @@ Result<Value> compare(Frame& f, const ENode& n) {
             Value result;
             for (std::uint32_t i = 0; i < n.count; ++i) {
                 Value right = QV_TRY(run(f, n.kids[i]));
-                const int decided = left.is(Kind::Int) && right.is(Kind::Int)
-                                        ? ordered(c->ops[i], left.int_value(), right.int_value())
-                                        : -1;
-                if (decided >= 0)
+                if (const int decided = decide_values(c->ops[i], left, right); decided >= 0)
                     result = Value::from_bool(decided);
                 else
                     result = QV_TRY(compare_op(c->ops[i], left, right));
@@ -73,7 +56,7 @@ Result<Value> compare(Frame& f, const ENode& n) {
     return &holder;
 }
 
-// A single comparison: ints decided in place, the rest by compare_op. The operands are read in
+// A single comparison: scalars decided in place, the rest by compare_op. The operands are read in
 // place where nothing evaluated after them can rebind their slots.
 [[gnu::always_inline]] inline Result<Value> compare_one_body(Frame& f, const ENode& n) {
     const CmpOp op = n.expr->as<Compare>()->ops[0];
@@ -81,10 +64,8 @@ Result<Value> compare(Frame& f, const ENode& n) {
     Value held_left, held_right;
     const Value* left = QV_TRY(operand(f, n.left, held_left, r->leaf != Leaf::Other));
     const Value* right = QV_TRY(operand(f, r, held_right, true));
-    if (left->is(Kind::Int) && right->is(Kind::Int)) {
-        if (const int decided = ordered(op, left->int_value(), right->int_value()); decided >= 0)
-            return Value::from_bool(decided);
-    }
+    if (const int decided = decide_values(op, *left, *right); decided >= 0)
+        return Value::from_bool(decided);
     return compare_op(op, *left, *right);
 }
 
@@ -100,34 +81,6 @@ Truth test_one(Frame& f, const ENode& n) {
     return truthy(*v);
 }
 
-// A comparison of two leaves decided with its three operations charged at once: 1 or 0, or -1
-// when the general path must run.
-template <Leaf L, Leaf R>
-inline int decide_leaves(Frame& f, const ENode& n) {
-    state::InterpreterState& s = *f.state;
-    const Value* px = leaf_operand<L>(f, n, false);
-    const Value* py = leaf_operand<R>(f, n, true);
-    if (!leaf_operands_found<L, R>(px, py) || !leaves_fit<L, R>(s)) return -1;
-    const Value &x = *px, &y = *py;
-    const CmpOp op = n.expr->as<Compare>()->ops[0];
-    int decided = -1;
-    if (op == CmpOp::Is || op == CmpOp::IsNot) {
-        // An unbound slot fails as the read of its name; a module variable holding a pending
-        // tool result is compared once it is resolved.
-        constexpr bool lx = L == Leaf::Global || L == Leaf::Attribute;
-        constexpr bool ly = R == Leaf::Global || R == Leaf::Attribute;
-        const bool pending = (lx && x.is(Kind::LazyProxy)) || (ly && y.is(Kind::LazyProxy));
-        if (!is_unbound(x) && !is_unbound(y) && !pending)
-            decided = value::is_same(x, y) == (op == CmpOp::Is);
-    } else if (x.is(Kind::Int) && y.is(Kind::Int)) {
-        decided = ordered(op, x.int_value(), y.int_value());
-    } else if (x.is(Kind::Float) && y.is(Kind::Float)) {
-        decided = ordered(op, x.float_value(), y.float_value());
-    }
-    if (decided >= 0) s.ops += LEAVES_OPS<L, R>;
-    return decided;
-}
-
 template <Leaf L, Leaf R>
 Result<Value> compare_leaves(Frame& f, const ENode& n) {
     if (const int decided = decide_leaves<L, R>(f, n); decided >= 0)
@@ -138,10 +91,7 @@ Result<Value> compare_leaves(Frame& f, const ENode& n) {
 template <Leaf L, Leaf R>
 Truth test_leaves(Frame& f, const ENode& n) {
     if (const int decided = decide_leaves<L, R>(f, n); decided >= 0) return decided != 0;
-    auto v = compare_one(f, n);
-    if (!v) [[unlikely]]
-        return fail(std::move(v).error());
-    return truthy(*v);
+    return test_one(f, n);
 }
 
 // `x is None`, `x is not True`, ...: the identity with an inline None or bool, told by the
@@ -252,6 +202,10 @@ bool identity_constant_operand(const Expr* e) {
 }
 
 } // namespace
+
+Truth test_compare_one(Frame& f, const ENode& n) {
+    return test_one(f, n);
+}
 
 const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     const ENode* left = c.expr(cmp->left);

@@ -1,9 +1,13 @@
 // List, set and dict comprehensions: the first iterable runs in the enclosing frame, the
-// clauses and the element in the comprehension's own frame, all as compiled nodes. A generator
+// clauses and the element in the comprehension's own frame, all as compiled nodes, in compiled
+// bodies and where the tree-walker reaches them alike. A generator
 // expression's node evaluates its first iterable and makes the generator, whose steps run with
 // the generators.
+#include <memory>
 #include <optional>
 
+#include "eval/compiled/body.hpp"
+#include "eval/compiled/clause_step.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/functions/generators.hpp"
@@ -35,31 +39,21 @@ const void* scope_of(const Expr* e) {
     }
 }
 
-// Runs clause `i` and the clauses inside it; at the innermost level `emit` evaluates the
-// element and adds it. Each item is charged, and generators dropped meanwhile are closed, as
-// between statements.
+// Runs clause `i` over `walk` and the clauses inside it; at the innermost level `emit`
+// evaluates the element and adds it.
 template <class Emit>
-Result<void> run_clauses(Frame& f, const ENode& n, std::uint32_t i, Walk* first, Emit& emit) {
-    const Span<Comprehension*> gens = generators_of(n.expr);
-    if (i == gens.size) return emit(f);
+Result<void> run_clauses(Frame& f, const ENode& n, std::uint32_t i, Walk& walk, Emit& emit) {
     const Clause& c = n.clauses[i];
-    std::optional<Walk> own;
-    if (i > 0) own = QV_TRY(Walk::start(QV_TRY(run(f, c.iter))));
-    Walk& walk = i == 0 ? *first : *own;
-    state::InterpreterState& s = *f.state;
+    const bool innermost = i + 1 == generators_of(n.expr).size;
     Value item;
     while (QV_TRY(walk.next(item))) {
-        QV_TRY(s.increment_ops());
-        if (!s.unreachable_generators.empty()) [[unlikely]]
-            functions::close_unreachable_generators(s);
-        if (c.local_target)
-            f.locals[c.slot] = std::move(item);
-        else
-            QV_TRY(assign_target(f, c.g->target, std::move(item)));
-        bool keep = true;
-        for (std::uint32_t k = 0; keep && k < c.g->ifs.size; ++k)
-            keep = QV_TRY(run_test(f, c.ifs[k]));
-        if (keep) QV_TRY(run_clauses(f, n, i + 1, nullptr, emit));
+        if (!QV_TRY(take_clause_item(f, c, item))) continue;
+        if (innermost) {
+            QV_TRY(emit(f));
+            continue;
+        }
+        Walk inner = QV_TRY(Walk::start(QV_TRY(run(f, n.clauses[i + 1].iter))));
+        QV_TRY(run_clauses(f, n, i + 1, inner, emit));
     }
     return {};
 }
@@ -69,63 +63,94 @@ Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
     Walk first = QV_TRY(Walk::start(QV_TRY(run(outer, n.left))));
     ComprehensionFrame inner;
     QV_TRY(inner.open(outer, *static_cast<const FunctionCode*>(scope_of(n.expr))));
-    return run_clauses(inner.frame, n, 0, &first, emit);
+    return run_clauses(inner.frame, n, 0, first, emit);
+}
+
+// The bodies of the three nodes, inside the level their node enters.
+[[gnu::always_inline]] inline Result<Value> list_body(Frame& f, const ENode& n) {
+    Value list = QV_TRY(value::make_list());
+    value::ListBody& body = *value::list_body(list);
+    auto emit = [&](Frame& inner) -> Result<void> {
+        Value v;
+        QV_TRY(run_element(inner, n.kids[0], v));
+        return value::list_append(body, std::move(v));
+    };
+    QV_TRY(run_comprehension(f, n, emit));
+    return list;
+}
+
+[[gnu::always_inline]] inline Result<Value> set_body(Frame& f, const ENode& n) {
+    Value set = QV_TRY(value::make_set());
+    value::SetBody& body = *value::set_body(set);
+    auto emit = [&](Frame& inner) -> Result<void> {
+        Value v;
+        QV_TRY(run_element(inner, n.kids[0], v));
+        QV_TRY(value::set_add(body, std::move(v)));
+        return {};
+    };
+    QV_TRY(run_comprehension(f, n, emit));
+    return set;
+}
+
+[[gnu::always_inline]] inline Result<Value> dict_body(Frame& f, const ENode& n) {
+    Value dict = QV_TRY(value::make_dict());
+    value::DictBody& body = *value::dict_body(dict);
+    auto emit = [&](Frame& inner) -> Result<void> {
+        Value key, v;
+        QV_TRY(run_element(inner, n.kids[0], key));
+        QV_TRY(run_element(inner, n.kids[1], v));
+        return value::dict_set(body, std::move(key), std::move(v));
+    };
+    QV_TRY(run_comprehension(f, n, emit));
+    return dict;
 }
 
 Result<Value> list_comp(Frame& f, const ENode& n) {
     return nested(
-        f, QV_NODE_BODY {
-            Value list = QV_TRY(value::make_list());
-            value::ListBody& body = *value::list_body(list);
-            auto emit = [&](Frame& inner) -> Result<void> {
-                return value::list_append(body, QV_TRY(run(inner, n.kids[0])));
-            };
-            QV_TRY(run_comprehension(f, n, emit));
-            return list;
-        });
+        f, QV_NODE_BODY { return list_body(f, n); });
 }
 
 Result<Value> set_comp(Frame& f, const ENode& n) {
     return nested(
-        f, QV_NODE_BODY {
-            Value set = QV_TRY(value::make_set());
-            value::SetBody& body = *value::set_body(set);
-            auto emit = [&](Frame& inner) -> Result<void> {
-                QV_TRY(value::set_add(body, QV_TRY(run(inner, n.kids[0]))));
-                return {};
-            };
-            QV_TRY(run_comprehension(f, n, emit));
-            return set;
-        });
+        f, QV_NODE_BODY { return set_body(f, n); });
 }
 
 Result<Value> dict_comp(Frame& f, const ENode& n) {
     return nested(
-        f, QV_NODE_BODY {
-            Value dict = QV_TRY(value::make_dict());
-            value::DictBody& body = *value::dict_body(dict);
-            auto emit = [&](Frame& inner) -> Result<void> {
-                Value key = QV_TRY(run(inner, n.kids[0]));
-                Value v = QV_TRY(run(inner, n.kids[1]));
-                return value::dict_set(body, std::move(key), std::move(v));
-            };
-            QV_TRY(run_comprehension(f, n, emit));
-            return dict;
-        });
+        f, QV_NODE_BODY { return dict_body(f, n); });
 }
 
-// Module and class bodies evaluate the first iterable as the tree-walker does.
-Result<Value> generator_expression(Frame& f, const ENode& n) {
-    return nested(
-        f, QV_NODE_BODY {
-            const GeneratorExp* g = n.expr->as<GeneratorExp>();
-            const Value iterable =
-                f.code ? QV_TRY(run(f, n.left)) : QV_TRY(eval_expr(f, g->generators[0]->iter));
-            return functions::make_generator_expression(f, g, iterable);
-        });
+// A comprehension the tree-walker reaches, compiled on its own and kept with its code.
+struct WalkedComprehension {
+    Store store;
+    const ENode* node = nullptr;
+};
+
+// The first iterable of a generator expression: module and class bodies evaluate it as the
+// tree-walker does.
+[[gnu::always_inline]] inline Result<Value> first_iterable(Frame& f, const ENode& n) {
+    if (f.code) return run(f, n.left);
+    return eval_expr(f, n.expr->as<GeneratorExp>()->generators[0]->iter);
 }
 
 } // namespace
+
+Result<Value> generator_expression(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const Value iterable = QV_TRY(first_iterable(f, n));
+            return functions::make_generator_expression(f, n.expr->as<GeneratorExp>(), iterable);
+        });
+}
+
+Result<Value> gather_expression(Frame& f, const ENode& n, functions::Gathering into) {
+    return nested(
+        f, QV_NODE_BODY {
+            const Value iterable = QV_TRY(first_iterable(f, n));
+            return functions::gather_generator_expression(f, n.expr->as<GeneratorExp>(), iterable,
+                                                          into);
+        });
+}
 
 const ENode* compile_generator_expression(Compiler& c, const GeneratorExp* g) {
     // One with awaits is an async generator's body, which the tree-walker makes.
@@ -167,3 +192,25 @@ const ENode* compile_comprehension(Compiler& c, const Expr* e) {
 }
 
 } // namespace quorvane::eval::compiled
+
+namespace quorvane::eval {
+
+Result<Value> run_compiled_comprehension(Frame& f, const ast::Expr* e) {
+    using namespace compiled;
+    const FunctionCode& code = *static_cast<const FunctionCode*>(scope_of(e));
+    if (!code.generator_form_known) [[unlikely]] {
+        auto made = std::make_shared<WalkedComprehension>();
+        Compiler c(made->store);
+        made->node = compile_comprehension(c, e);
+        code.generator_form = std::move(made);
+        code.generator_form_known = true;
+    }
+    const ENode& n = *static_cast<const WalkedComprehension*>(code.generator_form.get())->node;
+    switch (e->kind) {
+    case ExprKind::ListComp: return list_body(f, n);
+    case ExprKind::SetComp: return set_body(f, n);
+    default: return dict_body(f, n);
+    }
+}
+
+} // namespace quorvane::eval

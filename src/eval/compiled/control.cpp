@@ -1,7 +1,7 @@
 // if, while and for. Their bodies are compiled blocks; break and continue are the flows the
 // blocks answer.
+#include "eval/compiled/decide.hpp"
 #include "eval/compiled/loop_limit.hpp"
-#include "eval/compiled/nodes.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
@@ -21,28 +21,62 @@ using namespace ast;
 
 namespace {
 
-// One pass of a loop body: false when the loop must stop (break or return).
-inline Result<bool> loop_pass(Frame& f, const Block& body, Value& ret, Flow& out) {
-    const Flow flow = QV_TRY(run_block(f, body, ret));
-    if (flow == Flow::Next || flow == Flow::Continue) return true;
-    out = flow == Flow::Return ? Flow::Return : Flow::Next;
+// After one pass of a loop body: true while the loop goes on, else false with what the loop
+// answers in `out` (a break ends it without its else block; a return or a failure leaves it).
+[[gnu::always_inline]] inline bool loop_goes_on(Step pass, Step& out) {
+    if (pass && (*pass == Flow::Next || *pass == Flow::Continue)) [[likely]]
+        return true;
+    out = pass && *pass == Flow::Break ? Step(Flow::Next) : pass;
     return false;
 }
 
+// How a test is decided. Each decider answers 1 or 0 with the test's operations charged, or
+// -1 with nothing charged, and then the test's general path runs.
+struct General {
+    static int decide(Frame&, const ENode&) { return -1; }
+    static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
+};
+
+// A local name.
+struct LocalTruth {
+    static int decide(Frame& f, const ENode& n) { return decide_local(f, n); }
+    static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
+};
+
+// `local.name`.
+struct AttributeTruth {
+    static int decide(Frame& f, const ENode& n) { return decide_attribute(f, n); }
+    static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
+};
+
+// A single comparison of two leaves.
+template <Leaf L, Leaf R>
+struct LeavesCompared {
+    static int decide(Frame& f, const ENode& n) { return decide_leaves<L, R>(f, n); }
+    static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
+};
+
+template <typename D>
+[[gnu::always_inline]] inline Truth test_with(Frame& f, const ENode& n) {
+    if (const int decided = D::decide(f, n); decided >= 0) return decided != 0;
+    return D::fallback(f, n);
+}
+
+template <typename D>
 Step if_stmt(Frame& f, const SNode& n, Value& ret) {
     return compound(f, n.stmt, [&]() -> Step {
-        return run_block(f, QV_TRY(run_test(f, n.e)) ? n.body : n.orelse, ret);
+        return run_block(f, QV_TRY(test_with<D>(f, *n.e)) ? n.body : n.orelse, ret);
     });
 }
 
+template <typename D>
 Step while_stmt(Frame& f, const SNode& n, Value& ret) {
     return compound(f, n.stmt, [&]() -> Step {
         const std::uint64_t limit = f.state->limits.max_while_iterations;
         for (std::uint64_t count = 1;; ++count) {
             if (count > limit) return fail(while_limit_exceeded(limit));
-            if (!QV_TRY(run_test(f, n.e))) break;
-            Flow out;
-            if (!QV_TRY(loop_pass(f, n.body, ret, out))) return out;
+            if (!QV_TRY(test_with<D>(f, *n.e))) break;
+            if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
         }
         return run_block(f, n.orelse, ret);
     });
@@ -56,8 +90,7 @@ Step for_range(Frame& f, const SNode& n, const value::RangeObject& r, Value& ret
     while (step > 0 ? current < stop : current > stop) {
         f.locals[n.slot] = Value::from_int(current);
         if (__builtin_add_overflow(current, step, &current)) current = stop;
-        Flow out;
-        if (!QV_TRY(loop_pass(f, n.body, ret, out))) return out;
+        if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
     }
     return run_block(f, n.orelse, ret);
 }
@@ -76,19 +109,60 @@ Step for_stmt(Frame& f, const SNode& n, Value& ret) {
                 f.locals[n.slot] = std::move(item);
             else
                 QV_TRY(store_target(f, n, target, std::move(item)));
-            Flow out;
-            if (!QV_TRY(loop_pass(f, n.body, ret, out))) return out;
+            if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
         }
         return run_block(f, n.orelse, ret);
     });
 }
 
+template <template <typename> class Stmt, Leaf L>
+StmtFn leaves_handler_of(Leaf r) {
+    switch (r) {
+    case Leaf::Local: return Stmt<LeavesCompared<L, Leaf::Local>>::run;
+    case Leaf::Global: return Stmt<LeavesCompared<L, Leaf::Global>>::run;
+    case Leaf::Attribute: return Stmt<LeavesCompared<L, Leaf::Attribute>>::run;
+    case Leaf::Const: return L == Leaf::Const ? nullptr : Stmt<LeavesCompared<L, Leaf::Const>>::run;
+    default: return nullptr;
+    }
+}
+
+// The handler of a statement of kind `Stmt` for the shape of its test: what compile_compare
+// and compile_attribute compile into nodes whose operands the deciders read.
+template <template <typename> class Stmt>
+StmtFn tested_handler(const Expr* test) {
+    if (leaf_of(test) == Leaf::Local) return Stmt<LocalTruth>::run;
+    if (operand_leaf(test) == Leaf::Attribute) return Stmt<AttributeTruth>::run;
+    if (test->kind == ExprKind::Compare && test->as<Compare>()->ops.size == 1) {
+        const Compare* c = test->as<Compare>();
+        const Leaf r = operand_leaf(c->comparators[0]);
+        StmtFn fn = nullptr;
+        switch (operand_leaf(c->left)) {
+        case Leaf::Local: fn = leaves_handler_of<Stmt, Leaf::Local>(r); break;
+        case Leaf::Global: fn = leaves_handler_of<Stmt, Leaf::Global>(r); break;
+        case Leaf::Attribute: fn = leaves_handler_of<Stmt, Leaf::Attribute>(r); break;
+        case Leaf::Const: fn = leaves_handler_of<Stmt, Leaf::Const>(r); break;
+        default: break;
+        }
+        if (fn) return fn;
+    }
+    return Stmt<General>::run;
+}
+
+template <typename D>
+struct IfStmt {
+    static constexpr StmtFn run = if_stmt<D>;
+};
+template <typename D>
+struct WhileStmt {
+    static constexpr StmtFn run = while_stmt<D>;
+};
+
 // A statement with a test and two blocks: `if` and `while`.
-template <typename Node>
-const SNode* compile_tested(Compiler& c, StmtFn handler, const Node* s) {
+template <template <typename> class Stmt, typename Node>
+const SNode* compile_tested(Compiler& c, const Node* s) {
     const ENode* test = c.expr(s->test);
     const Block body = c.block(s->body), orelse = c.block(s->orelse);
-    SNode& n = c.stmt_node(handler, s);
+    SNode& n = c.stmt_node(tested_handler<Stmt>(s->test), s);
     n.e = test;
     n.body = body;
     n.orelse = orelse;
@@ -98,11 +172,11 @@ const SNode* compile_tested(Compiler& c, StmtFn handler, const Node* s) {
 } // namespace
 
 const SNode* compile_if(Compiler& c, const If* s) {
-    return compile_tested(c, if_stmt, s);
+    return compile_tested<IfStmt>(c, s);
 }
 
 const SNode* compile_while(Compiler& c, const While* w) {
-    return compile_tested(c, while_stmt, w);
+    return compile_tested<WhileStmt>(c, w);
 }
 
 const SNode* compile_for(Compiler& c, const For* loop) {

@@ -271,7 +271,7 @@ struct SNode {
     const Block* blocks = nullptr; // the case bodies of a match statement
 };
 
-inline Step run_block(Frame& f, const Block& b, Value& ret) {
+[[gnu::always_inline]] inline Step run_block(Frame& f, const Block& b, Value& ret) {
     for (std::uint32_t i = 0; i < b.size; ++i) {
         const SNode& s = *b.stmts[i];
         const Flow flow = QV_TRY(s.run(f, s, ret));
@@ -420,6 +420,14 @@ const ENode* compile_slice(Compiler& c, const ast::Slice* s);
 Result<void> slice_bounds(Frame& f, const ENode& n, Value (&bounds)[3]);
 const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
 const ENode* compile_generator_expression(Compiler& c, const ast::GeneratorExp* g);
+// The node of a generator expression without awaits, which makes its generator; and the value
+// of list(), tuple() or set() called on it alone, its node's operation and level entered as the
+// argument's.
+Result<Value> generator_expression(Frame& f, const ENode& n);
+inline bool is_generator_expression(const ENode* n) {
+    return n->run == generator_expression;
+}
+Result<Value> gather_expression(Frame& f, const ENode& n, functions::Gathering into);
 const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
 const ENode* compile_named(Compiler& c, const ast::NamedExpr* e);
 const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);
@@ -462,11 +470,14 @@ inline Result<Value> nested(Frame& f, F&& body) {
     QV_TRY(s.increment_ops());
     if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
         return fail(s.recursion_error());
-    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
-    ++s.nesting_depth;
-    Result<Value> r = check ? grow_stack(s.stack_window, body) : body();
-    --s.nesting_depth;
-    return r;
+    // The level is left once the body's value is in the result: every return builds it in
+    // place, with no copy.
+    struct Level {
+        std::uint32_t& depth;
+        ~Level() { --depth; }
+    } level{s.nesting_depth};
+    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0) return grow_stack(s.stack_window, body);
+    return body();
 }
 
 // Whether a node with `leaves` leaf operands may run in one step: its operations charged at
@@ -475,13 +486,16 @@ inline bool fits_in_one_step(const state::InterpreterState& s, std::uint64_t lea
     return s.ops + leaves + 1 < s.ops_check_at && s.nesting_depth < s.limits.max_recursion_depth;
 }
 
+// enter_stmt past its common case: the statement's operation, already counted, reached a check
+// point, or generators wait to be closed.
+[[gnu::cold]] Result<void> enter_stmt_slow(state::InterpreterState& s);
+
 // eval_stmt's entry to every statement: one operation, then the generators that can no longer
 // be reached are closed.
-inline Result<void> enter_stmt(state::InterpreterState& s) {
-    QV_TRY(s.increment_ops());
-    if (!s.unreachable_generators.empty()) [[unlikely]]
-        functions::close_unreachable_generators(s);
-    return {};
+[[gnu::always_inline]] inline Result<void> enter_stmt(state::InterpreterState& s) {
+    if (++s.ops < s.ops_check_at && s.unreachable_generators.empty()) [[likely]]
+        return {};
+    return enter_stmt_slow(s);
 }
 
 // A failure leaving a statement of script code carries the statement's line; library code
@@ -489,6 +503,22 @@ inline Result<void> enter_stmt(state::InterpreterState& s) {
 inline EvalError stamped(const Frame& f, EvalError e, const ast::Stmt* s) {
     if (f.globals || e.is_flow()) return e;
     return stamp_line(std::move(e), s->pos.lineno);
+}
+
+// `return value`, as a statement of a block: the value into `ret`.
+Step return_value(Frame& f, const SNode& n, Value& ret);
+// The failure `out` of the value of the return statement `s`, stamped as the statement's.
+[[gnu::cold]] void stamp_returned(const Frame& f, Result<Value>& out, const ast::Stmt* s);
+
+// The return statement `n` of a function's own body (return_value's node) as the call's
+// result, written once.
+[[gnu::always_inline]] inline Result<Value> returned(Frame& f, const SNode& n) {
+    Result<void> entered = enter_stmt(*f.state);
+    Result<Value> out =
+        entered ? run(f, n.e) : Result<Value>(std::unexpect, std::move(entered).error());
+    if (!out && entered) [[unlikely]]
+        stamp_returned(f, out, n.stmt);
+    return out;
 }
 
 // eval_stmt's entry to a compound statement: the nesting limit, the native stack check, one

@@ -155,18 +155,43 @@ Step assign(Frame& f, const SNode& n, Value&) {
 }
 
 // `object.name = value` and `container[key] = value`: the value first, then the target's
-// parts.
+// parts. A local receiver is read in place: nothing evaluated after it can rebind its slot
+// (the store itself cannot).
 Step assign_attribute(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         Value v = QV_TRY(run(f, n.e));
-        Value object = QV_TRY(run(f, n.e2));
+        Value held;
+        const Value* object = QV_TRY(read_operand(f, n.e2, held));
         const Attribute* a = n.stmt->as<Assign>()->targets[0]->as<Attribute>();
-        return site_store(object, a, v);
+        return site_store(*object, a, v, f.state->heap);
     }();
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
     return Flow::Next;
+}
+
+// `local.name = leaf` (a local or an inline constant stored on a local): an instance's
+// attribute rebound or added at once, with the statement's operation and its two leaves'
+// charged together where they reach no check point (and no generator waits to be closed, as
+// enter_stmt would close it); any other case as assign_attribute.
+Step assign_attribute_leaf(Frame& f, const SNode& n, Value& ret) {
+    state::InterpreterState& s = *f.state;
+    const Value& object = f.locals[n.e2->slot];
+    if (object.is(Kind::Instance) && s.ops + 3 < s.ops_check_at && s.unreachable_generators.empty())
+        [[likely]] {
+        const Value& given = n.e->leaf == Leaf::Local ? f.locals[n.e->slot] : n.e->k;
+        if (!is_unbound(given)) [[likely]] {
+            auto& inst = *object.as<value::InstanceObject>();
+            const Attribute* a = n.stmt->as<Assign>()->targets[0]->as<Attribute>();
+            Value v = given;
+            if (site_rebind_own(inst, a, v) || site_append_own(inst, a, v, s.heap)) [[likely]] {
+                s.ops += 3;
+                return Flow::Next;
+            }
+        }
+    }
+    return assign_attribute(f, n, ret);
 }
 
 // The container and the key are read in place where nothing evaluated after them can rebind
@@ -199,21 +224,52 @@ Step assign_slice(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
+// `local.name op= leaf` on an int or float attribute of an instance and an operand of its
+// kind, whose result needs no value made: rebound in place (a number of the same charge), the
+// statement's operation and its two leaves' charged at once where they reach no check point
+// (and no generator waits to be closed, as enter_stmt would close it); false for the general
+// path.
+[[gnu::always_inline]] inline bool aug_assign_own_number(Frame& f, const SNode& n) {
+    state::InterpreterState& s = *f.state;
+    if (n.e2->leaf != Leaf::Local || (n.e->leaf != Leaf::Local && n.e->leaf != Leaf::Const) ||
+        s.ops + 3 >= s.ops_check_at || !s.unreachable_generators.empty())
+        return false;
+    const Value& object = f.locals[n.e2->slot];
+    if (!object.is(Kind::Instance)) return false;
+    const AugAssign* a = n.stmt->as<AugAssign>();
+    Value* target = site_own_slot(*object.as<value::InstanceObject>(), a->target->as<Attribute>());
+    if (!target) return false;
+    const Value& rhs = n.e->leaf == Leaf::Local ? f.locals[n.e->slot] : n.e->k;
+    if (target->is(Kind::Int) && rhs.is(Kind::Int)) {
+        std::int64_t r;
+        if (!int_fast(a->op, target->int_value(), rhs.int_value(), r)) return false;
+        *target = Value::from_int(r);
+    } else if (target->is(Kind::Float) && rhs.is(Kind::Float)) {
+        double r;
+        if (!float_fast(a->op, target->float_value(), rhs.float_value(), r)) return false;
+        *target = Value::from_float(r);
+    } else {
+        return false;
+    }
+    s.ops += 3;
+    return true;
+}
+
 // `object.name op= value` and `container[key] op= value`: the target's parts are evaluated
 // once and the result stored into the same object.
 Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
+    if (aug_assign_own_number(f, n)) [[likely]]
+        return Flow::Next;
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         const AugAssign* a = n.stmt->as<AugAssign>();
         const Attribute* at = a->target->as<Attribute>();
         Value object = QV_TRY(run(f, n.e2));
-        const Value* own = object.is(Kind::Instance)
-                               ? site_own_attribute(*object.as<value::InstanceObject>(), at)
-                               : nullptr;
-        Value current = own ? *own : QV_TRY(site_get_attribute(object, at));
+        const Value* quick = site_quick_attribute(object, at);
+        Value current = quick ? *quick : QV_TRY(site_get_attribute(object, at));
         Value rhs = QV_TRY(run(f, n.e));
         Value result = QV_TRY(inplace_numbers(a->op, current, rhs));
-        return site_store(object, at, result);
+        return site_store(object, at, result, f.state->heap);
     }();
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
@@ -267,15 +323,6 @@ Step expr_stmt(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
-Step return_value(Frame& f, const SNode& n, Value& ret) {
-    QV_TRY(enter_stmt(*f.state));
-    auto v = run(f, n.e);
-    if (!v) [[unlikely]]
-        return fail(stamped(f, std::move(v).error(), n.stmt));
-    ret = std::move(*v);
-    return Flow::Return;
-}
-
 template <Flow F>
 Step jump(Frame& f, const SNode&, Value& ret) {
     QV_TRY(enter_stmt(*f.state));
@@ -294,6 +341,19 @@ bool is_global(const Expr* e) {
 }
 
 } // namespace
+
+Step return_value(Frame& f, const SNode& n, Value& ret) {
+    QV_TRY(enter_stmt(*f.state));
+    auto v = run(f, n.e);
+    if (!v) [[unlikely]]
+        return fail(stamped(f, std::move(v).error(), n.stmt));
+    ret = std::move(*v);
+    return Flow::Return;
+}
+
+void stamp_returned(const Frame& f, Result<Value>& out, const ast::Stmt* s) {
+    out = fail(stamped(f, std::move(out).error(), s));
+}
 
 const SNode* walked_stmt(Compiler& c, const Stmt* s) {
     return &c.stmt_node(walked, s);
@@ -339,6 +399,9 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
         SNode& n = c.stmt_node(fn, a);
         n.e = value;
         compile_target_parts(c, t, n);
+        if (fn == assign_attribute && n.e2->leaf == Leaf::Local &&
+            (value->leaf == Leaf::Local || value->leaf == Leaf::Const))
+            n.run = assign_attribute_leaf;
         n.keeps_locals = fn == assign_item && !may_rebind_locals(t->as<Subscript>()->slice);
         return &n;
     }

@@ -21,7 +21,9 @@ Result<Flow> handle(Frame& f, const SNode& n, EvalError failure, Value& ret) {
         const Handler& clause = n.handlers[i];
         if (clause.type) {
             auto type = run(f, clause.type);
-            if (!type) return fail(with_context(std::move(type).error(), exception));
+            if (!type)
+                return fail(
+                    after_pending(failure, with_context(std::move(type).error(), exception)));
             auto matched = matches_handler(exception, *type);
             if (!matched) return fail(with_context(std::move(matched).error(), exception));
             if (!*matched) continue;
@@ -39,8 +41,11 @@ Result<Flow> handle(Frame& f, const SNode& n, EvalError failure, Value& ret) {
         Result<Flow> r = to_result(run_block(f, clause.body, ret));
         s.active_exceptions.pop_back();
         if (h->name.present) (void)delete_name(f, h->name.name, ref);
-        if (!r && r.error().is_exception() && r.error().value().is(Kind::Exception))
-            set_implicit_context(r.error().value(), exception);
+        if (!r) {
+            if (r.error().is_exception() && r.error().value().is(Kind::Exception))
+                set_implicit_context(r.error().value(), exception);
+            return fail(after_pending(failure, std::move(r).error()));
+        }
         return r;
     }
     return fail(std::move(failure));
@@ -52,10 +57,11 @@ Result<Flow> run_finally(Frame& f, const SNode& n, Result<Flow> r, Value& ret) {
     if (!r && functions::is_generator_unwind(r.error())) return r;
     Result<Flow> out = to_result(run_block(f, n.finalbody, ret));
     if (!out) {
-        if (!r && r.error().is_exception() && out.error().is_exception() &&
+        if (r) return out;
+        if (r.error().is_exception() && out.error().is_exception() &&
             out.error().value().is(Kind::Exception))
             set_implicit_context(out.error().value(), r.error().value());
-        return out;
+        return fail(after_pending(r.error(), std::move(out).error()));
     }
     if (*out != Flow::Next) return out;
     return r;

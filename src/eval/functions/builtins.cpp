@@ -23,6 +23,7 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
+#include "eval/text_request.hpp"
 #include "eval/type_union.hpp"
 #include "numeric/bigint.hpp"
 #include "numeric/float_text.hpp"
@@ -94,6 +95,7 @@ Result<Value> b_range(const Args& args) {
 
 Result<Value> b_repr(const Args& args) {
     QV_TRY(check({"repr", 1, 1, Wording::Exact}, args));
+    const TextRequestScope request(TextRequest::ReprCall);
     return value::make_str(QV_TRY(value::repr(args.positional[0])));
 }
 
@@ -110,6 +112,7 @@ Result<Value> b_str(const Args& args) {
             const auto n = static_cast<std::size_t>(end - digits);
             return value::make_str_sized({digits, n}, n);
         }
+        const TextRequestScope request(TextRequest::StrCall);
         return value::make_str(QV_TRY(value::str(*a[0])));
     }
     // The decoding form: str(bytes, encoding, errors) is bytes.decode(encoding, errors).
@@ -304,13 +307,7 @@ Result<Value> b_dict(const Args& args) {
         if (src.is(Kind::ChainMap)) src = QV_TRY(value::chainmap_contents(src));
         if (src.is(Kind::Dict) || src.is(Kind::OrderedDict) || src.is(Kind::Counter) ||
             src.is(Kind::DefaultDict)) {
-            std::size_t pos = 0;
-            const value::DictEntry* e;
-            std::vector<value::DictEntry> copy;
-            while (value::dict_next(*value::dict_body(src), pos, e)) copy.push_back(*e);
-            for (auto& entry : copy)
-                QV_TRY(value::dict_set_hashed(body, std::move(entry.key), entry.hash,
-                                              std::move(entry.value)));
+            QV_TRY(value::dict_merge(body, *value::dict_body(src)));
         } else {
             Walk w = QV_TRY(Walk::start(src));
             Value item;
@@ -458,14 +455,43 @@ Result<bool> is_instance_by_class_attribute(const Value& v, const Value& cls) {
     return is_subclass(*reported, cls);
 }
 
+// isinstance of a value of a plain builtin kind, whose only classes are its own type, int for a
+// bool, and object, against one of those concrete types; none for anything else.
+std::optional<bool> plain_kind_instance(const Value& v, const Value& cls) {
+    if (!cls.is(Kind::BuiltinName)) return std::nullopt;
+    std::string_view own;
+    switch (v.kind()) {
+    case Kind::Int: own = "int"; break;
+    case Kind::Bool: own = "bool"; break;
+    case Kind::Float: own = "float"; break;
+    case Kind::String: own = "str"; break;
+    case Kind::List: own = "list"; break;
+    case Kind::Tuple: own = "tuple"; break;
+    case Kind::Dict: own = "dict"; break;
+    case Kind::Set: own = "set"; break;
+    case Kind::Frozenset: own = "frozenset"; break;
+    case Kind::None: own = "NoneType"; break;
+    default: return std::nullopt;
+    }
+    static constexpr std::string_view CONCRETE[] = {"int",   "bool", "float", "str",      "list",
+                                                    "tuple", "dict", "set",   "frozenset"};
+    const std::string_view name = value::name_text(cls);
+    for (std::string_view c : CONCRETE)
+        if (c == name) return own == name || (name == "int" && v.is(Kind::Bool));
+    return std::nullopt;
+}
+
 Result<Value> b_isinstance(const Args& args) {
-    // An instance of the class itself, the commonest check, is answered before anything else.
+    // An instance of the class itself, the commonest check, is answered before anything else,
+    // then a builtin value against a builtin type.
     if (args.positional.size() == 2 && args.keywords.empty()) {
         const Value& v = args.positional[0];
         const Value& cls = args.positional[1];
         if (v.is(Kind::Instance) && cls.is(Kind::Class) &&
             v.as<value::InstanceObject>()->cls.same_payload(cls))
             return Value::from_bool(true);
+        if (const std::optional<bool> plain = plain_kind_instance(v, cls)) [[likely]]
+            return Value::from_bool(*plain);
     }
     QV_TRY(check({"isinstance", 2, 2, Wording::Expected}, args));
     const Value& v = args.positional[0];

@@ -47,6 +47,22 @@ Result<bool> greater(const Value& a, const Value& b) {
 }
 
 Result<Value> min_max(const Args& args, bool is_max) {
+    if (args.positional.size() == 2 && args.keywords.empty()) {
+        // Two ints or two floats: the first unless the second is strictly better, as the loop
+        // below decides.
+        const Value& a = args.positional[0];
+        const Value& b = args.positional[1];
+        if (a.is(Kind::Int) && b.is(Kind::Int)) {
+            const bool second =
+                is_max ? b.int_value() > a.int_value() : b.int_value() < a.int_value();
+            return second ? b : a;
+        }
+        if (a.is(Kind::Float) && b.is(Kind::Float)) {
+            const bool second =
+                is_max ? b.float_value() > a.float_value() : b.float_value() < a.float_value();
+            return second ? b : a;
+        }
+    }
     const std::string_view fn = is_max ? "max" : "min";
     // The positional count is checked first, then the keywords alone.
     QV_TRY(check({fn, 1, -1, Wording::Expected}, Args{args.positional, {}}));

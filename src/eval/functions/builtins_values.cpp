@@ -418,8 +418,9 @@ Result<Value> b_delattr(const Args& args) {
     return Value();
 }
 
-// vars(x): a new dict of an instance's attributes or a class's namespace, in the order they
-// were first bound. The sandbox has no local scope to show, so vars() is refused.
+// vars(x): an instance's attribute dict (the same dict each time, its changes the instance's),
+// or a new dict of a class's namespace, in the order the names were first bound. The sandbox
+// has no local scope to show, so vars() is refused.
 Result<Value> b_vars(const Args& args) {
     QV_TRY(check({"vars", 0, 1, Wording::Expected}, args));
     if (args.positional.empty())
@@ -427,11 +428,11 @@ Result<Value> b_vars(const Args& args) {
                     "vars() with no arguments is not supported in the sandboxed interpreter "
                     "(locals() is blocked)");
     const Value& v = args.positional[0];
-    const value::AttrMap* attrs = nullptr;
     // Instances of classes that all declare __slots__ have no __dict__.
     if (v.is(Kind::Instance) &&
         !v.as<value::InstanceObject>()->cls.as<value::ClassObject>()->has_slots)
-        attrs = &v.as<value::InstanceObject>()->attrs;
+        return value::instance_vars(*v.as<value::InstanceObject>());
+    const value::AttrMap* attrs = nullptr;
     if (v.is(Kind::Class)) attrs = &v.as<value::ClassObject>()->dict;
     if (!attrs) return raise_error(Exc::TypeError, "vars() argument must have __dict__ attribute");
     Value dict = QV_TRY(value::make_dict());

@@ -235,8 +235,7 @@ run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& ar
         [[likely]] {
         FrameSlots slots(s.frames, code, args.positional.data(), static_cast<std::uint32_t>(given));
         for (std::size_t i = given; i < P; ++i) slots.locals[i] = fn.defaults[i - first_default];
-        Frame frame = frame_of(s, fn, slots.locals, slots.cells);
-        return run_body(frame, fn);
+        return run_compiled_function(s, fn, slots.locals);
     }
     FrameSlots slots(s.frames, code);
     QV_TRY(bind_frame(fn, args, slots.locals, slots.cells));
@@ -280,6 +279,8 @@ Result<Value> InPlaceCall::run(std::span<const Kwarg> keywords) {
 }
 
 Result<Value> InPlaceCall::run_missing(std::size_t given) {
+    std::uninitialized_fill_n(locals_ + given, count_ - given, unbound_slot());
+    made_ = count_;
     const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
     std::vector<Value> positional(std::make_move_iterator(locals_),
                                   std::make_move_iterator(locals_ + given));

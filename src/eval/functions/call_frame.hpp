@@ -73,19 +73,22 @@ public:
 
     // The next argument, into the next slot.
     [[gnu::always_inline]] void push(Value v) { ::new (locals_ + made_++) Value(std::move(v)); }
+    [[gnu::always_inline]] void push_copy(const Value& v) { ::new (locals_ + made_++) Value(v); }
     Value* slots() { return locals_; }
     std::size_t pushed() const { return made_; }
-    // Calls with the slots pushed: the recursion limit entered, the defaults of the rest bound
-    // (or the general binding's error when they do not fill them), the body run.
+    // Calls with the slots pushed: the defaults of the rest bound (or the general binding's
+    // error when they do not fill them), the recursion limit entered, the body run.
     [[gnu::always_inline]] Result<Value> run() {
-        const std::size_t given = made_;
-        std::uninitialized_fill_n(locals_ + given, count_ - given, unbound_slot());
+        const std::uint32_t P = fn_.code->positional_count;
+        if (made_ < P) [[unlikely]] {
+            const std::size_t given = made_, ndefaults = fn_.defaults.size();
+            if (given + ndefaults < P) [[unlikely]]
+                return run_missing(given);
+            for (std::size_t i = given; i < P; ++i) push_copy(fn_.defaults[i + ndefaults - P]);
+        }
+        std::uninitialized_fill_n(locals_ + made_, count_ - made_, unbound_slot());
         made_ = count_;
-        const std::size_t P = fn_.code->positional_count, ndefaults = fn_.defaults.size();
-        if (given + ndefaults < P) [[unlikely]]
-            return run_missing(given);
         const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
-        for (std::size_t i = given; i < P; ++i) locals_[i] = fn_.defaults[i + ndefaults - P];
         return run_body();
     }
 
@@ -97,16 +100,7 @@ public:
 private:
     // The body run in the bound frame.
     [[gnu::always_inline]] Result<Value> run_body() {
-        Frame frame;
-        frame.state = &s_;
-        frame.locals = locals_;
-        frame.function = &fn_;
-        frame.code = fn_.code.get();
-        frame.tree = &fn_.tree;
-        frame.globals = fn_.globals;
-        if (fn_.lambda) [[unlikely]]
-            return run_compiled_lambda(frame, fn_.lambda->as<ast::Lambda>());
-        return run_compiled_body(frame, fn_.def->as<ast::FunctionDef>());
+        return run_compiled_function(s_, fn_, locals_);
     }
     // The call when the arguments and defaults leave parameters unfilled: its error.
     Result<Value> run_missing(std::size_t given);

@@ -35,8 +35,6 @@ struct ExpressionFrame {
     std::optional<eval::AsyncSteps> first_async;
     std::uint32_t level = 0;
     std::unique_ptr<std::optional<eval::Walk>[]> walks;
-    // Compiled, with one clause: its steps take the shorter way.
-    bool one_clause = false;
 };
 
 // What a generator keeps while its body can still run: the frame the body runs in, the stack

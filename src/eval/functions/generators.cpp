@@ -1,5 +1,6 @@
 #include "eval/functions/generators.hpp"
 #include "eval/compiled/body.hpp"
+#include "eval/compiled/clause_step.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/protocol.hpp"
 
@@ -14,9 +15,11 @@
 #include "eval/eval.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/async_generators.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/generator_frame.hpp"
 #include "eval/internal.hpp"
+#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "objects/bytes_object.hpp"
@@ -24,7 +27,9 @@
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
 #include "objects/generator_object.hpp"
+#include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
+#include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/fiber_switch.hpp"
@@ -93,82 +98,44 @@ const ExpressionNodes* expression_nodes(const ast::GeneratorExp* e, const Functi
     return made;
 }
 
-// One step of a stackless generator expression: the clauses run on from where the last step
-// yielded, as run_generator_expression runs them, charging the same operations, until the
-// next element (true, in `out`) or the end of the outermost walk (false). The compiled parts
-// run when the expression has them.
-Result<bool> step_expression(GeneratorFrame& g, Value& out) {
-    value::ExpressionFrame& x = *g.expression;
-    Frame& f = x.comprehension.frame;
-    const ast::GeneratorExp* e = x.node;
-    const auto gens = e->generators;
-    const ExpressionNodes* nodes = x.nodes;
-    state::InterpreterState& s = *f.state;
-    std::uint32_t i = x.level;
+// Where the clauses of a stackless generator expression stand between its steps: the walk of
+// each clause begun (the first's from the start, the inner ones' while they run), and the
+// clause whose walk was stepping when it last yielded.
+struct ClauseWalks {
+    Walk& first;
+    std::optional<Walk>* inner;
+    std::uint32_t& level;
+};
+
+// One step of a stackless generator expression, in `f`, its frame: its clauses run on from
+// where the last step yielded, until the next element (true, in `out`) or the end of the
+// outermost walk (false).
+[[gnu::always_inline]] inline compiled::Truth step_clauses(Frame& f, const ExpressionNodes& nodes,
+                                                           std::uint32_t count, ClauseWalks w,
+                                                           Value& out) {
+    const std::uint32_t innermost = count - 1;
+    std::uint32_t i = w.level;
     Value item;
     for (;;) {
-        Walk& walk = i == 0 ? *x.first : *x.walks[i - 1];
+        Walk& walk = i == 0 ? w.first : *w.inner[i - 1];
         if (!QV_TRY(walk.next(item))) {
             if (i == 0) return false;
-            x.walks[i - 1].reset();
-            x.level = --i;
+            w.inner[i - 1].reset();
+            w.level = --i;
             continue;
         }
-        QV_TRY(s.increment_ops());
-        // Between items, as between statements, generators dropped meanwhile are closed.
-        if (!s.unreachable_generators.empty()) [[unlikely]]
-            close_unreachable_generators(s);
-        const ast::Expr* target = gens[i]->target;
-        if (target->kind == ast::ExprKind::Name &&
-            NameRef::decode(target->as<ast::Name>()->slot).kind == NameKind::Local)
-            f.locals[NameRef::decode(target->as<ast::Name>()->slot).index] = std::move(item);
-        else
-            QV_TRY(assign_target(f, target, std::move(item)));
-        bool keep = true;
-        for (std::uint32_t k = 0; keep && k < gens[i]->ifs.size; ++k) {
-            if (nodes) {
-                keep = QV_TRY(compiled::run_test(f, nodes->clauses[i].ifs[k]));
-            } else {
-                keep = QV_TRY(eval_test(f, gens[i]->ifs[k]));
-            }
-        }
-        if (!keep) continue;
-        if (i + 1 == gens.size) {
-            out = nodes ? QV_TRY(compiled::run(f, nodes->element)) : QV_TRY(eval_expr(f, e->elt));
-            return true;
-        }
-        Value iterable = nodes ? QV_TRY(compiled::run(f, nodes->clauses[i + 1].iter))
-                               : QV_TRY(eval_expr(f, gens[i + 1]->iter));
-        x.walks[i] = QV_TRY(Walk::start(iterable));
-        x.level = ++i;
+        if (!QV_TRY(compiled::take_clause_item(f, nodes.clauses[i], item))) continue;
+        if (i == innermost) return compiled::run_element(f, nodes.element, out);
+        Value iterable = QV_TRY(compiled::run(f, nodes.clauses[i + 1].iter));
+        w.inner[i] = QV_TRY(Walk::start(iterable));
+        w.level = ++i;
     }
 }
 
-// The same step for a compiled generator expression of one clause, the shape of most.
-Result<bool> step_one_clause(GeneratorFrame& g, Value& out) {
+[[gnu::always_inline]] inline compiled::Truth step_expression(GeneratorFrame& g, Value& out) {
     value::ExpressionFrame& x = *g.expression;
-    Frame& f = x.comprehension.frame;
-    const ExpressionNodes& nodes = *x.nodes;
-    const compiled::Clause& c = nodes.clauses[0];
-    state::InterpreterState& s = *f.state;
-    Walk& walk = *x.first;
-    Value item;
-    for (;;) {
-        if (!QV_TRY(walk.next(item))) return false;
-        QV_TRY(s.increment_ops());
-        if (!s.unreachable_generators.empty()) [[unlikely]]
-            close_unreachable_generators(s);
-        if (c.local_target)
-            f.locals[c.slot] = std::move(item);
-        else
-            QV_TRY(assign_target(f, c.g->target, std::move(item)));
-        bool keep = true;
-        for (std::uint32_t k = 0; keep && k < c.g->ifs.size; ++k)
-            keep = QV_TRY(compiled::run_test(f, c.ifs[k]));
-        if (!keep) continue;
-        out = QV_TRY(compiled::run(f, nodes.element));
-        return true;
-    }
+    return step_clauses(x.comprehension.frame, *x.nodes, x.node->generators.size,
+                        ClauseWalks{*x.first, x.walks.get(), x.level}, out);
 }
 
 bool executing(const GeneratorFrame& g) {
@@ -237,9 +204,23 @@ EvalError stop_iteration(Value returned) {
 
 namespace {
 
+// What a failure leaving a body raises: a StopIteration becomes RuntimeError, as in CPython, so
+// it cannot end a loop around the generator by accident.
+EvalError leaving_body(EvalError e, bool async_body) {
+    if (!is_raised(e, Exc::StopIteration) && !(async_body && is_raised(e, Exc::StopAsyncIteration)))
+        return e;
+    const char* text = !async_body ? "generator raised StopIteration"
+                       : is_raised(e, Exc::StopIteration)
+                           ? "async generator raised StopIteration"
+                           : "async generator raised StopAsyncIteration";
+    auto error = value::new_exception(Exc::RuntimeError, text);
+    if (!error) return std::move(error).error();
+    value::exception_object(*error)->cause = e.value();
+    return EvalError::raise(std::move(*error));
+}
+
 // The body has ended with `outcome`: its frame goes; false, with its return value in
-// `returned`. A StopIteration leaving the body becomes RuntimeError, as in CPython, so it
-// cannot end a loop around the generator by accident.
+// `returned`.
 Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned) {
     const bool async_body = obj.frame && obj.frame->async_body;
     end_body(obj);
@@ -249,16 +230,7 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
     }
     EvalError e = std::move(outcome).error();
     if (is_generator_unwind(e)) return false;
-    if (is_raised(e, Exc::StopIteration) || (async_body && is_raised(e, Exc::StopAsyncIteration))) {
-        const char* text = !async_body ? "generator raised StopIteration"
-                           : is_raised(e, Exc::StopIteration)
-                               ? "async generator raised StopIteration"
-                               : "async generator raised StopAsyncIteration";
-        Value error = QV_TRY(value::new_exception(Exc::RuntimeError, text));
-        value::exception_object(error)->cause = e.value();
-        return fail(EvalError::raise(std::move(error)));
-    }
-    return fail(std::move(e));
+    return fail(leaving_body(std::move(e), async_body));
 }
 
 // A step of a stackless generator expression that has started, as a call.
@@ -268,12 +240,11 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     // Generators stepping one another nest native frames as deep as the call limit lets them.
-    Result<bool> stepped = grow_stack(s.stack_window, [&] {
-        return g.expression->one_clause ? step_one_clause(g, out) : step_expression(g, out);
-    });
+    compiled::Truth stepped = grow_stack(s.stack_window, [&] { return step_expression(g, out); });
     g.running = false;
     s.leave_call(saved);
-    if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
+    if (!stepped) [[unlikely]]
+        return ended(obj, fail(std::move(stepped).error()), returned);
     if (*stepped) return true;
     return ended(obj, Value(), returned);
 }
@@ -650,7 +621,6 @@ Result<Value> start_expression(Frame& f, const ast::GeneratorExp* g, const Expre
     inner.tree = &x.tree;
     inner.generator = frame.get();
     frame->stackless = !code.awaits;
-    x.one_clause = frame->stackless && nodes && g->generators.size == 1;
     if (frame->stackless && g->generators.size > 1)
         x.walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
     GeneratorObject* obj = QV_TRY(register_generator(
@@ -680,6 +650,84 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g,
     return start_expression(f, g, expression_nodes(g, code), iterable);
 }
 
+Gathering gathering_of(BuiltinFn fn) {
+    static const BuiltinFn LIST = builtin_function(builtin_value("list"));
+    static const BuiltinFn TUPLE = builtin_function(builtin_value("tuple"));
+    static const BuiltinFn SET = builtin_function(builtin_value("set"));
+    if (fn == LIST) return Gathering::List;
+    if (fn == TUPLE) return Gathering::Tuple;
+    if (fn == SET) return Gathering::Set;
+    return Gathering::None;
+}
+
+Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
+                                          const Value& iterable, Gathering into) {
+    const auto& code = *static_cast<const FunctionCode*>(e->scope);
+    const ExpressionNodes& nodes = *expression_nodes(e, code);
+    state::InterpreterState& s = *f.state;
+    // What the generator would hold, made in its order: the first walk, the frame, then its
+    // charge under the id it would take.
+    struct Parts {
+        std::optional<Walk> first;
+        ComprehensionFrame frame;
+        std::unique_ptr<std::optional<Walk>[]> inner;
+        std::uint32_t level = 0;
+    };
+    std::optional<Parts> parts;
+    parts.emplace();
+    parts->first.emplace(QV_TRY(Walk::start(iterable)));
+    QV_TRY(parts->frame.open(f, code));
+    if (e->generators.size > 1)
+        parts->inner = std::make_unique<std::optional<Walk>[]>(e->generators.size - 1);
+    const std::uint64_t slots = SLOT_COST * (code.local_count + code.cell_count);
+    ++s.next_generator_id;
+    QV_TRY(value::charge_new(GENERATOR_BASE + slots));
+    // The object's part of the charge goes once the result is made, as the generator would go
+    // with the builtin's argument; the frame's part as the body ends.
+    struct Charge {
+        std::uint64_t bytes;
+        ~Charge() {
+            if (value::Heap* h = value::current_heap()) h->credit(bytes);
+        }
+    } charge{GENERATOR_BASE + slots};
+    auto body_ended = [&] {
+        parts.reset();
+        charge.bytes -= slots;
+        if (value::Heap* h = value::current_heap()) h->credit(slots);
+    };
+    Value set;
+    if (into == Gathering::Set) set = QV_TRY(value::make_set());
+    std::vector<Value> items;
+    Value item;
+    for (;;) {
+        // Each step runs as the generator's would: as a call, on a stack checked for it.
+        const std::uint32_t saved = QV_TRY(s.enter_call());
+        compiled::Truth stepped = grow_stack(s.stack_window, [&] {
+            return step_clauses(parts->frame.frame, nodes, e->generators.size,
+                                ClauseWalks{*parts->first, parts->inner.get(), parts->level}, item);
+        });
+        s.leave_call(saved);
+        if (!stepped) [[unlikely]] {
+            EvalError failure = std::move(stepped).error();
+            body_ended();
+            return fail(leaving_body(std::move(failure), false));
+        }
+        if (!*stepped) break;
+        if (into == Gathering::Set) {
+            QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
+            continue;
+        }
+        // As list() and tuple() gather an iterable they walk.
+        if (items.empty()) items.reserve(8);
+        items.push_back(std::move(item));
+        if ((items.size() & 1023) == 0) QV_TRY(check_gathered_room(items.size()));
+    }
+    body_ended();
+    if (into == Gathering::Set) return set;
+    if (into == Gathering::Tuple) return value::make_tuple(std::move(items));
+    return value::make_list(std::move(items));
+}
+
 Result<std::optional<Value>> generator_next(const Value& generator) {
     Value out;
     if (!QV_TRY(resume(generator_of(generator), false, Value(), out)))
@@ -689,6 +737,21 @@ Result<std::optional<Value>> generator_next(const Value& generator) {
 
 Result<bool> generator_step(const Value& generator, Value& item) {
     return resume(generator_of(generator), false, Value(), item);
+}
+
+Result<bool> each_generator_item(const Value& generator, ItemVisit visit, void* context) {
+    GeneratorObject& obj = generator_of(generator);
+    Value item;
+    for (;;) {
+        // A stackless expression that has started is stepped here, its step in this loop: nothing
+        // but the loop holds it, so only the items it gives can tell the steps apart.
+        if (GeneratorFrame* g = obj.frame; g && g->stackless && obj.started && !g->running) {
+            if (!QV_TRY(step_stackless(obj, *g, item, nullptr))) return true;
+        } else if (!QV_TRY(resume(obj, false, Value(), item))) {
+            return true;
+        }
+        if (!QV_TRY(visit(context, item))) return false;
+    }
 }
 
 Result<Value> generator_send(const Value& generator, Value sent) {
@@ -907,6 +970,21 @@ void close_suspended_generators(state::InterpreterState& s) {
         (void)close(*obj);
     }
     close_unreachable_generators(s);
+}
+
+std::optional<Value> generator_state_attribute(const Value& v, std::string_view name) {
+    const bool coroutine = v.is(Kind::Coroutine);
+    if (name != (coroutine ? "cr_running" : "gi_running") &&
+        name != (coroutine ? "cr_suspended" : "gi_suspended") &&
+        (coroutine || name != "gi_yieldfrom"))
+        return std::nullopt;
+    const Value& body = coroutine ? v.as<value::CoroutineObject>()->body : v;
+    const GeneratorObject* obj = body.is(Kind::Generator) ? body.as<GeneratorObject>() : nullptr;
+    const GeneratorFrame* g = obj ? obj->frame : nullptr;
+    if (name.ends_with("_running")) return Value::from_bool(g && executing(*g));
+    if (name.ends_with("_suspended")) return Value::from_bool(g && obj->started && !executing(*g));
+    if (!g || !g->delegate) return Value();
+    return Value::share(Kind::Generator, g->delegate);
 }
 
 } // namespace quorvane::eval::functions

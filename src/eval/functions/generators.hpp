@@ -11,8 +11,10 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "eval/frame.hpp"
+#include "eval/functions/builtins.hpp"
 #include "objects/args.hpp"
 #include "objects/error.hpp"
 
@@ -43,10 +45,26 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g);
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g,
                                         const Value& iterable);
 
+// What list(), tuple() and set() called on a generator expression alone gather of it; None for
+// the other builtins.
+enum class Gathering : std::uint8_t { None, List, Tuple, Set };
+Gathering gathering_of(BuiltinFn fn);
+// That call, made without the generator: the builtin's loop drives the expression's clauses
+// itself, which no code can tell from stepping a generator that nothing else refers to. The
+// id it would take, its charge while it lives and every step's call are as the generator's.
+// Compiled code, which has evaluated the first iterable (to `iterable`); no awaits.
+Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
+                                          const Value& iterable, Gathering into);
+
 // One step of `__next__`: the next item, or nothing once the generator is exhausted.
 Result<std::optional<Value>> generator_next(const Value& generator);
 // The same step for a loop: true with the item in `item`, false once exhausted.
 Result<bool> generator_step(const Value& generator, Value& item);
+// Steps the generator to its end, giving each item to `visit` (false stops); true when every item
+// was visited. The loop of a builtin that consumes a generator: the steps of a generator
+// expression run inside it.
+using ItemVisit = Result<bool> (*)(void* context, const Value& item);
+Result<bool> each_generator_item(const Value& generator, ItemVisit visit, void* context);
 // The protocol methods: send (None starts a fresh generator), throw (the exception is raised
 // where the body is suspended) and close; an exhausted body raises StopIteration with its
 // return value.
@@ -92,6 +110,11 @@ Result<Value> yield_from_value(Frame& f, const Value& source);
 // The signal that ends a suspended body without running more of its code: no handler and no
 // finally block sees it.
 bool is_generator_unwind(const EvalError& e);
+
+// The state a generator or coroutine shows in its attributes: gi_running and cr_running (its
+// body is executing), gi_suspended and cr_suspended (stopped at a yield or an await),
+// gi_yieldfrom (the generator its `yield from` waits on, or None). Nothing for other names.
+std::optional<Value> generator_state_attribute(const Value& v, std::string_view name);
 
 // Closes the suspended generators that nothing refers to any more, and frees them.
 void close_unreachable_generators(state::InterpreterState& s);

@@ -12,6 +12,7 @@
 #include "eval/functions/methods/str_text.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "objects/bytes_object.hpp"
@@ -362,9 +363,70 @@ std::unexpected<EvalError> unexpected_keyword(std::string_view cls, std::string_
         Exc::TypeError, fill("{}.__init__() got an unexpected keyword argument '{}'", cls, name));
 }
 
+// json.JSONEncoder, whose encode() is dumps() with the encoder's options, so that a subclass's
+// default() serves the values dumps cannot write; and dumps(obj, cls=...) as CPython's, which
+// hands every option (and any further keyword) to the class.
+constexpr std::string_view ENCODER_SOURCE = R"py(
+def encoder():
+    from json import dumps
+
+    class JSONEncoder:
+        item_separator = ', '
+        key_separator = ': '
+
+        def __init__(self, *, skipkeys=False, ensure_ascii=True, check_circular=True,
+                     allow_nan=True, sort_keys=False, indent=None, separators=None,
+                     default=None):
+            self.skipkeys = skipkeys
+            self.ensure_ascii = ensure_ascii
+            self.check_circular = check_circular
+            self.allow_nan = allow_nan
+            self.sort_keys = sort_keys
+            self.indent = indent
+            if separators is not None:
+                self.item_separator, self.key_separator = separators
+            elif indent is not None:
+                self.item_separator = ','
+            if default is not None:
+                self.default = default
+
+        def default(self, o):
+            raise TypeError(f'Object of type {o.__class__.__name__} '
+                            f'is not JSON serializable')
+
+        def encode(self, o):
+            return dumps(o, skipkeys=self.skipkeys, ensure_ascii=self.ensure_ascii,
+                         check_circular=self.check_circular, allow_nan=self.allow_nan,
+                         indent=self.indent,
+                         separators=(self.item_separator, self.key_separator),
+                         default=self.default, sort_keys=self.sort_keys)
+
+        def iterencode(self, o, _one_shot=False):
+            return iter([self.encode(o)])
+
+    def dumps_with_class(obj, *, skipkeys=False, ensure_ascii=True, check_circular=True,
+                         allow_nan=True, cls=None, indent=None, separators=None,
+                         default=None, sort_keys=False, **kw):
+        return cls(skipkeys=skipkeys, ensure_ascii=ensure_ascii,
+                   check_circular=check_circular, allow_nan=allow_nan, indent=indent,
+                   separators=separators, default=default, sort_keys=sort_keys,
+                   **kw).encode(obj)
+
+    return {'JSONEncoder': JSONEncoder, 'dumps_with_class': dumps_with_class}
+)py";
+
+Result<Value> encoder_part(std::string_view name) {
+    auto found = QV_TRY(library_member("json.encoder", "encoder", ENCODER_SOURCE, Args{}, name));
+    return *found;
+}
+
 // dumps(obj, *, skipkeys, ensure_ascii, check_circular, allow_nan, cls, indent, separators,
 // default, sort_keys).
 Result<Value> dumps(const Args& args) {
+    for (const Kwarg& k : args.keywords) {
+        if (keyword_text(k.name) == "cls" && !k.value.is_none())
+            return functions::call_value(QV_TRY(encoder_part("dumps_with_class")), args);
+    }
     static constexpr Signature DUMPS{"dumps",
                                      "obj, *, skipkeys=False, ensure_ascii=True, "
                                      "check_circular=True, allow_nan=True, cls=None, indent=None, "
@@ -781,6 +843,7 @@ Result<Value> loads(const Args& args) {
 
 Result<std::optional<Value>> json_constant(std::string_view name) {
     if (name == "JSONDecodeError") return exc_type_value(Exc::JSONDecodeError);
+    if (name == "JSONEncoder") return QV_TRY(encoder_part(name));
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
+#include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
@@ -41,10 +42,7 @@ Result<Value> empty_like(const Value& self) {
 
 Result<Value> copy_dict(const Value& self) {
     Value out = QV_TRY(empty_like(self));
-    std::size_t pos = 0;
-    const value::DictEntry* e;
-    while (value::dict_next(*dict_body(self), pos, e))
-        QV_TRY(value::dict_set_hashed(*dict_body(out), e->key, e->hash, e->value));
+    QV_TRY(value::dict_merge(*dict_body(out), *dict_body(self)));
     return out;
 }
 
@@ -160,9 +158,15 @@ Result<Value> dict_update(const Value& self, const Args& args) {
     QV_TRY(check({"dict.update", 0, 1, Wording::Expected}, Args{args.positional, {}}));
     value::DictBody& d = *dict_body(self);
     if (!args.positional.empty()) {
-        // The pairs are taken first, so a dict updated with itself is read before it changes.
-        auto pairs = QV_TRY(update_pairs(args.positional[0]));
-        for (auto& [k, v] : pairs) QV_TRY(value::dict_set(d, k, v));
+        const Value& other = args.positional[0];
+        if (is_dict_kind(other)) {
+            QV_TRY(value::dict_merge(d, *dict_body(other)));
+        } else {
+            // The pairs are taken first, so a dict updated with itself is read before it
+            // changes.
+            auto pairs = QV_TRY(update_pairs(other));
+            for (auto& [k, v] : pairs) QV_TRY(value::dict_set(d, k, v));
+        }
     }
     for (const Kwarg& kw : args.keywords)
         QV_TRY(value::dict_set(d, QV_TRY(value::make_str(keyword_text(kw.name))), kw.value));
@@ -187,8 +191,27 @@ Result<Value> dict_fromkeys(const Value& self, const Args& args) {
                        : is_dict_kind(self)       ? value::make_dict(self.kind())
                                                   : value::make_dict());
     Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
-    for (const Value& k : QV_TRY(collect(args.positional[0])))
-        QV_TRY(value::dict_set(*dict_body(out), k, v));
+    const Value& keys = args.positional[0];
+    value::DictBody& d = *dict_body(out);
+    // The keys of a dict or set come with their stored hashes.
+    if (is_dict_kind(keys)) {
+        std::vector<std::pair<Value, std::int64_t>> hashed;
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(*dict_body(keys), pos, e)) hashed.emplace_back(e->key, e->hash);
+        for (auto& [k, hash] : hashed) QV_TRY(value::dict_set_hashed(d, std::move(k), hash, v));
+        return out;
+    }
+    if (keys.is(Kind::Set) || keys.is(Kind::Frozenset)) {
+        std::vector<std::pair<Value, std::int64_t>> hashed;
+        std::size_t pos = 0;
+        const Value* k;
+        std::int64_t hash;
+        while (value::set_body(keys)->table.next(pos, k, hash)) hashed.emplace_back(*k, hash);
+        for (auto& [key, h] : hashed) QV_TRY(value::dict_set_hashed(d, std::move(key), h, v));
+        return out;
+    }
+    for (const Value& k : QV_TRY(collect(keys))) QV_TRY(value::dict_set(d, k, v));
     return out;
 }
 

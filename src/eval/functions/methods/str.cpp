@@ -56,6 +56,8 @@ Result<Window> search_window(const Value& self, const Value* start_arg, const Va
                              std::int64_t needle_length) {
     std::int64_t len = static_cast<std::int64_t>(str_length(self));
     Window w;
+    if (!start_arg && !end_arg) // the whole string
+        return Window{0, len, str_view(self), len >= needle_length};
     w.start = QV_TRY(slice_position(start_arg, len, 0));
     w.end = std::min(QV_TRY(slice_position(end_arg, len, len)), len);
     w.ok = w.start <= len && w.end - w.start >= needle_length;
@@ -68,6 +70,7 @@ Result<Window> search_window(const Value& self, const Value* start_arg, const Va
 
 // CPython parses a search's start and end before it looks at the substring.
 Result<void> check_window_args(const Args& args) {
+    if (args.positional.size() < 2) return {};
     QV_TRY(slice_position(arg_at(args, 1), 0, 0));
     QV_TRY(slice_position(arg_at(args, 2), 0, 0));
     return {};

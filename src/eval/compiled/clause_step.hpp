@@ -1,0 +1,50 @@
+// The step of a comprehension clause over one item, the same for list, set and dict
+// comprehensions and for generator expressions: the item is charged one operation and the
+// generators dropped meanwhile are closed, as between statements; it is bound to the clause's
+// target and tested by its conditions in order.
+#pragma once
+
+#include "eval/compiled/nodes.hpp"
+#include "eval/internal.hpp"
+
+namespace quorvane::eval::compiled {
+
+// One item of clause `c` taken: true when its conditions keep it.
+[[gnu::always_inline]] inline Truth take_clause_item(Frame& f, const Clause& c, Value& item) {
+    state::InterpreterState& s = *f.state;
+    if (auto charged = s.increment_ops(); !charged) [[unlikely]]
+        return fail(std::move(charged).error());
+    if (!s.unreachable_generators.empty()) [[unlikely]]
+        functions::close_unreachable_generators(s);
+    if (c.local_target) [[likely]] {
+        f.locals[c.slot] = std::move(item);
+    } else if (auto bound = assign_target(f, c.g->target, std::move(item)); !bound) {
+        return fail(std::move(bound).error());
+    }
+    for (std::uint32_t k = 0; k < c.g->ifs.size; ++k) {
+        const Truth kept = run_test(f, c.ifs[k]);
+        if (!kept || !*kept) return kept;
+    }
+    return true;
+}
+
+// The value of the element node `n` into `out`. A bound local slot is read without a result
+// around it.
+[[gnu::always_inline]] inline Truth run_element(Frame& f, const ENode* n, Value& out) {
+    if (n->leaf == Leaf::Local) {
+        state::InterpreterState& s = *f.state;
+        const Value& v = f.locals[n->slot];
+        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            out = v;
+            return true;
+        }
+    }
+    Result<Value> r = run(f, n);
+    if (!r) [[unlikely]]
+        return fail(std::move(r).error());
+    out = std::move(*r);
+    return true;
+}
+
+} // namespace quorvane::eval::compiled
