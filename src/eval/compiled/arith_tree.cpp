@@ -213,6 +213,17 @@ bool gather(Gathered& g, const Expr* e, std::uint32_t& levels) {
         TreeStep step{};
         step.what = TreeStep::Item;
         std::uint32_t key = 0, container_levels = 0;
+        // An item of an item: both keys on the stack, the inner one first.
+        std::uint32_t outer_key = 0;
+        const Expr* outer = nullptr;
+        if (sub->ctx != ExprContext::Load) return false;
+        if (container->kind == ExprKind::Subscript &&
+            container->as<Subscript>()->ctx == ExprContext::Load) {
+            step.what = TreeStep::Item2;
+            outer = sub->slice;
+            sub = container->as<Subscript>();
+            container = sub->value;
+        }
         if (container->kind == ExprKind::Attribute &&
             container->as<Attribute>()->ctx == ExprContext::Load) {
             step.site = container->as<Attribute>();
@@ -228,7 +239,11 @@ bool gather(Gathered& g, const Expr* e, std::uint32_t& levels) {
         g.ops += 2;
         g.reads = true;
         levels = 1 + std::max(key, container_levels);
-        return push(g, step, 0);
+        if (!outer) return push(g, step, 0);
+        if (!gather(g, outer, outer_key)) return false;
+        g.ops += 1;
+        levels = 1 + std::max(levels, outer_key);
+        return push(g, step, -1);
     }
     default: return false;
     }
@@ -361,6 +376,21 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
             const Value* container = item_container(f, *p);
             const Value* item = container ? item_at(*container, top[-1]) : nullptr;
             if (!item) return missed(t);
+            if (p + 1 == end && t.item_root) {
+                out = *item;
+                if (t.misses) [[unlikely]]
+                    --t.misses;
+                return true;
+            }
+            if (!number_of(*item, top[-1])) return missed(t);
+            break;
+        }
+        case TreeStep::Item2: {
+            const Value* container = item_container(f, *p);
+            const Value* row = container ? item_at(*container, top[-2]) : nullptr;
+            const Value* item = row ? item_at(*row, top[-1]) : nullptr;
+            if (!item) return missed(t);
+            --top;
             if (p + 1 == end && t.item_root) {
                 out = *item;
                 if (t.misses) [[unlikely]]

@@ -96,6 +96,9 @@ struct TreeStep {
         // The item of a list or tuple (a name, or an attribute of a name when `site` is set)
         // at the int on top.
         Item,
+        // The item at the int on top of the item at the int below it, as Item reads it
+        // (`a[i][j]`).
+        Item2,
         // The comparison `cmp` of the two numbers on top, the last step of its tree.
         Compare
     };
