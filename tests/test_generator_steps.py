@@ -116,12 +116,33 @@ BODIES = {
                     yield 'finally'
         print(list(gen()))
     """,
+    "returns of a yield": """
+        def echo(n):
+            first = yield n
+            return (yield first * 2)
+        def relay():
+            got = yield from echo(1)
+            return (yield from echo(got))
+        g = relay()
+        print(next(g), g.send(5), g.send(7), g.send(3))
+        try:
+            g.send(4)
+        except StopIteration as e:
+            print('gave', e.value)
+        h = echo(2)
+        print(next(h), h.send(1))
+        try:
+            h.throw(KeyError('k'))
+        except KeyError as e:
+            print('thrown', e)
+    """,
 }
 
 
 # How many times the bodies above call a generator function.
 GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
-                   "delegation in handlers": 2, "recursion inside a handler": 1}
+                   "delegation in handlers": 2, "recursion inside a handler": 1,
+                   "returns of a yield": 4}
 
 
 def on_fiber(source):

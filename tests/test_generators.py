@@ -293,3 +293,32 @@ def test_an_awaited_call_is_charged_its_coroutine_while_it_runs(room):
         assert "memory usage" in str(result.error)
         depths.append(interp.get_variable("depth"))
     assert depths[0] == depths[1]
+
+
+# tuple(), list() and set() of a generator expression drive its clauses without making the
+# generator; each step still runs as a call, so recursion through the element meets the depth
+# limit where stepping a generator (the star call makes one) does.
+RECURSION_THROUGH_AN_ELEMENT = """
+depth = 0
+def f(n):
+    global depth
+    depth = n
+    return CALL
+try:
+    f(0)
+except RecursionError as e:
+    print(depth, e)
+"""
+
+
+@pytest.mark.parametrize("gather", ["tuple", "list", "set"])
+def test_a_gathered_generator_expression_steps_as_a_call(gather):
+    forms = [f"{gather}(f(n + 1) for _ in (0,))", f"{gather}(*[(f(n + 1) for _ in (0,))])"]
+    for limit in range(4, 40, 5):
+        outputs = []
+        for form in forms:
+            code = RECURSION_THROUGH_AN_ELEMENT.replace("CALL", form)
+            result = quorvane.Interpreter(config=Config(max_recursion_depth=limit)).execute(code)
+            assert result.error is None, result.error
+            outputs.append(result.stdout)
+        assert outputs[0] == outputs[1], limit

@@ -202,3 +202,25 @@ def test_objects_made_on_a_thread_that_ended_are_freed_and_reused_on_another():
         assert interp.execute("print(n)").stdout == "10000\n"
         interp.execute("del n")
         assert interp.accounted_bytes() == start
+
+
+def test_items_shifted_and_overwritten_in_place_keep_the_charge_exact():
+    # pop(0), insert(0, x), del a[i] and slice edits move the items as bytes, and a number
+    # stored over a number changes nothing: the charge must match a list built directly.
+    steps = ("q = [1, 'two', 3.5, (4,), None, [6]]\n"
+             "for k in range(300):\n"
+             "    q.append(q.pop(0))\n"
+             "    q.insert(0, q.pop())\n"
+             "    q.insert(k % 5, 'x' * (k % 3))\n"
+             "    del q[(k * 7) % len(q)]\n"
+             "    q[k % len(q)] = k if k % 2 else k * 0.5\n"
+             "    q[1:3] = [q[2], 'y', k][: k % 4]\n"
+             "    q[:0] = [k] if len(q) < 6 else []\n")
+    interp = quorvane.Interpreter()
+    result = interp.execute(steps + "final = repr(q)\n")
+    assert result.error is None, result.error
+    final = interp.execute("print(final)").stdout.strip()
+    fresh = quorvane.Interpreter()
+    fresh.execute(f"final = None\nk = 299\nq = {final}\n")
+    interp.execute("final = None\n")
+    assert interp.accounted_bytes() == fresh.accounted_bytes()

@@ -56,6 +56,9 @@ LOOP = "while True: x += 1"
         f"x = 0\nclass C:\n    def __enter__(self): return self\n    def __exit__(self, *a): pass\n"
         f"with C():\n    {LOOP}",
         f"def f():\n    x = 0\n    try:\n        {LOOP}\n    finally:\n        pass\nf()",
+        f"x = 0\ntry:\n    {LOOP}\nexcept* ValueError:\n    pass\nfinally:\n    y = 1",
+        f"def g():\n    x = 0\n    try:\n        yield 1\n        {LOOP}\n    except Exception:\n"
+        f"        pass\nfor _ in g():\n    pass",
     ],
 )
 def test_a_limit_reached_inside_try_or_with_names_the_line_that_ran_out(code):

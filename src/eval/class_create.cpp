@@ -351,6 +351,8 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     if (const Value* module = ns.find(SYM___module__); module && module->is(Kind::String))
         c.module = std::string(value::str_view(*module));
     QV_TRY(wrap_implicit(ns));
+    // Every class has a __doc__ of its own, None without a docstring: it is not inherited.
+    if (!ns.find(SYM___doc__)) ns.set(SYM___doc__, Value());
     // A class that defines __eq__ without __hash__ is unhashable.
     if (ns.find(SYM___eq__) && !ns.find(SYM___hash__)) ns.set(SYM___hash__, Value());
     std::uint64_t charge = 0;

@@ -7,6 +7,7 @@
 
 #include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/dataclass_doc.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
@@ -420,6 +421,15 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
         QV_TRY(
             class_set_attribute(cls, match_name, QV_TRY(value::make_tuple(std::move(match_args)))));
     if (o.slots) QV_TRY(add_slots(c, fields));
+    // A class without a docstring of its own gets its __init__'s signature, unless it writes
+    // its own __init__.
+    const Value* doc = c.dict.find(SYM___doc__);
+    if ((!doc || !value::is_truthy(*doc)) && !c.dict.find(SYM___init__) &&
+        (o.init || !lookup_in_mro(cls, SYM___init__))) {
+        Value text = QV_TRY(dataclass_doc(cls, o.init ? std::span<const DataclassField>(fields)
+                                                      : std::span<const DataclassField>()));
+        QV_TRY(class_set_attribute(cls, SYM___doc__, std::move(text)));
+    }
     c.dataclass_fields = std::move(fields);
     c.frozen = o.frozen;
     c.order = o.order;

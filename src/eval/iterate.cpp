@@ -11,6 +11,7 @@
 #include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/iterator_object.hpp"
 #include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
@@ -210,9 +211,22 @@ Result<bool> Walk::next_other(Value& item) {
         return true;
     }
     case Mode::Generator: return functions::generator_step(iterable_, item);
-    case Mode::Iterator:
     case Mode::ListIterator: {
-        std::optional<Value> v = QV_TRY(next_item(iterable_));
+        // A list iterator's steps short of its end; the end goes through its own step.
+        auto& it = *iterable_.as<value::IteratorObject>();
+        if (!it.exhausted) {
+            const auto& items = value::list_body(it.source)->items;
+            if (static_cast<std::uint64_t>(it.position) < items.size()) {
+                item = items[static_cast<std::size_t>(it.position++)];
+                return true;
+            }
+        }
+        [[fallthrough]];
+    }
+    case Mode::Iterator: {
+        std::optional<Value> v =
+            QV_TRY(iterable_.is(Kind::BuiltinIter) ? step_builtin_iterator(iterable_)
+                                                   : next_item(iterable_));
         if (!v) return false;
         item = std::move(*v);
         return true;

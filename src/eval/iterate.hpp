@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "objects/error.hpp"
-#include "objects/iterator_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
 #include "types/types.hpp"
@@ -60,15 +59,6 @@ public:
             if (__builtin_add_overflow(current_, step_, &current_)) current_ = stop_;
             return true;
         case Mode::Generator: return functions::generator_step(iterable_, item);
-        case Mode::ListIterator: {
-            // A list iterator's steps short of its end; the end goes through its own step.
-            auto& it = *iterable_.as<value::IteratorObject>();
-            if (it.exhausted) return next_other(item);
-            const auto& items = value::list_body(it.source)->items;
-            if (static_cast<std::uint64_t>(it.position) >= items.size()) return next_other(item);
-            item = items[static_cast<std::size_t>(it.position++)];
-            return true;
-        }
         default: return next_other(item);
         }
     }

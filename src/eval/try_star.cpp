@@ -153,7 +153,9 @@ Result<void> eval_try_star(Frame& f, const ast::Try* t) {
     if (r) {
         r = eval_body(f, t->orelse);
     } else if (!r.error().is_flow()) {
-        r = handle_star(f, t, std::move(r).error());
+        const EvalError failure = std::move(r).error();
+        r = handle_star(f, t, failure);
+        if (!r) r = fail(after_pending(failure, std::move(r).error()));
     }
     if (!t->finalbody.empty() && (r || !functions::is_generator_unwind(r.error())))
         QV_TRY(run_finally(f, t->finalbody, r));

@@ -6,6 +6,14 @@
 namespace quorvane::value {
 
 namespace {
+constinit thread_local BlockShelves kept_blocks{};
+} // namespace
+
+BlockShelves& thread_shelves() {
+    return kept_blocks;
+}
+
+namespace {
 
 // Blocks of the kept classes are carved from runs of BATCH blocks, one allocation each, so
 // the first block of a new object seldom reaches the allocator. A run's blocks cannot be
@@ -46,7 +54,7 @@ void pass_to_depot(BlockShelves& shelves, std::size_t c, std::uint32_t n) {
 // Passes the thread's spare blocks to the depot as the thread ends and closes its shelves.
 struct ShelvesOwner {
     ~ShelvesOwner() {
-        BlockShelves& shelves = kept_blocks;
+        BlockShelves& shelves = thread_shelves();
         for (std::size_t c = 0; c < BLOCK_CLASSES; ++c) {
             if (shelves.count[c]) pass_to_depot(shelves, c, shelves.count[c]);
         }
@@ -56,7 +64,7 @@ struct ShelvesOwner {
 
 // Opens the thread's shelves at its first block; false once the thread is ending.
 bool open_shelves() {
-    BlockShelves& shelves = kept_blocks;
+    BlockShelves& shelves = thread_shelves();
     if (shelves.state == ShelvesState::Unopened) {
         static thread_local ShelvesOwner owner;
         shelves.state = ShelvesState::Open;
@@ -112,7 +120,7 @@ KeptBlock* block_while_ending(std::size_t c) {
 void* take_new_block(std::size_t bytes) {
     const std::size_t c = block_class(bytes);
     if (c >= BLOCK_CLASSES) return ::operator new(bytes);
-    BlockShelves& shelves = kept_blocks;
+    BlockShelves& shelves = thread_shelves();
     if (!open_shelves()) {
         if (KeptBlock* b = block_while_ending(c)) return b;
         // A run of one block: blocks of the kept classes never go back to the allocator.
@@ -132,7 +140,7 @@ void give_block_back(void* p, std::size_t bytes) noexcept {
         return;
     }
     auto* b = static_cast<KeptBlock*>(p);
-    BlockShelves& shelves = kept_blocks;
+    BlockShelves& shelves = thread_shelves();
     if (!open_shelves()) {
         Depot& d = depot();
         std::lock_guard<std::mutex> guard(d.lock);

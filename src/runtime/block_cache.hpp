@@ -23,10 +23,9 @@ struct KeptBlock {
     KeptBlock* next;
 };
 
-// The thread's kept blocks by class. Plain data with a constant start, so reaching it is one
-// thread-pointer offset. The shelves open at the thread's first block (which registers their
-// freeing as the thread ends, in block_cache.cpp) and close as it ends: a block given back
-// after that goes straight to the allocator.
+// The thread's kept blocks by class. The shelves open at the thread's first block (which
+// registers what becomes of them as the thread ends, in block_cache.cpp) and close as it
+// ends: a block given back after that bypasses them.
 enum class ShelvesState : std::uint8_t { Unopened, Open, Closed };
 struct BlockShelves {
     KeptBlock* head[BLOCK_CLASSES];
@@ -34,7 +33,10 @@ struct BlockShelves {
     ShelvesState state;
 };
 
-inline constinit thread_local BlockShelves kept_blocks{};
+// The shelves of the calling thread. Out of line: code on a generator's stack may continue on
+// another thread after a suspension, and an inlined thread-local address could be reused
+// across it.
+BlockShelves& thread_shelves();
 
 // The class of a block: BLOCK_CLASSES and above are not kept.
 constexpr std::size_t block_class(std::size_t bytes) {
@@ -51,7 +53,7 @@ void give_block_back(void* p, std::size_t bytes) noexcept;
 inline void* take_block(std::size_t bytes) {
     const std::size_t c = block_class(bytes);
     if (c < BLOCK_CLASSES) [[likely]] {
-        BlockShelves& shelves = kept_blocks;
+        BlockShelves& shelves = thread_shelves();
         if (KeptBlock* b = shelves.head[c]) [[likely]] {
             shelves.head[c] = b->next;
             --shelves.count[c];
@@ -63,7 +65,7 @@ inline void* take_block(std::size_t bytes) {
 
 inline void give_block(void* p, std::size_t bytes) noexcept {
     const std::size_t c = block_class(bytes);
-    BlockShelves& shelves = kept_blocks;
+    BlockShelves& shelves = thread_shelves();
     if (c < BLOCK_CLASSES && shelves.count[c] < KEPT_PER_CLASS &&
         shelves.state == ShelvesState::Open) [[likely]] {
         auto* b = static_cast<KeptBlock*>(p);

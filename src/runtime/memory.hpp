@@ -257,8 +257,9 @@ inline void credit_object(Object* o, std::uint64_t bytes) {
 inline void record_new(Object* o, std::uint64_t cost) {
     record_new_in(current_heap(), o, cost);
 }
-// Moves an object's charge by a signed difference: growth may fail, shrinking cannot.
-inline Result<void> recharge_object(Object* o, std::int64_t delta) {
+// Moves an object's charge by a signed difference: growth may fail, shrinking cannot. Inline
+// at every store into a container, where the difference is mostly zero.
+[[gnu::always_inline]] inline Result<void> recharge_object(Object* o, std::int64_t delta) {
     if (delta > 0) return charge_object(o, static_cast<std::uint64_t>(delta));
     if (delta < 0) credit_object(o, static_cast<std::uint64_t>(-delta));
     return {};

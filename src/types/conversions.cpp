@@ -90,6 +90,15 @@ Result<Value> int_from_text(std::string_view text, int base) {
     if (bits > static_cast<double>(limit))
         return raise_error(Exc::OverflowError,
                            fill("int exceeds max_int_bits limit ({} bits)", limit));
+    // Twelve digits of any base fit 63 bits: read without GMP.
+    if (n <= 12 && limit >= 64) {
+        std::int64_t v = 0;
+        for (const char c : parsed->digits) {
+            const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+            v = v * b + digit;
+        }
+        return Value::from_int(parsed->negative ? -v : v);
+    }
     value::Mpz z;
     mpz_set_str(z.z, parsed->digits.c_str(), b);
     if (parsed->negative) mpz_neg(z.z, z.z);

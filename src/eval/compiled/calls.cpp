@@ -198,11 +198,33 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
 }
 
 // The keywords of a call evaluated in order, then the call, which binds them with the
-// positional arguments in its frame.
+// positional arguments in its frame. Keywords that each name a parameter after the positional
+// arguments go straight into its slot; a parameter then left without a value or a default
+// gets the general binding's error, as do keywords of any other names.
 [[gnu::noinline]] Result<Value> run_with_keywords(Frame& f, const ENode& n,
                                                   functions::InPlaceCall& call,
                                                   std::uint32_t positional) {
     const Call* c = n.expr->as<Call>();
+    const std::size_t given = call.pushed();
+    const std::uint32_t count = n.count - positional;
+    std::uint32_t at[MAX_KEYWORDS];
+    bool direct = true;
+    for (std::uint32_t i = 0; i < count && direct; ++i) {
+        at[i] = call.keyword_parameter(given, c->keywords[i]->arg);
+        direct = at[i] != functions::InPlaceCall::NO_PARAMETER;
+    }
+    if (direct) {
+        call.open();
+        for (std::uint32_t i = 0; i < count; ++i)
+            call.slots()[at[i]] = QV_TRY(run(f, n.kids[positional + i]));
+        if (call.fill_defaults(given)) [[likely]]
+            return call.run_bound();
+        Arguments keywords;
+        for (std::uint32_t i = 0; i < count; ++i)
+            keywords.push_keyword(c->keywords[i]->arg, std::move(call.slots()[at[i]]));
+        call.close(given);
+        return call.run(keywords.args().keywords);
+    }
     Arguments keywords;
     for (std::uint32_t i = positional; i < n.count; ++i)
         keywords.push_keyword(c->keywords[i - positional]->arg, QV_TRY(run(f, n.kids[i])));

@@ -28,23 +28,4 @@ namespace quorvane::eval::compiled {
     return true;
 }
 
-// The value of the element node `n` into `out`. A bound local slot is read without a result
-// around it.
-[[gnu::always_inline]] inline Truth run_element(Frame& f, const ENode* n, Value& out) {
-    if (n->leaf == Leaf::Local) {
-        state::InterpreterState& s = *f.state;
-        const Value& v = f.locals[n->slot];
-        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
-            ++s.ops;
-            out = v;
-            return true;
-        }
-    }
-    Result<Value> r = run(f, n);
-    if (!r) [[unlikely]]
-        return fail(std::move(r).error());
-    out = std::move(*r);
-    return true;
-}
-
 } // namespace quorvane::eval::compiled

@@ -72,7 +72,7 @@ Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
     value::ListBody& body = *value::list_body(list);
     auto emit = [&](Frame& inner) -> Result<void> {
         Value v;
-        QV_TRY(run_element(inner, n.kids[0], v));
+        QV_TRY(run_into(inner, n.kids[0], v));
         return value::list_append(body, std::move(v));
     };
     QV_TRY(run_comprehension(f, n, emit));
@@ -84,7 +84,7 @@ Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
     value::SetBody& body = *value::set_body(set);
     auto emit = [&](Frame& inner) -> Result<void> {
         Value v;
-        QV_TRY(run_element(inner, n.kids[0], v));
+        QV_TRY(run_into(inner, n.kids[0], v));
         QV_TRY(value::set_add(body, std::move(v)));
         return {};
     };
@@ -97,8 +97,8 @@ Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
     value::DictBody& body = *value::dict_body(dict);
     auto emit = [&](Frame& inner) -> Result<void> {
         Value key, v;
-        QV_TRY(run_element(inner, n.kids[0], key));
-        QV_TRY(run_element(inner, n.kids[1], v));
+        QV_TRY(run_into(inner, n.kids[0], key));
+        QV_TRY(run_into(inner, n.kids[1], v));
         return value::dict_set(body, std::move(key), std::move(v));
     };
     QV_TRY(run_comprehension(f, n, emit));

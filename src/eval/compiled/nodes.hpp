@@ -151,6 +151,25 @@ struct ArithTree {
     return n->run(f, *n);
 }
 
+// The value of node `n` into `out`, without a result around it: for nodes whose value is stored
+// straight away. A bound local slot is read in place.
+[[gnu::always_inline]] inline Truth run_into(Frame& f, const ENode* n, Value& out) {
+    if (n->leaf == Leaf::Local) {
+        state::InterpreterState& s = *f.state;
+        const Value& v = f.locals[n->slot];
+        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            out = v;
+            return true;
+        }
+    }
+    Result<Value> r = run(f, n);
+    if (!r) [[unlikely]]
+        return fail(std::move(r).error());
+    out = std::move(*r);
+    return true;
+}
+
 // The object a literal of text, bytes or a big number keeps once its first evaluation built it,
 // its operation charged; null before, for other nodes, and where a check point falls.
 [[gnu::always_inline]] inline const Value* kept_constant(Frame& f, const ENode* n) {

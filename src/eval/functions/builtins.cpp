@@ -81,12 +81,17 @@ Result<Value> b_range(const Args& args) {
     QV_TRY(check({"range", 1, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
     Value start = Value::from_int(0), stop, step = Value::from_int(1);
+    // An int, the common bound, is taken as it is.
+    auto bound = [](const Value& v) -> Result<Value> {
+        if (v.is(Kind::Int)) return v;
+        return int_arg(v);
+    };
     if (n == 1) {
-        stop = QV_TRY(int_arg(args.positional[0]));
+        stop = QV_TRY(bound(args.positional[0]));
     } else {
-        start = QV_TRY(int_arg(args.positional[0]));
-        stop = QV_TRY(int_arg(args.positional[1]));
-        if (n == 3) step = QV_TRY(int_arg(args.positional[2]));
+        start = QV_TRY(bound(args.positional[0]));
+        stop = QV_TRY(bound(args.positional[1]));
+        if (n == 3) step = QV_TRY(bound(args.positional[2]));
     }
     if (step.is(Kind::Int) && step.int_value() == 0)
         return raise_error(Exc::ValueError, "range() arg 3 must not be zero");
@@ -695,13 +700,9 @@ std::span<const Builtin> builtin_table() {
     return TABLE;
 }
 
-BuiltinFn builtin_function(const Value& builtin) {
-    const std::uint16_t i = builtin.aux16();
-    // A builtin's value names the table's own text: its pointer answers without comparing.
-    if (i < COUNT && !builtin.is_object() && builtin.static_text() == TABLE[i].name.data())
-        return TABLE[i].fn;
-    return nullptr;
-}
+namespace detail {
+const std::span<const Builtin> BUILTIN_ENTRIES{TABLE};
+} // namespace detail
 
 Result<Value> call_builtin(const Value& builtin, const Args& args) {
     // Builtins inspect their arguments: pending tool results are waited for first.

@@ -26,9 +26,23 @@ struct Builtin {
 
 std::span<const Builtin> builtin_table();
 Result<Value> call_builtin(const Value& builtin, const Args& args);
+
+namespace detail {
+// The table's entries, read by builtin_function in line.
+extern const std::span<const Builtin> BUILTIN_ENTRIES;
+} // namespace detail
+
 // The function of a BuiltinName value that names its table entry's own text, for a call that
-// has its arguments resolved already (no pending tool result); null for any other value.
-BuiltinFn builtin_function(const Value& builtin);
+// has its arguments resolved already (no pending tool result); null for any other value. A
+// builtin's value names the table's own text: its pointer answers without comparing.
+inline BuiltinFn builtin_function(const Value& builtin) {
+    const std::uint16_t i = builtin.aux16();
+    const std::span<const Builtin> entries = detail::BUILTIN_ENTRIES;
+    if (i < entries.size() && !builtin.is_object() &&
+        builtin.static_text() == entries[i].name.data())
+        return entries[i].fn;
+    return nullptr;
+}
 // The BuiltinName value of a builtin by name (for `type()` of builtin kinds); None if none.
 Value builtin_value(std::string_view name);
 // A class for isinstance and issubclass: a user class, a builtin type or a builtin exception

@@ -88,17 +88,8 @@ Result<Value> min_max(const Args& args, bool is_max) {
         if (held == Kind::Float) best_key = best = Value::from_float(best_float);
         held = Kind::None;
     };
-    auto consider = [&](const Value& item) -> Result<bool> {
-        if (held == Kind::Int && item.is(Kind::Int)) {
-            const std::int64_t v = item.int_value();
-            if (is_max ? v > best_int : v < best_int) best_int = v;
-            return true;
-        }
-        if (held == Kind::Float && item.is(Kind::Float)) {
-            const double v = item.float_value();
-            if (is_max ? v > best_float : v < best_float) best_float = v;
-            return true;
-        }
+    // Any item but one more of the held kind, out of the loop's way.
+    auto consider_other = [&](const Value& item) __attribute__((noinline))->Result<bool> {
         settle();
         if (!found) {
             best = item;
@@ -120,6 +111,19 @@ Result<Value> min_max(const Args& args, bool is_max) {
             best_float = best.is(Kind::Float) ? best.float_value() : 0;
         }
         return true;
+    };
+    auto consider = [&](const Value& item) __attribute__((always_inline))->Result<bool> {
+        if (held == Kind::Int && item.is(Kind::Int)) {
+            const std::int64_t v = item.int_value();
+            if (is_max ? v > best_int : v < best_int) best_int = v;
+            return true;
+        }
+        if (held == Kind::Float && item.is(Kind::Float)) {
+            const double v = item.float_value();
+            if (is_max ? v > best_float : v < best_float) best_float = v;
+            return true;
+        }
+        return consider_other(item);
     };
     if (args.positional.size() == 1) {
         QV_TRY(each_item(args.positional[0], consider));
@@ -287,22 +291,27 @@ Result<Value> b_sum(const Args& args) {
         if (held == Kind::Float) total = Value::from_float(float_total);
     };
     hold();
-    QV_TRY(each_item(*iterable, [&](const Value& item) -> Result<bool> {
-        if (held == Kind::Int && item.is(Kind::Int)) {
-            std::int64_t sum;
-            if (!__builtin_add_overflow(int_total, item.int_value(), &sum)) {
-                int_total = sum;
-                return true;
-            }
-        } else if (held == Kind::Float && item.is(Kind::Float)) {
-            float_total += item.float_value();
-            return true;
-        }
+    // Any item that does not add to the held number, out of the loop's way.
+    auto add_other = [&](const Value& item) __attribute__((noinline))->Result<bool> {
         settle();
         total = QV_TRY(binary_op(ast::Operator::Add, total, item));
         hold();
         return true;
-    }));
+    };
+    QV_TRY(each_item(
+        *iterable, [&](const Value& item) __attribute__((always_inline))->Result<bool> {
+            if (held == Kind::Int && item.is(Kind::Int)) {
+                std::int64_t sum;
+                if (!__builtin_add_overflow(int_total, item.int_value(), &sum)) {
+                    int_total = sum;
+                    return true;
+                }
+            } else if (held == Kind::Float && item.is(Kind::Float)) {
+                float_total += item.float_value();
+                return true;
+            }
+            return add_other(item);
+        }));
     settle();
     return total;
 }

@@ -21,6 +21,7 @@
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/number_objects.hpp"
 #include "objects/range_slice.hpp"
@@ -419,8 +420,8 @@ Result<Value> b_delattr(const Args& args) {
 }
 
 // vars(x): an instance's attribute dict (the same dict each time, its changes the instance's),
-// or a new dict of a class's namespace, in the order the names were first bound. The sandbox
-// has no local scope to show, so vars() is refused.
+// or a new dict of a class's namespace or of an exception's own attributes, in the order the
+// names were first bound. The sandbox has no local scope to show, so vars() is refused.
 Result<Value> b_vars(const Args& args) {
     QV_TRY(check({"vars", 0, 1, Wording::Expected}, args));
     if (args.positional.empty())
@@ -434,6 +435,7 @@ Result<Value> b_vars(const Args& args) {
         return value::instance_vars(*v.as<value::InstanceObject>());
     const value::AttrMap* attrs = nullptr;
     if (v.is(Kind::Class)) attrs = &v.as<value::ClassObject>()->dict;
+    if (v.is(Kind::Exception)) attrs = &value::exception_object(v)->attrs;
     if (!attrs) return raise_error(Exc::TypeError, "vars() argument must have __dict__ attribute");
     Value dict = QV_TRY(value::make_dict());
     for (const auto& [name, value] : attrs->entries()) {

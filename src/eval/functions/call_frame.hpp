@@ -97,6 +97,46 @@ public:
     // gives its error.
     Result<Value> run(std::span<const Kwarg> keywords);
 
+    // For keywords evaluated straight into their slots: the slot index of the parameter `name`
+    // that a keyword fills after the first `given` arguments (positional-only ones excepted),
+    // NO_PARAMETER when none does.
+    static constexpr std::uint32_t NO_PARAMETER = ~0u;
+    std::uint32_t keyword_parameter(std::size_t given, Symbol name) const {
+        const FunctionCode& code = *fn_.code;
+        const std::uint32_t P = code.positional_count;
+        for (std::uint32_t j = std::max<std::uint32_t>(std::min(code.posonly_count, P),
+                                                       static_cast<std::uint32_t>(given));
+             j < P; ++j)
+            if (code.params[j] == name) return j;
+        return NO_PARAMETER;
+    }
+    // Makes the slots after the pushed ones, unbound, for the keywords.
+    void open() {
+        std::uninitialized_fill_n(locals_ + made_, count_ - made_, unbound_slot());
+        made_ = count_;
+    }
+    // Drops the slots after the first `given` again.
+    void close(std::size_t given) {
+        std::destroy_n(locals_ + given, made_ - given);
+        made_ = static_cast<std::uint32_t>(given);
+    }
+    // The defaults into the parameters after the first `given` that no keyword filled; false
+    // when one has none.
+    bool fill_defaults(std::size_t given) {
+        const std::size_t P = fn_.code->positional_count, ndefaults = fn_.defaults.size();
+        for (std::size_t i = given; i < P; ++i) {
+            if (!is_unbound(locals_[i])) continue;
+            if (i + ndefaults < P) return false;
+            locals_[i] = fn_.defaults[i + ndefaults - P];
+        }
+        return true;
+    }
+    // Calls with every parameter bound: the recursion limit entered, the body run.
+    Result<Value> run_bound() {
+        const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
+        return run_body();
+    }
+
 private:
     // The body run in the bound frame.
     [[gnu::always_inline]] Result<Value> run_body() {

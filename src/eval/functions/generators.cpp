@@ -125,7 +125,7 @@ struct ClauseWalks {
             continue;
         }
         if (!QV_TRY(compiled::take_clause_item(f, nodes.clauses[i], item))) continue;
-        if (i == innermost) return compiled::run_element(f, nodes.element, out);
+        if (i == innermost) return compiled::run_into(f, nodes.element, out);
         Value iterable = QV_TRY(compiled::run(f, nodes.clauses[i + 1].iter));
         w.inner[i] = QV_TRY(Walk::start(iterable));
         w.level = ++i;

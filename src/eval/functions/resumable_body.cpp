@@ -38,7 +38,7 @@ namespace {
 enum class Part : std::uint8_t { Whole, If, While, For, Try, With, Yield, YieldFrom };
 
 // What a yield statement does with the value its yield gives.
-enum class Use : std::uint8_t { Discard, Local, Targets, AugmentLocal };
+enum class Use : std::uint8_t { Discard, Local, Targets, AugmentLocal, Return };
 
 struct Stmt;
 using Block = std::vector<Stmt>;
@@ -138,6 +138,13 @@ private:
             if (!is_local(a->target) || a->value->kind != ast::ExprKind::Yield) return false;
             out.use = Use::AugmentLocal;
             return yield(a->value, out);
+        }
+        case ast::StmtKind::Return: {
+            // `return (yield v)`: what the yield gives is the body's return value.
+            const ast::Expr* v = s->as<ast::Return>()->value;
+            if (!v || !is_yield(v)) return false;
+            out.use = Use::Return;
+            return yield(v, out);
         }
         case ast::StmtKind::If: {
             const auto* i = s->as<ast::If>();
@@ -415,13 +422,17 @@ Outcome handle(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t dep
     for (std::uint32_t k = 0; k < n.handler_count; ++k) {
         if (const ENode* type_node = n.handlers[k].type) {
             auto type = compiled::run(st.f, type_node);
-            if (!type) return fail(with_context(std::move(type).error(), exception));
+            if (!type)
+                return fail(
+                    after_pending(failure, with_context(std::move(type).error(), exception)));
             auto matched = matches_handler(exception, *type);
             if (!matched) return fail(with_context(std::move(matched).error(), exception));
             if (!*matched) continue;
         }
         QV_TRY(enter_handler(st, stmt, level, k, std::move(exception)));
-        return run_handler(st, stmt, level, depth);
+        Outcome r = run_handler(st, stmt, level, depth);
+        if (!r) return fail(after_pending(failure, std::move(r).error()));
+        return r;
     }
     return fail(std::move(failure));
 }
@@ -445,10 +456,11 @@ Outcome run_finally(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_
     level.failure.reset();
     Value returned = std::move(level.held);
     if (!out) {
-        if (failure && failure->is_exception() && out.error().is_exception() &&
+        if (!failure) return out;
+        if (failure->is_exception() && out.error().is_exception() &&
             out.error().value().is(Kind::Exception))
             set_implicit_context(out.error().value(), failure->value());
-        return out;
+        return fail(after_pending(*failure, std::move(out).error()));
     }
     if (*out != Exit::Next) return out;
     if (failure) return fail(std::move(*failure));
@@ -551,6 +563,19 @@ Result<Value> operand(Step& st, const Stmt& stmt) {
     return compiled::run(st.f, stmt.operand);
 }
 
+// The value of a yield statement's operand into what the step gives out, evaluated as operand()
+// evaluates it: a bound local slot is read without a result around it.
+compiled::Truth yielded_value(Step& st, const Stmt& stmt) {
+    if (!stmt.operand) {
+        st.out = Value();
+        return true;
+    }
+    if ((st.s.nesting_depth - 1) % STACK_CHECK_STRIDE == 0)
+        return grow_stack(st.s.stack_window,
+                          [&] { return compiled::run_into(st.f, stmt.operand, st.out); });
+    return compiled::run_into(st.f, stmt.operand, st.out);
+}
+
 // The end of a yield statement with the value its yield gave: what the statement does with it.
 Outcome finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
     const SNode& n = *stmt.node;
@@ -570,6 +595,7 @@ Outcome finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
             if (!r) break;
         }
         break;
+    case Use::Return: st.ret = std::move(v); return Exit::Return;
     case Use::AugmentLocal: {
         const Value current = std::move(level.held);
         auto result = inplace_op(n.stmt->as<ast::AugAssign>()->op, current, v);
@@ -608,13 +634,11 @@ Outcome finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
     if (auto entered = enter_yield(st); !entered) [[unlikely]]
         return fail(compiled::stamped(st.f, std::move(entered).error(), n.stmt));
     if (stmt.use == Use::AugmentLocal) level.held = st.f.locals[n.slot];
-    auto v = operand(st, stmt);
-    if (!v) [[unlikely]] {
+    if (compiled::Truth given = yielded_value(st, stmt); !given) [[unlikely]] {
         --st.s.nesting_depth;
         level.held = Value();
-        return fail(compiled::stamped(st.f, std::move(v).error(), n.stmt));
+        return fail(compiled::stamped(st.f, std::move(given).error(), n.stmt));
     }
-    st.out = std::move(*v);
     return Exit::Yield;
 }
 

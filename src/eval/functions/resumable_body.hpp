@@ -1,12 +1,12 @@
 // The resumable form of a generator function's body: when every yield of the body is a
-// statement of its own (`yield v`, `x = yield v`, `x += yield v`, `yield from g`, ...) at the
-// level of the body or inside if, while and for statements, the body needs no stack of its
-// own. The same holds inside try statements (their body, except clauses, else and finally
-// blocks) and with statements. Each step runs it as a call that goes down to the statement where it
-// stopped, through the statements around it, without running them again, and returns at the next
-// yield: what it must remember of the statements it stopped inside (the block position, a while
-// loop's passes, a for loop's walk) stays in one level per statement. Everything else runs as the
-// compiled form runs it, charged and stamped the same.
+// statement of its own (`yield v`, `x = yield v`, `x += yield v`, `return (yield v)`,
+// `yield from g`, ...) at the level of the body or inside if, while and for statements, the
+// body needs no stack of its own. The same holds inside try statements (their body, except
+// clauses, else and finally blocks) and with statements. Each step runs it as a call that goes down
+// to the statement where it stopped, through the statements around it, without running them again,
+// and returns at the next yield: what it must remember of the statements it stopped inside (the
+// block position, a while loop's passes, a for loop's walk) stays in one level per statement.
+// Everything else runs as the compiled form runs it, charged and stamped the same.
 //
 // Yields inside async with blocks, match statements or expressions keep the body on a stack of
 // its own (generators.hpp).

@@ -67,3 +67,12 @@ for _ in range(200):
 kept = vars(Node())
 kept["late"] = 1
 print(kept)
+
+
+class Failure(Exception):
+    def __init__(self, message):
+        super().__init__(message)
+        self.code = 3
+
+
+print(vars(Failure("x")), vars(ValueError("y")))
