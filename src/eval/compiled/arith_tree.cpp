@@ -78,11 +78,13 @@ template <TreeStep::What W>
     return site_cached_attribute(*object, p.site);
 }
 
-// The item of a list or tuple at `key`; null for other containers and indexes out of range.
+// The item of a list, tuple or array at `key`; null for other containers, indexes out of
+// range and the units of a 'u' array (whose read checks them).
 [[gnu::always_inline]] inline const Value* item_at(const Value& container, const Number& key) {
     if (key.is_float) return nullptr;
     std::span<const Value> items;
-    if (container.is(Kind::List))
+    if (container.is(Kind::List) ||
+        (container.is(Kind::Array) && value::array_typecode(container) != 'u'))
         items = value::list_body(container)->items;
     else if (container.is(Kind::Tuple))
         items = value::tuple_items(container);

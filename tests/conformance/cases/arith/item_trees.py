@@ -1,6 +1,9 @@
-# Items read with computed keys and used in arithmetic: lists, tuples, strs, dicts, ranges and
-# user containers, negative and out-of-range indexes, keys that are not ints, items that are
-# not numbers, containers held in attributes and in cells.
+# Items read with computed keys and used in arithmetic: lists, tuples, arrays, strs, dicts,
+# ranges and user containers, negative and out-of-range indexes, keys that are not ints, items
+# that are not numbers, containers held in attributes and in cells.
+from array import array
+
+
 class Box:
     def __init__(self, items):
         self.items = items
@@ -35,7 +38,8 @@ def nested(a, i, j):
     return a[i][j] + a[j][i] * a[i + 1][j - 1]
 
 
-containers = [[1, 2.5, -3, 4], (10, 20, 30), "abcd", {0: 5, 1: 6, 2: 7}, range(3, 9), Seq(),
+containers = [[1, 2.5, -3, 4], (10, 20, 30), array("d", [0.5, -1, 2]), array("u", "xyz"),
+              array("i", [3, 1, 2]), "abcd", {0: 5, 1: 6, 2: 7}, range(3, 9), Seq(),
               [1, "x", None, [2]], [2**62, 2**62, 2**62], (), b"xyz"]
 keys = [0, 1, 2, 3, -1, -3, -4, -5, 4, 10, 2.0, True, None, 2**63, -(2**63)]
 for a in containers:
