@@ -79,6 +79,8 @@ BODIES = {
             e = (a * k + b) // 2 - a % (k + 1) * b ** 2 + (a << k) - (a >> 1)
             m = a * a * a * a * a * a * a * 2 ** 42 * (k + 1) + a * -1
             print(d, e, m, -(a * b) % (k + 0.5), p.x * q.y - p.y * q.x)
+            xs = [p.x, q.y, k, 2 ** k]
+            print(xs[k - 1] * 2 + xs[-k - 1], xs[k + 0] - k, xs[k // 2] + xs[-(k + 1)] * a)
             a = a * 5 if k != 2 else V()
             print(a + b * 2 if k != 2 else b * 2 + a)
             a = 7 + k

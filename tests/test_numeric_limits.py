@@ -46,6 +46,8 @@ def test_results_within_the_configured_bits_are_computed():
         ("x = pow(2, 16)", "", True),
         ("x = 1 << 16", "", True),
         ("x = -1 << 16", "", True),
+        ("def f(a, k):\n    return a ** k - 1\nprint(f(2, 15))\nx = f(2, 16)", "32767\n", True),
+        ("def f(a, k):\n    return (a << k) + a\nprint(f(1, 14))\nx = f(1, 16)", "16385\n", True),
     ],
 )
 def test_a_limit_below_64_bits_bounds_results_that_fit_a_machine_word(code, stdout, refused):

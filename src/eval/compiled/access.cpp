@@ -156,6 +156,15 @@ ExprFn subscript_leaves_handler(Leaf container, Leaf key) {
     }
 }
 
+// `container[key]` whose key and container form an arithmetic tree with it (`a[i + 1]`).
+Result<Value> subscript_tree(Frame& f, const ENode& n) {
+    if (Value v; arith_tree_value(f, *n.tree, v)) [[likely]] {
+        QV_TRY(f.state->charge_ops(n.tree->ops));
+        return v;
+    }
+    return subscript(f, n);
+}
+
 // `container[a:b:c]`: the bounds go to the slicing without a slice object made.
 Result<Value> subscript_slice(Frame& f, const ENode& n) {
     return nested(
@@ -198,12 +207,15 @@ const ENode* compile_subscript(Compiler& c, const Subscript* s) {
     const ENode* container = c.expr(s->value);
     const ENode* key = c.expr(s->slice);
     const ExprFn leaves = subscript_leaves_handler(operand_leaf(s->value), operand_leaf(s->slice));
+    const ArithTree* tree = leaves || s->slice->kind == ExprKind::Slice ? nullptr : c.arith_tree(s);
     ENode& n = c.expr_node(s->slice->kind == ExprKind::Slice ? subscript_slice
                            : leaves                          ? leaves
+                           : tree                            ? subscript_tree
                                                              : subscript,
                            s);
     n.left = container;
     n.right = key;
+    n.tree = tree;
     if (leaves) {
         set_leaf(n, s->value, false);
         set_leaf(n, s->slice, true);

@@ -9,6 +9,8 @@
 #include "eval/names.hpp"
 #include "eval/numbers.hpp"
 #include "objects/function_object.hpp"
+#include "objects/list_body.hpp"
+#include "objects/tuple.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -62,6 +64,36 @@ template <TreeStep::What W>
         const Value* v = named<W>(f, p.slot);
         return v && number_of(*v, out);
     }
+}
+
+// The container of an Item step: a name's value, or its attribute as an attribute operand
+// reads it; null when not bound or not cached.
+[[gnu::always_inline]] inline const Value* item_container(Frame& f, const TreeStep& p) {
+    const Value* object = p.object == TreeStep::Local ? &f.locals[p.slot] : attribute_object(f, p);
+    if (!p.site || !object) return object;
+    if (object->is(Kind::Instance)) [[likely]] {
+        if (const Value* v = site_own_attribute(*object->as<value::InstanceObject>(), p.site))
+            return v;
+    }
+    return site_cached_attribute(*object, p.site);
+}
+
+// The item of a list, tuple or array at `key`; null for other containers, indexes out of
+// range and the units of a 'u' array (whose read checks them).
+[[gnu::always_inline]] inline const Value* item_at(const Value& container, const Number& key) {
+    if (key.is_float) return nullptr;
+    std::span<const Value> items;
+    if (container.is(Kind::List) ||
+        (container.is(Kind::Array) && value::array_typecode(container) != 'u'))
+        items = value::list_body(container)->items;
+    else if (container.is(Kind::Tuple))
+        items = value::tuple_items(container);
+    else
+        return nullptr;
+    const std::int64_t size = static_cast<std::int64_t>(items.size());
+    const std::int64_t i = key.i < 0 ? key.i + size : key.i;
+    if (i < 0 || i >= size) return nullptr;
+    return &items[static_cast<std::size_t>(i)];
 }
 
 // The kind of operand a name of kind `kind` is; false for names of other kinds.
@@ -176,8 +208,109 @@ bool gather(Gathered& g, const Expr* e, std::uint32_t& levels) {
         step.unary = u->op;
         return push(g, step, 0);
     }
+    case ExprKind::Subscript: {
+        // Read as the subscript node reads it: its operation, its container's, its key's.
+        const Subscript* sub = e->as<Subscript>();
+        const Expr* container = sub->value;
+        TreeStep step{};
+        step.what = TreeStep::Item;
+        std::uint32_t key = 0, container_levels = 0;
+        // An item of an item: both keys on the stack, the inner one first.
+        std::uint32_t outer_key = 0;
+        const Expr* outer = nullptr;
+        if (sub->ctx != ExprContext::Load) return false;
+        if (container->kind == ExprKind::Subscript &&
+            container->as<Subscript>()->ctx == ExprContext::Load) {
+            step.what = TreeStep::Item2;
+            outer = sub->slice;
+            sub = container->as<Subscript>();
+            container = sub->value;
+        }
+        if (container->kind == ExprKind::Attribute &&
+            container->as<Attribute>()->ctx == ExprContext::Load) {
+            step.site = container->as<Attribute>();
+            container = step.site->value;
+            g.ops += 1;
+            container_levels = 1;
+        }
+        if (sub->ctx != ExprContext::Load || container->kind != ExprKind::Name ||
+            !name_operand(NameRef::decode(container->as<Name>()->slot).kind, step.object) ||
+            !gather(g, sub->slice, key))
+            return false;
+        step.slot = name_slot(container->as<Name>());
+        g.ops += 2;
+        g.reads = true;
+        levels = 1 + std::max(key, container_levels);
+        if (!outer) return push(g, step, 0);
+        if (!gather(g, outer, outer_key)) return false;
+        g.ops += 1;
+        levels = 1 + std::max(levels, outer_key);
+        return push(g, step, -1);
+    }
     default: return false;
     }
+}
+
+// `x op y` of two numbers as CPython orders them: an int and a float exactly; 1 or 0, or -1
+// when the general comparison decides (a mixed pair beyond 2^53).
+[[gnu::always_inline]] inline int compare_numbers(CmpOp op, const Number& x, const Number& y) {
+    double a, b;
+    if (x.is_float == y.is_float) {
+        if (!x.is_float) {
+            switch (op) {
+            case CmpOp::Eq: return x.i == y.i;
+            case CmpOp::NotEq: return x.i != y.i;
+            case CmpOp::Lt: return x.i < y.i;
+            case CmpOp::LtE: return x.i <= y.i;
+            case CmpOp::Gt: return x.i > y.i;
+            default: return x.i >= y.i;
+            }
+        }
+        a = x.d;
+        b = y.d;
+    } else {
+        constexpr std::int64_t EXACT = std::int64_t(1) << 53;
+        const std::int64_t i = x.is_float ? y.i : x.i;
+        if (i < -EXACT || i > EXACT) return -1;
+        a = x.is_float ? x.d : double(x.i);
+        b = y.is_float ? y.d : double(y.i);
+    }
+    switch (op) {
+    case CmpOp::Eq: return a == b;
+    case CmpOp::NotEq: return a != b;
+    case CmpOp::Lt: return a < b;
+    case CmpOp::LtE: return a <= b;
+    case CmpOp::Gt: return a > b;
+    default: return a >= b;
+    }
+}
+
+bool is_order(CmpOp op) {
+    switch (op) {
+    case CmpOp::Eq:
+    case CmpOp::NotEq:
+    case CmpOp::Lt:
+    case CmpOp::LtE:
+    case CmpOp::Gt:
+    case CmpOp::GtE: return true;
+    default: return false;
+    }
+}
+
+// A comparison of one operator over two trees; false for other expressions.
+bool gather_compare(Gathered& g, const Expr* e, std::uint32_t& levels) {
+    if (e->kind != ExprKind::Compare) return false;
+    const Compare* c = e->as<Compare>();
+    std::uint32_t left = 0, right = 0;
+    if (c->ops.size != 1 || !is_order(c->ops[0]) || !gather(g, c->left, left) ||
+        !gather(g, c->comparators[0], right))
+        return false;
+    TreeStep step{};
+    step.what = TreeStep::Compare;
+    step.cmp = c->ops[0];
+    g.ops += 1;
+    levels = 1 + std::max(left, right);
+    return push(g, step, -1);
 }
 
 // The tree no longer tried once its operands keep being other values.
@@ -192,11 +325,14 @@ const ArithTree* Compiler::arith_tree(const Expr* e) {
     Gathered g;
     std::uint32_t levels = 0;
     // A tree of literals alone is folded as CPython folds it.
-    if (!gather(g, e, levels) || !g.reads) return nullptr;
+    if (!(e->kind == ExprKind::Compare ? gather_compare(g, e, levels) : gather(g, e, levels)) ||
+        !g.reads)
+        return nullptr;
     auto steps = std::make_unique<TreeStep[]>(g.count);
     std::copy(g.steps, g.steps + g.count, steps.get());
-    ArithTree& t = store_.trees.emplace_back(
-        ArithTree{steps.get(), static_cast<std::uint32_t>(g.count), g.ops, levels});
+    ArithTree& t =
+        store_.trees.emplace_back(ArithTree{steps.get(), static_cast<std::uint32_t>(g.count), g.ops,
+                                            levels, e->kind == ExprKind::Subscript});
     store_.tree_steps.push_back(std::move(steps));
     return &t;
 }
@@ -238,6 +374,42 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
         case TreeStep::Unary:
             if (!number_unary(p->unary, top[-1])) return missed(t);
             break;
+        case TreeStep::Item: {
+            const Value* container = item_container(f, *p);
+            const Value* item = container ? item_at(*container, top[-1]) : nullptr;
+            if (!item) return missed(t);
+            if (p + 1 == end && t.item_root) {
+                out = *item;
+                if (t.misses) [[unlikely]]
+                    --t.misses;
+                return true;
+            }
+            if (!number_of(*item, top[-1])) return missed(t);
+            break;
+        }
+        case TreeStep::Item2: {
+            const Value* container = item_container(f, *p);
+            const Value* row = container ? item_at(*container, top[-2]) : nullptr;
+            const Value* item = row ? item_at(*row, top[-1]) : nullptr;
+            if (!item) return missed(t);
+            --top;
+            if (p + 1 == end && t.item_root) {
+                out = *item;
+                if (t.misses) [[unlikely]]
+                    --t.misses;
+                return true;
+            }
+            if (!number_of(*item, top[-1])) return missed(t);
+            break;
+        }
+        case TreeStep::Compare: {
+            const int decided = compare_numbers(p->cmp, top[-2], top[-1]);
+            if (decided < 0) return missed(t);
+            out = Value::from_bool(decided);
+            if (t.misses) [[unlikely]]
+                --t.misses;
+            return true;
+        }
         }
     }
     if (t.misses) [[unlikely]]

@@ -1,6 +1,7 @@
 // Comparisons and `and`/`or`. A single comparison of two leaves (local slots, inline constants),
 // an identity or an order of ints, floats or strs, is decided in place when its three
-// operations reach no check point.
+// operations reach no check point; one of two arithmetic trees is tried unboxed
+// (arith_tree.cpp).
 #include "eval/compiled/decide.hpp"
 #include "eval/operators.hpp"
 
@@ -117,6 +118,24 @@ Truth test_identity_constant(Frame& f, const ENode& n) {
     return v->bool_value();
 }
 
+// A comparison of two arithmetic trees (`x + 1 < y`), decided unboxed where they compute so.
+Result<Value> compare_tree(Frame& f, const ENode& n) {
+    if (Value v; arith_tree_value(f, *n.tree, v)) [[likely]] {
+        QV_TRY(f.state->charge_ops(n.tree->ops));
+        return v;
+    }
+    return compare_one(f, n);
+}
+
+Truth test_tree(Frame& f, const ENode& n) {
+    if (Value v; arith_tree_value(f, *n.tree, v)) [[likely]] {
+        if (auto charged = f.state->charge_ops(n.tree->ops); !charged) [[unlikely]]
+            return fail(std::move(charged).error());
+        return v.bool_value();
+    }
+    return test_one(f, n);
+}
+
 template <Leaf L, Leaf R>
 constexpr std::pair<ExprFn, TestFn> LEAVES{compare_leaves<L, R>, test_leaves<L, R>};
 
@@ -223,6 +242,7 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     const ENode* const* rest = c.list(cmp->comparators);
     ExprFn fn = compare;
     TestFn test = nullptr;
+    const ArithTree* tree = nullptr;
     if (cmp->ops.size == 1) {
         fn = compare_one;
         test = test_one;
@@ -234,16 +254,20 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
                    identity_constant_operand(cmp->comparators[0])) {
             fn = identity_constant;
             test = test_identity_constant;
+        } else if ((tree = c.arith_tree(cmp))) {
+            fn = compare_tree;
+            test = test_tree;
         }
     }
     ENode& n = c.expr_node(fn, cmp);
+    n.tree = tree;
     n.test = test;
     n.left = left;
     n.kids = rest;
     n.count = cmp->ops.size;
     if (fn == identity_constant) {
         set_leaf(n, cmp->comparators[0], true);
-    } else if (fn != compare && fn != compare_one) {
+    } else if (fn != compare && fn != compare_one && fn != compare_tree) {
         set_leaf(n, cmp->left, false);
         set_leaf(n, cmp->comparators[0], true);
         n.right = rest[0];

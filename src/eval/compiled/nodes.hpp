@@ -92,18 +92,28 @@ struct TreeStep {
         BinaryFree,
         BinaryAttribute,
         BinaryNumber,
-        Unary
+        Unary,
+        // The item of a list or tuple (a name, or an attribute of a name when `site` is set)
+        // at the int on top.
+        Item,
+        // The item at the int on top of the item at the int below it, as Item reads it
+        // (`a[i][j]`).
+        Item2,
+        // The comparison `cmp` of the two numbers on top, the last step of its tree.
+        Compare
     };
     What what;
     What object = Local;                             // of an attribute operand
     ast::Operator op = ast::Operator::Add;           // of the binary steps
     ast::UnaryOpKind unary = ast::UnaryOpKind::USub; // of Unary
+    ast::CmpOp cmp = ast::CmpOp::Eq;                 // of Compare
     std::uint32_t slot = 0; // the slot (a global's symbol) of a name or an attribute's object
     const ast::Attribute* site = nullptr; // of an attribute operand
     Value k;                              // of a literal: an int or a float
 };
 
-// An expression of arithmetic operators whose operands are all read without running code:
+// An expression of arithmetic operators and item reads, perhaps compared, whose operands are
+// all read without running code:
 // its steps, the operations its nodes charge, the nesting levels its deepest path enters, and
 // how often its operands were not numbers it computes in place.
 struct ArithTree {
@@ -111,6 +121,9 @@ struct ArithTree {
     std::uint32_t count;
     std::uint32_t ops;
     std::uint32_t levels;
+    // The tree is an item read (`a[i + 1]`): its value is the item, whatever it holds.
+    bool item_root = false;
+
     mutable std::uint32_t misses = 0;
 };
 

@@ -143,6 +143,23 @@ points = [P(1, 2), P(0.5, -0.0), P(0, 0), P(2**40, 3), P(1e200, 1e200), P(V(1), 
 for p in points:
     print([attributes(p, q) for q in points])
 
+# Comparisons of trees, as values and as tests: ints against floats exactly, beyond 2^53 too.
+def compared(a, b):
+    out = [a + 0 < b * 1, a * 1 <= b + 0, a - 0 == b * 1, a + 0 != b - 0, a * 1 > -b * -1,
+           a + 0 >= b + 0]
+    if a * 2 < b * 2:
+        out.append("lt")
+    while a - 1 > b * 1 and len(out) < 9:
+        out.append("gt")
+        a = a - 1
+    return out
+
+
+edges = [-0.0, 1.5, 2**53, 2.0**53, 2**53 + 1, 2**53 + 2.0, -(2**53) - 1, 9.223372036854776e18,
+         math.nan, V(1)]
+for a in edges:
+    print(a, [show(compared, a, b) for b in edges])
+
 # Names shared with nested functions (cells, and free variables in the nested ones) and their
 # attributes as operands.
 def cells(a, b, p):
