@@ -435,7 +435,12 @@ Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v)
                               : std::span<const Value>(value::list_body(v)->items);
         const state::InterpreterState& s = *f.state;
         if (items.size() == n.slot_count && (!s.run_tools || s.run_tools->empty())) {
-            for (std::uint32_t i = 0; i < n.slot_count; ++i) f.locals[n.slots[i]] = items[i];
+            // Read once: the stores could alias the node and the frame for the compiler.
+            Value* const locals = f.locals;
+            const auto* const slots = n.slots;
+            const Value* const from = items.data();
+            for (std::size_t i = 0, count = items.size(); i < count; ++i)
+                locals[slots[i]] = from[i];
             return {};
         }
     }
