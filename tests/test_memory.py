@@ -131,6 +131,23 @@ def test_set_results_are_charged_as_sets_built_element_by_element():
         assert interp.accounted_bytes() == charged, code
 
 
+def assert_churn_leaves_the_account(setup, churn, build, drop):
+    """After `churn` the account is back at its start; `build` is then charged as in a fresh
+    interpreter, and `drop` (deleting what `build` made) brings it back to the start again."""
+    churned = quorvane.Interpreter()
+    churned.execute(setup)
+    start = churned.accounted_bytes()
+    result = churned.execute(churn)
+    assert result.error is None, result.error
+    assert churned.accounted_bytes() == start
+    churned.execute(build)
+    fresh = quorvane.Interpreter()
+    fresh.execute(setup + build)
+    assert churned.accounted_bytes() == fresh.accounted_bytes()
+    churned.execute(drop)
+    assert churned.accounted_bytes() == start
+
+
 def test_reused_blocks_and_kept_list_bodies_are_charged_as_new_ones():
     # Objects made and dropped in a loop leave their memory to the next ones; the account sees
     # only the live objects: it comes back to where it was, and what is then built is charged
@@ -144,18 +161,7 @@ def test_reused_blocks_and_kept_list_bodies_are_charged_as_new_ones():
              "    e.append(t[: k % 7])\n"
              "del t, s, p, e, k\n")
     build = "ys = xs[::-2]\nzs = []\nzs.append('abc')\nzs.extend(ys[:3])\nw = ('x', [1.5], xs[:1])\n"
-    churned = quorvane.Interpreter()
-    churned.execute(setup)
-    start = churned.accounted_bytes()
-    result = churned.execute(churn)
-    assert result.error is None, result.error
-    assert churned.accounted_bytes() == start
-    churned.execute(build)
-    fresh = quorvane.Interpreter()
-    fresh.execute(setup + build)
-    assert churned.accounted_bytes() == fresh.accounted_bytes()
-    churned.execute("del ys, zs, w")
-    assert churned.accounted_bytes() == start
+    assert_churn_leaves_the_account(setup, churn, build, "del ys, zs, w")
 
 
 def test_instances_kept_by_thousands_then_dropped_leave_the_account_as_it_was():
@@ -172,18 +178,7 @@ def test_instances_kept_by_thousands_then_dropped_leave_the_account_as_it_was():
              "    assert len(seen) == 3000 and hash(ps[7]) == id(ps[7]) >> 4\n"
              "del ps, seen, pairs, r\n")
     build = "one = P(5)\nmany = [P(k) for k in range(300)]\nlabel = str(one.k) * 3\n"
-    churned = quorvane.Interpreter()
-    churned.execute(setup)
-    start = churned.accounted_bytes()
-    result = churned.execute(churn)
-    assert result.error is None, result.error
-    assert churned.accounted_bytes() == start
-    churned.execute(build)
-    fresh = quorvane.Interpreter()
-    fresh.execute(setup + build)
-    assert churned.accounted_bytes() == fresh.accounted_bytes()
-    churned.execute("del one, many, label")
-    assert churned.accounted_bytes() == start
+    assert_churn_leaves_the_account(setup, churn, build, "del one, many, label")
 
 
 def test_objects_made_on_a_thread_that_ended_are_freed_and_reused_on_another():
