@@ -348,16 +348,16 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
         return false;
     const std::uint64_t bits = s.heap.max_int_bits;
     Number stack[MAX_HEIGHT];
-    Number* top = stack;
+    std::size_t top = 0; // the stack's height
     Number y{};
     for (const TreeStep *p = t.steps, *end = p + t.count; p != end; ++p) {
         switch (p->what) {
 #define QV_TREE_OPERAND(W)                                                                         \
     case TreeStep::W:                                                                              \
-        if (!operand<TreeStep::W>(f, *p, *top++)) return missed(t);                                \
+        if (!operand<TreeStep::W>(f, *p, stack[top++])) return missed(t);                          \
         break;                                                                                     \
     case TreeStep::Binary##W:                                                                      \
-        if (!operand<TreeStep::W>(f, *p, y) || !number_binary(p->op, bits, top[-1], y))            \
+        if (!operand<TreeStep::W>(f, *p, y) || !number_binary(p->op, bits, stack[top - 1], y))     \
             return missed(t);                                                                      \
         break;
             QV_TREE_OPERAND(Local)
@@ -369,14 +369,14 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
 #undef QV_TREE_OPERAND
         case TreeStep::Binary:
             --top;
-            if (!number_binary(p->op, bits, top[-1], *top)) return missed(t);
+            if (!number_binary(p->op, bits, stack[top - 1], stack[top])) return missed(t);
             break;
         case TreeStep::Unary:
-            if (!number_unary(p->unary, top[-1])) return missed(t);
+            if (!number_unary(p->unary, stack[top - 1])) return missed(t);
             break;
         case TreeStep::Item: {
             const Value* container = item_container(f, *p);
-            const Value* item = container ? item_at(*container, top[-1]) : nullptr;
+            const Value* item = container ? item_at(*container, stack[top - 1]) : nullptr;
             if (!item) return missed(t);
             if (p + 1 == end && t.item_root) {
                 out = *item;
@@ -384,13 +384,13 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
                     --t.misses;
                 return true;
             }
-            if (!number_of(*item, top[-1])) return missed(t);
+            if (!number_of(*item, stack[top - 1])) return missed(t);
             break;
         }
         case TreeStep::Item2: {
             const Value* container = item_container(f, *p);
-            const Value* row = container ? item_at(*container, top[-2]) : nullptr;
-            const Value* item = row ? item_at(*row, top[-1]) : nullptr;
+            const Value* row = container ? item_at(*container, stack[top - 2]) : nullptr;
+            const Value* item = row ? item_at(*row, stack[top - 1]) : nullptr;
             if (!item) return missed(t);
             --top;
             if (p + 1 == end && t.item_root) {
@@ -399,11 +399,11 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
                     --t.misses;
                 return true;
             }
-            if (!number_of(*item, top[-1])) return missed(t);
+            if (!number_of(*item, stack[top - 1])) return missed(t);
             break;
         }
         case TreeStep::Compare: {
-            const int decided = compare_numbers(p->cmp, top[-2], top[-1]);
+            const int decided = compare_numbers(p->cmp, stack[top - 2], stack[top - 1]);
             if (decided < 0) return missed(t);
             out = Value::from_bool(decided);
             if (t.misses) [[unlikely]]
