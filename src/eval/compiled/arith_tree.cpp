@@ -119,7 +119,8 @@ struct Gathered {
     std::size_t count = 0;
     std::uint32_t ops = 0;
     int height = 0, max_height = 0;
-    bool reads = false; // some operand is not a literal
+    std::size_t depth = 0; // of the expression being gathered
+    bool reads = false;    // some operand is not a literal
 };
 
 bool push(Gathered& g, const TreeStep& step, int height_change) {
@@ -130,9 +131,10 @@ bool push(Gathered& g, const TreeStep& step, int height_change) {
     return g.max_height <= MAX_HEIGHT;
 }
 
-// Adds the steps of `e` and its nesting levels into `levels`; false when `e` is no part of a
-// tree.
-bool gather(Gathered& g, const Expr* e, std::uint32_t& levels) {
+bool gather(Gathered& g, const Expr* e, std::uint32_t& levels);
+
+// gather's step for the node `e` itself.
+bool gather_node(Gathered& g, const Expr* e, std::uint32_t& levels) {
     switch (e->kind) {
     case ExprKind::Name: {
         TreeStep step{};
@@ -249,6 +251,18 @@ bool gather(Gathered& g, const Expr* e, std::uint32_t& levels) {
     }
     default: return false;
     }
+}
+
+// Adds the steps of `e` and its nesting levels into `levels`; false when `e` is no part of a
+// tree. An expression nested deeper than a tree has steps is refused before the walk goes
+// down it: a long chain like `1 + 1 + ... + 1` is that deep, and the walk must not take the
+// stack its depth would.
+bool gather(Gathered& g, const Expr* e, std::uint32_t& levels) {
+    if (g.depth == MAX_STEPS) return false;
+    ++g.depth;
+    const bool gathered = gather_node(g, e, levels);
+    --g.depth;
+    return gathered;
 }
 
 // `x op y` of two numbers as CPython orders them: an int and a float exactly; 1 or 0, or -1
