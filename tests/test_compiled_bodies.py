@@ -547,6 +547,13 @@ def test_a_compiled_body_reaches_the_nesting_limit_where_the_tree_walker_does(bo
         assert walked == outcome(function, max_recursion_depth=depth), depth
 
 
+def measured(module, tools, limit):
+    """The outcome, the output and the accounted bytes of `module` under a memory limit."""
+    interp = quorvane.Interpreter(config=Config(max_memory_bytes=limit))
+    return outcome(module, tools, max_memory_bytes=limit), interp.execute(
+        module, tools=tools).stdout, interp.accounted_bytes()
+
+
 MODULE_VARIABLES = """
     n = 0
     while n < 6:
@@ -566,13 +573,8 @@ MODULE_VARIABLES = """
 def test_module_variables_stored_in_a_compiled_loop_keep_the_memory_account():
     module = module_form(MODULE_VARIABLES)
 
-    def measured(tools, limit):
-        interp = quorvane.Interpreter(config=Config(max_memory_bytes=limit))
-        return outcome(module, tools, max_memory_bytes=limit), interp.execute(
-            module, tools=tools).stdout, interp.accounted_bytes()
-
     for limit in range(40, 200, 3):
-        assert measured(WALKED, limit) == measured(None, limit), limit
+        assert measured(module, WALKED, limit) == measured(module, None, limit), limit
 
 
 GATHERED = """
@@ -590,13 +592,8 @@ def test_gathered_generator_expressions_keep_the_memory_account():
     # without making the generator; the walked loop makes it.
     module = module_form(GATHERED)
 
-    def measured(tools, limit):
-        interp = quorvane.Interpreter(config=Config(max_memory_bytes=limit))
-        return outcome(module, tools, max_memory_bytes=limit), interp.execute(
-            module, tools=tools).stdout, interp.accounted_bytes()
-
     for limit in range(2240, 4400, 3):
-        assert measured(WALKED, limit) == measured(None, limit), limit
+        assert measured(module, WALKED, limit) == measured(module, None, limit), limit
 
 
 @pytest.mark.parametrize("code, error", [

@@ -333,6 +333,14 @@ bool missed(const ArithTree& t) {
     return false;
 }
 
+// The tree's value into `out`: a tree that computes earns back one of its misses.
+[[gnu::always_inline]] inline bool computed(const ArithTree& t, const Value& v, Value& out) {
+    out = v;
+    if (t.misses) [[unlikely]]
+        --t.misses;
+    return true;
+}
+
 } // namespace
 
 const ArithTree* Compiler::arith_tree(const Expr* e) {
@@ -392,12 +400,7 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
             const Value* container = item_container(f, *p);
             const Value* item = container ? item_at(*container, stack[top - 1]) : nullptr;
             if (!item) return missed(t);
-            if (p + 1 == end && t.item_root) {
-                out = *item;
-                if (t.misses) [[unlikely]]
-                    --t.misses;
-                return true;
-            }
+            if (p + 1 == end && t.item_root) return computed(t, *item, out);
             if (!number_of(*item, stack[top - 1])) return missed(t);
             break;
         }
@@ -407,29 +410,18 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
             const Value* item = row ? item_at(*row, stack[top - 1]) : nullptr;
             if (!item) return missed(t);
             --top;
-            if (p + 1 == end && t.item_root) {
-                out = *item;
-                if (t.misses) [[unlikely]]
-                    --t.misses;
-                return true;
-            }
+            if (p + 1 == end && t.item_root) return computed(t, *item, out);
             if (!number_of(*item, stack[top - 1])) return missed(t);
             break;
         }
         case TreeStep::Compare: {
             const int decided = compare_numbers(p->cmp, stack[top - 2], stack[top - 1]);
             if (decided < 0) return missed(t);
-            out = Value::from_bool(decided);
-            if (t.misses) [[unlikely]]
-                --t.misses;
-            return true;
+            return computed(t, Value::from_bool(decided), out);
         }
         }
     }
-    if (t.misses) [[unlikely]]
-        --t.misses;
-    out = value_of(stack[0]);
-    return true;
+    return computed(t, value_of(stack[0]), out);
 }
 
 } // namespace quorvane::eval::compiled
