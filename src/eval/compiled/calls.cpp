@@ -17,6 +17,11 @@
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/list_body.hpp"
+#include "objects/set_body.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/symbol_names.hpp"
 #include "tools/registry.hpp"
 #include "tools/resolver.hpp"
@@ -145,16 +150,40 @@ inline std::uint32_t positional_count(const ENode& n) {
     return v;
 }
 
+// An argument of a builtin in place where no code runs to read it: a bound local slot, a
+// constant, a module variable or a builtin name, charged as its read; else the node's value.
+[[gnu::always_inline]] inline Result<Value> builtin_argument(Frame& f, const ENode* n) {
+    if (n->leaf != Leaf::Global) {
+        if (const Value* v = leaf_argument(f, n)) return *v;
+    }
+    return callee_of(f, n);
+}
+
 // A builtin's two or three positional arguments, read without the name nodes' own calls, then
 // its call.
 [[gnu::noinline]] Result<Value> call_builtin_small(Frame& f, const ENode& n, const Value& callee,
                                                    functions::BuiltinFn fn) {
     Arguments arguments;
-    for (std::uint32_t i = 0; i < n.count; ++i) arguments.push(QV_TRY(callee_of(f, n.kids[i])));
+    for (std::uint32_t i = 0; i < n.count; ++i)
+        arguments.push(QV_TRY(builtin_argument(f, n.kids[i])));
     const Args args = arguments.args();
     if (tools::any_pending(args)) [[unlikely]]
         return functions::call_builtin(callee, args);
     return fn(args);
+}
+
+// len() of a value that keeps its size (a list, tuple, str, dict or set); -1 for others, which
+// len() itself asks.
+[[gnu::always_inline]] inline std::int64_t kept_length(const Value& v) {
+    switch (v.kind()) {
+    case Kind::List: return std::int64_t(value::list_body(v)->items.size());
+    case Kind::Tuple: return std::int64_t(value::tuple_items(v).size());
+    case Kind::String: return std::int64_t(value::str_length(v));
+    case Kind::Dict: return std::int64_t(value::dict_body(v)->size());
+    case Kind::Set:
+    case Kind::Frozenset: return std::int64_t(value::set_body(v)->table.size());
+    default: return -1;
+    }
 }
 
 // A builtin called with its arguments pushed, keywords and all.
@@ -179,6 +208,10 @@ inline std::uint32_t positional_count(const ENode& n) {
         }
         Value held;
         const Value* arg = QV_TRY(argument_of(f, n.kids[0], held));
+        if (fn == functions::b_len) {
+            if (const std::int64_t length = kept_length(*arg); length >= 0)
+                return Value::from_int(length);
+        }
         const Args args{{arg, 1}, {}};
         if (arg->is(Kind::LazyProxy)) [[unlikely]]
             return functions::call_builtin(callee, args);

@@ -50,12 +50,6 @@ using value::EnumKind;
 using value::raise_error;
 using value::type_name;
 
-namespace {
-
-std::string_view text(Symbol s) {
-    return symbol_text(s);
-}
-
 Result<Value> b_len(const Args& args) {
     QV_TRY(check({"len", 1, 1, Wording::Exact}, args));
     const Value& v = args.positional[0];
@@ -75,6 +69,12 @@ Result<Value> b_len(const Args& args) {
         return Value::from_int(QV_TRY(user_len(v)));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
+}
+
+namespace {
+
+std::string_view text(Symbol s) {
+    return symbol_text(s);
 }
 
 Result<Value> b_range(const Args& args) {
@@ -295,6 +295,7 @@ Result<Value> b_set(const Args& args) {
     Value set = QV_TRY(value::make_set());
     if (args.positional.empty()) return set;
     if (QV_TRY(value::set_update_from(*value::set_body(set), args.positional[0]))) return set;
+    if (value::set_fill_distinct(*value::set_body(set), args.positional[0])) return set;
     Walk w = QV_TRY(Walk::start(args.positional[0]));
     Value item;
     while (QV_TRY(w.next(item))) QV_TRY(value::set_add(*value::set_body(set), std::move(item)));

@@ -25,6 +25,9 @@ struct Builtin {
 };
 
 std::span<const Builtin> builtin_table();
+
+// len(), which the call node answers itself for the builtin kinds that keep their size.
+Result<Value> b_len(const Args& args);
 Result<Value> call_builtin(const Value& builtin, const Args& args);
 
 namespace detail {
