@@ -159,10 +159,42 @@ inline std::uint32_t positional_count(const ENode& n) {
     return callee_of(f, n);
 }
 
+// The value of a local or module-variable argument (a builtin name for the latter), not read
+// yet: null for any other node or an unbound slot.
+[[gnu::always_inline]] inline const Value* peek_argument(Frame& f, const ENode* n) {
+    if (n->leaf == Leaf::Local) {
+        const Value& v = f.locals[n->slot];
+        return is_unbound(v) ? nullptr : &v;
+    }
+    if (n->leaf != Leaf::Global) return nullptr;
+    const state::InterpreterState& s = *f.state;
+    const Symbol name{n->slot};
+    if (const Value* v = globals_of(f).find(name)) return v;
+    if (name.id < s.fallback_names.size() && !s.fallback_names[name.id].is_none())
+        return &s.fallback_names[name.id];
+    return nullptr;
+}
+
+// `isinstance(x, C)` of two locals or module variables where x is an instance of the class C
+// itself: true, the two reads charged as their nodes; false (nothing charged) where that does
+// not decide it or a check point falls.
+[[gnu::always_inline]] inline bool instance_of_own_class(Frame& f, const ENode& n) {
+    const Value* v = peek_argument(f, n.kids[0]);
+    const Value* cls = v && v->is(Kind::Instance) ? peek_argument(f, n.kids[1]) : nullptr;
+    state::InterpreterState& s = *f.state;
+    if (!cls || !cls->is(Kind::Class) || !v->as<value::InstanceObject>()->cls.same_payload(*cls) ||
+        s.ops + 2 >= s.ops_check_at)
+        return false;
+    s.ops += 2;
+    return true;
+}
+
 // A builtin's two or three positional arguments, read without the name nodes' own calls, then
 // its call.
 [[gnu::noinline]] Result<Value> call_builtin_small(Frame& f, const ENode& n, const Value& callee,
                                                    functions::BuiltinFn fn) {
+    if (fn == functions::b_isinstance && n.count == 2 && instance_of_own_class(f, n))
+        return Value::from_bool(true);
     Arguments arguments;
     for (std::uint32_t i = 0; i < n.count; ++i)
         arguments.push(QV_TRY(builtin_argument(f, n.kids[i])));

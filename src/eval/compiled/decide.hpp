@@ -56,7 +56,18 @@ inline int decide_membership(const Value& needle, const Value& container, std::u
     case Kind::List: items = value::list_body(container)->items; break;
     default: return -1;
     }
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    std::size_t i = 0;
+    if (needle.is(Kind::Int)) {
+        // Int items against an int needle by their payloads, up to an item of another kind.
+        const std::int64_t x = needle.int_value();
+        for (; i < items.size() && items[i].is(Kind::Int); ++i) {
+            if (items[i].int_value() == x) {
+                work = i + 1;
+                return 1;
+            }
+        }
+    }
+    for (; i < items.size(); ++i) {
         const int equal = scanned_equal(items[i], needle);
         if (equal < 0) return -1;
         if (equal) {

@@ -487,6 +487,8 @@ std::optional<bool> plain_kind_instance(const Value& v, const Value& cls) {
     return std::nullopt;
 }
 
+} // namespace
+
 Result<Value> b_isinstance(const Args& args) {
     // An instance of the class itself, the commonest check, is answered before anything else,
     // then a builtin value against a builtin type.
@@ -505,6 +507,8 @@ Result<Value> b_isinstance(const Args& args) {
     return Value::from_bool(QV_TRY(is_instance(v, cls)) ||
                             QV_TRY(is_instance_by_class_attribute(v, cls)));
 }
+
+namespace {
 
 // The builtin type name a class value stands for; a module class (collections.OrderedDict)
 // by the type of the values it makes.
