@@ -8,15 +8,21 @@ namespace compiled {
 
 using namespace ast;
 
+Store::~Store() {
+    for (ENode* n : exprs) n->~ENode();
+    for (const ArithTree* t : trees) std::destroy_n(t->steps, t->count);
+}
+
 ENode& Compiler::expr_node(ExprFn fn, const Expr* e) {
-    ENode& n = store_.exprs.emplace_back();
+    ENode& n = *::new (store_.arena.allocate(sizeof(ENode), alignof(ENode))) ENode();
+    store_.exprs.push_back(&n);
     n.run = fn;
     n.expr = e;
     return n;
 }
 
 SNode& Compiler::stmt_node(StmtFn fn, const Stmt* s) {
-    SNode& n = store_.stmts.emplace_back();
+    SNode& n = store_.array<SNode>(1)[0];
     n.run = fn;
     n.stmt = s;
     return n;
@@ -92,26 +98,23 @@ const SNode* Compiler::stmt(const Stmt* s) {
 
 Block Compiler::block(Span<Stmt*> body) {
     if (body.empty()) return {};
-    auto stmts = std::make_unique<const SNode*[]>(body.size);
+    const SNode** stmts = store_.array<const SNode*>(body.size);
     for (std::uint32_t i = 0; i < body.size; ++i) stmts[i] = stmt(body[i]);
-    Block b{stmts.get(), body.size};
-    store_.blocks.push_back(std::move(stmts));
-    return b;
+    return Block{stmts, body.size};
 }
 
 const ENode* const* Compiler::list(Span<Expr*> exprs) {
-    auto nodes = std::make_unique<const ENode*[]>(exprs.size);
+    const ENode** nodes = store_.array<const ENode*>(exprs.size);
     for (std::uint32_t i = 0; i < exprs.size; ++i) nodes[i] = exprs[i] ? expr(exprs[i]) : nullptr;
-    const ENode* const* out = nodes.get();
-    store_.lists.push_back(std::move(nodes));
-    return out;
+    return nodes;
 }
 
 void Compiler::unpack_slots(const Expr* target, SNode& n) {
     if (target->kind != ExprKind::Tuple && target->kind != ExprKind::List) return;
     const Span<Expr*> elts =
         target->kind == ExprKind::Tuple ? target->as<Tuple>()->elts : target->as<List>()->elts;
-    auto slots = std::make_unique<std::uint32_t[]>(elts.size);
+    // A target that turns out not to be all local names leaves its slots unused in the arena.
+    std::uint32_t* slots = store_.array<std::uint32_t>(elts.size);
     for (std::uint32_t i = 0; i < elts.size; ++i) {
         const Expr* e = elts[i];
         if (e->kind != ExprKind::Name || is_protected_name(e->as<Name>()->id)) return;
@@ -119,13 +122,12 @@ void Compiler::unpack_slots(const Expr* target, SNode& n) {
         if (ref.kind != NameKind::Local) return;
         slots[i] = ref.index;
     }
-    n.slots = slots.get();
+    n.slots = slots;
     n.slot_count = elts.size;
-    store_.slot_lists.push_back(std::move(slots));
 }
 
 const Clause* Compiler::clauses(Span<Comprehension*> generators) {
-    auto out = std::make_unique<Clause[]>(generators.size);
+    Clause* out = store_.array<Clause>(generators.size);
     for (std::uint32_t i = 0; i < generators.size; ++i) {
         const Comprehension* g = generators[i];
         Clause& c = out[i];
@@ -138,22 +140,18 @@ const Clause* Compiler::clauses(Span<Comprehension*> generators) {
             c.slot = ref.index;
         }
     }
-    const Clause* kept = out.get();
-    store_.clause_lists.push_back(std::move(out));
-    return kept;
+    return out;
 }
 
 const Handler* Compiler::handlers(Span<ExceptHandler*> handlers) {
-    auto out = std::make_unique<Handler[]>(handlers.size);
+    Handler* out = store_.array<Handler>(handlers.size);
     for (std::uint32_t i = 0; i < handlers.size; ++i) {
         const ExceptHandler* h = handlers[i];
         out[i].h = h;
         if (h->type) out[i].type = expr(h->type);
         out[i].body = block(h->body);
     }
-    const Handler* kept = out.get();
-    store_.handler_lists.push_back(std::move(out));
-    return kept;
+    return out;
 }
 
 namespace {
@@ -167,7 +165,8 @@ Store& store_of(const Tree& tree) {
 [[gnu::noinline]] const Block& compile_body(const Frame& f, const FunctionDef* def) {
     Store& store = store_of(**f.tree);
     Compiler compiler(store);
-    const Block& body = store.bodies.emplace_back(compiler.block(def->body));
+    Block& body = *store.array<Block>(1);
+    body = compiler.block(def->body);
     def->compiled = &body;
     return body;
 }
