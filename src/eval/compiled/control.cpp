@@ -2,6 +2,7 @@
 // blocks answer.
 #include "eval/compiled/decide.hpp"
 #include "eval/compiled/loop_limit.hpp"
+#include "eval/compiled/unpack.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
@@ -111,7 +112,7 @@ Step for_items(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
         if (i >= items.size()) break;
         if (n.local_target)
             f.locals[n.slot] = items[i];
-        else
+        else if (!n.slots || !store_slots(f, n, items[i]))
             QV_TRY(store_target(f, n, target, items[i]));
         if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
     }
@@ -133,7 +134,7 @@ Step for_stmt(Frame& f, const SNode& n, Value& ret) {
             while (QV_TRY(walk.next(item))) {
                 if (n.local_target)
                     f.locals[n.slot] = std::move(item);
-                else
+                else if (!n.slots || !store_slots(f, n, item))
                     QV_TRY(store_target(f, n, target, std::move(item)));
                 if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out))
                     return out;

@@ -280,6 +280,8 @@ struct SNode {
     // Nothing evaluated after the parts of an item target rebinds a local slot: local parts
     // may be read in place.
     bool keeps_locals = false;
+    // The slots of `slots` follow each other from the first.
+    bool slots_in_run = false;
     // A tuple or list target of plain local names: their slots.
     const std::uint32_t* slots = nullptr;
     std::uint32_t slot_count = 0;
