@@ -503,6 +503,19 @@ BODIES = {
             if p.none is None and p.n:
                 print(1.5 if p.s >= 'ab' else 'no')
     """,
+    "unpacking into local slots": """
+        t = (1, 'two', [3])
+        a, b, c = t
+        for k in range(3):
+            c, a, b = t
+            a, b, c = [b, k, a]
+            t, u, v = t
+            t = (u, v, t)
+            print(a, b, c, t)
+        for i, (x, y) in enumerate([(1, 2), [3, 4]]):
+            print(i, x, y)
+        a, b = t
+    """,
 }
 
 

@@ -124,6 +124,9 @@ void Compiler::unpack_slots(const Expr* target, SNode& n) {
     }
     n.slots = slots;
     n.slot_count = elts.size;
+    n.slots_in_run = true;
+    for (std::uint32_t i = 1; i < elts.size; ++i)
+        n.slots_in_run = n.slots_in_run && slots[i] == slots[0] + i;
 }
 
 const Clause* Compiler::clauses(Span<Comprehension*> generators) {

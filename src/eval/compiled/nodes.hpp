@@ -288,6 +288,8 @@ struct SNode {
     // Nothing evaluated after the parts of an item target rebinds a local slot: local parts
     // may be read in place.
     bool keeps_locals = false;
+    // The slots of `slots` follow each other from the first.
+    bool slots_in_run = false;
     std::uint32_t count = 0;         // of `kids`
     std::uint32_t handler_count = 0; // of `handlers`
     // A tuple or list target of plain local names: their slots.
@@ -495,6 +497,16 @@ const SNode* compile_import(Compiler& c, const ast::Stmt* s); // import, from ..
 // the direct one, which would otherwise leave it out of line).
 #define QV_NODE_BODY [&]() __attribute__((always_inline))->Result<Value>
 
+// grow_stack's check against `window` alone: true when the calling frame must continue on a
+// fresh segment.
+[[gnu::always_inline]] inline bool needs_fresh_segment(StackWindow& window) {
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (here - window.low < window.size &&
+        window.mappings == detail::segment_mappings.load(std::memory_order_relaxed)) [[likely]]
+        return false;
+    return detail::must_grow(window);
+}
+
 // eval_expr's entry to a node with operands: one operation, the nesting limit, the native
 // stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.
 template <typename F>
@@ -509,7 +521,27 @@ inline Result<Value> nested(Frame& f, F&& body) {
         std::uint32_t& depth;
         ~Level() { --depth; }
     } level{s.nesting_depth};
-    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0) return grow_stack(s.stack_window, body);
+    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0 && needs_fresh_segment(s.stack_window))
+        [[unlikely]]
+        return detail::call_on_fresh_segment(s.stack_window, body);
+    return body();
+}
+
+// nested() for a node whose truth is asked: the same operation, limit, stack check and level,
+// the truth coming back in a register.
+template <typename F>
+[[gnu::always_inline]] inline Truth nested_test(Frame& f, F&& body) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(s.increment_ops());
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return fail(s.recursion_error());
+    struct Level {
+        std::uint32_t& depth;
+        ~Level() { --depth; }
+    } level{s.nesting_depth};
+    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0 && needs_fresh_segment(s.stack_window))
+        [[unlikely]]
+        return detail::call_on_fresh_segment(s.stack_window, body);
     return body();
 }
 
@@ -585,6 +617,28 @@ template <typename F>
     if (s.nesting_depth > 0) --s.nesting_depth;
     if (!r) [[unlikely]]
         return stamped_failure(f, r, stmt);
+    return r;
+}
+
+// compound() for a handler whose body is the function `Body` of its node: the body is inlined
+// once, called with the handler's own arguments in registers; only a call that must continue on
+// a fresh stack segment gathers them for it.
+template <StmtFn Body>
+[[gnu::always_inline]] inline Step compound_node(Frame& f, const SNode& n, Value& ret) {
+    state::InterpreterState& s = *f.state;
+    if (const Step entered = enter_step(s); !entered) [[unlikely]]
+        return entered;
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return nesting_refused(s);
+    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
+    ++s.nesting_depth;
+    const Step r =
+        check && needs_fresh_segment(s.stack_window)
+            ? detail::call_on_fresh_segment(s.stack_window, [&] { return Body(f, n, ret); })
+            : Body(f, n, ret);
+    if (s.nesting_depth > 0) --s.nesting_depth;
+    if (!r) [[unlikely]]
+        return stamped_failure(f, r, n.stmt);
     return r;
 }
 
