@@ -436,6 +436,15 @@ const ENode* compile_binop(Compiler& c, const ast::BinOp* b);
 // its operations (`t.ops`, for the caller to charge) the operation limit; false for the
 // general evaluation.
 bool arith_tree_value(Frame& f, const ArithTree& t, Value& out);
+// The shapes of tree run without the step loop: two operands compared (`a.x == K.y`), and one
+// operand and a binary step reading the other (`a op b`).
+enum class TreeShape : std::uint8_t { General, Compare2, Binary2 };
+TreeShape tree_shape(const ArithTree& t);
+// A Compare2 tree decided as arith_tree_value decides it: 1 or 0, or -1 for the general
+// evaluation.
+int arith_compare2(Frame& f, const ArithTree& t);
+// A Binary2 tree's value as arith_tree_value computes it.
+bool arith_binary2(Frame& f, const ArithTree& t, Value& out);
 const ENode* compile_unary(Compiler& c, const ast::UnaryOp* u);
 const ENode* compile_compare(Compiler& c, const ast::Compare* cmp);
 const ENode* compile_boolop(Compiler& c, const ast::BoolOp* b);
@@ -508,9 +517,10 @@ const SNode* compile_import(Compiler& c, const ast::Stmt* s); // import, from ..
 }
 
 // eval_expr's entry to a node with operands: one operation, the nesting limit, the native
-// stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.
+// stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs. The
+// body answers a value, or a marked outcome where its node answers in a register.
 template <typename F>
-inline Result<Value> nested(Frame& f, F&& body) {
+inline std::invoke_result_t<F> nested(Frame& f, F&& body) {
     state::InterpreterState& s = *f.state;
     QV_TRY(s.increment_ops());
     if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
