@@ -1,7 +1,7 @@
 // Simple statements: assignments, expression statements, return, pass, break, continue, and
 // the statements the tree-walker runs.
 #include "eval/arith_fast.hpp"
-#include "eval/attribute_cache.hpp"
+#include "eval/attribute_store.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
@@ -215,8 +215,7 @@ Step assign_attribute_leaf(Frame& f, const SNode& n, Value& ret) {
         if (const Value* given = stored_leaf<L>(f, *n.e)) [[likely]] {
             auto& inst = *object.as<value::InstanceObject>();
             const Attribute* a = n.stmt->as<Assign>()->targets[0]->as<Attribute>();
-            Value v = *given;
-            if (site_store_at_once(inst, a, v, s.heap)) [[likely]] {
+            if (site_store_at_once(inst, a, *given, s.heap)) [[likely]] {
                 s.ops += ops;
                 return Flow::Next;
             }
