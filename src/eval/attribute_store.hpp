@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "eval/attribute_cache.hpp"
@@ -22,10 +23,11 @@ template <typename V>
 site_append_at_once(value::InstanceObject& inst, const ast::Attribute* site,
                     const ast::AttributeCache::Way& way, V&& v, value::Heap& heap) {
     value::AttrMap& map = inst.attrs;
-    const int charge = quick_charge(v);
-    if (charge < 0 || way.name_size == 0 || !map.has_room_at(way.offset) ||
-        map.may_hold(site->attr) || inst.heap_tag != heap.tag())
+    if (!map.has_room_at(way.offset) || map.may_hold(site->attr) || way.name_size == 0 ||
+        inst.heap_tag != heap.tag())
         return false;
+    const int charge = quick_charge(v);
+    if (charge < 0) return false;
     const std::uint64_t bytes = static_cast<std::uint64_t>(charge) + way.name_size - 1;
     const std::uint64_t accounted = heap.accounted(), limit = heap.limit();
     if (inst.charged() + bytes > value::Object::MAX_CHARGE || accounted > limit ||
@@ -33,6 +35,10 @@ site_append_at_once(value::InstanceObject& inst, const ast::Attribute* site,
         return false;
     (void)heap.charge(bytes);
     inst.set_charged(inst.charged() + bytes);
+    // has_room_at saw room: the append never grows the buffer.
+    const auto& entries = map.entries();
+    if (std::to_address(entries.end()) == entries.data() + entries.capacity())
+        __builtin_unreachable();
     map.append_in_room(site->attr, std::forward<V>(v));
     return true;
 }
