@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "eval/arith_fast.hpp"
-#include "eval/attribute_cache.hpp"
+#include "eval/attribute_store.hpp"
 #include "eval/compiled/unpack.hpp"
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
@@ -244,8 +244,7 @@ Step assign_attribute_leaf(Frame& f, const SNode& n, Value& ret) {
         if (const Value* given = stored_leaf<L>(f, *n.e)) [[likely]] {
             auto& inst = *object.as<value::InstanceObject>();
             const Attribute* a = n.stmt->as<Assign>()->targets[0]->as<Attribute>();
-            Value v = *given;
-            if (site_store_at_once(inst, a, v, s.heap)) [[likely]] {
+            if (site_store_at_once(inst, a, *given, s.heap)) [[likely]] {
                 s.ops += ops;
                 return Flow::Next;
             }
@@ -301,7 +300,9 @@ Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
     auto r = [&]() -> Result<void> {
         const AugAssign* a = n.stmt->as<AugAssign>();
         const Attribute* at = a->target->as<Attribute>();
-        Value object = QV_TRY(run(f, n.e2));
+        // A local receiver is read in place where the value cannot rebind its slot.
+        Value held;
+        const Value& object = *QV_TRY(read_operand(f, n.e2, held, n.keeps_locals));
         const Value* quick = site_quick_attribute(object, at);
         Value current = quick ? *quick : QV_TRY(site_get_attribute(object, at));
         Value rhs = QV_TRY(run(f, n.e));
@@ -508,9 +509,9 @@ const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
             const Leaf leaf = n.e->leaf != Leaf::Other ? n.e->leaf : operand_leaf(a->value);
             if (const StmtFn leaf_fn = aug_assign_attribute_leaf_of(leaf)) n.run = leaf_fn;
         }
-        n.keeps_locals = t->kind == ExprKind::Subscript &&
-                         !may_rebind_locals(t->as<Subscript>()->slice) &&
-                         !may_rebind_locals(a->value);
+        n.keeps_locals =
+            (t->kind == ExprKind::Attribute || !may_rebind_locals(t->as<Subscript>()->slice)) &&
+            !may_rebind_locals(a->value);
         return &n;
     }
     if (t->kind != ExprKind::Name) return walked_stmt(c, a);
