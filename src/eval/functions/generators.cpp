@@ -5,7 +5,9 @@
 #include "eval/protocol.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -778,6 +780,10 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
     };
     Value set;
     if (into == Gathering::Set) set = QV_TRY(value::make_set());
+    // A short tuple's items wait in place until it is made; a longer one's in `items`.
+    constexpr std::size_t SHORT_TUPLE = 8;
+    Value short_items[SHORT_TUPLE];
+    std::size_t short_count = 0;
     std::vector<Value> items;
     Value item;
     for (;;) {
@@ -792,6 +798,15 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
             QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
             continue;
         }
+        if (into == Gathering::Tuple && items.empty() && short_count < SHORT_TUPLE) {
+            short_items[short_count++] = std::move(item);
+            continue;
+        }
+        if (short_count == SHORT_TUPLE) {
+            items.reserve(2 * SHORT_TUPLE);
+            std::move(short_items, short_items + SHORT_TUPLE, std::back_inserter(items));
+            short_count = 0;
+        }
         // As list() and tuple() gather an iterable they walk.
         if (items.empty()) items.reserve(8);
         items.push_back(std::move(item));
@@ -799,6 +814,8 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
     }
     body_ended();
     if (into == Gathering::Set) return set;
+    if (into == Gathering::Tuple && items.empty())
+        return value::make_tuple_moving(std::span<Value>(short_items, short_count));
     if (into == Gathering::Tuple) return value::make_tuple(std::move(items));
     return value::make_list(std::move(items));
 }
