@@ -201,9 +201,9 @@ enter_call_node(Frame& f, const ENode& n, Result<Value> (*on_segment)(Frame&, co
     if (fn && n.count == 0) return fn(Args{});
     if (fn && n.count == 1 && positional_count(n) == 1) {
         if (is_generator_expression(n.kids[0])) {
-            if (const functions::Gathering into = functions::gathering_of(fn);
-                into != functions::Gathering::None)
-                return gather_expression(f, *n.kids[0], into);
+            const functions::Gathering into = functions::gathering_of(fn);
+            if (into == functions::Gathering::Driven) return drive_expression(f, *n.kids[0], fn);
+            if (into != functions::Gathering::None) return gather_expression(f, *n.kids[0], into);
         }
         Value held;
         const Value* arg = QV_TRY(argument_of(f, n.kids[0], held));

@@ -472,6 +472,9 @@ inline bool is_generator_expression(const ENode* n) {
     return n->run == generator_expression;
 }
 Result<Value> gather_expression(Frame& f, const ENode& n, functions::Gathering into);
+// The call of builtin `fn`, which only steps its argument, on the generator expression `n`
+// alone, its node's operation and level entered as the argument's.
+Result<Value> drive_expression(Frame& f, const ENode& n, functions::BuiltinFn fn);
 const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
 const ENode* compile_named(Compiler& c, const ast::NamedExpr* e);
 const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);
