@@ -50,7 +50,7 @@ struct ENode {
     const ENode* const* kids = nullptr; // the operands of a chain (comparisons, and/or)
     std::uint32_t count = 0;            // of `kids`
     std::uint32_t slot = 0;  // the local slot of a leaf or of the left operand, a global's symbol
-    std::uint32_t slot2 = 0; // the local slot of the right operand
+    std::uint32_t slot2 = 0; // the local slot of the right operand; a call's positional count
     Value k;                 // an inline constant (int, float, bool, None)
     Leaf leaf = Leaf::Other; // what the node is when it is a leaf
     TestFn test = nullptr;   // its truth decided in place, for a test
