@@ -54,7 +54,7 @@ struct ENode {
     const ENode* right = nullptr;
     Value k;                 // an inline constant (int, float, bool, None)
     std::uint32_t slot = 0;  // the local slot of a leaf or of the left operand, a global's symbol
-    std::uint32_t slot2 = 0; // the local slot of the right operand
+    std::uint32_t slot2 = 0; // the local slot of the right operand; a call's positional count
     std::uint32_t count = 0; // of `kids`
     Leaf leaf = Leaf::Other; // what the node is when it is a leaf
     // No operand after the first rebinds a local slot: a local first operand (a receiver, a
