@@ -64,6 +64,26 @@ struct LeavesCompared {
     static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
 };
 
+// `leaf is None`, `leaf is not True`, ... (`Is` false for `is not`): the identity with an inline
+// None or bool told by the kind and the payload, the comparison's three operations charged at
+// once.
+template <Leaf L, bool Is>
+struct IdentityWithConstant {
+    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
+        state::InterpreterState& s = *f.state;
+        const Value* x = leaf_operand<L>(f, n, false);
+        if (!leaf_operands_found<L, Leaf::Const>(x, &n.k) || !leaves_fit<L, Leaf::Const>(s))
+            return -1;
+        // An unbound slot fails as the read of its name; a pending tool result is resolved.
+        if ((L == Leaf::Local && is_unbound(*x)) || x->is(Kind::LazyProxy)) return -1;
+        s.ops += LEAVES_OPS<L, Leaf::Const>;
+        const bool same =
+            x->kind() == n.k.kind() && (n.k.is_none() || x->bool_value() == n.k.bool_value());
+        return same == Is;
+    }
+    static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
+};
+
 template <typename D>
 [[gnu::always_inline]] inline Truth test_with(Frame& f, const ENode& n) {
     if (const int decided = D::decide(f, n); decided >= 0) return decided != 0;
@@ -162,6 +182,29 @@ StmtFn leaves_handler_of(Leaf r) {
     }
 }
 
+// `leaf is constant` with None, True or False written as the constant; null for others.
+template <template <typename> class Stmt>
+StmtFn identity_handler_of(const Compare* c, Leaf r) {
+    const CmpOp op = c->ops[0];
+    if ((op != CmpOp::Is && op != CmpOp::IsNot) || r != Leaf::Const) return nullptr;
+    const ConstantKind k = c->comparators[0]->as<Constant>()->value_kind;
+    if (k != ConstantKind::None && k != ConstantKind::True && k != ConstantKind::False)
+        return nullptr;
+    const bool is = op == CmpOp::Is;
+    switch (operand_leaf(c->left)) {
+    case Leaf::Local:
+        return is ? Stmt<IdentityWithConstant<Leaf::Local, true>>::run
+                  : Stmt<IdentityWithConstant<Leaf::Local, false>>::run;
+    case Leaf::Global:
+        return is ? Stmt<IdentityWithConstant<Leaf::Global, true>>::run
+                  : Stmt<IdentityWithConstant<Leaf::Global, false>>::run;
+    case Leaf::Attribute:
+        return is ? Stmt<IdentityWithConstant<Leaf::Attribute, true>>::run
+                  : Stmt<IdentityWithConstant<Leaf::Attribute, false>>::run;
+    default: return nullptr;
+    }
+}
+
 // The handler of a statement of kind `Stmt` for the shape of its test: what compile_compare
 // and compile_attribute compile into nodes whose operands the deciders read.
 template <template <typename> class Stmt>
@@ -178,6 +221,7 @@ StmtFn tested_handler(const Expr* test) {
     if (test->kind == ExprKind::Compare && test->as<Compare>()->ops.size == 1) {
         const Compare* c = test->as<Compare>();
         const Leaf r = operand_leaf(c->comparators[0]);
+        if (const StmtFn fn = identity_handler_of<Stmt>(c, r)) return fn;
         StmtFn fn = nullptr;
         switch (operand_leaf(c->left)) {
         case Leaf::Local: fn = leaves_handler_of<Stmt, Leaf::Local>(r); break;
