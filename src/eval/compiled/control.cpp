@@ -1,7 +1,7 @@
 // if, while and for. Their bodies are compiled blocks; break and continue are the flows the
 // blocks answer.
-#include "eval/compiled/decide.hpp"
 #include "eval/compiled/loop_limit.hpp"
+#include "eval/compiled/tested.hpp"
 #include "eval/compiled/unpack.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -31,63 +31,6 @@ namespace {
         return true;
     out = pass && *pass == Flow::Break ? Step(Flow::Next) : pass;
     return false;
-}
-
-// How a test is decided. Each decider answers 1 or 0 with the test's operations charged, or
-// -1 with nothing charged, and then the test's general path runs.
-struct General {
-    [[gnu::always_inline]] static int decide(Frame&, const ENode&) { return -1; }
-    [[gnu::always_inline]] static Truth fallback(Frame& f, const ENode& n) {
-        if (n.test) return n.test(f, n);
-        auto v = run(f, &n);
-        if (!v) [[unlikely]]
-            return fail(std::move(v).error());
-        return truthy(*v);
-    }
-};
-
-// A test of a shape decided in place.
-template <TestShape S>
-struct Shaped {
-    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
-        return decide_shaped(f, n, S);
-    }
-    static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
-};
-
-// A single comparison of two leaves.
-template <Leaf L, Leaf R>
-struct LeavesCompared {
-    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
-        return decide_leaves<L, R>(f, n);
-    }
-    static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
-};
-
-// `leaf is None`, `leaf is not True`, ... (`Is` false for `is not`): the identity with an inline
-// None or bool told by the kind and the payload, the comparison's three operations charged at
-// once.
-template <Leaf L, bool Is>
-struct IdentityWithConstant {
-    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
-        state::InterpreterState& s = *f.state;
-        const Value* x = leaf_operand<L>(f, n, false);
-        if (!leaf_operands_found<L, Leaf::Const>(x, &n.k) || !leaves_fit<L, Leaf::Const>(s))
-            return -1;
-        // An unbound slot fails as the read of its name; a pending tool result is resolved.
-        if ((L == Leaf::Local && is_unbound(*x)) || x->is(Kind::LazyProxy)) return -1;
-        s.ops += LEAVES_OPS<L, Leaf::Const>;
-        const bool same =
-            x->kind() == n.k.kind() && (n.k.is_none() || x->bool_value() == n.k.bool_value());
-        return same == Is;
-    }
-    static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
-};
-
-template <typename D>
-[[gnu::always_inline]] inline Truth test_with(Frame& f, const ENode& n) {
-    if (const int decided = D::decide(f, n); decided >= 0) return decided != 0;
-    return D::fallback(f, n);
 }
 
 template <typename D>
@@ -169,70 +112,6 @@ Step for_items(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
 
 Step for_stmt(Frame& f, const SNode& n, Value& ret) {
     return compound_node<for_body>(f, n, ret);
-}
-
-template <template <typename> class Stmt, Leaf L>
-StmtFn leaves_handler_of(Leaf r) {
-    switch (r) {
-    case Leaf::Local: return Stmt<LeavesCompared<L, Leaf::Local>>::run;
-    case Leaf::Global: return Stmt<LeavesCompared<L, Leaf::Global>>::run;
-    case Leaf::Attribute: return Stmt<LeavesCompared<L, Leaf::Attribute>>::run;
-    case Leaf::Const: return L == Leaf::Const ? nullptr : Stmt<LeavesCompared<L, Leaf::Const>>::run;
-    default: return nullptr;
-    }
-}
-
-// `leaf is constant` with None, True or False written as the constant; null for others.
-template <template <typename> class Stmt>
-StmtFn identity_handler_of(const Compare* c, Leaf r) {
-    const CmpOp op = c->ops[0];
-    if ((op != CmpOp::Is && op != CmpOp::IsNot) || r != Leaf::Const) return nullptr;
-    const ConstantKind k = c->comparators[0]->as<Constant>()->value_kind;
-    if (k != ConstantKind::None && k != ConstantKind::True && k != ConstantKind::False)
-        return nullptr;
-    const bool is = op == CmpOp::Is;
-    switch (operand_leaf(c->left)) {
-    case Leaf::Local:
-        return is ? Stmt<IdentityWithConstant<Leaf::Local, true>>::run
-                  : Stmt<IdentityWithConstant<Leaf::Local, false>>::run;
-    case Leaf::Global:
-        return is ? Stmt<IdentityWithConstant<Leaf::Global, true>>::run
-                  : Stmt<IdentityWithConstant<Leaf::Global, false>>::run;
-    case Leaf::Attribute:
-        return is ? Stmt<IdentityWithConstant<Leaf::Attribute, true>>::run
-                  : Stmt<IdentityWithConstant<Leaf::Attribute, false>>::run;
-    default: return nullptr;
-    }
-}
-
-// The handler of a statement of kind `Stmt` for the shape of its test: what compile_compare
-// and compile_attribute compile into nodes whose operands the deciders read.
-template <template <typename> class Stmt>
-StmtFn tested_handler(const Expr* test) {
-    switch (test_shape(test)) {
-    case TestShape::Local: return Stmt<Shaped<TestShape::Local>>::run;
-    case TestShape::Global: return Stmt<Shaped<TestShape::Global>>::run;
-    case TestShape::Attribute: return Stmt<Shaped<TestShape::Attribute>>::run;
-    case TestShape::Const: return Stmt<Shaped<TestShape::Const>>::run;
-    case TestShape::NotLocal: return Stmt<Shaped<TestShape::NotLocal>>::run;
-    case TestShape::NotAttribute: return Stmt<Shaped<TestShape::NotAttribute>>::run;
-    default: break;
-    }
-    if (test->kind == ExprKind::Compare && test->as<Compare>()->ops.size == 1) {
-        const Compare* c = test->as<Compare>();
-        const Leaf r = operand_leaf(c->comparators[0]);
-        if (const StmtFn fn = identity_handler_of<Stmt>(c, r)) return fn;
-        StmtFn fn = nullptr;
-        switch (operand_leaf(c->left)) {
-        case Leaf::Local: fn = leaves_handler_of<Stmt, Leaf::Local>(r); break;
-        case Leaf::Global: fn = leaves_handler_of<Stmt, Leaf::Global>(r); break;
-        case Leaf::Attribute: fn = leaves_handler_of<Stmt, Leaf::Attribute>(r); break;
-        case Leaf::Const: fn = leaves_handler_of<Stmt, Leaf::Const>(r); break;
-        default: break;
-        }
-        if (fn) return fn;
-    }
-    return Stmt<General>::run;
 }
 
 template <typename D>
