@@ -103,7 +103,11 @@ Step for_items(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
     while (QV_TRY(walk.next(item))) {
         if (n.local_target)
             f.locals[n.slot] = std::move(item);
-        else if (!n.slots || !store_slots(f, n, item))
+        else if (n.slots && store_slots(f, n, item))
+            // Unpacked, the item is let go before the next step, which may then reuse it (the
+            // tuple of enumerate and zip), as CPython's loop lets it go.
+            item = Value();
+        else
             QV_TRY(store_target(f, n, target, std::move(item)));
         if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
     }
