@@ -301,11 +301,12 @@ struct SNode {
     const Block* blocks = nullptr;     // the case bodies of a match statement
 };
 
+// A failure leaves the block pending, as the statement left it.
 [[gnu::always_inline]] inline Step run_block(Frame& f, const Block& b, Value& ret) {
     for (std::uint32_t i = 0; i < b.size; ++i) {
         const SNode& s = *b.stmts[i];
-        const Flow flow = QV_TRY(s.run(f, s, ret));
-        if (flow != Flow::Next) return flow;
+        if (const Step r = s.run(f, s, ret); !r.is(Flow::Next)) [[unlikely]]
+            return r;
     }
     return Flow::Next;
 }
