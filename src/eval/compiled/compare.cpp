@@ -241,24 +241,6 @@ Truth test_tree(Frame& f, const ENode& n) {
     return test_one(f, n);
 }
 
-// compare_tree and test_tree for a tree of two operands compared.
-Result<Value> compare_tree2(Frame& f, const ENode& n) {
-    if (const int decided = arith_compare2(f, *n.tree); decided >= 0) [[likely]] {
-        QV_TRY(f.state->charge_ops(n.tree->ops));
-        return Value::from_bool(decided);
-    }
-    return compare_one(f, n);
-}
-
-Truth test_tree2(Frame& f, const ENode& n) {
-    if (const int decided = arith_compare2(f, *n.tree); decided >= 0) [[likely]] {
-        if (auto charged = f.state->charge_ops(n.tree->ops); !charged) [[unlikely]]
-            return fail(std::move(charged).error());
-        return decided != 0;
-    }
-    return test_one(f, n);
-}
-
 template <Leaf L, Leaf R>
 constexpr std::pair<ExprFn, TestFn> LEAVES{compare_leaves<L, R>, test_leaves<L, R>};
 
@@ -360,6 +342,10 @@ Truth test_compare_one(Frame& f, const ENode& n) {
     return test_one(f, n);
 }
 
+Result<Value> compare_one_general(Frame& f, const ENode& n) {
+    return compare_one(f, n);
+}
+
 const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     const ENode* left = c.expr(cmp->left);
     const ENode* const* rest = c.list(cmp->comparators);
@@ -380,9 +366,11 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
             fn = identity_constant;
             test = test_identity_constant;
         } else if ((tree = c.arith_tree(cmp))) {
-            const bool two = tree_shape(*tree) == TreeShape::Compare2;
-            fn = two ? compare_tree2 : compare_tree;
-            test = two ? test_tree2 : test_tree;
+            const auto two = tree_shape(*tree) == TreeShape::Compare2
+                                 ? compare2_handlers(*tree)
+                                 : std::pair<ExprFn, TestFn>{compare_tree, test_tree};
+            fn = two.first;
+            test = two.second;
         } else if (const auto shaped = shaped_handlers(cmp->ops[0], rest[0]->leaf); shaped.first) {
             fn = shaped.first;
             test = shaped.second;

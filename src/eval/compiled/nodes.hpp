@@ -428,9 +428,11 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out);
 // operand and a binary step reading the other (`a op b`).
 enum class TreeShape : std::uint8_t { General, Compare2, Binary2 };
 TreeShape tree_shape(const ArithTree& t);
-// A Compare2 tree decided as arith_tree_value decides it: 1 or 0, or -1 for the general
-// evaluation.
-int arith_compare2(Frame& f, const ArithTree& t);
+// The value and test handlers of a comparison node whose tree is a Compare2, chosen by how its
+// two operands are read.
+std::pair<ExprFn, TestFn> compare2_handlers(const ArithTree& t);
+// A single comparison on its general path: for handlers that could not decide it at once.
+Result<Value> compare_one_general(Frame& f, const ENode& n);
 // A Binary2 tree's value as arith_tree_value computes it.
 bool arith_binary2(Frame& f, const ArithTree& t, Value& out);
 const ENode* compile_unary(Compiler& c, const ast::UnaryOp* u);
