@@ -34,37 +34,14 @@ Result<Value> compare(Frame& f, const ENode& n) {
         });
 }
 
-// The value of an operand as run() gives it, a pending tool result left as it is: a bound local
-// slot or an inline constant read in place (charged as its read), else the value evaluated
-// into `holder`.
-[[gnu::always_inline]] inline Result<const Value*> operand(Frame& f, const ENode* n, Value& holder,
-                                                           bool in_place) {
-    if (in_place && n->leaf == Leaf::Local) {
-        state::InterpreterState& s = *f.state;
-        const Value& v = f.locals[n->slot];
-        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
-            ++s.ops;
-            return &v;
-        }
-    } else if (n->leaf == Leaf::Const) {
-        state::InterpreterState& s = *f.state;
-        if (s.ops + 1 < s.ops_check_at) [[likely]] {
-            ++s.ops;
-            return &n->k;
-        }
-    }
-    holder = QV_TRY(run(f, n));
-    return &holder;
-}
-
 // A single comparison: scalars decided in place, the rest by compare_op. The operands are read in
 // place where nothing evaluated after them can rebind their slots.
 [[gnu::always_inline]] inline Result<Value> compare_one_body(Frame& f, const ENode& n) {
     const CmpOp op = n.expr->as<Compare>()->ops[0];
     const ENode* r = n.kids[0];
     Value held_left, held_right;
-    const Value* left = QV_TRY(operand(f, n.left, held_left, r->leaf != Leaf::Other));
-    const Value* right = QV_TRY(operand(f, r, held_right, true));
+    const Value* left = QV_TRY(operand_as_run(f, n.left, held_left, r->leaf != Leaf::Other));
+    const Value* right = QV_TRY(operand_as_run(f, r, held_right, true));
     if (const int decided = decide_charged(*f.state, op, *left, *right); decided >= 0)
         return Value::from_bool(decided);
     return compare_op(op, *left, *right);
@@ -91,7 +68,7 @@ template <Leaf R>
                                                            const Value*& left, const Value*& right,
                                                            Value& held_left, Value& held_right) {
     const ENode* r = n.kids[0];
-    left = QV_TRY(operand(f, n.left, held_left, R != Leaf::Other));
+    left = QV_TRY(operand_as_run(f, n.left, held_left, R != Leaf::Other));
     state::InterpreterState& s = *f.state;
     right = nullptr;
     if (s.ops + 1 < s.ops_check_at) [[likely]] {

@@ -217,6 +217,29 @@ read_operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
     return read_into(f, n, holder);
 }
 
+// The value of an operand as run() gives it, a pending tool result left as it is: a bound local
+// slot or an inline constant read in place (charged as its read), else the value evaluated
+// into `holder`.
+[[gnu::always_inline]] inline Result<const Value*> operand_as_run(Frame& f, const ENode* n,
+                                                                  Value& holder, bool in_place) {
+    if (in_place && n->leaf == Leaf::Local) {
+        state::InterpreterState& s = *f.state;
+        const Value& v = f.locals[n->slot];
+        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &v;
+        }
+    } else if (n->leaf == Leaf::Const) {
+        state::InterpreterState& s = *f.state;
+        if (s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &n->k;
+        }
+    }
+    holder = QV_TRY(run(f, n));
+    return &holder;
+}
+
 // The truth of a node's value, as `if` and `while` test it.
 inline Truth run_test(Frame& f, const ENode* n) {
     if (n->test) return n->test(f, *n);
