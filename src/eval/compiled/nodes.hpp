@@ -21,6 +21,7 @@
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/operators.hpp"
+#include "objects/list_body.hpp"
 #include "runtime/stack.hpp"
 #include "tools/resolver.hpp"
 
@@ -238,6 +239,27 @@ read_operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
     }
     holder = QV_TRY(run(f, n));
     return &holder;
+}
+
+// The place of `container[key]` for a list and an int key within it, as list item reads and
+// stores find it; null for other containers and keys.
+[[gnu::always_inline]] inline Value* list_place(const Value& container, const Value& key) {
+    if (!container.is(Kind::List) || !key.is(Kind::Int)) return nullptr;
+    auto& items = value::list_body(container)->items;
+    const std::int64_t size = static_cast<std::int64_t>(items.size());
+    std::int64_t i = key.int_value();
+    if (i < 0) i += size;
+    if (i < 0 || i >= size) return nullptr;
+    return &items[static_cast<std::size_t>(i)];
+}
+
+// Stores an int or a float over an int or a float at `place`, which changes no charge and
+// releases nothing (as list_set stores it); false for other values.
+[[gnu::always_inline]] inline bool store_number_over_number(Value* place, const Value& v) {
+    const auto number = [](const Value& x) { return x.is(Kind::Int) || x.is(Kind::Float); };
+    if (!place || !number(*place) || !number(v)) return false;
+    *place = v;
+    return true;
 }
 
 // The truth of a node's value, as `if` and `while` test it.
