@@ -459,13 +459,15 @@ const ArithTree* Compiler::arith_tree(const Expr* e) {
     if (!(e->kind == ExprKind::Compare ? gather_compare(g, e, levels) : gather(g, e, levels)) ||
         !g.reads)
         return nullptr;
-    auto steps = std::make_unique<TreeStep[]>(g.count);
-    std::copy(g.steps, g.steps + g.count, steps.get());
-    ArithTree& t =
-        store_.trees.emplace_back(ArithTree{steps.get(), static_cast<std::uint32_t>(g.count), g.ops,
-                                            levels, e->kind == ExprKind::Subscript});
-    store_.tree_steps.push_back(std::move(steps));
-    return &t;
+    // The steps follow their tree in the arena.
+    auto* t = static_cast<ArithTree*>(store_.arena.allocate(sizeof(ArithTree), alignof(ArithTree)));
+    auto* steps = static_cast<TreeStep*>(
+        store_.arena.allocate(sizeof(TreeStep) * g.count, alignof(TreeStep)));
+    std::uninitialized_copy_n(g.steps, g.count, steps);
+    ::new (t) ArithTree{steps, static_cast<std::uint32_t>(g.count), g.ops, levels,
+                        e->kind == ExprKind::Subscript};
+    store_.trees.push_back(t);
+    return t;
 }
 
 TreeShape tree_shape(const ArithTree& t) {

@@ -291,20 +291,16 @@ Result<Value> boolop(Frame& f, const ENode& n) {
 // form would ask the chosen operand's truth again); the node's operation and level charged as
 // boolop() charges them.
 Truth test_boolop(Frame& f, const ENode& n) {
-    auto v = nested(
-        f, QV_NODE_BODY {
-            const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
-            bool t = false;
-            for (std::uint32_t i = 0; i < n.count; ++i) {
-                const int decided = decide_shaped(f, *n.kids[i], operand_shape(n, i));
-                t = decided >= 0 ? decided != 0 : QV_TRY(run_test(f, n.kids[i]));
-                if (is_and ? !t : t) break;
-            }
-            return Value::from_bool(t);
-        });
-    if (!v) [[unlikely]]
-        return fail(std::move(v).error());
-    return v->bool_value();
+    return nested_test(f, [&]() -> Truth {
+        const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
+        bool t = false;
+        for (std::uint32_t i = 0; i < n.count; ++i) {
+            const int decided = decide_shaped(f, *n.kids[i], operand_shape(n, i));
+            t = decided >= 0 ? decided != 0 : QV_TRY(run_test(f, n.kids[i]));
+            if (is_and ? !t : t) break;
+        }
+        return t;
+    });
 }
 
 // None, True or False written as the right operand.
