@@ -34,37 +34,14 @@ Result<Value> compare(Frame& f, const ENode& n) {
         });
 }
 
-// The value of an operand as run() gives it, a pending tool result left as it is: a bound local
-// slot or an inline constant read in place (charged as its read), else the value evaluated
-// into `holder`.
-[[gnu::always_inline]] inline Result<const Value*> operand(Frame& f, const ENode* n, Value& holder,
-                                                           bool in_place) {
-    if (in_place && n->leaf == Leaf::Local) {
-        state::InterpreterState& s = *f.state;
-        const Value& v = f.locals[n->slot];
-        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
-            ++s.ops;
-            return &v;
-        }
-    } else if (n->leaf == Leaf::Const) {
-        state::InterpreterState& s = *f.state;
-        if (s.ops + 1 < s.ops_check_at) [[likely]] {
-            ++s.ops;
-            return &n->k;
-        }
-    }
-    holder = QV_TRY(run(f, n));
-    return &holder;
-}
-
 // A single comparison: scalars decided in place, the rest by compare_op. The operands are read in
 // place where nothing evaluated after them can rebind their slots.
 [[gnu::always_inline]] inline Result<Value> compare_one_body(Frame& f, const ENode& n) {
     const CmpOp op = n.expr->as<Compare>()->ops[0];
     const ENode* r = n.kids[0];
     Value held_left, held_right;
-    const Value* left = QV_TRY(operand(f, n.left, held_left, r->leaf != Leaf::Other));
-    const Value* right = QV_TRY(operand(f, r, held_right, true));
+    const Value* left = QV_TRY(operand_as_run(f, n.left, held_left, r->leaf != Leaf::Other));
+    const Value* right = QV_TRY(operand_as_run(f, r, held_right, true));
     if (const int decided = decide_charged(*f.state, op, *left, *right); decided >= 0)
         return Value::from_bool(decided);
     return compare_op(op, *left, *right);
@@ -91,7 +68,7 @@ template <Leaf R>
                                                            const Value*& left, const Value*& right,
                                                            Value& held_left, Value& held_right) {
     const ENode* r = n.kids[0];
-    left = QV_TRY(operand(f, n.left, held_left, R != Leaf::Other));
+    left = QV_TRY(operand_as_run(f, n.left, held_left, R != Leaf::Other));
     state::InterpreterState& s = *f.state;
     right = nullptr;
     if (s.ops + 1 < s.ops_check_at) [[likely]] {
@@ -237,24 +214,6 @@ Truth test_tree(Frame& f, const ENode& n) {
         if (auto charged = f.state->charge_ops(n.tree->ops); !charged) [[unlikely]]
             return fail(std::move(charged).error());
         return v.bool_value();
-    }
-    return test_one(f, n);
-}
-
-// compare_tree and test_tree for a tree of two operands compared.
-Result<Value> compare_tree2(Frame& f, const ENode& n) {
-    if (const int decided = arith_compare2(f, *n.tree); decided >= 0) [[likely]] {
-        QV_TRY(f.state->charge_ops(n.tree->ops));
-        return Value::from_bool(decided);
-    }
-    return compare_one(f, n);
-}
-
-Truth test_tree2(Frame& f, const ENode& n) {
-    if (const int decided = arith_compare2(f, *n.tree); decided >= 0) [[likely]] {
-        if (auto charged = f.state->charge_ops(n.tree->ops); !charged) [[unlikely]]
-            return fail(std::move(charged).error());
-        return decided != 0;
     }
     return test_one(f, n);
 }
@@ -433,6 +392,10 @@ Truth test_compare_one(Frame& f, const ENode& n) {
     return test_one(f, n);
 }
 
+Result<Value> compare_one_general(Frame& f, const ENode& n) {
+    return compare_one(f, n);
+}
+
 const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     const ENode* left = c.expr(cmp->left);
     const ENode* const* rest = c.list(cmp->comparators);
@@ -453,9 +416,11 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
             fn = identity_constant;
             test = test_identity_constant;
         } else if ((tree = c.arith_tree(cmp))) {
-            const bool two = tree_shape(*tree) == TreeShape::Compare2;
-            fn = two ? compare_tree2 : compare_tree;
-            test = two ? test_tree2 : test_tree;
+            const auto two = tree_shape(*tree) == TreeShape::Compare2
+                                 ? compare2_handlers(*tree)
+                                 : std::pair<ExprFn, TestFn>{compare_tree, test_tree};
+            fn = two.first;
+            test = two.second;
         } else if (const auto shaped = shaped_handlers(cmp->ops[0], rest[0]->leaf); shaped.first) {
             fn = shaped.first;
             test = shaped.second;

@@ -280,6 +280,7 @@ Step assign_item(Frame& f, const SNode& n, Value&) {
         Value held_container, held_key;
         const Value* container = QV_TRY(read_operand(f, n.e2, held_container, n.keeps_locals));
         const Value* key = QV_TRY(read_operand(f, n.e3, held_key));
+        if (store_number_over_number(list_place(*container, *key), v)) return {};
         return set_item(*container, *key, std::move(v));
     }();
     if (!r) [[unlikely]]
@@ -372,9 +373,12 @@ Step aug_assign_item(Frame& f, const SNode& n, Value&) {
         Value held_container, held_key;
         const Value* container = QV_TRY(read_operand(f, n.e2, held_container, n.keeps_locals));
         const Value* key = QV_TRY(read_operand(f, n.e3, held_key, n.keeps_locals));
-        Value current = QV_TRY(get_item(*container, *key));
+        const Value* place = list_place(*container, *key);
+        Value current = place ? *place : QV_TRY(get_item(*container, *key));
         Value rhs = QV_TRY(run(f, n.e));
         Value result = QV_TRY(inplace_numbers(n.stmt->as<AugAssign>()->op, current, rhs));
+        // The right side may have resized the list: its place is found again.
+        if (store_number_over_number(list_place(*container, *key), result)) return {};
         return set_item(*container, *key, std::move(result));
     }();
     if (!r) [[unlikely]]
