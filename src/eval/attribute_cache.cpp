@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "eval/attribute_store.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call_frame.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -205,7 +206,7 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
         switch (cache.read) {
         case READ_PLAIN: return *entry;
         case READ_INSTANCE:
-            if (!find_special(*entry, SYM___get__)) return *entry;
+            if (site_held_instance(entry)) return *entry;
             break;
         case READ_STATICMETHOD: return entry->as<value::PropertyObject>()->getter;
         case READ_CLASSMETHOD:
@@ -219,6 +220,11 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
 }
 
 } // namespace
+
+const Value* site_held_instance(const void* entry) {
+    const auto* held = static_cast<const Value*>(entry);
+    return find_special(*held, SYM___get__) ? nullptr : held;
+}
 
 const Value* site_cached_attribute(const Value& object, const ast::Attribute* site) {
     return site_quick_attribute(object, site);
@@ -287,8 +293,15 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
                 *slot = std::move(v);
                 return {};
             }
-            // A new attribute, as on an instance its __init__ is filling.
-            if (!inst.attrs.may_hold(site->attr)) return add_own(inst, site, way, v);
+            // A new attribute, as on an instance its __init__ is filling: added at once where
+            // the site added it last, else by add_own.
+            if (!inst.attrs.may_hold(site->attr)) {
+                value::Heap* heap = value::heap_of(&inst);
+                if (heap && inst.vars.is_none() &&
+                    site_append_at_once(inst, site, way, std::move(v), *heap))
+                    return {};
+                return add_own(inst, site, way, v);
+            }
         }
     }
     return write_slow(object, site, std::move(v));
