@@ -231,8 +231,15 @@ const Value* site_cached_attribute(const Value& object, const ast::Attribute* si
 }
 
 Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
-    if (const Value* v = site_cached_attribute(object, site)) [[likely]]
+    if (const Value* v = site_quick_attribute(object, site)) [[likely]]
         return *v;
+    // A module function the site kept (`math.sqrt(x)`), given without the slow read.
+    if (object.is(Kind::Module) && !object.is_object()) {
+        const ast::AttributeCache::Way* way = site_way(site, object.bits() | MODULE_RECEIVER);
+        if (way && way->read == READ_MODULE_FUNCTION)
+            return Value::static_pair(Kind::ModuleFunction,
+                                      static_cast<const value::StaticNames*>(way->entry));
+    }
     return read_slow(object, site);
 }
 
