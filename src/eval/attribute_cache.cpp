@@ -96,7 +96,8 @@ std::uint8_t read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way&
     case Kind::Property: return is_plain_property(cls, *entry) ? READ_PROPERTY : READ_GENERAL;
     case Kind::LruCache:
     case Kind::BuiltinTypeMethod:
-    case Kind::Super: // an unbound super binds to the instance
+    case Kind::BoundMethod: // `__hash__ = object.__hash__` binds to the instance
+    case Kind::Super:       // an unbound super binds to the instance
     case Kind::Instance: return READ_GENERAL;
     default: return READ_PLAIN;
     }

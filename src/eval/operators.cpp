@@ -230,10 +230,10 @@ Result<bool> contains(const Value& container, const Value& needle) {
     if (container.is(Kind::Instance) ||
         (container.is(Kind::Class) && find_dunder(container, SYM___contains__)))
         return user_contains(container, needle);
-    // A substring test reads a str or bytes subclass value as its text.
+    // A substring test reads a bytes subclass value as its bytes (a str one the builtin layer
+    // reads itself, naming the needle's class when it holds no text).
     if (const Value* body = builtin_body(needle);
-        body &&
-        (container.is(Kind::String) || container.is(Kind::Bytes) || container.is(Kind::ByteArray)))
+        body && (container.is(Kind::Bytes) || container.is(Kind::ByteArray)))
         return types::contains(container, *body);
     if (is_flag(container)) return flag_contains(container, needle);
     // An enum class holds its own members; CPython 3.11 refuses values that are no members.

@@ -66,6 +66,20 @@ template <TreeStep::What W>
     }
 }
 
+// The operand of kind `what` (a step's own or the one its binary step reads) read as the step
+// loop reads it.
+[[gnu::always_inline]] inline bool any_operand(Frame& f, TreeStep::What what, const TreeStep& p,
+                                               Number& out) {
+    switch (what) {
+    case TreeStep::Local: return operand<TreeStep::Local>(f, p, out);
+    case TreeStep::Global: return operand<TreeStep::Global>(f, p, out);
+    case TreeStep::Cell: return operand<TreeStep::Cell>(f, p, out);
+    case TreeStep::Free: return operand<TreeStep::Free>(f, p, out);
+    case TreeStep::Attribute: return operand<TreeStep::Attribute>(f, p, out);
+    default: return operand<TreeStep::Number>(f, p, out);
+    }
+}
+
 // The container of an Item step: a name's value, or its attribute as an attribute operand
 // reads it; null when not bound or not cached.
 [[gnu::always_inline]] inline const Value* item_container(Frame& f, const TreeStep& p) {
@@ -341,6 +355,15 @@ bool missed(const ArithTree& t) {
     return true;
 }
 
+// Whether the tree may be tried: it has not missed too often, its levels pass no limit and the
+// operation limit falls beyond it (passing a check point is left to the caller's charge).
+[[gnu::always_inline]] inline bool may_try(const state::InterpreterState& s, const ArithTree& t) {
+    if (t.misses >= MAX_MISSES || s.nesting_depth + t.levels > s.limits.max_recursion_depth)
+        return false;
+    return s.ops + t.ops < s.ops_check_at ||
+           (!s.ops_exhausted && s.ops + t.ops < s.limits.max_operations);
+}
+
 } // namespace
 
 const ArithTree* Compiler::arith_tree(const Expr* e) {
@@ -350,24 +373,59 @@ const ArithTree* Compiler::arith_tree(const Expr* e) {
     if (!(e->kind == ExprKind::Compare ? gather_compare(g, e, levels) : gather(g, e, levels)) ||
         !g.reads)
         return nullptr;
-    auto steps = std::make_unique<TreeStep[]>(g.count);
-    std::copy(g.steps, g.steps + g.count, steps.get());
-    ArithTree& t =
-        store_.trees.emplace_back(ArithTree{steps.get(), static_cast<std::uint32_t>(g.count), g.ops,
-                                            levels, e->kind == ExprKind::Subscript});
-    store_.tree_steps.push_back(std::move(steps));
-    return &t;
+    // The steps follow their tree in the arena.
+    auto* t = static_cast<ArithTree*>(store_.arena.allocate(sizeof(ArithTree), alignof(ArithTree)));
+    auto* steps = static_cast<TreeStep*>(
+        store_.arena.allocate(sizeof(TreeStep) * g.count, alignof(TreeStep)));
+    std::uninitialized_copy_n(g.steps, g.count, steps);
+    ::new (t) ArithTree{steps, static_cast<std::uint32_t>(g.count), g.ops, levels,
+                        e->kind == ExprKind::Subscript};
+    store_.trees.push_back(t);
+    return t;
+}
+
+TreeShape tree_shape(const ArithTree& t) {
+    const auto is_operand = [](const TreeStep& p) { return p.what <= TreeStep::Number; };
+    if (t.count == 3 && is_operand(t.steps[0]) && is_operand(t.steps[1]) &&
+        t.steps[2].what == TreeStep::Compare)
+        return TreeShape::Compare2;
+    if (t.count == 2 && is_operand(t.steps[0]) && t.steps[1].what >= TreeStep::BinaryLocal &&
+        t.steps[1].what <= TreeStep::BinaryNumber)
+        return TreeShape::Binary2;
+    return TreeShape::General;
+}
+
+int arith_compare2(Frame& f, const ArithTree& t) {
+    if (!may_try(*f.state, t)) return -1;
+    Number x, y;
+    const int decided = any_operand(f, t.steps[0].what, t.steps[0], x) &&
+                                any_operand(f, t.steps[1].what, t.steps[1], y)
+                            ? compare_numbers(t.steps[2].cmp, x, y)
+                            : -1;
+    if (decided < 0) {
+        missed(t);
+        return -1;
+    }
+    if (t.misses) [[unlikely]]
+        --t.misses;
+    return decided;
+}
+
+bool arith_binary2(Frame& f, const ArithTree& t, Value& out) {
+    state::InterpreterState& s = *f.state;
+    if (!may_try(s, t)) return false;
+    Number x, y;
+    const TreeStep& p = t.steps[1];
+    if (!any_operand(f, t.steps[0].what, t.steps[0], x) ||
+        !any_operand(f, static_cast<TreeStep::What>(p.what - TreeStep::BinaryLocal), p, y) ||
+        !number_binary(p.op, s.heap.max_int_bits, x, y))
+        return missed(t);
+    return computed(t, value_of(x), out);
 }
 
 bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
     state::InterpreterState& s = *f.state;
-    if (t.misses >= MAX_MISSES || s.nesting_depth + t.levels > s.limits.max_recursion_depth)
-        return false;
-    // Passing a check point is left to the caller's charge, unless the operation limit falls
-    // within the tree.
-    if (s.ops + t.ops >= s.ops_check_at &&
-        (s.ops_exhausted || s.ops + t.ops >= s.limits.max_operations)) [[unlikely]]
-        return false;
+    if (!may_try(s, t)) return false;
     const std::uint64_t bits = s.heap.max_int_bits;
     Number stack[MAX_HEIGHT];
     std::size_t top = 0; // the stack's height

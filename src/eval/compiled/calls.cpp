@@ -8,6 +8,7 @@
 
 #include "eval/attribute_cache.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/compiled/function_body.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -58,10 +59,6 @@ private:
     std::size_t count_ = 0;
     std::size_t keyword_count_ = 0;
 };
-
-bool has_tools(const state::InterpreterState& s) {
-    return s.run_tools && !s.run_tools->empty();
-}
 
 // The positional arguments, then the keywords, in the order written; `kids` holds the nodes of
 // both, the keywords' last.
@@ -145,6 +142,37 @@ inline std::uint32_t positional_count(const ENode& n) {
     return v;
 }
 
+// True when the frame of the caller lies outside the stack window and the stack is too low
+// for it: the call must continue on a new segment (as grow_stack decides).
+[[gnu::always_inline]] inline bool must_leave_stack(StackWindow& window) {
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    return (here - window.low >= window.size ||
+            window.mappings != detail::segment_mappings.load(std::memory_order_relaxed)) &&
+           detail::must_grow(window);
+}
+
+// A call node entered as nested() enters a node: one operation, the nesting limit, the native
+// stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.
+// `body` is inlined here; only a stack too low runs the call on a new segment, through
+// `on_segment`, out of line.
+template <typename F>
+[[gnu::always_inline]] inline Result<Value>
+enter_call_node(Frame& f, const ENode& n, Result<Value> (*on_segment)(Frame&, const ENode&),
+                F&& body) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(s.increment_ops());
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return fail(s.recursion_error());
+    struct Level {
+        std::uint32_t& depth;
+        ~Level() { --depth; }
+    } level{s.nesting_depth};
+    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0 && must_leave_stack(s.stack_window))
+        [[unlikely]]
+        return detail::call_on_fresh_segment(s.stack_window, [&] { return on_segment(f, n); });
+    return body();
+}
+
 // A builtin's two or three positional arguments, read without the name nodes' own calls, then
 // its call.
 [[gnu::noinline]] Result<Value> call_builtin_small(Frame& f, const ENode& n, const Value& callee,
@@ -173,9 +201,9 @@ inline std::uint32_t positional_count(const ENode& n) {
     if (fn && n.count == 0) return fn(Args{});
     if (fn && n.count == 1 && positional_count(n) == 1) {
         if (is_generator_expression(n.kids[0])) {
-            if (const functions::Gathering into = functions::gathering_of(fn);
-                into != functions::Gathering::None)
-                return gather_expression(f, *n.kids[0], into);
+            const functions::Gathering into = functions::gathering_of(fn);
+            if (into == functions::Gathering::Driven) return drive_expression(f, *n.kids[0], fn);
+            if (into != functions::Gathering::None) return gather_expression(f, *n.kids[0], into);
         }
         Value held;
         const Value* arg = QV_TRY(argument_of(f, n.kids[0], held));
@@ -251,7 +279,7 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
     }
     if (positional != n.count) [[unlikely]]
         return run_with_keywords(f, n, call, positional);
-    return call.run();
+    return call.run<run_function>();
 }
 
 // True when a call of `callee` with `given` positional arguments may evaluate its arguments
@@ -285,37 +313,44 @@ Result<Value> construct_in_place(Frame& f, const ENode& n, const Value& cls, Val
     return invoke(*f.state, instance, arguments.args());
 }
 
+// `callee(...)` once entered: the callee read, then called in place when it binds so.
+[[gnu::always_inline]] inline Result<Value> named_call(Frame& f, const ENode& n) {
+    const Value* known = callee_in_place(f, n.left);
+    Value callee = known ? *known : QV_TRY(run(f, n.left));
+    if (in_place(f, callee, positional_count(n)))
+        return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
+    if (callee.is(Kind::BuiltinName)) return call_builtin_function(f, n, callee);
+    if (callee.is(Kind::BoundMethod)) {
+        // A method read before and called now: its function with the receiver first.
+        const auto* m = callee.as<value::BoundMethodObject>();
+        if (in_place(f, m->function, positional_count(n) + 1)) {
+            Value self = m->receiver;
+            return call_in_place(f, n, *m->function.as<value::FunctionObject>(), &self);
+        }
+    }
+    if (callee.is(Kind::Instance)) [[unlikely]]
+        return instance_called(f, n, std::move(callee));
+    if (callee.is(Kind::Class)) {
+        // With keywords, __init__ is called as any function is.
+        if (const Value* init = functions::plain_init(callee);
+            init && n.count == positional_count(n) && in_place(f, *init, n.count + 1))
+            return construct_in_place(f, n, callee, *init);
+    }
+    Arguments arguments;
+    QV_TRY(push_arguments(f, n, arguments));
+    return invoke(*f.state, callee, arguments.args());
+}
+
+[[gnu::noinline]] Result<Value> named_call_on_segment(Frame& f, const ENode& n) {
+    return named_call(f, n);
+}
+
 Result<Value> call_named(Frame& f, const ENode& n) {
-    state::InterpreterState& s = *f.state;
-    if (has_tools(s)) [[unlikely]]
+    if (f.state->run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
-    // The body, with its in-place calls, stays out of line: inlined it costs more than it saves.
-    return nested(f, [&]() -> Result<Value> {
-        const Value* known = callee_in_place(f, n.left);
-        Value callee = known ? *known : QV_TRY(run(f, n.left));
-        if (in_place(f, callee, positional_count(n)))
-            return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
-        if (callee.is(Kind::BuiltinName)) return call_builtin_function(f, n, callee);
-        if (callee.is(Kind::BoundMethod)) {
-            // A method read before and called now: its function with the receiver first.
-            const auto* m = callee.as<value::BoundMethodObject>();
-            if (in_place(f, m->function, positional_count(n) + 1)) {
-                Value self = m->receiver;
-                return call_in_place(f, n, *m->function.as<value::FunctionObject>(), &self);
-            }
-        }
-        if (callee.is(Kind::Instance)) [[unlikely]]
-            return instance_called(f, n, std::move(callee));
-        if (callee.is(Kind::Class)) {
-            // With keywords, __init__ is called as any function is.
-            if (const Value* init = functions::plain_init(callee);
-                init && n.count == positional_count(n) && in_place(f, *init, n.count + 1))
-                return construct_in_place(f, n, callee, *init);
-        }
-        Arguments arguments;
-        QV_TRY(push_arguments(f, n, arguments));
-        return invoke(s, callee, arguments.args());
-    });
+    return enter_call_node(
+        f, n,
+        named_call_on_segment, [&]() __attribute__((always_inline)) { return named_call(f, n); });
 }
 
 // `callee` called with `first` before the arguments.
@@ -406,21 +441,27 @@ Result<Value> call_named(Frame& f, const ENode& n) {
     return call_attribute(f, n, std::move(receiver), a);
 }
 
-// `receiver.name(...)`, as call_on calls it. The attribute is charged as its node, entering no
-// nesting level.
+// `receiver.name(...)` once entered, as call_on calls it. The attribute is charged as its node,
+// entering no nesting level.
+[[gnu::always_inline]] inline Result<Value> method_call(Frame& f, const ENode& n) {
+    const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
+    QV_TRY(f.state->increment_ops());
+    // Arguments that may rebind the receiver's name (:=) have it held.
+    Value held;
+    const Value* read = QV_TRY(read_operand(f, n.left, held, n.keeps_locals));
+    return call_on(f, n, a, read, held);
+}
+
+[[gnu::noinline]] Result<Value> method_call_on_segment(Frame& f, const ENode& n) {
+    return method_call(f, n);
+}
+
 Result<Value> call_method(Frame& f, const ENode& n) {
-    state::InterpreterState& s = *f.state;
-    if (has_tools(s)) [[unlikely]]
+    if (f.state->run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
-    return nested(
-        f, QV_NODE_BODY {
-            const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
-            QV_TRY(s.increment_ops());
-            // Arguments that may rebind the receiver's name (:=) have it held.
-            Value held;
-            const Value* read = QV_TRY(read_operand(f, n.left, held, n.keeps_locals));
-            return call_on(f, n, a, read, held);
-        });
+    return enter_call_node(
+        f, n,
+        method_call_on_segment, [&]() __attribute__((always_inline)) { return method_call(f, n); });
 }
 
 // An operand of `super(C, self)` as it stands, not charged: a bound local slot or a module
@@ -441,7 +482,7 @@ inline const Value* super_operand(Frame& f, const ENode* n) {
 // its value is called on as call_method calls it.
 Result<Value> call_super_of(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
-    if (has_tools(s)) [[unlikely]]
+    if (s.run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(
         f, QV_NODE_BODY {
@@ -483,7 +524,7 @@ Result<Value> call_super_of(Frame& f, const ENode& n) {
 // then calls what the name holds or fails as the super() call nests.
 Result<Value> call_super(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
-    if (has_tools(s)) [[unlikely]]
+    if (s.run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(
         f, QV_NODE_BODY {
@@ -545,7 +586,7 @@ bool plain_arguments(const Call* c) {
 
 Result<Value> call_for_await(Frame& f, const ENode& n, functions::AwaitedCall& awaited) {
     state::InterpreterState& s = *f.state;
-    if (has_tools(s)) [[unlikely]]
+    if (s.run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(f, [&]() -> Result<Value> {
         Value callee = QV_TRY(callee_of(f, n.left));

@@ -82,6 +82,111 @@ Truth test_one(Frame& f, const ENode& n) {
     return truthy(*v);
 }
 
+// The operands of a single comparison whose right operand's node is a leaf of kind R (Other
+// when it is none), read as compare_one_body reads them, except that a module variable is
+// read in place: `right` is then the variable's own value, for the caller to copy before any
+// code can run.
+template <Leaf R>
+[[gnu::always_inline]] inline Result<void> shaped_operands(Frame& f, const ENode& n,
+                                                           const Value*& left, const Value*& right,
+                                                           Value& held_left, Value& held_right) {
+    const ENode* r = n.kids[0];
+    left = QV_TRY(operand(f, n.left, held_left, R != Leaf::Other));
+    state::InterpreterState& s = *f.state;
+    right = nullptr;
+    if (s.ops + 1 < s.ops_check_at) [[likely]] {
+        if constexpr (R == Leaf::Local) {
+            if (const Value& v = f.locals[r->slot]; !is_unbound(v)) right = &v;
+        } else if constexpr (R == Leaf::Const) {
+            right = &r->k;
+        } else if constexpr (R == Leaf::Global) {
+            right = globals_of(f).find(Symbol{r->slot});
+        }
+    }
+    if (right) {
+        ++s.ops;
+        return {};
+    }
+    held_right = QV_TRY(run(f, r));
+    right = &held_right;
+    return {};
+}
+
+// The right operand as compare_op may see it: a module variable read in place is copied, as
+// the code compare_op runs may rebind it.
+template <Leaf R>
+[[gnu::always_inline]] inline const Value& kept_right(const Value* right, Value& held_right) {
+    if constexpr (R == Leaf::Global) {
+        if (right != &held_right) held_right = *right;
+        return held_right;
+    }
+    return *right;
+}
+
+// A single comparison whose operator and right operand's kind the compiler knew: decided in
+// place as compare_one decides it, with no switch on the operator and the right operand read
+// by its kind.
+template <CmpOp Op, Leaf R>
+Result<Value> compare_shaped(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const Value *left, *right;
+            Value held_left, held_right;
+            QV_TRY(shaped_operands<R>(f, n, left, right, held_left, held_right));
+            if (const int decided = decide_charged(*f.state, Op, *left, *right); decided >= 0)
+                return Value::from_bool(decided);
+            return compare_op(Op, *left, kept_right<R>(right, held_right));
+        });
+}
+
+// compare_shaped as a test: a decided comparison answers its truth in a register; the value
+// of compare_op has its truth asked after the node's level is left, as test_one asks it.
+template <CmpOp Op, Leaf R>
+Truth test_shaped(Frame& f, const ENode& n) {
+    constexpr std::uint8_t GENERAL = 2;
+    Value general;
+    Marked<std::uint8_t> m = nested(
+        f, [&]() __attribute__((always_inline))->Marked<std::uint8_t> {
+            const Value *left, *right;
+            Value held_left, held_right;
+            QV_TRY(shaped_operands<R>(f, n, left, right, held_left, held_right));
+            if (const int decided = decide_charged(*f.state, Op, *left, *right); decided >= 0)
+                return static_cast<std::uint8_t>(decided);
+            general = QV_TRY(compare_op(Op, *left, kept_right<R>(right, held_right)));
+            return GENERAL;
+        });
+    if (!m) [[unlikely]]
+        return fail(std::move(m).error());
+    if (*m != GENERAL) return *m != 0;
+    return truthy(general);
+}
+
+template <CmpOp Op>
+std::pair<ExprFn, TestFn> shaped_of(Leaf r) {
+    switch (r) {
+    case Leaf::Local: return {compare_shaped<Op, Leaf::Local>, test_shaped<Op, Leaf::Local>};
+    case Leaf::Const: return {compare_shaped<Op, Leaf::Const>, test_shaped<Op, Leaf::Const>};
+    case Leaf::Global: return {compare_shaped<Op, Leaf::Global>, test_shaped<Op, Leaf::Global>};
+    default: return {compare_shaped<Op, Leaf::Other>, test_shaped<Op, Leaf::Other>};
+    }
+}
+
+// The handlers of a single comparison by its operator and the leaf kind of its right operand's
+// node; none for identities, which compare_one decides.
+std::pair<ExprFn, TestFn> shaped_handlers(CmpOp op, Leaf r) {
+    switch (op) {
+    case CmpOp::Eq: return shaped_of<CmpOp::Eq>(r);
+    case CmpOp::NotEq: return shaped_of<CmpOp::NotEq>(r);
+    case CmpOp::Lt: return shaped_of<CmpOp::Lt>(r);
+    case CmpOp::LtE: return shaped_of<CmpOp::LtE>(r);
+    case CmpOp::Gt: return shaped_of<CmpOp::Gt>(r);
+    case CmpOp::GtE: return shaped_of<CmpOp::GtE>(r);
+    case CmpOp::In: return shaped_of<CmpOp::In>(r);
+    case CmpOp::NotIn: return shaped_of<CmpOp::NotIn>(r);
+    default: return {};
+    }
+}
+
 template <Leaf L, Leaf R>
 Result<Value> compare_leaves(Frame& f, const ENode& n) {
     if (const int decided = decide_leaves<L, R>(f, n); decided >= 0)
@@ -132,6 +237,24 @@ Truth test_tree(Frame& f, const ENode& n) {
         if (auto charged = f.state->charge_ops(n.tree->ops); !charged) [[unlikely]]
             return fail(std::move(charged).error());
         return v.bool_value();
+    }
+    return test_one(f, n);
+}
+
+// compare_tree and test_tree for a tree of two operands compared.
+Result<Value> compare_tree2(Frame& f, const ENode& n) {
+    if (const int decided = arith_compare2(f, *n.tree); decided >= 0) [[likely]] {
+        QV_TRY(f.state->charge_ops(n.tree->ops));
+        return Value::from_bool(decided);
+    }
+    return compare_one(f, n);
+}
+
+Truth test_tree2(Frame& f, const ENode& n) {
+    if (const int decided = arith_compare2(f, *n.tree); decided >= 0) [[likely]] {
+        if (auto charged = f.state->charge_ops(n.tree->ops); !charged) [[unlikely]]
+            return fail(std::move(charged).error());
+        return decided != 0;
     }
     return test_one(f, n);
 }
@@ -209,20 +332,16 @@ Result<Value> boolop(Frame& f, const ENode& n) {
 // form would ask the chosen operand's truth again); the node's operation and level charged as
 // boolop() charges them.
 Truth test_boolop(Frame& f, const ENode& n) {
-    auto v = nested(
-        f, QV_NODE_BODY {
-            const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
-            bool t = false;
-            for (std::uint32_t i = 0; i < n.count; ++i) {
-                const int decided = decide_shaped(f, *n.kids[i], operand_shape(n, i));
-                t = decided >= 0 ? decided != 0 : QV_TRY(run_test(f, n.kids[i]));
-                if (is_and ? !t : t) break;
-            }
-            return Value::from_bool(t);
-        });
-    if (!v) [[unlikely]]
-        return fail(std::move(v).error());
-    return v->bool_value();
+    return nested_test(f, [&]() -> Truth {
+        const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
+        bool t = false;
+        for (std::uint32_t i = 0; i < n.count; ++i) {
+            const int decided = decide_shaped(f, *n.kids[i], operand_shape(n, i));
+            t = decided >= 0 ? decided != 0 : QV_TRY(run_test(f, n.kids[i]));
+            if (is_and ? !t : t) break;
+        }
+        return t;
+    });
 }
 
 // None, True or False written as the right operand.
@@ -243,6 +362,7 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     ExprFn fn = compare;
     TestFn test = nullptr;
     const ArithTree* tree = nullptr;
+    bool on_leaves = false;
     if (cmp->ops.size == 1) {
         fn = compare_one;
         test = test_one;
@@ -250,13 +370,18 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
         if (const auto leaves = leaves_handlers(l, r); leaves.first) {
             fn = leaves.first;
             test = leaves.second;
+            on_leaves = true;
         } else if ((cmp->ops[0] == CmpOp::Is || cmp->ops[0] == CmpOp::IsNot) && r == Leaf::Const &&
                    identity_constant_operand(cmp->comparators[0])) {
             fn = identity_constant;
             test = test_identity_constant;
         } else if ((tree = c.arith_tree(cmp))) {
-            fn = compare_tree;
-            test = test_tree;
+            const bool two = tree_shape(*tree) == TreeShape::Compare2;
+            fn = two ? compare_tree2 : compare_tree;
+            test = two ? test_tree2 : test_tree;
+        } else if (const auto shaped = shaped_handlers(cmp->ops[0], rest[0]->leaf); shaped.first) {
+            fn = shaped.first;
+            test = shaped.second;
         }
     }
     ENode& n = c.expr_node(fn, cmp);
@@ -267,7 +392,7 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     n.count = cmp->ops.size;
     if (fn == identity_constant) {
         set_leaf(n, cmp->comparators[0], true);
-    } else if (fn != compare && fn != compare_one && fn != compare_tree) {
+    } else if (on_leaves) {
         set_leaf(n, cmp->left, false);
         set_leaf(n, cmp->comparators[0], true);
         n.right = rest[0];

@@ -2,6 +2,7 @@
 // blocks answer.
 #include "eval/compiled/decide.hpp"
 #include "eval/compiled/loop_limit.hpp"
+#include "eval/compiled/unpack.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
@@ -36,7 +37,13 @@ namespace {
 // -1 with nothing charged, and then the test's general path runs.
 struct General {
     [[gnu::always_inline]] static int decide(Frame&, const ENode&) { return -1; }
-    static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
+    [[gnu::always_inline]] static Truth fallback(Frame& f, const ENode& n) {
+        if (n.test) return n.test(f, n);
+        auto v = run(f, &n);
+        if (!v) [[unlikely]]
+            return fail(std::move(v).error());
+        return truthy(*v);
+    }
 };
 
 // A test of a shape decided in place.
@@ -64,26 +71,29 @@ template <typename D>
 }
 
 template <typename D>
+[[gnu::always_inline]] inline Step if_body(Frame& f, const SNode& n, Value& ret) {
+    return run_block(f, QV_TRY(test_with<D>(f, *n.e)) ? n.body : n.orelse, ret);
+}
+
+template <typename D>
 Step if_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(
-        f, n.stmt, QV_STMT_BODY {
-            return run_block(f, QV_TRY(test_with<D>(f, *n.e)) ? n.body : n.orelse, ret);
-        });
+    return compound_node<if_body<D>>(f, n, ret);
+}
+
+template <typename D>
+[[gnu::always_inline]] inline Step while_body(Frame& f, const SNode& n, Value& ret) {
+    const std::uint64_t limit = f.state->limits.max_while_iterations;
+    for (std::uint64_t count = 1;; ++count) {
+        if (count > limit) return fail(while_limit_exceeded(limit));
+        if (!QV_TRY(test_with<D>(f, *n.e))) break;
+        if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
+    }
+    return run_block(f, n.orelse, ret);
 }
 
 template <typename D>
 Step while_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(
-        f, n.stmt, QV_STMT_BODY {
-            const std::uint64_t limit = f.state->limits.max_while_iterations;
-            for (std::uint64_t count = 1;; ++count) {
-                if (count > limit) return fail(while_limit_exceeded(limit));
-                if (!QV_TRY(test_with<D>(f, *n.e))) break;
-                if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out))
-                    return out;
-            }
-            return run_block(f, n.orelse, ret);
-        });
+    return compound_node<while_body<D>>(f, n, ret);
 }
 
 // `for name in range(...)` into a local slot: the ints stepped as the walk of the range steps
@@ -111,35 +121,34 @@ Step for_items(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
         if (i >= items.size()) break;
         if (n.local_target)
             f.locals[n.slot] = items[i];
-        else
+        else if (!n.slots || !store_slots(f, n, items[i]))
             QV_TRY(store_target(f, n, target, items[i]));
         if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
     }
     return run_block(f, n.orelse, ret);
 }
 
+[[gnu::always_inline]] inline Step for_body(Frame& f, const SNode& n, Value& ret) {
+    Value iterable = QV_TRY(run(f, n.e));
+    if (n.local_target && iterable.is(Kind::Range) && !iterable.as<value::RangeObject>()->wide)
+        [[likely]]
+        return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
+    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return for_items(f, n, iterable, ret);
+    Walk walk = QV_TRY(Walk::start(iterable));
+    const Expr* target = n.stmt->as<For>()->target;
+    Value item;
+    while (QV_TRY(walk.next(item))) {
+        if (n.local_target)
+            f.locals[n.slot] = std::move(item);
+        else if (!n.slots || !store_slots(f, n, item))
+            QV_TRY(store_target(f, n, target, std::move(item)));
+        if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
+    }
+    return run_block(f, n.orelse, ret);
+}
+
 Step for_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(
-        f, n.stmt, QV_STMT_BODY {
-            Value iterable = QV_TRY(run(f, n.e));
-            if (n.local_target && iterable.is(Kind::Range) &&
-                !iterable.as<value::RangeObject>()->wide) [[likely]]
-                return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
-            if (iterable.is(Kind::List) || iterable.is(Kind::Tuple))
-                return for_items(f, n, iterable, ret);
-            Walk walk = QV_TRY(Walk::start(iterable));
-            const Expr* target = n.stmt->as<For>()->target;
-            Value item;
-            while (QV_TRY(walk.next(item))) {
-                if (n.local_target)
-                    f.locals[n.slot] = std::move(item);
-                else
-                    QV_TRY(store_target(f, n, target, std::move(item)));
-                if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out))
-                    return out;
-            }
-            return run_block(f, n.orelse, ret);
-        });
+    return compound_node<for_body>(f, n, ret);
 }
 
 template <template <typename> class Stmt, Leaf L>

@@ -1,8 +1,10 @@
 // Simple statements: assignments, expression statements, return, pass, break, continue, and
 // the statements the tree-walker runs.
+#include <algorithm>
+
 #include "eval/arith_fast.hpp"
 #include "eval/attribute_store.hpp"
-#include "eval/compiled/nodes.hpp"
+#include "eval/compiled/unpack.hpp"
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
@@ -169,6 +171,33 @@ Step assign(Frame& f, const SNode& n, Value&) {
         if (auto r = store_target(f, n, t, *v); !r) [[unlikely]]
             return fail(stamped(f, std::move(r).error(), n.stmt));
     return Flow::Next;
+}
+
+// unpack_locals past its common case: the value evaluated, then unpacked into the slots or by
+// the general unpacking.
+[[gnu::noinline]] Step unpack_value(Frame& f, const SNode& n) {
+    Value v;
+    if (Truth read = run_into(f, n.e, v); !read) [[unlikely]]
+        return fail(stamped(f, std::move(read).error(), n.stmt));
+    if (store_slots(f, n, v)) return Flow::Next;
+    if (auto r = assign_target(f, n.stmt->as<Assign>()->targets[0], std::move(v)); !r)
+        return failed_stmt(f, r, n.stmt);
+    return Flow::Next;
+}
+
+// `a, b, ... = value` into local slots. A local value that is not among the targets is read in
+// place (`keeps_locals`): the stores cannot free it.
+Step unpack_locals(Frame& f, const SNode& n, Value&) {
+    state::InterpreterState& s = *f.state;
+    if (const Step entered = enter_step(s); !entered) [[unlikely]]
+        return entered;
+    if (n.keeps_locals && s.ops + 1 < s.ops_check_at) [[likely]] {
+        if (store_slots(f, n, f.locals[n.e->slot])) [[likely]] {
+            ++s.ops;
+            return Flow::Next;
+        }
+    }
+    return unpack_value(f, n);
 }
 
 // `object.name = value` and `container[key] = value`: the value first, then the target's
@@ -428,23 +457,8 @@ void compile_target_parts(Compiler& c, const Expr* t, SNode& n) {
 
 } // namespace
 
-// Stores into slots run no code and change no list, so a list's items are read in place.
 Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v) {
-    if (n.slots && (v.is(Kind::Tuple) || v.is(Kind::List))) {
-        const std::span<const Value> items =
-            v.is(Kind::Tuple) ? value::tuple_items(v)
-                              : std::span<const Value>(value::list_body(v)->items);
-        const state::InterpreterState& s = *f.state;
-        if (items.size() == n.slot_count && (!s.run_tools || s.run_tools->empty())) {
-            // Read once: the stores could alias the node and the frame for the compiler.
-            Value* const locals = f.locals;
-            const auto* const slots = n.slots;
-            const Value* const from = items.data();
-            for (std::size_t i = 0, count = items.size(); i < count; ++i)
-                locals[slots[i]] = from[i];
-            return {};
-        }
-    }
+    if (n.slots && store_slots(f, n, v)) return {};
     return assign_target(f, target, std::move(v));
 }
 
@@ -475,6 +489,12 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
     if (local) n.slot = NameRef::decode(t->as<Name>()->slot).index;
     if (global) n.slot = t->as<Name>()->id.id;
     if (a->targets.size == 1) c.unpack_slots(t, n);
+    if (n.slots && a->targets.size == 1) {
+        n.run = unpack_locals;
+        n.keeps_locals =
+            value->leaf == Leaf::Local &&
+            std::find(n.slots, n.slots + n.slot_count, value->slot) == n.slots + n.slot_count;
+    }
     return &n;
 }
 

@@ -172,7 +172,9 @@ Result<Value> b_abs(const Args& args) {
     default: break;
     }
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___abs__))) return std::move(*r);
-    if (const Value* body = builtin_body(v))
+    // A body abs() refuses leaves the refusal naming the instance's class.
+    if (const Value* body = builtin_body(v);
+        body && (is_real_number(*body) || body->is(Kind::Complex) || body->is(Kind::TimeDelta)))
         return b_abs(Args{std::span<const Value>(body, 1), {}});
     if (!is_real_number(v))
         return raise_error(Exc::TypeError, fill("bad operand type for abs(): '{}'", type_name(v)));

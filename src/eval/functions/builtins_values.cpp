@@ -15,6 +15,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/user_collections.hpp"
 #include "eval/protocol.hpp"
 #include "numeric/bigint_work.hpp"
 #include "objects/bytes_object.hpp"
@@ -420,8 +421,9 @@ Result<Value> b_delattr(const Args& args) {
 }
 
 // vars(x): an instance's attribute dict (the same dict each time, its changes the instance's),
-// or a new dict of a class's namespace or of an exception's own attributes, in the order the
-// names were first bound. The sandbox has no local scope to show, so vars() is refused.
+// a read-only view of a copy of a class's namespace, or a new dict of an exception's own
+// attributes, in the order the names were first bound. The sandbox has no local scope to show, so
+// vars() is refused.
 Result<Value> b_vars(const Args& args) {
     QV_TRY(check({"vars", 0, 1, Wording::Expected}, args));
     if (args.positional.empty())
@@ -442,6 +444,8 @@ Result<Value> b_vars(const Args& args) {
         Value key = QV_TRY(value::make_str(symbol_text(name)));
         QV_TRY(value::dict_set(*value::dict_body(dict), std::move(key), value));
     }
+    // A class's namespace is read-only through vars(), as CPython's mappingproxy.
+    if (v.is(Kind::Class)) return modules::make_mappingproxy(dict);
     return dict;
 }
 
