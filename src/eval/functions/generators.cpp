@@ -142,8 +142,10 @@ struct ClauseWalks {
 
 // Opens `parts` over `iterable` in the order a generator's frame is made: the first walk,
 // then the frame.
-Result<void> open_parts(Frame& f, const ast::GeneratorExp* e, const FunctionCode& code,
-                        const Value& iterable, std::optional<ExpressionParts>& parts) {
+[[gnu::always_inline]] inline Result<void> open_parts(Frame& f, const ast::GeneratorExp* e,
+                                                      const FunctionCode& code,
+                                                      const Value& iterable,
+                                                      std::optional<ExpressionParts>& parts) {
     parts.emplace();
     parts->first.emplace(QV_TRY(Walk::start(iterable)));
     QV_TRY(parts->frame.open(f, code));
