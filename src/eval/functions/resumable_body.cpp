@@ -619,7 +619,8 @@ compiled::Truth yielded_value(Step& st, const Stmt& stmt) {
 // A step going down to the yield statement it stopped at: the statement gets what was sent,
 // or raises what was thrown, there. The yield's nesting level, left as the step reaches it, is
 // not entered again.
-[[gnu::noinline]] Outcome resume_at_yield(Step& st, const Stmt& stmt, ResumeLevel& level) {
+[[gnu::always_inline]] inline Outcome resume_at_yield(Step& st, const Stmt& stmt,
+                                                      ResumeLevel& level) {
     st.resuming = false;
     if (st.throwing) [[unlikely]] {
         level.held = Value();
