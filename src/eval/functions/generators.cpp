@@ -154,16 +154,22 @@ struct ClauseWalks {
     return {};
 }
 
-// One step of `parts` as a generator's step runs: as a call, on a stack checked for it.
-[[gnu::always_inline]] inline compiled::Truth step_parts(state::InterpreterState& s,
-                                                         ExpressionParts& p,
-                                                         const ExpressionNodes& nodes,
-                                                         std::uint32_t count, Value& out) {
+// One step of `parts` as a generator's step runs: as a call, on a stack checked for it (by
+// the caller when `CHECKED`).
+template <bool CHECKED = false>
+[[gnu::always_inline]] inline compiled::Truth
+step_parts(state::InterpreterState& s, ExpressionParts& p, const ExpressionNodes& nodes,
+           std::uint32_t count, Value& out) {
     const std::uint32_t saved = QV_TRY(s.enter_call());
-    compiled::Truth stepped = grow_stack(s.stack_window, [&] {
+    auto step = [&]() __attribute__((always_inline)) {
         return step_clauses(p.frame.frame, nodes, count,
                             ClauseWalks{*p.first, p.inner.get(), p.level}, out);
-    });
+    };
+    compiled::Truth stepped = true;
+    if constexpr (CHECKED)
+        stepped = step();
+    else
+        stepped = grow_stack(s.stack_window, step);
     s.leave_call(saved);
     return stepped;
 }
@@ -265,6 +271,7 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
 
 // A step of a generator expression driven by a builtin's loop, as its generator's step would
 // run; a failure or the end ends the body, its parts going with their charge.
+template <bool CHECKED = false>
 [[gnu::always_inline]] inline Result<bool> step_driven(GeneratorObject& obj,
                                                        value::ExpressionDriver& d, bool throwing,
                                                        Value message, Value& out) {
@@ -277,7 +284,7 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
     std::optional<EvalError> failure;
     if (!throwing) [[likely]] {
         d.running = true;
-        compiled::Truth stepped = step_parts(d.state, *d.parts, d.nodes, d.clauses, out);
+        compiled::Truth stepped = step_parts<CHECKED>(d.state, *d.parts, d.nodes, d.clauses, out);
         d.running = false;
         if (stepped && *stepped) [[likely]]
             return true;
@@ -787,33 +794,36 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
     Value short_items[SHORT_TUPLE];
     std::size_t short_count = 0;
     std::vector<Value> items;
-    Value item;
-    for (;;) {
-        compiled::Truth stepped = step_parts(s, *parts, nodes, e->generators.size, item);
-        if (!stepped) [[unlikely]] {
-            EvalError failure = std::move(stepped).error();
-            body_ended();
-            return fail(leaving_body(std::move(failure), false));
+    // Every step returns to this loop, so one check of the stack serves them all.
+    QV_TRY(grow_stack(s.stack_window, [&]() -> Result<void> {
+        Value item;
+        for (;;) {
+            compiled::Truth stepped = step_parts<true>(s, *parts, nodes, e->generators.size, item);
+            if (!stepped) [[unlikely]] {
+                EvalError failure = std::move(stepped).error();
+                body_ended();
+                return fail(leaving_body(std::move(failure), false));
+            }
+            if (!*stepped) return {};
+            if (into == Gathering::Set) {
+                QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
+                continue;
+            }
+            if (into == Gathering::Tuple && items.empty() && short_count < SHORT_TUPLE) {
+                short_items[short_count++] = std::move(item);
+                continue;
+            }
+            if (short_count == SHORT_TUPLE) {
+                items.reserve(2 * SHORT_TUPLE);
+                std::move(short_items, short_items + SHORT_TUPLE, std::back_inserter(items));
+                short_count = 0;
+            }
+            // As list() and tuple() gather an iterable they walk.
+            if (items.empty()) items.reserve(8);
+            items.push_back(std::move(item));
+            if ((items.size() & 1023) == 0) QV_TRY(check_gathered_room(items.size()));
         }
-        if (!*stepped) break;
-        if (into == Gathering::Set) {
-            QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
-            continue;
-        }
-        if (into == Gathering::Tuple && items.empty() && short_count < SHORT_TUPLE) {
-            short_items[short_count++] = std::move(item);
-            continue;
-        }
-        if (short_count == SHORT_TUPLE) {
-            items.reserve(2 * SHORT_TUPLE);
-            std::move(short_items, short_items + SHORT_TUPLE, std::back_inserter(items));
-            short_count = 0;
-        }
-        // As list() and tuple() gather an iterable they walk.
-        if (items.empty()) items.reserve(8);
-        items.push_back(std::move(item));
-        if ((items.size() & 1023) == 0) QV_TRY(check_gathered_room(items.size()));
-    }
+    }));
     body_ended();
     if (into == Gathering::Set) return set;
     if (into == Gathering::Tuple && items.empty())
@@ -837,9 +847,12 @@ Result<bool> each_generator_item(const Value& generator, ItemVisit visit, void* 
     GeneratorObject& obj = generator_of(generator);
     Value item;
     if (value::ExpressionDriver* d = obj.driver) {
-        while (QV_TRY(step_driven(obj, *d, false, Value(), item)))
-            if (!QV_TRY(visit(context, item))) return false;
-        return true;
+        // Every step returns to this loop, so one check of the stack serves them all.
+        return grow_stack(d->state.stack_window, [&]() -> Result<bool> {
+            while (QV_TRY(step_driven<true>(obj, *d, false, Value(), item)))
+                if (!QV_TRY(visit(context, item))) return false;
+            return true;
+        });
     }
     for (;;) {
         // A stackless expression that has started is stepped here, its step in this loop: nothing
