@@ -301,13 +301,19 @@ template <bool CHECKED = false>
 }
 
 // A step of a stackless generator expression that has started, as a call.
+// Its stack is checked by the caller when `CHECKED`.
+template <bool CHECKED = false>
 [[gnu::always_inline]] inline Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g,
                                                           Value& out, Value* returned) {
     state::InterpreterState& s = *g.state;
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     // Generators stepping one another nest native frames as deep as the call limit lets them.
-    compiled::Truth stepped = grow_stack(s.stack_window, [&] { return step_expression(g, out); });
+    compiled::Truth stepped = true;
+    if constexpr (CHECKED)
+        stepped = step_expression(g, out);
+    else
+        stepped = grow_stack(s.stack_window, [&] { return step_expression(g, out); });
     g.running = false;
     s.leave_call(saved);
     if (!stepped) [[unlikely]]
@@ -854,16 +860,22 @@ Result<bool> each_generator_item(const Value& generator, ItemVisit visit, void* 
             return true;
         });
     }
-    for (;;) {
-        // A stackless expression that has started is stepped here, its step in this loop: nothing
-        // but the loop holds it, so only the items it gives can tell the steps apart.
-        if (GeneratorFrame* g = obj.frame; g && g->stackless && obj.started && !g->running) {
-            if (!QV_TRY(step_stackless(obj, *g, item, nullptr))) return true;
-        } else if (!QV_TRY(resume(obj, false, Value(), item))) {
-            return true;
+    // A stackless expression is stepped here, its step in this loop (nothing but the loop holds
+    // it, so only the items it gives can tell the steps apart), on a stack checked once for
+    // all its steps: each returns to this loop.
+    auto each = [&]<bool CHECKED>() -> Result<bool> {
+        for (;;) {
+            if (GeneratorFrame* g = obj.frame; g && g->stackless && obj.started && !g->running) {
+                if (!QV_TRY(step_stackless<CHECKED>(obj, *g, item, nullptr))) return true;
+            } else if (!QV_TRY(resume(obj, false, Value(), item))) {
+                return true;
+            }
+            if (!QV_TRY(visit(context, item))) return false;
         }
-        if (!QV_TRY(visit(context, item))) return false;
-    }
+    };
+    if (GeneratorFrame* g = obj.frame; g && g->stackless)
+        return grow_stack(g->state->stack_window, [&] { return each.template operator()<true>(); });
+    return each.template operator()<false>();
 }
 
 Result<Value> generator_send(const Value& generator, Value sent) {
