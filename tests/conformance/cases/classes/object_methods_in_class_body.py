@@ -96,3 +96,18 @@ def in_function():
 
 
 in_function()
+
+
+class K:
+    pass
+
+
+class L(list):
+    pass
+
+
+# Slot methods read through an instance are method wrappers; object's other methods are
+# builtin methods.
+for m in [K().__init__, K().__eq__, K().__reduce__, K().__format__, D().__lt__, Coded(1).__str__,
+          L().__init__, K().__setattr__, K().__sizeof__, [].append, ValueError().__str__]:
+    print(repr(m).split(" at 0x")[0])
