@@ -198,10 +198,20 @@ def test_export_refusals(code, detail):
 
 
 def test_shared_bodies_stay_shared():
-    # A dict view still comes back with a dict of its own.
-    _, target = moved("a = [1]\nb = [a, a]\nd = {'k': 1}\nv = d.keys()\n")
-    assert run(target, "print(b[0] is b[1], b[0] is a, b[0] == a)\nd['z'] = 2\nprint(len(v))") == (
-        "True True True\n1\n"
+    code = """
+import collections
+a = [1]
+b = [a, a]
+d = {'k': 1}
+v = d.keys()
+c = collections.Counter('aab')
+ci = c.items()
+lone = {'z': 0}.values()
+"""
+    _, target = moved(code)
+    assert run(target, "print(b[0] is b[1], b[0] is a, b[0] == a)\nd['z'] = 2\nc['q'] += 1\n"
+                       "print(len(v), type(c).__name__, ci, lone)") == (
+        "True True True\n2 Counter dict_items([('a', 2), ('b', 1), ('q', 1)]) dict_values([0])\n"
     )
 
 
@@ -651,6 +661,8 @@ def assert_untouched(interp):
          SandboxRuntimeError, "id given twice"),
         (frame({"variables": {"x": {"Vars": {"Int": 1}}}}), SandboxRuntimeError,
          "vars of a value that is no instance"),
+        (frame({"variables": {"x": {"DictView": {"dict": {"Int": 1}, "kind": "Keys"}}}}),
+         SandboxRuntimeError, "a dict view of a value that is no dict"),
         (frame({"variables": {"x": {"Array": {"typecode": "ii", "items": []}}}}),
          SandboxRuntimeError, "typecode"),
         (frame({"variables": {"x": {"Array": {"typecode": "u", "items": [{"Int": 1}]}}}}),

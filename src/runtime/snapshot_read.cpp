@@ -19,6 +19,7 @@
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/chainmap_body.hpp"
+#include "objects/chainmap_view.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/deque_body.hpp"
@@ -801,7 +802,12 @@ Result<Value> ValueReader::payload(std::string_view name) {
         QV_TRY(j.record(
             "struct DictView with 2 elements", FIELDS, REQUIRED, 2,
             [&](std::size_t i) -> Result<void> {
-                if (i == 0) {
+                // The dict itself when the export found it in other places too.
+                if (i == 0 && j.peek() == JsonReader::Next::Object) {
+                    dict = QV_TRY(value());
+                    if (!value::has_dict_body(dict))
+                        return read_error("invalid type: a dict view of a value that is no dict");
+                } else if (i == 0) {
                     QV_TRY(dict_into(dict));
                 } else {
                     const std::string k = QV_TRY(j.string());

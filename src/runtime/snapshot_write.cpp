@@ -20,6 +20,7 @@
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/chainmap_body.hpp"
+#include "objects/chainmap_view.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/deque_body.hpp"
@@ -462,6 +463,30 @@ Result<void> ValueWriter::value(const Value& v) {
     return {};
 }
 
+// A view's dict by its pairs, or as the dict value itself when the variables hold that dict
+// in other places too, so that the view comes back viewing it.
+Result<void> ValueWriter::view_dict(const Value& view) {
+    value::DictBody* d = value::dict_body(view);
+    if (!shared || value::dict_view_chain(view) || d->attrs_of) return dict_pairs(*d);
+    SharedBodies& t = *shared;
+    if (t.counting) {
+        ++t.count[d];
+        return dict_pairs(*d);
+    }
+    const auto counted = t.count.find(d);
+    if (counted == t.count.end() || counted->second < 2) return dict_pairs(*d);
+    const auto met = t.kinds.find(d);
+    const Kind kind = met != t.kinds.end()                     ? met->second
+                      : d->type == value::ObjType::DefaultDict ? Kind::DefaultDict
+                      : value::dict_view_ordered(view)         ? Kind::OrderedDict
+                                                               : Kind::Dict;
+    // The view shares its dict's object: it leaves the path while the dict is written.
+    path_.pop_back();
+    Result<void> written = value(Value::share(kind, d));
+    path_.push_back(d);
+    return written;
+}
+
 Result<void> ValueWriter::shared_value(const Value& v) {
     // An instance's vars() dict is read again from its instance.
     if (value::InstanceObject* of = v.is(Kind::Dict) ? value::dict_body(v)->attrs_of : nullptr) {
@@ -474,8 +499,10 @@ Result<void> ValueWriter::shared_value(const Value& v) {
     SharedBodies& t = *shared;
     const value::Object* o = v.object();
     if (t.counting) {
+        t.kinds.emplace(o, v.kind());
+        ++t.count[o];
         // Met again: its contents were counted the first time.
-        if (++t.count[o] > 1)
+        if (!t.counted.insert(o).second)
             out += "null";
         else
             QV_TRY(payload(v));
@@ -582,7 +609,7 @@ Result<void> ValueWriter::payload(const Value& v) {
     case Kind::Counter: QV_TRY(dict_pairs(*dict_body(v))); break;
     case Kind::DictView: {
         out += "{\"dict\":";
-        QV_TRY(dict_pairs(*dict_body(v)));
+        QV_TRY(view_dict(v));
         out += ",\"kind\":\"";
         out += DICT_VIEW_KIND_NAMES[static_cast<int>(dict_view_kind(v))];
         out += "\"}";

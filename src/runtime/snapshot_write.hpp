@@ -40,6 +40,10 @@ struct SharedBodies {
     bool counting = true;
     std::unordered_map<const value::Object*, std::uint32_t> count;
     std::unordered_map<const value::Object*, std::uint32_t> ids;
+    // The kind each body was met as (a dict view's dict is written as that kind), and the
+    // bodies whose contents were counted.
+    std::unordered_map<const value::Object*, Kind> kinds;
+    std::unordered_set<const value::Object*> counted;
 };
 
 class ValueWriter {
@@ -65,6 +69,7 @@ public:
 
 private:
     Result<void> shared_value(const Value& v);
+    Result<void> view_dict(const Value& view);
     Result<void> enter(const Value& v);
     void leave(const Value& v);
     Result<void> payload(const Value& v);
