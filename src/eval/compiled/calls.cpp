@@ -200,15 +200,6 @@ private:
     return true;
 }
 
-// True when the frame of the caller lies outside the stack window and the stack is too low
-// for it: the call must continue on a new segment (as grow_stack decides).
-[[gnu::always_inline]] inline bool must_leave_stack(StackWindow& window) {
-    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    return (here - window.low >= window.size ||
-            window.mappings != detail::segment_mappings.load(std::memory_order_relaxed)) &&
-           detail::must_grow(window);
-}
-
 // A call node entered as nested() enters a node: one operation, the nesting limit, the native
 // stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.
 // `body` is inlined here; only a stack too low runs the call on a new segment, through
@@ -223,7 +214,7 @@ template <ExprFn on_segment, typename F>
         std::uint32_t& depth;
         ~Level() { --depth; }
     } level{s.nesting_depth};
-    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0 && must_leave_stack(s.stack_window))
+    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0 && needs_fresh_segment(s.stack_window))
         [[unlikely]]
         return detail::call_on_fresh_segment(s.stack_window, [&] { return on_segment(f, n); });
     return body();
