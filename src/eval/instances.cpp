@@ -599,6 +599,10 @@ Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& a
         const Args rest{args.positional.subspan(1), args.keywords};
         if (exception_type && m.method == "__str__" && self.is(Kind::Exception))
             return exception_class_str(m.receiver, self, rest);
+        // object.__str__ is the repr, for exceptions too.
+        if (!exception_type && m.method == "__str__" && rest.positional.empty() &&
+            rest.keywords.empty() && self.is(Kind::Exception))
+            return value::make_str(QV_TRY(value::repr(self)));
         // Enum.__str__, which enum classes reach as object's, names a member by its class.
         if (m.method == "__str__" && rest.positional.empty() && rest.keywords.empty() &&
             self.is(Kind::EnumMember) && !self.as<value::EnumMemberObject>()->name.empty()) {
