@@ -1,5 +1,5 @@
 #include "eval/compiled/body.hpp"
-#include "eval/compiled/nodes.hpp"
+#include "eval/compiled/function_body.hpp"
 #include "eval/names.hpp"
 
 namespace quorvane::eval {
@@ -8,15 +8,21 @@ namespace compiled {
 
 using namespace ast;
 
+Store::~Store() {
+    for (ENode* n : exprs) n->~ENode();
+    for (const ArithTree* t : trees) std::destroy_n(t->steps, t->count);
+}
+
 ENode& Compiler::expr_node(ExprFn fn, const Expr* e) {
-    ENode& n = store_.exprs.emplace_back();
+    ENode& n = *::new (store_.arena.allocate(sizeof(ENode), alignof(ENode))) ENode();
+    store_.exprs.push_back(&n);
     n.run = fn;
     n.expr = e;
     return n;
 }
 
 SNode& Compiler::stmt_node(StmtFn fn, const Stmt* s) {
-    SNode& n = store_.stmts.emplace_back();
+    SNode& n = store_.array<SNode>(1)[0];
     n.run = fn;
     n.stmt = s;
     return n;
@@ -92,26 +98,23 @@ const SNode* Compiler::stmt(const Stmt* s) {
 
 Block Compiler::block(Span<Stmt*> body) {
     if (body.empty()) return {};
-    auto stmts = std::make_unique<const SNode*[]>(body.size);
+    const SNode** stmts = store_.array<const SNode*>(body.size);
     for (std::uint32_t i = 0; i < body.size; ++i) stmts[i] = stmt(body[i]);
-    Block b{stmts.get(), body.size};
-    store_.blocks.push_back(std::move(stmts));
-    return b;
+    return Block{stmts, body.size};
 }
 
 const ENode* const* Compiler::list(Span<Expr*> exprs) {
-    auto nodes = std::make_unique<const ENode*[]>(exprs.size);
+    const ENode** nodes = store_.array<const ENode*>(exprs.size);
     for (std::uint32_t i = 0; i < exprs.size; ++i) nodes[i] = exprs[i] ? expr(exprs[i]) : nullptr;
-    const ENode* const* out = nodes.get();
-    store_.lists.push_back(std::move(nodes));
-    return out;
+    return nodes;
 }
 
 void Compiler::unpack_slots(const Expr* target, SNode& n) {
     if (target->kind != ExprKind::Tuple && target->kind != ExprKind::List) return;
     const Span<Expr*> elts =
         target->kind == ExprKind::Tuple ? target->as<Tuple>()->elts : target->as<List>()->elts;
-    auto slots = std::make_unique<std::uint32_t[]>(elts.size);
+    // A target that turns out not to be all local names leaves its slots unused in the arena.
+    std::uint32_t* slots = store_.array<std::uint32_t>(elts.size);
     for (std::uint32_t i = 0; i < elts.size; ++i) {
         const Expr* e = elts[i];
         if (e->kind != ExprKind::Name || is_protected_name(e->as<Name>()->id)) return;
@@ -119,13 +122,15 @@ void Compiler::unpack_slots(const Expr* target, SNode& n) {
         if (ref.kind != NameKind::Local) return;
         slots[i] = ref.index;
     }
-    n.slots = slots.get();
+    n.slots = slots;
     n.slot_count = elts.size;
-    store_.slot_lists.push_back(std::move(slots));
+    n.slots_in_run = true;
+    for (std::uint32_t i = 1; i < elts.size; ++i)
+        n.slots_in_run = n.slots_in_run && slots[i] == slots[0] + i;
 }
 
 const Clause* Compiler::clauses(Span<Comprehension*> generators) {
-    auto out = std::make_unique<Clause[]>(generators.size);
+    Clause* out = store_.array<Clause>(generators.size);
     for (std::uint32_t i = 0; i < generators.size; ++i) {
         const Comprehension* g = generators[i];
         Clause& c = out[i];
@@ -138,22 +143,18 @@ const Clause* Compiler::clauses(Span<Comprehension*> generators) {
             c.slot = ref.index;
         }
     }
-    const Clause* kept = out.get();
-    store_.clause_lists.push_back(std::move(out));
-    return kept;
+    return out;
 }
 
 const Handler* Compiler::handlers(Span<ExceptHandler*> handlers) {
-    auto out = std::make_unique<Handler[]>(handlers.size);
+    Handler* out = store_.array<Handler>(handlers.size);
     for (std::uint32_t i = 0; i < handlers.size; ++i) {
         const ExceptHandler* h = handlers[i];
         out[i].h = h;
         if (h->type) out[i].type = expr(h->type);
         out[i].body = block(h->body);
     }
-    const Handler* kept = out.get();
-    store_.handler_lists.push_back(std::move(out));
-    return kept;
+    return out;
 }
 
 namespace {
@@ -164,20 +165,18 @@ Store& store_of(const Tree& tree) {
     return *static_cast<Store*>(tree.compiled.get());
 }
 
-[[gnu::noinline]] const Block& compile_body(const Frame& f, const FunctionDef* def) {
+} // namespace
+
+const Block& compile_body(const Frame& f, const FunctionDef* def) {
     Store& store = store_of(**f.tree);
     Compiler compiler(store);
-    const Block& body = store.bodies.emplace_back(compiler.block(def->body));
+    Block& body = *store.array<Block>(1);
+    body = compiler.block(def->body);
     def->compiled = &body;
     return body;
 }
 
-// The compiled body of `def`, compiled now when it is the first call.
-[[gnu::always_inline]] inline const Block& body_of(const Frame& f, const FunctionDef* def) {
-    if (def->compiled) [[likely]]
-        return *static_cast<const Block*>(def->compiled);
-    return compile_body(f, def);
-}
+namespace {
 
 const ENode& lambda_body(const Frame& f, const Lambda* lambda) {
     if (!lambda->compiled) {
@@ -200,43 +199,13 @@ const SNode& loop_of(const Frame& f, const Loop* loop) {
 
 } // namespace compiled
 
-namespace {
-
-// The statements of a function's body in `f`: a return among them gives its value as the
-// result at once, written once.
-[[gnu::always_inline]] inline Result<Value> run_statements(Frame& f, const compiled::Block& body) {
-    Value ret;
-    for (std::uint32_t i = 0; i < body.size; ++i) {
-        const compiled::SNode& s = *body.stmts[i];
-        if (s.run == compiled::return_value) return compiled::returned(f, s);
-        compiled::Step flow = s.run(f, s, ret);
-        if (!flow) [[unlikely]]
-            return fail(std::move(flow).error());
-        // break and continue never leave a function body: the parser refuses them there.
-        if (*flow == compiled::Flow::Return) return ret;
-    }
-    return Value();
-}
-
-} // namespace
-
 Result<Value> run_compiled_body(Frame& f, const ast::FunctionDef* def) {
-    return run_statements(f, compiled::body_of(f, def));
+    return compiled::run_statements(f, compiled::body_of(f, def));
 }
 
 Result<Value> run_compiled_function(state::InterpreterState& s, value::FunctionObject& fn,
                                     Value* locals) {
-    Frame frame;
-    frame.state = &s;
-    frame.locals = locals;
-    frame.function = &fn;
-    frame.code = fn.code.get();
-    frame.tree = &fn.tree;
-    frame.globals = fn.globals;
-    if (fn.lambda) [[unlikely]]
-        return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
-    const auto* def = fn.def->as<ast::FunctionDef>();
-    return run_statements(frame, compiled::body_of(frame, def));
+    return compiled::run_function(s, fn, locals);
 }
 
 Result<void> run_compiled_loop(Frame& f, const ast::Stmt* loop) {

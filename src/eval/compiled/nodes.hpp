@@ -10,16 +10,20 @@
 // failures here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "eval/attribute_cache.hpp"
+#include "eval/compiled/node_arena.hpp"
 #include "eval/compiled/step.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/operators.hpp"
+#include "objects/list_body.hpp"
 #include "runtime/stack.hpp"
 #include "tools/resolver.hpp"
 
@@ -42,23 +46,25 @@ enum class Leaf : std::uint8_t { Other, Local, Const, Global, Attribute };
 struct Clause;
 struct ArithTree;
 
+// The fields every run of a node may read come first, in its first 64 bytes; the operands of
+// chains, tests, clauses and trees, which only some kinds have, after them.
 struct ENode {
     ExprFn run;
     const ast::Expr* expr;
     const ENode* left = nullptr;
     const ENode* right = nullptr;
-    const ENode* const* kids = nullptr; // the operands of a chain (comparisons, and/or)
-    std::uint32_t count = 0;            // of `kids`
-    std::uint32_t slot = 0;  // the local slot of a leaf or of the left operand, a global's symbol
-    std::uint32_t slot2 = 0; // the local slot of the right operand
     Value k;                 // an inline constant (int, float, bool, None)
+    std::uint32_t slot = 0;  // the local slot of a leaf or of the left operand, a global's symbol
+    std::uint32_t slot2 = 0; // the local slot of the right operand; a call's positional count
+    std::uint32_t count = 0; // of `kids`
     Leaf leaf = Leaf::Other; // what the node is when it is a leaf
-    TestFn test = nullptr;   // its truth decided in place, for a test
-    const Clause* clauses = nullptr; // the for clauses of a comprehension
-    const ArithTree* tree = nullptr; // an arithmetic tree run unboxed (arith_tree.cpp)
     // No operand after the first rebinds a local slot: a local first operand (a receiver, a
     // container) may be read in place while they run.
     bool keeps_locals = false;
+    TestFn test = nullptr;              // its truth decided in place, for a test
+    const ENode* const* kids = nullptr; // the operands of a chain (comparisons, and/or)
+    const Clause* clauses = nullptr;    // the for clauses of a comprehension
+    const ArithTree* tree = nullptr;    // an arithmetic tree run unboxed (arith_tree.cpp)
 };
 
 // A `for ... in ... if ...` clause of a comprehension: its iterable (null for the first, which
@@ -216,6 +222,50 @@ read_operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
     return read_into(f, n, holder);
 }
 
+// The value of an operand as run() gives it, a pending tool result left as it is: a bound local
+// slot or an inline constant read in place (charged as its read), else the value evaluated
+// into `holder`.
+[[gnu::always_inline]] inline Result<const Value*> operand_as_run(Frame& f, const ENode* n,
+                                                                  Value& holder, bool in_place) {
+    if (in_place && n->leaf == Leaf::Local) {
+        state::InterpreterState& s = *f.state;
+        const Value& v = f.locals[n->slot];
+        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &v;
+        }
+    } else if (n->leaf == Leaf::Const) {
+        state::InterpreterState& s = *f.state;
+        if (s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &n->k;
+        }
+    }
+    holder = QV_TRY(run(f, n));
+    return &holder;
+}
+
+// The place of `container[key]` for a list and an int key within it, as list item reads and
+// stores find it; null for other containers and keys.
+[[gnu::always_inline]] inline Value* list_place(const Value& container, const Value& key) {
+    if (!container.is(Kind::List) || !key.is(Kind::Int)) return nullptr;
+    auto& items = value::list_body(container)->items;
+    const std::int64_t size = static_cast<std::int64_t>(items.size());
+    std::int64_t i = key.int_value();
+    if (i < 0) i += size;
+    if (i < 0 || i >= size) return nullptr;
+    return &items[static_cast<std::size_t>(i)];
+}
+
+// Stores an int or a float over an int or a float at `place`, which changes no charge and
+// releases nothing (as list_set stores it); false for other values.
+[[gnu::always_inline]] inline bool store_number_over_number(Value* place, const Value& v) {
+    const auto number = [](const Value& x) { return x.is(Kind::Int) || x.is(Kind::Float); };
+    if (!place || !number(*place) || !number(v)) return false;
+    *place = v;
+    return true;
+}
+
 // The truth of a node's value, as `if` and `while` test it.
 inline Truth run_test(Frame& f, const ENode* n) {
     if (n->test) return n->test(f, *n);
@@ -269,52 +319,63 @@ struct Handler {
     Block body;
 };
 
+// As ENode: the fields most statements read first.
 struct SNode {
     StmtFn run;
     const ast::Stmt* stmt;
-    const ENode* e = nullptr;  // the value, test or iterable
-    const ENode* e2 = nullptr; // the object of an attribute or item target
-    const ENode* e3 = nullptr; // the key of an item target
-    std::uint32_t slot = 0;    // a local slot target
+    const ENode* e = nullptr;     // the value, test or iterable
+    const ENode* e2 = nullptr;    // the object of an attribute or item target
+    const ENode* e3 = nullptr;    // the key of an item target
+    std::uint32_t slot = 0;       // a local slot target
+    std::uint32_t slot_count = 0; // of `slots`
+    Block body;
     bool local_target = false;
     // Nothing evaluated after the parts of an item target rebinds a local slot: local parts
     // may be read in place.
     bool keeps_locals = false;
+    // The slots of `slots` follow each other from the first.
+    bool slots_in_run = false;
+    std::uint32_t count = 0;         // of `kids`
+    std::uint32_t handler_count = 0; // of `handlers`
     // A tuple or list target of plain local names: their slots.
     const std::uint32_t* slots = nullptr;
-    std::uint32_t slot_count = 0;
-    const ENode* const* kids = nullptr; // the decorators of a def
-    std::uint32_t count = 0;            // of `kids`
-    Block body;
     Block orelse;
+    const ENode* const* kids = nullptr; // the decorators of a def
     Block finalbody;
     const Handler* handlers = nullptr; // the except clauses of a try statement
-    std::uint32_t handler_count = 0;
-    const Block* blocks = nullptr; // the case bodies of a match statement
+    const Block* blocks = nullptr;     // the case bodies of a match statement
 };
 
+// A failure leaves the block pending, as the statement left it.
 [[gnu::always_inline]] inline Step run_block(Frame& f, const Block& b, Value& ret) {
     for (std::uint32_t i = 0; i < b.size; ++i) {
         const SNode& s = *b.stmts[i];
-        const Flow flow = QV_TRY(s.run(f, s, ret));
-        if (flow != Flow::Next) return flow;
+        if (const Step r = s.run(f, s, ret); !r.is(Flow::Next)) [[unlikely]]
+            return r;
     }
     return Flow::Next;
 }
 
-// Where the compiled nodes of one tree live, as long as the tree.
+// Where the compiled nodes of one tree live, as long as the tree: in one arena, in the order
+// they are compiled. The nodes and tree steps that hold a value are destroyed with the store.
 struct Store {
-    std::deque<ENode> exprs;
-    std::deque<SNode> stmts;
-    std::deque<Block> bodies;
-    std::vector<std::unique_ptr<const SNode*[]>> blocks;
-    std::vector<std::unique_ptr<const ENode*[]>> lists;
-    std::vector<std::unique_ptr<std::uint32_t[]>> slot_lists;
-    std::vector<std::unique_ptr<Clause[]>> clause_lists;
-    std::vector<std::unique_ptr<Handler[]>> handler_lists;
-    std::vector<std::unique_ptr<Block[]>> block_lists;
-    std::vector<std::unique_ptr<TreeStep[]>> tree_steps;
-    std::deque<ArithTree> trees;
+    NodeArena arena;
+    std::vector<ENode*> exprs;
+    std::vector<const ArithTree*> trees;
+
+    Store() = default;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    ~Store();
+
+    // `count` value-initialized objects of a kind that needs no destruction.
+    template <typename T>
+    T* array(std::size_t count) {
+        static_assert(std::is_trivially_destructible_v<T>);
+        T* out = static_cast<T*>(arena.allocate(sizeof(T) * count, alignof(T)));
+        for (std::size_t i = 0; i < count; ++i) ::new (out + i) T();
+        return out;
+    }
 };
 
 class Compiler {
@@ -334,11 +395,9 @@ public:
     // `count` blocks, the statements of block i given by `body(i)`.
     template <typename F>
     const Block* blocks(std::uint32_t count, F&& body) {
-        auto out = std::make_unique<Block[]>(count);
+        Block* out = store_.array<Block>(count);
         for (std::uint32_t i = 0; i < count; ++i) out[i] = block(body(i));
-        const Block* kept = out.get();
-        store_.block_lists.push_back(std::move(out));
-        return kept;
+        return out;
     }
     // The arithmetic tree of `e`, a binary or unary operator, when it is one (arith_tree.cpp);
     // null otherwise.
@@ -423,6 +482,17 @@ const ENode* compile_binop(Compiler& c, const ast::BinOp* b);
 // its operations (`t.ops`, for the caller to charge) the operation limit; false for the
 // general evaluation.
 bool arith_tree_value(Frame& f, const ArithTree& t, Value& out);
+// The shapes of tree run without the step loop: two operands compared (`a.x == K.y`), and one
+// operand and a binary step reading the other (`a op b`).
+enum class TreeShape : std::uint8_t { General, Compare2, Binary2 };
+TreeShape tree_shape(const ArithTree& t);
+// The value and test handlers of a comparison node whose tree is a Compare2, chosen by how its
+// two operands are read.
+std::pair<ExprFn, TestFn> compare2_handlers(const ArithTree& t);
+// A single comparison on its general path: for handlers that could not decide it at once.
+Result<Value> compare_one_general(Frame& f, const ENode& n);
+// A Binary2 tree's value as arith_tree_value computes it.
+bool arith_binary2(Frame& f, const ArithTree& t, Value& out);
 const ENode* compile_unary(Compiler& c, const ast::UnaryOp* u);
 const ENode* compile_compare(Compiler& c, const ast::Compare* cmp);
 const ENode* compile_boolop(Compiler& c, const ast::BoolOp* b);
@@ -450,6 +520,9 @@ inline bool is_generator_expression(const ENode* n) {
     return n->run == generator_expression;
 }
 Result<Value> gather_expression(Frame& f, const ENode& n, functions::Gathering into);
+// The call of builtin `fn`, which only steps its argument, on the generator expression `n`
+// alone, its node's operation and level entered as the argument's.
+Result<Value> drive_expression(Frame& f, const ENode& n, functions::BuiltinFn fn);
 const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
 const ENode* compile_named(Compiler& c, const ast::NamedExpr* e);
 const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);
@@ -484,10 +557,21 @@ const SNode* compile_import(Compiler& c, const ast::Stmt* s); // import, from ..
 // the direct one, which would otherwise leave it out of line).
 #define QV_NODE_BODY [&]() __attribute__((always_inline))->Result<Value>
 
+// grow_stack's check against `window` alone: true when the calling frame must continue on a
+// fresh segment.
+[[gnu::always_inline]] inline bool needs_fresh_segment(StackWindow& window) {
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (here - window.low < window.size &&
+        window.mappings == detail::segment_mappings.load(std::memory_order_relaxed)) [[likely]]
+        return false;
+    return detail::must_grow(window);
+}
+
 // eval_expr's entry to a node with operands: one operation, the nesting limit, the native
-// stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.
+// stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs. The
+// body answers a value, or a marked outcome where its node answers in a register.
 template <typename F>
-inline Result<Value> nested(Frame& f, F&& body) {
+inline std::invoke_result_t<F> nested(Frame& f, F&& body) {
     state::InterpreterState& s = *f.state;
     QV_TRY(s.increment_ops());
     if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
@@ -498,7 +582,27 @@ inline Result<Value> nested(Frame& f, F&& body) {
         std::uint32_t& depth;
         ~Level() { --depth; }
     } level{s.nesting_depth};
-    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0) return grow_stack(s.stack_window, body);
+    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0 && needs_fresh_segment(s.stack_window))
+        [[unlikely]]
+        return detail::call_on_fresh_segment(s.stack_window, body);
+    return body();
+}
+
+// nested() for a node whose truth is asked: the same operation, limit, stack check and level,
+// the truth coming back in a register.
+template <typename F>
+[[gnu::always_inline]] inline Truth nested_test(Frame& f, F&& body) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(s.increment_ops());
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return fail(s.recursion_error());
+    struct Level {
+        std::uint32_t& depth;
+        ~Level() { --depth; }
+    } level{s.nesting_depth};
+    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0 && needs_fresh_segment(s.stack_window))
+        [[unlikely]]
+        return detail::call_on_fresh_segment(s.stack_window, body);
     return body();
 }
 
@@ -574,6 +678,28 @@ template <typename F>
     if (s.nesting_depth > 0) --s.nesting_depth;
     if (!r) [[unlikely]]
         return stamped_failure(f, r, stmt);
+    return r;
+}
+
+// compound() for a handler whose body is the function `Body` of its node: the body is inlined
+// once, called with the handler's own arguments in registers; only a call that must continue on
+// a fresh stack segment gathers them for it.
+template <StmtFn Body>
+[[gnu::always_inline]] inline Step compound_node(Frame& f, const SNode& n, Value& ret) {
+    state::InterpreterState& s = *f.state;
+    if (const Step entered = enter_step(s); !entered) [[unlikely]]
+        return entered;
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return nesting_refused(s);
+    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
+    ++s.nesting_depth;
+    const Step r =
+        check && needs_fresh_segment(s.stack_window)
+            ? detail::call_on_fresh_segment(s.stack_window, [&] { return Body(f, n, ret); })
+            : Body(f, n, ret);
+    if (s.nesting_depth > 0) --s.nesting_depth;
+    if (!r) [[unlikely]]
+        return stamped_failure(f, r, n.stmt);
     return r;
 }
 

@@ -222,6 +222,7 @@ Result<Value> b_frozenset(const Args& args) {
     if (args.positional[0].is(Kind::Frozenset)) return args.positional[0];
     Value set = QV_TRY(value::make_set(Kind::Frozenset));
     if (QV_TRY(value::set_update_from(*value::set_body(set), args.positional[0]))) return set;
+    if (value::set_fill_distinct(*value::set_body(set), args.positional[0])) return set;
     Walk w = QV_TRY(Walk::start(args.positional[0]));
     Value item;
     while (QV_TRY(w.next(item))) QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
