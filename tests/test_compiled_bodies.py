@@ -517,6 +517,22 @@ BODIES = {
             if p.none is None and p.n:
                 print(1.5 if p.s >= 'ab' else 'no')
     """,
+    "and/or values of two operands": """
+        class H:
+            def __init__(self, a, b):
+                self.a = a
+                self.b = b
+        out = []
+        for a, b in [(0, 1), (2, None), ('', 'x'), ([1], 0)]:
+            h = H(a, b)
+            out.append(a and b)
+            out.append(h.a or h.b)
+            out.append(not a and h.b)
+            out.append(h.a or not b)
+            out.append(a or len(out))
+            print(out[-5:])
+        print(late and 1)
+    """,
     "comparisons by shape and two-operand trees": """
         class K:
             LOW = 1

@@ -287,6 +287,83 @@ Result<Value> boolop(Frame& f, const ENode& n) {
         });
 }
 
+// The value of an operand of shape S read in place as boolop() reads it: a bound local, or
+// `local.name` that the site's cache answers; null (nothing charged) for other shapes.
+template <TestShape S>
+[[gnu::always_inline]] inline const Value* in_place_operand(Frame& f, const ENode& kid) {
+    if constexpr (S == TestShape::Local) return local_in_place(f, kid);
+    if constexpr (S == TestShape::Attribute) return attribute_in_place(f, kid);
+    return nullptr;
+}
+
+// `not` of a local or of `local.name` decided in place, as boolop() decides it; -1 (nothing
+// charged) for other shapes.
+template <TestShape S>
+[[gnu::always_inline]] inline int decided_not(Frame& f, const ENode& kid) {
+    if constexpr (S == TestShape::NotLocal || S == TestShape::NotAttribute)
+        return decide_shaped(f, kid, S);
+    return -1;
+}
+
+// boolop() of two operands whose shapes are known when the body is compiled.
+template <bool And, TestShape A, TestShape B>
+Result<Value> boolop_pair(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const ENode& a = *n.kids[0];
+            const Value* in_place = in_place_operand<A>(f, a);
+            const int t = in_place ? scalar_truth(*in_place) : decided_not<A>(f, a);
+            if (t >= 0) {
+                if (And ? !t : t) {
+                    if (in_place) return *in_place;
+                    return Value::from_bool(t);
+                }
+            } else {
+                // Held while its truth may run code.
+                Value v = in_place ? *in_place : QV_TRY(run(f, &a));
+                const bool truth = QV_TRY(truthy(v));
+                if (And ? !truth : truth) return v;
+            }
+            const ENode& b = *n.kids[1];
+            if (const Value* last = in_place_operand<B>(f, b)) return *last;
+            if (const int last = decided_not<B>(f, b); last >= 0) return Value::from_bool(last);
+            return run(f, &b);
+        });
+}
+
+// The shapes boolop_pair reads in place; General for the others.
+TestShape pair_shape(TestShape s) {
+    switch (s) {
+    case TestShape::Local:
+    case TestShape::Attribute:
+    case TestShape::NotLocal:
+    case TestShape::NotAttribute: return s;
+    default: return TestShape::General;
+    }
+}
+
+template <bool And, TestShape A>
+ExprFn boolop_pair_of(TestShape b) {
+    switch (pair_shape(b)) {
+    case TestShape::Local: return boolop_pair<And, A, TestShape::Local>;
+    case TestShape::Attribute: return boolop_pair<And, A, TestShape::Attribute>;
+    case TestShape::NotLocal: return boolop_pair<And, A, TestShape::NotLocal>;
+    case TestShape::NotAttribute: return boolop_pair<And, A, TestShape::NotAttribute>;
+    default: return boolop_pair<And, A, TestShape::General>;
+    }
+}
+
+template <bool And>
+ExprFn boolop_pair_of(TestShape a, TestShape b) {
+    switch (pair_shape(a)) {
+    case TestShape::Local: return boolop_pair_of<And, TestShape::Local>(b);
+    case TestShape::Attribute: return boolop_pair_of<And, TestShape::Attribute>(b);
+    case TestShape::NotLocal: return boolop_pair_of<And, TestShape::NotLocal>(b);
+    case TestShape::NotAttribute: return boolop_pair_of<And, TestShape::NotAttribute>(b);
+    default: return boolop_pair_of<And, TestShape::General>(b);
+    }
+}
+
 // `and`/`or` as a test: each operand's truth asked once, as CPython's jumps ask it (the value
 // form would ask the chosen operand's truth again); the node's operation and level charged as
 // boolop() charges them.
@@ -373,6 +450,11 @@ const ENode* compile_boolop(Compiler& c, const BoolOp* b) {
     n.count = b->values.size;
     for (std::uint32_t i = 0; i < n.count && i < SHAPED_OPERANDS; ++i)
         n.slot |= static_cast<std::uint32_t>(test_shape(b->values[i])) << (SHAPE_BITS * i);
+    if (n.count == 2) {
+        const TestShape first = test_shape(b->values[0]), second = test_shape(b->values[1]);
+        n.run = b->op == BoolOpKind::And ? boolop_pair_of<true>(first, second)
+                                         : boolop_pair_of<false>(first, second);
+    }
     return &n;
 }
 

@@ -55,7 +55,7 @@ struct ENode {
     const ENode* right = nullptr;
     Value k;                 // an inline constant (int, float, bool, None)
     std::uint32_t slot = 0;  // the local slot of a leaf or of the left operand, a global's symbol
-    std::uint32_t slot2 = 0; // the local slot of the right operand
+    std::uint32_t slot2 = 0; // the local slot of the right operand; a call's positional count
     std::uint32_t count = 0; // of `kids`
     Leaf leaf = Leaf::Other; // what the node is when it is a leaf
     // No operand after the first rebinds a local slot: a local first operand (a receiver, a
@@ -346,11 +346,12 @@ struct SNode {
     const Block* blocks = nullptr;     // the case bodies of a match statement
 };
 
+// A failure leaves the block pending, as the statement left it.
 [[gnu::always_inline]] inline Step run_block(Frame& f, const Block& b, Value& ret) {
     for (std::uint32_t i = 0; i < b.size; ++i) {
         const SNode& s = *b.stmts[i];
-        const Flow flow = QV_TRY(s.run(f, s, ret));
-        if (flow != Flow::Next) return flow;
+        if (const Step r = s.run(f, s, ret); !r.is(Flow::Next)) [[unlikely]]
+            return r;
     }
     return Flow::Next;
 }
