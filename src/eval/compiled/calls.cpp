@@ -221,8 +221,6 @@ enter_call_node(Frame& f, const ENode& n, Result<Value> (*on_segment)(Frame&, co
 // its call.
 [[gnu::noinline]] Result<Value> call_builtin_small(Frame& f, const ENode& n, const Value& callee,
                                                    functions::BuiltinFn fn) {
-    if (fn == functions::b_isinstance && n.count == 2 && instance_of_own_class(f, n))
-        return Value::from_bool(true);
     Arguments arguments;
     for (std::uint32_t i = 0; i < n.count; ++i)
         arguments.push(QV_TRY(builtin_argument(f, n.kids[i])));
@@ -277,8 +275,11 @@ enter_call_node(Frame& f, const ENode& n, Result<Value> (*on_segment)(Frame&, co
             return functions::call_builtin(callee, args);
         return fn(args);
     }
-    if (fn && n.count <= 3 && positional_count(n) == n.count)
+    if (fn && n.count <= 3 && positional_count(n) == n.count) {
+        if (fn == functions::b_isinstance && n.count == 2 && instance_of_own_class(f, n))
+            return Value::from_bool(true);
         return call_builtin_small(f, n, callee, fn);
+    }
     return call_builtin_pushed(f, n, callee);
 }
 
