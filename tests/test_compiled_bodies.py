@@ -517,6 +517,44 @@ BODIES = {
             if p.none is None and p.n:
                 print(1.5 if p.s >= 'ab' else 'no')
     """,
+    "and/or values of two operands": """
+        class H:
+            def __init__(self, a, b):
+                self.a = a
+                self.b = b
+        out = []
+        for a, b in [(0, 1), (2, None), ('', 'x'), ([1], 0)]:
+            h = H(a, b)
+            out.append(a and b)
+            out.append(h.a or h.b)
+            out.append(not a and h.b)
+            out.append(h.a or not b)
+            out.append(a or len(out))
+            print(out[-5:])
+        print(late and 1)
+    """,
+    "comparisons by shape and two-operand trees": """
+        class K:
+            LOW = 1
+            HIGH = 2.5
+        class E:
+            def __eq__(self, other):
+                return 'eq'
+        class O:
+            def __init__(self, a):
+                self.a = a
+        cells = [[1, 2], [3], [True, 2.0]]
+        e = E()
+        step = 2
+        for o in [O(1), O(2.5), O(e)]:
+            for c in cells:
+                print(len(c) == 1, len(c) != 2, c[0] < step, c[-1] >= K.HIGH, 1 in c,
+                      2 not in c, 3 in c)
+            print(o.a == K.LOW, o.a < K.HIGH if o.a is not e else o.a == e, o.a + K.LOW,
+                  o.a == e)
+            if o.a == K.LOW or len(cells) > step:
+                print('t', [x for x in range(4) if x * step > 3])
+    """,
     "unpacking into local slots": """
         t = (1, 'two', [3])
         a, b, c = t

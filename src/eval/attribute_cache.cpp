@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "eval/attribute_store.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call_frame.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -206,7 +207,7 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
         switch (cache.read) {
         case READ_PLAIN: return *entry;
         case READ_INSTANCE:
-            if (!find_special(*entry, SYM___get__)) return *entry;
+            if (site_held_instance(entry)) return *entry;
             break;
         case READ_STATICMETHOD: return entry->as<value::PropertyObject>()->getter;
         case READ_CLASSMETHOD:
@@ -221,13 +222,25 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
 
 } // namespace
 
+const Value* site_held_instance(const void* entry) {
+    const auto* held = static_cast<const Value*>(entry);
+    return find_special(*held, SYM___get__) ? nullptr : held;
+}
+
 const Value* site_cached_attribute(const Value& object, const ast::Attribute* site) {
     return site_quick_attribute(object, site);
 }
 
 Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
-    if (const Value* v = site_cached_attribute(object, site)) [[likely]]
+    if (const Value* v = site_quick_attribute(object, site)) [[likely]]
         return *v;
+    // A module function the site kept (`math.sqrt(x)`), given without the slow read.
+    if (object.is(Kind::Module) && !object.is_object()) {
+        const ast::AttributeCache::Way* way = site_way(site, object.bits() | MODULE_RECEIVER);
+        if (way && way->read == READ_MODULE_FUNCTION)
+            return Value::static_pair(Kind::ModuleFunction,
+                                      static_cast<const value::StaticNames*>(way->entry));
+    }
     return read_slow(object, site);
 }
 
@@ -288,8 +301,15 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
                 *slot = std::move(v);
                 return {};
             }
-            // A new attribute, as on an instance its __init__ is filling.
-            if (!inst.attrs.may_hold(site->attr)) return add_own(inst, site, way, v);
+            // A new attribute, as on an instance its __init__ is filling: added at once where
+            // the site added it last, else by add_own.
+            if (!inst.attrs.may_hold(site->attr)) {
+                value::Heap* heap = value::heap_of(&inst);
+                if (heap && inst.vars.is_none() &&
+                    site_append_at_once(inst, site, way, std::move(v), *heap))
+                    return {};
+                return add_own(inst, site, way, v);
+            }
         }
     }
     return write_slow(object, site, std::move(v));

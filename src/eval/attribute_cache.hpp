@@ -88,9 +88,14 @@ inline constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
     return inst.attrs.value_at(way->offset, site->attr);
 }
 
+// The instance a class holds as the entry `entry` of a READ_INSTANCE way, when the instance's
+// own class defines no __get__ (its class may gain one at any time, so it is asked at each
+// read); null otherwise.
+const Value* site_held_instance(const void* entry);
+
 // The value of `object.name` at `site` when the site's cache answers it at once, inline:
-// site_own_attribute's answer on an instance, a class value that binds to nothing on a class
-// without a metaclass; null otherwise.
+// site_own_attribute's answer on an instance, a class value that binds to nothing (or an
+// instance without __get__) on a class without a metaclass; null otherwise.
 [[gnu::always_inline]] inline const Value* site_quick_attribute(const Value& object,
                                                                 const ast::Attribute* site) {
     if (object.is(Kind::Instance)) [[likely]]
@@ -99,7 +104,9 @@ inline constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
         const auto& c = *object.as<value::ClassObject>();
         if (!c.metaclass.is_none()) return nullptr;
         const ast::AttributeCache::Way* way = site_way(site, c.version | CLASS_RECEIVER);
-        if (way && way->read == READ_PLAIN) return static_cast<const Value*>(way->entry);
+        if (!way) return nullptr;
+        if (way->read == READ_PLAIN) return static_cast<const Value*>(way->entry);
+        if (way->read == READ_INSTANCE) return site_held_instance(way->entry);
     }
     return nullptr;
 }

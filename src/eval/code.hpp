@@ -62,23 +62,30 @@ struct ClosureSource {
 
 namespace quorvane::value {
 
+// What every call reads comes first, within the first cache line.
 struct FunctionCode {
     eval::CodeKind kind = eval::CodeKind::Function;
-    // The qualified name is built on demand from the scope's own name and the nearest
-    // enclosing function, class or comprehension, so deep nesting costs memory linear in the
-    // depth.
-    std::string name;                    // "inner", "method", "<lambda>", "<listcomp>"
-    const FunctionCode* outer = nullptr; // null at module level
-    // Parameters, in CPython's order: positional (positional-only first), keyword-only, then
-    // *args and **kwargs. Parameter i lives in local slot i or, when captured, in a cell.
-    std::vector<Symbol> params;
+    // Only positional parameters, none in a cell, and no cells made by a call: a call binds its
+    // arguments by position straight into the first slots.
+    bool plain_positional = false;
+    bool is_generator = false;
+    // A comprehension with an await in it or in a comprehension inside it.
+    bool awaits = false;
+    bool has_vararg = false;
+    bool has_kwarg = false;
     std::uint32_t posonly_count = 0;
     std::uint32_t positional_count = 0; // positional-only included
     std::uint32_t kwonly_count = 0;
-    bool has_vararg = false;
-    bool has_kwarg = false;
     std::uint32_t local_count = 0; // slots of the frame
     std::uint32_t cell_count = 0;  // cells made by each call
+    // Parameters, in CPython's order: positional (positional-only first), keyword-only, then
+    // *args and **kwargs. Parameter i lives in local slot i or, when captured, in a cell.
+    std::vector<Symbol> params;
+    const FunctionCode* outer = nullptr; // null at module level
+    // The qualified name is built on demand from the scope's own name and the nearest
+    // enclosing function, class or comprehension, so deep nesting costs memory linear in the
+    // depth.
+    std::string name; // "inner", "method", "<lambda>", "<listcomp>"
     // Parameters that live in cells: (parameter index, cell index).
     std::vector<std::pair<std::uint32_t, std::uint32_t>> param_cells;
     // Names of the slots, cells and closure cells, for messages.
@@ -90,12 +97,6 @@ struct FunctionCode {
     // Every name bound or used in the scope with its storage, sorted by symbol id, for
     // bindings that are not Name nodes (def and class names, except-as, imports).
     std::vector<std::pair<Symbol, eval::NameRef>> names;
-    bool is_generator = false;
-    // Only positional parameters, none in a cell, and no cells made by a call: a call binds its
-    // arguments by position straight into the first slots.
-    bool plain_positional = false;
-    // A comprehension with an await in it or in a comprehension inside it.
-    bool awaits = false;
 
     eval::NameRef lookup(Symbol name) const;
     std::string qualname() const; // "outer.<locals>.inner", "C.method", "<lambda>"
@@ -119,7 +120,8 @@ using value::FunctionCode;
 // objects keep it alive through aliasing pointers to the tree and to their code.
 struct Module {
     std::shared_ptr<ast::Tree> tree;
-    std::vector<std::unique_ptr<FunctionCode>> codes;
+    // One array: the codes of a module's functions lie together.
+    std::unique_ptr<FunctionCode[]> codes;
 };
 
 // Lays out every scope of the module from its symbol table: fills the `scope` field of each

@@ -128,7 +128,10 @@ Result<Value> default_new(const Value& cls, const Args& args) {
             return value::raise_error(
                 Exc::TypeError,
                 "object.__new__() takes exactly one argument (the type to instantiate)");
-        if (!lookup_in_mro(cls, SYM___init__))
+        // `__init__ = object.__init__` in a class body overrides nothing.
+        const Value* init = lookup_in_mro(cls, SYM___init__);
+        if (!init || (is_unbound_builtin_method(*init) &&
+                      init->as<value::BoundMethodObject>()->receiver.is(Kind::BuiltinName)))
             return value::raise_error(Exc::TypeError, fill("{}() takes no arguments", c.name));
     }
     return value::make_instance(cls);

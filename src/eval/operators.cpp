@@ -274,8 +274,26 @@ Result<bool> contains(const Value& container, const Value& needle) {
     return types::contains(container, needle);
 }
 
+// Two values of one of these kinds order by their type's own comparison: no user method, number
+// or NaN takes part.
+bool orders_by_its_type(const Value& a, const Value& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+    case Kind::String:
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::Set:
+    case Kind::Frozenset: return true;
+    default: return false;
+    }
+}
+
 Result<Value> order(CmpOp op, const Value& a, const Value& b) {
     if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_compare(compare_kind(op), a, b);
+    if (orders_by_its_type(a, b)) {
+        Value r = QV_TRY(types::compare(compare_kind(op), a, b));
+        if (!r.is(Kind::NotImplemented)) return r;
+    }
     if (has_user_methods(a) || has_user_methods(b)) {
         Value r = QV_TRY(compare_dunders(compare_kind(op), a, b));
         if (!r.is(Kind::NotImplemented)) return r;

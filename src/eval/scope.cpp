@@ -100,6 +100,9 @@ public:
                 return std::unexpected(
                     std::move(value::memory_limit_error(used + bytes, limit).interpreter_error()));
         }
+        std::size_t functions = 0;
+        for (const Scope& scope : table_.scopes) functions += scope.kind != ScopeKind::Module;
+        module_.codes = std::make_unique<FunctionCode[]>(functions);
         for (const Scope& scope : table_.scopes) {
             if (scope.kind != ScopeKind::Module) make_code(scope);
         }
@@ -113,7 +116,7 @@ private:
     }
 
     void make_code(const Scope& scope) {
-        auto code = std::make_unique<FunctionCode>();
+        FunctionCode* code = &module_.codes[made_++];
         code->kind = code_kind(scope.kind);
         code->name = std::string(name(scope));
         code->outer = scope.parent ? codes_[scope.parent->index] : nullptr;
@@ -127,9 +130,8 @@ private:
             code->has_vararg = a->vararg != nullptr;
             code->has_kwarg = a->kwarg != nullptr;
         }
-        codes_[scope.index] = code.get();
-        *scope.code_slot = code.get();
-        module_.codes.push_back(std::move(code));
+        codes_[scope.index] = code;
+        *scope.code_slot = code;
     }
 
     NameRef passed_ref(const Scope& scope, Symbol s) {
@@ -207,6 +209,7 @@ private:
     const SymbolTable& symbols_;
     std::vector<Storage> storage_;     // by scope index
     std::vector<FunctionCode*> codes_; // by scope index; null for the module
+    std::size_t made_ = 0;             // codes made into the module's array
 };
 
 } // namespace

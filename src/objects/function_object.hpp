@@ -35,29 +35,30 @@ struct CellObject : Object {
 };
 
 // A function made by a def statement or a lambda expression (kinds `Function`, `Lambda`).
+// What every call reads comes first, next to the header.
 struct FunctionObject : Object {
-    Symbol name; // "<lambda>" for lambdas
-    std::string qualname;
-    std::string module = "__main__";
     // The definition: a def statement or a lambda expression of `tree`, which it keeps alive.
     const ast::Stmt* def = nullptr;
     const ast::Expr* lambda = nullptr;
-    std::shared_ptr<const ast::Tree> tree;
     std::shared_ptr<const FunctionCode> code;
-    std::string source;          // the source text of the definition (for the state snapshot)
-    std::vector<Value> defaults; // positional defaults, for the last parameters
-    Value kw_defaults;           // keyword-only defaults by name: a Dict, or None
-    std::vector<Ref<CellObject>> closure;
+    std::shared_ptr<const ast::Tree> tree;
     // The module namespace the function reads its globals in: null for the script's variables,
     // else a library module's own (owned by the state).
     state::Variables* globals = nullptr;
+    bool is_generator = false;
+    bool is_async = false;
+    Symbol name;                 // "<lambda>" for lambdas
+    std::vector<Value> defaults; // positional defaults, for the last parameters
+    Value kw_defaults;           // keyword-only defaults by name: a Dict, or None
+    std::vector<Ref<CellObject>> closure;
+    std::string qualname;
+    std::string module = "__main__";
+    std::string source;       // the source text of the definition (for the state snapshot)
     Value doc;                // __doc__
     Value annotations;        // __annotations__: a Dict, or None until asked for
     Value wrapped;            // __wrapped__ set by functools.wraps
     AttrMap attrs;            // attributes assigned to the function
     std::uint64_t serial = 0; // unique for the life of the interpreter (lambda and body keys)
-    bool is_generator = false;
-    bool is_async = false;
 
     FunctionObject() : Object(ObjType::Function) {}
 };

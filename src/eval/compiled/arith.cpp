@@ -32,13 +32,21 @@ Result<Value> binop(Frame& f, const ENode& n) {
         f, QV_NODE_BODY {
             const BinOp* b = n.expr->as<BinOp>();
             if (const Value* kept = folded_value(*f.state, b->fold)) return *kept;
-            Value operands[2];
-            operands[0] = QV_TRY(run(f, n.left));
-            operands[1] = QV_TRY(run(f, n.right));
-            Value v = QV_TRY(numbers_fast(*f.state, b->op, operands[0], operands[1]));
-            if (b->fold.state == FoldCache::Untried) [[unlikely]]
+            if (b->fold.state == FoldCache::Untried) [[unlikely]] {
+                Value operands[2];
+                operands[0] = QV_TRY(run(f, n.left));
+                operands[1] = QV_TRY(run(f, n.right));
+                Value v = QV_TRY(numbers_fast(*f.state, b->op, operands[0], operands[1]));
                 keep_fold(f, b, b->fold, v, operands);
-            return v;
+                return v;
+            }
+            // Local operands are read in place where nothing evaluated after them can rebind
+            // their slots.
+            Value held_left, held_right;
+            const Value* x =
+                QV_TRY(operand_as_run(f, n.left, held_left, n.right->leaf != Leaf::Other));
+            const Value* y = QV_TRY(operand_as_run(f, n.right, held_right, true));
+            return numbers_fast(*f.state, b->op, *x, *y);
         });
 }
 

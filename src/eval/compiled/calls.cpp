@@ -75,10 +75,24 @@ Result<void> push_arguments(Frame& f, const ENode& n, Arguments& out) {
     return {};
 }
 
-// The positional arguments of a call: its first kids, before the keywords'.
+// The positional arguments of a call: its first kids, before the keywords'. The node keeps
+// their count.
 inline std::uint32_t positional_count(const ENode& n) {
-    return n.expr->as<Call>()->args.size;
+    return n.slot2;
 }
+
+// The function a call runs, held while it runs: the name or attribute that gave it may be
+// rebound meanwhile.
+class HeldFunction {
+public:
+    explicit HeldFunction(value::FunctionObject& fn) : fn_(fn) { value::incref(&fn_); }
+    ~HeldFunction() { value::decref(&fn_); }
+    HeldFunction(const HeldFunction&) = delete;
+    HeldFunction& operator=(const HeldFunction&) = delete;
+
+private:
+    value::FunctionObject& fn_;
+};
 
 // A positional argument taken by reference: a bound local slot or a kept literal in place
 // (charged as its read), else the node's value in `holder`. A pending tool result stays as it is,
@@ -199,10 +213,8 @@ inline std::uint32_t positional_count(const ENode& n) {
 // stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.
 // `body` is inlined here; only a stack too low runs the call on a new segment, through
 // `on_segment`, out of line.
-template <typename F>
-[[gnu::always_inline]] inline Result<Value>
-enter_call_node(Frame& f, const ENode& n, Result<Value> (*on_segment)(Frame&, const ENode&),
-                F&& body) {
+template <ExprFn on_segment, typename F>
+[[gnu::always_inline]] inline Result<Value> enter_call_node(Frame& f, const ENode& n, F&& body) {
     state::InterpreterState& s = *f.state;
     QV_TRY(s.increment_ops());
     if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
@@ -326,11 +338,11 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
 }
 
 // The arguments of a call evaluated straight into the frame of `fn`, after `self` when one is
-// given (a method's receiver, moved in), then the call.
-[[gnu::always_inline]] inline Result<Value> call_in_place(Frame& f, const ENode& n,
-                                                          value::FunctionObject& fn, Value* self) {
+// given (a method's receiver, copied in), then the call.
+[[gnu::always_inline]] inline Result<Value>
+call_in_place(Frame& f, const ENode& n, value::FunctionObject& fn, const Value* self) {
     functions::InPlaceCall call(*f.state, fn);
-    if (self) call.push(std::move(*self));
+    if (self) call.push_copy(*self);
     const std::uint32_t positional = positional_count(n);
     for (std::uint32_t i = 0; i < positional; ++i) {
         const ENode* k = n.kids[i];
@@ -379,46 +391,6 @@ Result<Value> construct_in_place(Frame& f, const ENode& n, const Value& cls, Val
     return invoke(*f.state, instance, arguments.args());
 }
 
-// `callee(...)` once entered: the callee read, then called in place when it binds so.
-[[gnu::always_inline]] inline Result<Value> named_call(Frame& f, const ENode& n) {
-    const Value* known = callee_in_place(f, n.left);
-    Value callee = known ? *known : QV_TRY(run(f, n.left));
-    if (in_place(f, callee, positional_count(n)))
-        return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
-    if (callee.is(Kind::BuiltinName)) return call_builtin_function(f, n, callee);
-    if (callee.is(Kind::BoundMethod)) {
-        // A method read before and called now: its function with the receiver first.
-        const auto* m = callee.as<value::BoundMethodObject>();
-        if (in_place(f, m->function, positional_count(n) + 1)) {
-            Value self = m->receiver;
-            return call_in_place(f, n, *m->function.as<value::FunctionObject>(), &self);
-        }
-    }
-    if (callee.is(Kind::Instance)) [[unlikely]]
-        return instance_called(f, n, std::move(callee));
-    if (callee.is(Kind::Class)) {
-        // With keywords, __init__ is called as any function is.
-        if (const Value* init = functions::plain_init(callee);
-            init && n.count == positional_count(n) && in_place(f, *init, n.count + 1))
-            return construct_in_place(f, n, callee, *init);
-    }
-    Arguments arguments;
-    QV_TRY(push_arguments(f, n, arguments));
-    return invoke(*f.state, callee, arguments.args());
-}
-
-[[gnu::noinline]] Result<Value> named_call_on_segment(Frame& f, const ENode& n) {
-    return named_call(f, n);
-}
-
-Result<Value> call_named(Frame& f, const ENode& n) {
-    if (f.state->run_has_tools) [[unlikely]]
-        return eval_expr(f, n.expr);
-    return enter_call_node(
-        f, n,
-        named_call_on_segment, [&]() __attribute__((always_inline)) { return named_call(f, n); });
-}
-
 // `callee` called with `first` before the arguments.
 [[gnu::noinline]] Result<Value> call_with_receiver(Frame& f, const ENode& n, const Value& callee,
                                                    Value first) {
@@ -433,6 +405,54 @@ Result<Value> call_named(Frame& f, const ENode& n) {
     Arguments arguments;
     QV_TRY(push_arguments(f, n, arguments));
     return invoke(*f.state, callee, arguments.args());
+}
+
+// The method `method` of a builtin value's kind called with the arguments pushed.
+[[gnu::noinline]] Result<Value>
+call_kind_method(Frame& f, const ENode& n, functions::MethodFn method, const Value& receiver) {
+    Arguments arguments;
+    QV_TRY(push_arguments(f, n, arguments));
+    return method(receiver, arguments.args());
+}
+
+// `callee(...)` once entered: the callee read, then called in place when it binds so.
+[[gnu::always_inline]] inline Result<Value> named_call(Frame& f, const ENode& n) {
+    const Value* known = callee_in_place(f, n.left);
+    if (known && in_place(f, *known, positional_count(n))) {
+        value::FunctionObject& fn = *known->as<value::FunctionObject>();
+        const HeldFunction held{fn};
+        return call_in_place(f, n, fn, nullptr);
+    }
+    Value callee = known ? *known : QV_TRY(run(f, n.left));
+    if (!known && in_place(f, callee, positional_count(n)))
+        return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
+    if (callee.is(Kind::BuiltinName)) return call_builtin_function(f, n, callee);
+    if (callee.is(Kind::BoundMethod)) {
+        // A method read before and called now: its function with the receiver first.
+        const auto* m = callee.as<value::BoundMethodObject>();
+        if (in_place(f, m->function, positional_count(n) + 1))
+            return call_in_place(f, n, *m->function.as<value::FunctionObject>(), &m->receiver);
+    }
+    if (callee.is(Kind::Instance)) [[unlikely]]
+        return instance_called(f, n, std::move(callee));
+    if (callee.is(Kind::Class)) {
+        // With keywords, __init__ is called as any function is.
+        if (const Value* init = functions::plain_init(callee);
+            init && n.count == positional_count(n) && in_place(f, *init, n.count + 1))
+            return construct_in_place(f, n, callee, *init);
+    }
+    return call_with_arguments(f, n, callee);
+}
+
+[[gnu::noinline]] Result<Value> named_call_on_segment(Frame& f, const ENode& n) {
+    return named_call(f, n);
+}
+
+Result<Value> call_named(Frame& f, const ENode& n) {
+    if (f.state->run_has_tools) [[unlikely]]
+        return eval_expr(f, n.expr);
+    return enter_call_node<named_call_on_segment>(
+        f, n, [&]() __attribute__((always_inline)) { return named_call(f, n); });
 }
 
 // `receiver.name(...)` once no function of an instance's class answers it: a function of a
@@ -488,20 +508,21 @@ Result<Value> call_named(Frame& f, const ENode& n) {
                 const Value* arg = QV_TRY(argument_of(f, n.kids[0], held_arg));
                 return method(*read, Args{{arg, 1}, {}});
             }
-            Arguments arguments;
-            QV_TRY(push_arguments(f, n, arguments));
-            return method(*read, arguments.args());
+            return call_kind_method(f, n, method, *read);
         }
     }
-    Value receiver = read == &held ? std::move(held) : *read;
     const Value* fn = nullptr;
-    if (receiver.is(Kind::Instance)) [[likely]]
-        fn = site_known_method(*receiver.as<value::InstanceObject>(), a);
-    if (!fn) fn = site_plain_method(receiver, a);
+    if (read->is(Kind::Instance)) [[likely]]
+        fn = site_known_method(*read->as<value::InstanceObject>(), a);
+    if (!fn) fn = site_plain_method(*read, a);
+    if (fn && in_place(f, *fn, positional_count(n) + 1)) {
+        value::FunctionObject& callee = *fn->as<value::FunctionObject>();
+        const HeldFunction held_fn{callee};
+        return call_in_place(f, n, callee, read);
+    }
+    Value receiver = read == &held ? std::move(held) : *read;
     if (fn) {
         const Value callee = *fn;
-        if (in_place(f, callee, positional_count(n) + 1))
-            return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
         return call_with_receiver(f, n, callee, std::move(receiver));
     }
     return call_attribute(f, n, std::move(receiver), a);
@@ -525,9 +546,8 @@ Result<Value> call_named(Frame& f, const ENode& n) {
 Result<Value> call_method(Frame& f, const ENode& n) {
     if (f.state->run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
-    return enter_call_node(
-        f, n,
-        method_call_on_segment, [&]() __attribute__((always_inline)) { return method_call(f, n); });
+    return enter_call_node<method_call_on_segment>(
+        f, n, [&]() __attribute__((always_inline)) { return method_call(f, n); });
 }
 
 // An operand of `super(C, self)` as it stands, not charged: a bound local slot or a module
@@ -717,6 +737,7 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     n.left = target;
     n.kids = args;
     n.count = static_cast<std::uint32_t>(operands.size());
+    n.slot2 = call->args.size;
     n.keeps_locals = true;
     for (const Expr* e : operands) n.keeps_locals = n.keeps_locals && !may_rebind_locals(e);
     return &n;

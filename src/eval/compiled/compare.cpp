@@ -34,37 +34,14 @@ Result<Value> compare(Frame& f, const ENode& n) {
         });
 }
 
-// The value of an operand as run() gives it, a pending tool result left as it is: a bound local
-// slot or an inline constant read in place (charged as its read), else the value evaluated
-// into `holder`.
-[[gnu::always_inline]] inline Result<const Value*> operand(Frame& f, const ENode* n, Value& holder,
-                                                           bool in_place) {
-    if (in_place && n->leaf == Leaf::Local) {
-        state::InterpreterState& s = *f.state;
-        const Value& v = f.locals[n->slot];
-        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
-            ++s.ops;
-            return &v;
-        }
-    } else if (n->leaf == Leaf::Const) {
-        state::InterpreterState& s = *f.state;
-        if (s.ops + 1 < s.ops_check_at) [[likely]] {
-            ++s.ops;
-            return &n->k;
-        }
-    }
-    holder = QV_TRY(run(f, n));
-    return &holder;
-}
-
 // A single comparison: scalars decided in place, the rest by compare_op. The operands are read in
 // place where nothing evaluated after them can rebind their slots.
 [[gnu::always_inline]] inline Result<Value> compare_one_body(Frame& f, const ENode& n) {
     const CmpOp op = n.expr->as<Compare>()->ops[0];
     const ENode* r = n.kids[0];
     Value held_left, held_right;
-    const Value* left = QV_TRY(operand(f, n.left, held_left, r->leaf != Leaf::Other));
-    const Value* right = QV_TRY(operand(f, r, held_right, true));
+    const Value* left = QV_TRY(operand_as_run(f, n.left, held_left, r->leaf != Leaf::Other));
+    const Value* right = QV_TRY(operand_as_run(f, r, held_right, true));
     if (const int decided = decide_charged(*f.state, op, *left, *right); decided >= 0)
         return Value::from_bool(decided);
     return compare_op(op, *left, *right);
@@ -91,7 +68,7 @@ template <Leaf R>
                                                            const Value*& left, const Value*& right,
                                                            Value& held_left, Value& held_right) {
     const ENode* r = n.kids[0];
-    left = QV_TRY(operand(f, n.left, held_left, R != Leaf::Other));
+    left = QV_TRY(operand_as_run(f, n.left, held_left, R != Leaf::Other));
     state::InterpreterState& s = *f.state;
     right = nullptr;
     if (s.ops + 1 < s.ops_check_at) [[likely]] {
@@ -241,24 +218,6 @@ Truth test_tree(Frame& f, const ENode& n) {
     return test_one(f, n);
 }
 
-// compare_tree and test_tree for a tree of two operands compared.
-Result<Value> compare_tree2(Frame& f, const ENode& n) {
-    if (const int decided = arith_compare2(f, *n.tree); decided >= 0) [[likely]] {
-        QV_TRY(f.state->charge_ops(n.tree->ops));
-        return Value::from_bool(decided);
-    }
-    return compare_one(f, n);
-}
-
-Truth test_tree2(Frame& f, const ENode& n) {
-    if (const int decided = arith_compare2(f, *n.tree); decided >= 0) [[likely]] {
-        if (auto charged = f.state->charge_ops(n.tree->ops); !charged) [[unlikely]]
-            return fail(std::move(charged).error());
-        return decided != 0;
-    }
-    return test_one(f, n);
-}
-
 template <Leaf L, Leaf R>
 constexpr std::pair<ExprFn, TestFn> LEAVES{compare_leaves<L, R>, test_leaves<L, R>};
 
@@ -328,6 +287,83 @@ Result<Value> boolop(Frame& f, const ENode& n) {
         });
 }
 
+// The value of an operand of shape S read in place as boolop() reads it: a bound local, or
+// `local.name` that the site's cache answers; null (nothing charged) for other shapes.
+template <TestShape S>
+[[gnu::always_inline]] inline const Value* in_place_operand(Frame& f, const ENode& kid) {
+    if constexpr (S == TestShape::Local) return local_in_place(f, kid);
+    if constexpr (S == TestShape::Attribute) return attribute_in_place(f, kid);
+    return nullptr;
+}
+
+// `not` of a local or of `local.name` decided in place, as boolop() decides it; -1 (nothing
+// charged) for other shapes.
+template <TestShape S>
+[[gnu::always_inline]] inline int decided_not(Frame& f, const ENode& kid) {
+    if constexpr (S == TestShape::NotLocal || S == TestShape::NotAttribute)
+        return decide_shaped(f, kid, S);
+    return -1;
+}
+
+// boolop() of two operands whose shapes are known when the body is compiled.
+template <bool And, TestShape A, TestShape B>
+Result<Value> boolop_pair(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const ENode& a = *n.kids[0];
+            const Value* in_place = in_place_operand<A>(f, a);
+            const int t = in_place ? scalar_truth(*in_place) : decided_not<A>(f, a);
+            if (t >= 0) {
+                if (And ? !t : t) {
+                    if (in_place) return *in_place;
+                    return Value::from_bool(t);
+                }
+            } else {
+                // Held while its truth may run code.
+                Value v = in_place ? *in_place : QV_TRY(run(f, &a));
+                const bool truth = QV_TRY(truthy(v));
+                if (And ? !truth : truth) return v;
+            }
+            const ENode& b = *n.kids[1];
+            if (const Value* last = in_place_operand<B>(f, b)) return *last;
+            if (const int last = decided_not<B>(f, b); last >= 0) return Value::from_bool(last);
+            return run(f, &b);
+        });
+}
+
+// The shapes boolop_pair reads in place; General for the others.
+TestShape pair_shape(TestShape s) {
+    switch (s) {
+    case TestShape::Local:
+    case TestShape::Attribute:
+    case TestShape::NotLocal:
+    case TestShape::NotAttribute: return s;
+    default: return TestShape::General;
+    }
+}
+
+template <bool And, TestShape A>
+ExprFn boolop_pair_of(TestShape b) {
+    switch (pair_shape(b)) {
+    case TestShape::Local: return boolop_pair<And, A, TestShape::Local>;
+    case TestShape::Attribute: return boolop_pair<And, A, TestShape::Attribute>;
+    case TestShape::NotLocal: return boolop_pair<And, A, TestShape::NotLocal>;
+    case TestShape::NotAttribute: return boolop_pair<And, A, TestShape::NotAttribute>;
+    default: return boolop_pair<And, A, TestShape::General>;
+    }
+}
+
+template <bool And>
+ExprFn boolop_pair_of(TestShape a, TestShape b) {
+    switch (pair_shape(a)) {
+    case TestShape::Local: return boolop_pair_of<And, TestShape::Local>(b);
+    case TestShape::Attribute: return boolop_pair_of<And, TestShape::Attribute>(b);
+    case TestShape::NotLocal: return boolop_pair_of<And, TestShape::NotLocal>(b);
+    case TestShape::NotAttribute: return boolop_pair_of<And, TestShape::NotAttribute>(b);
+    default: return boolop_pair_of<And, TestShape::General>(b);
+    }
+}
+
 // `and`/`or` as a test: each operand's truth asked once, as CPython's jumps ask it (the value
 // form would ask the chosen operand's truth again); the node's operation and level charged as
 // boolop() charges them.
@@ -356,6 +392,10 @@ Truth test_compare_one(Frame& f, const ENode& n) {
     return test_one(f, n);
 }
 
+Result<Value> compare_one_general(Frame& f, const ENode& n) {
+    return compare_one(f, n);
+}
+
 const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     const ENode* left = c.expr(cmp->left);
     const ENode* const* rest = c.list(cmp->comparators);
@@ -376,9 +416,11 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
             fn = identity_constant;
             test = test_identity_constant;
         } else if ((tree = c.arith_tree(cmp))) {
-            const bool two = tree_shape(*tree) == TreeShape::Compare2;
-            fn = two ? compare_tree2 : compare_tree;
-            test = two ? test_tree2 : test_tree;
+            const auto two = tree_shape(*tree) == TreeShape::Compare2
+                                 ? compare2_handlers(*tree)
+                                 : std::pair<ExprFn, TestFn>{compare_tree, test_tree};
+            fn = two.first;
+            test = two.second;
         } else if (const auto shaped = shaped_handlers(cmp->ops[0], rest[0]->leaf); shaped.first) {
             fn = shaped.first;
             test = shaped.second;
@@ -408,6 +450,11 @@ const ENode* compile_boolop(Compiler& c, const BoolOp* b) {
     n.count = b->values.size;
     for (std::uint32_t i = 0; i < n.count && i < SHAPED_OPERANDS; ++i)
         n.slot |= static_cast<std::uint32_t>(test_shape(b->values[i])) << (SHAPE_BITS * i);
+    if (n.count == 2) {
+        const TestShape first = test_shape(b->values[0]), second = test_shape(b->values[1]);
+        n.run = b->op == BoolOpKind::And ? boolop_pair_of<true>(first, second)
+                                         : boolop_pair_of<false>(first, second);
+    }
     return &n;
 }
 

@@ -23,6 +23,7 @@
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/operators.hpp"
+#include "objects/list_body.hpp"
 #include "runtime/stack.hpp"
 #include "tools/resolver.hpp"
 
@@ -54,7 +55,7 @@ struct ENode {
     const ENode* right = nullptr;
     Value k;                 // an inline constant (int, float, bool, None)
     std::uint32_t slot = 0;  // the local slot of a leaf or of the left operand, a global's symbol
-    std::uint32_t slot2 = 0; // the local slot of the right operand
+    std::uint32_t slot2 = 0; // the local slot of the right operand; a call's positional count
     std::uint32_t count = 0; // of `kids`
     Leaf leaf = Leaf::Other; // what the node is when it is a leaf
     // No operand after the first rebinds a local slot: a local first operand (a receiver, a
@@ -221,6 +222,50 @@ read_operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
     return read_into(f, n, holder);
 }
 
+// The value of an operand as run() gives it, a pending tool result left as it is: a bound local
+// slot or an inline constant read in place (charged as its read), else the value evaluated
+// into `holder`.
+[[gnu::always_inline]] inline Result<const Value*> operand_as_run(Frame& f, const ENode* n,
+                                                                  Value& holder, bool in_place) {
+    if (in_place && n->leaf == Leaf::Local) {
+        state::InterpreterState& s = *f.state;
+        const Value& v = f.locals[n->slot];
+        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &v;
+        }
+    } else if (n->leaf == Leaf::Const) {
+        state::InterpreterState& s = *f.state;
+        if (s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &n->k;
+        }
+    }
+    holder = QV_TRY(run(f, n));
+    return &holder;
+}
+
+// The place of `container[key]` for a list and an int key within it, as list item reads and
+// stores find it; null for other containers and keys.
+[[gnu::always_inline]] inline Value* list_place(const Value& container, const Value& key) {
+    if (!container.is(Kind::List) || !key.is(Kind::Int)) return nullptr;
+    auto& items = value::list_body(container)->items;
+    const std::int64_t size = static_cast<std::int64_t>(items.size());
+    std::int64_t i = key.int_value();
+    if (i < 0) i += size;
+    if (i < 0 || i >= size) return nullptr;
+    return &items[static_cast<std::size_t>(i)];
+}
+
+// Stores an int or a float over an int or a float at `place`, which changes no charge and
+// releases nothing (as list_set stores it); false for other values.
+[[gnu::always_inline]] inline bool store_number_over_number(Value* place, const Value& v) {
+    const auto number = [](const Value& x) { return x.is(Kind::Int) || x.is(Kind::Float); };
+    if (!place || !number(*place) || !number(v)) return false;
+    *place = v;
+    return true;
+}
+
 // The truth of a node's value, as `if` and `while` test it.
 inline Truth run_test(Frame& f, const ENode* n) {
     if (n->test) return n->test(f, *n);
@@ -301,11 +346,12 @@ struct SNode {
     const Block* blocks = nullptr;     // the case bodies of a match statement
 };
 
+// A failure leaves the block pending, as the statement left it.
 [[gnu::always_inline]] inline Step run_block(Frame& f, const Block& b, Value& ret) {
     for (std::uint32_t i = 0; i < b.size; ++i) {
         const SNode& s = *b.stmts[i];
-        const Flow flow = QV_TRY(s.run(f, s, ret));
-        if (flow != Flow::Next) return flow;
+        if (const Step r = s.run(f, s, ret); !r.is(Flow::Next)) [[unlikely]]
+            return r;
     }
     return Flow::Next;
 }
@@ -440,9 +486,11 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out);
 // operand and a binary step reading the other (`a op b`).
 enum class TreeShape : std::uint8_t { General, Compare2, Binary2 };
 TreeShape tree_shape(const ArithTree& t);
-// A Compare2 tree decided as arith_tree_value decides it: 1 or 0, or -1 for the general
-// evaluation.
-int arith_compare2(Frame& f, const ArithTree& t);
+// The value and test handlers of a comparison node whose tree is a Compare2, chosen by how its
+// two operands are read.
+std::pair<ExprFn, TestFn> compare2_handlers(const ArithTree& t);
+// A single comparison on its general path: for handlers that could not decide it at once.
+Result<Value> compare_one_general(Frame& f, const ENode& n);
 // A Binary2 tree's value as arith_tree_value computes it.
 bool arith_binary2(Frame& f, const ArithTree& t, Value& out);
 const ENode* compile_unary(Compiler& c, const ast::UnaryOp* u);

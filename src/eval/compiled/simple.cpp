@@ -43,14 +43,27 @@ template <typename T>
     return fail(stamped(f, std::move(r).error(), s));
 }
 
-// `name = value` into a local slot: the store checks nothing while no tool is in the run. A
-// bound local is copied from its slot in place.
+// assign_local with tools in the run: the store checks the name.
+[[gnu::noinline]] Step assign_local_checked(Frame& f, const SNode& n) {
+    auto v = run(f, n.e);
+    if (!v) [[unlikely]]
+        return failed_stmt(f, v, n.stmt);
+    if (auto r = assign_target(f, n.stmt->as<Assign>()->targets[0], std::move(*v)); !r)
+        return failed_stmt(f, r, n.stmt);
+    return Flow::Next;
+}
+
+// `name = value` into a local slot, for a value of leaf kind L: the store checks nothing while
+// no tool is in the run. A bound local is copied from its slot in place; a value that is no
+// leaf is its node's handler called at once.
+template <Leaf L>
 Step assign_local(Frame& f, const SNode& n, Value&) {
     state::InterpreterState& s = *f.state;
     if (const Step entered = enter_step(s); !entered) [[unlikely]]
         return entered;
-    const bool no_tools = !s.run_tools || s.run_tools->empty();
-    if (n.e->leaf == Leaf::Local && no_tools) {
+    if (s.run_tools && !s.run_tools->empty()) [[unlikely]]
+        return assign_local_checked(f, n);
+    if constexpr (L == Leaf::Local) {
         const Value& v = f.locals[n.e->slot];
         if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
             ++s.ops;
@@ -58,15 +71,10 @@ Step assign_local(Frame& f, const SNode& n, Value&) {
             return Flow::Next;
         }
     }
-    auto v = run(f, n.e);
+    auto v = L == Leaf::Other ? n.e->run(f, *n.e) : run(f, n.e);
     if (!v) [[unlikely]]
         return failed_stmt(f, v, n.stmt);
-    if (no_tools) [[likely]] {
-        f.locals[n.slot] = std::move(*v);
-        return Flow::Next;
-    }
-    if (auto r = assign_target(f, n.stmt->as<Assign>()->targets[0], std::move(*v)); !r)
-        return failed_stmt(f, r, n.stmt);
+    f.locals[n.slot] = std::move(*v);
     return Flow::Next;
 }
 
@@ -272,6 +280,7 @@ Step assign_item(Frame& f, const SNode& n, Value&) {
         Value held_container, held_key;
         const Value* container = QV_TRY(read_operand(f, n.e2, held_container, n.keeps_locals));
         const Value* key = QV_TRY(read_operand(f, n.e3, held_key));
+        if (store_number_over_number(list_place(*container, *key), v)) return {};
         return set_item(*container, *key, std::move(v));
     }();
     if (!r) [[unlikely]]
@@ -364,9 +373,12 @@ Step aug_assign_item(Frame& f, const SNode& n, Value&) {
         Value held_container, held_key;
         const Value* container = QV_TRY(read_operand(f, n.e2, held_container, n.keeps_locals));
         const Value* key = QV_TRY(read_operand(f, n.e3, held_key, n.keeps_locals));
-        Value current = QV_TRY(get_item(*container, *key));
+        const Value* place = list_place(*container, *key);
+        Value current = place ? *place : QV_TRY(get_item(*container, *key));
         Value rhs = QV_TRY(run(f, n.e));
         Value result = QV_TRY(inplace_numbers(n.stmt->as<AugAssign>()->op, current, rhs));
+        // The right side may have resized the list: its place is found again.
+        if (store_number_over_number(list_place(*container, *key), result)) return {};
         return set_item(*container, *key, std::move(result));
     }();
     if (!r) [[unlikely]]
@@ -484,7 +496,11 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
     const bool plain =
         a->targets.size == 1 && t->kind == ExprKind::Name && !is_protected_name(t->as<Name>()->id);
     const bool local = plain && is_local(t), global = plain && is_global(t);
-    SNode& n = c.stmt_node(local ? assign_local : global ? assign_global : assign, a);
+    const StmtFn local_fn = value->leaf == Leaf::Local    ? assign_local<Leaf::Local>
+                            : value->leaf == Leaf::Const  ? assign_local<Leaf::Const>
+                            : value->leaf == Leaf::Global ? assign_local<Leaf::Global>
+                                                          : assign_local<Leaf::Other>;
+    SNode& n = c.stmt_node(local ? local_fn : global ? assign_global : assign, a);
     n.e = value;
     if (local) n.slot = NameRef::decode(t->as<Name>()->slot).index;
     if (global) n.slot = t->as<Name>()->id.id;

@@ -422,8 +422,8 @@ Result<Value> b_delattr(const Args& args) {
 }
 
 // vars(x): an instance's attribute dict (the same dict each time, its changes the instance's),
-// a read-only view of a copy of a class's namespace, or a new dict of an exception's own
-// attributes, in the order the names were first bound. The sandbox has no local scope to show, so
+// a read-only view of a class's namespace, or a new dict of an exception's own attributes, in
+// the order the names were first bound. The sandbox has no local scope to show, so
 // vars() is refused.
 Result<Value> b_vars(const Args& args) {
     QV_TRY(check({"vars", 0, 1, Wording::Expected}, args));
@@ -436,8 +436,10 @@ Result<Value> b_vars(const Args& args) {
     if (v.is(Kind::Instance) &&
         !v.as<value::InstanceObject>()->cls.as<value::ClassObject>()->has_slots)
         return value::instance_vars(*v.as<value::InstanceObject>());
+    auto* cls = v.is(Kind::Class) ? v.as<value::ClassObject>() : nullptr;
+    if (cls && !cls->vars_dict.is_none()) return modules::make_mappingproxy(cls->vars_dict);
     const value::AttrMap* attrs = nullptr;
-    if (v.is(Kind::Class)) attrs = &v.as<value::ClassObject>()->dict;
+    if (cls) attrs = &cls->dict;
     if (v.is(Kind::Exception)) attrs = &value::exception_object(v)->attrs;
     if (!attrs) return raise_error(Exc::TypeError, "vars() argument must have __dict__ attribute");
     Value dict = QV_TRY(value::make_dict());
@@ -445,9 +447,11 @@ Result<Value> b_vars(const Args& args) {
         Value key = QV_TRY(value::make_str(symbol_text(name)));
         QV_TRY(value::dict_set(*value::dict_body(dict), std::move(key), value));
     }
-    // A class's namespace is read-only through vars(), as CPython's mappingproxy.
-    if (v.is(Kind::Class)) return modules::make_mappingproxy(dict);
-    return dict;
+    if (!cls) return dict;
+    // A class's namespace is a read-only view, which later changes of the class reach, as
+    // CPython's mappingproxy.
+    cls->vars_dict = dict;
+    return modules::make_mappingproxy(dict);
 }
 
 Result<Value> b_memoryview(const Args& args) {

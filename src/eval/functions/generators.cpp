@@ -142,8 +142,10 @@ struct ClauseWalks {
 
 // Opens `parts` over `iterable` in the order a generator's frame is made: the first walk,
 // then the frame.
-Result<void> open_parts(Frame& f, const ast::GeneratorExp* e, const FunctionCode& code,
-                        const Value& iterable, std::optional<ExpressionParts>& parts) {
+[[gnu::always_inline]] inline Result<void> open_parts(Frame& f, const ast::GeneratorExp* e,
+                                                      const FunctionCode& code,
+                                                      const Value& iterable,
+                                                      std::optional<ExpressionParts>& parts) {
     parts.emplace();
     parts->first.emplace(QV_TRY(Walk::start(iterable)));
     QV_TRY(parts->frame.open(f, code));
@@ -152,16 +154,22 @@ Result<void> open_parts(Frame& f, const ast::GeneratorExp* e, const FunctionCode
     return {};
 }
 
-// One step of `parts` as a generator's step runs: as a call, on a stack checked for it.
-[[gnu::always_inline]] inline compiled::Truth step_parts(state::InterpreterState& s,
-                                                         ExpressionParts& p,
-                                                         const ExpressionNodes& nodes,
-                                                         std::uint32_t count, Value& out) {
+// One step of `parts` as a generator's step runs: as a call, on a stack checked for it (by
+// the caller when `CHECKED`).
+template <bool CHECKED = false>
+[[gnu::always_inline]] inline compiled::Truth
+step_parts(state::InterpreterState& s, ExpressionParts& p, const ExpressionNodes& nodes,
+           std::uint32_t count, Value& out) {
     const std::uint32_t saved = QV_TRY(s.enter_call());
-    compiled::Truth stepped = grow_stack(s.stack_window, [&] {
+    auto step = [&]() __attribute__((always_inline)) {
         return step_clauses(p.frame.frame, nodes, count,
                             ClauseWalks{*p.first, p.inner.get(), p.level}, out);
-    });
+    };
+    compiled::Truth stepped = true;
+    if constexpr (CHECKED)
+        stepped = step();
+    else
+        stepped = grow_stack(s.stack_window, step);
     s.leave_call(saved);
     return stepped;
 }
@@ -263,6 +271,7 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
 
 // A step of a generator expression driven by a builtin's loop, as its generator's step would
 // run; a failure or the end ends the body, its parts going with their charge.
+template <bool CHECKED = false>
 [[gnu::always_inline]] inline Result<bool> step_driven(GeneratorObject& obj,
                                                        value::ExpressionDriver& d, bool throwing,
                                                        Value message, Value& out) {
@@ -275,7 +284,7 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
     std::optional<EvalError> failure;
     if (!throwing) [[likely]] {
         d.running = true;
-        compiled::Truth stepped = step_parts(d.state, *d.parts, d.nodes, d.clauses, out);
+        compiled::Truth stepped = step_parts<CHECKED>(d.state, *d.parts, d.nodes, d.clauses, out);
         d.running = false;
         if (stepped && *stepped) [[likely]]
             return true;
@@ -292,13 +301,19 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
 }
 
 // A step of a stackless generator expression that has started, as a call.
+// Its stack is checked by the caller when `CHECKED`.
+template <bool CHECKED = false>
 [[gnu::always_inline]] inline Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g,
                                                           Value& out, Value* returned) {
     state::InterpreterState& s = *g.state;
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     // Generators stepping one another nest native frames as deep as the call limit lets them.
-    compiled::Truth stepped = grow_stack(s.stack_window, [&] { return step_expression(g, out); });
+    compiled::Truth stepped = true;
+    if constexpr (CHECKED)
+        stepped = step_expression(g, out);
+    else
+        stepped = grow_stack(s.stack_window, [&] { return step_expression(g, out); });
     g.running = false;
     s.leave_call(saved);
     if (!stepped) [[unlikely]]
@@ -785,33 +800,36 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
     Value short_items[SHORT_TUPLE];
     std::size_t short_count = 0;
     std::vector<Value> items;
-    Value item;
-    for (;;) {
-        compiled::Truth stepped = step_parts(s, *parts, nodes, e->generators.size, item);
-        if (!stepped) [[unlikely]] {
-            EvalError failure = std::move(stepped).error();
-            body_ended();
-            return fail(leaving_body(std::move(failure), false));
+    // Every step returns to this loop, so one check of the stack serves them all.
+    QV_TRY(grow_stack(s.stack_window, [&]() -> Result<void> {
+        Value item;
+        for (;;) {
+            compiled::Truth stepped = step_parts<true>(s, *parts, nodes, e->generators.size, item);
+            if (!stepped) [[unlikely]] {
+                EvalError failure = std::move(stepped).error();
+                body_ended();
+                return fail(leaving_body(std::move(failure), false));
+            }
+            if (!*stepped) return {};
+            if (into == Gathering::Set) {
+                QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
+                continue;
+            }
+            if (into == Gathering::Tuple && items.empty() && short_count < SHORT_TUPLE) {
+                short_items[short_count++] = std::move(item);
+                continue;
+            }
+            if (short_count == SHORT_TUPLE) {
+                items.reserve(2 * SHORT_TUPLE);
+                std::move(short_items, short_items + SHORT_TUPLE, std::back_inserter(items));
+                short_count = 0;
+            }
+            // As list() and tuple() gather an iterable they walk.
+            if (items.empty()) items.reserve(8);
+            items.push_back(std::move(item));
+            if ((items.size() & 1023) == 0) QV_TRY(check_gathered_room(items.size()));
         }
-        if (!*stepped) break;
-        if (into == Gathering::Set) {
-            QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
-            continue;
-        }
-        if (into == Gathering::Tuple && items.empty() && short_count < SHORT_TUPLE) {
-            short_items[short_count++] = std::move(item);
-            continue;
-        }
-        if (short_count == SHORT_TUPLE) {
-            items.reserve(2 * SHORT_TUPLE);
-            std::move(short_items, short_items + SHORT_TUPLE, std::back_inserter(items));
-            short_count = 0;
-        }
-        // As list() and tuple() gather an iterable they walk.
-        if (items.empty()) items.reserve(8);
-        items.push_back(std::move(item));
-        if ((items.size() & 1023) == 0) QV_TRY(check_gathered_room(items.size()));
-    }
+    }));
     body_ended();
     if (into == Gathering::Set) return set;
     if (into == Gathering::Tuple && items.empty())
@@ -835,20 +853,29 @@ Result<bool> each_generator_item(const Value& generator, ItemVisit visit, void* 
     GeneratorObject& obj = generator_of(generator);
     Value item;
     if (value::ExpressionDriver* d = obj.driver) {
-        while (QV_TRY(step_driven(obj, *d, false, Value(), item)))
-            if (!QV_TRY(visit(context, item))) return false;
-        return true;
-    }
-    for (;;) {
-        // A stackless expression that has started is stepped here, its step in this loop: nothing
-        // but the loop holds it, so only the items it gives can tell the steps apart.
-        if (GeneratorFrame* g = obj.frame; g && g->stackless && obj.started && !g->running) {
-            if (!QV_TRY(step_stackless(obj, *g, item, nullptr))) return true;
-        } else if (!QV_TRY(resume(obj, false, Value(), item))) {
+        // Every step returns to this loop, so one check of the stack serves them all.
+        return grow_stack(d->state.stack_window, [&]() -> Result<bool> {
+            while (QV_TRY(step_driven<true>(obj, *d, false, Value(), item)))
+                if (!QV_TRY(visit(context, item))) return false;
             return true;
-        }
-        if (!QV_TRY(visit(context, item))) return false;
+        });
     }
+    // A stackless expression is stepped here, its step in this loop (nothing but the loop holds
+    // it, so only the items it gives can tell the steps apart), on a stack checked once for
+    // all its steps: each returns to this loop.
+    auto each = [&]<bool CHECKED>() -> Result<bool> {
+        for (;;) {
+            if (GeneratorFrame* g = obj.frame; g && g->stackless && obj.started && !g->running) {
+                if (!QV_TRY(step_stackless<CHECKED>(obj, *g, item, nullptr))) return true;
+            } else if (!QV_TRY(resume(obj, false, Value(), item))) {
+                return true;
+            }
+            if (!QV_TRY(visit(context, item))) return false;
+        }
+    };
+    if (GeneratorFrame* g = obj.frame; g && g->stackless)
+        return grow_stack(g->state->stack_window, [&] { return each.template operator()<true>(); });
+    return each.template operator()<false>();
 }
 
 Result<Value> generator_send(const Value& generator, Value sent) {

@@ -28,3 +28,12 @@ class D(C):
 
 
 print([k for k in vars(D) if not k.startswith("__")], "x" in vars(D))
+
+
+# The view follows later changes of the class.
+C.y = 2
+print("y" in v, v["y"], list(v)[-1])
+del C.x
+print("x" in v, len([k for k in v if not k.startswith("__")]))
+setattr(C, "x", 5)
+print(list(k for k in v if not k.startswith("__")), vars(C)["x"], vars(C) == v)

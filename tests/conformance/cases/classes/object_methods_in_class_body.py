@@ -96,3 +96,65 @@ def in_function():
 
 
 in_function()
+
+
+class K:
+    pass
+
+
+class L(list):
+    pass
+
+
+# Slot methods read through an instance are method wrappers; object's other methods are
+# builtin methods.
+for m in [K().__init__, K().__eq__, K().__reduce__, K().__format__, D().__lt__, Coded(1).__str__,
+          L().__init__, K().__setattr__, K().__sizeof__, [].append, ValueError().__str__]:
+    print(repr(m).split(" at 0x")[0])
+
+
+class Plain:
+    __init__ = object.__init__
+    __format__ = object.__format__
+    __delattr__ = object.__delattr__
+    __sizeof__ = object.__sizeof__
+
+
+p = Plain()
+p.x = 1
+del p.x
+print(hasattr(p, "x"), format(p, "")[:10], p.__sizeof__() > 0)
+for call in [lambda: Plain(1), lambda: format(p, "x")]:
+    try:
+        call()
+    except TypeError as e:
+        print(e)
+
+
+class Listed(list):
+    __len__ = list.__len__
+    __getitem__ = list.__getitem__
+    __eq__ = list.__eq__
+    __hash__ = object.__hash__
+
+
+items = Listed([1, 2])
+print(len(items), items[1], items == [1, 2], hash(items) == hash(items))
+
+
+class Borrowed:
+    __add__ = int.__add__
+
+
+try:
+    Borrowed() + 1
+except TypeError as e:
+    print(e)
+
+
+class Group(Exception):
+    __init__ = Exception.__init__
+    __repr__ = BaseException.__repr__
+
+
+print(repr(Group(1, 2)), Group(1).args, str(Group("q")))

@@ -1,6 +1,7 @@
 # Unpacking into target lists of plain local names: slots in order and out of order, numbers
 # and objects replacing each other in the slots, the value's own name among the targets,
-# repeated targets, and the length errors of tuples, lists and loop items.
+# repeated targets, the length errors of tuples, lists and loop items, and loop items that are
+# tuples an iterator makes again at each step.
 
 
 def in_and_out_of_order(t):
@@ -74,7 +75,16 @@ def loop_targets():
         out.append((k, v))
     for k, v in {'x': 1, 'y': 2}.items():
         out.append((k, v))
-    return out
+    pairs = enumerate('abc')
+    first = next(pairs)
+    for k, v in pairs:
+        out.append((k, v, first))
+    kept = []
+    for k, v in zip('xy', [[1], [2]]):
+        kept.append((k, v))
+    for pair in enumerate([5, 6]):
+        kept.append(pair)
+    return out, kept
 
 
 print(in_and_out_of_order((1, 2, 3)), in_and_out_of_order([4, 5, 6]))
