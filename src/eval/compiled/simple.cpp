@@ -8,8 +8,6 @@
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
-#include "objects/list_body.hpp"
-#include "objects/tuple.hpp"
 #include "tools/registry.hpp"
 
 namespace quorvane::eval::compiled {
@@ -43,6 +41,10 @@ template <typename T>
     return fail(stamped(f, std::move(r).error(), s));
 }
 
+bool has_tools(const state::InterpreterState& s) {
+    return s.run_tools && !s.run_tools->empty();
+}
+
 // assign_local with tools in the run: the store checks the name.
 [[gnu::noinline]] Step assign_local_checked(Frame& f, const SNode& n) {
     auto v = run(f, n.e);
@@ -61,7 +63,7 @@ Step assign_local(Frame& f, const SNode& n, Value&) {
     state::InterpreterState& s = *f.state;
     if (const Step entered = enter_step(s); !entered) [[unlikely]]
         return entered;
-    if (s.run_tools && !s.run_tools->empty()) [[unlikely]]
+    if (has_tools(s)) [[unlikely]]
         return assign_local_checked(f, n);
     if constexpr (L == Leaf::Local) {
         const Value& v = f.locals[n.e->slot];
@@ -120,10 +122,6 @@ Result<void> set_global(state::InterpreterState& s, state::Variables& globals, S
     if (s.heap.accounted() > s.heap.limit()) [[unlikely]]
         return s.heap.check();
     return {};
-}
-
-bool has_tools(const state::InterpreterState& s) {
-    return s.run_tools && !s.run_tools->empty();
 }
 
 // `name = value` into a module variable: with tools in the run the store checks the name.
