@@ -408,10 +408,13 @@ Step aug_assign_local(Frame& f, const SNode& n, Value& ret) {
     return Flow::Next;
 }
 
+// An expression statement; a value that is no leaf (`Leafless`) is its node's handler called at
+// once.
+template <bool Leafless>
 Step expr_stmt(Frame& f, const SNode& n, Value&) {
     if (const Step entered = enter_step(*f.state); !entered) [[unlikely]]
         return entered;
-    if (auto v = run(f, n.e); !v) [[unlikely]]
+    if (auto v = Leafless ? n.e->run(f, *n.e) : run(f, n.e); !v) [[unlikely]]
         return failed_stmt(f, v, n.stmt);
     return Flow::Next;
 }
@@ -552,7 +555,7 @@ const SNode* compile_expr_stmt(Compiler& c, const ExprStmt* s) {
     // A lone literal (a docstring) is charged as a statement and does nothing more.
     if (s->value->kind == ExprKind::Constant) return &c.stmt_node(jump<Flow::Next>, s);
     const ENode* value = c.expr(s->value);
-    SNode& n = c.stmt_node(expr_stmt, s);
+    SNode& n = c.stmt_node(value->leaf == Leaf::Other ? expr_stmt<true> : expr_stmt<false>, s);
     n.e = value;
     return &n;
 }
