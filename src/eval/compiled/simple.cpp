@@ -42,7 +42,7 @@ template <typename T>
 }
 
 bool has_tools(const state::InterpreterState& s) {
-    return s.run_tools && !s.run_tools->empty();
+    return s.run_has_tools;
 }
 
 // assign_local with tools in the run: the store checks the name.
