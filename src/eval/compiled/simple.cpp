@@ -8,7 +8,6 @@
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
-#include "tools/registry.hpp"
 
 namespace quorvane::eval::compiled {
 
