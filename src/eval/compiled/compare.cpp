@@ -368,7 +368,7 @@ ExprFn boolop_pair_of(TestShape a, TestShape b) {
 // form would ask the chosen operand's truth again); the node's operation and level charged as
 // boolop() charges them.
 Truth test_boolop(Frame& f, const ENode& n) {
-    return nested_test(f, [&]() -> Truth {
+    return nested(f, [&]() -> Truth {
         const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
         bool t = false;
         for (std::uint32_t i = 0; i < n.count; ++i) {

@@ -588,24 +588,6 @@ inline std::invoke_result_t<F> nested(Frame& f, F&& body) {
     return body();
 }
 
-// nested() for a node whose truth is asked: the same operation, limit, stack check and level,
-// the truth coming back in a register.
-template <typename F>
-[[gnu::always_inline]] inline Truth nested_test(Frame& f, F&& body) {
-    state::InterpreterState& s = *f.state;
-    QV_TRY(s.increment_ops());
-    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
-        return fail(s.recursion_error());
-    struct Level {
-        std::uint32_t& depth;
-        ~Level() { --depth; }
-    } level{s.nesting_depth};
-    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0 && needs_fresh_segment(s.stack_window))
-        [[unlikely]]
-        return detail::call_on_fresh_segment(s.stack_window, body);
-    return body();
-}
-
 // Whether a node with `leaves` leaf operands may run in one step: its operations charged at
 // once reach no check point, and it enters no nesting level past the limit.
 inline bool fits_in_one_step(const state::InterpreterState& s, std::uint64_t leaves) {

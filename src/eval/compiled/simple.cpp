@@ -8,9 +8,6 @@
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
-#include "objects/list_body.hpp"
-#include "objects/tuple.hpp"
-#include "tools/registry.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -43,6 +40,10 @@ template <typename T>
     return fail(stamped(f, std::move(r).error(), s));
 }
 
+bool has_tools(const state::InterpreterState& s) {
+    return s.run_has_tools;
+}
+
 // assign_local with tools in the run: the store checks the name.
 [[gnu::noinline]] Step assign_local_checked(Frame& f, const SNode& n) {
     auto v = run(f, n.e);
@@ -61,7 +62,7 @@ Step assign_local(Frame& f, const SNode& n, Value&) {
     state::InterpreterState& s = *f.state;
     if (const Step entered = enter_step(s); !entered) [[unlikely]]
         return entered;
-    if (s.run_tools && !s.run_tools->empty()) [[unlikely]]
+    if (has_tools(s)) [[unlikely]]
         return assign_local_checked(f, n);
     if constexpr (L == Leaf::Local) {
         const Value& v = f.locals[n.e->slot];
@@ -120,10 +121,6 @@ Result<void> set_global(state::InterpreterState& s, state::Variables& globals, S
     if (s.heap.accounted() > s.heap.limit()) [[unlikely]]
         return s.heap.check();
     return {};
-}
-
-bool has_tools(const state::InterpreterState& s) {
-    return s.run_tools && !s.run_tools->empty();
 }
 
 // `name = value` into a module variable: with tools in the run the store checks the name.
@@ -410,10 +407,13 @@ Step aug_assign_local(Frame& f, const SNode& n, Value& ret) {
     return Flow::Next;
 }
 
+// An expression statement; a value that is no leaf (`Leafless`) is its node's handler called at
+// once.
+template <bool Leafless>
 Step expr_stmt(Frame& f, const SNode& n, Value&) {
     if (const Step entered = enter_step(*f.state); !entered) [[unlikely]]
         return entered;
-    if (auto v = run(f, n.e); !v) [[unlikely]]
+    if (auto v = Leafless ? n.e->run(f, *n.e) : run(f, n.e); !v) [[unlikely]]
         return failed_stmt(f, v, n.stmt);
     return Flow::Next;
 }
@@ -554,7 +554,7 @@ const SNode* compile_expr_stmt(Compiler& c, const ExprStmt* s) {
     // A lone literal (a docstring) is charged as a statement and does nothing more.
     if (s->value->kind == ExprKind::Constant) return &c.stmt_node(jump<Flow::Next>, s);
     const ENode* value = c.expr(s->value);
-    SNode& n = c.stmt_node(expr_stmt, s);
+    SNode& n = c.stmt_node(value->leaf == Leaf::Other ? expr_stmt<true> : expr_stmt<false>, s);
     n.e = value;
     return &n;
 }

@@ -9,7 +9,6 @@
 #include "eval/compiled/nodes.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
-#include "tools/registry.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -49,7 +48,7 @@ namespace quorvane::eval::compiled {
 [[gnu::always_inline]] inline bool store_slots(Frame& f, const SNode& n, const Value& v) {
     const state::InterpreterState& s = *f.state;
     const Value* items = exact_items(v, n.slot_count);
-    if (!items || (s.run_tools && !s.run_tools->empty())) return false;
+    if (!items || s.run_has_tools) return false;
     // Read once: the stores could alias the node and the frame for the compiler.
     copy_into_slots(f.locals, n, items, n.slot_count);
     return true;
