@@ -234,8 +234,12 @@ Result<Value> run_compiled_function(state::InterpreterState& s, value::FunctionO
     frame.globals = fn.globals;
     if (fn.lambda) [[unlikely]]
         return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
-    const auto* def = fn.def->as<ast::FunctionDef>();
-    return run_statements(frame, compiled::body_of(frame, def));
+    const value::FunctionCode& code = *frame.code;
+    if (code.compiled_body) [[likely]]
+        return run_statements(frame, *static_cast<const compiled::Block*>(code.compiled_body));
+    const compiled::Block& body = compiled::body_of(frame, fn.def->as<ast::FunctionDef>());
+    code.compiled_body = &body;
+    return run_statements(frame, body);
 }
 
 Result<void> run_compiled_loop(Frame& f, const ast::Stmt* loop) {
