@@ -63,7 +63,7 @@ def operations_needed(code):
     "code",
     ["sum(range(n))", "sum([1] * n)", "max((0,) * n)", "list(range(n))", "''.join(['a'] * n)",
      "all(range(1, n + 1))", "operator.countOf(iter(range(n)), -1)", "-1 in [0] * n",
-     "'x' in ('y',) * n", "-1 in [0.5] * n"],
+     "'x' in ('y',) * n", "-1 in [0.5] * n", "min([3] * n)", "max([2, 'a'][:1] * n)"],
 )
 def test_one_operation_per_item(code):
     # The same builtin over n and 2n items: the difference is n operations, whatever the
@@ -71,6 +71,16 @@ def test_one_operation_per_item(code):
     def needed(n):
         return operations_needed(f"{PRELUDE}n = {n}\n{code}")
     assert needed(2000) - needed(1000) == 1000
+
+
+@pytest.mark.parametrize("kind", ["set", "frozenset"])
+@pytest.mark.parametrize("reduce", ["min", "max"])
+def test_min_and_max_of_a_set_charge_one_operation_per_item(kind, reduce):
+    # What the call adds to building the set grows by one operation per item.
+    def added(n):
+        build = f"s = {kind}(range({n}))\n"
+        return operations_needed(f"{build}{reduce}(s)") - operations_needed(build)
+    assert added(2000) - added(1000) == 1000
 
 
 @pytest.mark.parametrize("code", ["sorted(range(n))", "sorted([0.5] * n)", "sorted(range(n, 0, -1))"])

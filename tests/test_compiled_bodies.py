@@ -358,6 +358,20 @@ BODIES = {
                 print('runtime', e, type(e.__cause__).__name__)
         print(set([x] for x in rows))
     """,
+    "generator expressions stepped by builtins": """
+        rows = [[1, 2], [3], []]
+        def boom():
+            raise StopIteration
+        for k in range(2):
+            print(sum(x * k for row in rows for x in row if x != k), any(r for r in rows if k))
+            print(all(x > k for x in range(3)), max(len(r) + k for r in rows), sorted(-k for _ in rows))
+            print(min(str(x) for x in range(k + 1)), any(len(r) > k for r in rows))
+            try:
+                print(sum(boom() for _ in rows))
+            except RuntimeError as e:
+                print('runtime', e, type(e.__cause__).__name__)
+        print(max(x for x in ()))
+    """,
     "unpacked arguments": """
         def f(*a, **k):
             return a, sorted(k.items())
@@ -503,6 +517,57 @@ BODIES = {
             if p.none is None and p.n:
                 print(1.5 if p.s >= 'ab' else 'no')
     """,
+    "and/or values of two operands": """
+        class H:
+            def __init__(self, a, b):
+                self.a = a
+                self.b = b
+        out = []
+        for a, b in [(0, 1), (2, None), ('', 'x'), ([1], 0)]:
+            h = H(a, b)
+            out.append(a and b)
+            out.append(h.a or h.b)
+            out.append(not a and h.b)
+            out.append(h.a or not b)
+            out.append(a or len(out))
+            print(out[-5:])
+        print(late and 1)
+    """,
+    "comparisons by shape and two-operand trees": """
+        class K:
+            LOW = 1
+            HIGH = 2.5
+        class E:
+            def __eq__(self, other):
+                return 'eq'
+        class O:
+            def __init__(self, a):
+                self.a = a
+        cells = [[1, 2], [3], [True, 2.0]]
+        e = E()
+        step = 2
+        for o in [O(1), O(2.5), O(e)]:
+            for c in cells:
+                print(len(c) == 1, len(c) != 2, c[0] < step, c[-1] >= K.HIGH, 1 in c,
+                      2 not in c, 3 in c)
+            print(o.a == K.LOW, o.a < K.HIGH if o.a is not e else o.a == e, o.a + K.LOW,
+                  o.a == e)
+            if o.a == K.LOW or len(cells) > step:
+                print('t', [x for x in range(4) if x * step > 3])
+    """,
+    "unpacking into local slots": """
+        t = (1, 'two', [3])
+        a, b, c = t
+        for k in range(3):
+            c, a, b = t
+            a, b, c = [b, k, a]
+            t, u, v = t
+            t = (u, v, t)
+            print(a, b, c, t)
+        for i, (x, y) in enumerate([(1, 2), [3, 4]]):
+            print(i, x, y)
+        a, b = t
+    """,
 }
 
 
@@ -587,12 +652,27 @@ GATHERED = """
 """
 
 
-def test_gathered_generator_expressions_keep_the_memory_account():
-    # tuple(), list() and set() of a generator expression in a compiled loop drive its clauses
-    # without making the generator; the walked loop makes it.
-    module = module_form(GATHERED)
+STEPPED = """
+    rows = [(i, str(i) * i) for i in range(4)]
+    for n in range(3):
+        a = sum(len(s + 'x' * 300 * n) for _, s in rows if n)
+        b = max(str(i) * (400 * n) for i, _ in rows for _ in range(n + 1))
+        c = any(s * n == 'x' for _, s in [(i, 'y' * 500 * i) for i in range(4)])
+        d = sorted(s * n * 100 for _, s in rows)
+        print(n, a, len(b), c, [len(x) for x in d])
+"""
 
-    for limit in range(2240, 4400, 3):
+
+@pytest.mark.parametrize("body, limits", [(GATHERED, range(2240, 4400, 3)),
+                                          (STEPPED, range(3900, 10900, 5))],
+                         ids=["gathered", "stepped"])
+def test_generator_expressions_run_without_their_generator_keep_the_memory_account(body, limits):
+    # tuple(), list() and set() of a generator expression in a compiled loop drive its clauses
+    # without making the generator, and sum(), max(), any() and sorted() step it without its
+    # frame; the walked loop makes it.
+    module = module_form(body)
+
+    for limit in limits:
         assert measured(module, WALKED, limit) == measured(module, None, limit), limit
 
 

@@ -311,7 +311,7 @@ except RecursionError as e:
 """
 
 
-@pytest.mark.parametrize("gather", ["tuple", "list", "set"])
+@pytest.mark.parametrize("gather", ["tuple", "list", "set", "sum", "any", "max", "sorted"])
 def test_a_gathered_generator_expression_steps_as_a_call(gather):
     forms = [f"{gather}(f(n + 1) for _ in (0,))", f"{gather}(*[(f(n + 1) for _ in (0,))])"]
     for limit in range(4, 40, 5):

@@ -54,10 +54,14 @@ def test_rebinding_instance_attributes_keeps_the_charge_exact():
 
 def test_attributes_stored_first_into_new_instances_are_charged_as_setattr_charges_them():
     # The stores of an __init__ add each attribute at once where the class's earlier instances
-    # had it; setattr() takes the general path. Both account the same bytes, and give them
-    # back when the instances go.
+    # had it (leaf values, computed values, chained targets); setattr() takes the general path.
+    # All account the same bytes, and give them back when the instances go.
     made = {}
     for name, init in [("stores", "self.a = a\n        self.b = None\n        self.ccc = 1.5"),
+                       ("computed", "self.a = a if a else a\n        self.b = None if a else None\n"
+                                    "        self.ccc = 1.5 if a else 1.5"),
+                       ("chained", "self.a = x = a\n        self.b = y = None\n"
+                                   "        self.ccc = z = 1.5"),
                        ("setattr", "setattr(self, 'a', a)\n        setattr(self, 'b', None)\n"
                                    "        setattr(self, 'ccc', 1.5)")]:
         interp = quorvane.Interpreter()
@@ -69,7 +73,7 @@ def test_attributes_stored_first_into_new_instances_are_charged_as_setattr_charg
         made[name] = interp.accounted_bytes() - start
         interp.execute("del ps")
         assert interp.accounted_bytes() == start
-    assert made["stores"] == made["setattr"] > 0
+    assert made["stores"] == made["computed"] == made["chained"] == made["setattr"] > 0
 
 
 def test_the_memory_limit_stops_attribute_stores_into_new_instances():

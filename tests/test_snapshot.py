@@ -197,11 +197,58 @@ def test_export_refusals(code, detail):
     assert detail in str(info.value)
 
 
-def test_shared_bodies_come_back_apart():
-    _, target = moved("a = [1]\nb = [a, a]\nd = {'k': 1}\nv = d.keys()\n")
-    assert run(target, "print(b[0] is b[1], b[0] is a, b[0] == a)\nd['z'] = 2\nprint(len(v))") == (
-        "False False True\n1\n"
+def test_shared_bodies_stay_shared():
+    code = """
+import collections
+a = [1]
+b = [a, a]
+d = {'k': 1}
+v = d.keys()
+c = collections.Counter('aab')
+ci = c.items()
+lone = {'z': 0}.values()
+"""
+    _, target = moved(code)
+    assert run(target, "print(b[0] is b[1], b[0] is a, b[0] == a)\nd['z'] = 2\nc['q'] += 1\n"
+                       "print(len(v), type(c).__name__, ci, lone)") == (
+        "True True True\n2 Counter dict_items([('a', 2), ('b', 1), ('q', 1)]) dict_values([0])\n"
     )
+
+
+SHARING = """
+class P:
+    def __init__(self):
+        self.x = 1
+a = P()
+b = a
+v = vars(a)
+items = [a, {'p': a}]
+shared = [1, 2]
+holder = {'s': shared, 't': (shared, bytearray(b'x'))}
+"""
+
+
+def test_instances_and_containers_stay_shared():
+    _, target = moved(SHARING)
+    code = """
+print(a is b, items[0] is a, items[1]['p'] is a, vars(a) is v)
+v['x'] = 5
+b.y = 3
+print(a.x, a.y, v)
+shared.append(3)
+print(holder['s'] is holder['t'][0], holder)
+"""
+    assert run(target, code) == (
+        "True True True True\n5 3 {'x': 5, 'y': 3}\nTrue {'s': [1, 2, 3], 't': ([1, 2, 3], bytearray(b'x'))}\n"
+    )
+
+
+def test_sharing_is_written_once():
+    doc = blob_of(SHARING)["variables"]
+    assert doc["a"] == {"Shared": [0, doc["a"]["Shared"][1]]}
+    assert doc["b"] == {"Ref": 0} and doc["v"] == {"Vars": {"Ref": 0}}
+    # A body held in one place only is written as before.
+    assert "Instance" in doc["a"]["Shared"][1] and "List" in doc["items"]
 
 
 def test_iterators_and_generators():
@@ -608,6 +655,14 @@ def assert_untouched(interp):
         (frame({"variables": {"x": {"Dict": [[{"List": []}, "None"]]}}}), SandboxRuntimeError,
          "failed to deserialize"),
         (frame({"variables": {"x": {"Nope": 1}}}), SandboxRuntimeError, "unknown variant `Nope`"),
+        (frame({"variables": {"x": {"Ref": 0}}}), SandboxRuntimeError, "a reference to no value"),
+        (frame({"variables": {"x": {"Shared": [0]}}}), SandboxRuntimeError, "expected 2 elements"),
+        (frame({"variables": {"x": {"List": [{"Shared": [0, "None"]}, {"Shared": [0, "None"]}]}}}),
+         SandboxRuntimeError, "id given twice"),
+        (frame({"variables": {"x": {"Vars": {"Int": 1}}}}), SandboxRuntimeError,
+         "vars of a value that is no instance"),
+        (frame({"variables": {"x": {"DictView": {"dict": {"Int": 1}, "kind": "Keys"}}}}),
+         SandboxRuntimeError, "a dict view of a value that is no dict"),
         (frame({"variables": {"x": {"Array": {"typecode": "ii", "items": []}}}}),
          SandboxRuntimeError, "typecode"),
         (frame({"variables": {"x": {"Array": {"typecode": "u", "items": [{"Int": 1}]}}}}),

@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "eval/attribute_store.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call_frame.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -95,7 +96,8 @@ std::uint8_t read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way&
     case Kind::Property: return is_plain_property(cls, *entry) ? READ_PROPERTY : READ_GENERAL;
     case Kind::LruCache:
     case Kind::BuiltinTypeMethod:
-    case Kind::Super: // an unbound super binds to the instance
+    case Kind::BoundMethod: // `__hash__ = object.__hash__` binds to the instance
+    case Kind::Super:       // an unbound super binds to the instance
     case Kind::Instance: return READ_GENERAL;
     default: return READ_PLAIN;
     }
@@ -142,7 +144,7 @@ std::uint8_t write_shape(const Value& cls, Symbol name) {
     if (entries.size() > 16) return inst.attrs.find(name);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].first == name) {
-            cache.hint = static_cast<std::uint32_t>(i);
+            cache.offset = value::AttrMap::offset_of(i);
             return &entries[i].second;
         }
     }
@@ -151,9 +153,8 @@ std::uint8_t write_shape(const Value& cls, Symbol name) {
 
 // The instance's own attribute, looked for first where the site found it last.
 inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCache::Way& cache) {
-    auto& entries = inst.attrs.entries();
-    if (cache.hint < entries.size() && entries[cache.hint].first == name) [[likely]]
-        return &entries[cache.hint].second;
+    if (Value* own = inst.attrs.value_at(cache.offset, name)) [[likely]]
+        return own;
     if (!inst.attrs.may_hold(name)) return nullptr;
     return search_own(inst, name, cache);
 }
@@ -206,7 +207,7 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
         switch (cache.read) {
         case READ_PLAIN: return *entry;
         case READ_INSTANCE:
-            if (!find_special(*entry, SYM___get__)) return *entry;
+            if (site_held_instance(entry)) return *entry;
             break;
         case READ_STATICMETHOD: return entry->as<value::PropertyObject>()->getter;
         case READ_CLASSMETHOD:
@@ -221,13 +222,25 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
 
 } // namespace
 
+const Value* site_held_instance(const void* entry) {
+    const auto* held = static_cast<const Value*>(entry);
+    return find_special(*held, SYM___get__) ? nullptr : held;
+}
+
 const Value* site_cached_attribute(const Value& object, const ast::Attribute* site) {
     return site_quick_attribute(object, site);
 }
 
 Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
-    if (const Value* v = site_cached_attribute(object, site)) [[likely]]
+    if (const Value* v = site_quick_attribute(object, site)) [[likely]]
         return *v;
+    // A module function the site kept (`math.sqrt(x)`), given without the slow read.
+    if (object.is(Kind::Module) && !object.is_object()) {
+        const ast::AttributeCache::Way* way = site_way(site, object.bits() | MODULE_RECEIVER);
+        if (way && way->read == READ_MODULE_FUNCTION)
+            return Value::static_pair(Kind::ModuleFunction,
+                                      static_cast<const value::StaticNames*>(way->entry));
+    }
     return read_slow(object, site);
 }
 
@@ -237,7 +250,14 @@ namespace {
 Result<void> add_own(InstanceObject& inst, const ast::Attribute* site,
                      ast::AttributeCache::Way& cache, Value& v) {
     QV_TRY(value::instance_add_attr(inst, site->attr, std::move(v)));
-    cache.hint = static_cast<std::uint32_t>(inst.attrs.size() - 1);
+    cache.offset = value::AttrMap::offset_of(inst.attrs.size() - 1);
+    if (cache.name_size == 0) {
+        // What instance_add_attr charged for the name, kept for site_append_at_once.
+        const value::Heap* heap = value::current_heap();
+        const std::size_t size = heap && heap->symbols ? heap->symbols->text(site->attr).size() : 0;
+        if (heap && heap->symbols && size < UINT16_MAX)
+            cache.name_size = static_cast<std::uint16_t>(size + 1);
+    }
     return {};
 }
 
@@ -274,16 +294,22 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
     if (object.is(Kind::Instance)) [[likely]] {
         auto& inst = *object.as<InstanceObject>();
         ast::AttributeCache::Way& way = cache_for(inst, site);
-        auto& entries = inst.attrs.entries();
         if (way.write == WRITE_OWN) [[likely]] {
             // An instance whose vars() dict was taken keeps it in step through the slow path.
-            if (way.hint < entries.size() && entries[way.hint].first == site->attr &&
-                same_charge(entries[way.hint].second, v) && inst.vars.is_none()) [[likely]] {
-                const Value previous = std::exchange(entries[way.hint].second, std::move(v));
+            Value* slot = inst.attrs.value_at(way.offset, site->attr);
+            if (slot && same_charge(*slot, v) && inst.vars.is_none()) [[likely]] {
+                *slot = std::move(v);
                 return {};
             }
-            // A new attribute, as on an instance its __init__ is filling.
-            if (!inst.attrs.may_hold(site->attr)) return add_own(inst, site, way, v);
+            // A new attribute, as on an instance its __init__ is filling: added at once where
+            // the site added it last, else by add_own.
+            if (!inst.attrs.may_hold(site->attr)) {
+                value::Heap* heap = value::heap_of(&inst);
+                if (heap && inst.vars.is_none() &&
+                    site_append_at_once(inst, site, way, std::move(v), *heap))
+                    return {};
+                return add_own(inst, site, way, v);
+            }
         }
     }
     return write_slow(object, site, std::move(v));
@@ -297,25 +323,6 @@ Result<void> site_store_other(const Value& object, const ast::Attribute* site, V
             return add_own(inst, site, cache, v);
     }
     return write_slow(object, site, std::move(v));
-}
-
-bool site_append_at_once(InstanceObject& inst, const ast::Attribute* site, std::uint32_t at,
-                         Value& v, value::Heap& heap) {
-    value::AttrMap& map = inst.attrs;
-    if (!map.has_room_at(at) || map.may_hold(site->attr) || inst.heap_tag != heap.tag() ||
-        !heap.symbols)
-        return false;
-    const int charge = quick_charge(v);
-    if (charge < 0) return false;
-    const std::uint64_t bytes =
-        static_cast<std::uint64_t>(charge) + heap.symbols->text(site->attr).size();
-    if (inst.charged() + bytes > value::Object::MAX_CHARGE || heap.accounted() > heap.limit() ||
-        bytes > heap.limit() - heap.accounted())
-        return false;
-    (void)heap.charge(bytes);
-    inst.set_charged(inst.charged() + bytes);
-    map.append_in_room(site->attr, std::move(v));
-    return true;
 }
 
 const Value* site_plain_method(const Value& object, const ast::Attribute* site) {

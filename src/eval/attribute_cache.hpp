@@ -70,7 +70,7 @@ inline constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
     const ast::AttributeCache::Way* way =
         site_way(site, inst.cls.as<value::ClassObject>()->version);
     if (!way || way->read < READ_OWN) return nullptr;
-    if (const Value* own = inst.attrs.value_at(way->hint, site->attr)) [[likely]]
+    if (const Value* own = inst.attrs.value_at(way->offset, site->attr)) [[likely]]
         return own;
     if (way->read == READ_PLAIN && !inst.attrs.may_hold(site->attr))
         return static_cast<const Value*>(way->entry);
@@ -85,12 +85,17 @@ inline constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
         site_way(site, inst.cls.as<value::ClassObject>()->version);
     if (!way || way->read < READ_OWN || way->write != WRITE_OWN || !inst.vars.is_none())
         return nullptr;
-    return inst.attrs.value_at(way->hint, site->attr);
+    return inst.attrs.value_at(way->offset, site->attr);
 }
 
+// The instance a class holds as the entry `entry` of a READ_INSTANCE way, when the instance's
+// own class defines no __get__ (its class may gain one at any time, so it is asked at each
+// read); null otherwise.
+const Value* site_held_instance(const void* entry);
+
 // The value of `object.name` at `site` when the site's cache answers it at once, inline:
-// site_own_attribute's answer on an instance, a class value that binds to nothing on a class
-// without a metaclass; null otherwise.
+// site_own_attribute's answer on an instance, a class value that binds to nothing (or an
+// instance without __get__) on a class without a metaclass; null otherwise.
 [[gnu::always_inline]] inline const Value* site_quick_attribute(const Value& object,
                                                                 const ast::Attribute* site) {
     if (object.is(Kind::Instance)) [[likely]]
@@ -99,7 +104,9 @@ inline constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
         const auto& c = *object.as<value::ClassObject>();
         if (!c.metaclass.is_none()) return nullptr;
         const ast::AttributeCache::Way* way = site_way(site, c.version | CLASS_RECEIVER);
-        if (way && way->read == READ_PLAIN) return static_cast<const Value*>(way->entry);
+        if (!way) return nullptr;
+        if (way->read == READ_PLAIN) return static_cast<const Value*>(way->entry);
+        if (way->read == READ_INSTANCE) return site_held_instance(way->entry);
     }
     return nullptr;
 }
@@ -147,46 +154,6 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
 // site_store once the attribute was not rebound at once: a name new to an instance's map added
 // where the site writes into the map, else site_set_attribute.
 Result<void> site_store_other(const Value& object, const ast::Attribute* site, Value& v);
-// site_store_at_once for a name the instance's map lacks at the way's position: added where the
-// site added it at the map's present size last time (as the stores of an __init__ fill each new
-// instance in one order), the map has room for it and certainly lacks the name, with its charge
-// (its name and the value's inline size) taken from `heap`, the instance's account. False, with
-// nothing done, otherwise (the general path also reports a charge past the limit).
-bool site_append_at_once(value::InstanceObject& inst, const ast::Attribute* site, std::uint32_t at,
-                         Value& v, value::Heap& heap);
-
-// `inst.name = v` done at once when a way of `site` is of the instance's class and writes into
-// the instance's map: the attribute rebound where the site found it last when `v` takes the
-// charge of the value it replaces, or added as site_append_at_once adds it. False, with nothing
-// done, otherwise.
-[[gnu::always_inline]] inline bool site_store_at_once(value::InstanceObject& inst,
-                                                      const ast::Attribute* site, Value& v,
-                                                      value::Heap& heap) {
-    const ast::AttributeCache::Way* way =
-        site_way(site, inst.cls.as<value::ClassObject>()->version);
-    if (!way || way->write != WRITE_OWN) return false;
-    // An instance whose vars() dict was taken keeps it in step through the slow path.
-    if (!inst.vars.is_none()) return false;
-    if (Value* slot = inst.attrs.value_at(way->hint, site->attr)) [[likely]] {
-        if (!same_charge(*slot, v)) return false;
-        const Value previous = std::exchange(*slot, std::move(v));
-        return true;
-    }
-    return site_append_at_once(inst, site, way->hint, v, heap);
-}
-
-// `object.name = v` at `site` for the compiled stores: an instance's attribute rebound or
-// added at once, else site_store_other.
-[[gnu::always_inline]] inline Result<void>
-site_store(const Value& object, const ast::Attribute* site, Value& v, value::Heap& heap) {
-    if (object.is(Kind::Instance)) [[likely]] {
-        auto& inst = *object.as<value::InstanceObject>();
-        if (site_store_at_once(inst, site, v, heap)) [[likely]]
-            return {};
-    }
-    return site_store_other(object, site, v);
-}
-
 // The function of the class that a call `object.name(...)` at `site` on an instance runs with
 // the instance as first argument, when reading the attribute would only bind that function (no
 // `__getattribute__` hook, no instance attribute of the name, the name not refused); null

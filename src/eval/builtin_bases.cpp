@@ -363,6 +363,8 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         made.as<value::InstanceObject>()->body = std::move(result);
         return made;
     }
+    // An in-place operator hands back its receiver (`super().__iadd__(o)` is the instance).
+    if (body.is_object() && result.same_payload(body)) return instance;
     return result;
 }
 

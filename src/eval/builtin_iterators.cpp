@@ -198,29 +198,69 @@ Result<bool> step_into(const Value& iterator, Value& out) {
 // Rows of up to this many items are built without a vector.
 constexpr std::size_t INLINE_ROW = 4;
 
-Result<Out> step_zip(IteratorObject& it) {
+// Into `out`, the tuple `items` make, in the one zip or enumerate keeps (`kept`) when the consumer
+// has let it go: its items swapped for the new ones and its charge moved by the difference of
+// their inline sizes; else a new tuple, kept from now on.
+Result<void> refill_into(Value& kept, std::span<Value> items, Value& out) {
+    if (kept.is(Kind::Tuple) && kept.object()->refs == 1 &&
+        kept.as<value::TupleObject>()->size == items.size()) [[likely]] {
+        value::TupleObject* t = kept.as<value::TupleObject>();
+        std::int64_t delta = 0;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            delta += static_cast<std::int64_t>(value::inline_size(items[i])) -
+                     static_cast<std::int64_t>(value::inline_size(t->items()[i]));
+        if (delta != 0) QV_TRY(value::recharge_object(t, delta));
+        for (std::size_t i = 0; i < items.size(); ++i) t->items()[i].swap(items[i]);
+        out = kept;
+        return {};
+    }
+    out = QV_TRY(value::reuse_tuple(kept, items));
+    return {};
+}
+
+Result<bool> zip_into(IteratorObject& it, Value& out) {
     const std::size_t n = it.parts.size();
-    if (n == 0) return Out();
+    if (n == 0) return false;
     Value inline_row[INLINE_ROW];
     std::vector<Value> wide;
     if (n > INLINE_ROW) wide.resize(n);
     Value* row = n > INLINE_ROW ? wide.data() : inline_row;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!QV_TRY(step_into(it.parts[i], row[i])))
-            return it.strict ? zip_strict_end(it, i) : Out();
-    return Out(QV_TRY(value::reuse_tuple(it.source, std::span<Value>(row, n))));
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!QV_TRY(step_into(it.parts[i], row[i]))) {
+            if (!it.strict) return false;
+            Out end = QV_TRY(zip_strict_end(it, i));
+            if (!end) return false;
+            out = std::move(*end);
+            return true;
+        }
+    }
+    QV_TRY(refill_into(it.source, std::span<Value>(row, n), out));
+    return true;
 }
 
-Result<Out> step_enumerate(IteratorObject& it) {
+Result<bool> enumerate_into(IteratorObject& it, Value& out) {
     Value pair[2];
-    if (!QV_TRY(step_into(it.parts[0], pair[1]))) return Out();
+    if (!QV_TRY(step_into(it.parts[0], pair[1]))) return false;
     pair[0] = it.function;
     if (std::int64_t next;
         it.function.is(Kind::Int) && !__builtin_add_overflow(it.function.int_value(), 1, &next))
         it.function = Value::from_int(next);
     else
         it.function = QV_TRY(binary_op(ast::Operator::Add, pair[0], Value::from_int(1)));
-    return Out(QV_TRY(value::reuse_tuple(it.source, pair)));
+    QV_TRY(refill_into(it.source, pair, out));
+    return true;
+}
+
+Result<Out> step_zip(IteratorObject& it) {
+    Value out;
+    if (!QV_TRY(zip_into(it, out))) return Out();
+    return Out(std::move(out));
+}
+
+Result<Out> step_enumerate(IteratorObject& it) {
+    Value out;
+    if (!QV_TRY(enumerate_into(it, out))) return Out();
+    return Out(std::move(out));
 }
 
 // iter(f, sentinel): f() until it returns something equal to the sentinel (the sentinel on the
@@ -467,6 +507,28 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
     case BuiltinIterName::Cycle: return step_cycle(it);
     }
     return Out();
+}
+
+Result<bool> step_builtin_into(const Value& iterator, Value& item) {
+    IteratorObject& it = *iterator.as<IteratorObject>();
+    if (!it.exhausted) {
+        switch (it.name) {
+        case BuiltinIterName::ListIterator:
+        case BuiltinIterName::TupleIterator:
+            if (const Value* v = sequence_item(iterator)) {
+                item = *v;
+                return true;
+            }
+            break;
+        case BuiltinIterName::Zip: return zip_into(it, item);
+        case BuiltinIterName::Enumerate: return enumerate_into(it, item);
+        default: break;
+        }
+    }
+    Out next = QV_TRY(step_builtin_iterator(iterator));
+    if (!next) return false;
+    item = std::move(*next);
+    return true;
 }
 
 } // namespace quorvane::eval

@@ -26,5 +26,8 @@ Result<Value> make_cycle(const Value& iterable);
 Result<Value> make_repeat(Value object, std::int64_t times = -1);
 // The next item of a BuiltinIter value; none once it is exhausted.
 Result<std::optional<Value>> step_builtin_iterator(const Value& iterator);
+// The same step into `item`: false once it is exhausted. List, tuple, zip and enumerate
+// iterators step without an optional in between.
+Result<bool> step_builtin_into(const Value& iterator, Value& item);
 
 } // namespace quorvane::eval

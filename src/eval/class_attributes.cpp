@@ -410,6 +410,10 @@ Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
     else
         delta += static_cast<std::int64_t>(symbol_text(name).size());
     QV_TRY(value::recharge_object(&c, delta));
+    if (!c.vars_dict.is_none()) {
+        Value key = QV_TRY(value::make_str(symbol_text(name)));
+        QV_TRY(value::dict_set(*value::dict_body(c.vars_dict), std::move(key), v));
+    }
     Value previous = c.dict.set(name, std::move(v));
     class_namespace_changed(c);
     return {};
@@ -420,6 +424,10 @@ Result<void> class_delete_attribute(const Value& cls, Symbol name) {
     Value removed;
     if (!c.dict.remove(name, &removed)) return fail(no_class_attribute(cls, name));
     class_namespace_changed(c);
+    if (!c.vars_dict.is_none()) {
+        const Value key = QV_TRY(value::make_str(symbol_text(name)));
+        QV_TRY(value::dict_remove(*value::dict_body(c.vars_dict), key));
+    }
     value::credit_object(&c, symbol_text(name).size() + value::inline_size(removed));
     return {};
 }

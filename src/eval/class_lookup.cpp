@@ -161,6 +161,9 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
     case Kind::BuiltinTypeMethod: // `__setattr__ = dict.__setitem__` binds as a method
         if (instance.is_none()) return entry;
         return value::make_bound_method(instance, entry, std::string(symbol_text(name)));
+    case Kind::BoundMethod:
+        if (instance.is_none() || !is_unbound_builtin_method(entry)) return entry;
+        return value::make_bound_method(instance, entry, std::string(symbol_text(name)));
     case Kind::Property: {
         const auto* p = entry.as<PropertyObject>();
         switch (p->descriptor) {

@@ -128,7 +128,10 @@ Result<Value> default_new(const Value& cls, const Args& args) {
             return value::raise_error(
                 Exc::TypeError,
                 "object.__new__() takes exactly one argument (the type to instantiate)");
-        if (!lookup_in_mro(cls, SYM___init__))
+        // `__init__ = object.__init__` in a class body overrides nothing.
+        const Value* init = lookup_in_mro(cls, SYM___init__);
+        if (!init || (is_unbound_builtin_method(*init) &&
+                      init->as<value::BoundMethodObject>()->receiver.is(Kind::BuiltinName)))
             return value::raise_error(Exc::TypeError, fill("{}() takes no arguments", c.name));
     }
     return value::make_instance(cls);
@@ -556,6 +559,16 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
     return false;
 }
 
+bool is_unbound_builtin_method(const Value& entry) {
+    if (!entry.is(Kind::BoundMethod)) return false;
+    const auto& m = *entry.as<value::BoundMethodObject>();
+    if (!m.function.is_none() || m.method == "__new__" || m.method == "__init_subclass__" ||
+        m.method == "__subclasshook__" || m.method == "mro")
+        return false;
+    return (is_object_name(m.receiver, "object") || m.receiver.is(Kind::ExceptionType)) &&
+           is_builtin_class_method(m);
+}
+
 Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const Args& args) {
     if (m.receiver.is(Kind::Super) || m.receiver.is(Kind::SuperClass))
         return super_descriptor_get(m.receiver, args);
@@ -583,6 +596,10 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const
         const Args rest{args.positional.subspan(1), args.keywords};
         if (exception_type && m.method == "__str__" && self.is(Kind::Exception))
             return exception_class_str(m.receiver, self, rest);
+        // object's own method, even where the receiver's builtin body has one (`object.__repr__`
+        // of an int subclass).
+        if (!exception_type && is_base_method(m.method))
+            return call_base_method(self, m.method, rest);
         return apply_builtin(self, m.method, rest);
     }
     return apply_builtin(m.receiver, m.method, args);

@@ -168,6 +168,10 @@ Result<Value> object_init(const Value& receiver, const Args& args);
 bool has_builtin_class_method(const Value& receiver, Symbol name);
 bool is_builtin_class_method(const value::BoundMethodObject& m);
 Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const Args& args);
+// A method of object or of an exception type read from the type (`object.__hash__`,
+// `Exception.__str__`), which takes its receiver as the first argument: stored in a class body,
+// it binds to the instance it is read through, as CPython's slot wrappers do.
+bool is_unbound_builtin_method(const Value& entry);
 // The value model's hooks for the text of user-class values (__repr__, __str__).
 void install_class_hooks(state::InterpreterState& s);
 

@@ -224,9 +224,8 @@ Result<bool> Walk::next_other(Value& item) {
         [[fallthrough]];
     }
     case Mode::Iterator: {
-        std::optional<Value> v =
-            QV_TRY(iterable_.is(Kind::BuiltinIter) ? step_builtin_iterator(iterable_)
-                                                   : next_item(iterable_));
+        if (iterable_.is(Kind::BuiltinIter)) return step_builtin_into(iterable_, item);
+        std::optional<Value> v = QV_TRY(next_item(iterable_));
         if (!v) return false;
         item = std::move(*v);
         return true;

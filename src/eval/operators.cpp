@@ -230,10 +230,10 @@ Result<bool> contains(const Value& container, const Value& needle) {
     if (container.is(Kind::Instance) ||
         (container.is(Kind::Class) && find_dunder(container, SYM___contains__)))
         return user_contains(container, needle);
-    // A substring test reads a str or bytes subclass value as its text.
+    // A substring test reads a bytes subclass value as its bytes (a str one the builtin layer
+    // reads itself, naming the needle's class when it holds no text).
     if (const Value* body = builtin_body(needle);
-        body &&
-        (container.is(Kind::String) || container.is(Kind::Bytes) || container.is(Kind::ByteArray)))
+        body && (container.is(Kind::Bytes) || container.is(Kind::ByteArray)))
         return types::contains(container, *body);
     if (is_flag(container)) return flag_contains(container, needle);
     // An enum class holds its own members; CPython 3.11 refuses values that are no members.
@@ -274,8 +274,26 @@ Result<bool> contains(const Value& container, const Value& needle) {
     return types::contains(container, needle);
 }
 
+// Two values of one of these kinds order by their type's own comparison: no user method, number
+// or NaN takes part.
+bool orders_by_its_type(const Value& a, const Value& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+    case Kind::String:
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::Set:
+    case Kind::Frozenset: return true;
+    default: return false;
+    }
+}
+
 Result<Value> order(CmpOp op, const Value& a, const Value& b) {
     if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_compare(compare_kind(op), a, b);
+    if (orders_by_its_type(a, b)) {
+        Value r = QV_TRY(types::compare(compare_kind(op), a, b));
+        if (!r.is(Kind::NotImplemented)) return r;
+    }
     if (has_user_methods(a) || has_user_methods(b)) {
         Value r = QV_TRY(compare_dunders(compare_kind(op), a, b));
         if (!r.is(Kind::NotImplemented)) return r;

@@ -9,6 +9,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/format.hpp"
+#include "eval/format/mini_language.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/operators.hpp"
 #include "numeric/bigint.hpp"
@@ -20,6 +21,7 @@
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
+#include "text/unicode.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {
@@ -72,6 +74,16 @@ bool is_raised(const EvalError& e, Exc type) {
     if (x.type.is(Kind::Class)) return class_derives_exception(class_of(x.type), type);
     const std::optional<Exc> kind = exc_of(x.type);
     return kind && exc_derives(*kind, type);
+}
+
+bool is_same_exception(const EvalError& e, const EvalError& expected) {
+    if (!e.is_exception() || !e.value().is(Kind::Exception)) return false;
+    const value::ExceptionObject& x = *value::exception_object(e.value());
+    const value::ExceptionObject& y = *value::exception_object(expected.value());
+    if (!x.type.is(Kind::ExceptionType) || exc_of(x.type) != exc_of(y.type)) return false;
+    const Result<std::string> tx = value::exception_message(e.value());
+    const Result<std::string> ty = value::exception_message(expected.value());
+    return tx && ty && *tx == *ty;
 }
 
 bool not_iterable_type(const Value& v, const EvalError& e) {
@@ -139,7 +151,18 @@ Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) 
             return value::raise_error(
                 Exc::TypeError,
                 fill("unsupported format string passed to {}.__format__", value::type_name(v)));
-        return QV_TRY(value::make_str(QV_TRY(format::format_value(*body, spec))));
+        Result<std::string> text = format::format_value(*body, spec);
+        if (!text) {
+            // An unknown code names the instance's class, as the builtin __format__ does.
+            std::size_t last = spec.size() - 1;
+            while (last > 0 && (static_cast<unsigned char>(spec[last]) & 0xC0) == 0x80) --last;
+            const char32_t code = unicode::decode(spec, last);
+            if (is_same_exception(text.error(),
+                                  format::unknown_format_code(code, value::type_name(*body))))
+                return fail(format::unknown_format_code(code, value::type_name(v)));
+            return fail(std::move(text).error());
+        }
+        return QV_TRY(value::make_str(*text));
     }
     const Value text = QV_TRY(value::make_str(spec));
     return QV_TRY(call_dunder1(*m, v, text));

@@ -65,6 +65,19 @@ Result<Value> builtin_fallback(Operator op, const Value& a, const Value& b, bool
     return fail(types::binary_type_error(arith_op(op), a, b, inplace));
 }
 
+// The builtin operator on `x` and `y`, the operands `a` and `b` with their bodies in place:
+// the TypeError refusing their types names the operands' own classes, as CPython's does
+// ("unsupported operand type(s) for +: 'F' and 'str'").
+Result<Value> body_arith(Operator op, const Value& a, const Value& b, const Value& x,
+                         const Value& y, bool inplace) {
+    Result<Value> r = inplace ? inplace_op(op, x, y) : binary_op(op, x, y);
+    if (r || !r.error().is_exception()) return r;
+    const types::ArithOp code = arith_op(op);
+    if (!is_same_exception(r.error(), types::binary_type_error(code, x, y, inplace))) return r;
+    return fail(
+        types::binary_type_error(code, x, y, inplace, value::type_name(a), value::type_name(b)));
+}
+
 } // namespace
 
 namespace {
@@ -127,9 +140,13 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
     }
     if (!r.is(Kind::NotImplemented)) return r;
     if (Value x, y; body_operands(a, b, x, y)) {
+        // printf-style formatting reads its arguments as they are.
+        if (op == Operator::Mod &&
+            (x.is(Kind::String) || x.is(Kind::Bytes) || x.is(Kind::ByteArray)))
+            return format::percent_format(x, b);
         const value::ZoneReceiver receive_a(x, a);
         const value::ZoneReceiver receive_b(y, b);
-        Value result = QV_TRY(inplace ? inplace_op(op, x, y) : binary_op(op, x, y));
+        Value result = QV_TRY(body_arith(op, a, b, x, y, inplace));
         if (op == Operator::Add || op == Operator::Sub)
             result = QV_TRY(keep_temporal_class(a, b, result));
         if (!inplace && (op == Operator::Add || op == Operator::Mult))
@@ -162,16 +179,26 @@ Result<Value> user_pow_mod(const Value& a, const Value& b, const Value& m) {
                                       value::type_name(m));
 }
 
+namespace {
+
+EvalError divmod_unsupported(const Value& a, const Value& b) {
+    return value::raise_new(Exc::TypeError,
+                            fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
+                                 value::type_name(a), value::type_name(b)));
+}
+
+} // namespace
+
 Result<Value> user_divmod(const Value& a, const Value& b) {
     Value r = QV_TRY(dunder_pair(value::DUNDER_DIVMOD, value::DUNDER_RDIVMOD, a, b));
     if (!r.is(Kind::NotImplemented)) return r;
     if (Value x, y; body_operands(a, b, x, y)) {
         const Value args[] = {x, y};
-        return functions::call_builtin(functions::builtin_value("divmod"), Args{args, {}});
+        Result<Value> q =
+            functions::call_builtin(functions::builtin_value("divmod"), Args{args, {}});
+        if (q || !is_same_exception(q.error(), divmod_unsupported(x, y))) return q;
     }
-    return value::raise_error(Exc::TypeError,
-                              fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
-                                   value::type_name(a), value::type_name(b)));
+    return fail(divmod_unsupported(a, b));
 }
 
 Result<std::optional<Value>> user_inplace_op(Operator op, const Value& a, const Value& b) {
@@ -194,10 +221,15 @@ Result<Value> user_unary_op(ast::UnaryOpKind op, const Value& v) {
                         : op == ast::UnaryOpKind::UAdd ? value::DUNDER_POS
                                                        : value::DUNDER_NEG;
     if (const Value* m = value_dunder(v, slot)) return call_dunder_entry(*m, v);
-    if (const Value* body = builtin_body(v)) return unary_op(op, *body);
     const types::UnaryOp u = op == ast::UnaryOpKind::Invert ? types::UnaryOp::Invert
                              : op == ast::UnaryOpKind::UAdd ? types::UnaryOp::Pos
                                                             : types::UnaryOp::Neg;
+    if (const Value* body = builtin_body(v)) {
+        // The refusal of the body's type names the instance's class.
+        Result<Value> r = unary_op(op, *body);
+        if (r || !is_same_exception(r.error(), types::unary_type_error(u, *body))) return r;
+        return fail(types::unary_type_error(u, value::type_name(v)));
+    }
     return fail(types::unary_type_error(u, v));
 }
 

@@ -26,10 +26,30 @@ Value as_int(Value v) {
     return v.is(Kind::Bool) ? Value::from_int(v.bool_value()) : v;
 }
 
-// int(v) or float(v) of an instance by its body (a str body parses); nothing without one.
+// The bodies round() takes: the real numbers.
+bool is_real(const Value& body) {
+    switch (body.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float:
+    case Kind::Decimal:
+    case Kind::Fraction: return true;
+    default: return false;
+    }
+}
+
+// The bodies int() and float() read: real numbers and text.
+bool converts(const Value& body) {
+    return is_real(body) || body.is(Kind::String) || body.is(Kind::Bytes) ||
+           body.is(Kind::ByteArray);
+}
+
+// int(v) or float(v) of an instance by its body (a str body parses); nothing without one, or
+// with one the conversion refuses, so that the refusal names the instance's class.
 Result<std::optional<Value>> body_conversion(const Value& v, std::string_view type) {
     const Value* body = builtin_body(v);
-    if (!body) return std::nullopt;
+    if (!body || !converts(*body)) return std::nullopt;
     return QV_TRY(functions::call_builtin(functions::builtin_value(type),
                                           Args{std::span<const Value>(body, 1), {}}));
 }
@@ -88,8 +108,9 @@ Result<std::optional<Value>> user_complex(const Value& v) {
 Result<std::optional<Value>> user_round(const Value& v, const std::optional<Value>& ndigits) {
     std::optional<Value> m = find_dunder(v, SYM___round__);
     if (!m) {
+        // Other bodies leave the refusal to round(), which names the instance's class.
         const Value* body = builtin_body(v);
-        if (!body) return std::nullopt;
+        if (!body || !is_real(*body)) return std::nullopt;
         const Value args[] = {*body, ndigits.value_or(Value())};
         return QV_TRY(
             functions::call_builtin(functions::builtin_value("round"),

@@ -33,25 +33,31 @@ public:
     Value set(Symbol name, Value v);
     // Adds an attribute the map does not hold.
     void append(Symbol name, Value v);
-    // The value of entry `i` when the entry is of `name`; null otherwise. The position is
-    // compared in bytes, which spares the hot reads dividing by the entry's size.
-    [[gnu::always_inline]] Value* value_at(std::size_t i, Symbol name) {
-        if (i * sizeof(Entry) < byte_size() && entries_.data()[i].first == name) [[likely]]
-            return &entries_.data()[i].second;
+    // The value of the entry `offset` bytes from the first when the entry is of `name`; null
+    // otherwise. Positions in bytes spare the hot reads a multiplication by the entry's size.
+    [[gnu::always_inline]] Value* value_at(std::size_t offset, Symbol name) {
+        Entry* e = entry_at(offset);
+        if (offset < byte_size() && e->first == name) [[likely]]
+            return &e->second;
         return nullptr;
     }
-    [[gnu::always_inline]] const Value* value_at(std::size_t i, Symbol name) const {
-        return const_cast<AttrMap*>(this)->value_at(i, name);
+    [[gnu::always_inline]] const Value* value_at(std::size_t offset, Symbol name) const {
+        return const_cast<AttrMap*>(this)->value_at(offset, name);
     }
-    // Whether append_in_room may add entry `i`: the map holds `i` entries, its buffer has room
-    // for one more and it keeps no index.
-    [[gnu::always_inline]] bool has_room_at(std::size_t i) const {
-        return i * sizeof(Entry) == byte_size() && entries_.size() < entries_.capacity() &&
-               i + 1 < INDEX_FROM;
+    // The position of entry `i`, in bytes.
+    static std::uint32_t offset_of(std::size_t i) {
+        return static_cast<std::uint32_t>(i * sizeof(Entry));
+    }
+    // Whether append_in_room may add an entry at `offset`: the map ends there, its buffer has
+    // room for one more and it keeps no index.
+    [[gnu::always_inline]] bool has_room_at(std::size_t offset) const {
+        return offset == byte_size() && entries_.size() < entries_.capacity() &&
+               offset < (INDEX_FROM - 1) * sizeof(Entry);
     }
     // Adds an attribute the map does not hold, where has_room_at its size.
-    [[gnu::always_inline]] void append_in_room(Symbol name, Value v) {
-        entries_.emplace_back(name, std::move(v));
+    template <typename V>
+    [[gnu::always_inline]] void append_in_room(Symbol name, V&& v) {
+        entries_.emplace_back(name, std::forward<V>(v));
         names_ |= bit(name);
     }
     // Removes the attribute; false when absent.
@@ -84,6 +90,9 @@ private:
         return NPOS;
     }
     void reindex();
+    Entry* entry_at(std::size_t offset) {
+        return reinterpret_cast<Entry*>(reinterpret_cast<char*>(entries_.data()) + offset);
+    }
     std::size_t byte_size() const {
         return static_cast<std::size_t>(
             reinterpret_cast<const char*>(std::to_address(entries_.end())) -

@@ -61,6 +61,9 @@ struct ClassObject : Object {
     // The class namespace in definition order: functions, property, staticmethod and
     // classmethod objects and every other class attribute, as CPython's class __dict__.
     AttrMap dict;
+    // The dict behind the read-only views vars() gives of the namespace, made at the first
+    // vars() and kept equal to `dict` by every later change; None until then.
+    Value vars_dict;
     Value metaclass; // None, or a Class deriving from type
     // The builtin type the class derives from ("Exception", "int", "dict", ...); empty when
     // none.

@@ -41,6 +41,9 @@ struct CoroutineObject : Object {
 
 // Defined by the evaluator: the body of a generator, its frame and the stack it runs on.
 struct GeneratorFrame;
+// Defined by the evaluator: a generator expression whose steps a builtin's loop runs without a
+// frame, on the stack of the call.
+struct ExpressionDriver;
 
 // `Generator`: a generator function's call or a generator expression. `id` keys it in the
 // interpreter state's table of live generators; ids are never reused. The frame is dropped as
@@ -51,6 +54,9 @@ struct GeneratorObject : Object {
     std::shared_ptr<const std::string> name;
     GeneratorFrame* frame = nullptr;          // owned; null once the body has ended
     state::InterpreterState* owner = nullptr; // whose table lists it; null once it is gone
+    // A generator expression given to a builtin that only steps it: its steps, while the call
+    // runs (no frame, no table entry).
+    ExpressionDriver* driver = nullptr;
     bool started = false;
     GeneratorObject() : Object(ObjType::Generator) {}
     std::string_view qualname() const { return name ? std::string_view(*name) : ""; }

@@ -42,6 +42,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -148,8 +149,36 @@ public:
     // 1 when an equal key is present, 0 when not, -1 on failure.
     template <typename Eq>
     int contains(const Key& key, std::int64_t hash, Eq&& eq) const {
+        if (const int quick = find_quick(key, hash, eq); quick >= 0) return quick;
         const Lookup found = lookup(key, hash, eq);
         return found.status == Status::Failed ? -1 : found.status == Status::Found;
+    }
+
+    // The lookup decided without running any code: 1 when a stored key is found equal by
+    // `eq.quick`, 0 when the probe meets an unused slot first, -1 when a stored key of the same
+    // hash needs the full comparison (which `contains` then makes, from the start). Keys that
+    // `quick` cannot decide are passed over by no answer, so the comparisons CPython makes are
+    // all made by the full lookup.
+    template <typename Eq>
+    [[gnu::always_inline]] int find_quick(const Key& key, std::int64_t hash, const Eq& eq) const {
+        const Slot* slots = slots_.data();
+        const std::size_t mask = this->mask();
+        std::size_t i = static_cast<std::size_t>(hash) & mask;
+        std::uint64_t perturb = static_cast<std::uint64_t>(hash);
+        for (;;) {
+            const std::size_t last = i + LINEAR_PROBES <= mask ? i + LINEAR_PROBES : i;
+            for (std::size_t j = i; j <= last; ++j) {
+                const Slot& s = slots[j];
+                if (s.hash == hash && s.key) {
+                    const int quick = quick_compare(eq, *s.key, key);
+                    if (quick != 0) return quick;
+                } else if (s.unused()) {
+                    return 0;
+                }
+            }
+            perturb >>= PERTURB_SHIFT;
+            i = static_cast<std::size_t>(i * 5 + 1 + perturb) & mask;
+        }
     }
 
     // 1 when an equal key was removed (its slot becomes a dummy), 0 when absent, -1 on failure.
@@ -183,6 +212,9 @@ public:
 
     // The table set.copy(), set(s) and frozenset(s) build: a new table merged with this one.
     SetTable copied() const {
+        // A table without dummies whose size a merge into an empty table would choose is copied
+        // slot for slot, as that merge would place every key.
+        if (fill_ == used_ && slots_.size() == merged_size(used_)) return SetTable(slots_, used_);
         SetTable out;
         out.grow_for_merge(*this);
         out.merge_into_unfilled(*this);
@@ -206,6 +238,33 @@ public:
             if (insert(Key(*s.key), s.hash, eq) < 0) return -1;
         }
         return 0;
+    }
+
+    // A key of another table to be placed in a new one, with its hash.
+    struct Taken {
+        const Key* key;
+        std::int64_t hash;
+    };
+
+    // Fills this empty table (no slot ever used) with distinct keys in their order, as inserting
+    // them one by one places them when each lands in its home slot of the table they grow to:
+    // no key then meets another, so no comparison is made and the growth leaves no trace. False,
+    // with the table empty again, when two of them share a home slot; the caller then inserts
+    // them one by one.
+    bool fill_distinct(std::span<const Taken> keys) {
+        const std::size_t size = grown_size(keys.size());
+        if (size != slots_.size()) Slots(size).swap(slots_);
+        const std::size_t mask = size - 1;
+        for (const Taken& t : keys) {
+            const std::size_t home = static_cast<std::size_t>(t.hash) & mask;
+            if (slots_[home].key) {
+                Slots(MIN_SIZE).swap(slots_);
+                return false;
+            }
+            place(home, Key(*t.key), t.hash);
+        }
+        fill_ = used_ = keys.size();
+        return true;
     }
 
     // One resize before `count` keys come in from a dict (set_update_internal).
@@ -262,6 +321,29 @@ private:
             perturb >>= PERTURB_SHIFT;
             i = static_cast<std::size_t>(i * 5 + 1 + perturb) & mask;
         }
+    }
+
+    SetTable(const Slots& slots, std::size_t used) : slots_(slots), fill_(used), used_(used) {}
+
+    // The size an empty table grows to as `count` distinct keys are inserted one by one: insert's
+    // growth at each fill that reaches 3/5 of the mask.
+    static std::size_t grown_size(std::size_t count) {
+        std::size_t size = MIN_SIZE;
+        for (;;) {
+            const std::size_t trigger = ((size - 1) * 3 + 4) / 5;
+            if (trigger > count) return size;
+            const std::size_t minimum_used = trigger > 50000 ? trigger * 2 : trigger * 4;
+            size = MIN_SIZE;
+            while (size <= minimum_used) size <<= 1;
+        }
+    }
+
+    // The size grow_for_merge gives an empty table before `count` keys come in.
+    static std::size_t merged_size(std::size_t count) {
+        if (count * 5 < (MIN_SIZE - 1) * 3) return MIN_SIZE;
+        std::size_t size = MIN_SIZE;
+        while (size <= count * 2) size <<= 1;
+        return size;
     }
 
     bool changed_during_compare(std::uint64_t rebuilds, std::size_t index,
@@ -344,6 +426,46 @@ private:
     std::uint64_t rebuilds_ = 0;
 };
 
+// Whether `other` holds the key `walked` points to, a key of a table being walked: decided in
+// place when no code can run; else the key is first held in `held` and `walked` points there,
+// as a comparison may change the walked table.
+template <typename Key, typename Eq>
+[[gnu::noinline]] int holds_held(const SetTable<Key>& other, const Key*& walked,
+                                 std::optional<Key>& held, std::int64_t hash, Eq& eq) {
+    walked = &held.emplace(*walked);
+    return other.contains(*walked, hash, eq);
+}
+template <typename Key, typename Eq>
+[[gnu::always_inline]] inline int holds_walked(const SetTable<Key>& other, const Key*& walked,
+                                               std::optional<Key>& held, std::int64_t hash,
+                                               Eq& eq) {
+    if (const int quick = other.find_quick(*walked, hash, eq); quick >= 0) [[likely]]
+        return quick;
+    return holds_held(other, walked, held, hash, eq);
+}
+
+// The walk of a & b or a - b for a small walked table, when every membership is decided without
+// running code and the keys kept land in their home slots of the new table `out`: they are
+// placed at once (SetTable::fill_distinct). False, having changed nothing, when the caller's
+// walk must run.
+inline constexpr std::size_t QUICK_WALK_MAX = 64;
+template <typename Key, typename Eq>
+bool fill_from_quick(const SetTable<Key>& walked, const SetTable<Key>& probed, bool keep_found,
+                     SetTable<Key>& out, Eq& eq) {
+    if (walked.size() > QUICK_WALK_MAX || out.fill() != 0) return false;
+    typename SetTable<Key>::Taken kept[QUICK_WALK_MAX];
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    const Key* key;
+    std::int64_t hash;
+    while (walked.next(pos, key, hash)) {
+        const int found = probed.find_quick(*key, hash, eq);
+        if (found < 0) return false;
+        if ((found == 1) == keep_found) kept[count++] = {key, hash};
+    }
+    return out.fill_distinct({kept, count});
+}
+
 // a | b (union): a copy of a with b merged in.
 template <typename Key, typename Eq>
 int set_union(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Key>& out, Eq&& eq) {
@@ -357,14 +479,15 @@ template <typename Key, typename Eq>
 int set_intersection(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Key>& out, Eq&& eq) {
     const SetTable<Key>& walked = b.size() > a.size() ? a : b;
     const SetTable<Key>& probed = b.size() > a.size() ? b : a;
+    if (fill_from_quick(walked, probed, true, out, eq)) return 0;
     std::size_t pos = 0;
     const Key* key;
     std::int64_t hash;
     while (walked.next(pos, key, hash)) {
-        const Key item = *key;
-        const int found = probed.contains(item, hash, eq);
+        std::optional<Key> held;
+        const int found = holds_walked(probed, key, held, hash, eq);
         if (found < 0) return -1;
-        if (found && out.insert(Key(item), hash, eq) < 0) return -1;
+        if (found && out.insert(Key(*key), hash, eq) < 0) return -1;
     }
     return 0;
 }
@@ -401,14 +524,15 @@ int set_difference(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Key>
         out = a.copied();
         return difference_update(out, b, eq);
     }
+    if (fill_from_quick(a, b, false, out, eq)) return 0;
     std::size_t pos = 0;
     const Key* key;
     std::int64_t hash;
     while (a.next(pos, key, hash)) {
-        const Key item = *key;
-        const int found = b.contains(item, hash, eq);
+        std::optional<Key> held;
+        const int found = holds_walked(b, key, held, hash, eq);
         if (found < 0) return -1;
-        if (!found && out.insert(Key(item), hash, eq) < 0) return -1;
+        if (!found && out.insert(Key(*key), hash, eq) < 0) return -1;
     }
     return 0;
 }
@@ -449,8 +573,8 @@ int is_subset(const SetTable<Key>& a, const SetTable<Key>& b, Eq&& eq) {
     const Key* key;
     std::int64_t hash;
     while (a.next(pos, key, hash)) {
-        const Key item = *key;
-        const int found = b.contains(item, hash, eq);
+        std::optional<Key> held;
+        const int found = holds_walked(b, key, held, hash, eq);
         if (found <= 0) return found;
     }
     return 1;
@@ -465,8 +589,8 @@ int is_disjoint(const SetTable<Key>& a, const SetTable<Key>& b, Eq&& eq) {
     const Key* key;
     std::int64_t hash;
     while (walked.next(pos, key, hash)) {
-        const Key item = *key;
-        const int found = probed.contains(item, hash, eq);
+        std::optional<Key> held;
+        const int found = holds_walked(probed, key, held, hash, eq);
         if (found != 0) return found < 0 ? -1 : 0;
     }
     return 1;

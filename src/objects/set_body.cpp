@@ -1,8 +1,11 @@
 #include "objects/set_body.hpp"
 
+#include <cmath>
 #include <vector>
 
 #include "objects/dict_body.hpp"
+#include "objects/list_body.hpp"
+#include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
@@ -111,6 +114,57 @@ Result<Value> make_constant_display(std::span<const Value> items) {
     recount(s, no_scalars, eight_byte_only);
     QV_TRY(set_recharge(s));
     return out;
+}
+
+bool set_fill_distinct(SetBody& s, const Value& iterable) {
+    std::span<const Value> items;
+    if (iterable.is(Kind::List))
+        items = list_body(iterable)->items;
+    else if (iterable.is(Kind::Tuple))
+        items = tuple_items(iterable);
+    else
+        return false;
+    constexpr std::size_t MOST = 64;
+    if (items.size() > MOST || s.table.fill() != 0) return false;
+    pyset::SetTable<Value>::Taken taken[MOST];
+    std::uint64_t cost = 0, scalars = 0;
+    std::size_t eight = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Value& v = items[i];
+        std::int64_t hash;
+        switch (v.kind()) {
+        case Kind::Int: hash = pyhash::hash_int(v.int_value()); break;
+        case Kind::Float:
+            // A NaN hashes by identity.
+            if (std::isnan(v.float_value())) return false;
+            hash = pyhash::hash_double(v.float_value());
+            break;
+        case Kind::String: {
+            auto h = hash_value(v);
+            if (!h) return false;
+            hash = *h;
+            break;
+        }
+        default: return false;
+        }
+        taken[i] = {&v, hash};
+        const std::uint64_t inline_bytes = inline_size(v);
+        cost += SET_ENTRY + inline_bytes;
+        scalars += inline_bytes;
+        eight += inline_bytes == 8 ? 1 : 0;
+    }
+    // Where the whole charge fits, each of the one-by-one charges would have.
+    if (const Heap* h = heap_of(&s);
+        h && (h->accounted() > h->limit() || cost > h->limit() - h->accounted()))
+        return false;
+    if (s.charged() + cost > Object::MAX_CHARGE || !charge_object(&s, cost)) return false;
+    if (!s.table.fill_distinct({taken, items.size()})) {
+        credit_object(&s, cost);
+        return false;
+    }
+    s.scalar_bytes += scalars;
+    s.eight_byte_count += eight;
+    return true;
 }
 
 Result<bool> set_update_from(SetBody& s, const Value& other) {

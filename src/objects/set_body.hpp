@@ -56,6 +56,11 @@ Result<bool> set_add(SetBody& s, Value item);
 Result<bool> set_add_hashed(SetBody& s, Value item, std::int64_t hash);
 Result<bool> set_contains(SetBody& s, const Value& item);
 Result<bool> set_contains_hashed(SetBody& s, const Value& item, std::int64_t hash);
+// Fills an empty set with the items of a list or tuple at once when they are distinct ints,
+// floats and strs that land in their home slots and their charge fits the memory limit: the
+// table, charge and tallies adding them one by one would give, without its growth. False,
+// having changed nothing, for any other iterable or items, which the caller adds one by one.
+bool set_fill_distinct(SetBody& s, const Value& iterable);
 // update() from a set (merged with its layout) or an exact dict (its keys with their stored
 // hashes, after one resize for them all), as CPython does; false for any other iterable, which
 // the caller walks.

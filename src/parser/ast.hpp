@@ -260,9 +260,13 @@ struct AttributeCache {
     struct Way {
         std::uint64_t cls = 0;       // the version of the class; 0 for an empty way
         const void* entry = nullptr; // the class's entry of the name (a Value), or null
-        std::uint32_t hint = 0;      // where the instance's own map held the name last
+        // Where the instance's own map held the name last, in bytes from the map's first entry.
+        std::uint32_t offset = 0;
         std::uint8_t read = 0;
         std::uint8_t write = 0;
+        // The length of the name's text plus one, once a store measured it; 0 before (or for a
+        // name too long to keep here).
+        std::uint16_t name_size = 0;
     };
     static constexpr std::uint8_t WAYS = 4;
     Way ways[WAYS];

@@ -146,6 +146,7 @@ void traverse(Object* o, Child&& child) {
         for (const Value& v : c->bases) visit(v);
         for (const Value& v : c->mro_rest) visit(v);
         visit_attrs(c->dict, visit);
+        visit(c->vars_dict);
         visit(c->metaclass);
         visit(c->body_type);
         for (const Value& v : c->enum_members) visit(v);
@@ -375,6 +376,7 @@ void clear(Object* o, std::vector<Value>& out) {
         take_all(c->bases);
         take_all(c->mro_rest);
         take_attrs(c->dict);
+        take(c->vars_dict);
         take(c->metaclass);
         take(c->body_type);
         take_all(c->enum_members);

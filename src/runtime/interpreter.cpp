@@ -74,6 +74,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
     run.start = s.start_time;
     run.cancelled = std::move(cancelled);
     s.run_tools = &run.registry;
+    s.run_has_tools = !run.registry.empty();
     tools::ToolRunScope run_scope(run);
     InterpreterResponse response;
     auto finish = [&](std::optional<InterpreterError> error) {
@@ -86,6 +87,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         run.registry = tools::Tools();
         run.cancelled.reset();
         s.run_tools = nullptr;
+        s.run_has_tools = false;
         response.stdout_text = s.output;
         response.error = std::move(error);
         return std::move(response);

@@ -166,6 +166,10 @@ public:
     // Charges `n` operations of quadratic builtin work (set equality, ...) to the run; the
     // interpreter state fills it. Fails once the operation limit is passed.
     Result<void> (*charge_operations)(std::uint64_t n) = nullptr;
+    // The owning state's operation count and the count at which its slow checks run, so such
+    // work is charged in line while no check point falls; null for a heap of no state.
+    std::uint64_t* operations = nullptr;
+    const std::uint64_t* operations_check_at = nullptr;
     // Charges big-number work of about `ns` nanoseconds before it runs: as operations, and
     // refused when the time left cannot hold it. Also reads the cancellation flag.
     Result<void> (*charge_time)(std::uint64_t ns) = nullptr;

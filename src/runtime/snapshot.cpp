@@ -117,8 +117,19 @@ Result<std::string> write_state(state::InterpreterState& s) {
         if (!name.empty() && name[0] == '_') continue;
         variables.emplace_back(std::string(name), e.value);
     }
+    // Bodies held in more than one place are found first, then written once each.
+    SharedBodies shared;
+    {
+        std::string scratch;
+        ValueWriter counter(s, scratch);
+        counter.shared = &shared;
+        QV_TRY(counter.name_map(variables));
+    }
+    shared.counting = false;
     json += "{\"variables\":";
+    w.shared = &shared;
     QV_TRY(w.name_map(variables));
+    w.shared = nullptr;
     json += ",\"classes\":";
     QV_TRY(write_classes(w));
     json += '}';

@@ -19,6 +19,7 @@
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/chainmap_body.hpp"
+#include "objects/chainmap_view.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/deque_body.hpp"
@@ -652,9 +653,12 @@ Result<Value> ValueReader::value() {
     const std::string name = QV_TRY(j.string());
     QV_TRY(j.expect(':'));
     const auto kind = kind_of_name(name);
-    if (!kind) return read_error(fill("unknown variant `{}`, expected a value kind", name));
     Value v;
-    if (unit_kind(*kind)) {
+    if (!kind && (name == "Shared" || name == "Ref" || name == "Vars")) {
+        v = QV_TRY(shared_payload(name));
+    } else if (!kind) {
+        return read_error(fill("unknown variant `{}`, expected a value kind", name));
+    } else if (unit_kind(*kind)) {
         if (!j.null()) return read_error(fill("invalid type: {} takes no payload", name));
         v = unit_value(*kind);
     } else {
@@ -662,6 +666,36 @@ Result<Value> ValueReader::value() {
     }
     QV_TRY(j.expect('}'));
     j.close();
+    return v;
+}
+
+Result<Value> ValueReader::shared_payload(std::string_view tag) {
+    if (tag == "Vars") {
+        Value inst = QV_TRY(value());
+        if (!inst.is(Kind::Instance))
+            return read_error("invalid type: vars of a value that is no instance");
+        return value::instance_vars(*inst.as<value::InstanceObject>());
+    }
+    if (tag == "Ref") {
+        const auto found = shared.find(QV_TRY(j.u64()));
+        if (found == shared.end())
+            return read_error("invalid value: a reference to no value read before it");
+        return found->second;
+    }
+    std::size_t n = 0;
+    std::uint64_t id = 0;
+    Value v;
+    QV_TRY(j.array([&]() -> Result<void> {
+        if (n >= 2) return read_error("invalid length, expected 2 elements in a shared value");
+        if (n++ == 0)
+            id = QV_TRY(j.u64());
+        else
+            v = QV_TRY(value());
+        return {};
+    }));
+    if (n != 2) return read_error("invalid length, expected 2 elements in a shared value");
+    if (!shared.emplace(id, v).second)
+        return read_error("invalid value: a shared value id given twice");
     return v;
 }
 
@@ -768,7 +802,12 @@ Result<Value> ValueReader::payload(std::string_view name) {
         QV_TRY(j.record(
             "struct DictView with 2 elements", FIELDS, REQUIRED, 2,
             [&](std::size_t i) -> Result<void> {
-                if (i == 0) {
+                // The dict itself when the export found it in other places too.
+                if (i == 0 && j.peek() == JsonReader::Next::Object) {
+                    dict = QV_TRY(value());
+                    if (!value::has_dict_body(dict))
+                        return read_error("invalid type: a dict view of a value that is no dict");
+                } else if (i == 0) {
                     QV_TRY(dict_into(dict));
                 } else {
                     const std::string k = QV_TRY(j.string());

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,8 +41,13 @@ public:
     // The instances and exceptions of user classes read so far, whose classes must agree with
     // them once the whole class table is read.
     std::vector<Value> made_with_class;
+    // The bodies read under their ids so far.
+    std::unordered_map<std::uint64_t, Value> shared;
 
 private:
+    // {"Shared":[id,value]}, {"Ref":id} and {"Vars":instance}: one body read for every place
+    // the export found it (`SharedBodies`), and an instance's vars() dict.
+    Result<Value> shared_payload(std::string_view tag);
     Result<Value> payload(std::string_view kind);
     Result<Value> bigint();
     Result<Value> decimal_text(std::string_view text, int decimal_kind);

@@ -1,9 +1,11 @@
 // The snapshot's value writer: every value kind in its tagged JSON form, dict keys in the key
 // form, and the records of functions, instances, exceptions and the library kinds.
 //
-// Shared bodies are written in full wherever they occur, so the output can grow far beyond
-// the values in memory: the writer stops once it passes the import limit, beyond which no
-// interpreter would read it. A value met again inside itself is a cycle, and nesting deeper
+// Among the variables, a mutable body or instance met in several places is written once and
+// referred to by its id elsewhere (`SharedBodies`); other shared bodies (those of the class
+// table, of cache entries) are written in full wherever they occur, so the output can grow far
+// beyond the values in memory: the writer stops once it passes the import limit, beyond which
+// no interpreter would read it. A value met again inside itself is a cycle, and nesting deeper
 // than any import reads is refused before it could exhaust the native stack.
 #include "runtime/snapshot_write.hpp"
 
@@ -18,6 +20,7 @@
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/chainmap_body.hpp"
+#include "objects/chainmap_view.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/deque_body.hpp"
@@ -431,9 +434,97 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
     return {};
 }
 
+namespace {
+
+// The kinds whose identity a program can observe through a change made in one place.
+bool is_shareable(const Value& v) {
+    switch (v.kind()) {
+    case Kind::List:
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::DefaultDict:
+    case Kind::Counter:
+    case Kind::Set:
+    case Kind::ByteArray:
+    case Kind::Deque:
+    case Kind::Instance: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 Result<void> ValueWriter::value(const Value& v) {
+    if (shared && is_shareable(v)) [[unlikely]]
+        return shared_value(v);
     QV_TRY(enter(v));
     QV_TRY(payload(v));
+    leave(v);
+    return {};
+}
+
+// A view's dict by its pairs, or as the dict value itself when the variables hold that dict
+// in other places too, so that the view comes back viewing it.
+Result<void> ValueWriter::view_dict(const Value& view) {
+    value::DictBody* d = value::dict_body(view);
+    if (!shared || value::dict_view_chain(view) || d->attrs_of) return dict_pairs(*d);
+    SharedBodies& t = *shared;
+    if (t.counting) {
+        ++t.count[d];
+        return dict_pairs(*d);
+    }
+    const auto counted = t.count.find(d);
+    if (counted == t.count.end() || counted->second < 2) return dict_pairs(*d);
+    const auto met = t.kinds.find(d);
+    const Kind kind = met != t.kinds.end()                     ? met->second
+                      : d->type == value::ObjType::DefaultDict ? Kind::DefaultDict
+                      : value::dict_view_ordered(view)         ? Kind::OrderedDict
+                                                               : Kind::Dict;
+    // The view shares its dict's object: it leaves the path while the dict is written.
+    path_.pop_back();
+    Result<void> written = value(Value::share(kind, d));
+    path_.push_back(d);
+    return written;
+}
+
+Result<void> ValueWriter::shared_value(const Value& v) {
+    // An instance's vars() dict is read again from its instance.
+    if (value::InstanceObject* of = v.is(Kind::Dict) ? value::dict_body(v)->attrs_of : nullptr) {
+        out += "{\"Vars\":";
+        QV_TRY(value(Value::share(Kind::Instance, of)));
+        out += '}';
+        return {};
+    }
+    QV_TRY(enter(v));
+    SharedBodies& t = *shared;
+    const value::Object* o = v.object();
+    if (t.counting) {
+        t.kinds.emplace(o, v.kind());
+        ++t.count[o];
+        // Met again: its contents were counted the first time.
+        if (!t.counted.insert(o).second)
+            out += "null";
+        else
+            QV_TRY(payload(v));
+        leave(v);
+        return {};
+    }
+    const auto counted = t.count.find(o);
+    if (counted == t.count.end() || counted->second < 2) {
+        QV_TRY(payload(v));
+    } else if (const auto id = t.ids.find(o); id != t.ids.end()) {
+        out += "{\"Ref\":";
+        write_json_u64(out, id->second);
+        out += '}';
+    } else {
+        const auto next = static_cast<std::uint32_t>(t.ids.size());
+        t.ids.emplace(o, next);
+        out += "{\"Shared\":[";
+        write_json_u64(out, next);
+        out += ',';
+        QV_TRY(payload(v));
+        out += "]}";
+    }
     leave(v);
     return {};
 }
@@ -518,7 +609,7 @@ Result<void> ValueWriter::payload(const Value& v) {
     case Kind::Counter: QV_TRY(dict_pairs(*dict_body(v))); break;
     case Kind::DictView: {
         out += "{\"dict\":";
-        QV_TRY(dict_pairs(*dict_body(v)));
+        QV_TRY(view_dict(v));
         out += ",\"kind\":\"";
         out += DICT_VIEW_KIND_NAMES[static_cast<int>(dict_view_kind(v))];
         out += "\"}";

@@ -33,6 +33,19 @@ struct SeenClasses {
     std::unordered_set<std::string> taken;
 };
 
+// The mutable bodies and instances that the variables hold in more than one place, so that an
+// import makes one of each again: a counting pass finds them, and the writing pass writes the
+// first occurrence of each as {"Shared":[id,value]} and every later one as {"Ref":id}.
+struct SharedBodies {
+    bool counting = true;
+    std::unordered_map<const value::Object*, std::uint32_t> count;
+    std::unordered_map<const value::Object*, std::uint32_t> ids;
+    // The kind each body was met as (a dict view's dict is written as that kind), and the
+    // bodies whose contents were counted.
+    std::unordered_map<const value::Object*, Kind> kinds;
+    std::unordered_set<const value::Object*> counted;
+};
+
 class ValueWriter {
 public:
     ValueWriter(state::InterpreterState& state, std::string& output) : s(state), out(output) {}
@@ -51,8 +64,12 @@ public:
     state::InterpreterState& s;
     std::string& out;
     SeenClasses* seen_classes = nullptr;
+    // Set while the variables are written; values elsewhere are written in full.
+    SharedBodies* shared = nullptr;
 
 private:
+    Result<void> shared_value(const Value& v);
+    Result<void> view_dict(const Value& view);
     Result<void> enter(const Value& v);
     void leave(const Value& v);
     Result<void> payload(const Value& v);

@@ -82,6 +82,8 @@ InterpreterState::InterpreterState(const Limits& l, const SharedSymbols& base)
     heap.walk_depth_limit = limits.max_recursion_depth;
     heap.max_int_bits = limits.max_int_bits;
     heap.charge_operations = [](std::uint64_t n) { return current().charge_ops(n); };
+    heap.operations = &ops;
+    heap.operations_check_at = &ops_check_at;
     heap.charge_time = [](std::uint64_t ns) { return current().charge_time(ns); };
     tool_run = std::make_unique<tools::ToolRun>();
     tool_run->max_execution_time = limits.max_execution_time;

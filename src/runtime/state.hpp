@@ -175,6 +175,9 @@ public:
     std::unique_ptr<tools::ToolRun> tool_run;
     // The run's registry while a run is in progress (none otherwise), read by name resolution.
     const tools::Tools* run_tools = nullptr;
+    // The run's registry holds a tool: names in call position may name tools, so calls take
+    // the tree-walker's path. Set with `run_tools`, read once per call.
+    bool run_has_tools = false;
     // The random module's generator seed; the generator itself comes with that module.
     std::uint64_t random_seed = 5489;
     // The random module's Mersenne Twister: 624 words and the position; empty until first use.

@@ -57,6 +57,17 @@ void write_address(std::string& out, const Value& v, std::string_view lead = " a
     out.append(hex, std::to_chars(hex, hex + sizeof hex, id, 16).ptr);
 }
 
+// The methods object and BaseException give every instance as slot wrappers, which read
+// through an instance are method wrappers.
+bool is_slot_wrapper(const Value& receiver, std::string_view method) {
+    if (!receiver.is(Kind::Instance) && !receiver.is(Kind::Exception)) return false;
+    static constexpr std::string_view SLOTS[] = {
+        "__init__",         "__repr__",    "__str__",    "__hash__", "__eq__",
+        "__ne__",           "__lt__",      "__le__",     "__gt__",   "__ge__",
+        "__getattribute__", "__setattr__", "__delattr__"};
+    return std::find(std::begin(SLOTS), std::end(SLOTS), method) != std::end(SLOTS);
+}
+
 constexpr std::string_view REPR_TOO_DEEP =
     "maximum recursion depth exceeded while getting the repr of an object";
 
@@ -772,6 +783,16 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::BoundMethod: {
         const auto* m = v.as<BoundMethodObject>();
+        // object's slot methods read through an instance, or stored in its class
+        // (`__hash__ = object.__hash__`), are method wrappers.
+        const bool stored = m->function.is(Kind::BoundMethod) &&
+                            m->function.as<BoundMethodObject>()->function.is_none();
+        if ((m->function.is_none() || stored) && is_slot_wrapper(m->receiver, m->method)) {
+            out += fill("<method-wrapper '{}' of {} object", m->method, type_name(m->receiver));
+            write_address(out, m->receiver);
+            out += '>';
+            return {};
+        }
         if (m->function.is_none()) {
             out += fill("<built-in method {} of {} object", m->method, type_name(m->receiver));
             write_address(out, m->receiver);

@@ -165,11 +165,18 @@ std::string_view compare_symbol(CompareOp op) {
 }
 
 EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inplace) {
+    return binary_type_error(op, a, b, inplace, operand_type_name(a), operand_type_name(b));
+}
+
+EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inplace,
+                            std::string_view ta, std::string_view tb) {
     const Kind ka = unwrap_enum(a).kind(), kb = unwrap_enum(b).kind();
-    const std::string_view ta = operand_type_name(a), tb = operand_type_name(b);
-    if (op == ArithOp::Add && (ka == Kind::String || ka == Kind::List || ka == Kind::Tuple))
+    // str, list and tuple name their own type, not a subclass's.
+    if (op == ArithOp::Add && (ka == Kind::String || ka == Kind::List || ka == Kind::Tuple)) {
+        const std::string_view own = operand_type_name(unwrap_enum(a));
         return raise_new(Exc::TypeError,
-                         fill("can only concatenate {} (not \"{}\") to {}", ta, tb, ta));
+                         fill("can only concatenate {} (not \"{}\") to {}", own, tb, own));
+    }
     if (op == ArithOp::Add && (ka == Kind::Bytes || ka == Kind::ByteArray))
         return raise_new(Exc::TypeError, fill("can't concat {} to {}", tb, ta));
     if (op == ArithOp::Add && ka == Kind::Array)
@@ -191,9 +198,12 @@ EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inp
 }
 
 EvalError unary_type_error(UnaryOp op, const Value& v) {
+    return unary_type_error(op, operand_type_name(v));
+}
+
+EvalError unary_type_error(UnaryOp op, std::string_view type) {
     const std::string_view symbol = op == UnaryOp::Neg ? "-" : op == UnaryOp::Pos ? "+" : "~";
-    return raise_new(Exc::TypeError,
-                     fill("bad operand type for unary {}: '{}'", symbol, operand_type_name(v)));
+    return raise_new(Exc::TypeError, fill("bad operand type for unary {}: '{}'", symbol, type));
 }
 
 EvalError compare_type_error(CompareOp op, const Value& a, const Value& b) {

@@ -87,10 +87,4 @@ std::uint64_t max_int_bits() {
     return h ? h->max_int_bits : 1'048'576;
 }
 
-Result<void> charge_work(std::uint64_t operations) {
-    const value::Heap* h = value::current_heap();
-    if (h && h->charge_operations) return h->charge_operations(operations);
-    return {};
-}
-
 } // namespace quorvane::types::detail

@@ -57,6 +57,11 @@ std::string_view compare_symbol(CompareOp op);
 // augmented operator ("+=") in the unsupported-operand text.
 EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inplace = false);
 EvalError unary_type_error(UnaryOp op, const Value& v);
+// The same texts naming the types `ta` and `tb` (`type`): the classes of instances whose
+// builtin bodies `a` and `b` are ("unsupported operand type(s) for +: 'F' and 'str'").
+EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inplace,
+                            std::string_view ta, std::string_view tb);
+EvalError unary_type_error(UnaryOp op, std::string_view type);
 EvalError compare_type_error(CompareOp op, const Value& a, const Value& b);
 
 // container[key], container[key] = v, del container[key]: CPython's errors for kinds that do

@@ -84,24 +84,26 @@ Result<void> slot(const Signature& sig, const Args& args) {
 // _PyArg_UnpackKeywords, in its order of checks.
 Result<void> keywords(const Signature& sig, const Args& args, const Value** out) {
     // A parser given no function name says "function" (`datetime(...)` and its kin), or "this
-    // function" of a keyword it does not know.
-    const std::string name =
-        sig.bare().empty() ? std::string("function") : fill("{}()", sig.bare());
+    // function" of a keyword it does not know. Made only for an error.
+    const auto name = [&] {
+        return sig.bare().empty() ? std::string("function") : fill("{}()", sig.bare());
+    };
     const std::size_t n = args.positional.size();
     const std::size_t given = n + args.keywords.size();
     if (!sig.varargs && given > sig.count)
-        return type_error(fill("{} takes at most {} {}argument{} ({} given)", name, sig.count,
+        return type_error(fill("{} takes at most {} {}argument{} ({} given)", name(), sig.count,
                                n == 0 ? "keyword " : "", plural(sig.count), given));
     if (!sig.varargs && n > sig.positional) {
-        if (sig.positional == 0) return type_error(fill("{} takes no positional arguments", name));
-        return type_error(fill("{} takes {} {} positional argument{} ({} given)", name,
+        if (sig.positional == 0)
+            return type_error(fill("{} takes no positional arguments", name()));
+        return type_error(fill("{} takes {} {} positional argument{} ({} given)", name(),
                                sig.required < sig.positional ? "at most" : "exactly",
                                sig.positional, plural(sig.positional), n));
     }
     const std::size_t min_positional = std::min(sig.positional_only, sig.required);
     if (n < min_positional)
         return type_error(
-            fill("{} takes {} {} positional argument{} ({} given)", name,
+            fill("{} takes {} {} positional argument{} ({} given)", name(),
                  sig.varargs || sig.positional_only < sig.positional ? "at least" : "exactly",
                  min_positional, plural(min_positional), n));
     const std::size_t bound = std::min<std::size_t>(n, sig.positional);
@@ -118,20 +120,20 @@ Result<void> keywords(const Signature& sig, const Args& args, const Value** out)
         }
         if (i < sig.required && !out[i])
             return type_error(
-                fill("{} missing required argument '{}' (pos {})", name, sig.name(i), i + 1));
+                fill("{} missing required argument '{}' (pos {})", name(), sig.name(i), i + 1));
     }
     if (used == args.keywords.size()) return {};
     for (const Kwarg& kw : args.keywords) {
         const std::size_t i = parameter_of(sig, keyword_text(kw.name), sig.positional_only);
         if (i < bound)
-            return type_error(fill("argument for {} given by name ('{}') and position ({})", name,
+            return type_error(fill("argument for {} given by name ('{}') and position ({})", name(),
                                    sig.name(i), i + 1));
     }
     for (const Kwarg& kw : args.keywords) {
         const std::string_view text = keyword_text(kw.name);
         if (parameter_of(sig, text, sig.positional_only) == sig.count)
             return type_error(fill("'{}' is an invalid keyword argument for {}", text,
-                                   sig.bare().empty() ? "this function" : name));
+                                   sig.bare().empty() ? std::string("this function") : name()));
     }
     return {};
 }

@@ -14,11 +14,19 @@ using namespace ast;
 
 namespace {
 
+// The receiver is evaluated into a result of its own that holds it while it is read (most
+// receivers here are call results and items; locals and module variables have their own nodes,
+// which fall back to this one).
 Result<Value> attribute(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
-            Value holder;
-            const Value* object = QV_TRY(read_operand(f, n.left, holder));
+            Result<Value> object = run(f, n.left);
+            if (!object) [[unlikely]]
+                return fail(std::move(object).error());
+            if (object->is(Kind::LazyProxy)) [[unlikely]] {
+                Value resolved = QV_TRY(tools::resolve_lazy(*object));
+                *object = std::move(resolved);
+            }
             const Attribute* site = n.expr->as<Attribute>();
             if (const Value* v = site_quick_attribute(*object, site)) [[likely]]
                 return *v;

@@ -32,13 +32,21 @@ Result<Value> binop(Frame& f, const ENode& n) {
         f, QV_NODE_BODY {
             const BinOp* b = n.expr->as<BinOp>();
             if (const Value* kept = folded_value(*f.state, b->fold)) return *kept;
-            Value operands[2];
-            operands[0] = QV_TRY(run(f, n.left));
-            operands[1] = QV_TRY(run(f, n.right));
-            Value v = QV_TRY(numbers_fast(*f.state, b->op, operands[0], operands[1]));
-            if (b->fold.state == FoldCache::Untried) [[unlikely]]
+            if (b->fold.state == FoldCache::Untried) [[unlikely]] {
+                Value operands[2];
+                operands[0] = QV_TRY(run(f, n.left));
+                operands[1] = QV_TRY(run(f, n.right));
+                Value v = QV_TRY(numbers_fast(*f.state, b->op, operands[0], operands[1]));
                 keep_fold(f, b, b->fold, v, operands);
-            return v;
+                return v;
+            }
+            // Local operands are read in place where nothing evaluated after them can rebind
+            // their slots.
+            Value held_left, held_right;
+            const Value* x =
+                QV_TRY(operand_as_run(f, n.left, held_left, n.right->leaf != Leaf::Other));
+            const Value* y = QV_TRY(operand_as_run(f, n.right, held_right, true));
+            return numbers_fast(*f.state, b->op, *x, *y);
         });
 }
 
@@ -63,6 +71,15 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
 // `a op b` whose operands form an arithmetic tree with it.
 Result<Value> binop_tree(Frame& f, const ENode& n) {
     if (Value v; arith_tree_value(f, *n.tree, v)) [[likely]] {
+        QV_TRY(f.state->charge_ops(n.tree->ops));
+        return v;
+    }
+    return binop(f, n);
+}
+
+// binop_tree for `a op b` of two operands no leaf handler reads.
+Result<Value> binop_tree2(Frame& f, const ENode& n) {
+    if (Value v; arith_binary2(f, *n.tree, v)) [[likely]] {
         QV_TRY(f.state->charge_ops(n.tree->ops));
         return v;
     }
@@ -141,7 +158,9 @@ const ENode* compile_binop(Compiler& c, const BinOp* b) {
     const ENode* right = c.expr(b->right);
     const ExprFn leaves = leaves_handler(operand_leaf(b->left), operand_leaf(b->right));
     const ArithTree* tree = leaves ? nullptr : c.arith_tree(b);
-    ENode& n = c.expr_node(leaves ? leaves : tree ? binop_tree : binop, b);
+    const ExprFn tree_fn =
+        tree && tree_shape(*tree) == TreeShape::Binary2 ? binop_tree2 : binop_tree;
+    ENode& n = c.expr_node(leaves ? leaves : tree ? tree_fn : binop, b);
     n.left = left;
     n.right = right;
     n.tree = tree;

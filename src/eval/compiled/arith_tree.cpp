@@ -5,7 +5,7 @@
 // made and cannot fail, its levels under the nesting limit and its operations short of the
 // operation limit. When any of that does not hold, nothing has been charged or changed and the
 // tree's node evaluates it in full, node by node.
-#include "eval/compiled/nodes.hpp"
+#include "eval/compiled/decide.hpp"
 #include "eval/names.hpp"
 #include "eval/numbers.hpp"
 #include "objects/function_object.hpp"
@@ -37,7 +37,7 @@ template <TreeStep::What W>
     }
 }
 
-const Value* attribute_object(Frame& f, const TreeStep& p) {
+[[gnu::always_inline]] inline const Value* attribute_object(Frame& f, const TreeStep& p) {
     switch (p.object) {
     case TreeStep::Global: return named<TreeStep::Global>(f, p.slot);
     case TreeStep::Cell: return named<TreeStep::Cell>(f, p.slot);
@@ -55,14 +55,27 @@ template <TreeStep::What W>
         const Value* object =
             p.object == TreeStep::Local ? &f.locals[p.slot] : attribute_object(f, p);
         if (!object) return false;
-        const Value* v = nullptr;
-        if (object->is(Kind::Instance)) [[likely]]
-            v = site_own_attribute(*object->as<value::InstanceObject>(), p.site);
-        if (!v) v = site_cached_attribute(*object, p.site);
+        const Value* v = site_quick_attribute(*object, p.site);
+        if (!v) [[unlikely]]
+            v = site_cached_attribute(*object, p.site);
         return v && number_of(*v, out);
     } else {
         const Value* v = named<W>(f, p.slot);
         return v && number_of(*v, out);
+    }
+}
+
+// The operand of kind `what` (a step's own or the one its binary step reads) read as the step
+// loop reads it.
+[[gnu::always_inline]] inline bool any_operand(Frame& f, TreeStep::What what, const TreeStep& p,
+                                               Number& out) {
+    switch (what) {
+    case TreeStep::Local: return operand<TreeStep::Local>(f, p, out);
+    case TreeStep::Global: return operand<TreeStep::Global>(f, p, out);
+    case TreeStep::Cell: return operand<TreeStep::Cell>(f, p, out);
+    case TreeStep::Free: return operand<TreeStep::Free>(f, p, out);
+    case TreeStep::Attribute: return operand<TreeStep::Attribute>(f, p, out);
+    default: return operand<TreeStep::Number>(f, p, out);
     }
 }
 
@@ -341,6 +354,102 @@ bool missed(const ArithTree& t) {
     return true;
 }
 
+// Whether the tree may be tried: it has not missed too often, its levels pass no limit and the
+// operation limit falls beyond it (passing a check point is left to the caller's charge).
+[[gnu::always_inline]] inline bool may_try(const state::InterpreterState& s, const ArithTree& t) {
+    if (t.misses >= MAX_MISSES || s.nesting_depth + t.levels > s.limits.max_recursion_depth)
+        return false;
+    return s.ops + t.ops < s.ops_check_at ||
+           (!s.ops_exhausted && s.ops + t.ops < s.limits.max_operations);
+}
+
+// How an operand of a tree of two compared operands is read, chosen when the tree is compiled:
+// a local, an attribute of a local or of a module variable, a literal, or by its step's kind.
+enum class Read : std::uint8_t { Local, AttributeOfLocal, AttributeOfGlobal, Number, Any };
+
+Read read_of(const TreeStep& p) {
+    switch (p.what) {
+    case TreeStep::Local: return Read::Local;
+    case TreeStep::Number: return Read::Number;
+    case TreeStep::Attribute:
+        return p.object == TreeStep::Local    ? Read::AttributeOfLocal
+               : p.object == TreeStep::Global ? Read::AttributeOfGlobal
+                                              : Read::Any;
+    default: return Read::Any;
+    }
+}
+
+// The operand of `p` as the step loop reads it, by the way R chosen for it.
+template <Read R>
+[[gnu::always_inline]] inline bool read_as(Frame& f, const TreeStep& p, Number& out) {
+    if constexpr (R == Read::Local) return operand<TreeStep::Local>(f, p, out);
+    if constexpr (R == Read::Number) return operand<TreeStep::Number>(f, p, out);
+    if constexpr (R == Read::Any) return any_operand(f, p.what, p, out);
+    if constexpr (R == Read::AttributeOfLocal || R == Read::AttributeOfGlobal) {
+        const Value* object =
+            R == Read::AttributeOfLocal ? &f.locals[p.slot] : globals_of(f).find(Symbol{p.slot});
+        if (!object) return false;
+        const Value* v = site_quick_attribute(*object, p.site);
+        if (!v) [[unlikely]]
+            v = site_cached_attribute(*object, p.site);
+        return v && number_of(*v, out);
+    }
+}
+
+// A tree of two operands compared, decided as arith_tree_value decides it: 1 or 0, or -1 for
+// the general evaluation.
+template <Read A, Read B>
+[[gnu::always_inline]] inline int compare2(Frame& f, const ArithTree& t) {
+    if (!may_try(*f.state, t)) return -1;
+    Number x, y;
+    const int decided = read_as<A>(f, t.steps[0], x) && read_as<B>(f, t.steps[1], y)
+                            ? compare_numbers(t.steps[2].cmp, x, y)
+                            : -1;
+    if (decided < 0) {
+        missed(t);
+        return -1;
+    }
+    if (t.misses) [[unlikely]]
+        --t.misses;
+    return decided;
+}
+
+// The comparison node of such a tree, its operations charged as the tree's; else the general
+// comparison.
+template <Read A, Read B>
+Result<Value> compare2_value(Frame& f, const ENode& n) {
+    if (const int decided = compare2<A, B>(f, *n.tree); decided >= 0) [[likely]] {
+        QV_TRY(f.state->charge_ops(n.tree->ops));
+        return Value::from_bool(decided);
+    }
+    return compare_one_general(f, n);
+}
+
+template <Read A, Read B>
+Truth compare2_test(Frame& f, const ENode& n) {
+    if (const int decided = compare2<A, B>(f, *n.tree); decided >= 0) [[likely]] {
+        if (auto charged = f.state->charge_ops(n.tree->ops); !charged) [[unlikely]]
+            return fail(std::move(charged).error());
+        return decided != 0;
+    }
+    return test_compare_one(f, n);
+}
+
+template <Read A>
+std::pair<ExprFn, TestFn> compare2_of(Read b) {
+    switch (b) {
+    case Read::Local: return {compare2_value<A, Read::Local>, compare2_test<A, Read::Local>};
+    case Read::AttributeOfLocal:
+        return {compare2_value<A, Read::AttributeOfLocal>,
+                compare2_test<A, Read::AttributeOfLocal>};
+    case Read::AttributeOfGlobal:
+        return {compare2_value<A, Read::AttributeOfGlobal>,
+                compare2_test<A, Read::AttributeOfGlobal>};
+    case Read::Number: return {compare2_value<A, Read::Number>, compare2_test<A, Read::Number>};
+    default: return {compare2_value<A, Read::Any>, compare2_test<A, Read::Any>};
+    }
+}
+
 } // namespace
 
 const ArithTree* Compiler::arith_tree(const Expr* e) {
@@ -361,15 +470,42 @@ const ArithTree* Compiler::arith_tree(const Expr* e) {
     return t;
 }
 
+TreeShape tree_shape(const ArithTree& t) {
+    const auto is_operand = [](const TreeStep& p) { return p.what <= TreeStep::Number; };
+    if (t.count == 3 && is_operand(t.steps[0]) && is_operand(t.steps[1]) &&
+        t.steps[2].what == TreeStep::Compare)
+        return TreeShape::Compare2;
+    if (t.count == 2 && is_operand(t.steps[0]) && t.steps[1].what >= TreeStep::BinaryLocal &&
+        t.steps[1].what <= TreeStep::BinaryNumber)
+        return TreeShape::Binary2;
+    return TreeShape::General;
+}
+
+std::pair<ExprFn, TestFn> compare2_handlers(const ArithTree& t) {
+    const Read b = read_of(t.steps[1]);
+    switch (read_of(t.steps[0])) {
+    case Read::Local: return compare2_of<Read::Local>(b);
+    case Read::AttributeOfLocal: return compare2_of<Read::AttributeOfLocal>(b);
+    case Read::AttributeOfGlobal: return compare2_of<Read::AttributeOfGlobal>(b);
+    default: return compare2_of<Read::Any>(b);
+    }
+}
+
+bool arith_binary2(Frame& f, const ArithTree& t, Value& out) {
+    state::InterpreterState& s = *f.state;
+    if (!may_try(s, t)) return false;
+    Number x, y;
+    const TreeStep& p = t.steps[1];
+    if (!any_operand(f, t.steps[0].what, t.steps[0], x) ||
+        !any_operand(f, static_cast<TreeStep::What>(p.what - TreeStep::BinaryLocal), p, y) ||
+        !number_binary(p.op, s.heap.max_int_bits, x, y))
+        return missed(t);
+    return computed(t, value_of(x), out);
+}
+
 bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
     state::InterpreterState& s = *f.state;
-    if (t.misses >= MAX_MISSES || s.nesting_depth + t.levels > s.limits.max_recursion_depth)
-        return false;
-    // Passing a check point is left to the caller's charge, unless the operation limit falls
-    // within the tree.
-    if (s.ops + t.ops >= s.ops_check_at &&
-        (s.ops_exhausted || s.ops + t.ops >= s.limits.max_operations)) [[unlikely]]
-        return false;
+    if (!may_try(s, t)) return false;
     const std::uint64_t bits = s.heap.max_int_bits;
     Number stack[MAX_HEIGHT];
     std::size_t top = 0; // the stack's height

@@ -8,6 +8,7 @@
 
 #include "eval/attribute_cache.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/compiled/function_body.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -17,6 +18,11 @@
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/list_body.hpp"
+#include "objects/set_body.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/symbol_names.hpp"
 #include "tools/registry.hpp"
 #include "tools/resolver.hpp"
@@ -59,10 +65,6 @@ private:
     std::size_t keyword_count_ = 0;
 };
 
-bool has_tools(const state::InterpreterState& s) {
-    return s.run_tools && !s.run_tools->empty();
-}
-
 // The positional arguments, then the keywords, in the order written; `kids` holds the nodes of
 // both, the keywords' last.
 Result<void> push_arguments(Frame& f, const ENode& n, Arguments& out) {
@@ -73,10 +75,24 @@ Result<void> push_arguments(Frame& f, const ENode& n, Arguments& out) {
     return {};
 }
 
-// The positional arguments of a call: its first kids, before the keywords'.
+// The positional arguments of a call: its first kids, before the keywords'. The node keeps
+// their count.
 inline std::uint32_t positional_count(const ENode& n) {
-    return n.expr->as<Call>()->args.size;
+    return n.slot2;
 }
+
+// The function a call runs, held while it runs: the name or attribute that gave it may be
+// rebound meanwhile.
+class HeldFunction {
+public:
+    explicit HeldFunction(value::FunctionObject& fn) : fn_(fn) { value::incref(&fn_); }
+    ~HeldFunction() { value::decref(&fn_); }
+    HeldFunction(const HeldFunction&) = delete;
+    HeldFunction& operator=(const HeldFunction&) = delete;
+
+private:
+    value::FunctionObject& fn_;
+};
 
 // A positional argument taken by reference: a bound local slot or a kept literal in place
 // (charged as its read), else the node's value in `holder`. A pending tool result stays as it is,
@@ -145,16 +161,101 @@ inline std::uint32_t positional_count(const ENode& n) {
     return v;
 }
 
+// An argument of a builtin in place where no code runs to read it: a bound local slot, a
+// constant, a module variable or a builtin name, charged as its read; else the node's value.
+[[gnu::always_inline]] inline Result<Value> builtin_argument(Frame& f, const ENode* n) {
+    if (n->leaf != Leaf::Global) {
+        if (const Value* v = leaf_argument(f, n)) return *v;
+    }
+    return callee_of(f, n);
+}
+
+// The value of a local or module-variable argument (a builtin name for the latter), not read
+// yet: null for any other node or an unbound slot.
+[[gnu::always_inline]] inline const Value* peek_argument(Frame& f, const ENode* n) {
+    if (n->leaf == Leaf::Local) {
+        const Value& v = f.locals[n->slot];
+        return is_unbound(v) ? nullptr : &v;
+    }
+    if (n->leaf != Leaf::Global) return nullptr;
+    const state::InterpreterState& s = *f.state;
+    const Symbol name{n->slot};
+    if (const Value* v = globals_of(f).find(name)) return v;
+    if (name.id < s.fallback_names.size() && !s.fallback_names[name.id].is_none())
+        return &s.fallback_names[name.id];
+    return nullptr;
+}
+
+// `isinstance(x, C)` of two locals or module variables where x is an instance of the class C
+// itself: true, the two reads charged as their nodes; false (nothing charged) where that does
+// not decide it or a check point falls.
+[[gnu::always_inline]] inline bool instance_of_own_class(Frame& f, const ENode& n) {
+    const Value* v = peek_argument(f, n.kids[0]);
+    const Value* cls = v && v->is(Kind::Instance) ? peek_argument(f, n.kids[1]) : nullptr;
+    state::InterpreterState& s = *f.state;
+    if (!cls || !cls->is(Kind::Class) || !v->as<value::InstanceObject>()->cls.same_payload(*cls) ||
+        s.ops + 2 >= s.ops_check_at)
+        return false;
+    s.ops += 2;
+    return true;
+}
+
+// True when the frame of the caller lies outside the stack window and the stack is too low
+// for it: the call must continue on a new segment (as grow_stack decides).
+[[gnu::always_inline]] inline bool must_leave_stack(StackWindow& window) {
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    return (here - window.low >= window.size ||
+            window.mappings != detail::segment_mappings.load(std::memory_order_relaxed)) &&
+           detail::must_grow(window);
+}
+
+// A call node entered as nested() enters a node: one operation, the nesting limit, the native
+// stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.
+// `body` is inlined here; only a stack too low runs the call on a new segment, through
+// `on_segment`, out of line.
+template <ExprFn on_segment, typename F>
+[[gnu::always_inline]] inline Result<Value> enter_call_node(Frame& f, const ENode& n, F&& body) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(s.increment_ops());
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return fail(s.recursion_error());
+    struct Level {
+        std::uint32_t& depth;
+        ~Level() { --depth; }
+    } level{s.nesting_depth};
+    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0 && must_leave_stack(s.stack_window))
+        [[unlikely]]
+        return detail::call_on_fresh_segment(s.stack_window, [&] { return on_segment(f, n); });
+    return body();
+}
+
 // A builtin's two or three positional arguments, read without the name nodes' own calls, then
 // its call.
 [[gnu::noinline]] Result<Value> call_builtin_small(Frame& f, const ENode& n, const Value& callee,
                                                    functions::BuiltinFn fn) {
+    if (fn == functions::b_isinstance && n.count == 2 && instance_of_own_class(f, n))
+        return Value::from_bool(true);
     Arguments arguments;
-    for (std::uint32_t i = 0; i < n.count; ++i) arguments.push(QV_TRY(callee_of(f, n.kids[i])));
+    for (std::uint32_t i = 0; i < n.count; ++i)
+        arguments.push(QV_TRY(builtin_argument(f, n.kids[i])));
     const Args args = arguments.args();
     if (tools::any_pending(args)) [[unlikely]]
         return functions::call_builtin(callee, args);
     return fn(args);
+}
+
+// len() of a value that keeps its size (a list, tuple, str, dict or set); -1 for others, which
+// len() itself asks.
+[[gnu::always_inline]] inline std::int64_t kept_length(const Value& v) {
+    switch (v.kind()) {
+    case Kind::List: return std::int64_t(value::list_body(v)->items.size());
+    case Kind::Tuple: return std::int64_t(value::tuple_items(v).size());
+    case Kind::String: return std::int64_t(value::str_length(v));
+    case Kind::Dict: return std::int64_t(value::dict_body(v)->size());
+    case Kind::Set:
+    case Kind::Frozenset: return std::int64_t(value::set_body(v)->table.size());
+    default: return -1;
+    }
 }
 
 // A builtin called with its arguments pushed, keywords and all.
@@ -173,12 +274,16 @@ inline std::uint32_t positional_count(const ENode& n) {
     if (fn && n.count == 0) return fn(Args{});
     if (fn && n.count == 1 && positional_count(n) == 1) {
         if (is_generator_expression(n.kids[0])) {
-            if (const functions::Gathering into = functions::gathering_of(fn);
-                into != functions::Gathering::None)
-                return gather_expression(f, *n.kids[0], into);
+            const functions::Gathering into = functions::gathering_of(fn);
+            if (into == functions::Gathering::Driven) return drive_expression(f, *n.kids[0], fn);
+            if (into != functions::Gathering::None) return gather_expression(f, *n.kids[0], into);
         }
         Value held;
         const Value* arg = QV_TRY(argument_of(f, n.kids[0], held));
+        if (fn == functions::b_len) {
+            if (const std::int64_t length = kept_length(*arg); length >= 0)
+                return Value::from_int(length);
+        }
         const Args args{{arg, 1}, {}};
         if (arg->is(Kind::LazyProxy)) [[unlikely]]
             return functions::call_builtin(callee, args);
@@ -232,11 +337,11 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
 }
 
 // The arguments of a call evaluated straight into the frame of `fn`, after `self` when one is
-// given (a method's receiver, moved in), then the call.
-[[gnu::always_inline]] inline Result<Value> call_in_place(Frame& f, const ENode& n,
-                                                          value::FunctionObject& fn, Value* self) {
+// given (a method's receiver, copied in), then the call.
+[[gnu::always_inline]] inline Result<Value>
+call_in_place(Frame& f, const ENode& n, value::FunctionObject& fn, const Value* self) {
     functions::InPlaceCall call(*f.state, fn);
-    if (self) call.push(std::move(*self));
+    if (self) call.push_copy(*self);
     const std::uint32_t positional = positional_count(n);
     for (std::uint32_t i = 0; i < positional; ++i) {
         const ENode* k = n.kids[i];
@@ -251,7 +356,7 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
     }
     if (positional != n.count) [[unlikely]]
         return run_with_keywords(f, n, call, positional);
-    return call.run();
+    return call.run<run_function>();
 }
 
 // True when a call of `callee` with `given` positional arguments may evaluate its arguments
@@ -285,39 +390,6 @@ Result<Value> construct_in_place(Frame& f, const ENode& n, const Value& cls, Val
     return invoke(*f.state, instance, arguments.args());
 }
 
-Result<Value> call_named(Frame& f, const ENode& n) {
-    state::InterpreterState& s = *f.state;
-    if (has_tools(s)) [[unlikely]]
-        return eval_expr(f, n.expr);
-    // The body, with its in-place calls, stays out of line: inlined it costs more than it saves.
-    return nested(f, [&]() -> Result<Value> {
-        const Value* known = callee_in_place(f, n.left);
-        Value callee = known ? *known : QV_TRY(run(f, n.left));
-        if (in_place(f, callee, positional_count(n)))
-            return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
-        if (callee.is(Kind::BuiltinName)) return call_builtin_function(f, n, callee);
-        if (callee.is(Kind::BoundMethod)) {
-            // A method read before and called now: its function with the receiver first.
-            const auto* m = callee.as<value::BoundMethodObject>();
-            if (in_place(f, m->function, positional_count(n) + 1)) {
-                Value self = m->receiver;
-                return call_in_place(f, n, *m->function.as<value::FunctionObject>(), &self);
-            }
-        }
-        if (callee.is(Kind::Instance)) [[unlikely]]
-            return instance_called(f, n, std::move(callee));
-        if (callee.is(Kind::Class)) {
-            // With keywords, __init__ is called as any function is.
-            if (const Value* init = functions::plain_init(callee);
-                init && n.count == positional_count(n) && in_place(f, *init, n.count + 1))
-                return construct_in_place(f, n, callee, *init);
-        }
-        Arguments arguments;
-        QV_TRY(push_arguments(f, n, arguments));
-        return invoke(s, callee, arguments.args());
-    });
-}
-
 // `callee` called with `first` before the arguments.
 [[gnu::noinline]] Result<Value> call_with_receiver(Frame& f, const ENode& n, const Value& callee,
                                                    Value first) {
@@ -332,6 +404,54 @@ Result<Value> call_named(Frame& f, const ENode& n) {
     Arguments arguments;
     QV_TRY(push_arguments(f, n, arguments));
     return invoke(*f.state, callee, arguments.args());
+}
+
+// The method `method` of a builtin value's kind called with the arguments pushed.
+[[gnu::noinline]] Result<Value>
+call_kind_method(Frame& f, const ENode& n, functions::MethodFn method, const Value& receiver) {
+    Arguments arguments;
+    QV_TRY(push_arguments(f, n, arguments));
+    return method(receiver, arguments.args());
+}
+
+// `callee(...)` once entered: the callee read, then called in place when it binds so.
+[[gnu::always_inline]] inline Result<Value> named_call(Frame& f, const ENode& n) {
+    const Value* known = callee_in_place(f, n.left);
+    if (known && in_place(f, *known, positional_count(n))) {
+        value::FunctionObject& fn = *known->as<value::FunctionObject>();
+        const HeldFunction held{fn};
+        return call_in_place(f, n, fn, nullptr);
+    }
+    Value callee = known ? *known : QV_TRY(run(f, n.left));
+    if (!known && in_place(f, callee, positional_count(n)))
+        return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
+    if (callee.is(Kind::BuiltinName)) return call_builtin_function(f, n, callee);
+    if (callee.is(Kind::BoundMethod)) {
+        // A method read before and called now: its function with the receiver first.
+        const auto* m = callee.as<value::BoundMethodObject>();
+        if (in_place(f, m->function, positional_count(n) + 1))
+            return call_in_place(f, n, *m->function.as<value::FunctionObject>(), &m->receiver);
+    }
+    if (callee.is(Kind::Instance)) [[unlikely]]
+        return instance_called(f, n, std::move(callee));
+    if (callee.is(Kind::Class)) {
+        // With keywords, __init__ is called as any function is.
+        if (const Value* init = functions::plain_init(callee);
+            init && n.count == positional_count(n) && in_place(f, *init, n.count + 1))
+            return construct_in_place(f, n, callee, *init);
+    }
+    return call_with_arguments(f, n, callee);
+}
+
+[[gnu::noinline]] Result<Value> named_call_on_segment(Frame& f, const ENode& n) {
+    return named_call(f, n);
+}
+
+Result<Value> call_named(Frame& f, const ENode& n) {
+    if (f.state->run_has_tools) [[unlikely]]
+        return eval_expr(f, n.expr);
+    return enter_call_node<named_call_on_segment>(
+        f, n, [&]() __attribute__((always_inline)) { return named_call(f, n); });
 }
 
 // `receiver.name(...)` once no function of an instance's class answers it: a function of a
@@ -387,40 +507,46 @@ Result<Value> call_named(Frame& f, const ENode& n) {
                 const Value* arg = QV_TRY(argument_of(f, n.kids[0], held_arg));
                 return method(*read, Args{{arg, 1}, {}});
             }
-            Arguments arguments;
-            QV_TRY(push_arguments(f, n, arguments));
-            return method(*read, arguments.args());
+            return call_kind_method(f, n, method, *read);
         }
     }
-    Value receiver = read == &held ? std::move(held) : *read;
     const Value* fn = nullptr;
-    if (receiver.is(Kind::Instance)) [[likely]]
-        fn = site_known_method(*receiver.as<value::InstanceObject>(), a);
-    if (!fn) fn = site_plain_method(receiver, a);
+    if (read->is(Kind::Instance)) [[likely]]
+        fn = site_known_method(*read->as<value::InstanceObject>(), a);
+    if (!fn) fn = site_plain_method(*read, a);
+    if (fn && in_place(f, *fn, positional_count(n) + 1)) {
+        value::FunctionObject& callee = *fn->as<value::FunctionObject>();
+        const HeldFunction held_fn{callee};
+        return call_in_place(f, n, callee, read);
+    }
+    Value receiver = read == &held ? std::move(held) : *read;
     if (fn) {
         const Value callee = *fn;
-        if (in_place(f, callee, positional_count(n) + 1))
-            return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
         return call_with_receiver(f, n, callee, std::move(receiver));
     }
     return call_attribute(f, n, std::move(receiver), a);
 }
 
-// `receiver.name(...)`, as call_on calls it. The attribute is charged as its node, entering no
-// nesting level.
+// `receiver.name(...)` once entered, as call_on calls it. The attribute is charged as its node,
+// entering no nesting level.
+[[gnu::always_inline]] inline Result<Value> method_call(Frame& f, const ENode& n) {
+    const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
+    QV_TRY(f.state->increment_ops());
+    // Arguments that may rebind the receiver's name (:=) have it held.
+    Value held;
+    const Value* read = QV_TRY(read_operand(f, n.left, held, n.keeps_locals));
+    return call_on(f, n, a, read, held);
+}
+
+[[gnu::noinline]] Result<Value> method_call_on_segment(Frame& f, const ENode& n) {
+    return method_call(f, n);
+}
+
 Result<Value> call_method(Frame& f, const ENode& n) {
-    state::InterpreterState& s = *f.state;
-    if (has_tools(s)) [[unlikely]]
+    if (f.state->run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
-    return nested(
-        f, QV_NODE_BODY {
-            const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
-            QV_TRY(s.increment_ops());
-            // Arguments that may rebind the receiver's name (:=) have it held.
-            Value held;
-            const Value* read = QV_TRY(read_operand(f, n.left, held, n.keeps_locals));
-            return call_on(f, n, a, read, held);
-        });
+    return enter_call_node<method_call_on_segment>(
+        f, n, [&]() __attribute__((always_inline)) { return method_call(f, n); });
 }
 
 // An operand of `super(C, self)` as it stands, not charged: a bound local slot or a module
@@ -441,7 +567,7 @@ inline const Value* super_operand(Frame& f, const ENode* n) {
 // its value is called on as call_method calls it.
 Result<Value> call_super_of(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
-    if (has_tools(s)) [[unlikely]]
+    if (s.run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(
         f, QV_NODE_BODY {
@@ -483,7 +609,7 @@ Result<Value> call_super_of(Frame& f, const ENode& n) {
 // then calls what the name holds or fails as the super() call nests.
 Result<Value> call_super(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
-    if (has_tools(s)) [[unlikely]]
+    if (s.run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(
         f, QV_NODE_BODY {
@@ -545,7 +671,7 @@ bool plain_arguments(const Call* c) {
 
 Result<Value> call_for_await(Frame& f, const ENode& n, functions::AwaitedCall& awaited) {
     state::InterpreterState& s = *f.state;
-    if (has_tools(s)) [[unlikely]]
+    if (s.run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(f, [&]() -> Result<Value> {
         Value callee = QV_TRY(callee_of(f, n.left));
@@ -610,6 +736,7 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     n.left = target;
     n.kids = args;
     n.count = static_cast<std::uint32_t>(operands.size());
+    n.slot2 = call->args.size;
     n.keeps_locals = true;
     for (const Expr* e : operands) n.keeps_locals = n.keeps_locals && !may_rebind_locals(e);
     return &n;

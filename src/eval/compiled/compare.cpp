@@ -34,37 +34,14 @@ Result<Value> compare(Frame& f, const ENode& n) {
         });
 }
 
-// The value of an operand as run() gives it, a pending tool result left as it is: a bound local
-// slot or an inline constant read in place (charged as its read), else the value evaluated
-// into `holder`.
-[[gnu::always_inline]] inline Result<const Value*> operand(Frame& f, const ENode* n, Value& holder,
-                                                           bool in_place) {
-    if (in_place && n->leaf == Leaf::Local) {
-        state::InterpreterState& s = *f.state;
-        const Value& v = f.locals[n->slot];
-        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
-            ++s.ops;
-            return &v;
-        }
-    } else if (n->leaf == Leaf::Const) {
-        state::InterpreterState& s = *f.state;
-        if (s.ops + 1 < s.ops_check_at) [[likely]] {
-            ++s.ops;
-            return &n->k;
-        }
-    }
-    holder = QV_TRY(run(f, n));
-    return &holder;
-}
-
 // A single comparison: scalars decided in place, the rest by compare_op. The operands are read in
 // place where nothing evaluated after them can rebind their slots.
 [[gnu::always_inline]] inline Result<Value> compare_one_body(Frame& f, const ENode& n) {
     const CmpOp op = n.expr->as<Compare>()->ops[0];
     const ENode* r = n.kids[0];
     Value held_left, held_right;
-    const Value* left = QV_TRY(operand(f, n.left, held_left, r->leaf != Leaf::Other));
-    const Value* right = QV_TRY(operand(f, r, held_right, true));
+    const Value* left = QV_TRY(operand_as_run(f, n.left, held_left, r->leaf != Leaf::Other));
+    const Value* right = QV_TRY(operand_as_run(f, r, held_right, true));
     if (const int decided = decide_charged(*f.state, op, *left, *right); decided >= 0)
         return Value::from_bool(decided);
     return compare_op(op, *left, *right);
@@ -80,6 +57,111 @@ Truth test_one(Frame& f, const ENode& n) {
     if (!v) [[unlikely]]
         return fail(std::move(v).error());
     return truthy(*v);
+}
+
+// The operands of a single comparison whose right operand's node is a leaf of kind R (Other
+// when it is none), read as compare_one_body reads them, except that a module variable is
+// read in place: `right` is then the variable's own value, for the caller to copy before any
+// code can run.
+template <Leaf R>
+[[gnu::always_inline]] inline Result<void> shaped_operands(Frame& f, const ENode& n,
+                                                           const Value*& left, const Value*& right,
+                                                           Value& held_left, Value& held_right) {
+    const ENode* r = n.kids[0];
+    left = QV_TRY(operand_as_run(f, n.left, held_left, R != Leaf::Other));
+    state::InterpreterState& s = *f.state;
+    right = nullptr;
+    if (s.ops + 1 < s.ops_check_at) [[likely]] {
+        if constexpr (R == Leaf::Local) {
+            if (const Value& v = f.locals[r->slot]; !is_unbound(v)) right = &v;
+        } else if constexpr (R == Leaf::Const) {
+            right = &r->k;
+        } else if constexpr (R == Leaf::Global) {
+            right = globals_of(f).find(Symbol{r->slot});
+        }
+    }
+    if (right) {
+        ++s.ops;
+        return {};
+    }
+    held_right = QV_TRY(run(f, r));
+    right = &held_right;
+    return {};
+}
+
+// The right operand as compare_op may see it: a module variable read in place is copied, as
+// the code compare_op runs may rebind it.
+template <Leaf R>
+[[gnu::always_inline]] inline const Value& kept_right(const Value* right, Value& held_right) {
+    if constexpr (R == Leaf::Global) {
+        if (right != &held_right) held_right = *right;
+        return held_right;
+    }
+    return *right;
+}
+
+// A single comparison whose operator and right operand's kind the compiler knew: decided in
+// place as compare_one decides it, with no switch on the operator and the right operand read
+// by its kind.
+template <CmpOp Op, Leaf R>
+Result<Value> compare_shaped(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const Value *left, *right;
+            Value held_left, held_right;
+            QV_TRY(shaped_operands<R>(f, n, left, right, held_left, held_right));
+            if (const int decided = decide_charged(*f.state, Op, *left, *right); decided >= 0)
+                return Value::from_bool(decided);
+            return compare_op(Op, *left, kept_right<R>(right, held_right));
+        });
+}
+
+// compare_shaped as a test: a decided comparison answers its truth in a register; the value
+// of compare_op has its truth asked after the node's level is left, as test_one asks it.
+template <CmpOp Op, Leaf R>
+Truth test_shaped(Frame& f, const ENode& n) {
+    constexpr std::uint8_t GENERAL = 2;
+    Value general;
+    Marked<std::uint8_t> m = nested(
+        f, [&]() __attribute__((always_inline))->Marked<std::uint8_t> {
+            const Value *left, *right;
+            Value held_left, held_right;
+            QV_TRY(shaped_operands<R>(f, n, left, right, held_left, held_right));
+            if (const int decided = decide_charged(*f.state, Op, *left, *right); decided >= 0)
+                return static_cast<std::uint8_t>(decided);
+            general = QV_TRY(compare_op(Op, *left, kept_right<R>(right, held_right)));
+            return GENERAL;
+        });
+    if (!m) [[unlikely]]
+        return fail(std::move(m).error());
+    if (*m != GENERAL) return *m != 0;
+    return truthy(general);
+}
+
+template <CmpOp Op>
+std::pair<ExprFn, TestFn> shaped_of(Leaf r) {
+    switch (r) {
+    case Leaf::Local: return {compare_shaped<Op, Leaf::Local>, test_shaped<Op, Leaf::Local>};
+    case Leaf::Const: return {compare_shaped<Op, Leaf::Const>, test_shaped<Op, Leaf::Const>};
+    case Leaf::Global: return {compare_shaped<Op, Leaf::Global>, test_shaped<Op, Leaf::Global>};
+    default: return {compare_shaped<Op, Leaf::Other>, test_shaped<Op, Leaf::Other>};
+    }
+}
+
+// The handlers of a single comparison by its operator and the leaf kind of its right operand's
+// node; none for identities, which compare_one decides.
+std::pair<ExprFn, TestFn> shaped_handlers(CmpOp op, Leaf r) {
+    switch (op) {
+    case CmpOp::Eq: return shaped_of<CmpOp::Eq>(r);
+    case CmpOp::NotEq: return shaped_of<CmpOp::NotEq>(r);
+    case CmpOp::Lt: return shaped_of<CmpOp::Lt>(r);
+    case CmpOp::LtE: return shaped_of<CmpOp::LtE>(r);
+    case CmpOp::Gt: return shaped_of<CmpOp::Gt>(r);
+    case CmpOp::GtE: return shaped_of<CmpOp::GtE>(r);
+    case CmpOp::In: return shaped_of<CmpOp::In>(r);
+    case CmpOp::NotIn: return shaped_of<CmpOp::NotIn>(r);
+    default: return {};
+    }
 }
 
 template <Leaf L, Leaf R>
@@ -205,24 +287,97 @@ Result<Value> boolop(Frame& f, const ENode& n) {
         });
 }
 
+// The value of an operand of shape S read in place as boolop() reads it: a bound local, or
+// `local.name` that the site's cache answers; null (nothing charged) for other shapes.
+template <TestShape S>
+[[gnu::always_inline]] inline const Value* in_place_operand(Frame& f, const ENode& kid) {
+    if constexpr (S == TestShape::Local) return local_in_place(f, kid);
+    if constexpr (S == TestShape::Attribute) return attribute_in_place(f, kid);
+    return nullptr;
+}
+
+// `not` of a local or of `local.name` decided in place, as boolop() decides it; -1 (nothing
+// charged) for other shapes.
+template <TestShape S>
+[[gnu::always_inline]] inline int decided_not(Frame& f, const ENode& kid) {
+    if constexpr (S == TestShape::NotLocal || S == TestShape::NotAttribute)
+        return decide_shaped(f, kid, S);
+    return -1;
+}
+
+// boolop() of two operands whose shapes are known when the body is compiled.
+template <bool And, TestShape A, TestShape B>
+Result<Value> boolop_pair(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const ENode& a = *n.kids[0];
+            const Value* in_place = in_place_operand<A>(f, a);
+            const int t = in_place ? scalar_truth(*in_place) : decided_not<A>(f, a);
+            if (t >= 0) {
+                if (And ? !t : t) {
+                    if (in_place) return *in_place;
+                    return Value::from_bool(t);
+                }
+            } else {
+                // Held while its truth may run code.
+                Value v = in_place ? *in_place : QV_TRY(run(f, &a));
+                const bool truth = QV_TRY(truthy(v));
+                if (And ? !truth : truth) return v;
+            }
+            const ENode& b = *n.kids[1];
+            if (const Value* last = in_place_operand<B>(f, b)) return *last;
+            if (const int last = decided_not<B>(f, b); last >= 0) return Value::from_bool(last);
+            return run(f, &b);
+        });
+}
+
+// The shapes boolop_pair reads in place; General for the others.
+TestShape pair_shape(TestShape s) {
+    switch (s) {
+    case TestShape::Local:
+    case TestShape::Attribute:
+    case TestShape::NotLocal:
+    case TestShape::NotAttribute: return s;
+    default: return TestShape::General;
+    }
+}
+
+template <bool And, TestShape A>
+ExprFn boolop_pair_of(TestShape b) {
+    switch (pair_shape(b)) {
+    case TestShape::Local: return boolop_pair<And, A, TestShape::Local>;
+    case TestShape::Attribute: return boolop_pair<And, A, TestShape::Attribute>;
+    case TestShape::NotLocal: return boolop_pair<And, A, TestShape::NotLocal>;
+    case TestShape::NotAttribute: return boolop_pair<And, A, TestShape::NotAttribute>;
+    default: return boolop_pair<And, A, TestShape::General>;
+    }
+}
+
+template <bool And>
+ExprFn boolop_pair_of(TestShape a, TestShape b) {
+    switch (pair_shape(a)) {
+    case TestShape::Local: return boolop_pair_of<And, TestShape::Local>(b);
+    case TestShape::Attribute: return boolop_pair_of<And, TestShape::Attribute>(b);
+    case TestShape::NotLocal: return boolop_pair_of<And, TestShape::NotLocal>(b);
+    case TestShape::NotAttribute: return boolop_pair_of<And, TestShape::NotAttribute>(b);
+    default: return boolop_pair_of<And, TestShape::General>(b);
+    }
+}
+
 // `and`/`or` as a test: each operand's truth asked once, as CPython's jumps ask it (the value
 // form would ask the chosen operand's truth again); the node's operation and level charged as
 // boolop() charges them.
 Truth test_boolop(Frame& f, const ENode& n) {
-    auto v = nested(
-        f, QV_NODE_BODY {
-            const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
-            bool t = false;
-            for (std::uint32_t i = 0; i < n.count; ++i) {
-                const int decided = decide_shaped(f, *n.kids[i], operand_shape(n, i));
-                t = decided >= 0 ? decided != 0 : QV_TRY(run_test(f, n.kids[i]));
-                if (is_and ? !t : t) break;
-            }
-            return Value::from_bool(t);
-        });
-    if (!v) [[unlikely]]
-        return fail(std::move(v).error());
-    return v->bool_value();
+    return nested_test(f, [&]() -> Truth {
+        const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
+        bool t = false;
+        for (std::uint32_t i = 0; i < n.count; ++i) {
+            const int decided = decide_shaped(f, *n.kids[i], operand_shape(n, i));
+            t = decided >= 0 ? decided != 0 : QV_TRY(run_test(f, n.kids[i]));
+            if (is_and ? !t : t) break;
+        }
+        return t;
+    });
 }
 
 // None, True or False written as the right operand.
@@ -237,12 +392,17 @@ Truth test_compare_one(Frame& f, const ENode& n) {
     return test_one(f, n);
 }
 
+Result<Value> compare_one_general(Frame& f, const ENode& n) {
+    return compare_one(f, n);
+}
+
 const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     const ENode* left = c.expr(cmp->left);
     const ENode* const* rest = c.list(cmp->comparators);
     ExprFn fn = compare;
     TestFn test = nullptr;
     const ArithTree* tree = nullptr;
+    bool on_leaves = false;
     if (cmp->ops.size == 1) {
         fn = compare_one;
         test = test_one;
@@ -250,13 +410,20 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
         if (const auto leaves = leaves_handlers(l, r); leaves.first) {
             fn = leaves.first;
             test = leaves.second;
+            on_leaves = true;
         } else if ((cmp->ops[0] == CmpOp::Is || cmp->ops[0] == CmpOp::IsNot) && r == Leaf::Const &&
                    identity_constant_operand(cmp->comparators[0])) {
             fn = identity_constant;
             test = test_identity_constant;
         } else if ((tree = c.arith_tree(cmp))) {
-            fn = compare_tree;
-            test = test_tree;
+            const auto two = tree_shape(*tree) == TreeShape::Compare2
+                                 ? compare2_handlers(*tree)
+                                 : std::pair<ExprFn, TestFn>{compare_tree, test_tree};
+            fn = two.first;
+            test = two.second;
+        } else if (const auto shaped = shaped_handlers(cmp->ops[0], rest[0]->leaf); shaped.first) {
+            fn = shaped.first;
+            test = shaped.second;
         }
     }
     ENode& n = c.expr_node(fn, cmp);
@@ -267,7 +434,7 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     n.count = cmp->ops.size;
     if (fn == identity_constant) {
         set_leaf(n, cmp->comparators[0], true);
-    } else if (fn != compare && fn != compare_one && fn != compare_tree) {
+    } else if (on_leaves) {
         set_leaf(n, cmp->left, false);
         set_leaf(n, cmp->comparators[0], true);
         n.right = rest[0];
@@ -283,6 +450,11 @@ const ENode* compile_boolop(Compiler& c, const BoolOp* b) {
     n.count = b->values.size;
     for (std::uint32_t i = 0; i < n.count && i < SHAPED_OPERANDS; ++i)
         n.slot |= static_cast<std::uint32_t>(test_shape(b->values[i])) << (SHAPE_BITS * i);
+    if (n.count == 2) {
+        const TestShape first = test_shape(b->values[0]), second = test_shape(b->values[1]);
+        n.run = b->op == BoolOpKind::And ? boolop_pair_of<true>(first, second)
+                                         : boolop_pair_of<false>(first, second);
+    }
     return &n;
 }
 

@@ -1,5 +1,5 @@
 #include "eval/compiled/body.hpp"
-#include "eval/compiled/nodes.hpp"
+#include "eval/compiled/function_body.hpp"
 #include "eval/names.hpp"
 
 namespace quorvane::eval {
@@ -124,6 +124,9 @@ void Compiler::unpack_slots(const Expr* target, SNode& n) {
     }
     n.slots = slots;
     n.slot_count = elts.size;
+    n.slots_in_run = true;
+    for (std::uint32_t i = 1; i < elts.size; ++i)
+        n.slots_in_run = n.slots_in_run && slots[i] == slots[0] + i;
 }
 
 const Clause* Compiler::clauses(Span<Comprehension*> generators) {
@@ -162,7 +165,9 @@ Store& store_of(const Tree& tree) {
     return *static_cast<Store*>(tree.compiled.get());
 }
 
-[[gnu::noinline]] const Block& compile_body(const Frame& f, const FunctionDef* def) {
+} // namespace
+
+const Block& compile_body(const Frame& f, const FunctionDef* def) {
     Store& store = store_of(**f.tree);
     Compiler compiler(store);
     Block& body = *store.array<Block>(1);
@@ -171,12 +176,7 @@ Store& store_of(const Tree& tree) {
     return body;
 }
 
-// The compiled body of `def`, compiled now when it is the first call.
-[[gnu::always_inline]] inline const Block& body_of(const Frame& f, const FunctionDef* def) {
-    if (def->compiled) [[likely]]
-        return *static_cast<const Block*>(def->compiled);
-    return compile_body(f, def);
-}
+namespace {
 
 const ENode& lambda_body(const Frame& f, const Lambda* lambda) {
     if (!lambda->compiled) {
@@ -199,47 +199,13 @@ const SNode& loop_of(const Frame& f, const Loop* loop) {
 
 } // namespace compiled
 
-namespace {
-
-// The statements of a function's body in `f`: a return among them gives its value as the
-// result at once, written once.
-[[gnu::always_inline]] inline Result<Value> run_statements(Frame& f, const compiled::Block& body) {
-    Value ret;
-    for (std::uint32_t i = 0; i < body.size; ++i) {
-        const compiled::SNode& s = *body.stmts[i];
-        if (s.run == compiled::return_value) return compiled::returned(f, s);
-        compiled::Step flow = s.run(f, s, ret);
-        if (!flow) [[unlikely]]
-            return fail(std::move(flow).error());
-        // break and continue never leave a function body: the parser refuses them there.
-        if (*flow == compiled::Flow::Return) return ret;
-    }
-    return Value();
-}
-
-} // namespace
-
 Result<Value> run_compiled_body(Frame& f, const ast::FunctionDef* def) {
-    return run_statements(f, compiled::body_of(f, def));
+    return compiled::run_statements(f, compiled::body_of(f, def));
 }
 
 Result<Value> run_compiled_function(state::InterpreterState& s, value::FunctionObject& fn,
                                     Value* locals) {
-    Frame frame;
-    frame.state = &s;
-    frame.locals = locals;
-    frame.function = &fn;
-    frame.code = fn.code.get();
-    frame.tree = &fn.tree;
-    frame.globals = fn.globals;
-    if (fn.lambda) [[unlikely]]
-        return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
-    const value::FunctionCode& code = *frame.code;
-    if (code.compiled_body) [[likely]]
-        return run_statements(frame, *static_cast<const compiled::Block*>(code.compiled_body));
-    const compiled::Block& body = compiled::body_of(frame, fn.def->as<ast::FunctionDef>());
-    code.compiled_body = &body;
-    return run_statements(frame, body);
+    return compiled::run_function(s, fn, locals);
 }
 
 Result<void> run_compiled_loop(Frame& f, const ast::Stmt* loop) {

@@ -152,6 +152,15 @@ Result<Value> gather_expression(Frame& f, const ENode& n, functions::Gathering i
         });
 }
 
+Result<Value> drive_expression(Frame& f, const ENode& n, functions::BuiltinFn fn) {
+    return nested(
+        f, QV_NODE_BODY {
+            const Value iterable = QV_TRY(first_iterable(f, n));
+            return functions::drive_generator_expression(f, n.expr->as<GeneratorExp>(), iterable,
+                                                         fn);
+        });
+}
+
 const ENode* compile_generator_expression(Compiler& c, const GeneratorExp* g) {
     // One with awaits is an async generator's body, which the tree-walker makes.
     if (static_cast<const FunctionCode*>(g->scope)->awaits) return walked_expr(c, g);

@@ -1,7 +1,8 @@
 // if, while and for. Their bodies are compiled blocks; break and continue are the flows the
 // blocks answer.
-#include "eval/compiled/decide.hpp"
 #include "eval/compiled/loop_limit.hpp"
+#include "eval/compiled/tested.hpp"
+#include "eval/compiled/unpack.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
@@ -32,58 +33,30 @@ namespace {
     return false;
 }
 
-// How a test is decided. Each decider answers 1 or 0 with the test's operations charged, or
-// -1 with nothing charged, and then the test's general path runs.
-struct General {
-    [[gnu::always_inline]] static int decide(Frame&, const ENode&) { return -1; }
-    static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
-};
-
-// A test of a shape decided in place.
-template <TestShape S>
-struct Shaped {
-    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
-        return decide_shaped(f, n, S);
-    }
-    static Truth fallback(Frame& f, const ENode& n) { return run_test(f, &n); }
-};
-
-// A single comparison of two leaves.
-template <Leaf L, Leaf R>
-struct LeavesCompared {
-    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
-        return decide_leaves<L, R>(f, n);
-    }
-    static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
-};
-
 template <typename D>
-[[gnu::always_inline]] inline Truth test_with(Frame& f, const ENode& n) {
-    if (const int decided = D::decide(f, n); decided >= 0) return decided != 0;
-    return D::fallback(f, n);
+[[gnu::always_inline]] inline Step if_body(Frame& f, const SNode& n, Value& ret) {
+    return run_block(f, QV_TRY(test_with<D>(f, *n.e)) ? n.body : n.orelse, ret);
 }
 
 template <typename D>
 Step if_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(
-        f, n.stmt, QV_STMT_BODY {
-            return run_block(f, QV_TRY(test_with<D>(f, *n.e)) ? n.body : n.orelse, ret);
-        });
+    return compound_node<if_body<D>>(f, n, ret);
+}
+
+template <typename D>
+[[gnu::always_inline]] inline Step while_body(Frame& f, const SNode& n, Value& ret) {
+    const std::uint64_t limit = f.state->limits.max_while_iterations;
+    for (std::uint64_t count = 1;; ++count) {
+        if (count > limit) return fail(while_limit_exceeded(limit));
+        if (!QV_TRY(test_with<D>(f, *n.e))) break;
+        if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
+    }
+    return run_block(f, n.orelse, ret);
 }
 
 template <typename D>
 Step while_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(
-        f, n.stmt, QV_STMT_BODY {
-            const std::uint64_t limit = f.state->limits.max_while_iterations;
-            for (std::uint64_t count = 1;; ++count) {
-                if (count > limit) return fail(while_limit_exceeded(limit));
-                if (!QV_TRY(test_with<D>(f, *n.e))) break;
-                if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out))
-                    return out;
-            }
-            return run_block(f, n.orelse, ret);
-        });
+    return compound_node<while_body<D>>(f, n, ret);
 }
 
 // `for name in range(...)` into a local slot: the ints stepped as the walk of the range steps
@@ -111,75 +84,38 @@ Step for_items(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
         if (i >= items.size()) break;
         if (n.local_target)
             f.locals[n.slot] = items[i];
-        else
+        else if (!n.slots || !store_slots(f, n, items[i]))
             QV_TRY(store_target(f, n, target, items[i]));
         if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
     }
     return run_block(f, n.orelse, ret);
 }
 
+[[gnu::always_inline]] inline Step for_body(Frame& f, const SNode& n, Value& ret) {
+    Value iterable = QV_TRY(run(f, n.e));
+    if (n.local_target && iterable.is(Kind::Range) && !iterable.as<value::RangeObject>()->wide)
+        [[likely]]
+        return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
+    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return for_items(f, n, iterable, ret);
+    Walk walk = QV_TRY(Walk::start(iterable));
+    const Expr* target = n.stmt->as<For>()->target;
+    Value item;
+    while (QV_TRY(walk.next(item))) {
+        if (n.local_target)
+            f.locals[n.slot] = std::move(item);
+        else if (n.slots && store_slots(f, n, item))
+            // Unpacked, the item is let go before the next step, which may then reuse it (the
+            // tuple of enumerate and zip), as CPython's loop lets it go.
+            item = Value();
+        else
+            QV_TRY(store_target(f, n, target, std::move(item)));
+        if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
+    }
+    return run_block(f, n.orelse, ret);
+}
+
 Step for_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(
-        f, n.stmt, QV_STMT_BODY {
-            Value iterable = QV_TRY(run(f, n.e));
-            if (n.local_target && iterable.is(Kind::Range) &&
-                !iterable.as<value::RangeObject>()->wide) [[likely]]
-                return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
-            if (iterable.is(Kind::List) || iterable.is(Kind::Tuple))
-                return for_items(f, n, iterable, ret);
-            Walk walk = QV_TRY(Walk::start(iterable));
-            const Expr* target = n.stmt->as<For>()->target;
-            Value item;
-            while (QV_TRY(walk.next(item))) {
-                if (n.local_target)
-                    f.locals[n.slot] = std::move(item);
-                else
-                    QV_TRY(store_target(f, n, target, std::move(item)));
-                if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out))
-                    return out;
-            }
-            return run_block(f, n.orelse, ret);
-        });
-}
-
-template <template <typename> class Stmt, Leaf L>
-StmtFn leaves_handler_of(Leaf r) {
-    switch (r) {
-    case Leaf::Local: return Stmt<LeavesCompared<L, Leaf::Local>>::run;
-    case Leaf::Global: return Stmt<LeavesCompared<L, Leaf::Global>>::run;
-    case Leaf::Attribute: return Stmt<LeavesCompared<L, Leaf::Attribute>>::run;
-    case Leaf::Const: return L == Leaf::Const ? nullptr : Stmt<LeavesCompared<L, Leaf::Const>>::run;
-    default: return nullptr;
-    }
-}
-
-// The handler of a statement of kind `Stmt` for the shape of its test: what compile_compare
-// and compile_attribute compile into nodes whose operands the deciders read.
-template <template <typename> class Stmt>
-StmtFn tested_handler(const Expr* test) {
-    switch (test_shape(test)) {
-    case TestShape::Local: return Stmt<Shaped<TestShape::Local>>::run;
-    case TestShape::Global: return Stmt<Shaped<TestShape::Global>>::run;
-    case TestShape::Attribute: return Stmt<Shaped<TestShape::Attribute>>::run;
-    case TestShape::Const: return Stmt<Shaped<TestShape::Const>>::run;
-    case TestShape::NotLocal: return Stmt<Shaped<TestShape::NotLocal>>::run;
-    case TestShape::NotAttribute: return Stmt<Shaped<TestShape::NotAttribute>>::run;
-    default: break;
-    }
-    if (test->kind == ExprKind::Compare && test->as<Compare>()->ops.size == 1) {
-        const Compare* c = test->as<Compare>();
-        const Leaf r = operand_leaf(c->comparators[0]);
-        StmtFn fn = nullptr;
-        switch (operand_leaf(c->left)) {
-        case Leaf::Local: fn = leaves_handler_of<Stmt, Leaf::Local>(r); break;
-        case Leaf::Global: fn = leaves_handler_of<Stmt, Leaf::Global>(r); break;
-        case Leaf::Attribute: fn = leaves_handler_of<Stmt, Leaf::Attribute>(r); break;
-        case Leaf::Const: fn = leaves_handler_of<Stmt, Leaf::Const>(r); break;
-        default: break;
-        }
-        if (fn) return fn;
-    }
-    return Stmt<General>::run;
+    return compound_node<for_body>(f, n, ret);
 }
 
 template <typename D>

@@ -56,7 +56,18 @@ inline int decide_membership(const Value& needle, const Value& container, std::u
     case Kind::List: items = value::list_body(container)->items; break;
     default: return -1;
     }
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::size_t size = items.size();
+    std::size_t i = 0;
+    // An int against ints: one compare of the payload per item.
+    if (needle.is(Kind::Int)) {
+        const std::int64_t x = needle.int_value();
+        while (i < size && items[i].is(Kind::Int) && items[i].int_value() != x) ++i;
+        if (i < size && items[i].is(Kind::Int)) {
+            work = i + 1;
+            return 1;
+        }
+    }
+    for (; i < size; ++i) {
         const int equal = scanned_equal(items[i], needle);
         if (equal < 0) return -1;
         if (equal) {
@@ -64,7 +75,7 @@ inline int decide_membership(const Value& needle, const Value& container, std::u
             return 1;
         }
     }
-    work = items.size();
+    work = size;
     return 0;
 }
 

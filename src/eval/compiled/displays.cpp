@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "eval/compiled/decide.hpp"
+#include "eval/compiled/tested.hpp"
 #include "eval/compiled/walker_parts.hpp"
 #include "eval/constant_fold.hpp"
 #include "eval/operators.hpp"
@@ -19,15 +19,20 @@ using namespace ast;
 
 namespace {
 
-// The test's shape is kept in `slot`.
+// `body if test else orelse`, its test decided by D.
+template <typename D>
 Result<Value> if_expression(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
-            const int decided = decide_shaped(f, *n.kids[0], static_cast<TestShape>(n.slot));
-            const bool t = decided >= 0 ? decided != 0 : QV_TRY(run_test(f, n.kids[0]));
+            const bool t = QV_TRY(test_with<D>(f, *n.kids[0]));
             return run(f, t ? n.left : n.right);
         });
 }
+
+template <typename D>
+struct IfExpression {
+    static constexpr ExprFn run = if_expression<D>;
+};
 
 Result<std::vector<Value>> elements(Frame& f, const ENode& n) {
     std::vector<Value> out;
@@ -262,8 +267,7 @@ const ENode* compile_if_expression(Compiler& c, const IfExp* i) {
     const ENode* const* kids = c.list(Span<Expr*>{&test, 1});
     const ENode* body = c.expr(i->body);
     const ENode* orelse = c.expr(i->orelse);
-    ENode& n = c.expr_node(if_expression, i);
-    n.slot = static_cast<std::uint32_t>(test_shape(i->test));
+    ENode& n = c.expr_node(tested_handler<IfExpression>(i->test), i);
     n.kids = kids;
     n.count = 1;
     n.left = body;

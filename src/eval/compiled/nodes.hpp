@@ -23,6 +23,7 @@
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/operators.hpp"
+#include "objects/list_body.hpp"
 #include "runtime/stack.hpp"
 #include "tools/resolver.hpp"
 
@@ -54,7 +55,7 @@ struct ENode {
     const ENode* right = nullptr;
     Value k;                 // an inline constant (int, float, bool, None)
     std::uint32_t slot = 0;  // the local slot of a leaf or of the left operand, a global's symbol
-    std::uint32_t slot2 = 0; // the local slot of the right operand
+    std::uint32_t slot2 = 0; // the local slot of the right operand; a call's positional count
     std::uint32_t count = 0; // of `kids`
     Leaf leaf = Leaf::Other; // what the node is when it is a leaf
     // No operand after the first rebinds a local slot: a local first operand (a receiver, a
@@ -221,6 +222,50 @@ read_operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
     return read_into(f, n, holder);
 }
 
+// The value of an operand as run() gives it, a pending tool result left as it is: a bound local
+// slot or an inline constant read in place (charged as its read), else the value evaluated
+// into `holder`.
+[[gnu::always_inline]] inline Result<const Value*> operand_as_run(Frame& f, const ENode* n,
+                                                                  Value& holder, bool in_place) {
+    if (in_place && n->leaf == Leaf::Local) {
+        state::InterpreterState& s = *f.state;
+        const Value& v = f.locals[n->slot];
+        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &v;
+        }
+    } else if (n->leaf == Leaf::Const) {
+        state::InterpreterState& s = *f.state;
+        if (s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &n->k;
+        }
+    }
+    holder = QV_TRY(run(f, n));
+    return &holder;
+}
+
+// The place of `container[key]` for a list and an int key within it, as list item reads and
+// stores find it; null for other containers and keys.
+[[gnu::always_inline]] inline Value* list_place(const Value& container, const Value& key) {
+    if (!container.is(Kind::List) || !key.is(Kind::Int)) return nullptr;
+    auto& items = value::list_body(container)->items;
+    const std::int64_t size = static_cast<std::int64_t>(items.size());
+    std::int64_t i = key.int_value();
+    if (i < 0) i += size;
+    if (i < 0 || i >= size) return nullptr;
+    return &items[static_cast<std::size_t>(i)];
+}
+
+// Stores an int or a float over an int or a float at `place`, which changes no charge and
+// releases nothing (as list_set stores it); false for other values.
+[[gnu::always_inline]] inline bool store_number_over_number(Value* place, const Value& v) {
+    const auto number = [](const Value& x) { return x.is(Kind::Int) || x.is(Kind::Float); };
+    if (!place || !number(*place) || !number(v)) return false;
+    *place = v;
+    return true;
+}
+
 // The truth of a node's value, as `if` and `while` test it.
 inline Truth run_test(Frame& f, const ENode* n) {
     if (n->test) return n->test(f, *n);
@@ -288,6 +333,8 @@ struct SNode {
     // Nothing evaluated after the parts of an item target rebinds a local slot: local parts
     // may be read in place.
     bool keeps_locals = false;
+    // The slots of `slots` follow each other from the first.
+    bool slots_in_run = false;
     std::uint32_t count = 0;         // of `kids`
     std::uint32_t handler_count = 0; // of `handlers`
     // A tuple or list target of plain local names: their slots.
@@ -299,11 +346,12 @@ struct SNode {
     const Block* blocks = nullptr;     // the case bodies of a match statement
 };
 
+// A failure leaves the block pending, as the statement left it.
 [[gnu::always_inline]] inline Step run_block(Frame& f, const Block& b, Value& ret) {
     for (std::uint32_t i = 0; i < b.size; ++i) {
         const SNode& s = *b.stmts[i];
-        const Flow flow = QV_TRY(s.run(f, s, ret));
-        if (flow != Flow::Next) return flow;
+        if (const Step r = s.run(f, s, ret); !r.is(Flow::Next)) [[unlikely]]
+            return r;
     }
     return Flow::Next;
 }
@@ -434,6 +482,17 @@ const ENode* compile_binop(Compiler& c, const ast::BinOp* b);
 // its operations (`t.ops`, for the caller to charge) the operation limit; false for the
 // general evaluation.
 bool arith_tree_value(Frame& f, const ArithTree& t, Value& out);
+// The shapes of tree run without the step loop: two operands compared (`a.x == K.y`), and one
+// operand and a binary step reading the other (`a op b`).
+enum class TreeShape : std::uint8_t { General, Compare2, Binary2 };
+TreeShape tree_shape(const ArithTree& t);
+// The value and test handlers of a comparison node whose tree is a Compare2, chosen by how its
+// two operands are read.
+std::pair<ExprFn, TestFn> compare2_handlers(const ArithTree& t);
+// A single comparison on its general path: for handlers that could not decide it at once.
+Result<Value> compare_one_general(Frame& f, const ENode& n);
+// A Binary2 tree's value as arith_tree_value computes it.
+bool arith_binary2(Frame& f, const ArithTree& t, Value& out);
 const ENode* compile_unary(Compiler& c, const ast::UnaryOp* u);
 const ENode* compile_compare(Compiler& c, const ast::Compare* cmp);
 const ENode* compile_boolop(Compiler& c, const ast::BoolOp* b);
@@ -461,6 +520,9 @@ inline bool is_generator_expression(const ENode* n) {
     return n->run == generator_expression;
 }
 Result<Value> gather_expression(Frame& f, const ENode& n, functions::Gathering into);
+// The call of builtin `fn`, which only steps its argument, on the generator expression `n`
+// alone, its node's operation and level entered as the argument's.
+Result<Value> drive_expression(Frame& f, const ENode& n, functions::BuiltinFn fn);
 const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
 const ENode* compile_named(Compiler& c, const ast::NamedExpr* e);
 const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);
@@ -495,10 +557,21 @@ const SNode* compile_import(Compiler& c, const ast::Stmt* s); // import, from ..
 // the direct one, which would otherwise leave it out of line).
 #define QV_NODE_BODY [&]() __attribute__((always_inline))->Result<Value>
 
+// grow_stack's check against `window` alone: true when the calling frame must continue on a
+// fresh segment.
+[[gnu::always_inline]] inline bool needs_fresh_segment(StackWindow& window) {
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (here - window.low < window.size &&
+        window.mappings == detail::segment_mappings.load(std::memory_order_relaxed)) [[likely]]
+        return false;
+    return detail::must_grow(window);
+}
+
 // eval_expr's entry to a node with operands: one operation, the nesting limit, the native
-// stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.
+// stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs. The
+// body answers a value, or a marked outcome where its node answers in a register.
 template <typename F>
-inline Result<Value> nested(Frame& f, F&& body) {
+inline std::invoke_result_t<F> nested(Frame& f, F&& body) {
     state::InterpreterState& s = *f.state;
     QV_TRY(s.increment_ops());
     if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
@@ -509,7 +582,27 @@ inline Result<Value> nested(Frame& f, F&& body) {
         std::uint32_t& depth;
         ~Level() { --depth; }
     } level{s.nesting_depth};
-    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0) return grow_stack(s.stack_window, body);
+    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0 && needs_fresh_segment(s.stack_window))
+        [[unlikely]]
+        return detail::call_on_fresh_segment(s.stack_window, body);
+    return body();
+}
+
+// nested() for a node whose truth is asked: the same operation, limit, stack check and level,
+// the truth coming back in a register.
+template <typename F>
+[[gnu::always_inline]] inline Truth nested_test(Frame& f, F&& body) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(s.increment_ops());
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return fail(s.recursion_error());
+    struct Level {
+        std::uint32_t& depth;
+        ~Level() { --depth; }
+    } level{s.nesting_depth};
+    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0 && needs_fresh_segment(s.stack_window))
+        [[unlikely]]
+        return detail::call_on_fresh_segment(s.stack_window, body);
     return body();
 }
 
@@ -585,6 +678,28 @@ template <typename F>
     if (s.nesting_depth > 0) --s.nesting_depth;
     if (!r) [[unlikely]]
         return stamped_failure(f, r, stmt);
+    return r;
+}
+
+// compound() for a handler whose body is the function `Body` of its node: the body is inlined
+// once, called with the handler's own arguments in registers; only a call that must continue on
+// a fresh stack segment gathers them for it.
+template <StmtFn Body>
+[[gnu::always_inline]] inline Step compound_node(Frame& f, const SNode& n, Value& ret) {
+    state::InterpreterState& s = *f.state;
+    if (const Step entered = enter_step(s); !entered) [[unlikely]]
+        return entered;
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return nesting_refused(s);
+    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
+    ++s.nesting_depth;
+    const Step r =
+        check && needs_fresh_segment(s.stack_window)
+            ? detail::call_on_fresh_segment(s.stack_window, [&] { return Body(f, n, ret); })
+            : Body(f, n, ret);
+    if (s.nesting_depth > 0) --s.nesting_depth;
+    if (!r) [[unlikely]]
+        return stamped_failure(f, r, n.stmt);
     return r;
 }
 

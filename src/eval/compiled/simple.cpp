@@ -1,8 +1,10 @@
 // Simple statements: assignments, expression statements, return, pass, break, continue, and
 // the statements the tree-walker runs.
+#include <algorithm>
+
 #include "eval/arith_fast.hpp"
-#include "eval/attribute_cache.hpp"
-#include "eval/compiled/nodes.hpp"
+#include "eval/attribute_store.hpp"
+#include "eval/compiled/unpack.hpp"
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
@@ -41,14 +43,27 @@ template <typename T>
     return fail(stamped(f, std::move(r).error(), s));
 }
 
-// `name = value` into a local slot: the store checks nothing while no tool is in the run. A
-// bound local is copied from its slot in place.
+// assign_local with tools in the run: the store checks the name.
+[[gnu::noinline]] Step assign_local_checked(Frame& f, const SNode& n) {
+    auto v = run(f, n.e);
+    if (!v) [[unlikely]]
+        return failed_stmt(f, v, n.stmt);
+    if (auto r = assign_target(f, n.stmt->as<Assign>()->targets[0], std::move(*v)); !r)
+        return failed_stmt(f, r, n.stmt);
+    return Flow::Next;
+}
+
+// `name = value` into a local slot, for a value of leaf kind L: the store checks nothing while
+// no tool is in the run. A bound local is copied from its slot in place; a value that is no
+// leaf is its node's handler called at once.
+template <Leaf L>
 Step assign_local(Frame& f, const SNode& n, Value&) {
     state::InterpreterState& s = *f.state;
     if (const Step entered = enter_step(s); !entered) [[unlikely]]
         return entered;
-    const bool no_tools = !s.run_tools || s.run_tools->empty();
-    if (n.e->leaf == Leaf::Local && no_tools) {
+    if (s.run_tools && !s.run_tools->empty()) [[unlikely]]
+        return assign_local_checked(f, n);
+    if constexpr (L == Leaf::Local) {
         const Value& v = f.locals[n.e->slot];
         if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
             ++s.ops;
@@ -56,15 +71,10 @@ Step assign_local(Frame& f, const SNode& n, Value&) {
             return Flow::Next;
         }
     }
-    auto v = run(f, n.e);
+    auto v = L == Leaf::Other ? n.e->run(f, *n.e) : run(f, n.e);
     if (!v) [[unlikely]]
         return failed_stmt(f, v, n.stmt);
-    if (no_tools) [[likely]] {
-        f.locals[n.slot] = std::move(*v);
-        return Flow::Next;
-    }
-    if (auto r = assign_target(f, n.stmt->as<Assign>()->targets[0], std::move(*v)); !r)
-        return failed_stmt(f, r, n.stmt);
+    f.locals[n.slot] = std::move(*v);
     return Flow::Next;
 }
 
@@ -171,6 +181,33 @@ Step assign(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
+// unpack_locals past its common case: the value evaluated, then unpacked into the slots or by
+// the general unpacking.
+[[gnu::noinline]] Step unpack_value(Frame& f, const SNode& n) {
+    Value v;
+    if (Truth read = run_into(f, n.e, v); !read) [[unlikely]]
+        return fail(stamped(f, std::move(read).error(), n.stmt));
+    if (store_slots(f, n, v)) return Flow::Next;
+    if (auto r = assign_target(f, n.stmt->as<Assign>()->targets[0], std::move(v)); !r)
+        return failed_stmt(f, r, n.stmt);
+    return Flow::Next;
+}
+
+// `a, b, ... = value` into local slots. A local value that is not among the targets is read in
+// place (`keeps_locals`): the stores cannot free it.
+Step unpack_locals(Frame& f, const SNode& n, Value&) {
+    state::InterpreterState& s = *f.state;
+    if (const Step entered = enter_step(s); !entered) [[unlikely]]
+        return entered;
+    if (n.keeps_locals && s.ops + 1 < s.ops_check_at) [[likely]] {
+        if (store_slots(f, n, f.locals[n.e->slot])) [[likely]] {
+            ++s.ops;
+            return Flow::Next;
+        }
+    }
+    return unpack_value(f, n);
+}
+
 // `object.name = value` and `container[key] = value`: the value first, then the target's
 // parts. A local receiver is read in place: nothing evaluated after it can rebind its slot
 // (the store itself cannot).
@@ -215,8 +252,7 @@ Step assign_attribute_leaf(Frame& f, const SNode& n, Value& ret) {
         if (const Value* given = stored_leaf<L>(f, *n.e)) [[likely]] {
             auto& inst = *object.as<value::InstanceObject>();
             const Attribute* a = n.stmt->as<Assign>()->targets[0]->as<Attribute>();
-            Value v = *given;
-            if (site_store_at_once(inst, a, v, s.heap)) [[likely]] {
+            if (site_store_at_once(inst, a, *given, s.heap)) [[likely]] {
                 s.ops += ops;
                 return Flow::Next;
             }
@@ -244,6 +280,7 @@ Step assign_item(Frame& f, const SNode& n, Value&) {
         Value held_container, held_key;
         const Value* container = QV_TRY(read_operand(f, n.e2, held_container, n.keeps_locals));
         const Value* key = QV_TRY(read_operand(f, n.e3, held_key));
+        if (store_number_over_number(list_place(*container, *key), v)) return {};
         return set_item(*container, *key, std::move(v));
     }();
     if (!r) [[unlikely]]
@@ -272,7 +309,9 @@ Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
     auto r = [&]() -> Result<void> {
         const AugAssign* a = n.stmt->as<AugAssign>();
         const Attribute* at = a->target->as<Attribute>();
-        Value object = QV_TRY(run(f, n.e2));
+        // A local receiver is read in place where the value cannot rebind its slot.
+        Value held;
+        const Value& object = *QV_TRY(read_operand(f, n.e2, held, n.keeps_locals));
         const Value* quick = site_quick_attribute(object, at);
         Value current = quick ? *quick : QV_TRY(site_get_attribute(object, at));
         Value rhs = QV_TRY(run(f, n.e));
@@ -334,9 +373,12 @@ Step aug_assign_item(Frame& f, const SNode& n, Value&) {
         Value held_container, held_key;
         const Value* container = QV_TRY(read_operand(f, n.e2, held_container, n.keeps_locals));
         const Value* key = QV_TRY(read_operand(f, n.e3, held_key, n.keeps_locals));
-        Value current = QV_TRY(get_item(*container, *key));
+        const Value* place = list_place(*container, *key);
+        Value current = place ? *place : QV_TRY(get_item(*container, *key));
         Value rhs = QV_TRY(run(f, n.e));
         Value result = QV_TRY(inplace_numbers(n.stmt->as<AugAssign>()->op, current, rhs));
+        // The right side may have resized the list: its place is found again.
+        if (store_number_over_number(list_place(*container, *key), result)) return {};
         return set_item(*container, *key, std::move(result));
     }();
     if (!r) [[unlikely]]
@@ -427,23 +469,8 @@ void compile_target_parts(Compiler& c, const Expr* t, SNode& n) {
 
 } // namespace
 
-// Stores into slots run no code and change no list, so a list's items are read in place.
 Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v) {
-    if (n.slots && (v.is(Kind::Tuple) || v.is(Kind::List))) {
-        const std::span<const Value> items =
-            v.is(Kind::Tuple) ? value::tuple_items(v)
-                              : std::span<const Value>(value::list_body(v)->items);
-        const state::InterpreterState& s = *f.state;
-        if (items.size() == n.slot_count && (!s.run_tools || s.run_tools->empty())) {
-            // Read once: the stores could alias the node and the frame for the compiler.
-            Value* const locals = f.locals;
-            const auto* const slots = n.slots;
-            const Value* const from = items.data();
-            for (std::size_t i = 0, count = items.size(); i < count; ++i)
-                locals[slots[i]] = from[i];
-            return {};
-        }
-    }
+    if (n.slots && store_slots(f, n, v)) return {};
     return assign_target(f, target, std::move(v));
 }
 
@@ -469,11 +496,21 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
     const bool plain =
         a->targets.size == 1 && t->kind == ExprKind::Name && !is_protected_name(t->as<Name>()->id);
     const bool local = plain && is_local(t), global = plain && is_global(t);
-    SNode& n = c.stmt_node(local ? assign_local : global ? assign_global : assign, a);
+    const StmtFn local_fn = value->leaf == Leaf::Local    ? assign_local<Leaf::Local>
+                            : value->leaf == Leaf::Const  ? assign_local<Leaf::Const>
+                            : value->leaf == Leaf::Global ? assign_local<Leaf::Global>
+                                                          : assign_local<Leaf::Other>;
+    SNode& n = c.stmt_node(local ? local_fn : global ? assign_global : assign, a);
     n.e = value;
     if (local) n.slot = NameRef::decode(t->as<Name>()->slot).index;
     if (global) n.slot = t->as<Name>()->id.id;
     if (a->targets.size == 1) c.unpack_slots(t, n);
+    if (n.slots && a->targets.size == 1) {
+        n.run = unpack_locals;
+        n.keeps_locals =
+            value->leaf == Leaf::Local &&
+            std::find(n.slots, n.slots + n.slot_count, value->slot) == n.slots + n.slot_count;
+    }
     return &n;
 }
 
@@ -488,9 +525,9 @@ const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
             const Leaf leaf = n.e->leaf != Leaf::Other ? n.e->leaf : operand_leaf(a->value);
             if (const StmtFn leaf_fn = aug_assign_attribute_leaf_of(leaf)) n.run = leaf_fn;
         }
-        n.keeps_locals = t->kind == ExprKind::Subscript &&
-                         !may_rebind_locals(t->as<Subscript>()->slice) &&
-                         !may_rebind_locals(a->value);
+        n.keeps_locals =
+            (t->kind == ExprKind::Attribute || !may_rebind_locals(t->as<Subscript>()->slice)) &&
+            !may_rebind_locals(a->value);
         return &n;
     }
     if (t->kind != ExprKind::Name) return walked_stmt(c, a);

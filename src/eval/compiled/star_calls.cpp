@@ -18,10 +18,6 @@ using namespace ast;
 
 namespace {
 
-bool has_tools(const state::InterpreterState& s) {
-    return s.run_tools && !s.run_tools->empty();
-}
-
 // The positional arguments, then the keywords, in the order written; `kids` holds the node of
 // each value (of the value after the `*` or `**`), the keywords' last.
 Result<void> gather(Frame& f, const ENode& n, functions::UnpackedArguments& out) {
@@ -52,7 +48,7 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
 
 Result<Value> star_call_named(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
-    if (has_tools(s)) [[unlikely]]
+    if (s.run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(f, [&]() -> Result<Value> {
         const Value callee = QV_TRY(run(f, n.left));
@@ -67,7 +63,7 @@ Result<Value> star_call_named(Frame& f, const ENode& n) {
 // the attribute, called. The attribute is charged as its node, entering no nesting level.
 Result<Value> star_call_method(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
-    if (has_tools(s)) [[unlikely]]
+    if (s.run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(f, [&]() -> Result<Value> {
         const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();

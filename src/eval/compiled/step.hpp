@@ -34,6 +34,8 @@ public:
     }
 
     explicit operator bool() const { return v_ != FAILED; }
+    // Whether the outcome is `v`: false for a failure, in one compare.
+    bool is(T v) const { return v_ == static_cast<std::uint8_t>(v); }
     // The value of an outcome that has not failed.
     T operator*() const { return static_cast<T>(v_); }
     // The failure of an outcome that has failed, taken.

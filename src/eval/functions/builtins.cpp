@@ -50,12 +50,6 @@ using value::EnumKind;
 using value::raise_error;
 using value::type_name;
 
-namespace {
-
-std::string_view text(Symbol s) {
-    return symbol_text(s);
-}
-
 Result<Value> b_len(const Args& args) {
     QV_TRY(check({"len", 1, 1, Wording::Exact}, args));
     const Value& v = args.positional[0];
@@ -75,6 +69,12 @@ Result<Value> b_len(const Args& args) {
         return Value::from_int(QV_TRY(user_len(v)));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
+}
+
+namespace {
+
+std::string_view text(Symbol s) {
+    return symbol_text(s);
 }
 
 Result<Value> b_range(const Args& args) {
@@ -295,6 +295,7 @@ Result<Value> b_set(const Args& args) {
     Value set = QV_TRY(value::make_set());
     if (args.positional.empty()) return set;
     if (QV_TRY(value::set_update_from(*value::set_body(set), args.positional[0]))) return set;
+    if (value::set_fill_distinct(*value::set_body(set), args.positional[0])) return set;
     Walk w = QV_TRY(Walk::start(args.positional[0]));
     Value item;
     while (QV_TRY(w.next(item))) QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
@@ -486,6 +487,8 @@ std::optional<bool> plain_kind_instance(const Value& v, const Value& cls) {
     return std::nullopt;
 }
 
+} // namespace
+
 Result<Value> b_isinstance(const Args& args) {
     // An instance of the class itself, the commonest check, is answered before anything else,
     // then a builtin value against a builtin type.
@@ -504,6 +507,8 @@ Result<Value> b_isinstance(const Args& args) {
     return Value::from_bool(QV_TRY(is_instance(v, cls)) ||
                             QV_TRY(is_instance_by_class_attribute(v, cls)));
 }
+
+namespace {
 
 // The builtin type name a class value stands for; a module class (collections.OrderedDict)
 // by the type of the values it makes.

@@ -25,6 +25,11 @@ struct Builtin {
 };
 
 std::span<const Builtin> builtin_table();
+
+// len() and isinstance(), which the call node answers itself where that runs no code: len()
+// of the builtin kinds that keep their size, isinstance() of an instance of the class itself.
+Result<Value> b_len(const Args& args);
+Result<Value> b_isinstance(const Args& args);
 Result<Value> call_builtin(const Value& builtin, const Args& args);
 
 namespace detail {

@@ -14,6 +14,7 @@
 #include "objects/datetime_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/number_objects.hpp"
+#include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/symbol_names.hpp"
@@ -46,6 +47,55 @@ Result<bool> greater(const Value& a, const Value& b) {
     return truthy(QV_TRY(compare_op(ast::CmpOp::Gt, a, b)));
 }
 
+// The best int of a list, tuple or set whose items are all ints, and their count; false for
+// an empty one, any other iterable or an item of another kind.
+bool best_int(const Value& iterable, bool is_max, std::int64_t& best, std::size_t& count) {
+    auto consider = [&](const Value& item) {
+        if (!item.is(Kind::Int)) return false;
+        const std::int64_t v = item.int_value();
+        if (count++ == 0 || (is_max ? v > best : v < best)) best = v;
+        return true;
+    };
+    switch (iterable.kind()) {
+    case Kind::List:
+        for (const Value& item : value::list_body(iterable)->items)
+            if (!consider(item)) return false;
+        break;
+    case Kind::Tuple:
+        for (const Value& item : value::tuple_items(iterable))
+            if (!consider(item)) return false;
+        break;
+    case Kind::Set:
+    case Kind::Frozenset: {
+        const value::SetBody& body = *value::set_body(iterable);
+        std::size_t pos = 0;
+        const Value* item;
+        while (value::set_next(body, pos, item))
+            if (!consider(*item)) return false;
+        break;
+    }
+    default: return false;
+    }
+    return count != 0;
+}
+
+// min() or max() of one list, tuple or set of ints, without a key: the best int, its items
+// charged as the item loop charges them, one operation each (at once where no check point
+// falls among them); none, having charged nothing, for any other iterable.
+Result<std::optional<Value>> extreme_int(const Value& iterable, bool is_max) {
+    std::int64_t best = 0;
+    std::size_t count = 0;
+    if (!best_int(iterable, is_max, best, count)) return std::nullopt;
+    if (state::InterpreterState* const s = state::current_or_null()) {
+        if (s->ops + count < s->ops_check_at) [[likely]] {
+            s->ops += count;
+        } else {
+            for (std::size_t i = 0; i < count; ++i) QV_TRY(s->increment_ops());
+        }
+    }
+    return Value::from_int(best);
+}
+
 Result<Value> min_max(const Args& args, bool is_max) {
     if (args.positional.size() == 2 && args.keywords.empty()) {
         // Two ints or two floats: the first unless the second is strictly better, as the loop
@@ -62,6 +112,10 @@ Result<Value> min_max(const Args& args, bool is_max) {
                 is_max ? b.float_value() > a.float_value() : b.float_value() < a.float_value();
             return second ? b : a;
         }
+    }
+    if (args.positional.size() == 1 && args.keywords.empty()) {
+        if (std::optional<Value> best = QV_TRY(extreme_int(args.positional[0], is_max)))
+            return *best;
     }
     const std::string_view fn = is_max ? "max" : "min";
     // The positional count is checked first, then the keywords alone.
@@ -172,7 +226,9 @@ Result<Value> b_abs(const Args& args) {
     default: break;
     }
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___abs__))) return std::move(*r);
-    if (const Value* body = builtin_body(v))
+    // A body abs() refuses leaves the refusal naming the instance's class.
+    if (const Value* body = builtin_body(v);
+        body && (is_real_number(*body) || body->is(Kind::Complex) || body->is(Kind::TimeDelta)))
         return b_abs(Args{std::span<const Value>(body, 1), {}});
     if (!is_real_number(v))
         return raise_error(Exc::TypeError, fill("bad operand type for abs(): '{}'", type_name(v)));

@@ -15,6 +15,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/user_collections.hpp"
 #include "eval/protocol.hpp"
 #include "numeric/bigint_work.hpp"
 #include "objects/bytes_object.hpp"
@@ -221,6 +222,7 @@ Result<Value> b_frozenset(const Args& args) {
     if (args.positional[0].is(Kind::Frozenset)) return args.positional[0];
     Value set = QV_TRY(value::make_set(Kind::Frozenset));
     if (QV_TRY(value::set_update_from(*value::set_body(set), args.positional[0]))) return set;
+    if (value::set_fill_distinct(*value::set_body(set), args.positional[0])) return set;
     Walk w = QV_TRY(Walk::start(args.positional[0]));
     Value item;
     while (QV_TRY(w.next(item))) QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
@@ -420,8 +422,9 @@ Result<Value> b_delattr(const Args& args) {
 }
 
 // vars(x): an instance's attribute dict (the same dict each time, its changes the instance's),
-// or a new dict of a class's namespace or of an exception's own attributes, in the order the
-// names were first bound. The sandbox has no local scope to show, so vars() is refused.
+// a read-only view of a class's namespace, or a new dict of an exception's own attributes, in
+// the order the names were first bound. The sandbox has no local scope to show, so
+// vars() is refused.
 Result<Value> b_vars(const Args& args) {
     QV_TRY(check({"vars", 0, 1, Wording::Expected}, args));
     if (args.positional.empty())
@@ -433,8 +436,10 @@ Result<Value> b_vars(const Args& args) {
     if (v.is(Kind::Instance) &&
         !v.as<value::InstanceObject>()->cls.as<value::ClassObject>()->has_slots)
         return value::instance_vars(*v.as<value::InstanceObject>());
+    auto* cls = v.is(Kind::Class) ? v.as<value::ClassObject>() : nullptr;
+    if (cls && !cls->vars_dict.is_none()) return modules::make_mappingproxy(cls->vars_dict);
     const value::AttrMap* attrs = nullptr;
-    if (v.is(Kind::Class)) attrs = &v.as<value::ClassObject>()->dict;
+    if (cls) attrs = &cls->dict;
     if (v.is(Kind::Exception)) attrs = &value::exception_object(v)->attrs;
     if (!attrs) return raise_error(Exc::TypeError, "vars() argument must have __dict__ attribute");
     Value dict = QV_TRY(value::make_dict());
@@ -442,7 +447,11 @@ Result<Value> b_vars(const Args& args) {
         Value key = QV_TRY(value::make_str(symbol_text(name)));
         QV_TRY(value::dict_set(*value::dict_body(dict), std::move(key), value));
     }
-    return dict;
+    if (!cls) return dict;
+    // A class's namespace is a read-only view, which later changes of the class reach, as
+    // CPython's mappingproxy.
+    cls->vars_dict = dict;
+    return modules::make_mappingproxy(dict);
 }
 
 Result<Value> b_memoryview(const Args& args) {

@@ -76,8 +76,13 @@ public:
     [[gnu::always_inline]] void push_copy(const Value& v) { ::new (locals_ + made_++) Value(v); }
     Value* slots() { return locals_; }
     std::size_t pushed() const { return made_; }
+    // How the body runs in the bound slots: run_compiled_function, or a caller's inlined form
+    // of it.
+    using BodyRun = Result<Value> (*)(state::InterpreterState&, value::FunctionObject&, Value*);
+
     // Calls with the slots pushed: the defaults of the rest bound (or the general binding's
     // error when they do not fill them), the recursion limit entered, the body run.
+    template <BodyRun body = run_compiled_function>
     [[gnu::always_inline]] Result<Value> run() {
         const std::uint32_t P = fn_.code->positional_count;
         if (made_ < P) [[unlikely]] {
@@ -89,7 +94,7 @@ public:
         std::uninitialized_fill_n(locals_ + made_, count_ - made_, unbound_slot());
         made_ = count_;
         const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
-        return run_body();
+        return body(s_, fn_, locals_);
     }
 
     // run() with keywords besides: each fills the parameter of its name (positional-only ones

@@ -16,8 +16,20 @@
 #include "runtime/fiber.hpp"
 
 namespace quorvane::eval::functions {
+
 struct ExpressionNodes;
-}
+
+// What the frame of a generator expression holds, for one stepped without a frame: the walk of
+// its first clause (begun when it is made), its own frame, the walks of the inner clauses and
+// the clause whose walk was stepping when it last gave an element.
+struct ExpressionParts {
+    std::optional<Walk> first;
+    ComprehensionFrame frame;
+    std::unique_ptr<std::optional<Walk>[]> inner;
+    std::uint32_t level = 0;
+};
+
+} // namespace quorvane::eval::functions
 
 namespace quorvane::value {
 
@@ -125,6 +137,19 @@ struct ExpressionGeneratorFrame : GeneratorFrame {
     static void operator delete(void* p, std::size_t size);
 
     ExpressionFrame x;
+};
+
+// A generator expression given alone to a builtin that only steps it (sum(), any(), ...): the
+// builtin gets a generator object without a frame, whose steps run these parts, which live on
+// the stack of the call while it runs. `parts` is empty once the body has ended.
+struct ExpressionDriver {
+    state::InterpreterState& state;
+    const eval::functions::ExpressionNodes& nodes;
+    std::uint32_t clauses;
+    // What the parts add to the generator's charge, credited when the body ends.
+    std::uint64_t charge;
+    std::optional<eval::functions::ExpressionParts> parts;
+    bool running = false;
 };
 
 // Frees a generator's frame, with the expression part it carries.

@@ -5,7 +5,9 @@
 #include "eval/protocol.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -138,6 +140,40 @@ struct ClauseWalks {
                         ClauseWalks{*x.first, x.walks.get(), x.level}, out);
 }
 
+// Opens `parts` over `iterable` in the order a generator's frame is made: the first walk,
+// then the frame.
+[[gnu::always_inline]] inline Result<void> open_parts(Frame& f, const ast::GeneratorExp* e,
+                                                      const FunctionCode& code,
+                                                      const Value& iterable,
+                                                      std::optional<ExpressionParts>& parts) {
+    parts.emplace();
+    parts->first.emplace(QV_TRY(Walk::start(iterable)));
+    QV_TRY(parts->frame.open(f, code));
+    if (e->generators.size > 1)
+        parts->inner = std::make_unique<std::optional<Walk>[]>(e->generators.size - 1);
+    return {};
+}
+
+// One step of `parts` as a generator's step runs: as a call, on a stack checked for it (by
+// the caller when `CHECKED`).
+template <bool CHECKED = false>
+[[gnu::always_inline]] inline compiled::Truth
+step_parts(state::InterpreterState& s, ExpressionParts& p, const ExpressionNodes& nodes,
+           std::uint32_t count, Value& out) {
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    auto step = [&]() __attribute__((always_inline)) {
+        return step_clauses(p.frame.frame, nodes, count,
+                            ClauseWalks{*p.first, p.inner.get(), p.level}, out);
+    };
+    compiled::Truth stepped = true;
+    if constexpr (CHECKED)
+        stepped = step();
+    else
+        stepped = grow_stack(s.stack_window, step);
+    s.leave_call(saved);
+    return stepped;
+}
+
 bool executing(const GeneratorFrame& g) {
     return g.running || g.fiber.state() == Fiber::State::Running;
 }
@@ -233,14 +269,51 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
     return fail(leaving_body(std::move(e), async_body));
 }
 
+// A step of a generator expression driven by a builtin's loop, as its generator's step would
+// run; a failure or the end ends the body, its parts going with their charge.
+template <bool CHECKED = false>
+[[gnu::always_inline]] inline Result<bool> step_driven(GeneratorObject& obj,
+                                                       value::ExpressionDriver& d, bool throwing,
+                                                       Value message, Value& out) {
+    if (!d.parts) {
+        if (throwing) return fail(EvalError::raise(std::move(message)));
+        return false;
+    }
+    if (d.running) [[unlikely]]
+        return fail(error::ErrorKind::ValueError, "generator already executing");
+    std::optional<EvalError> failure;
+    if (!throwing) [[likely]] {
+        d.running = true;
+        compiled::Truth stepped = step_parts<CHECKED>(d.state, *d.parts, d.nodes, d.clauses, out);
+        d.running = false;
+        if (stepped && *stepped) [[likely]]
+            return true;
+        if (!stepped) failure.emplace(std::move(stepped).error());
+    } else {
+        // An exception thrown in is raised where the element was given, outside any handler.
+        d.state.leave_call(QV_TRY(d.state.enter_call()));
+        failure.emplace(EvalError::raise(std::move(message)));
+    }
+    value::credit_object(&obj, d.charge);
+    d.parts.reset();
+    if (!failure || is_generator_unwind(*failure)) return false;
+    return fail(leaving_body(std::move(*failure), false));
+}
+
 // A step of a stackless generator expression that has started, as a call.
+// Its stack is checked by the caller when `CHECKED`.
+template <bool CHECKED = false>
 [[gnu::always_inline]] inline Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g,
                                                           Value& out, Value* returned) {
     state::InterpreterState& s = *g.state;
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     // Generators stepping one another nest native frames as deep as the call limit lets them.
-    compiled::Truth stepped = grow_stack(s.stack_window, [&] { return step_expression(g, out); });
+    compiled::Truth stepped = true;
+    if constexpr (CHECKED)
+        stepped = step_expression(g, out);
+    else
+        stepped = grow_stack(s.stack_window, [&] { return step_expression(g, out); });
     g.running = false;
     s.leave_call(saved);
     if (!stepped) [[unlikely]]
@@ -296,6 +369,7 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
                          Value* returned) {
     GeneratorFrame* g = obj.frame;
     if (!g) {
+        if (obj.driver) return step_driven(obj, *obj.driver, throwing, std::move(message), out);
         if (throwing) return fail(EvalError::raise(std::move(message)));
         return false;
     }
@@ -654,10 +728,44 @@ Gathering gathering_of(BuiltinFn fn) {
     static const BuiltinFn LIST = builtin_function(builtin_value("list"));
     static const BuiltinFn TUPLE = builtin_function(builtin_value("tuple"));
     static const BuiltinFn SET = builtin_function(builtin_value("set"));
+    // These only step their argument and never keep it or hand it to other code.
+    static const BuiltinFn STEPPING[] = {
+        builtin_function(builtin_value("sum")), builtin_function(builtin_value("any")),
+        builtin_function(builtin_value("all")), builtin_function(builtin_value("min")),
+        builtin_function(builtin_value("max")), builtin_function(builtin_value("sorted"))};
     if (fn == LIST) return Gathering::List;
     if (fn == TUPLE) return Gathering::Tuple;
     if (fn == SET) return Gathering::Set;
+    for (const BuiltinFn stepping : STEPPING)
+        if (fn == stepping) return Gathering::Driven;
     return Gathering::None;
+}
+
+Result<Value> drive_generator_expression(Frame& f, const ast::GeneratorExp* e,
+                                         const Value& iterable, BuiltinFn fn) {
+    const auto& code = *static_cast<const FunctionCode*>(e->scope);
+    state::InterpreterState& s = *f.state;
+    value::ExpressionDriver d{s,
+                              *expression_nodes(e, code),
+                              e->generators.size,
+                              SLOT_COST * (code.local_count + code.cell_count),
+                              {}};
+    // Made in the order of a generator's making: the first walk, the frame, then the object
+    // and its charge under the id it takes.
+    QV_TRY(open_parts(f, e, code, iterable, d.parts));
+    const std::uint64_t id = s.next_generator_id++;
+    GeneratorObject* obj = QV_TRY(value::new_object<GeneratorObject>(GENERATOR_BASE + d.charge));
+    obj->id = id;
+    obj->name = d.nodes.name;
+    obj->driver = &d;
+    Value generator = Value::adopt(Kind::Generator, obj);
+    Result<Value> r = fn(Args{{&generator, 1}, {}});
+    // The generator goes with the builtin's argument, then what its body still held, as a
+    // generator left unfinished is freed.
+    obj->driver = nullptr;
+    generator = Value();
+    d.parts.reset();
+    return r;
 }
 
 Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
@@ -667,18 +775,8 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
     state::InterpreterState& s = *f.state;
     // What the generator would hold, made in its order: the first walk, the frame, then its
     // charge under the id it would take.
-    struct Parts {
-        std::optional<Walk> first;
-        ComprehensionFrame frame;
-        std::unique_ptr<std::optional<Walk>[]> inner;
-        std::uint32_t level = 0;
-    };
-    std::optional<Parts> parts;
-    parts.emplace();
-    parts->first.emplace(QV_TRY(Walk::start(iterable)));
-    QV_TRY(parts->frame.open(f, code));
-    if (e->generators.size > 1)
-        parts->inner = std::make_unique<std::optional<Walk>[]>(e->generators.size - 1);
+    std::optional<ExpressionParts> parts;
+    QV_TRY(open_parts(f, e, code, iterable, parts));
     const std::uint64_t slots = SLOT_COST * (code.local_count + code.cell_count);
     ++s.next_generator_id;
     QV_TRY(value::charge_new(GENERATOR_BASE + slots));
@@ -697,33 +795,45 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
     };
     Value set;
     if (into == Gathering::Set) set = QV_TRY(value::make_set());
+    // A short tuple's items wait in place until it is made; a longer one's in `items`.
+    constexpr std::size_t SHORT_TUPLE = 8;
+    Value short_items[SHORT_TUPLE];
+    std::size_t short_count = 0;
     std::vector<Value> items;
-    Value item;
-    for (;;) {
-        // Each step runs as the generator's would: as a call, on a stack checked for it.
-        const std::uint32_t saved = QV_TRY(s.enter_call());
-        compiled::Truth stepped = grow_stack(s.stack_window, [&] {
-            return step_clauses(parts->frame.frame, nodes, e->generators.size,
-                                ClauseWalks{*parts->first, parts->inner.get(), parts->level}, item);
-        });
-        s.leave_call(saved);
-        if (!stepped) [[unlikely]] {
-            EvalError failure = std::move(stepped).error();
-            body_ended();
-            return fail(leaving_body(std::move(failure), false));
+    // Every step returns to this loop, so one check of the stack serves them all.
+    QV_TRY(grow_stack(s.stack_window, [&]() -> Result<void> {
+        Value item;
+        for (;;) {
+            compiled::Truth stepped = step_parts<true>(s, *parts, nodes, e->generators.size, item);
+            if (!stepped) [[unlikely]] {
+                EvalError failure = std::move(stepped).error();
+                body_ended();
+                return fail(leaving_body(std::move(failure), false));
+            }
+            if (!*stepped) return {};
+            if (into == Gathering::Set) {
+                QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
+                continue;
+            }
+            if (into == Gathering::Tuple && items.empty() && short_count < SHORT_TUPLE) {
+                short_items[short_count++] = std::move(item);
+                continue;
+            }
+            if (short_count == SHORT_TUPLE) {
+                items.reserve(2 * SHORT_TUPLE);
+                std::move(short_items, short_items + SHORT_TUPLE, std::back_inserter(items));
+                short_count = 0;
+            }
+            // As list() and tuple() gather an iterable they walk.
+            if (items.empty()) items.reserve(8);
+            items.push_back(std::move(item));
+            if ((items.size() & 1023) == 0) QV_TRY(check_gathered_room(items.size()));
         }
-        if (!*stepped) break;
-        if (into == Gathering::Set) {
-            QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
-            continue;
-        }
-        // As list() and tuple() gather an iterable they walk.
-        if (items.empty()) items.reserve(8);
-        items.push_back(std::move(item));
-        if ((items.size() & 1023) == 0) QV_TRY(check_gathered_room(items.size()));
-    }
+    }));
     body_ended();
     if (into == Gathering::Set) return set;
+    if (into == Gathering::Tuple && items.empty())
+        return value::make_tuple_moving(std::span<Value>(short_items, short_count));
     if (into == Gathering::Tuple) return value::make_tuple(std::move(items));
     return value::make_list(std::move(items));
 }
@@ -742,16 +852,30 @@ Result<bool> generator_step(const Value& generator, Value& item) {
 Result<bool> each_generator_item(const Value& generator, ItemVisit visit, void* context) {
     GeneratorObject& obj = generator_of(generator);
     Value item;
-    for (;;) {
-        // A stackless expression that has started is stepped here, its step in this loop: nothing
-        // but the loop holds it, so only the items it gives can tell the steps apart.
-        if (GeneratorFrame* g = obj.frame; g && g->stackless && obj.started && !g->running) {
-            if (!QV_TRY(step_stackless(obj, *g, item, nullptr))) return true;
-        } else if (!QV_TRY(resume(obj, false, Value(), item))) {
+    if (value::ExpressionDriver* d = obj.driver) {
+        // Every step returns to this loop, so one check of the stack serves them all.
+        return grow_stack(d->state.stack_window, [&]() -> Result<bool> {
+            while (QV_TRY(step_driven<true>(obj, *d, false, Value(), item)))
+                if (!QV_TRY(visit(context, item))) return false;
             return true;
-        }
-        if (!QV_TRY(visit(context, item))) return false;
+        });
     }
+    // A stackless expression is stepped here, its step in this loop (nothing but the loop holds
+    // it, so only the items it gives can tell the steps apart), on a stack checked once for
+    // all its steps: each returns to this loop.
+    auto each = [&]<bool CHECKED>() -> Result<bool> {
+        for (;;) {
+            if (GeneratorFrame* g = obj.frame; g && g->stackless && obj.started && !g->running) {
+                if (!QV_TRY(step_stackless<CHECKED>(obj, *g, item, nullptr))) return true;
+            } else if (!QV_TRY(resume(obj, false, Value(), item))) {
+                return true;
+            }
+            if (!QV_TRY(visit(context, item))) return false;
+        }
+    };
+    if (GeneratorFrame* g = obj.frame; g && g->stackless)
+        return grow_stack(g->state->stack_window, [&] { return each.template operator()<true>(); });
+    return each.template operator()<false>();
 }
 
 Result<Value> generator_send(const Value& generator, Value sent) {

@@ -45,9 +45,9 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g);
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g,
                                         const Value& iterable);
 
-// What list(), tuple() and set() called on a generator expression alone gather of it; None for
-// the other builtins.
-enum class Gathering : std::uint8_t { None, List, Tuple, Set };
+// What list(), tuple() and set() called on a generator expression alone gather of it; Driven
+// for the builtins that only step it (sum, any, all, min, max, sorted); None for the others.
+enum class Gathering : std::uint8_t { None, List, Tuple, Set, Driven };
 Gathering gathering_of(BuiltinFn fn);
 // That call, made without the generator: the builtin's loop drives the expression's clauses
 // itself, which no code can tell from stepping a generator that nothing else refers to. The
@@ -55,6 +55,14 @@ Gathering gathering_of(BuiltinFn fn);
 // Compiled code, which has evaluated the first iterable (to `iterable`); no awaits.
 Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
                                           const Value& iterable, Gathering into);
+
+// A builtin that only steps its argument (Gathering::Driven) called on a generator expression
+// alone: it gets a generator without a frame, whose steps run the clauses from the stack of this
+// call, so nothing is made for them. The id, the charges and every step's call are the
+// generator's; when the call returns, the generator and what its body still held go, as an
+// unfinished generator nothing refers to. Compiled code, first iterable evaluated, no awaits.
+Result<Value> drive_generator_expression(Frame& f, const ast::GeneratorExp* e,
+                                         const Value& iterable, BuiltinFn fn);
 
 // One step of `__next__`: the next item, or nothing once the generator is exhausted.
 Result<std::optional<Value>> generator_next(const Value& generator);

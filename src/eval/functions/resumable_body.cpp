@@ -272,7 +272,8 @@ struct Step {
 Outcome run_block(Step& st, const Block& b, std::uint32_t depth);
 
 // The entry of a compound statement, as the compiled form enters it: one operation, the
-// nesting limit, the stack check, and one nesting level while `body` runs. A step that goes
+// nesting limit, the stack check, and one nesting level while `body` runs (the bodies of
+// if, while and for inlined on both of its paths). A step that goes
 // down into it enters the level again, without the charge or the limit; a step that stops
 // inside leaves it entered.
 template <typename F>
@@ -293,79 +294,82 @@ Outcome compound(Step& st, const Stmt& stmt, F&& body) {
 }
 
 Outcome if_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
-    return compound(st, stmt, [&]() -> Outcome {
-        if (!st.resuming) level.orelse = !QV_TRY(compiled::run_test(st.f, stmt.node->e));
-        return run_block(st, level.orelse ? stmt.orelse : stmt.body, depth + 1);
-    });
+    return compound(
+        st, stmt, [&]() __attribute__((always_inline))->Outcome {
+            if (!st.resuming) level.orelse = !QV_TRY(compiled::run_test(st.f, stmt.node->e));
+            return run_block(st, level.orelse ? stmt.orelse : stmt.body, depth + 1);
+        });
 }
 
 Outcome while_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
-    return compound(st, stmt, [&]() -> Outcome {
-        const std::uint64_t limit = st.s.limits.max_while_iterations;
-        std::uint64_t count = 1;
-        if (st.resuming) {
-            if (level.orelse) return run_block(st, stmt.orelse, depth + 1);
-            count = level.count;
-            const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
-            if (exit == Exit::Yield || exit == Exit::Return) return exit;
-            if (exit == Exit::Break) return Exit::Next;
-            ++count;
-        }
-        for (;; ++count) {
-            if (count > limit) return fail(while_limit_exceeded(limit));
-            if (!QV_TRY(compiled::run_test(st.f, stmt.node->e))) break;
-            const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
-            if (exit == Exit::Yield) {
-                level.count = count;
-                level.orelse = false;
-                return exit;
+    return compound(
+        st, stmt, [&]() __attribute__((always_inline))->Outcome {
+            const std::uint64_t limit = st.s.limits.max_while_iterations;
+            std::uint64_t count = 1;
+            if (st.resuming) {
+                if (level.orelse) return run_block(st, stmt.orelse, depth + 1);
+                count = level.count;
+                const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
+                if (exit == Exit::Yield || exit == Exit::Return) return exit;
+                if (exit == Exit::Break) return Exit::Next;
+                ++count;
             }
-            if (exit == Exit::Return) return exit;
-            if (exit == Exit::Break) return Exit::Next;
-        }
-        level.orelse = true;
-        return run_block(st, stmt.orelse, depth + 1);
-    });
+            for (;; ++count) {
+                if (count > limit) return fail(while_limit_exceeded(limit));
+                if (!QV_TRY(compiled::run_test(st.f, stmt.node->e))) break;
+                const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
+                if (exit == Exit::Yield) {
+                    level.count = count;
+                    level.orelse = false;
+                    return exit;
+                }
+                if (exit == Exit::Return) return exit;
+                if (exit == Exit::Break) return Exit::Next;
+            }
+            level.orelse = true;
+            return run_block(st, stmt.orelse, depth + 1);
+        });
 }
 
 Outcome for_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
-    return compound(st, stmt, [&]() -> Outcome {
-        const SNode& n = *stmt.node;
-        auto loop = [&]() -> Outcome {
-            if (st.resuming) {
-                if (level.orelse) return run_block(st, stmt.orelse, depth + 1);
-                const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
-                if (exit == Exit::Yield || exit == Exit::Return) return exit;
-                if (exit == Exit::Break) return Exit::Next;
-            } else {
-                level.held = QV_TRY(compiled::run(st.f, n.e));
-                level.walk.emplace(QV_TRY(Walk::start(level.held)));
-                level.orelse = false;
+    return compound(
+        st, stmt, [&]() __attribute__((always_inline))->Outcome {
+            const SNode& n = *stmt.node;
+            auto loop = [&]() -> Outcome {
+                if (st.resuming) {
+                    if (level.orelse) return run_block(st, stmt.orelse, depth + 1);
+                    const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
+                    if (exit == Exit::Yield || exit == Exit::Return) return exit;
+                    if (exit == Exit::Break) return Exit::Next;
+                } else {
+                    level.held = QV_TRY(compiled::run(st.f, n.e));
+                    level.walk.emplace(QV_TRY(Walk::start(level.held)));
+                    level.orelse = false;
+                }
+                const ast::Expr* target = n.stmt->as<ast::For>()->target;
+                Value item;
+                while (QV_TRY(level.walk->next(item))) {
+                    if (n.local_target)
+                        st.f.locals[n.slot] = std::move(item);
+                    else
+                        QV_TRY(compiled::store_target(st.f, n, target, std::move(item)));
+                    const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
+                    if (exit == Exit::Yield || exit == Exit::Return) return exit;
+                    if (exit == Exit::Break) return Exit::Next;
+                }
+                level.walk.reset();
+                level.held = Value();
+                level.orelse = true;
+                return run_block(st, stmt.orelse, depth + 1);
+            };
+            Result<Exit> r = compiled::to_result(loop());
+            // The walk and the iterable go as the loop ends, as the compiled loop's locals do.
+            if (!r || *r != Exit::Yield) {
+                level.walk.reset();
+                level.held = Value();
             }
-            const ast::Expr* target = n.stmt->as<ast::For>()->target;
-            Value item;
-            while (QV_TRY(level.walk->next(item))) {
-                if (n.local_target)
-                    st.f.locals[n.slot] = std::move(item);
-                else
-                    QV_TRY(compiled::store_target(st.f, n, target, std::move(item)));
-                const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
-                if (exit == Exit::Yield || exit == Exit::Return) return exit;
-                if (exit == Exit::Break) return Exit::Next;
-            }
-            level.walk.reset();
-            level.held = Value();
-            level.orelse = true;
-            return run_block(st, stmt.orelse, depth + 1);
-        };
-        Result<Exit> r = compiled::to_result(loop());
-        // The walk and the iterable go as the loop ends, as the compiled loop's locals do.
-        if (!r || *r != Exit::Yield) {
-            level.walk.reset();
-            level.held = Value();
-        }
-        return r;
-    });
+            return r;
+        });
 }
 
 // Where a try statement is while the body is stopped inside it.
@@ -546,7 +550,7 @@ Outcome with_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t 
 
 // The yield of a yield statement entered as eval_expr enters its node: one operation, the
 // nesting limit, and a nesting level that stays entered while the body is stopped there.
-Result<void> enter_yield(Step& st) {
+[[gnu::always_inline]] inline Result<void> enter_yield(Step& st) {
     state::InterpreterState& s = st.s;
     QV_TRY(s.increment_ops());
     if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
@@ -577,7 +581,8 @@ compiled::Truth yielded_value(Step& st, const Stmt& stmt) {
 }
 
 // The end of a yield statement with the value its yield gave: what the statement does with it.
-Outcome finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
+[[gnu::always_inline]] inline Outcome finish(Step& st, const Stmt& stmt, ResumeLevel& level,
+                                             Value v) {
     const SNode& n = *stmt.node;
     Result<void> r;
     switch (stmt.use) {
@@ -614,7 +619,8 @@ Outcome finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
 // A step going down to the yield statement it stopped at: the statement gets what was sent,
 // or raises what was thrown, there. The yield's nesting level, left as the step reaches it, is
 // not entered again.
-[[gnu::noinline]] Outcome resume_at_yield(Step& st, const Stmt& stmt, ResumeLevel& level) {
+[[gnu::always_inline]] inline Outcome resume_at_yield(Step& st, const Stmt& stmt,
+                                                      ResumeLevel& level) {
     st.resuming = false;
     if (st.throwing) [[unlikely]] {
         level.held = Value();

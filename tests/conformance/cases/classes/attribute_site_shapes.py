@@ -141,3 +141,18 @@ for c in fill(1) + [first, second]:
 d["n"] = 10
 second.f += 1.0
 print(d, second.n, vars(first))
+
+
+# Chained targets add new attributes through the general store: an instance whose vars() dict
+# was taken before its first stores sees them in the dict.
+class Chained:
+    def __init__(self, take):
+        d = vars(self) if take else None
+        self.a = x = 1
+        self.b = y = [x]
+        if d is not None:
+            print(sorted(d), d["b"] is self.b)
+
+
+for take in (False, False, True, False, True):
+    Chained(take)

@@ -1,0 +1,58 @@
+// Unpacking into a target list of plain local names (the compiler's `unpack_slots`): a tuple or
+// list of exactly as many items moves them straight into the slots, as the general unpacking
+// stores them while no tool is in the run. Stores into slots run no code and change no list, so
+// a list's items are read in place.
+#pragma once
+
+#include <cstring>
+
+#include "eval/compiled/nodes.hpp"
+#include "objects/list_body.hpp"
+#include "objects/tuple.hpp"
+#include "tools/registry.hpp"
+
+namespace quorvane::eval::compiled {
+
+// The items of `v` when it is a tuple or a list of `count` items; null otherwise.
+[[gnu::always_inline]] inline const Value* exact_items(const Value& v, std::uint32_t count) {
+    if (v.is(Kind::Tuple)) {
+        const std::span<const Value> items = value::tuple_items(v);
+        return items.size() == count ? items.data() : nullptr;
+    }
+    if (v.is(Kind::List)) {
+        const auto& items = value::list_body(v)->items;
+        return items.size() == count ? items.data() : nullptr;
+    }
+    return nullptr;
+}
+
+// The `count` items at `from` into the slots of `n`. Where neither an item nor the slot it goes
+// to holds an object, the item is copied as its bytes: no count to change, nothing to release.
+[[gnu::always_inline]] inline void copy_into_slots(Value* locals, const SNode& n, const Value* from,
+                                                   std::uint32_t count) {
+    const std::uint32_t* const slots = n.slots;
+    if (n.slots_in_run) {
+        Value* const to = locals + slots[0];
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (!(from[i].is_object() | to[i].is_object())) [[likely]]
+                std::memcpy(static_cast<void*>(to + i), from + i, sizeof(Value));
+            else
+                to[i] = from[i];
+        }
+        return;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) locals[slots[i]] = from[i];
+}
+
+// `v` unpacked into the slots of `n` when it is a tuple or list of their number and no tool is
+// in the run; false (nothing stored) for the general unpacking.
+[[gnu::always_inline]] inline bool store_slots(Frame& f, const SNode& n, const Value& v) {
+    const state::InterpreterState& s = *f.state;
+    const Value* items = exact_items(v, n.slot_count);
+    if (!items || (s.run_tools && !s.run_tools->empty())) return false;
+    // Read once: the stores could alias the node and the frame for the compiler.
+    copy_into_slots(f.locals, n, items, n.slot_count);
+    return true;
+}
+
+} // namespace quorvane::eval::compiled
