@@ -35,6 +35,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
@@ -569,7 +570,9 @@ bool is_unbound_builtin_method(const Value& entry) {
            is_builtin_class_method(m);
 }
 
-Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const Args& args) {
+namespace {
+
+Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& args) {
     if (m.receiver.is(Kind::Super) || m.receiver.is(Kind::SuperClass))
         return super_descriptor_get(m.receiver, args);
     if (m.receiver.is(Kind::Property)) return call_property_method(m.receiver, m.method, args);
@@ -596,6 +599,16 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const
         const Args rest{args.positional.subspan(1), args.keywords};
         if (exception_type && m.method == "__str__" && self.is(Kind::Exception))
             return exception_class_str(m.receiver, self, rest);
+        // object.__str__ is the repr, for exceptions too.
+        if (!exception_type && m.method == "__str__" && rest.positional.empty() &&
+            rest.keywords.empty() && self.is(Kind::Exception))
+            return value::make_str(QV_TRY(value::repr(self)));
+        // Enum.__str__, which enum classes reach as object's, names a member by its class.
+        if (m.method == "__str__" && rest.positional.empty() && rest.keywords.empty() &&
+            self.is(Kind::EnumMember) && !self.as<value::EnumMemberObject>()->name.empty()) {
+            const auto* member = self.as<value::EnumMemberObject>();
+            return value::make_str(fill("{}.{}", class_of(member->cls).name, member->name));
+        }
         // object's own method, even where the receiver's builtin body has one (`object.__repr__`
         // of an int subclass).
         if (!exception_type && is_base_method(m.method))
@@ -603,6 +616,23 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const
         return apply_builtin(self, m.method, rest);
     }
     return apply_builtin(m.receiver, m.method, args);
+}
+
+} // namespace
+
+Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const Args& args) {
+    // A call level, as CPython's calls of builtin methods are: `__eq__ = object.__ne__` or
+    // `__repr__ = object.__str__` in a class body call back into themselves.
+    state::InterpreterState& s = state::current();
+    Result<std::uint32_t> saved = s.enter_call();
+    if (!saved) {
+        EvalError e = std::move(saved).error();
+        e.interpreter_error().message = recursion_suffix(false, TextRequest::Conversion);
+        return fail(std::move(e));
+    }
+    Result<Value> r = grow_stack(s.stack_window, [&] { return class_method_call(m, args); });
+    s.leave_call(*saved);
+    return r;
 }
 
 namespace {

@@ -90,14 +90,18 @@ public:
 
     // The first active slot at `pos` or later: its key and hash; `pos` moves past it.
     bool next(std::size_t& pos, const Key*& key, std::int64_t& hash) const {
-        while (pos < slots_.size()) {
-            const Slot& s = slots_[pos++];
-            if (s.key) {
-                key = &*s.key;
-                hash = s.hash;
+        // The slots are read through locals, so the scan over unused ones stays in registers.
+        const Slot* slots = slots_.data();
+        const std::size_t size = slots_.size();
+        for (std::size_t i = pos; i < size; ++i) {
+            if (slots[i].key) {
+                pos = i + 1;
+                key = &*slots[i].key;
+                hash = slots[i].hash;
                 return true;
             }
         }
+        if (pos < size) pos = size;
         return false;
     }
 

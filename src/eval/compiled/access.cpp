@@ -20,7 +20,8 @@ namespace {
 Result<Value> attribute(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
-            Result<Value> object = run(f, n.left);
+            // The child's own handler: this node's receivers are seldom leaves.
+            Result<Value> object = n.left->run(f, *n.left);
             if (!object) [[unlikely]]
                 return fail(std::move(object).error());
             if (object->is(Kind::LazyProxy)) [[unlikely]] {

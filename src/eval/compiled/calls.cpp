@@ -233,8 +233,6 @@ template <ExprFn on_segment, typename F>
 // its call.
 [[gnu::noinline]] Result<Value> call_builtin_small(Frame& f, const ENode& n, const Value& callee,
                                                    functions::BuiltinFn fn) {
-    if (fn == functions::b_isinstance && n.count == 2 && instance_of_own_class(f, n))
-        return Value::from_bool(true);
     Arguments arguments;
     for (std::uint32_t i = 0; i < n.count; ++i)
         arguments.push(QV_TRY(builtin_argument(f, n.kids[i])));
@@ -289,8 +287,11 @@ template <ExprFn on_segment, typename F>
             return functions::call_builtin(callee, args);
         return fn(args);
     }
-    if (fn && n.count <= 3 && positional_count(n) == n.count)
+    if (fn && n.count <= 3 && positional_count(n) == n.count) {
+        if (fn == functions::b_isinstance && n.count == 2 && instance_of_own_class(f, n))
+            return Value::from_bool(true);
         return call_builtin_small(f, n, callee, fn);
+    }
     return call_builtin_pushed(f, n, callee);
 }
 

@@ -46,7 +46,8 @@ template <typename T>
 
 // `needle in container` for a str in a str, or in a list or tuple whose items compare with it
 // without running code; `work` receives the items compared, which the scan charges.
-inline int decide_membership(const Value& needle, const Value& container, std::uint64_t& work) {
+[[gnu::always_inline]] inline int decide_membership(const Value& needle, const Value& container,
+                                                    std::uint64_t& work) {
     std::span<const Value> items;
     switch (container.kind()) {
     case Kind::String:

@@ -300,8 +300,8 @@ template <bool CHECKED = false>
     return fail(leaving_body(std::move(*failure), false));
 }
 
-// A step of a stackless generator expression that has started, as a call.
-// Its stack is checked by the caller when `CHECKED`.
+// A step of a stackless generator expression that has started, as a call (its stack checked by
+// the caller when `CHECKED`).
 template <bool CHECKED = false>
 [[gnu::always_inline]] inline Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g,
                                                           Value& out, Value* returned) {

@@ -128,6 +128,16 @@ bool applies_to(std::string_view type, const Value& receiver) {
     return own == type || types::issubclass_builtin(own, type).value_or(false);
 }
 
+// The value a member of an enum mixing in a builtin type (int, str, float) holds; `v` itself
+// for every other value.
+const Value& mixed_enum_value(const Value& v) {
+    if (!v.is(Kind::EnumMember)) return v;
+    const auto* m = v.as<value::EnumMemberObject>();
+    const bool mixed =
+        m->enum_kind != value::EnumKind::Plain && m->enum_kind != value::EnumKind::Flag;
+    return mixed || m->cls.as<value::ClassObject>()->enum_mixin ? m->value : v;
+}
+
 // type.__new__(cls, *args) for a builtin type: a value of it, or an instance of a class
 // deriving from it.
 Result<Value> type_new_call(std::string_view type, const Args& args) {
@@ -249,7 +259,9 @@ Result<Value> call_type_method(const Value& callee, const Args& args) {
     if (name == SYM___new__) return type_new_call(type, args);
     const Value& receiver = args.positional[0];
     const std::string_view owner = defining_type(type, method);
-    if (!applies_to(owner, receiver)) {
+    // A member of an enum mixing in a builtin type is a value of it (`__str__ = str.__str__`).
+    const Value& self = mixed_enum_value(receiver);
+    if (!applies_to(owner, self)) {
         if (is_slot_wrapper(owner, method))
             return raise_error(Exc::TypeError,
                                fill("descriptor '{}' requires a '{}' object but received a '{}'",
@@ -260,11 +272,11 @@ Result<Value> call_type_method(const Value& callee, const Args& args) {
     }
     const Args rest{args.positional.subspan(1), args.keywords};
     if (name == SYM___init__) {
-        QV_TRY(eval::init_body(receiver, rest));
+        QV_TRY(eval::init_body(self, rest));
         return Value();
     }
-    if (kind == Kind::Property) return eval::call_property_method(receiver, method, rest);
-    return call_method(receiver, name, rest);
+    if (kind == Kind::Property) return eval::call_property_method(self, method, rest);
+    return call_method(self, name, rest);
 }
 
 std::optional<Result<Value>> call_singleton_type(const Value& type, const Args& args) {

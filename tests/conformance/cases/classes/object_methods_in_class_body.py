@@ -158,3 +158,4 @@ class Group(Exception):
 
 
 print(repr(Group(1, 2)), Group(1).args, str(Group("q")))
+print(object.__str__(Coded(4)), object.__str__(KeyError("k")), object.__str__(3))
