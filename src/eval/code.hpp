@@ -78,6 +78,9 @@ struct FunctionCode {
     std::uint32_t kwonly_count = 0;
     std::uint32_t local_count = 0; // slots of the frame
     std::uint32_t cell_count = 0;  // cells made by each call
+    // A def function's compiled body, once its first call compiled it (the definition's own
+    // record, kept here too so a call finds it without reading the syntax tree).
+    mutable const void* compiled_body = nullptr;
     // Parameters, in CPython's order: positional (positional-only first), keyword-only, then
     // *args and **kwargs. Parameter i lives in local slot i or, when captured, in a cell.
     std::vector<Symbol> params;

@@ -113,15 +113,14 @@ void Compiler::unpack_slots(const Expr* target, SNode& n) {
     if (target->kind != ExprKind::Tuple && target->kind != ExprKind::List) return;
     const Span<Expr*> elts =
         target->kind == ExprKind::Tuple ? target->as<Tuple>()->elts : target->as<List>()->elts;
-    // A target that turns out not to be all local names leaves its slots unused in the arena.
-    std::uint32_t* slots = store_.array<std::uint32_t>(elts.size);
-    for (std::uint32_t i = 0; i < elts.size; ++i) {
-        const Expr* e = elts[i];
-        if (e->kind != ExprKind::Name || is_protected_name(e->as<Name>()->id)) return;
-        const NameRef ref = NameRef::decode(e->as<Name>()->slot);
-        if (ref.kind != NameKind::Local) return;
-        slots[i] = ref.index;
+    for (const Expr* e : elts) {
+        if (e->kind != ExprKind::Name || is_protected_name(e->as<Name>()->id) ||
+            NameRef::decode(e->as<Name>()->slot).kind != NameKind::Local)
+            return;
     }
+    std::uint32_t* slots = store_.array<std::uint32_t>(elts.size);
+    for (std::uint32_t i = 0; i < elts.size; ++i)
+        slots[i] = NameRef::decode(elts[i]->as<Name>()->slot).index;
     n.slots = slots;
     n.slot_count = elts.size;
     n.slots_in_run = true;

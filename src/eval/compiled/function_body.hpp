@@ -46,7 +46,11 @@ namespace quorvane::eval::compiled {
     frame.globals = fn.globals;
     if (fn.lambda) [[unlikely]]
         return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
-    return run_statements(frame, body_of(frame, fn.def->as<ast::FunctionDef>()));
+    // The body is found through the code, without reading the syntax tree.
+    const value::FunctionCode& code = *frame.code;
+    if (!code.compiled_body) [[unlikely]]
+        code.compiled_body = &body_of(frame, fn.def->as<ast::FunctionDef>());
+    return run_statements(frame, *static_cast<const Block*>(code.compiled_body));
 }
 
 } // namespace quorvane::eval::compiled
