@@ -1,11 +1,15 @@
 #include "parser/arena.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quorvane::ast {
 
 namespace {
-constexpr std::size_t CHUNK_SIZE = 64 * 1024;
+// A small tree takes one small chunk; a large one's chunks grow to LAST_CHUNK, a size the
+// allocator still serves from its heap.
+constexpr std::size_t FIRST_CHUNK = 2 * 1024;
+constexpr std::size_t LAST_CHUNK = 64 * 1024;
 constexpr std::size_t HEADER = alignof(std::max_align_t) > sizeof(void*) ? alignof(std::max_align_t)
                                                                          : sizeof(void*);
 } // namespace
@@ -19,7 +23,8 @@ Arena::~Arena() {
 }
 
 void* Arena::allocate_slow(std::size_t bytes, std::size_t align) {
-    std::size_t size = bytes + align > CHUNK_SIZE - HEADER ? bytes + align + HEADER : CHUNK_SIZE;
+    chunk_bytes_ = chunk_bytes_ ? std::min(2 * chunk_bytes_, LAST_CHUNK) : FIRST_CHUNK;
+    const std::size_t size = std::max(chunk_bytes_, bytes + align + HEADER);
     auto* chunk = static_cast<Chunk*>(std::malloc(size));
     if (!chunk) throw std::bad_alloc();
     chunk->next = chunks_;

@@ -1,5 +1,8 @@
-// A bump allocator for the nodes of one syntax tree. Nodes are trivially destructible, so the
-// tree is freed chunk by chunk without walking it (and without a deep native stack).
+// A bump allocator for the nodes of one tree: the syntax tree, and the compiled nodes of its
+// bodies. Requests are handed out in the order they come, so nodes made together lie together.
+// Chunks start small and double up to a limit, so a small tree takes little. Syntax nodes are
+// trivially destructible, so the tree is freed chunk by chunk without walking it (and without
+// a deep native stack).
 #pragma once
 
 #include <cstddef>
@@ -72,6 +75,7 @@ private:
     std::size_t used_ = 0;
     std::size_t capacity_ = 0;
     std::size_t reserved_ = 0;
+    std::size_t chunk_bytes_ = 0; // of the last chunk
 };
 
 } // namespace quorvane::ast

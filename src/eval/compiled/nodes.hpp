@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "eval/attribute_cache.hpp"
-#include "eval/compiled/node_arena.hpp"
 #include "eval/compiled/step.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/operators.hpp"
 #include "objects/list_body.hpp"
+#include "parser/arena.hpp"
 #include "runtime/stack.hpp"
 #include "tools/resolver.hpp"
 
@@ -359,7 +359,7 @@ struct SNode {
 // Where the compiled nodes of one tree live, as long as the tree: in one arena, in the order
 // they are compiled. The nodes and tree steps that hold a value are destroyed with the store.
 struct Store {
-    NodeArena arena;
+    ast::Arena arena;
     std::vector<ENode*> exprs;
     std::vector<const ArithTree*> trees;
 

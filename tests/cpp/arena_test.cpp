@@ -1,17 +1,17 @@
-// The arena of a tree's compiled nodes: every request aligned and apart from the others, the
-// chunks growing past their first size, and requests larger than any chunk served whole.
+// The arena of a tree's syntax and compiled nodes: every request aligned and apart from the others,
+// the chunks growing past their first size, and requests larger than any chunk served whole.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "eval/compiled/node_arena.hpp"
+#include "parser/arena.hpp"
 
-using quorvane::eval::compiled::NodeArena;
+using quorvane::ast::Arena;
 
-TEST(NodeArena, RequestsAreAlignedAndDoNotOverlap) {
-    NodeArena arena;
+TEST(Arena, RequestsAreAlignedAndDoNotOverlap) {
+    Arena arena;
     struct Taken {
         unsigned char* p;
         std::size_t bytes;
@@ -32,8 +32,8 @@ TEST(NodeArena, RequestsAreAlignedAndDoNotOverlap) {
     }
 }
 
-TEST(NodeArena, ServesARequestLargerThanAnyChunk) {
-    NodeArena arena;
+TEST(Arena, ServesARequestLargerThanAnyChunk) {
+    Arena arena;
     arena.allocate(24, 8);
     const std::size_t big = 1 << 20;
     auto* p = static_cast<unsigned char*>(arena.allocate(big, 16));
