@@ -97,7 +97,7 @@ wheel: $(STAMP)/deps
 	rm -rf $(WHEEL_DIR)/raw $(WHEEL_DIR)/*.whl
 	PATH="$(VENV)/bin:$$PATH" $(VPY) -m pip wheel . --no-deps --no-build-isolation \
 	  -w $(WHEEL_DIR)/raw -Cbuild-dir=$(WHEEL_DIR)/cmake -Ccmake.define.QUORVANE_WHEEL=ON
-	$(VENV)/bin/auditwheel repair -w $(WHEEL_DIR) $(WHEEL_DIR)/raw/*.whl
+	PATH="$(VENV)/bin:$$PATH" auditwheel repair -w $(WHEEL_DIR) $(WHEEL_DIR)/raw/*.whl
 	$(VPY) scripts/check-wheel.py $(WHEEL_DIR)/*.whl $(WHEEL_PYTHONS)
 
 format:

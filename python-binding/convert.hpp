@@ -24,7 +24,8 @@ Inbound py_to_value(PyObject* object);
 // Value to a new host object; null with a host exception set.
 PyObject* value_to_py(const Value& v);
 
-// Test helpers of the module (`_roundtrip`, `_sandbox_repr`).
+// Helpers of the test module `quorvane._testing` (`roundtrip`, `sandbox_repr`); `module` is
+// `quorvane._native`.
 PyObject* roundtrip_for_tests(PyObject* module, PyObject* args);
 PyObject* sandbox_repr_for_tests(PyObject* module, PyObject* args);
 

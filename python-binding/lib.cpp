@@ -3,19 +3,13 @@
 #include <Python.h>
 
 #include "config.hpp"
-#include "convert.hpp"
 #include "host_exit.hpp"
 #include "interpreter_object.hpp"
 #include "module_state.hpp"
 #include "result.hpp"
 #include "tool.hpp"
-#include "tool_handler.hpp"
 
 namespace quorvane::binding {
-
-ModuleState& module_state(PyTypeObject* type) {
-    return *static_cast<ModuleState*>(PyType_GetModuleState(type));
-}
 
 namespace {
 
@@ -77,48 +71,21 @@ void free_module(void* module) {
     clear_module(static_cast<PyObject*>(module));
 }
 
-PyMethodDef MODULE_METHODS[] = {
-    {"_make_result", reinterpret_cast<PyCFunction>(make_result_for_tests), METH_VARARGS,
-     "_make_result(stdout, kind=None, *fields)\n--\n\n"
-     "Build an `ExecutionResult` without running code; exists for the tests only.\n\n"
-     "`kind` names an error kind (\"SyntaxError\", ..., \"Exception\", \"StateFormat\") or is\n"
-     "None for success; `fields` are the kind's payload: a message, a depth limit, a tool\n"
-     "or exception type name and a message, or the found and expected format versions."},
-    {"_roundtrip", roundtrip_for_tests, METH_VARARGS,
-     "_roundtrip(obj, max_memory=None)\n--\n\n"
-     "Convert `obj` into a sandbox value and back; exists for the tests only.\n\n"
-     "`max_memory` bounds the memory account of the conversion; passing it raises\n"
-     "MemoryError with the limit's text."},
-    {"_sandbox_repr", sandbox_repr_for_tests, METH_VARARGS,
-     "_sandbox_repr(obj, max_memory=None)\n--\n\n"
-     "The sandbox's repr of `obj` converted into a sandbox value; exists for the tests only."},
-    {"_call_tool", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(call_tool_for_tests)),
-     METH_VARARGS | METH_KEYWORDS,
-     "_call_tool(func, args=(), kwargs=None, *, parallel=False, timeout=None, interpreter=None)\n"
-     "--\n\n"
-     "Call `func` as a sandboxed call of a tool would, with the arguments converted into\n"
-     "sandbox values and the answer converted back; exists for the tests only.\n\n"
-     "`timeout` plays the run's max_execution_time; coroutines are awaited on the loop of\n"
-     "`interpreter`, or on a loop of the call's own. A tool failure raises ToolError."},
-    {"_call_tool_async",
-     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(call_tool_async_for_tests)),
-     METH_VARARGS | METH_KEYWORDS,
-     "_call_tool_async(func, args=(), kwargs=None, *, parallel=False, timeout=None)\n--\n\n"
-     "As `_call_tool`, run on a thread of its own as `execute_async` runs; coroutines are\n"
-     "awaited on the caller's loop. Returns a future of that loop; cancelling it cancels\n"
-     "the call. Exists for the tests only."},
-    {nullptr, nullptr, 0, nullptr},
-};
-
 PyModuleDef_Slot MODULE_SLOTS[] = {
     {Py_mod_exec, reinterpret_cast<void*>(exec_module)},
     {0, nullptr},
 };
 
 PyModuleDef MODULE_DEF = {
-    PyModuleDef_HEAD_INIT, "quorvane._native", "The native core of quorvane.",
-    sizeof(ModuleState),   MODULE_METHODS,     MODULE_SLOTS,
-    traverse_module,       clear_module,       free_module,
+    PyModuleDef_HEAD_INIT,
+    "quorvane._native",
+    "The native core of quorvane.",
+    sizeof(ModuleState),
+    nullptr,
+    MODULE_SLOTS,
+    traverse_module,
+    clear_module,
+    free_module,
 };
 
 } // namespace

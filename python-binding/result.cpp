@@ -114,7 +114,7 @@ PyType_Spec RESULT_SPEC = {
     RESULT_SLOTS,
 };
 
-// The kind names `_make_result` accepts, by `ErrorKind` number.
+// The kind names `make_result` accepts, by `ErrorKind` number.
 constexpr std::array<std::string_view, ERROR_CLASS_COUNT> KIND_NAMES = {
     "SyntaxError",    "SecurityError", "RuntimeError", "LimitExceeded", "RecursionError",
     "ToolError",      "NameError",     "TypeError",    "ValueError",    "AttributeError",
@@ -125,7 +125,7 @@ bool text_field(PyObject* args, Py_ssize_t index, std::string& out) {
     PyObject* item = PyTuple_GetItem(args, index);
     if (item == nullptr) return false;
     if (!PyUnicode_Check(item)) {
-        PyErr_SetString(PyExc_TypeError, "_make_result() text fields must be str");
+        PyErr_SetString(PyExc_TypeError, "make_result() text fields must be str");
         return false;
     }
     return str_text(item, out);
@@ -137,7 +137,7 @@ bool number_field(PyObject* args, Py_ssize_t index, std::uint32_t& out) {
     unsigned long value = PyLong_AsUnsignedLong(item);
     if (value == static_cast<unsigned long>(-1) && PyErr_Occurred() != nullptr) return false;
     if (value > UINT32_MAX) {
-        PyErr_SetString(PyExc_OverflowError, "_make_result() number fields must fit 32 bits");
+        PyErr_SetString(PyExc_OverflowError, "make_result() number fields must fit 32 bits");
         return false;
     }
     out = static_cast<std::uint32_t>(value);
@@ -152,7 +152,7 @@ bool error_from_fields(ErrorKind kind, PyObject* args, InterpreterError& out) {
         wanted = 2;
     }
     if (static_cast<std::size_t>(PyTuple_Size(args)) != 2 + wanted) {
-        raise_text(PyExc_TypeError, fill("_make_result() kind {} takes {} field(s)",
+        raise_text(PyExc_TypeError, fill("make_result() kind {} takes {} field(s)",
                                          KIND_NAMES[static_cast<std::size_t>(kind)], wanted));
         return false;
     }
@@ -202,7 +202,7 @@ PyObject* make_execution_result(ModuleState& state, std::string stdout_text,
 PyObject* make_result_for_tests(PyObject* module, PyObject* args) {
     Py_ssize_t count = PyTuple_Size(args);
     if (count < 1 || !PyUnicode_Check(PyTuple_GetItem(args, 0))) {
-        PyErr_SetString(PyExc_TypeError, "_make_result() needs the stdout text as a str");
+        PyErr_SetString(PyExc_TypeError, "make_result() needs the stdout text as a str");
         return nullptr;
     }
     std::string stdout_text;
@@ -211,7 +211,7 @@ PyObject* make_result_for_tests(PyObject* module, PyObject* args) {
     PyObject* kind = count > 1 ? PyTuple_GetItem(args, 1) : Py_None;
     if (kind == Py_None) {
         if (count > 2) {
-            PyErr_SetString(PyExc_TypeError, "_make_result() takes no fields without a kind");
+            PyErr_SetString(PyExc_TypeError, "make_result() takes no fields without a kind");
             return nullptr;
         }
         return make_execution_result(state, std::move(stdout_text), std::nullopt);
@@ -219,7 +219,7 @@ PyObject* make_result_for_tests(PyObject* module, PyObject* args) {
     std::string kind_name;
     if (!PyUnicode_Check(kind) || !str_text(kind, kind_name)) {
         PyErr_Clear();
-        PyErr_SetString(PyExc_TypeError, "_make_result() kind must be a str or None");
+        PyErr_SetString(PyExc_TypeError, "make_result() kind must be a str or None");
         return nullptr;
     }
     for (std::size_t i = 0; i < KIND_NAMES.size(); ++i) {
@@ -228,7 +228,7 @@ PyObject* make_result_for_tests(PyObject* module, PyObject* args) {
         if (!error_from_fields(static_cast<ErrorKind>(i), args, error)) return nullptr;
         return make_execution_result(state, std::move(stdout_text), std::move(error));
     }
-    raise_text(PyExc_ValueError, fill("_make_result() got an unknown kind '{}'", kind_name));
+    raise_text(PyExc_ValueError, fill("make_result() got an unknown kind '{}'", kind_name));
     return nullptr;
 }
 

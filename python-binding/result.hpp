@@ -20,7 +20,7 @@ PyTypeObject* make_result_type(PyObject* module);
 PyObject* make_execution_result(ModuleState& state, std::string stdout_text,
                                 std::optional<error::InterpreterError> error);
 
-// The module function `_make_result(stdout, kind=None, *fields)` that the tests use to build
+// `make_result(stdout, kind=None, *fields)` of the test module `quorvane._testing`, to build
 // results of every error kind without running code.
 PyObject* make_result_for_tests(PyObject* module, PyObject* args);
 

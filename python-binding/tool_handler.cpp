@@ -469,7 +469,7 @@ bool parse_helper(PyObject* args, PyObject* kwargs, HelperCall& out, bool with_i
     int parallel = 0;
     PyObject* timeout = Py_None;
     PyObject* interpreter = Py_None;
-    const char* format = with_interpreter ? "O|OO$pOO:_call_tool" : "O|OO$pO:_call_tool_async";
+    const char* format = with_interpreter ? "O|OO$pOO:call_tool" : "O|OO$pO:call_tool_async";
     if (!PyArg_ParseTupleAndKeywords(args, kwargs, format, const_cast<char**>(KEYWORDS), &out.func,
                                      &positional, &keywords, &parallel, &timeout, &interpreter)) {
         return false;

@@ -55,7 +55,8 @@ std::shared_ptr<tools::ToolHandler> make_tool_handler(PyObject* func,
 // "{type}: {message}" of the current host exception, which is cleared. Needs the GIL.
 std::string tool_error_text();
 
-// Test helpers of the module (`_call_tool`, `_call_tool_async`).
+// Helpers of the test module `quorvane._testing` (`call_tool`, `call_tool_async`); `module`
+// is `quorvane._native`.
 PyObject* call_tool_for_tests(PyObject* module, PyObject* args, PyObject* kwargs);
 PyObject* call_tool_async_for_tests(PyObject* module, PyObject* args, PyObject* kwargs);
 

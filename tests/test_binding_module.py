@@ -11,6 +11,8 @@ CLASSES = ["Config", "Tool", "ExecutionResult", "Interpreter"]
 def test_module_defines_its_attributes_in_order():
     public = [name for name in vars(_native) if not name.startswith("_") or name == "__version__"]
     assert public == ["__version__", "STATE_FORMAT_VERSION", *CLASSES]
+    # The tests' helpers live in quorvane._testing, which is built with the tests only.
+    assert [name for name in vars(_native) if name.startswith("_") and not name.endswith("__")] == []
     assert _native.__version__ == "0.4.1"
     assert _native.STATE_FORMAT_VERSION == 16
 

@@ -1,9 +1,10 @@
 import importlib.util
+import sys
 
 import pytest
 
 import quorvane
-from quorvane._native import _make_result
+from quorvane._testing import make_result
 
 STATE_FORMAT_TEXT = ("interpreter state format superseded: found version 15, expected 16; "
                      "host must restart from initial step")
@@ -36,7 +37,7 @@ KINDS = [
 @pytest.mark.parametrize("kind, fields, class_name, args, attributes", KINDS,
                          ids=[row[0] for row in KINDS])
 def test_every_error_kind_maps_to_its_class(kind, fields, class_name, args, attributes):
-    result = _make_result("a\n", kind, *fields)
+    result = make_result("a\n", kind, *fields)
     cls = getattr(quorvane, class_name)
     assert result.ok is False
     assert result.stdout == "a\n"
@@ -57,7 +58,7 @@ def test_every_error_kind_maps_to_its_class(kind, fields, class_name, args, attr
 
 
 def test_successful_result():
-    result = _make_result("three\nlines\n")
+    result = make_result("three\nlines\n")
     assert result.ok is True
     assert result.error is None
     assert result.check() is result
@@ -80,11 +81,11 @@ def test_successful_result():
     ],
 )
 def test_repr_quotes_stdout(text, shown):
-    assert repr(_make_result(text)) == f'ExecutionResult(ok=True, stdout="{shown}")'
+    assert repr(make_result(text)) == f'ExecutionResult(ok=True, stdout="{shown}")'
 
 
 def test_repr_of_a_failure_shows_the_error_not_stdout():
-    result = _make_result("printed", "ToolError", "fetch", 'line\n"quoted"')
+    result = make_result("printed", "ToolError", "fetch", 'line\n"quoted"')
     assert repr(result) == 'ExecutionResult(ok=False, error="ToolError in \'fetch\': line\\n\\"quoted\\"")'
 
 
@@ -98,7 +99,10 @@ def fresh_native():
 
 
 def test_failed_class_lookup_is_reported_and_retried(fresh_native, monkeypatch):
-    result = fresh_native._make_result("", "ToolError", "fetch", "boom")
+    # The helpers build on the `quorvane._native` that sys.modules holds.
+    with monkeypatch.context() as patch:
+        patch.setitem(sys.modules, "quorvane._native", fresh_native)
+        result = make_result("", "ToolError", "fetch", "boom")
     monkeypatch.delattr(quorvane, "ToolError")
     with pytest.raises(ImportError) as caught:
         result.error

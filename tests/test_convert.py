@@ -8,7 +8,7 @@ import zoneinfo
 
 import pytest
 
-from quorvane import Interpreter, _native
+from quorvane import Interpreter, _testing
 
 UTC2 = dt.timezone(dt.timedelta(hours=2))
 NESTED = "quorvane: value is nested too deeply to convert across the sandbox boundary"
@@ -67,8 +67,8 @@ def nested(depth, innermost):
 )
 def test_host_values_cross_and_come_back(obj, text):
     if text is not None:
-        assert _native._sandbox_repr(obj) == text
-    back = _native._roundtrip(obj)
+        assert _testing.sandbox_repr(obj) == text
+    back = _testing.roundtrip(obj)
     assert back == obj and type(back) is (int if isinstance(obj, enum.Enum) else type(obj))
     if isinstance(obj, decimal.Decimal):
         assert back.as_tuple() == obj.as_tuple()
@@ -80,7 +80,7 @@ def test_host_values_cross_and_come_back(obj, text):
     "obj", [decimal.Decimal("NaN"), decimal.Decimal("-sNaN"), decimal.Decimal("-NaN120")]
 )
 def test_decimal_nans_keep_sign_kind_and_payload(obj):
-    back = _native._roundtrip(obj)
+    back = _testing.roundtrip(obj)
     assert str(back) == str(obj) and back.as_tuple() == obj.as_tuple()
 
 
@@ -95,20 +95,20 @@ def test_decimal_nans_keep_sign_kind_and_payload(obj):
     ],
 )
 def test_times_keep_their_zone_and_fold(obj):
-    back = _native._roundtrip(obj)
+    back = _testing.roundtrip(obj)
     assert repr(back) == repr(obj) and back.fold == obj.fold
 
 
 def test_aware_datetimes_keep_their_offset_and_wall_clock():
     aware = dt.datetime(2024, 1, 2, 3, 4, 5, tzinfo=UTC2)
-    back = _native._roundtrip(aware)
+    back = _testing.roundtrip(aware)
     assert back == aware and back.tzinfo == UTC2 and back.hour == 3
     # A zone of the time-zone database answers only for a datetime: it still converts as aware,
     # with the offset in force at that moment.
     paris = dt.datetime(2024, 7, 1, 12, tzinfo=zoneinfo.ZoneInfo("Europe/Paris"))
-    back = _native._roundtrip(paris)
+    back = _testing.roundtrip(paris)
     assert back == paris and back.utcoffset() == dt.timedelta(hours=2)
-    winter = _native._roundtrip(paris.replace(month=1))
+    winter = _testing.roundtrip(paris.replace(month=1))
     assert winter.utcoffset() == dt.timedelta(hours=1)
 
 
@@ -166,38 +166,38 @@ class NoOffset(dt.tzinfo):
 )
 def test_host_values_refused(obj, message):
     with pytest.raises(TypeError, match=message.replace("(", r"\(").replace(")", r"\)")):
-        _native._roundtrip(obj)
+        _testing.roundtrip(obj)
 
 
 def test_naive_datetime_when_the_offset_is_none():
     naive = dt.datetime(2024, 1, 2, tzinfo=NoOffset())
-    assert _native._sandbox_repr(naive) == "datetime.datetime(2024, 1, 2, 0, 0)"
+    assert _testing.sandbox_repr(naive) == "datetime.datetime(2024, 1, 2, 0, 0)"
 
 
 def test_host_errors_pass_through():
     with pytest.raises(UnicodeEncodeError):
-        _native._roundtrip("\ud800")
+        _testing.roundtrip("\ud800")
     with pytest.raises(OverflowError):
-        _native._roundtrip(range(2**70))
+        _testing.roundtrip(range(2**70))
 
 
 def test_nesting_guard():
-    assert _native._roundtrip(nested(255, 1)) == nested(255, 1)
-    assert _native._roundtrip(nested(255, [])) == nested(255, [])
+    assert _testing.roundtrip(nested(255, 1)) == nested(255, 1)
+    assert _testing.roundtrip(nested(255, [])) == nested(255, [])
     for too_deep in (nested(256, 1), nested(300, ())):
         with pytest.raises(TypeError, match=NESTED):
-            _native._roundtrip(too_deep)
+            _testing.roundtrip(too_deep)
     loop = []
     loop.append(loop)
     with pytest.raises(TypeError, match=NESTED):
-        _native._roundtrip(loop)
-    assert _native._roundtrip([[1]]) == [[1]]
+        _testing.roundtrip(loop)
+    assert _testing.roundtrip([[1]]) == [[1]]
 
 
 def test_conversion_charges_the_memory_account():
-    assert _native._roundtrip("x" * 1000, 2000) == "x" * 1000
+    assert _testing.roundtrip("x" * 1000, 2000) == "x" * 1000
     with pytest.raises(MemoryError, match=r"memory usage \(\d+ bytes\) exceeds limit \(2000 bytes\)"):
-        _native._roundtrip(["x" * 1000, "y" * 1000], 2000)
+        _testing.roundtrip(["x" * 1000, "y" * 1000], 2000)
 
 
 def test_a_list_shortened_while_converting_is_not_read_past_its_end():
@@ -209,4 +209,4 @@ def test_a_list_shortened_while_converting_is_not_read_past_its_end():
             return super().as_tuple()
 
     items.extend([Shrinking(1), 2, 3])
-    assert _native._roundtrip(items) == [decimal.Decimal(1)]
+    assert _testing.roundtrip(items) == [decimal.Decimal(1)]

@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from quorvane import Interpreter, ToolError, _native
+from quorvane import Interpreter, ToolError, _testing
 
 
 def loop_threads():
@@ -25,27 +25,27 @@ async def where_async(**kwargs):
 
 
 def test_arguments_arrive_as_keywords_only():
-    assert _native._call_tool(where, (1, "two"), {"x": [3]})[0] == {"arg0": 1, "arg1": "two", "x": [3]}
-    assert _native._call_tool(where, (1, 2), {"arg0": "kw"})[0] == {"arg0": "kw", "arg1": 2}
+    assert _testing.call_tool(where, (1, "two"), {"x": [3]})[0] == {"arg0": 1, "arg1": "two", "x": [3]}
+    assert _testing.call_tool(where, (1, 2), {"arg0": "kw"})[0] == {"arg0": "kw", "arg1": 2}
 
 
 def test_sequential_tools_run_on_the_calling_thread_and_coroutines_on_the_loop_thread():
-    assert _native._call_tool(where)[1] == threading.get_ident()
-    assert _native._call_tool(where, parallel=True)[1] != threading.get_ident()
+    assert _testing.call_tool(where)[1] == threading.get_ident()
+    assert _testing.call_tool(where, parallel=True)[1] != threading.get_ident()
     first, second = Interpreter(), Interpreter()
-    kwargs, ident = _native._call_tool(where_async, (42,), interpreter=first)
+    kwargs, ident = _testing.call_tool(where_async, (42,), interpreter=first)
     assert kwargs == {"arg0": 42}
     (mine,) = [t for t in loop_threads() if t.ident == ident]
     assert mine.daemon
-    assert _native._call_tool(where_async, interpreter=first)[1] == ident
-    assert _native._call_tool(where_async, interpreter=second)[1] != ident
+    assert _testing.call_tool(where_async, interpreter=first)[1] == ident
+    assert _testing.call_tool(where_async, interpreter=second)[1] != ident
 
 
 def test_many_interpreters_leave_no_loop_thread_behind():
     before = len(loop_threads())
     for _ in range(20):
         interpreter = Interpreter()
-        _native._call_tool(where_async, interpreter=interpreter)
+        _testing.call_tool(where_async, interpreter=interpreter)
         del interpreter
     gc.collect()
     assert len(loop_threads()) == before
@@ -87,7 +87,7 @@ async def cancels_itself():
 @pytest.mark.parametrize("parallel", [False, True])
 def test_host_exceptions_become_tool_errors(func, message, parallel):
     with pytest.raises(ToolError) as caught:
-        _native._call_tool(func, parallel=parallel)
+        _testing.call_tool(func, parallel=parallel)
     assert caught.value.tool_name == "tool"
     assert caught.value.message.startswith(f"ToolError in 'tool': {message}")
 
@@ -105,7 +105,7 @@ def test_a_coroutine_past_its_budget_is_cancelled():
     interpreter = Interpreter()
     started = time.monotonic()
     with pytest.raises(ToolError, match=r"tool timed out after \d+(\.\d+)?ms \(max_execution_time budget\)"):
-        _native._call_tool(slow, timeout=0.05, interpreter=interpreter)
+        _testing.call_tool(slow, timeout=0.05, interpreter=interpreter)
     assert time.monotonic() - started < 5
     for _ in range(200):
         if events:
@@ -124,15 +124,15 @@ def test_a_plain_callable_past_its_budget_fails_at_the_budget_and_finishes_on_it
 
     started = time.monotonic()
     with pytest.raises(ToolError, match="tool timed out after"):
-        _native._call_tool(slow, timeout=0.02)
+        _testing.call_tool(slow, timeout=0.02)
     assert time.monotonic() - started < 0.25
     assert not done.is_set()
     assert done.wait(5)
     done.clear()
     with pytest.raises(ToolError, match=r"tool timed out \(no remaining execution budget\)"):
-        _native._call_tool(slow, timeout=0)
+        _testing.call_tool(slow, timeout=0)
     assert not done.is_set()
-    assert _native._call_tool(slow, timeout=None) == 1
+    assert _testing.call_tool(slow, timeout=None) == 1
 
 
 VAR = contextvars.ContextVar("VAR", default="unset")
@@ -151,12 +151,12 @@ async def test_under_async_runs_coroutines_on_the_callers_loop_with_its_context(
         return VAR.get(), threading.get_ident()
 
     me = threading.get_ident()
-    assert await _native._call_tool_async(uses_callers_lock) == ("caller", me)
-    value, ident = await _native._call_tool_async(plain)
+    assert await _testing.call_tool_async(uses_callers_lock) == ("caller", me)
+    value, ident = await _testing.call_tool_async(plain)
     assert value == "caller" and ident != me
-    assert (await _native._call_tool_async(plain, parallel=True))[0] == "caller"
+    assert (await _testing.call_tool_async(plain, parallel=True))[0] == "caller"
     with pytest.raises(ToolError, match="ValueError: later"):
-        await _native._call_tool_async(raises_async)
+        await _testing.call_tool_async(raises_async)
 
 
 @pytest.mark.asyncio
@@ -170,7 +170,7 @@ async def test_cancelling_the_awaitable_cancels_the_waiting_coroutine():
             events.append("cancelled")
             raise
 
-    future = _native._call_tool_async(slow)
+    future = _testing.call_tool_async(slow)
     await asyncio.sleep(0.05)
     future.cancel()
     for _ in range(200):
