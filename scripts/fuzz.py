@@ -6,8 +6,11 @@ Programs come from two sources: a generator of expression and statement programs
 builtin kinds, Decimal and Fraction (seeded, reproducible) and hypothesmith's grammar-based
 programs.
 
-Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N] [--source gen|hypothesmith|both]
-               [--out DIR]
+With `--source chains`, the programs are hostile_chains.py's deep wrapper chains instead, each
+judged on its own (crash, hang, time overrun, unusable interpreter), with no host to compare.
+
+Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
+               [--source gen|hypothesmith|both|chains] [--out DIR]
 """
 
 import argparse
@@ -344,7 +347,7 @@ def main():
     ap.add_argument("--minutes", type=float, default=60)
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
-    ap.add_argument("--source", choices=["gen", "hypothesmith", "both"], default="both")
+    ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains"], default="both")
     ap.add_argument("--out", default="build/fuzz")
     args = ap.parse_args()
 
@@ -361,8 +364,14 @@ def main():
 
     deadline = time.time() + args.minutes * 60
     start = time.time()
-    tried, findings = fuzz(programs(), sandbox_prelude(args.build), pathlib.Path(args.out), deadline,
-                           log=lambda s: print(s, flush=True))
+    if args.source == "chains":
+        import hostile_chains
+        tried, findings = hostile_chains.fuzz(sandbox_prelude(args.build), args.seed, deadline,
+                                              args.count, pathlib.Path(args.out),
+                                              log=lambda s: print(s, flush=True))
+    else:
+        tried, findings = fuzz(programs(), sandbox_prelude(args.build), pathlib.Path(args.out),
+                               deadline, log=lambda s: print(s, flush=True))
     kinds = {}
     for kind, _, _ in findings:
         kinds[kind] = kinds.get(kind, 0) + 1

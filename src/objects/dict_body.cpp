@@ -93,6 +93,8 @@ restart:
                     if (d.mutations != before) goto restart;
                 }
                 if (same) return Slot{i, ix};
+                // Keys chosen to share a hash make each probe walk past all the others.
+                if (const Heap* h = current_heap()) QV_TRY(h->charge_work(1));
             }
         }
         perturb >>= PERTURB_SHIFT;

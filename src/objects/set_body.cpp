@@ -86,6 +86,14 @@ void SetEq::note_match(const Value& stored) const {
     *matched_cost = element_cost(stored);
 }
 
+bool SetEq::collided() const {
+    const Heap* h = current_heap();
+    if (!h) return true;
+    auto charged = h->charge_work(1);
+    if (!charged) *failure = std::move(charged).error();
+    return charged.has_value();
+}
+
 Result<Value> make_set(Kind kind) {
     SetBody* s = QV_TRY(new_object<SetBody>(SET_BASE));
     return Value::adopt(kind, s);

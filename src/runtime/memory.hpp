@@ -170,6 +170,15 @@ public:
     // work is charged in line while no check point falls; null for a heap of no state.
     std::uint64_t* operations = nullptr;
     const std::uint64_t* operations_check_at = nullptr;
+    // Charges `n` operations of builtin work: in line while no check point falls, else through
+    // charge_operations, which also reads the clock and the cancellation flag.
+    Result<void> charge_work(std::uint64_t n) const {
+        if (!operations) return {};
+        *operations += n;
+        if (*operations < *operations_check_at) [[likely]]
+            return {};
+        return charge_operations(0);
+    }
     // Charges big-number work of about `ns` nanoseconds before it runs: as operations, and
     // refused when the time left cannot hold it. Also reads the cancellation flag.
     Result<void> (*charge_time)(std::uint64_t ns) = nullptr;

@@ -32,11 +32,7 @@ std::uint64_t max_int_bits();
 // check point falls, else through the state's own charge, which runs the slow checks.
 inline Result<void> charge_work(std::uint64_t operations) {
     const value::Heap* h = value::current_heap();
-    if (!h || !h->operations) return {};
-    *h->operations += operations;
-    if (*h->operations < *h->operations_check_at) [[likely]]
-        return {};
-    return h->charge_operations(0);
+    return h ? h->charge_work(operations) : Result<void>();
 }
 
 // Leaf arithmetic of each numeric family; each declines with Value::not_implemented().
