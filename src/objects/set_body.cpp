@@ -87,9 +87,7 @@ void SetEq::note_match(const Value& stored) const {
 }
 
 bool SetEq::collided() const {
-    const Heap* h = current_heap();
-    if (!h) return true;
-    auto charged = h->charge_work(1);
+    auto charged = charge_work(1);
     if (!charged) *failure = std::move(charged).error();
     return charged.has_value();
 }
