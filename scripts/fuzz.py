@@ -7,8 +7,11 @@ Programs come from two sources: a generator of expression and statement programs
 builtin kinds, Decimal and Fraction (seeded, reproducible) and hypothesmith's grammar-based
 programs.
 
-Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N] [--source gen|hypothesmith|both]
-               [--out DIR] [--host-python PYTHON3.11]
+With `--source chains`, the programs are hostile_chains.py's deep wrapper chains instead, each
+judged on its own (crash, hang, time overrun, unusable interpreter), with no host to compare.
+
+Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
+               [--source gen|hypothesmith|both|chains] [--out DIR] [--host-python PYTHON3.11]
 """
 
 import argparse
@@ -367,7 +370,7 @@ def main():
     ap.add_argument("--minutes", type=float, default=60)
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
-    ap.add_argument("--source", choices=["gen", "hypothesmith", "both"], default="both")
+    ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains"], default="both")
     ap.add_argument("--out", default="build/fuzz")
     ap.add_argument("--host-python", default=None,
                     help="the CPython 3.11 to compare with (default: this one, or python3.11)")
@@ -393,8 +396,15 @@ def main():
 
     deadline = time.time() + args.minutes * 60
     start = time.time()
-    tried, findings = fuzz(programs(), sandbox_prelude(args.build), Worker(HOST_WORKER, host_python),
-                           pathlib.Path(args.out), deadline, log=lambda s: print(s, flush=True))
+    if args.source == "chains":
+        import hostile_chains
+        tried, findings = hostile_chains.fuzz(sandbox_prelude(args.build), args.seed, deadline,
+                                              args.count, pathlib.Path(args.out),
+                                              log=lambda s: print(s, flush=True))
+    else:
+        tried, findings = fuzz(programs(), sandbox_prelude(args.build),
+                               Worker(HOST_WORKER, host_python), pathlib.Path(args.out), deadline,
+                               log=lambda s: print(s, flush=True))
     kinds = {}
     for kind, _, _ in findings:
         kinds[kind] = kinds.get(kind, 0) + 1
