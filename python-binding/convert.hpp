@@ -23,8 +23,10 @@ struct InboundError {
 };
 using Inbound = std::expected<Value, InboundError>;
 
-// Host object to a new value.
-Inbound py_to_value(PyObject* object);
+// Host object to a new value, read through its class's own data and checked as the class's
+// constructor checks it. Within a run (`in_run`, a tool's result), every item read is charged
+// to the run.
+Inbound py_to_value(PyObject* object, bool in_run = false);
 // Value to a new host object; null with a host exception set. Each sandbox object becomes one
 // host object however often the value holds it. Within a run, `run_limit` is given: the
 // conversion is charged to the run, and one stopped by the run's limits leaves their error

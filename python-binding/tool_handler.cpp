@@ -224,7 +224,7 @@ public:
             answer = channel_->result;
         }
         if (failed_) return tools::ToolAnswer(std::unexpected(tools::ToolError{error_}));
-        Inbound v = py_to_value(answer);
+        Inbound v = py_to_value(answer, true);
         if (v) return tools::ToolAnswer(std::move(*v));
         if (v.error().sandbox) return std::unexpected(std::move(*v.error().sandbox));
         return tools::ToolAnswer(std::unexpected(tools::ToolError{tool_error_text()}));
