@@ -6,7 +6,8 @@ Programs come from two sources: a generator of expression and statement programs
 builtin kinds, Decimal and Fraction (seeded, reproducible) and hypothesmith's grammar-based
 programs.
 
-Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N] [--source gen|hypothesmith|both]
+Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
+               [--source gen|hypothesmith|both|dags]
                [--out DIR]
 """
 
@@ -344,11 +345,15 @@ def main():
     ap.add_argument("--minutes", type=float, default=60)
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
-    ap.add_argument("--source", choices=["gen", "hypothesmith", "both"], default="both")
+    ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "dags"], default="both")
     ap.add_argument("--out", default="build/fuzz")
     args = ap.parse_args()
+    import hostile_dags
 
     def programs():
+        if args.source == "dags":
+            yield from hostile_dags.programs(args.seed, args.count)
+            return
         gen = generated(args.seed)
         hyp = hypothesmith_programs(10**9) if args.source != "gen" else None
         n = 0
@@ -361,8 +366,15 @@ def main():
 
     deadline = time.time() + args.minutes * 60
     start = time.time()
-    tried, findings = fuzz(programs(), sandbox_prelude(args.build), pathlib.Path(args.out), deadline,
+    # The dags source spends half its time on hostile host values.
+    halfway = (start + deadline) / 2 if args.source == "dags" else deadline
+    tried, findings = fuzz(programs(), sandbox_prelude(args.build), pathlib.Path(args.out), halfway,
                            log=lambda s: print(s, flush=True))
+    if args.source == "dags":
+        batches, found = hostile_dags.check_host_values(sandbox_prelude(args.build), deadline,
+                                                        args.seed, log=lambda s: print(s, flush=True))
+        print(f"{batches} batches of hostile host values")
+        findings += found
     kinds = {}
     for kind, _, _ in findings:
         kinds[kind] = kinds.get(kind, 0) + 1
