@@ -1039,6 +1039,76 @@ PyObject* with_converted(PyObject* args, Then then) {
 
 } // namespace
 
+namespace {
+
+// Items read per container, the rest counting as the average of those; and objects read in
+// all, so that shared substructure cannot make the estimate a long walk.
+constexpr Py_ssize_t ESTIMATE_SAMPLE = 64;
+constexpr std::uint32_t ESTIMATE_VISITS = 10000;
+
+struct Estimate {
+    std::uint32_t visits = 0;
+    std::uint64_t of(PyObject* object, std::uint32_t depth);
+    std::uint64_t items(PyObject* object, std::uint32_t depth);
+};
+
+// `n` items of which `sampled`, read, came to `bytes`.
+std::uint64_t scaled(std::uint64_t bytes, Py_ssize_t sampled, Py_ssize_t n) {
+    if (sampled == 0 || sampled == n) return bytes;
+    return bytes / static_cast<std::uint64_t>(sampled) * static_cast<std::uint64_t>(n);
+}
+
+std::uint64_t Estimate::items(PyObject* object, std::uint32_t depth) {
+    std::uint64_t bytes = 0;
+    Py_ssize_t n = 0, sampled = 0;
+    if (PyList_Check(object) || PyTuple_Check(object)) {
+        n = PyList_Check(object) ? PyList_Size(object) : PyTuple_Size(object);
+        for (; sampled < n && sampled < ESTIMATE_SAMPLE; ++sampled) {
+            PyObject* item = PyList_Check(object) ? PyList_GetItem(object, sampled)
+                                                  : PyTuple_GetItem(object, sampled);
+            bytes += value::LIST_SLOT + (item ? of(item, depth + 1) : 0);
+        }
+        return value::LIST_BASE + scaled(bytes, sampled, n);
+    }
+    if (PyDict_Check(object)) {
+        n = PyDict_Size(object);
+        Py_ssize_t pos = 0;
+        PyObject *key, *v;
+        while (sampled < ESTIMATE_SAMPLE && PyDict_Next(object, &pos, &key, &v)) {
+            bytes += value::DICT_ENTRY + of(key, depth + 1) + of(v, depth + 1);
+            ++sampled;
+        }
+        return value::DICT_BASE + scaled(bytes, sampled, n);
+    }
+    // Sets: their own table's size, and the entries' own slots.
+    n = PySet_Size(object);
+    if (n < 0) PyErr_Clear();
+    return value::SET_BASE +
+           static_cast<std::uint64_t>(std::max<Py_ssize_t>(n, 0)) * value::SET_ENTRY;
+}
+
+std::uint64_t Estimate::of(PyObject* object, std::uint32_t depth) {
+    if (++visits > ESTIMATE_VISITS) return 0;
+    if (PyUnicode_Check(object)) {
+        const Py_ssize_t n = PyUnicode_GetLength(object);
+        return value::STR_BASE + static_cast<std::uint64_t>(std::max<Py_ssize_t>(n, 0));
+    }
+    if (PyBytes_Check(object))
+        return value::STR_BASE + static_cast<std::uint64_t>(PyBytes_Size(object));
+    if (PyByteArray_Check(object))
+        return value::STR_BASE + static_cast<std::uint64_t>(PyByteArray_Size(object));
+    if (depth < MAX_NESTING && (PyList_Check(object) || PyTuple_Check(object) ||
+                                PyDict_Check(object) || PyAnySet_Check(object)))
+        return items(object, depth);
+    return 0;
+}
+
+} // namespace
+
+std::uint64_t host_size_estimate(PyObject* object) {
+    return Estimate{}.of(object, 0);
+}
+
 PyObject* roundtrip_for_tests(PyObject*, PyObject* args) {
     return with_converted(args, [](const Value& v) { return value_to_py(v); });
 }

@@ -38,6 +38,11 @@ PyObject* value_to_py(const Value& v, std::optional<EvalError>* run_limit = null
 PyObject* arguments_to_py(const std::vector<std::pair<std::string, Value>>& args,
                           std::optional<EvalError>* run_limit);
 
+// About how many bytes the sandbox value of a host object would take, by the sandbox's own
+// sizes, read without running any of the object's code: a tool's answer waiting to be taken
+// is charged so. Large containers are estimated from a sample of their items.
+std::uint64_t host_size_estimate(PyObject* object);
+
 // Test helpers of the module (`_roundtrip`, `_sandbox_repr`).
 PyObject* roundtrip_for_tests(PyObject* module, PyObject* args);
 PyObject* sandbox_repr_for_tests(PyObject* module, PyObject* args);

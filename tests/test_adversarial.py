@@ -221,6 +221,12 @@ WALK_CASES = [
           ("object claiming to be a date", "FakeDate()",
            "host TypeError: quorvane: cannot pass a Python object of type 'FakeDate'"),
       ]],
+    ("ten unresolved 50 MB results of parallel tools",
+     "def big():\n    return 'a' * (50 * 10**6)\n"
+     "TOOLS, VARIABLES = {'big': quorvane.Tool(big, parallelizable=True)}, None",
+     "xs = [big() for _ in range(10)]\nn = 0\nwhile True:\n    n += 1",
+     {"max_memory_bytes": 10**8, "max_execution_time": 3, "max_operations": 10**12,
+      "max_while_iterations": 10**12}, "LimitExceeded: memory usage", ""),
     ("tool result of a Fraction of denominator 0",
      HOSTILE + "TOOLS, VARIABLES = {'t': lambda: zero_denominator}, None", "x = t()", {},
      "ToolError in 't': ZeroDivisionError: Fraction(1, 0)", ""),
