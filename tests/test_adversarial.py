@@ -183,6 +183,9 @@ WALK_CASES = [
        "LimitExceeded: memory usage", "")
       for walk in ["s = repr(x)", "s = str(x)", "s = f'{x}'", "print(x)", "import json\ns = json.dumps(x)",
                    "s = '%s' % (x,)"]],
+    ("f-string of a thousand 10**6-char fields", "",
+     "s = 'a' * 10**6\nt = f'" + "{s}" * 1000 + "'", {**SMALL_MEMORY, "max_execution_time": 2},
+     "LimitExceeded: memory usage", ""),
     ("json.dumps of a 2**24-node list under a time limit", "",
      LIST_DAG + "import json\ns = json.dumps(x)", CLOCK_ONLY,
      "LimitExceeded: execution time exceeded 2s", ""),
