@@ -461,7 +461,13 @@ Result<void> write_classes(ValueWriter& w) {
         std::string json;
         ValueWriter cw(w.s, json);
         cw.seen_classes = &seen;
+        cw.cell_ids = w.cell_ids;
         QV_TRY(write_class_record(cw, key, *cls.as<ClassObject>()));
+        // The state's object and the class map hold each record.
+        if (2 + json_depth(json) > MAX_JSON_DEPTH)
+            return fail(error::ErrorKind::RuntimeError,
+                        fill("class '{}' nests deeper than an import reads ({} levels)", key,
+                             MAX_JSON_DEPTH));
         total += json.size();
         if (total > IMPORT_LIMIT)
             return fail(error::ErrorKind::RuntimeError,

@@ -41,6 +41,8 @@ public:
     // The instances and exceptions of user classes read so far, whose classes must agree with
     // them once the whole class table is read.
     std::vector<Value> made_with_class;
+    // The instances read as dict keys or set items, which their classes must let be hashed.
+    std::vector<Value> hashed_instances;
     // The bodies read under their ids so far.
     std::unordered_map<std::uint64_t, Value> shared;
 

@@ -63,7 +63,7 @@ std::unexpected<EvalError> write_error(std::string message) {
 
 Result<void> ValueWriter::enter(const Value& v) {
     if (++depth_ > MAX_WRITE_DEPTH) return write_error("value nesting is too deep to serialize");
-    if (out.size() > IMPORT_LIMIT)
+    if (written_before_ + out.size() > IMPORT_LIMIT)
         return write_error(
             fill("serialized state exceeds the import limit ({} bytes)", IMPORT_LIMIT));
     if (v.is_object()) {
@@ -301,7 +301,9 @@ Result<void> ValueWriter::cache_entries(const value::DictBody& d) {
         entry.clear();
         ValueWriter part(s, entry);
         part.seen_classes = seen_classes;
+        part.cell_ids = cell_ids;
         part.depth_ = depth_;
+        part.written_before_ = written_before_ + out.size();
         entry += '[';
         if (!part.key(e->key, e->hash) || (entry += ',', !part.value(e->value))) continue;
         entry += ']';
@@ -434,9 +436,6 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
     return {};
 }
 
-namespace {
-
-// The kinds whose identity a program can observe through a change made in one place.
 bool is_shareable(const Value& v) {
     switch (v.kind()) {
     case Kind::List:
@@ -447,12 +446,13 @@ bool is_shareable(const Value& v) {
     case Kind::Set:
     case Kind::ByteArray:
     case Kind::Deque:
-    case Kind::Instance: return true;
+    case Kind::Instance:
+    case Kind::Exception:
+    case Kind::Function:
+    case Kind::Lambda: return true;
     default: return false;
     }
 }
-
-} // namespace
 
 Result<void> ValueWriter::value(const Value& v) {
     if (shared && is_shareable(v)) [[unlikely]]
@@ -1136,6 +1136,22 @@ Result<void> ValueWriter::exception_record(const Value& v) {
     }
     out += ",\"fields\":";
     QV_TRY(attr_map(x.attrs));
+    // What older blobs left out: the context (often the cause itself), whether it shows, and
+    // the notes; each only when it is not what a reader of such a blob assumes.
+    if (x.context.is(Kind::Exception)) {
+        if (x.context.same_payload(x.cause)) {
+            out += ",\"context_is_cause\":true";
+        } else {
+            out += ",\"context\":";
+            QV_TRY(value(x.context));
+        }
+    }
+    if (x.suppress_context != x.cause.is(Kind::Exception))
+        out += x.suppress_context ? ",\"suppress_context\":true" : ",\"suppress_context\":false";
+    if (!x.notes.is_none()) {
+        out += ",\"notes\":";
+        QV_TRY(value(x.notes));
+    }
     out += '}';
     return {};
 }
