@@ -107,6 +107,19 @@ class Gen:
             self.names.append(f"{v}_c")
             self.calls += [f"{v}_c(2)", f"{v}_c(5)"]
 
+    def hashed(self):
+        v = self.fresh("Hk")
+        self.add(f"class {v}:", "    def __init__(self, k):", "        self.k = k",
+                 "    def __hash__(self):", "        return hash(self.k) ^ 5",
+                 "    def __eq__(self, o):", f"        return isinstance(o, {v}) and o.k == self.k",
+                 f"{v}_one = {v}({self.rng.choice(['1', repr('a'), '(1, 2)', '-0.0'])})",
+                 f"{v}_set = {{{v}_one, ({v}(2), 3), frozenset({{{v}(4)}})}}",
+                 f"{v}_map = {{{v}_one: 1, ({v}(5),): 2}}")
+        self.names += [f"{v}_one", f"{v}_set", f"{v}_map"]
+        self.calls += [f"{v}({v}_one.k) in {v}_set", f"({v}(2), 3) in {v}_set",
+                       f"{v}_map[{v}({v}_one.k)]", f"{v}_map[({v}(5),)]",
+                       f"[x is {v}_one for x in {v}_map]"]
+
     def lambdas(self):
         v = self.fresh("lam")
         self.add(f"def {v}(k):", f"    return lambda x, y={self.scalar()}: (x, y, k)",
@@ -191,7 +204,8 @@ class Gen:
 
     def program(self):
         makers = [self.closure, self.decorated, self.cells, self.classes, self.exceptions,
-                  self.nested, self.doubling, self.plain, self.lambdas, self.methods]
+                  self.nested, self.doubling, self.plain, self.lambdas, self.methods,
+                  self.hashed]
         for _ in range(self.rng.randint(1, 6)):
             self.rng.choice(makers)()
         return "\n".join(self.lines) + "\n"

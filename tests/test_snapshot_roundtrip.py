@@ -182,6 +182,32 @@ print(repr(hidden.__context__), hidden.__suppress_context__)
                    "KeyError('k') None False\nOSError('o') True\n")
 
 
+def test_instances_keep_their_hashes_and_identity_as_keys_and_set_items():
+    code = """
+class P:
+    def __init__(self, v):
+        self.v = v
+    def __hash__(self):
+        return hash(self.v)
+    def __eq__(self, o):
+        return isinstance(o, P) and o.v == self.v
+p = P(1)
+s = {p, (P(2), 1), frozenset({P(3)})}
+d = {(P(4),): 1, p: 2}
+"""
+    out = round_trip(code, """
+print(P(1) in s, (P(2), 1) in s, frozenset({P(3)}) in s, d[(P(4),)], d[P(1)])
+print(any(x is p for x in s), any(k is p for k in d))
+""")
+    assert out == "True True True 1 2\nTrue True\n"
+
+
+def test_sets_written_as_values_still_read():
+    interp = Interpreter()
+    interp.import_state(frame({"variables": {"s": {"Set": [{"Int": 1}, {"Tuple": [{"Int": 2}]}]}}}))
+    assert run(interp, "print(sorted(s, key=str))") == "[(2,), 1]\n"
+
+
 def test_special_floats_everywhere_a_float_stands():
     code = """
 import decimal, math

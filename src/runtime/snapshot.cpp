@@ -53,16 +53,28 @@ EvalError wrap(EvalError e, std::string_view prefix) {
 }
 
 // Reading runs no user code: equality and hashing of instances fall back to identity and the
-// hashes the blob wrote.
+// hashes the blob wrote for them (as keys and set items, also inside tuples and frozensets).
 class NoUserHooks {
 public:
     explicit NoUserHooks(value::Heap& heap) : heap_(heap), saved_(heap.hooks) {
         heap.hooks = &NONE;
+        written_ = &hashes;
     }
-    ~NoUserHooks() { heap_.hooks = saved_; }
+    ~NoUserHooks() {
+        heap_.hooks = saved_;
+        written_ = nullptr;
+    }
+
+    WrittenHashes hashes;
 
 private:
-    static inline const ValueHooks NONE{};
+    static Result<std::optional<std::int64_t>> written_hash(const Value& v) {
+        const auto found = written_->find(v.object());
+        if (found == written_->end()) return std::nullopt;
+        return found->second;
+    }
+    static inline const ValueHooks NONE{.user_hash = written_hash};
+    static inline thread_local const WrittenHashes* written_ = nullptr;
     value::Heap& heap_;
     const ValueHooks* saved_;
 };
@@ -225,6 +237,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
         auto read = [&](bool class_pass) -> Result<void> {
             JsonReader j(json);
             ValueReader r(s, j);
+            r.written_hashes = &no_hooks.hashes;
             r.class_named = [&](std::string_view name) { return classes.named(name); };
             static constexpr std::string_view FIELDS[] = {"variables", "classes"};
             static constexpr bool REQUIRED[] = {true, false};

@@ -688,6 +688,7 @@ Result<std::pair<Value, std::int64_t>> ValueReader::key() {
         if (!k.is(Kind::Instance))
             return read_error("invalid value: an instance key of no instance");
         hashed_instances.push_back(k);
+        if (*stored_hash != -1 && written_hashes) (*written_hashes)[k.object()] = *stored_hash;
     } else {
         const auto kind = kind_of_name(name);
         if (!kind) return read_error(fill("unknown variant `{}`", name));
@@ -894,16 +895,35 @@ Result<Value> ValueReader::payload(std::string_view name) {
     }
     case Kind::Set:
     case Kind::Frozenset: {
+        // The items as values, or in the key form that keeps the hashes of instances.
         Value set = QV_TRY(make_set(kind));
         HashSpread spread;
-        QV_TRY(j.array([&]() -> Result<void> {
-            Value item = QV_TRY(value());
-            const std::int64_t hash = QV_TRY(hash_value(item));
-            if (item.is(Kind::Instance)) hashed_instances.push_back(item);
-            QV_TRY(spread.add(hash));
-            QV_TRY(set_add_hashed(*set_body(set), std::move(item), hash));
-            return {};
-        }));
+        const bool keyed = j.peek() == JsonReader::Next::Object;
+        auto items = [&]() -> Result<void> {
+            return j.array([&]() -> Result<void> {
+                std::pair<Value, std::int64_t> item;
+                if (keyed) {
+                    item = QV_TRY(key());
+                } else {
+                    item.first = QV_TRY(value());
+                    item.second = QV_TRY(hash_value(item.first));
+                    if (item.first.is(Kind::Instance)) hashed_instances.push_back(item.first);
+                }
+                QV_TRY(spread.add(item.second));
+                QV_TRY(set_add_hashed(*set_body(set), std::move(item.first), item.second));
+                return {};
+            });
+        };
+        if (!keyed) {
+            QV_TRY(items());
+            return set;
+        }
+        static constexpr std::string_view FIELDS[] = {"keys"};
+        static constexpr bool REQUIRED[] = {true};
+        bool seen[1] = {};
+        QV_TRY(j.record(
+            "struct SetKeys with 1 elements", FIELDS, REQUIRED, 1,
+            [&](std::size_t) { return items(); }, seen));
         return set;
     }
     case Kind::DefaultDict: {

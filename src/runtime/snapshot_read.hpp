@@ -14,10 +14,16 @@
 namespace quorvane::state {
 class InterpreterState;
 }
+namespace quorvane::value {
+struct Object;
+}
 
 namespace quorvane::snapshot {
 
 class JsonReader;
+
+// The hashes a blob wrote for the instances read as keys and set items.
+using WrittenHashes = std::unordered_map<const value::Object*, std::int64_t>;
 
 class ValueReader {
 public:
@@ -43,6 +49,7 @@ public:
     std::vector<Value> made_with_class;
     // The instances read as dict keys or set items, which their classes must let be hashed.
     std::vector<Value> hashed_instances;
+    WrittenHashes* written_hashes = nullptr;
     // The bodies read under their ids so far.
     std::unordered_map<std::uint64_t, Value> shared;
 

@@ -315,17 +315,24 @@ Result<void> ValueWriter::cache_entries(const value::DictBody& d) {
     return {};
 }
 
+// A set's items as values, or in the key form when one may hold an instance: that form keeps
+// the hash each was stored with, which a user __hash__ gave and the import may not ask again.
 Result<void> ValueWriter::set_items(const value::SetBody& body) {
-    out += '[';
     std::size_t pos = 0;
     const Value* item;
+    std::int64_t hash;
+    bool keyed = false;
+    while (!keyed && body.table.next(pos, item, hash))
+        keyed = item->is(Kind::Instance) || item->is(Kind::Tuple) || item->is(Kind::Frozenset);
+    out += keyed ? "{\"keys\":[" : "[";
+    pos = 0;
     bool first = true;
-    while (value::set_next(body, pos, item)) {
+    while (body.table.next(pos, item, hash)) {
         if (!first) out += ',';
         first = false;
-        QV_TRY(value(*item));
+        QV_TRY(keyed ? key(*item, hash) : value(*item));
     }
-    out += ']';
+    out += keyed ? "]}" : "]";
     return {};
 }
 
@@ -402,7 +409,7 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
         auto one = [&](const Value& item) -> Result<void> {
             if (!first) out += ',';
             first = false;
-            return key(item, 0);
+            return key(item, item.is(Kind::Instance) ? QV_TRY(hash_value(item)) : 0);
         };
         if (k.is(Kind::Tuple)) {
             for (const Value& item : value::tuple_items(k)) QV_TRY(one(item));
@@ -426,7 +433,14 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
         out += "{\"hash\":";
         write_json_i64(out, hash);
         out += ",\"value\":";
-        QV_TRY(payload(k));
+        // The instance itself, shared with the other places that hold it: it leaves the path
+        // while the value writer enters it again.
+        path_.pop_back();
+        --depth_;
+        Result<void> written = value(k);
+        ++depth_;
+        path_.push_back(k.object());
+        QV_TRY(std::move(written));
         out += "}}";
         break;
     }
