@@ -120,6 +120,16 @@ class Gen:
                        f"{v}_map[{v}({v}_one.k)]", f"{v}_map[({v}(5),)]",
                        f"[x is {v}_one for x in {v}_map]"]
 
+    def class_shared(self):
+        v = self.fresh("R")
+        self.add(f"class {v}:", f"    items = [{self.container()}]", "    default = None",
+                 "    def add(self, x, into=items):", "        into.append(x)",
+                 "        return len(into)",
+                 f"{v}.default = {v}()", f"{v}_alias = {v}.items", f"{v}_cfg = {v}.default")
+        self.names += [f"{v}_alias", f"{v}_cfg"]
+        self.calls += [f"({v}_cfg.add(1), {v}.items, {v}_alias is {v}.items, "
+                       f"{v}_cfg is {v}.default)"]
+
     def lambdas(self):
         v = self.fresh("lam")
         self.add(f"def {v}(k):", f"    return lambda x, y={self.scalar()}: (x, y, k)",
@@ -205,7 +215,7 @@ class Gen:
     def program(self):
         makers = [self.closure, self.decorated, self.cells, self.classes, self.exceptions,
                   self.nested, self.doubling, self.plain, self.lambdas, self.methods,
-                  self.hashed]
+                  self.hashed, self.class_shared]
         for _ in range(self.rng.randint(1, 6)):
             self.rng.choice(makers)()
         return "\n".join(self.lines) + "\n"

@@ -202,6 +202,25 @@ print(any(x is p for x in s), any(k is p for k in d))
     assert out == "True True True 1 2\nTrue True\n"
 
 
+def test_bodies_shared_between_classes_and_variables_stay_shared():
+    code = """
+class Registry:
+    items = []
+    default = None
+    def add(self, x, into=items):
+        into.append(x)
+Registry.default = Registry()
+alias = Registry.items
+cfg = Registry.default
+"""
+    out = round_trip(code, """
+alias.append(1)
+cfg.add(2)
+print(Registry.items, cfg is Registry.default, Registry.add.__defaults__[0] is alias)
+""")
+    assert out == "[1, 2] True True\n"
+
+
 def test_sets_written_as_values_still_read():
     interp = Interpreter()
     interp.import_state(frame({"variables": {"s": {"Set": [{"Int": 1}, {"Tuple": [{"Int": 2}]}]}}}))

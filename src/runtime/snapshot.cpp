@@ -175,20 +175,37 @@ Result<std::string> write_state(state::InterpreterState& s) {
         writer.out += '}';
         return {};
     };
+    // The class records are written before the variables, though they follow them in the blob,
+    // as the import reads them first: a body a class and the variables share is given in full
+    // in the class's record.
     SharedBodies shared;
     {
         std::string scratch;
         ValueWriter counter(s, scratch);
         counter.shared = &shared;
+        counter.seen_classes = &seen;
         QV_TRY(each_variable(counter));
+        QV_TRY(write_classes(counter));
     }
     shared.counting = false;
+    std::string classes;
+    ValueWriter class_writer(s, classes);
+    class_writer.seen_classes = &seen;
+    class_writer.cell_ids = &cell_ids;
+    class_writer.shared = &shared;
+    QV_TRY(write_classes(class_writer));
     json += "{\"variables\":";
     w.shared = &shared;
+    w.written_before = classes.size();
+    const std::size_t classes_written = seen.list.size();
     QV_TRY(each_variable(w));
     w.shared = nullptr;
+    // Both walks meet the same classes; a blob naming a class it has no record of would not
+    // import.
+    if (seen.list.size() != classes_written)
+        return fail(ErrorKind::RuntimeError, "a class was met by one walk of the values only");
     json += ",\"classes\":";
-    QV_TRY(write_classes(w));
+    json += classes;
     json += '}';
     if (json.size() + 4 > IMPORT_LIMIT)
         return fail(ErrorKind::RuntimeError,
@@ -230,6 +247,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
     std::vector<PendingFunction> pending;
     std::vector<Value> made_with_class;
     std::vector<Value> hashed_instances;
+    std::unordered_map<std::uint64_t, Value> shared_bodies;
     std::optional<LimitBeside> beside(std::in_place, s.heap);
     {
         NoUserHooks no_hooks(s.heap);
@@ -238,6 +256,8 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
             JsonReader j(json);
             ValueReader r(s, j);
             r.written_hashes = &no_hooks.hashes;
+            // The variables refer to bodies the class records give in full.
+            r.shared = std::move(shared_bodies);
             r.class_named = [&](std::string_view name) { return classes.named(name); };
             static constexpr std::string_view FIELDS[] = {"variables", "classes"};
             static constexpr bool REQUIRED[] = {true, false};
@@ -255,6 +275,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
             for (auto& p : r.pending) pending.push_back(std::move(p));
             for (auto& v : r.made_with_class) made_with_class.push_back(std::move(v));
             for (auto& v : r.hashed_instances) hashed_instances.push_back(std::move(v));
+            shared_bodies = std::move(r.shared);
             return class_pass ? classes.finish() : Result<void>();
         };
         for (const bool class_pass : {true, false})

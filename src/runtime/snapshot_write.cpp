@@ -63,7 +63,7 @@ std::unexpected<EvalError> write_error(std::string message) {
 
 Result<void> ValueWriter::enter(const Value& v) {
     if (++depth_ > MAX_WRITE_DEPTH) return write_error("value nesting is too deep to serialize");
-    if (written_before_ + out.size() > IMPORT_LIMIT)
+    if (written_before + out.size() > IMPORT_LIMIT)
         return write_error(
             fill("serialized state exceeds the import limit ({} bytes)", IMPORT_LIMIT));
     if (v.is_object()) {
@@ -303,7 +303,7 @@ Result<void> ValueWriter::cache_entries(const value::DictBody& d) {
         part.seen_classes = seen_classes;
         part.cell_ids = cell_ids;
         part.depth_ = depth_;
-        part.written_before_ = written_before_ + out.size();
+        part.written_before = written_before + out.size();
         entry += '[';
         if (!part.key(e->key, e->hash) || (entry += ',', !part.value(e->value))) continue;
         entry += ']';

@@ -70,6 +70,8 @@ public:
     SeenClasses* seen_classes = nullptr;
     // Set while the variables are written; values elsewhere are written in full.
     SharedBodies* shared = nullptr;
+    // What the export has written elsewhere already, which counts against the import limit.
+    std::size_t written_before = 0;
     // The ids given to closure cells that functions may share, for the whole export.
     std::unordered_map<const value::Object*, std::uint32_t>* cell_ids = nullptr;
 
@@ -99,9 +101,6 @@ private:
 
     std::vector<const value::Object*> path_;
     std::uint32_t depth_ = 0;
-    // What the writer this one writes a part for has written already, which counts against
-    // the import limit too.
-    std::size_t written_before_ = 0;
 };
 
 } // namespace quorvane::snapshot
