@@ -130,6 +130,12 @@ class Gen:
         self.calls += [f"({v}_cfg.add(1), {v}.items, {v}_alias is {v}.items, "
                        f"{v}_cfg is {v}.default)"]
 
+    def coroutines(self):
+        v = self.fresh("co")
+        self.add(f"async def {v}(x, *rest, k={self.scalar()}):", "    return [x, rest, k]",
+                 f"{v}_c = {v}({self.scalar()}, 1, k=[2])")
+        self.calls.append(f"{v}_c.send(None)")
+
     def lambdas(self):
         v = self.fresh("lam")
         self.add(f"def {v}(k):", f"    return lambda x, y={self.scalar()}: (x, y, k)",
@@ -215,7 +221,7 @@ class Gen:
     def program(self):
         makers = [self.closure, self.decorated, self.cells, self.classes, self.exceptions,
                   self.nested, self.doubling, self.plain, self.lambdas, self.methods,
-                  self.hashed, self.class_shared]
+                  self.hashed, self.class_shared, self.coroutines]
         for _ in range(self.rng.randint(1, 6)):
             self.rng.choice(makers)()
         return "\n".join(self.lines) + "\n"

@@ -472,13 +472,17 @@ print(bm(), cm(), ig([5, 6]), ag(a), mc(a), fib.cache_info().hits, fib(20), show
 print(pat.match('WORLD 3').groups(), pat.flags, mt.group('w'), mt.span(), mt.groups(), sp.m())
 try:
     c.send(None)
+except StopIteration as e:
+    print('returned', e.value)
+try:
+    c.send(None)
 except RuntimeError as e:
     print(e)
 """)
     assert out == (
         "3 A (6, 5) 3 3 8 6765 int obj\n"
         "('WORLD', '3') 34 Hello (0, 8) ('Hello', '12') 3\n"
-        "cannot reuse already awaited coroutine\n"
+        "returned 5\ncannot reuse already awaited coroutine\n"
     )
 
 

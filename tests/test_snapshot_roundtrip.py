@@ -243,6 +243,29 @@ print([math.copysign(1, v) for v in (vals[3], vals[5].real, -nan)])
     assert out.startswith("[nan, inf, -inf, -0.0, (nan-infj), (-0+infj)]")
 
 
+def test_coroutines_that_never_ran_run_after_import():
+    code = """
+import asyncio
+async def co(x, *, k=2):
+    return x + k
+fresh = co(3, k=5)
+plain = co(1)
+done = co(0)
+try:
+    done.send(None)
+except StopIteration:
+    pass
+"""
+    out = round_trip(code, """
+print(asyncio.run(fresh), asyncio.run(plain))
+try:
+    done.send(None)
+except RuntimeError as e:
+    print(e)
+""")
+    assert out == "8 3\ncannot reuse already awaited coroutine\n"
+
+
 def test_nesting_rule_is_the_same_for_writer_and_reader():
     source = Interpreter()
     run(source, "deep = []\nfor _ in range(61): deep = [deep]\n")

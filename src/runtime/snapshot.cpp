@@ -8,6 +8,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "eval/functions/coroutines.hpp"
 #include "eval/protocol_table.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
@@ -130,6 +131,32 @@ Result<void> check_hashable(const std::vector<Value>& instances) {
     return {};
 }
 
+// A coroutine that never ran gets the bound call of its function again, as calling it made.
+Result<void> bind_coroutine(PendingCoroutine& p) {
+    state::InterpreterState& s = state::current();
+    auto* c = p.coroutine.as<value::CoroutineObject>();
+    std::vector<Kwarg> keywords;
+    for (const auto& [name, v] : p.kwargs)
+        keywords.push_back({s.symbols.intern(value::name_text(name)), v});
+    const Value made = QV_TRY(eval::functions::make_coroutine(
+        *c->function.as<value::FunctionObject>(), Args{p.args, keywords}));
+    if (!made.is(Kind::Coroutine)) return read_error("invalid value: a coroutine of no coroutine");
+    auto* m = made.as<value::CoroutineObject>();
+    QV_TRY(value::set_object_charge(c, m->charged()));
+    c->body = Value();
+    c->awaited = false;
+    c->locals = std::move(m->locals);
+    c->cells = std::move(m->cells);
+    c->local_count = m->local_count;
+    c->cell_count = m->cell_count;
+    c->body_id = m->body_id;
+    c->args_in_slots = m->args_in_slots;
+    c->args = std::move(m->args);
+    c->kwargs = std::move(m->kwargs);
+    m->local_count = m->cell_count = m->args_in_slots = 0;
+    return {};
+}
+
 Result<std::string> write_state(state::InterpreterState& s) {
     std::string json;
     json.reserve(128);
@@ -248,6 +275,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
     std::vector<Value> made_with_class;
     std::vector<Value> hashed_instances;
     std::unordered_map<std::uint64_t, Value> shared_bodies;
+    std::vector<PendingCoroutine> pending_coroutines;
     std::optional<LimitBeside> beside(std::in_place, s.heap);
     {
         NoUserHooks no_hooks(s.heap);
@@ -276,6 +304,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
             for (auto& v : r.made_with_class) made_with_class.push_back(std::move(v));
             for (auto& v : r.hashed_instances) hashed_instances.push_back(std::move(v));
             shared_bodies = std::move(r.shared);
+            for (auto& c : r.pending_coroutines) pending_coroutines.push_back(std::move(c));
             return class_pass ? classes.finish() : Result<void>();
         };
         for (const bool class_pass : {true, false})
@@ -321,6 +350,10 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
             QV_TRY(build(p, role, name));
         }
     }
+
+    for (auto& c : pending_coroutines)
+        if (auto ok = bind_coroutine(c); !ok)
+            return fail(wrap(std::move(ok).error(), "failed to deserialize state: "));
 
     // Everything is read and checked: the new tables replace the old ones, whose values are
     // released once the state is consistent.

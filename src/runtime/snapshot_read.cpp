@@ -1194,23 +1194,31 @@ Result<Value> ValueReader::payload(std::string_view name) {
         bool seen[4] = {};
         auto* c = QV_TRY(new_object<CoroutineObject>(48));
         Value coroutine = Value::adopt(Kind::Coroutine, c);
+        PendingCoroutine call;
+        bool awaited = true;
         QV_TRY(j.record(
             "struct CoroutineValue with 4 elements", FIELDS, REQUIRED, 4,
             [&](std::size_t i) -> Result<void> {
                 switch (i) {
                 case 0: c->function = QV_TRY(read_function_record(*this, Kind::Function)); break;
-                case 1: QV_TRY(values()); break;
-                case 2: QV_TRY(keyword_map()); break;
-                default: QV_TRY(j.boolean()); break;
+                case 1: call.args = QV_TRY(values()); break;
+                case 2: call.kwargs = QV_TRY(keyword_map()); break;
+                default: awaited = QV_TRY(j.boolean()); break;
                 }
                 return {};
             },
             seen));
-        // Its body, a suspended frame, stays behind: the coroutine counts as awaited.
+        // A started body, a suspended frame, stays behind: that coroutine counts as awaited.
+        // One that never ran is bound to its call's arguments again once its function is
+        // built.
         GeneratorObject* body = QV_TRY(new_object<GeneratorObject>(24));
         body->started = true;
         c->body = Value::adopt(Kind::Generator, body);
         c->awaited = true;
+        if (!awaited) {
+            call.coroutine = coroutine;
+            pending_coroutines.push_back(std::move(call));
+        }
         return coroutine;
     }
     case Kind::OperatorGetter: {
