@@ -475,7 +475,7 @@ Result<Value> dumps(const Args& args) {
                 if (!text->is(Kind::String))
                     return value::raise_error(Exc::TypeError,
                                               fill("make_encoder() argument {} must be str, not {}",
-                                                   position, value::type_name(*text)));
+                                                   position, argument_type_name(*text)));
         }
         if (pair[0].is(Kind::String)) o.item_separator = std::string(value::name_text(pair[0]));
         if (pair[1].is(Kind::String)) o.key_separator = std::string(value::name_text(pair[1]));

@@ -100,7 +100,7 @@ Result<Value> dt_strftime(const Value& self, const Args& args) {
     const Value& format = without_body(given);
     if (!format.is(Kind::String))
         return raise_error(Exc::TypeError, fill("strftime() argument 1 must be str, not {}",
-                                                value::type_name(given)));
+                                                argument_type_name(given)));
     DateTimeFields f = fields(self);
     if (!self.is(Kind::Date)) {
         // The zone is asked only for what the pattern shows, as CPython asks it.
@@ -237,7 +237,7 @@ Result<void> write_time(std::string& out, std::int64_t us_of_day, const Value* t
     if (timespec) {
         if (!timespec->is(Kind::String))
             return raise_error(Exc::TypeError, fill("isoformat() argument {} must be str, not {}",
-                                                    position, value::type_name(*timespec)));
+                                                    position, argument_type_name(*timespec)));
         spec = value::name_text(*timespec);
     }
     std::string full;
@@ -285,7 +285,7 @@ Result<Value> datetime_isoformat(const Value& self, const Args& args) {
         if (!a[0]->is(Kind::String) || value::str_length(*a[0]) != 1)
             return raise_error(Exc::TypeError,
                                fill("isoformat() argument 1 must be a unicode character, not {}",
-                                    value::type_name(*a[0])));
+                                    argument_type_name(*a[0])));
         sep = std::string(value::name_text(*a[0]));
     }
     std::string out;

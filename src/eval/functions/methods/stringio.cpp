@@ -4,6 +4,7 @@
 
 #include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/iterate.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
@@ -73,14 +74,11 @@ Result<Value> sio_write(const Value& self, const Args& args) {
 
 Result<Value> sio_writelines(const Value& self, const Args& args) {
     const Value& lines = *QV_TRY(one({"StringIO.writelines", 1, 1, Wording::Exact}, args));
-    if (!lines.is(Kind::List) && !lines.is(Kind::Tuple))
-        return raise_error(Exc::TypeError,
-                           fill("'{}' object is not iterable", value::type_name(lines)));
-    std::vector<Value> items = lines.is(Kind::List)
-                                   ? value::list_body(lines)->items
-                                   : std::vector<Value>(value::tuple_items(lines).begin(),
-                                                        value::tuple_items(lines).end());
-    for (const Value& line : items) QV_TRY(sio_write(self, Args{{&line, 1}, {}}));
+    QV_TRY(check_open(sio(self)));
+    // Each line is written as it comes: a failing item leaves the earlier ones written.
+    Walk walk = QV_TRY(Walk::start(lines));
+    Value line;
+    while (QV_TRY(walk.next(line))) QV_TRY(sio_write(self, Args{{&line, 1}, {}}));
     return Value::none();
 }
 
