@@ -318,7 +318,7 @@ private:
         if (o_.default_fn.is_none())
             return value::raise_error(
                 Exc::TypeError,
-                fill("Object of type {} is not JSON serializable", value::python_type_name(v)));
+                fill("Object of type {} is not JSON serializable", value::short_type_name(v)));
         if (v.is_object()) QV_TRY(enter(v));
         const Value replaced =
             QV_TRY(functions::call_value(o_.default_fn, Args{std::span<const Value>(&v, 1), {}}));

@@ -173,9 +173,13 @@ Result<Value> sio_close(const Value& self, const Args& args) {
     return Value::none();
 }
 
-template <bool ANSWER>
+constexpr char READABLE[] = "StringIO.readable";
+constexpr char WRITABLE[] = "StringIO.writable";
+constexpr char SEEKABLE[] = "StringIO.seekable";
+
+template <bool ANSWER, const char* NAME>
 Result<Value> sio_answer(const Value& self, const Args& args) {
-    QV_TRY(check({"StringIO.readable", 0, 0, Wording::Exact}, args));
+    QV_TRY(check({NAME, 0, 0, Wording::Exact}, args));
     QV_TRY(check_open(sio(self)));
     return Value::from_bool(ANSWER);
 }
@@ -193,9 +197,9 @@ void add_stringio_methods(MethodTable& t) {
     t.add(Kind::StringIO, SYM_tell, sio_tell);
     t.add(Kind::StringIO, SYM_truncate, sio_truncate);
     t.add(Kind::StringIO, SYM_close, sio_close);
-    t.add(Kind::StringIO, SYM_readable, sio_answer<true>);
-    t.add(Kind::StringIO, SYM_writable, sio_answer<true>);
-    t.add(Kind::StringIO, SYM_seekable, sio_answer<true>);
+    t.add(Kind::StringIO, SYM_readable, sio_answer<true, READABLE>);
+    t.add(Kind::StringIO, SYM_writable, sio_answer<true, WRITABLE>);
+    t.add(Kind::StringIO, SYM_seekable, sio_answer<true, SEEKABLE>);
 }
 
 } // namespace quorvane::eval::functions::methods
