@@ -1144,6 +1144,11 @@ std::string_view type_name(const Value& v) {
     return "object";
 }
 
+std::string_view short_type_name(const Value& v) {
+    const std::string_view name = type_name(v);
+    return name.substr(name.rfind('.') + 1);
+}
+
 std::string_view python_type_name(const Value& v) {
     switch (v.kind()) {
     case Kind::Type:

@@ -73,6 +73,9 @@ Result<std::string_view> viewed_bytes(const Value& view);
 std::unexpected<EvalError> raise_key_error(const Value& key);
 Result<Value> copy_dict(const Value& self);
 // The (key, value) pairs of the argument of dict.update: a mapping, or an iterable of pairs.
-Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other);
+// `unpacked`: each item unpacked into two as `for key, value in other` does (OrderedDict's
+// update), with the errors of that unpacking.
+Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other,
+                                                          bool unpacked = false);
 
 } // namespace quorvane::eval::functions::methods
