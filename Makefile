@@ -7,7 +7,7 @@ STAMP := .stamp
 JOBS ?= $(shell nproc)
 PLATLIB = $(shell $(PYTHON) -c 'import sysconfig; print(sysconfig.get_paths()["platlib"])')
 
-.PHONY: all build demo test dev-test bench asan-build asan asan-slice fuzz format clean
+.PHONY: all build demo test dev-test bench asan-build asan asan-slice fuzz oracle format clean
 
 all: build
 
@@ -67,7 +67,13 @@ asan-slice: asan-build
 FUZZ_MINUTES ?= 60
 fuzz: build
 	$(PYTHON) -m pip install -q hypothesmith
-	$(PYTHON) scripts/fuzz.py --minutes $(FUZZ_MINUTES) --out build/fuzz
+	$(PYTHON) scripts/fuzz.py --minutes $(FUZZ_MINUTES) --out build/fuzz --host-python $(ORACLE_PYTHON)
+
+# The outputs of CPython 3.11 that the tests compare with: `make oracle` rewrites them all,
+# `make oracle CASES="tests/conformance/cases/AREA/NAME.py ..."` those of the cases named.
+ORACLE_PYTHON ?= $(shell command -v python3.11 || echo python3)
+oracle:
+	$(ORACLE_PYTHON) scripts/oracle.py $(CASES)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp' '*.h')

@@ -78,6 +78,7 @@ const ValueHooks* hooks() {
 
 Result<void> write_items(std::string& out, std::span<const Value> items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
+        QV_TRY(charge_text_step(out.size()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, items[i]));
     }
@@ -92,6 +93,7 @@ Result<void> write_dict_entries(std::string& out, const DictBody& d) {
     const DictEntry* e;
     while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        QV_TRY(charge_text_step(out.size()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, entries[i].first));
         out += ": ";
