@@ -84,9 +84,17 @@ def write_cases(paths: list[pathlib.Path]) -> int:
     for p in paths:
         if p not in todo:
             p.with_suffix(".out").unlink(missing_ok=True)
+    # Each case runs twice: a case whose output changes from run to run (on timing, on
+    # addresses) is reported and its stored output left as it was.
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
-        for path, text in zip(todo, pool.map(case_output, todo)):
+        outputs = zip(todo, pool.map(case_output, todo), pool.map(case_output, todo))
+        for path, text, again in outputs:
             out = path.with_suffix(".out")
+            if text != again:
+                print(f"{path.relative_to(ROOT)}: CPython 3.11 printed two different outputs; "
+                      f"it depends on timing or addresses: {out.name} left as it was",
+                      file=sys.stderr)
+                continue
             data = text.encode("utf-8", errors="surrogateescape")
             if not out.exists() or out.read_bytes() != data:
                 out.write_bytes(data)
