@@ -24,6 +24,9 @@ def link(build: pathlib.Path) -> pathlib.Path:
     sources = [p for p in (ROOT / "python" / "quorvane").iterdir() if p.is_file()]
     for source in sources + sorted(build.glob("_*.so")):
         target = package / source.name
+        # Runs of the same build at once find the links in place and leave them be.
+        if target.is_symlink() and target.readlink() == source:
+            continue
         target.unlink(missing_ok=True)
         target.symlink_to(source)
     return package.parent
