@@ -61,17 +61,19 @@ void write_escape(std::string& out, std::uint32_t unit) {
     for (int shift = 12; shift >= 0; shift -= 4) out += DIGITS[(unit >> shift) & 15];
 }
 
-// Text longer than this is charged as work before it is written, an operation for every
-// LONG_TEXT_BYTES_PER_OPERATION bytes, so a long string meets the time limit as a loop would.
-constexpr std::size_t LONG_TEXT = 4096;
-constexpr std::size_t LONG_TEXT_BYTES_PER_OPERATION = 16;
+// A long string is charged as it is written, an operation for every TEXT_BYTES_PER_OPERATION
+// bytes, in steps of TEXT_CHUNK bytes: it meets the time limit and cancellation as a loop would.
+constexpr std::size_t TEXT_CHUNK = 1 << 16;
+constexpr std::size_t TEXT_BYTES_PER_OPERATION = 16;
 
 Result<void> write_string(std::string& out, std::string_view text, bool ensure_ascii) {
-    if (text.size() > LONG_TEXT)
-        QV_TRY(state::current().charge_ops(text.size() / LONG_TEXT_BYTES_PER_OPERATION));
     out += '"';
-    std::size_t pos = 0;
+    std::size_t pos = 0, charged_to = TEXT_CHUNK;
     while (pos < text.size()) {
+        if (pos >= charged_to) [[unlikely]] {
+            QV_TRY(state::current().charge_ops(TEXT_CHUNK / TEXT_BYTES_PER_OPERATION));
+            charged_to += TEXT_CHUNK;
+        }
         const char32_t c = unicode::decode(text, pos);
         switch (c) {
         case '"': out += "\\\""; continue;
