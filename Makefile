@@ -64,10 +64,13 @@ asan-slice: asan-build
 	  tests/test_adversarial.py tests/test_fuzz_slice.py
 
 # Differential fuzzing against the host for FUZZ_MINUTES; findings go to build/fuzz.
+# FUZZ_SOURCE=chains runs the deep wrapper chains instead (scripts/hostile_chains.py).
 FUZZ_MINUTES ?= 60
+FUZZ_SOURCE ?= both
 fuzz: build
 	$(PYTHON) -m pip install -q hypothesmith
-	$(PYTHON) scripts/fuzz.py --minutes $(FUZZ_MINUTES) --out build/fuzz --host-python $(ORACLE_PYTHON)
+	$(PYTHON) scripts/fuzz.py --minutes $(FUZZ_MINUTES) --source $(FUZZ_SOURCE) --out build/fuzz \
+	  --host-python $(ORACLE_PYTHON)
 
 # The outputs of CPython 3.11 that the tests compare with: `make oracle` rewrites them all,
 # `make oracle CASES="tests/conformance/cases/AREA/NAME.py ..."` those of the cases named.
