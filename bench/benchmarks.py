@@ -248,6 +248,170 @@ def main():
 print(main())
 """
 
+LRU_EVICTIONS = """
+import functools
+@functools.lru_cache(maxsize=16384)
+def f(n):
+    return n
+total = 0
+for i in range(200000):
+    total += f(i % 20000 * 7)
+print(total, f.cache_info().currsize)
+"""
+
+ORDERED_FIFO = """
+from collections import OrderedDict
+fifo = OrderedDict()
+total = 0
+for i in range(200000):
+    fifo[i] = i
+    if len(fifo) > 4096:
+        total += fifo.popitem(last=False)[1]
+print(total, len(fifo))
+"""
+
+DICT_FRONT_DELETES = """
+d = {}
+total = 0
+for i in range(50000):
+    d[i] = i
+    if len(d) > 4096:
+        k = next(iter(d))
+        total += d.pop(k)
+    if i % 8 == 0:
+        d[next(iter(d))] = 0
+print(total, len(d))
+"""
+
+HEAPQ_MERGE = """
+import heapq
+total = 0
+for _ in range(5):
+    for x in heapq.merge(range(0, 90000, 3), range(1, 90000, 3), range(2, 90000, 3)):
+        total += x
+print(total)
+"""
+
+EXCEPTION_SUBCLASS = """
+class AppError(Exception):
+    pass
+class NotFound(AppError):
+    pass
+n = 0
+for i in range(100000):
+    e = NotFound("missing", i)
+    n += len(e.args)
+print(n)
+"""
+
+EXCEPTION_MATCHING = """
+class AppError(Exception):
+    pass
+class NotFound(AppError):
+    def __init__(self, key):
+        super().__init__(key)
+        self.key = key
+n = 0
+for i in range(60000):
+    try:
+        raise NotFound(i)
+    except KeyError:
+        n -= 1
+    except AppError as e:
+        n += e.key & 1
+print(n)
+"""
+
+HEAP_TUPLES = """
+import heapq
+heap = []
+total = 0
+for i in range(100000):
+    heapq.heappush(heap, ((i * 7919) % 10007, i))
+    if len(heap) > 1000:
+        total += heapq.heappop(heap)[0]
+print(total, len(heap))
+"""
+
+DATACLASS_METHODS = """
+from dataclasses import dataclass
+@dataclass(order=True)
+class P:
+    x: int
+    y: int
+a = P(1, 2)
+n = 0
+for i in range(100000):
+    b = P(i, 2)
+    if a == b:
+        n += 1
+    if b < a:
+        n += 2
+print(n)
+"""
+
+TUPLE_ORDERING = """
+n = 0
+pairs = [((i * 7) % 100, i % 13) for i in range(1000)]
+for _ in range(100):
+    prev = pairs[0]
+    for t in pairs:
+        if t < prev:
+            n += 1
+        prev = t
+print(n)
+"""
+
+CONTEXTMANAGER_EXCEPTION = """
+from contextlib import contextmanager
+@contextmanager
+def guard():
+    try:
+        yield
+    except ValueError:
+        pass
+n = 0
+for i in range(50000):
+    with guard():
+        n += 1
+        raise ValueError(i)
+print(n)
+"""
+
+GENERATOR_ITERTOOLS = """
+import itertools
+def source(n):
+    for i in range(n):
+        yield i
+def relay(it):
+    yield from it
+total = 0
+for _ in range(4):
+    evens = filter(lambda x: x % 2 == 0, relay(source(100000)))
+    total += sum(itertools.islice(itertools.chain(evens, range(10)), 0, None, 3))
+print(total)
+"""
+
+STRING_FORMATTING = """
+parts = []
+for i in range(60000):
+    parts.append(f"{i:>6}|{i * 0.5:.2f}|" + "%s-%d" % ("k", i) + "{}:{}".format(i, "v"))
+print(len("".join(parts)))
+"""
+
+DICT_UPDATES = """
+from collections import Counter
+counts = {}
+groups = {}
+c = Counter()
+for i in range(100000):
+    k = i % 97
+    counts[k] = counts.get(k, 0) + 1
+    groups.setdefault(k % 13, []).append(i)
+    c[k % 7] += 1
+print(len(counts), len(groups), c.most_common(2))
+"""
+
 MICRO: list = [
     ("calls f(i, 2)", CALLS),
     ("attribute read and write", ATTRIBUTES),
@@ -265,6 +429,23 @@ MICRO: list = [
     ("list and str method calls", METHOD_CALLS),
     ("generator pipeline", GENERATORS),
     ("displays and comprehensions", DISPLAYS),
+    ("lru_cache evictions", LRU_EVICTIONS),
+    ("OrderedDict FIFO popitem", ORDERED_FIFO),
+    ("dict front deletions", DICT_FRONT_DELETES),
+    ("heapq.merge of ranges", HEAPQ_MERGE),
+    ("Exception subclass creation", EXCEPTION_SUBCLASS),
+    ("user exception raise/match", EXCEPTION_MATCHING),
+    ("heappush/heappop tuples", HEAP_TUPLES),
+    ("dataclass init/eq/lt", DATACLASS_METHODS),
+    ("tuple ordering (a, b) < (c, d)", TUPLE_ORDERING),
+    ("contextmanager with raise", CONTEXTMANAGER_EXCEPTION),
+    ("generators, itertools, yield from", GENERATOR_ITERTOOLS),
+    ("str formatting and join", STRING_FORMATTING),
+    ("dict.get/setdefault/Counter", DICT_UPDATES),
 ]
 
 PROGRAMS: list = sorted((pathlib.Path(__file__).resolve().parent / "programs").glob("*.py"))
+
+AGENT_PROGRAMS: list = sorted((pathlib.Path(__file__).resolve().parent / "agent").glob("*.py"))
+"""Programs of the kind agents write (parsing, aggregation, regex, json, dataclasses, exceptions,
+string building, decorators, generators, dates, money, heapq), written for this suite."""

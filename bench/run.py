@@ -1,5 +1,6 @@
 """Times the sandbox against the host CPython, both in this process, and prints one line per
-benchmark with the ratio, then the geometric mean of the program suite.
+benchmark with the ratio, then the geometric mean of each program group: the pyperformance
+ports and the agent programs.
 
 The host runs `exec` of code compiled beforehand; the sandbox runs `Interpreter.execute` on an
 interpreter made beforehand. The two sides alternate, each keeps its best of several runs, and
@@ -66,14 +67,26 @@ def main() -> None:
     parser.add_argument("--repeat", type=int, default=3, help="runs per side; the best counts")
     parser.add_argument("--only", default="", help="run only benchmarks whose name contains this")
     parser.add_argument("--no-parse", action="store_true", help="skip the parser benchmark")
+    parser.add_argument("--group", choices=["micro", "ports", "agent"], action="append",
+                        help="run only these groups (repeatable); all of them by default")
     args = parser.parse_args()
     build = pathlib.Path(args.build).resolve()
     quorvane = inprocess.load(build)
     import benchmarks
 
-    if not args.no_parse and not args.only:
+    if not args.no_parse and not args.only and not args.group:
         print(f"parse: {benchmarks.parse(build)}", flush=True)
 
+    groups = args.group or ["micro", "ports", "agent"]
+    if "micro" in groups:
+        run_micro(quorvane, benchmarks, args)
+    if "ports" in groups:
+        run_group(quorvane, "programs (pyperformance ports)", benchmarks.PROGRAMS, args)
+    if "agent" in groups:
+        run_group(quorvane, "agent programs", benchmarks.AGENT_PROGRAMS, args)
+
+
+def run_micro(quorvane, benchmarks, args) -> None:
     print("-- micro-benchmarks", flush=True)
     micro = [compare(quorvane, name, source, args.repeat)
              for name, source in benchmarks.MICRO if args.only in name]
@@ -81,11 +94,15 @@ def main() -> None:
     if micro:
         print(f"{'micro geometric mean':28} {geometric_mean(micro):.2f}x", flush=True)
 
-    print("-- programs", flush=True)
+
+def run_group(quorvane, title: str, paths: list, args) -> None:
+    """Times every program of a group and prints the group's geometric mean and its worst."""
+    paths = [path for path in paths if args.only in path.stem]
+    if not paths:
+        return
+    print(f"-- {title}", flush=True)
     ratios, failed = [], 0
-    for path in benchmarks.PROGRAMS:
-        if args.only not in path.stem:
-            continue
+    for path in paths:
         ratio = compare(quorvane, path.stem, path.read_text(), args.repeat)
         if ratio is None:
             failed += 1

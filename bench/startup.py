@@ -7,6 +7,13 @@ import inprocess
 
 SOURCE = "x = 1"
 
+ASYNCIO = """
+import asyncio
+async def main():
+    return 1
+asyncio.run(main())
+"""
+
 
 def main() -> None:
     parser = argparse.ArgumentParser()
@@ -31,6 +38,21 @@ def main() -> None:
         f"reused {best['reused']:.2f} us, host compile+exec {best['host']:.2f} us "
         f"(new/host {best['new'] / best['host']:.2f}x; median of {args.calls}, "
         f"best of {args.rounds})",
+        flush=True,
+    )
+    # The first `import asyncio` of a new Interpreter, against the host's (its module is cached).
+    code = compile(ASYNCIO, "<bench>", "exec")
+    cases = {
+        "new": lambda: quorvane.Interpreter().execute(ASYNCIO),
+        "reused": lambda: reused.execute(ASYNCIO),
+        "host": lambda: exec(code, {}),
+    }
+    calls = max(args.calls // 100, 20)
+    best = inprocess.best_of(cases, args.rounds, lambda fn: inprocess.median_us(fn, calls))
+    print(
+        f"asyncio: new Interpreter + import asyncio + asyncio.run {best['new']:.1f} us, "
+        f"reused {best['reused']:.1f} us, host {best['host']:.1f} us "
+        f"(new/host {best['new'] / best['host']:.2f}x; median of {calls}, best of {args.rounds})",
         flush=True,
     )
 

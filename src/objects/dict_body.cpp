@@ -1,5 +1,7 @@
 #include "objects/dict_body.hpp"
 
+#include <algorithm>
+
 #include "objects/class_object.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
@@ -34,6 +36,7 @@ void rebuild(DictBody& d, std::size_t size) {
         }
         d.entries.resize(out);
     }
+    d.first = 0;
     d.index.assign(size, EMPTY);
     const std::size_t mask = size - 1;
     for (std::size_t pos = 0; pos < d.entries.size(); ++pos) {
@@ -93,6 +96,8 @@ restart:
                     if (d.mutations != before) goto restart;
                 }
                 if (same) return Slot{i, ix};
+                // Keys chosen to share a hash make each probe walk past all the others.
+                QV_TRY(charge_work(1));
             }
         }
         perturb >>= PERTURB_SHIFT;
@@ -106,6 +111,9 @@ void take_out(DictBody& d, const Slot& slot) {
     e.hash = DELETED_HASH;
     --d.used;
     ++d.mutations;
+    if (static_cast<std::size_t>(slot.entry) == d.first) {
+        while (d.first < d.entries.size() && d.entries[d.first].hash == DELETED_HASH) ++d.first;
+    }
 }
 
 } // namespace
@@ -244,6 +252,7 @@ std::optional<std::pair<Value, Value>> dict_pop_end(DictBody& d, bool last) {
         while (d.entries[pos - 1].hash == DELETED_HASH) --pos;
         --pos;
     } else {
+        pos = d.first;
         while (d.entries[pos].hash == DELETED_HASH) ++pos;
     }
     DictEntry& e = d.entries[pos];
@@ -261,6 +270,7 @@ std::optional<std::pair<Value, Value>> dict_pop_end(DictBody& d, bool last) {
     if (last) {
         // Trailing holes are dropped so that the entry array does not grow with pops.
         while (!d.entries.empty() && d.entries.back().hash == DELETED_HASH) d.entries.pop_back();
+        d.first = std::min(d.first, d.entries.size());
     }
     credit_object(&d, static_cast<std::uint64_t>(entry_cost(out.first, out.second)));
     if (d.attrs_of) [[unlikely]]
@@ -273,6 +283,7 @@ void dict_clear(DictBody& d) {
     d.entries.clear();
     d.index.clear();
     d.used = 0;
+    d.first = 0;
     ++d.mutations;
     std::uint64_t keep = DICT_BASE;
     if (d.type == ObjType::DefaultDict)

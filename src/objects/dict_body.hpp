@@ -30,7 +30,10 @@ struct DictBody : Object {
     std::vector<DictEntry> entries;  // insertion order, with holes where keys were removed
     std::vector<std::int32_t> index; // entry positions by hash; empty until the first insert
     std::size_t used = 0;            // live entries
-    std::uint64_t mutations = 0;     // bumped by every insertion, removal and rebuild
+    // No live entry lies before this position: walks from the front start here, so removing
+    // entries from the front (a FIFO, an lru eviction) never walks the holes it left.
+    std::size_t first = 0;
+    std::uint64_t mutations = 0; // bumped by every insertion, removal and rebuild
     // The instance whose vars() dict this is: each change here is made to its attributes too.
     InstanceObject* attrs_of = nullptr;
 
@@ -84,6 +87,7 @@ void dict_clear(DictBody& d);
 
 // Walks the live entries: `pos` starts at 0; false at the end.
 inline bool dict_next(const DictBody& d, std::size_t& pos, const DictEntry*& entry) {
+    if (pos < d.first) pos = d.first;
     while (pos < d.entries.size()) {
         const DictEntry& e = d.entries[pos++];
         if (e.hash != DELETED_HASH) {

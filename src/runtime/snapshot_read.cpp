@@ -1603,8 +1603,11 @@ Result<Value> ValueReader::payload(std::string_view name) {
             },
             seen));
         const bool with_default = mode == static_cast<std::uint64_t>(AsyncStepMode::Default);
-        if (mode > static_cast<std::uint64_t>(AsyncStepMode::Default) ||
-            (with_default ? st->args.size() != 1 : !st->generator.is(Kind::AsyncGenerator)))
+        const bool wrapper = mode == static_cast<std::uint64_t>(AsyncStepMode::Wrapper);
+        if (mode > static_cast<std::uint64_t>(AsyncStepMode::Wrapper) ||
+            (with_default ? st->args.size() != 1
+             : wrapper    ? !st->generator.is(Kind::Coroutine) || !st->args.empty()
+                          : !st->generator.is(Kind::AsyncGenerator)))
             return read_error("invalid value: an async generator step of no generator");
         st->mode = static_cast<AsyncStepMode>(mode);
         st->state = AsyncStepState::Closed;

@@ -28,6 +28,8 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
     auto task = std::make_shared<ParallelTask>();
     task->budget = budget;
     auto prepared = definition.handler->prepare(std::move(arguments));
+    if (!prepared && prepared.error().run_failure)
+        return std::unexpected(std::move(*prepared.error().run_failure));
     if (!prepared) {
         task->failure = std::move(prepared.error());
         task->done = true;
@@ -36,7 +38,8 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
     task->call = std::move(*prepared);
     // The call's own budget starts when it gets its permit; the wait for the permit is bounded
     // by the run itself.
-    auto job = [task, cancelled = run.cancelled, limit = run_wait_limit(run)] {
+    auto job = [task, cancelled = run.cancelled, limit = run_wait_limit(run),
+                held_total = run.held_bytes] {
         CallEnd end;
         if (cancelled && cancelled->load()) {
             end = CallEnd::Cancelled;
@@ -46,6 +49,11 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
             end = run_within(*task->call, task->budget, cancelled.get());
         }
         std::lock_guard lock(task->mutex);
+        if (end == CallEnd::Done) {
+            task->held = task->call->held_bytes();
+            task->held_total = held_total;
+            *held_total += task->held;
+        }
         task->end = end;
         task->done = true;
         task->finished.notify_all();
@@ -213,6 +221,8 @@ Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinitio
     if (budget && is_zero(*budget))
         return std::unexpected(call_end_error(name, CallEnd::NoBudget, budget));
     auto prepared = definition.handler->prepare(std::move(arguments));
+    if (!prepared && prepared.error().run_failure)
+        return std::unexpected(std::move(*prepared.error().run_failure));
     if (!prepared) return std::unexpected(tool_failure(name, std::move(prepared.error().message)));
     if (budget || run.cancelled) return call_within_budget(run, name, std::move(*prepared), budget);
     const CallEnd end = run_within(**prepared, budget, run.cancelled.get());

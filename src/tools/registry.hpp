@@ -24,6 +24,9 @@ namespace quorvane::tools {
 // A tool's failure, in the tool's own words.
 struct ToolError {
     std::string message;
+    // A failure of the run itself while the call was prepared (its arguments passed the run's
+    // limits as they were converted): the run ends with it instead of a tool error.
+    std::optional<EvalError> run_failure = std::nullopt;
 };
 
 // The arguments of one call by name: positional ones as "arg0", "arg1", ..., then keywords.
@@ -42,6 +45,8 @@ public:
     // After `run` gave Done, on the run's thread with the run's heap current: the answer as new
     // values. Fails only with a failure of the run itself (the memory limit).
     virtual Result<ToolAnswer> finish() = 0;
+    // After `run` gave Done: about how many bytes the answer holds until `finish` takes it.
+    virtual std::uint64_t held_bytes() const { return 0; }
 };
 
 // A host tool. May be used from any thread, also concurrently.
