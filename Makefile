@@ -69,11 +69,13 @@ fuzz: build
 	$(PYTHON) -m pip install -q hypothesmith
 	$(PYTHON) scripts/fuzz.py --minutes $(FUZZ_MINUTES) --out build/fuzz --host-python $(ORACLE_PYTHON)
 
-# The outputs of CPython 3.11 that the tests compare with: `make oracle` rewrites them all,
-# `make oracle CASES="tests/conformance/cases/AREA/NAME.py ..."` those of the cases named.
+# The outputs of CPython 3.11 that the tests compare with: `make oracle` rewrites them all (the
+# module sweep's among them), `make oracle CASES="tests/conformance/cases/AREA/NAME.py ..."`
+# those of the cases named.
 ORACLE_PYTHON ?= $(shell command -v python3.11 || echo python3)
 oracle:
 	$(ORACLE_PYTHON) scripts/oracle.py $(CASES)
+	$(if $(CASES),,$(ORACLE_PYTHON) scripts/module_sweep.py)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp' '*.h')
