@@ -240,6 +240,8 @@ def run_host(path):
 # the pair of lines (CPython's, the sandbox's) gives the reason.
 REASONS = [
     (lambda m, want, got: m == "asyncio", "asyncio's argument errors and reprs: left to the asyncio change"),
+    (lambda m, want, got: "get_cache_token() OK" in want,
+     "the token counts ABC registrations, and CPython's start-up makes its own"),
     (lambda m, want, got: "<locals>" in want + got,
      "library helpers keep the <locals> of the function that defines them in their names"),
     (lambda m, want, got: True, "not mended yet"),

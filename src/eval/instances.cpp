@@ -93,6 +93,23 @@ Result<void> check_abstract(const ClassObject& c) {
                                    c.name, c.abstract_methods.size() == 1 ? "" : "s", names));
 }
 
+// Arguments are refused unless the class overrides __init__ (which takes them) and not
+// __new__ (which passed them on here), as CPython's object.__new__ refuses them.
+Result<void> refuse_object_arguments(const Value& cls, const Args& args) {
+    if (args.positional.empty() && args.keywords.empty()) return {};
+    if (lookup_in_mro(cls, SYM___new__))
+        return value::raise_error(
+            Exc::TypeError,
+            "object.__new__() takes exactly one argument (the type to instantiate)");
+    // `__init__ = object.__init__` in a class body overrides nothing.
+    const Value* init = lookup_in_mro(cls, SYM___init__);
+    if (!init || (is_unbound_builtin_method(*init) &&
+                  init->as<value::BoundMethodObject>()->receiver.is(Kind::BuiltinName)))
+        return value::raise_error(Exc::TypeError,
+                                  fill("{}() takes no arguments", class_of(cls).name));
+    return {};
+}
+
 // object.__new__ and type.__new__: a fresh instance (or exception, or class) of `cls`.
 Result<Value> default_new(const Value& cls, const Args& args) {
     const ClassObject& c = class_of(cls);
@@ -122,19 +139,7 @@ Result<Value> default_new(const Value& cls, const Args& args) {
     if (c.enum_kind) return value::make_enum_member(cls, "", Value(), *c.enum_kind);
     if (!c.body_type.is_none()) return new_with_body(cls, args);
     if (!c.builtin_base.empty()) return construct_exception(cls, args.positional);
-    // Arguments are refused unless the class overrides __init__ (which takes them) and not
-    // __new__ (which passed them on here), as CPython's object.__new__ refuses them.
-    if (!args.positional.empty() || !args.keywords.empty()) {
-        if (lookup_in_mro(cls, SYM___new__))
-            return value::raise_error(
-                Exc::TypeError,
-                "object.__new__() takes exactly one argument (the type to instantiate)");
-        // `__init__ = object.__init__` in a class body overrides nothing.
-        const Value* init = lookup_in_mro(cls, SYM___init__);
-        if (!init || (is_unbound_builtin_method(*init) &&
-                      init->as<value::BoundMethodObject>()->receiver.is(Kind::BuiltinName)))
-            return value::raise_error(Exc::TypeError, fill("{}() takes no arguments", c.name));
-    }
+    QV_TRY(refuse_object_arguments(cls, args));
     return value::make_instance(cls);
 }
 
@@ -218,6 +223,10 @@ Result<Value> type_call(const Value& cls, const Args& args) {
         const Value result = QV_TRY(call_with_first(*init, self, args));
         return plain_init_returned(cls, std::move(self), result);
     }
+    // object.__new__ refuses arguments it has no use for before it looks for abstract methods.
+    if (!c.abstract_methods.empty() && c.body_type.is_none() && c.builtin_base.empty() &&
+        !c.enum_kind && !is_metaclass(cls))
+        QV_TRY(refuse_object_arguments(cls, args));
     QV_TRY(check_abstract(c));
     // A protocol class itself has no instances, as typing's protocols refuse them.
     if (const Value* protocol = c.dict.find(SYM__is_protocol);
