@@ -2,6 +2,7 @@
 // __new__, __init__); the builtin methods of object and type reached by name; the text hooks
 // of user-class values.
 #include <algorithm>
+#include <array>
 
 #include "eval/api/signature.hpp"
 #include "eval/base_methods.hpp"
@@ -93,6 +94,40 @@ Result<void> check_abstract(const ClassObject& c) {
                                    c.name, c.abstract_methods.size() == 1 ? "" : "s", names));
 }
 
+// A metaclass called with other than three positional arguments: the error of the __new__ it
+// runs (ABCMeta's and EnumType's are Python functions of three parameters), else type's.
+EvalError metaclass_arity_error(const Value& cls, const Args& args) {
+    std::string_view owner = "type";
+    std::array<std::string_view, 3> params = {"name", "bases", "namespace"};
+    auto derives = [&](std::string_view dotted) {
+        if (is_module_class(cls, dotted)) return true;
+        const auto& rest = class_of(cls).mro_rest;
+        return std::any_of(rest.begin(), rest.end(),
+                           [&](const Value& k) { return is_module_class(k, dotted); });
+    };
+    if (derives("abc.ABCMeta")) {
+        owner = "ABCMeta";
+    } else if (derives("enum.EnumType")) {
+        owner = "EnumType";
+        params = {"cls", "bases", "classdict"};
+    }
+    const std::size_t n = args.positional.size();
+    if (owner == "type")
+        return value::raise_new(Exc::TypeError, "type.__new__() takes exactly 3 arguments");
+    if (n > 3)
+        return value::raise_new(
+            Exc::TypeError,
+            fill("{}.__new__() takes 4 positional arguments but {} were given", owner, n + 1));
+    std::string missing;
+    for (std::size_t i = n; i < 3; ++i) {
+        if (i > n) missing += 3 - n == 2 ? " and " : i == 2 ? ", and " : ", ";
+        missing += fill("'{}'", params[i]);
+    }
+    return value::raise_new(Exc::TypeError,
+                            fill("{}.__new__() missing {} required positional argument{}: {}",
+                                 owner, 3 - n, 3 - n == 1 ? "" : "s", missing));
+}
+
 // Arguments are refused unless the class overrides __init__ (which takes them) and not
 // __new__ (which passed them on here), as CPython's object.__new__ refuses them.
 Result<void> refuse_object_arguments(const Value& cls, const Args& args) {
@@ -114,8 +149,7 @@ Result<void> refuse_object_arguments(const Value& cls, const Args& args) {
 Result<Value> default_new(const Value& cls, const Args& args) {
     const ClassObject& c = class_of(cls);
     if (is_metaclass(cls)) {
-        if (args.positional.size() != 3)
-            return value::raise_error(Exc::TypeError, "type.__new__() takes exactly 3 arguments");
+        if (args.positional.size() != 3) return fail(metaclass_arity_error(cls, args));
         const Value& name = args.positional[0];
         const Value& bases = args.positional[1];
         const Value& ns = args.positional[2];
