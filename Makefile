@@ -75,11 +75,13 @@ asan-slice: asan-build
 	$(SANITIZED_PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x \
 	  tests/test_adversarial.py tests/test_fuzz_slice.py
 
-# The outputs of CPython 3.11 that the tests compare with: `make oracle` rewrites them all,
-# `make oracle CASES="tests/conformance/cases/AREA/NAME.py ..."` those of the cases named.
+# The outputs of CPython 3.11 that the tests compare with: `make oracle` rewrites them all (the
+# module sweep's among them), `make oracle CASES="tests/conformance/cases/AREA/NAME.py ..."`
+# those of the cases named.
 ORACLE_PYTHON ?= $(shell command -v python3.11 || echo python3)
 oracle:
 	$(ORACLE_PYTHON) scripts/oracle.py $(CASES)
+	$(if $(CASES),,$(ORACLE_PYTHON) scripts/module_sweep.py)
 
 # Differential fuzzing against CPython 3.11 for FUZZ_MINUTES; findings go to build/fuzz.
 # FUZZ_SOURCE=chains runs the deep wrapper chains instead (scripts/hostile_chains.py).
