@@ -7,8 +7,11 @@ Programs come from two sources: a generator of expression and statement programs
 builtin kinds, Decimal and Fraction (seeded, reproducible) and hypothesmith's grammar-based
 programs.
 
+With `--source chains`, the programs are hostile_chains.py's deep wrapper chains instead, each
+judged on its own (crash, hang, time overrun, unusable interpreter), with no host to compare.
+
 Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
-               [--source gen|hypothesmith|both|dags] [--out DIR] [--host-python PYTHON3.11]
+               [--source gen|hypothesmith|both|chains|dags] [--out DIR] [--host-python PYTHON3.11]
 """
 
 import argparse
@@ -367,7 +370,8 @@ def main():
     ap.add_argument("--minutes", type=float, default=60)
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
-    ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "dags"], default="both")
+    ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags"],
+                    default="both")
     ap.add_argument("--out", default="build/fuzz")
     ap.add_argument("--host-python", default=None,
                     help="the CPython 3.11 to compare with (default: this one, or python3.11)")
@@ -397,15 +401,21 @@ def main():
 
     deadline = time.time() + args.minutes * 60
     start = time.time()
-    # The dags source spends half its time on hostile host values.
-    halfway = (start + deadline) / 2 if args.source == "dags" else deadline
-    tried, findings = fuzz(programs(), sandbox_prelude(args.build), Worker(HOST_WORKER, host_python),
-                           pathlib.Path(args.out), halfway, log=lambda s: print(s, flush=True))
-    if args.source == "dags":
-        batches, found = hostile_dags.check_host_values(sandbox_prelude(args.build), deadline,
-                                                        args.seed, log=lambda s: print(s, flush=True))
-        print(f"{batches} batches of hostile host values")
-        findings += found
+    if args.source == "chains":
+        import hostile_chains
+        tried, findings = hostile_chains.fuzz(sandbox_prelude(args.build), args.seed, deadline,
+                                              args.count, pathlib.Path(args.out),
+                                              log=lambda s: print(s, flush=True))
+    else:
+        # The dags source spends half its time on hostile host values.
+        halfway = (start + deadline) / 2 if args.source == "dags" else deadline
+        tried, findings = fuzz(programs(), sandbox_prelude(args.build), Worker(HOST_WORKER, host_python),
+                               pathlib.Path(args.out), halfway, log=lambda s: print(s, flush=True))
+        if args.source == "dags":
+            batches, found = hostile_dags.check_host_values(sandbox_prelude(args.build), deadline,
+                                                            args.seed, log=lambda s: print(s, flush=True))
+            print(f"{batches} batches of hostile host values")
+            findings += found
     kinds = {}
     for kind, _, _ in findings:
         kinds[kind] = kinds.get(kind, 0) + 1
