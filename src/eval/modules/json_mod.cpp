@@ -218,7 +218,7 @@ private:
         out += '[';
         if (o_.indent) newline(out, depth + 1);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            QV_TRY(value::charge_text_step(out.size()));
+            QV_TRY(value::charge_text_step(heap_, out.size()));
             if (i) out += between;
             if (!inline_item(items[i])) ++pieces_;
             QV_TRY(write(out, items[i], depth + 1));
@@ -265,7 +265,7 @@ private:
         pieces_ += o_.indent ? 2 : 1;
         bool first = true;
         for (const auto& [k, v] : entries) {
-            QV_TRY(value::charge_text_step(out.size()));
+            QV_TRY(value::charge_text_step(heap_, out.size()));
             const auto text = QV_TRY(key_text(k));
             if (!text) continue;
             if (!first) {
@@ -340,6 +340,7 @@ private:
     }
 
     const WriteOptions& o_;
+    const value::Heap* heap_ = value::current_heap();
     std::unordered_set<const value::Object*> active_;
     // The pieces CPython's encoder would have made so far, and the first that is not a str
     // (its place and type name).
