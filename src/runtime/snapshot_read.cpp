@@ -287,6 +287,8 @@ Result<Value> ValueReader::bigint() {
         mpz_import(z.z, digits.size(), -1, sizeof(std::uint32_t), 0, 0, digits.data());
     if (sign < 0) mpz_neg(z.z, z.z);
     if (sign == 0) mpz_set_ui(z.z, 0);
+    if (mpz_sgn(z.z) != 0 && mpz_sizeinbase(z.z, 2) > state::current().limits.max_int_bits)
+        return read_error("big integer exceeds max_int_bits");
     return value::int_from_mpz(z.z);
 }
 
