@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host_text.hpp"
@@ -21,6 +22,7 @@
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "tools/registry.hpp"
 #include "types/memoryview.hpp"
 
 namespace quorvane::binding {
@@ -470,6 +472,8 @@ Inbound py_to_value(PyObject* object) {
 
 namespace {
 
+PyObject* fresh_to_py(const Value& v);
+
 PyObject* unsupported_outbound(const Value& v) {
     raise_text(PyExc_TypeError,
                fill("quorvane: cannot convert sandbox value of type '{}' to a Python object; it "
@@ -614,7 +618,66 @@ PyObject* bytes_to_py(std::string_view bytes) {
 
 } // namespace
 
-PyObject* value_to_py(const Value& v) {
+namespace {
+
+// One conversion out of the sandbox. Each sandbox object becomes one host object however often
+// the value holds it, so shared substructure is copied once and the host copies never outgrow
+// the sandbox's own account. Within a run, every object converted is charged as operations of
+// the run (one per element), so a large conversion meets the time limit and cancellation.
+class Outbound {
+public:
+    explicit Outbound(std::optional<EvalError>* run_limit)
+        : run_limit_(run_limit), saved_(current) {
+        current = this;
+    }
+    ~Outbound() {
+        current = saved_;
+        for (auto& [object, made] : made_) Py_DECREF(made);
+    }
+    Outbound(const Outbound&) = delete;
+    Outbound& operator=(const Outbound&) = delete;
+
+    static thread_local Outbound* current;
+
+    PyObject* convert(const Value& v) {
+        // A dict view shares its dict's object: it is made afresh each time.
+        if (!v.is_object() || v.is(Kind::DictView)) return fresh_to_py(v);
+        const value::Object* o = v.object();
+        if (auto it = made_.find(o); it != made_.end()) return Py_NewRef(it->second);
+        if (run_limit_) {
+            if (Result<void> charged = value::charge_work(1 + element_count(v)); !charged) {
+                *run_limit_ = std::move(charged).error();
+                PyErr_SetString(PyExc_MemoryError, "the conversion passed the run's limits");
+                return nullptr;
+            }
+        }
+        PyObject* made = fresh_to_py(v);
+        if (made) made_.emplace(o, Py_NewRef(made));
+        return made;
+    }
+
+private:
+    static std::size_t element_count(const Value& v) {
+        switch (v.kind()) {
+        case Kind::List:
+        case Kind::Array: return value::list_body(v)->items.size();
+        case Kind::Tuple: return value::tuple_items(v).size();
+        case Kind::Dict:
+        case Kind::OrderedDict: return value::dict_body(v)->size();
+        case Kind::Set:
+        case Kind::Frozenset: return value::set_body(v)->table.size();
+        default: return 0;
+        }
+    }
+
+    std::optional<EvalError>* run_limit_;
+    Outbound* saved_;
+    std::unordered_map<const value::Object*, PyObject*> made_; // each holds a reference
+};
+
+thread_local Outbound* Outbound::current = nullptr;
+
+PyObject* fresh_to_py(const Value& v) {
     NestingLevel level;
     if (!level.ok()) return nullptr;
     switch (v.kind()) {
@@ -729,6 +792,26 @@ PyObject* value_to_py(const Value& v) {
     }
     default: return unsupported_outbound(v);
     }
+}
+
+} // namespace
+
+PyObject* value_to_py(const Value& v, std::optional<EvalError>* run_limit) {
+    if (Outbound::current) return Outbound::current->convert(v);
+    Outbound conversion(run_limit);
+    return conversion.convert(v);
+}
+
+PyObject* arguments_to_py(const tools::ToolArguments& args, std::optional<EvalError>* run_limit) {
+    Outbound conversion(run_limit);
+    Owned kwargs(PyDict_New());
+    if (!kwargs) return nullptr;
+    for (const auto& [name, v] : args) {
+        Owned key(new_str(name));
+        Owned value(key ? conversion.convert(v) : nullptr);
+        if (!value || PyDict_SetItem(kwargs.p, key.p, value.p) < 0) return nullptr;
+    }
+    return kwargs.release();
 }
 
 namespace {

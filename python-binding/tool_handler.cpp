@@ -324,15 +324,13 @@ public:
     prepare(tools::ToolArguments args) override {
         Gil gil;
         if (!gil.held()) return std::unexpected(tools::ToolError{std::string(HOST_EXITING)});
-        Owned kwargs(PyDict_New());
-        if (!kwargs) return std::unexpected(tools::ToolError{tool_error_text()});
-        for (const auto& [name, v] : args) {
-            Owned key(new_str(name));
-            Owned value(key ? value_to_py(v) : nullptr);
-            if (!value || PyDict_SetItem(kwargs.p, key.p, value.p) < 0) {
-                return std::unexpected(tools::ToolError{tool_error_text()});
-            }
+        std::optional<EvalError> run_failure;
+        Owned kwargs(arguments_to_py(args, &run_failure));
+        if (run_failure) {
+            PyErr_Clear();
+            return std::unexpected(tools::ToolError{"", std::move(run_failure)});
         }
+        if (!kwargs) return std::unexpected(tools::ToolError{tool_error_text()});
         return std::make_unique<PyToolCall>(func_, kwargs.release(), source_);
     }
 

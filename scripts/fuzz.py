@@ -1,13 +1,17 @@
-"""Differential fuzzer: random programs run in the host CPython and in the sandbox, each side in
+"""Differential fuzzer: random programs run in CPython 3.11 and in the sandbox, each side in
 a worker process of its own, and every crash, hang past the limits or difference in output is
-reported with a minimised program.
+reported with a minimised program. The sandbox speaks Python 3.11, so the reference is a
+CPython 3.11: the running one, or the one `--host-python` names.
 
 Programs come from two sources: a generator of expression and statement programs over the
 builtin kinds, Decimal and Fraction (seeded, reproducible) and hypothesmith's grammar-based
 programs.
 
-Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N] [--source gen|hypothesmith|both]
-               [--out DIR]
+With `--source chains`, the programs are hostile_chains.py's deep wrapper chains instead, each
+judged on its own (crash, hang, time overrun, unusable interpreter), with no host to compare.
+
+Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
+               [--source gen|hypothesmith|both|chains] [--out DIR] [--host-python PYTHON3.11]
 """
 
 import argparse
@@ -17,6 +21,7 @@ import pathlib
 import random
 import re
 import select
+import shutil
 import subprocess
 import sys
 import time
@@ -199,13 +204,14 @@ class Worker:
     """A persistent process answering one JSON line per program; restarted after a crash or
     a hang."""
 
-    def __init__(self, script):
+    def __init__(self, script, python=sys.executable):
         self.script = script
+        self.python = python
         self.proc = None
 
     def start(self):
         env = dict(os.environ, PYTHONHASHSEED="0")
-        self.proc = subprocess.Popen([sys.executable, "-c", self.script], stdin=subprocess.PIPE,
+        self.proc = subprocess.Popen([self.python, "-c", self.script], stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                      env=env)
 
@@ -237,13 +243,44 @@ class Worker:
             return "crash", f"exit {code}\n{err}"
         return "ok", json.loads(line)
 
+    def is_stable(self, src, first, runs=3):
+        """Whether fresh processes, each with its own address layout, print what `first`
+        holds."""
+        for _ in range(runs):
+            fresh = Worker(self.script, self.python)
+            try:
+                status, again = fresh.run(src, HOST_TIMEOUT)
+            finally:
+                fresh.stop()
+            if status != "ok" or again != first:
+                return False
+        return True
+
+
+class Recorded:
+    """The host side answered from stored replies of CPython 3.11 (program -> reply); it
+    cannot judge any other program."""
+
+    def __init__(self, replies):
+        self.replies = replies
+
+    def run(self, src, timeout):
+        return ("ok", self.replies[src]) if src in self.replies else ("unknown", None)
+
+    def is_stable(self, src, first):
+        return True
+
+    def stop(self):
+        pass
+
 
 # Default reprs show addresses ("<enumerate object at 0x...>"), which differ between the two.
 ADDRESS = re.compile(r" (at|@) 0x[0-9a-f]+")
 
 
 def verdict(host, sandbox, src):
-    """None when the sandbox behaved, else (kind, detail)."""
+    """None when the sandbox behaved, else (kind, detail). With no host, only crashes, hangs
+    and an unusable interpreter count."""
     status, reply = sandbox.run(src, LIMITS["max_execution_time"] + HANG_MARGIN)
     if status != "ok":
         return status, reply
@@ -251,6 +288,8 @@ def verdict(host, sandbox, src):
         return "unusable", reply
     if reply["kind"] not in (None, "PythonException"):
         return None  # a limit, refusal or unsupported feature: sandbox behaviour of its own
+    if host is None:
+        return None
     hstatus, hreply = host.run(src, HOST_TIMEOUT)
     if hstatus != "ok" or hreply["error"] in ("MemoryError", "RecursionError"):
         return None  # the host cannot judge this one
@@ -262,23 +301,9 @@ def verdict(host, sandbox, src):
     sandbox_out = ADDRESS.sub(" at 0x", reply["stdout"])
     if (host_out, hreply["error"]) == (sandbox_out, reply["error"]):
         return None
-    if not host_is_stable(src, hreply):
+    if not host.is_stable(src, hreply):
         return None  # the output depends on addresses (split reprs, sets ordered by id)
     return "differs", {"host": hreply, "sandbox": reply}
-
-
-def host_is_stable(src, first, runs=3):
-    """Whether fresh host processes, each with its own address layout, print what `first`
-    holds."""
-    for _ in range(runs):
-        fresh = Worker(HOST_WORKER)
-        try:
-            status, again = fresh.run(src, HOST_TIMEOUT)
-        finally:
-            fresh.stop()
-        if status != "ok" or again != first:
-            return False
-    return True
 
 
 def minimise(host, sandbox, src, kind):
@@ -300,10 +325,10 @@ def minimise(host, sandbox, src, kind):
     return "".join(blocks)
 
 
-def fuzz(programs, prelude, out_dir=None, deadline=None, log=print):
-    """Runs `programs` (the sandbox worker starts with `prelude`); the number tried and the
-    findings as (kind, minimised program, detail)."""
-    host = Worker(HOST_WORKER)
+def fuzz(programs, prelude, host, out_dir=None, deadline=None, log=print):
+    """Runs `programs` (the sandbox worker starts with `prelude`) and compares with `host` (a
+    Worker of HOST_WORKER, a Recorded, or None); the number tried and the findings as (kind,
+    minimised program, detail)."""
     sandbox = Worker(SANDBOX_WORKER.format(prelude=prelude, limits=LIMITS))
     findings = []
     tried = 0
@@ -324,7 +349,8 @@ def fuzz(programs, prelude, out_dir=None, deadline=None, log=print):
                 (out_dir / f"{v[0]}-{len(findings):04d}.py").write_text(
                     f"# {v[0]}: {json.dumps(v[1])[:1500]}\n{small}")
     finally:
-        host.stop()
+        if host:
+            host.stop()
         sandbox.stop()
     return tried, findings
 
@@ -344,9 +370,18 @@ def main():
     ap.add_argument("--minutes", type=float, default=60)
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
-    ap.add_argument("--source", choices=["gen", "hypothesmith", "both"], default="both")
+    ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains"], default="both")
     ap.add_argument("--out", default="build/fuzz")
+    ap.add_argument("--host-python", default=None,
+                    help="the CPython 3.11 to compare with (default: this one, or python3.11)")
     args = ap.parse_args()
+    host_python = args.host_python or (
+        sys.executable if sys.version_info[:2] == (3, 11) else shutil.which("python3.11"))
+    if not host_python or subprocess.run(
+            [host_python, "-c", "import sys; sys.exit(sys.version_info[:2] != (3, 11))"]).returncode:
+        print("fuzz.py: the differential fuzz compares with CPython 3.11, the language the "
+              "sandbox speaks; name one with --host-python /path/to/python3.11", file=sys.stderr)
+        return 2
 
     def programs():
         gen = generated(args.seed)
@@ -361,8 +396,15 @@ def main():
 
     deadline = time.time() + args.minutes * 60
     start = time.time()
-    tried, findings = fuzz(programs(), sandbox_prelude(args.build), pathlib.Path(args.out), deadline,
-                           log=lambda s: print(s, flush=True))
+    if args.source == "chains":
+        import hostile_chains
+        tried, findings = hostile_chains.fuzz(sandbox_prelude(args.build), args.seed, deadline,
+                                              args.count, pathlib.Path(args.out),
+                                              log=lambda s: print(s, flush=True))
+    else:
+        tried, findings = fuzz(programs(), sandbox_prelude(args.build),
+                               Worker(HOST_WORKER, host_python), pathlib.Path(args.out), deadline,
+                               log=lambda s: print(s, flush=True))
     kinds = {}
     for kind, _, _ in findings:
         kinds[kind] = kinds.get(kind, 0) + 1

@@ -2,6 +2,7 @@
 
 import os
 import pathlib
+import sys
 
 import pytest
 
@@ -14,6 +15,14 @@ def run(code, **limits):
     """Runs `code` in a new Interpreter, with a Config of `limits` when any are given."""
     config = quorvane.Config(**limits) if limits else None
     return quorvane.Interpreter(config=config).execute(code)
+
+
+def unknown_keyword(function, name):
+    """The host argument parser's text for a keyword `function` does not take: CPython 3.13
+    words it differently from 3.11 and 3.12."""
+    if sys.version_info >= (3, 13):
+        return f"{function}() got an unexpected keyword argument '{name}'"
+    return f"'{name}' is an invalid keyword argument for {function}()"
 
 
 def build_tool(name):

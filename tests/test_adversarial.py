@@ -125,3 +125,104 @@ def test_adversarial_input_ends_cleanly(name, setup, source, config, expected):
     # No case may run much past its time limit (at most 2 s) or, without one, take long.
     assert elapsed < 4
     assert again == "42\n"
+
+
+# Chains of 30,000 builtin wrappers, each wrapping the one before: every call or step through a
+# wrapper is a call level on growable stack, so the chain ends in RecursionError at the default
+# limit and gives CPython's result under a raised one. Native loops whose length the script
+# picks (colliding hashes, many bases, many named groups) meet the time limit.
+# (name, setup, step, use, result under the raised limit)
+CHAINS = [
+    ("map", "x = [1]", "x = map(abs, x)", "print(list(x))", "[1]\n"),
+    ("filter", "x = [1]", "x = filter(None, x)", "print(list(x))", "[1]\n"),
+    ("zip", "x = [1]", "x = zip(x)", "print(len(list(x)))", "1\n"),
+    ("enumerate", "x = [1]", "x = enumerate(x)", "print(len(list(x)))", "1\n"),
+    ("cycle", "import itertools\nx = [1]", "x = itertools.cycle(x)", "print(next(x))", "1\n"),
+    ("callable iterator", "x = lambda: 0", "x = iter(x, 1).__next__", "print(x())", "0\n"),
+    ("staticmethod", "x = abs", "x = staticmethod(x)", "print(x(-1))", "1\n"),
+    ("staticmethod repr", "x = abs", "x = staticmethod(x)", "print(repr(x)[:15])",
+     "<staticmethod(<\n"),
+    ("singledispatch", "import functools\nx = abs", "x = functools.singledispatch(x)",
+     "print(x(-1))", "1\n"),
+    ("lru_cache", "import functools\nx = abs", "x = functools.lru_cache(x)", "print(x(-1))",
+     "1\n"),
+    ("__call__ of a staticmethod", "x = abs",
+     "x = type('W', (), {'__call__': staticmethod(x)})()", "print(x(-1))", "1\n"),
+    ("min key", "import functools\nx = len\nL = []\nL.append(L)",
+     "x = functools.partial(min, key=x)", "print(x(L) is L)", "True\n"),
+]
+DEFAULT_DEPTH = "RecursionError: maximum recursion depth exceeded"
+CHAIN_CASES = [
+    case
+    for name, setup, step, use, result in CHAINS
+    for case in (
+        (f"{name} chain", setup, step, use, {}, DEFAULT_DEPTH),
+        (f"{name} chain under a raised limit", setup, step, use,
+         {"max_recursion_depth": 1_000_000}, result),
+    )
+] + [
+    ("caught in the sandbox", "x = [1]", "x = map(abs, x)",
+     "try:\n    list(x)\nexcept RecursionError as e:\n    print(e)", {},
+     "maximum recursion depth exceeded while calling a Python object\n"),
+]
+COLLIDING = "M = 2**61 - 1\nxs = [i * M for i in range(20000)]\n"
+NATIVE_LOOPS = [
+    ("set of colliding ints", COLLIDING + "s = set(xs)"),
+    ("dict of colliding ints", COLLIDING + "d = dict.fromkeys(xs)"),
+    ("frozenset of colliding ints", COLLIDING + "s = frozenset(xs)"),
+    ("membership among colliding ints",
+     COLLIDING + "s = set(xs[:3000])\nn = sum((-v) in s for v in xs)"),
+    ("MRO of 3000 bases", "class A: pass\nC = type('C', tuple(type(f'B{i}', (A,), {}) "
+     "for i in range(3000)), {})"),
+]
+LONG_RUN = {"max_execution_time": 1, "max_operations": 10**12}
+
+
+@pytest.mark.parametrize("name, setup, step, use, config, expected", CHAIN_CASES,
+                         ids=[c[0] for c in CHAIN_CASES])
+def test_wrapper_chain_ends_cleanly(name, setup, step, use, config, expected):
+    source = f"{setup}\nfor _ in range(30000):\n    {step}\n{use}"
+    if SANITIZED:
+        config = {**config, "max_memory_bytes": 2**32}
+    proc = run_host_program(PROGRAM.format(setup="TOOLS, VARIABLES = None, None",
+                                           source=source, config=config))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome.startswith(expected), outcome
+    assert elapsed < 4
+    assert again == "42\n"
+
+
+@pytest.mark.parametrize("name, source", NATIVE_LOOPS, ids=[c[0] for c in NATIVE_LOOPS])
+def test_native_loop_meets_the_limits(name, source):
+    for config, expected in ((LONG_RUN, "LimitExceeded: execution time exceeded 1s"),
+                             ({}, "LimitExceeded: exceeded maximum of 10000000 operations")):
+        proc = run_host_program(PROGRAM.format(setup="TOOLS, VARIABLES = None, None",
+                                               source=source, config=config))
+        assert proc.returncode == 0, proc.stderr[-2000:]
+        outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+        assert outcome.startswith(expected), outcome
+        assert elapsed < 3
+        assert again == "42\n"
+
+
+# Substring searches whose pattern nearly matches everywhere run in time linear in the text.
+LONG_PATTERNS = [
+    ("str", "a = 'a' * 10**7 + 'b'\np = 'a' * 10**5 + 'b'\n"
+     "print(a.count(p), a.find(p), a.rfind('b' + 'a' * 10**5), p[1:] in a)",
+     "1 9900000 -1 True\n"),
+    ("bytes", "a = b'a' * 10**7\np = b'a' * 10**5 + b'b'\n"
+     "print(a.find(p), a.rfind(b'b' + p), len(a.split(p)), len(a.replace(p, b'')))",
+     "-1 -1 1 10000000\n"),
+]
+
+
+@pytest.mark.parametrize("name, source, expected", LONG_PATTERNS,
+                         ids=[c[0] for c in LONG_PATTERNS])
+def test_long_pattern_search_is_linear(name, source, expected):
+    proc = run_host_program(PROGRAM.format(setup="TOOLS, VARIABLES = None, None",
+                                           source=source, config={"max_execution_time": 2}))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome == expected
+    assert again == "42\n"

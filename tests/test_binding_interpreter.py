@@ -2,6 +2,7 @@ import gc
 
 import pytest
 
+from conftest import unknown_keyword
 from quorvane import Config, Interpreter, Tool
 
 BLOCKED = ["os", "dir", "sys", "eval", "exec", "open", "file", "locals", "shutil", "compile",
@@ -38,7 +39,7 @@ def test_interpreter_accepts(kwargs):
     "args, kwargs, error, message",
     [
         ((1,), {}, TypeError, "Interpreter() takes no positional arguments"),
-        ((), {"limits": None}, TypeError, "'limits' is an invalid keyword argument for Interpreter()"),
+        ((), {"limits": None}, TypeError, unknown_keyword("Interpreter", "limits")),
         ((), {"tools": [fetch]}, TypeError,
          "Interpreter() argument 'tools' must be dict or None, not list"),
         ((), {"tools": type.__dict__}, TypeError,

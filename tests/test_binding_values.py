@@ -3,6 +3,7 @@ from fractions import Fraction
 
 import pytest
 
+from conftest import unknown_keyword
 from quorvane import Config, Tool
 
 LIMITS = {
@@ -100,7 +101,7 @@ TIME_MESSAGE = "max_execution_time must be a non-negative, finite number of seco
         ({"max_execution_time": math.inf}, ValueError, TIME_MESSAGE),
         ({"max_execution_time": -math.inf}, ValueError, TIME_MESSAGE),
         ({"max_concurrent_tools": 0}, ValueError, "max_concurrent_tools must be at least 1"),
-        ({"bogus": 1}, TypeError, "'bogus' is an invalid keyword argument for Config()"),
+        ({"bogus": 1}, TypeError, unknown_keyword("Config", "bogus")),
     ],
 )
 def test_config_refuses_bad_arguments(kwargs, error, message):

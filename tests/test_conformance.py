@@ -1,21 +1,19 @@
-"""Snippets that must behave as in CPython.
+"""Snippets that must behave as in CPython 3.11.
 
-Each `tests/conformance/cases/**/NAME.py` runs in the host `python3` (with
-`PYTHONHASHSEED=0`, and `TZ=UTC`: the sandbox has no local time zone, so naive
-datetimes read as UTC) and in the sandbox; stdout and the name of the uncaught
-exception type must agree. Where the sandbox deliberately differs (a refusal,
-a fixed message), `NAME.expected` beside the case holds what the sandbox must
-print instead, followed by a last line `error: TEXT` when it must fail with
-that error text (the host's result is then not consulted). Cases listed in
-`conformance/pending.txt` wait for a feature not built yet and must fail until
-it lands.
+Each `tests/conformance/cases/**/NAME.py` runs in the sandbox; its stdout and the
+name of the uncaught exception type must agree with what CPython 3.11 gave, which
+`NAME.out` beside the case holds (`make oracle` writes it, running the case with
+`PYTHONHASHSEED=0` and `TZ=UTC`: the sandbox has no local time zone, so naive
+datetimes read as UTC). The stored outputs keep the language at 3.11 whatever the
+host runs. Where the sandbox deliberately differs (a refusal, a fixed message),
+a hand-written `NAME.expected` holds what the sandbox must print instead,
+followed by a last line `error: TEXT` when it must fail with that error text.
+Cases listed in `conformance/pending.txt` wait for a feature not built yet and
+must fail until it lands.
 """
 
-import os
+import hashlib
 import pathlib
-import subprocess
-import sys
-import warnings
 
 import pytest
 
@@ -61,21 +59,20 @@ SANDBOX_CLASS_TYPES = {
 }
 
 
-def run_host(path: pathlib.Path) -> tuple[str, str | None]:
-    # Isolated as -I would be (no user site, no script folder on the path, no PYTHON* settings
-    # of the caller), but -I would also ignore PYTHONHASHSEED, and str and bytes hashes (the
-    # order of their sets) must be the seed-0 ones the sandbox uses.
-    env = {k: v for k, v in os.environ.items() if not k.startswith("PYTHON")}
-    env.update(PYTHONHASHSEED="0", TZ="UTC")
-    proc = subprocess.run(
-        [sys.executable, "-s", "-P", str(path)], capture_output=True, text=True, env=env,
-        timeout=60,
-    )
-    error = None
-    if proc.returncode != 0:
-        last = proc.stderr.strip().splitlines()[-1] if proc.stderr.strip() else "?"
-        error = last.split(":", 1)[0].rsplit(".", 1)[-1]
-    return proc.stdout, error
+def stored_output(path: pathlib.Path) -> tuple[str, str | None]:
+    """CPython 3.11's stdout and uncaught exception type name for the case, from `NAME.out`
+    (its first line: `source DIGEST: ok` or `source DIGEST: raised NAME`)."""
+    name = path.relative_to(CASES_DIR).as_posix()
+    out = path.with_suffix(".out")
+    regenerate = f"run `make oracle CASES=tests/conformance/cases/{name}`"
+    if not out.exists():
+        pytest.fail(f"{name} has no stored CPython 3.11 output: {regenerate}", pytrace=False)
+    header, _, stdout = out.read_bytes().decode("utf-8", errors="surrogateescape").partition("\n")
+    digest, _, status = header.removeprefix("source ").partition(": ")
+    if digest != hashlib.sha256(path.read_bytes()).hexdigest()[:16]:
+        pytest.fail(f"{name} changed since its CPython 3.11 output was stored: {regenerate}",
+                    pytrace=False)
+    return stdout, (None if status == "ok" else status.removeprefix("raised "))
 
 
 def sandbox_type_name(error: BaseException) -> str:
@@ -95,10 +92,6 @@ def run_sandbox(source: str):
 @pytest.mark.parametrize("path", CASES)
 def test_case(path: pathlib.Path):
     source = path.read_text(encoding="utf-8")
-    # A case the host cannot even parse compares nothing (both sides would fail alike).
-    with warnings.catch_warnings():
-        warnings.simplefilter("ignore", SyntaxWarning)
-        compile(source, str(path), "exec", dont_inherit=True)
     stdout, error = run_sandbox(source)
     expected_file = path.with_suffix(".expected")
     if expected_file.exists():
@@ -111,7 +104,7 @@ def test_case(path: pathlib.Path):
         assert stdout == expected
         assert (str(error) if error is not None else None) == expected_error
         return
-    host_stdout, host_error = run_host(path)
+    host_stdout, host_error = stored_output(path)
     assert stdout == host_stdout
     assert (sandbox_type_name(error) if error is not None else None) == host_error, str(error)
 

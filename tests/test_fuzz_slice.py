@@ -1,8 +1,12 @@
 """A short fixed-seed slice of the differential fuzzer (scripts/fuzz.py): generated programs
-run in the host and in the sandbox, each in a worker process."""
+run in the sandbox, each in a worker process, and the programs on which it once differed from
+CPython 3.11 are compared with that interpreter's stored outputs (`make oracle` writes them)."""
 
 import importlib.util
+import json
 import pathlib
+
+import pytest
 
 from isolated import PRELUDE
 
@@ -13,10 +17,14 @@ _spec.loader.exec_module(fuzz)
 
 
 def test_generated_programs_never_crash_hang_or_leave_the_interpreter_unusable():
-    tried, findings = fuzz.fuzz(fuzz.generated(seed=25, count=2000), PRELUDE, log=lambda s: None)
+    tried, findings = fuzz.fuzz(fuzz.generated(seed=25, count=2000), PRELUDE, None,
+                                log=lambda s: None)
     assert tried == 2000
     faults = [(kind, program) for kind, program, _ in findings if kind != "differs"]
     assert faults == []
+
+
+STORED = pathlib.Path(__file__).parent / "oracle" / "fuzz_found.json"
 
 
 # Minimised programs on which the fuzzer once found the sandbox differing from the host.
@@ -47,6 +55,12 @@ FOUND_DIFFERENCES = [
 
 
 def test_the_differences_found_before_stay_mended():
-    tried, findings = fuzz.fuzz(iter(FOUND_DIFFERENCES), PRELUDE, log=lambda s: None)
+    replies = json.loads(STORED.read_text(encoding="utf-8")) if STORED.exists() else {}
+    missing = [p for p in FOUND_DIFFERENCES if p not in replies]
+    if missing:
+        pytest.fail(f"{len(missing)} programs have no stored CPython 3.11 output, the first:\n"
+                    f"{missing[0]}\nrun `make oracle`", pytrace=False)
+    tried, findings = fuzz.fuzz(iter(FOUND_DIFFERENCES), PRELUDE, fuzz.Recorded(replies),
+                                log=lambda s: None)
     assert tried == len(FOUND_DIFFERENCES)
     assert findings == []

@@ -2,7 +2,6 @@
 a successful run, generators kept between runs (also on another thread), limits inside bodies."""
 
 import asyncio
-import sys
 
 import pytest
 
@@ -236,19 +235,16 @@ def test_a_generator_dropped_by_a_failing_loop_is_closed_unless_a_limit_stopped_
 
 
 def test_a_tool_called_from_a_generator_body_has_a_full_stack():
-    def nested_repr(**kwargs):
-        value = []
-        for _ in range(3000):
-            value = [value]
-        limit = sys.getrecursionlimit()
-        sys.setrecursionlimit(10_000)
-        try:
-            return len(repr(value))
-        finally:
-            sys.setrecursionlimit(limit)
+    # Hashing nested tuples recurses in C with no recursion count on any CPython: about
+    # 600 KiB of native stack here, more than a generator's own stack holds.
+    def nested_hash(**kwargs):
+        value = ()
+        for _ in range(10_000):
+            value = (value,)
+        return hash(value) == hash(value)
 
-    interp = quorvane.Interpreter(tools={"nested_repr": nested_repr})
-    assert run(interp, "def g():\n    yield nested_repr()\nprint(list(g()))") == "[6002]\n"
+    interp = quorvane.Interpreter(tools={"nested_hash": nested_hash})
+    assert run(interp, "def g():\n    yield nested_hash()\nprint(list(g()))") == "[True]\n"
 
 
 @pytest.mark.parametrize(

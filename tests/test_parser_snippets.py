@@ -1,14 +1,17 @@
-"""Tricky sources the standard library does not cover well, dumped by our parser and by the
-host's `ast` module: the dumps must agree (positions included)."""
+"""Tricky sources the standard library does not cover well, dumped by our parser and by
+CPython 3.11's `ast` module: the dumps must agree (positions included). The 3.11 dumps are
+stored in `tests/oracle/parser_snippets.json` (`make oracle` writes them), so the snippets
+are checked on any host."""
 
-import ast
+import json
+import pathlib
 import subprocess
-import warnings
 
 import pytest
 from conftest import build_tool
 
 TOOL = build_tool("ast_dump")
+STORED = pathlib.Path(__file__).parent / "oracle" / "parser_snippets.json"
 
 SNIPPETS = [
     'if x:\n    a\n\\\n    b\n',
@@ -97,6 +100,11 @@ SNIPPETS = [
 
 
 def test_snippet_dumps_agree(tmp_path):
+    stored = json.loads(STORED.read_text(encoding="utf-8")) if STORED.exists() else {}
+    missing = [source for source in SNIPPETS if source not in stored]
+    if missing:
+        pytest.fail(f"no stored CPython 3.11 dump for {missing[0]!r} and {len(missing) - 1} "
+                    "more: run `make oracle`", pytrace=False)
     paths = []
     for i, source in enumerate(SNIPPETS):
         path = tmp_path / f"snippet{i}.py"
@@ -107,10 +115,7 @@ def test_snippet_dumps_agree(tmp_path):
     ours = dict(zip([h[3:] for h in lines[0::2]], lines[1::2]))
     wrong = []
     for source, path in zip(SNIPPETS, paths):
-        # The host reads the bytes, as it reads a file: a leading byte-order mark is skipped.
-        with warnings.catch_warnings():
-            warnings.simplefilter("ignore")
-            expected = ast.dump(ast.parse(path.read_bytes()), include_attributes=True)
+        expected = stored[source]
         if ours[str(path)] != expected:
-            wrong.append(f"{source!r}\n  host: {expected}\n  ours: {ours[str(path)]}")
+            wrong.append(f"{source!r}\n  3.11: {expected}\n  ours: {ours[str(path)]}")
     assert not wrong, "\n".join(wrong)

@@ -1,12 +1,14 @@
-"""Our parser against the host on the host's whole standard library: every file the host's
+"""Our parser against CPython 3.11 on its whole standard library: every file 3.11's
 `ast.parse` accepts must give the same `ast.dump(tree, include_attributes=True)` text, and
-`parse` (with the rules CPython's compiler adds) must accept exactly the files the host
-compiles, rejecting the others with the host's message."""
+`parse` (with the rules CPython's compiler adds) must accept exactly the files 3.11
+compiles, rejecting the others with its message. The corpus and the reference are the
+running host's, so this runs on a 3.11 host only."""
 
 import ast
 import io
 import pathlib
 import subprocess
+import sys
 import sysconfig
 import tokenize
 import warnings
@@ -14,6 +16,10 @@ from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 from conftest import build_tool
+
+pytestmark = pytest.mark.skipif(
+    sys.version_info[:2] != (3, 11),
+    reason="compares with the standard library and `ast` of CPython 3.11: needs a 3.11 host")
 
 TOOL = build_tool("ast_dump")
 BATCHES = 4
@@ -85,7 +91,8 @@ def short_diff(host, ours):
 
 def test_stdlib_dumps_agree(results):
     files, host, ours, _ = results
-    assert len(files) > 1000
+    # Debian ships the standard library without its test suite: about 670 files.
+    assert len(files) > 500
     compared, failures = 0, []
     for path in files:
         if host[path] is None:
@@ -96,7 +103,7 @@ def test_stdlib_dumps_agree(results):
         if got != expected:
             detail = f"  ours: {got}" if got is None or got.startswith("!!") else short_diff(expected, got)
             failures.append(f"{path}\n{detail}")
-    assert compared > 1000
+    assert compared > 500
     assert not failures, f"{len(failures)} files differ:\n" + "\n".join(failures[:20])
 
 

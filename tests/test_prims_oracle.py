@@ -233,12 +233,28 @@ def sample_texts(rng):
     return texts
 
 
+def unassigned_in_our_unicode():
+    """The code points the system's Unicode 14.0 (CPython 3.11's) leaves unassigned."""
+    step = 0x10000
+    lines = [f"unicode {start} {min(start + step, 0x110000) - 1}" for start in range(0, 0x110000, step)]
+    records = "".join(ask(lines)).split(";")[:-1]
+    return {cp for cp, record in enumerate(records) if record.startswith("Cn")}
+
+
 def test_repr_and_ascii_of_text():
     texts = sample_texts(random.Random(7))
     reprs = ask([f"repr_str {hexs(t)}" for t in texts])
     asciis = ask([f"ascii_str {hexs(t)}" for t in texts])
+    # A host with a newer Unicode prints characters assigned since 14.0, which CPython 3.11
+    # escapes: the texts holding one are left to ascii() there.
+    newer = set()
+    if unicodedata.unidata_version != "14.0.0":
+        unassigned = unassigned_in_our_unicode()
+        newer = {t for t in texts
+                 if any(ord(c) in unassigned and unicodedata.category(c) != "Cn" for c in t)}
     for text, r, a in zip(texts, reprs, asciis):
-        assert unhexs(r) == repr(text), ascii(text)
+        if text not in newer:
+            assert unhexs(r) == repr(text), ascii(text)
         assert unhexs(a) == ascii(text), ascii(text)
 
 

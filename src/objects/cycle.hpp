@@ -50,18 +50,22 @@ inline thread_local std::uint32_t walk_depth = 0;
 // CPython would spend on it (`weight` of them: deepcopy spends two per container).
 class DepthGuard {
 public:
-    explicit DepthGuard(std::uint32_t weight = 1) : weight_(weight) {
-        const value::Heap* h = value::current_heap();
+    explicit DepthGuard(std::uint32_t weight = 1) : weight_(weight), heap_(value::current_heap()) {
         detail::walk_depth += weight;
-        ok_ = detail::walk_depth <= (h ? h->walk_depth_limit : 1000);
+        ok_ = detail::walk_depth <= (heap_ ? heap_->walk_depth_limit : 1000);
     }
     ~DepthGuard() { detail::walk_depth -= weight_; }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
     bool ok() const { return ok_; }
+    // Charges the `items` this level visits as operations of the run: a walk over shared
+    // substructure (a tuple holding one tuple twice, forty levels down) costs what it visits,
+    // not what it holds, and meets the time, memory and cancellation checks as it goes.
+    Result<void> charge(std::uint64_t items) const { return value::charge_work_in(heap_, items); }
 
 private:
     std::uint32_t weight_;
+    const value::Heap* heap_;
     bool ok_;
 };
 

@@ -335,6 +335,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         cycle::DepthGuard depth;
         if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
         if (list_body(a)->items.size() != list_body(b)->items.size()) return false;
+        QV_TRY(depth.charge(list_body(a)->items.size()));
         const std::vector<Value> x = list_body(a)->items, y = list_body(b)->items;
         return items_equal(x, y);
     }
@@ -343,6 +344,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (same_object) return true;
         cycle::DepthGuard depth;
         if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
+        QV_TRY(depth.charge(tuple_items(a).size()));
         return items_equal(tuple_items(a), tuple_items(b));
     }
     case Kind::Deque: {
@@ -353,6 +355,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         const auto& da = a.as<DequeBody>()->items;
         const auto& db = b.as<DequeBody>()->items;
         if (da.size() != db.size()) return false;
+        QV_TRY(depth.charge(da.size()));
         const std::vector<Value> x(da.begin(), da.end()), y(db.begin(), db.end());
         return items_equal(x, y);
     }
@@ -367,6 +370,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (same_object) return true;
         cycle::DepthGuard depth;
         if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
+        QV_TRY(depth.charge(dict_body(a)->size()));
         if (a.is(Kind::Counter) && bk == Kind::Counter)
             return counters_equal(*dict_body(a), *dict_body(b));
         const bool ordered = a.is(Kind::OrderedDict) && bk == Kind::OrderedDict;
@@ -555,6 +559,10 @@ int quick_tuples_equal(const Value& a, const Value& b, int depth) {
     // As CPython's tuple comparison: the common items in order, then the lengths. An item only
     // the full comparison decides comes before any verdict of a later one.
     const std::span<const Value> x = tuple_items(a), y = tuple_items(b);
+    // Nested tuples of more items take the full comparison too, which charges what it visits:
+    // the work done here without a charge stays a small multiple of the outer tuple's length.
+    constexpr std::size_t MAX_QUICK_NESTED = 4;
+    if (depth > 0 && std::max(x.size(), y.size()) > MAX_QUICK_NESTED) return -1;
     const std::size_t common = std::min(x.size(), y.size());
     for (std::size_t i = 0; i < common; ++i) {
         const int r = quick_equal(x[i], y[i], depth + 1);

@@ -252,6 +252,7 @@ Result<std::int64_t> hash_value_of_kind(const Value& v) {
         cycle::DepthGuard depth;
         if (!depth.ok())
             return raise_error(Exc::RecursionError, "maximum recursion depth exceeded");
+        QV_TRY(depth.charge(tuple_items(v).size()));
         return grow_stack([&] { return hash_tuple(tuple_items(v)); });
     }
     case Kind::Frozenset: return hash_frozenset_body(*set_body(v));

@@ -276,10 +276,32 @@ inline Result<void> set_object_charge(Object* o, std::uint64_t total) {
                                   static_cast<std::int64_t>(o->charged()));
 }
 
+// Charges `operations` of builtin work done in native loops to the run of heap `h` (none when
+// the heap belongs to no run): in line while no check point falls, else through the state's own
+// charge, which runs the time, memory and cancellation checks.
+inline Result<void> charge_work_in(const Heap* h, std::uint64_t operations) {
+    if (!h || !h->operations) return {};
+    *h->operations += operations;
+    if (*h->operations < *h->operations_check_at) [[likely]]
+        return {};
+    return h->charge_operations(0);
+}
+inline Result<void> charge_work(std::uint64_t operations) {
+    return charge_work_in(current_heap(), operations);
+}
+
 // "memory usage ({} bytes) exceeds limit ({} bytes)"
 EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit);
 // Refuses a result of `bytes` before it is built when it would pass the memory limit.
 Result<void> check_room(std::uint64_t bytes);
+// One piece of a text that a walk builds (an element of a container's repr or JSON text): an
+// operation of the run, and the text so far (`text_bytes`) held against the memory limit as it
+// grows, so a small value whose text is huge fails before the text is.
+inline Result<void> charge_text_step(std::uint64_t text_bytes) {
+    if (auto charged = charge_work(1); !charged) [[unlikely]]
+        return charged;
+    return check_room(text_bytes);
+}
 // The refusal of a single object larger than an object can record (2^40 bytes).
 EvalError object_too_large();
 

@@ -28,6 +28,8 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
     auto task = std::make_shared<ParallelTask>();
     task->budget = budget;
     auto prepared = definition.handler->prepare(std::move(arguments));
+    if (!prepared && prepared.error().run_failure)
+        return std::unexpected(std::move(*prepared.error().run_failure));
     if (!prepared) {
         task->failure = std::move(prepared.error());
         task->done = true;
@@ -213,6 +215,8 @@ Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinitio
     if (budget && is_zero(*budget))
         return std::unexpected(call_end_error(name, CallEnd::NoBudget, budget));
     auto prepared = definition.handler->prepare(std::move(arguments));
+    if (!prepared && prepared.error().run_failure)
+        return std::unexpected(std::move(*prepared.error().run_failure));
     if (!prepared) return std::unexpected(tool_failure(name, std::move(prepared.error().message)));
     if (budget || run.cancelled) return call_within_budget(run, name, std::move(*prepared), budget);
     const CallEnd end = run_within(**prepared, budget, run.cancelled.get());

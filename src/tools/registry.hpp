@@ -24,6 +24,9 @@ namespace quorvane::tools {
 // A tool's failure, in the tool's own words.
 struct ToolError {
     std::string message;
+    // A failure of the run itself while the call was prepared (its arguments passed the run's
+    // limits as they were converted): the run ends with it instead of a tool error.
+    std::optional<EvalError> run_failure = std::nullopt;
 };
 
 // The arguments of one call by name: positional ones as "arg0", "arg1", ..., then keywords.

@@ -123,6 +123,7 @@ Result<bool> sequence_order(CompareOp op, const Value& a, const Value& b) {
         }
         return apply(op, (x.size() > y.size()) - (x.size() < y.size()));
     }
+    QV_TRY(charge_work(n));
     for (std::size_t i = 0; i < n; ++i) {
         if (!QV_TRY(element_equal(x[i], y[i]))) return element_order(op, x[i], y[i]);
     }

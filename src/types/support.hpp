@@ -28,16 +28,7 @@ Result<std::optional<double>> real_to_double(const Value& v);
 using value::check_room;
 // The current interpreter's max_int_bits.
 std::uint64_t max_int_bits();
-// Charges quadratic work to the run, when the interpreter has asked for it: in line while no
-// check point falls, else through the state's own charge, which runs the slow checks.
-inline Result<void> charge_work(std::uint64_t operations) {
-    const value::Heap* h = value::current_heap();
-    if (!h || !h->operations) return {};
-    *h->operations += operations;
-    if (*h->operations < *h->operations_check_at) [[likely]]
-        return {};
-    return h->charge_operations(0);
-}
+using value::charge_work;
 
 // Leaf arithmetic of each numeric family; each declines with Value::not_implemented().
 Result<Value> int_binary(ArithOp op, const Value& a, const Value& b);

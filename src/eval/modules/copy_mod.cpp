@@ -252,6 +252,7 @@ public:
             return value::raise_error(
                 Exc::RecursionError,
                 "maximum recursion depth exceeded while calling a Python object");
+        QV_TRY(depth.charge(1));
         Value y = QV_TRY(grow_stack([&] { return copy_new(x); }));
         if (!value::is_same(y, x)) {
             QV_TRY(remember(x, y));

@@ -61,7 +61,14 @@ void write_escape(std::string& out, std::uint32_t unit) {
     for (int shift = 12; shift >= 0; shift -= 4) out += DIGITS[(unit >> shift) & 15];
 }
 
-void write_string(std::string& out, std::string_view text, bool ensure_ascii) {
+// Text longer than this is charged as work before it is written, an operation for every
+// LONG_TEXT_BYTES_PER_OPERATION bytes, so a long string meets the time limit as a loop would.
+constexpr std::size_t LONG_TEXT = 4096;
+constexpr std::size_t LONG_TEXT_BYTES_PER_OPERATION = 16;
+
+Result<void> write_string(std::string& out, std::string_view text, bool ensure_ascii) {
+    if (text.size() > LONG_TEXT)
+        QV_TRY(state::current().charge_ops(text.size() / LONG_TEXT_BYTES_PER_OPERATION));
     out += '"';
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -89,6 +96,7 @@ void write_string(std::string& out, std::string_view text, bool ensure_ascii) {
         unicode::append_utf8(out, c);
     }
     out += '"';
+    return {};
 }
 
 Result<void> write_float(std::string& out, double d, const WriteOptions& o) {
@@ -208,6 +216,7 @@ private:
         out += '[';
         if (o_.indent) newline(out, depth + 1);
         for (std::size_t i = 0; i < items.size(); ++i) {
+            QV_TRY(value::charge_text_step(out.size()));
             if (i) out += between;
             if (!inline_item(items[i])) ++pieces_;
             QV_TRY(write(out, items[i], depth + 1));
@@ -254,6 +263,7 @@ private:
         pieces_ += o_.indent ? 2 : 1;
         bool first = true;
         for (const auto& [k, v] : entries) {
+            QV_TRY(value::charge_text_step(out.size()));
             const auto text = QV_TRY(key_text(k));
             if (!text) continue;
             if (!first) {
@@ -261,7 +271,7 @@ private:
                 ++pieces_;
             }
             first = false;
-            write_string(out, *text, o_.ensure_ascii);
+            QV_TRY(write_string(out, *text, o_.ensure_ascii));
             if (o_.key_separator_value && !bad_piece_)
                 bad_piece_.emplace(pieces_ + 1, value::type_name(*o_.key_separator_value));
             out += o_.key_separator;
@@ -283,7 +293,7 @@ private:
         case Kind::Int:
         case Kind::BigInt: out += QV_TRY(value::repr(v)); return {};
         case Kind::Float: return write_float(out, v.float_value(), o_);
-        case Kind::String: write_string(out, value::name_text(v), o_.ensure_ascii); return {};
+        case Kind::String: return write_string(out, value::name_text(v), o_.ensure_ascii);
         case Kind::List:
         case Kind::Tuple: {
             QV_TRY(enter(v));

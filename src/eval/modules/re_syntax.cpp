@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
@@ -755,10 +756,9 @@ private:
     }
 
     std::optional<std::uint32_t> group_of(std::string_view name) const {
-        for (const auto& [n, g] : out_.named) {
-            if (n == name) return g;
-        }
-        return std::nullopt;
+        const auto found = group_numbers_.find(std::string(name));
+        if (found == group_numbers_.end()) return std::nullopt;
+        return found->second;
     }
 
     Result<void> python_group(std::size_t at) {
@@ -774,6 +774,7 @@ private:
                                                 name, groups_ + 1, *was)));
             const std::uint32_t g = new_group();
             out_.named.emplace_back(std::string(name), g);
+            group_numbers_.emplace(std::string(name), g);
             push(at, "(", g);
             return {};
         }
@@ -1138,6 +1139,8 @@ private:
     std::size_t i_ = 0;
     Translated out_;
     std::uint32_t groups_ = 0;
+    // The named groups' numbers by name: a pattern may name many thousands.
+    std::unordered_map<std::string, std::uint32_t> group_numbers_;
     std::vector<std::size_t> opens_;         // byte positions of the open parentheses
     std::vector<std::uint32_t> open_groups_; // their capture group numbers (0: none)
     std::vector<std::pair<std::uint32_t, std::size_t>> forward_; // conditions' groups
