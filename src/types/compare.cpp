@@ -95,6 +95,7 @@ const Value& live_item(const Value& v, std::size_t i) {
 // Tuples and lists compare in place, item by item, as CPython's do: the first unequal pair
 // decides, else the lengths.
 Result<bool> live_order(CompareOp op, const Value& a, const Value& b) {
+    QV_TRY(charge_work(std::min(live_size(a), live_size(b))));
     for (std::size_t i = 0;; ++i) {
         const std::size_t nx = live_size(a), ny = live_size(b);
         if (i >= nx || i >= ny) return apply(op, (nx > ny) - (nx < ny));
