@@ -1067,9 +1067,9 @@ std::string_view type_name(const Value& v) {
     case Kind::Generator: return "generator";
     case Kind::AsyncGenerator: return "async_generator";
     case Kind::AsyncGenStep: {
-        static constexpr std::string_view NAMES[] = {"async_generator_asend",
-                                                     "async_generator_athrow",
-                                                     "async_generator_athrow", "anext_awaitable"};
+        static constexpr std::string_view NAMES[] = {
+            "async_generator_asend", "async_generator_athrow", "async_generator_athrow",
+            "anext_awaitable", "coroutine_wrapper"};
         return NAMES[static_cast<int>(v.as<AsyncGenStepObject>()->mode)];
     }
     case Kind::BuiltinIter: {
@@ -1142,6 +1142,11 @@ std::string_view type_name(const Value& v) {
         return is_builtin_type_name(name_text(v)) ? "type" : "builtin_function_or_method";
     }
     return "object";
+}
+
+std::string_view short_type_name(const Value& v) {
+    const std::string_view name = type_name(v);
+    return name.substr(name.rfind('.') + 1);
 }
 
 std::string_view python_type_name(const Value& v) {

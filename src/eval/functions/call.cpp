@@ -21,6 +21,7 @@
 #include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/abc_mixins.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/names.hpp"
 #include "eval/protocol.hpp"
@@ -370,6 +371,7 @@ Result<Value> call_value(const Value& callee, const Args& args) {
         if (auto origin = QV_TRY(class_alias_origin(callee))) return instantiate(*origin, args);
         if (auto made = call_singleton_type(callee, args)) return std::move(*made);
         if (auto made = call_typing_alias(callee, args)) return std::move(*made);
+        if (auto made = modules::call_abstract_class(callee, args)) return std::move(*made);
         if (value::name_text(callee) == "dataclasses.InitVar") return make_init_var(args);
         break;
     case Kind::ExceptionType: return eval::construct_builtin_exception(callee, args);

@@ -328,7 +328,7 @@ private:
         if (o_.default_fn.is_none())
             return value::raise_error(
                 Exc::TypeError,
-                fill("Object of type {} is not JSON serializable", value::python_type_name(v)));
+                fill("Object of type {} is not JSON serializable", value::short_type_name(v)));
         if (v.is_object()) QV_TRY(enter(v));
         const Value replaced =
             QV_TRY(functions::call_value(o_.default_fn, Args{std::span<const Value>(&v, 1), {}}));
@@ -485,7 +485,7 @@ Result<Value> dumps(const Args& args) {
                 if (!text->is(Kind::String))
                     return value::raise_error(Exc::TypeError,
                                               fill("make_encoder() argument {} must be str, not {}",
-                                                   position, value::type_name(*text)));
+                                                   position, argument_type_name(*text)));
         }
         if (pair[0].is(Kind::String)) o.item_separator = std::string(value::name_text(pair[0]));
         if (pair[1].is(Kind::String)) o.key_separator = std::string(value::name_text(pair[1]));

@@ -12,6 +12,7 @@
 
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/str_repr.hpp"
@@ -50,10 +51,17 @@ EvalError re_error_given(const Value& message, const Value& pattern, const Value
     std::string shown = *text;
     if (!pattern.is_none() && pos.is(Kind::Int))
         shown = fill("{} at position {}", shown, pos.int_value());
+    const bool positioned = shown != *text;
     EvalError e = re_error_with(shown, *text, pattern, pos, Value(), Value());
-    if (e.is_exception())
-        value::exception_object(e.value())->attrs.set(state::current().symbols.intern("msg"),
-                                                      message);
+    if (!e.is_exception()) return e;
+    auto* object = value::exception_object(e.value());
+    object->attrs.set(state::current().symbols.intern("msg"), message);
+    // Without a position the message is the exception's argument as it was given.
+    if (!positioned) {
+        auto args = value::make_tuple({message});
+        if (!args) return args.error();
+        object->args = std::move(*args);
+    }
     return e;
 }
 

@@ -592,8 +592,8 @@ Result<Value> b_fromhex(const Value& self, const Args& args) {
     const Value& given = *QV_TRY(one({qualified(self, "fromhex"), 1, 1, Wording::Exact}, args));
     const Value& s = without_body(given);
     if (!s.is(Kind::String))
-        return raise_error(Exc::TypeError,
-                           fill("fromhex() argument must be str, not {}", value::type_name(given)));
+        return raise_error(Exc::TypeError, fill("fromhex() argument must be str, not {}",
+                                                argument_type_name(given)));
     std::string_view text = value::str_view(s);
     std::string out;
     auto hex = [](char c) {
