@@ -422,10 +422,25 @@ Result<Value> strip_impl(const Value& self, const Args& args, std::string_view q
     if (chars) chars = &without_body(*chars);
     std::vector<char32_t> set;
     bool whitespace = !chars || chars->is_none();
+    if (!whitespace && !chars->is(Kind::String))
+        return raise_error(Exc::TypeError, fill("{} arg must be None or str", qualname.substr(4)));
+    std::string_view text = str_view(self);
+    if (value::str_object(self)->ascii && (whitespace || value::str_object(*chars)->ascii)) {
+        // ASCII text and characters: bytes are code points.
+        const std::string_view strip_set = whitespace ? std::string_view() : str_view(*chars);
+        auto strip_byte = [&](char c) {
+            return whitespace ? unicode::is_space(static_cast<unsigned char>(c))
+                              : strip_set.find(c) != std::string_view::npos;
+        };
+        std::size_t i = 0, j = text.size();
+        if (which & 1)
+            while (i < j && strip_byte(text[i])) ++i;
+        if (which & 2)
+            while (j > i && strip_byte(text[j - 1])) --j;
+        if (i == 0 && j == text.size()) return self;
+        return value::make_str_sized(text.substr(i, j - i), j - i);
+    }
     if (!whitespace) {
-        if (!chars->is(Kind::String))
-            return raise_error(Exc::TypeError,
-                               fill("{} arg must be None or str", qualname.substr(4)));
         CodePoints c = code_points(str_view(*chars));
         set = std::move(c.cps);
     }
@@ -433,7 +448,6 @@ Result<Value> strip_impl(const Value& self, const Args& args, std::string_view q
         return whitespace ? unicode::is_space(c)
                           : std::find(set.begin(), set.end(), c) != set.end();
     };
-    std::string_view text = str_view(self);
     CodePoints cp = code_points(text);
     std::size_t i = 0, j = cp.cps.size();
     if (which & 1)
