@@ -367,7 +367,7 @@ def main():
     ap.add_argument("--minutes", type=float, default=60)
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
-    ap.add_argument("--source", choices=["gen", "hypothesmith", "both"], default="both")
+    ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "results"], default="both")
     ap.add_argument("--out", default="build/fuzz")
     ap.add_argument("--host-python", default=None,
                     help="the CPython 3.11 to compare with (default: this one, or python3.11)")
@@ -393,8 +393,15 @@ def main():
 
     deadline = time.time() + args.minutes * 60
     start = time.time()
-    tried, findings = fuzz(programs(), sandbox_prelude(args.build), Worker(HOST_WORKER, host_python),
-                           pathlib.Path(args.out), deadline, log=lambda s: print(s, flush=True))
+    if args.source == "results":
+        import hostile_results
+        tried, findings = hostile_results.fuzz(
+            hostile_results.programs(args.seed, args.count), sandbox_prelude(args.build),
+            pathlib.Path(args.out), deadline, log=lambda s: print(s, flush=True))
+    else:
+        tried, findings = fuzz(programs(), sandbox_prelude(args.build),
+                               Worker(HOST_WORKER, host_python), pathlib.Path(args.out), deadline,
+                               log=lambda s: print(s, flush=True))
     kinds = {}
     for kind, _, _ in findings:
         kinds[kind] = kinds.get(kind, 0) + 1
