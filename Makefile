@@ -1,13 +1,23 @@
 # Set-up, build and test. `make demo` and `make test` do the whole set-up on a fresh machine;
 # a second run skips it and rebuilds only what changed.
+#
+# Everything runs in a virtual environment: the active one (VIRTUAL_ENV), else .venv of this
+# tree, made with $(PYTHON). Its `quorvane` is the extension of build/py, linked in place.
 PYTHON ?= python3
+VENV := $(or $(VIRTUAL_ENV),$(CURDIR)/.venv)
+VPY := $(VENV)/bin/python
+ENV := scripts/python-env $(VENV) $(PYTHON)
 BUILD := build/py
 ASAN_BUILD := build/asan
 STAMP := .stamp
 JOBS ?= $(shell nproc)
-PLATLIB = $(shell $(PYTHON) -c 'import sysconfig; print(sysconfig.get_paths()["platlib"])')
+# CMake and Ninja: the environment's where it has them (see scripts/python-env), else the system's.
+CMAKE = PATH="$(VENV)/bin:$$PATH" cmake
+CTEST = PATH="$(VENV)/bin:$$PATH" ctest
+CONFIGURE = $(CMAKE) -S . -B $(1) -G Ninja -DPython_EXECUTABLE=$(VPY) -DQUORVANE_TESTS=ON
 
-.PHONY: all build demo test dev-test bench asan-build asan asan-slice fuzz oracle format clean
+.PHONY: all build demo test dev-test bench asan-build asan asan-slice fuzz oracle wheel format \
+        clean
 
 all: build
 
@@ -15,45 +25,47 @@ $(STAMP)/deps: scripts/install-deps
 	scripts/install-deps
 	@mkdir -p $(STAMP) && touch $@
 
-$(STAMP)/pip: pyproject.toml $(STAMP)/deps
-	$(PYTHON) -m pip install -q 'scikit-build-core>=0.10' cmake ninja
-	$(PYTHON) -m pip install -q --no-build-isolation \
-	  -Cbuild-dir=$(BUILD) -Ccmake.define.QUORVANE_TESTS=ON -e '.[test]'
-	@touch $@
-
-build: $(STAMP)/pip
-	cmake --build $(BUILD) -j $(JOBS)
-	@cmake --install $(BUILD) --prefix $(PLATLIB) > /dev/null
+# The extension alone, importable from the environment's Python.
+build: $(STAMP)/deps
+	@$(ENV) build
+	@$(call CONFIGURE,$(BUILD)) > /dev/null
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target _native
+	@$(VPY) scripts/link-build.py $(BUILD) --pth
 
 demo: build
-	$(PYTHON) examples/demo.py
+	$(VPY) examples/demo.py
 
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure
-	QUORVANE_BUILD_DIR=$(BUILD) $(PYTHON) -m pytest -q
+test: $(STAMP)/deps
+	@$(ENV) build test
+	@$(call CONFIGURE,$(BUILD)) > /dev/null
+	$(CMAKE) --build $(BUILD) -j $(JOBS)
+	@$(VPY) scripts/link-build.py $(BUILD) --pth
+	$(CTEST) --test-dir $(BUILD) --output-on-failure
+	$(VPY) scripts/pytest-build.py $(BUILD) -q
 
 bench: build
-	$(PYTHON) bench/run.py --build $(BUILD)
-	$(PYTHON) bench/re_text.py --build $(BUILD)
-	$(PYTHON) bench/startup.py --build $(BUILD)
-	$(PYTHON) bench/sorting.py --build $(BUILD)
+	$(VPY) bench/run.py --build $(BUILD)
+	$(VPY) bench/re_text.py --build $(BUILD)
+	$(VPY) bench/startup.py --build $(BUILD)
+	$(VPY) bench/sorting.py --build $(BUILD)
 
 # Builds and tests in a build directory of its own, without installing: for a second work tree.
 DEV_BUILD ?= build/dev
 dev-test:
-	cmake -S . -B $(DEV_BUILD) -G Ninja -DQUORVANE_TESTS=ON > /dev/null
-	cmake --build $(DEV_BUILD) -j $(JOBS)
-	ctest --test-dir $(DEV_BUILD) --output-on-failure
-	$(PYTHON) scripts/pytest-build.py $(DEV_BUILD) -q
+	@$(ENV) build test
+	@$(call CONFIGURE,$(DEV_BUILD)) > /dev/null
+	$(CMAKE) --build $(DEV_BUILD) -j $(JOBS)
+	$(CTEST) --test-dir $(DEV_BUILD) --output-on-failure
+	$(VPY) scripts/pytest-build.py $(DEV_BUILD) -q
 
 SANITIZED_PYTHON = ASAN_OPTIONS=detect_leaks=0 \
-  LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" $(PYTHON)
+  LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" $(VPY)
 
-asan-build: $(STAMP)/pip
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DQUORVANE_TESTS=ON -DQUORVANE_SANITIZE=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure
+asan-build: $(STAMP)/deps
+	@$(ENV) build test
+	$(call CONFIGURE,$(ASAN_BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON
+	$(CMAKE) --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 $(CTEST) --test-dir $(ASAN_BUILD) --output-on-failure
 
 asan: asan-build
 	$(SANITIZED_PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x
@@ -63,17 +75,30 @@ asan-slice: asan-build
 	$(SANITIZED_PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x \
 	  tests/test_adversarial.py tests/test_fuzz_slice.py
 
-# Differential fuzzing against the host for FUZZ_MINUTES; findings go to build/fuzz.
-FUZZ_MINUTES ?= 60
-fuzz: build
-	$(PYTHON) -m pip install -q hypothesmith
-	$(PYTHON) scripts/fuzz.py --minutes $(FUZZ_MINUTES) --out build/fuzz --host-python $(ORACLE_PYTHON)
-
 # The outputs of CPython 3.11 that the tests compare with: `make oracle` rewrites them all,
 # `make oracle CASES="tests/conformance/cases/AREA/NAME.py ..."` those of the cases named.
 ORACLE_PYTHON ?= $(shell command -v python3.11 || echo python3)
 oracle:
 	$(ORACLE_PYTHON) scripts/oracle.py $(CASES)
+
+# Differential fuzzing against CPython 3.11 for FUZZ_MINUTES; findings go to build/fuzz.
+FUZZ_MINUTES ?= 60
+fuzz: build
+	@$(ENV) fuzz
+	$(VPY) scripts/fuzz.py --build $(BUILD) --minutes $(FUZZ_MINUTES) --out build/fuzz \
+	  --host-python $(ORACLE_PYTHON)
+
+# A wheel for any Linux of glibc as new as this one's: abi3, its shared libraries bundled and
+# its tag the manylinux one auditwheel finds, checked in fresh environments of CPython 3.11,
+# 3.12 and 3.13 (WHEEL_PYTHONS names others).
+WHEEL_DIR := build/wheel
+wheel: $(STAMP)/deps
+	@$(ENV) build wheel
+	rm -rf $(WHEEL_DIR)/raw $(WHEEL_DIR)/*.whl
+	PATH="$(VENV)/bin:$$PATH" $(VPY) -m pip wheel . --no-deps --no-build-isolation \
+	  -w $(WHEEL_DIR)/raw -Cbuild-dir=$(WHEEL_DIR)/cmake -Ccmake.define.QUORVANE_WHEEL=ON
+	$(VENV)/bin/auditwheel repair -w $(WHEEL_DIR) $(WHEEL_DIR)/raw/*.whl
+	$(VPY) scripts/check-wheel.py $(WHEEL_DIR)/*.whl $(WHEEL_PYTHONS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp' '*.h')

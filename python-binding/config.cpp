@@ -174,9 +174,8 @@ const char CONFIG_DOC[] =
     "max_stdout_bytes=None, max_concurrent_tools=None, max_execution_time=None, "
     "max_recursion_depth=None, max_int_bits=None)\n--\n\n"
     "Resource limits for an [`Interpreter`].\n\n"
-    "Mirrors `InterpreterConfig`. Every argument is optional and defaults to the\n"
-    "interpreter's own default, so `Config(max_operations=1000)` tightens one\n"
-    "limit and leaves the rest alone.";
+    "Every argument is optional and defaults to the interpreter's own default,\n"
+    "so `Config(max_operations=1000)` tightens one limit and leaves the rest alone.";
 
 PyType_Slot CONFIG_SLOTS[] = {
     {Py_tp_new, reinterpret_cast<void*>(config_new)},

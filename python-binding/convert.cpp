@@ -70,6 +70,8 @@ private:
     bool ok_;
 };
 
+Inbound convert_in(PyObject* object);
+
 std::unexpected<InboundError> host_failed() {
     return std::unexpected(InboundError{});
 }
@@ -95,7 +97,7 @@ std::unexpected<InboundError> sandbox_failed(EvalError e) {
 // The value of a nested conversion, or its failure passed on.
 #define QV_INBOUND(expr)                                                                           \
     ({                                                                                             \
-        Inbound qv_inbound_ = py_to_value(expr);                                                   \
+        Inbound qv_inbound_ = convert_in(expr);                                                    \
         if (!qv_inbound_) return std::unexpected(std::move(qv_inbound_).error());                  \
         std::move(*qv_inbound_);                                                                   \
     })
@@ -106,18 +108,48 @@ PyObject* module_attr(const char* module, const char* name) {
     return PyObject_GetAttrString(m.p, name);
 }
 
-// -1 with a host exception set, else whether `object` is an instance of module.name.
+// Host values are read through their library class's own data, never through what a subclass
+// defines: an overridden property, method or __class__ could report fields that the class's
+// constructor would refuse, or never end. Every field read is then checked as that constructor
+// checks it.
+
+// -1 with a host exception set, else whether the real type of `object` is module.name or a
+// subclass of it.
 int is_instance_of(PyObject* object, const char* module, const char* name) {
     Owned cls(module_attr(module, name));
     if (!cls) return -1;
-    return PyObject_IsInstance(object, cls.p);
+    if (!PyType_Check(cls.p)) {
+        PyErr_Format(PyExc_TypeError, "%s.%s is not a class", module, name);
+        return -1;
+    }
+    return PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(cls.p));
 }
 
-bool int_attr(PyObject* object, const char* name, long long& out) {
-    Owned v(PyObject_GetAttrString(object, name));
+// `object.name` as the class module.cls defines it (a field's value, or a bound method).
+PyObject* base_attr(PyObject* object, const char* module, const char* cls, const char* name) {
+    Owned type(module_attr(module, cls));
+    Owned descriptor(type ? PyObject_GetAttrString(type.p, name) : nullptr);
+    if (!descriptor) return nullptr;
+    return PyObject_CallMethod(descriptor.p, "__get__", "(OO)", object, type.p);
+}
+
+// `object.name()` as the class module.cls defines it.
+PyObject* base_call(PyObject* object, const char* module, const char* cls, const char* name) {
+    Owned method(base_attr(object, module, cls, name));
+    return method ? PyObject_CallNoArgs(method.p) : nullptr;
+}
+
+bool int_attr(PyObject* object, const char* module, const char* cls, const char* name,
+              long long& out) {
+    Owned v(base_attr(object, module, cls, name));
     if (!v) return false;
     out = PyLong_AsLongLong(v.p);
     return !(out == -1 && PyErr_Occurred());
+}
+
+bool raise_false(PyObject* type, const std::string& text) {
+    raise_text(type, text);
+    return false;
 }
 
 Inbound int_to_value(PyObject* object) {
@@ -126,8 +158,9 @@ Inbound int_to_value(PyObject* object) {
     if (small == -1 && PyErr_Occurred()) return host_failed();
     if (overflow == 0) return Value::from_int(small);
     // Ints from the host obey the interpreter's max_int_bits, checked before the digits are
-    // read.
-    Owned bits(PyObject_CallMethod(object, "bit_length", nullptr));
+    // read; int.bit_length measures the digits whatever a subclass says.
+    Owned bits(PyObject_CallMethod(reinterpret_cast<PyObject*>(&PyLong_Type), "bit_length", "(O)",
+                                   object));
     if (!bits) return host_failed();
     const unsigned long long bit_length = PyLong_AsUnsignedLongLong(bits.p);
     if (bit_length == static_cast<unsigned long long>(-1) && PyErr_Occurred()) return host_failed();
@@ -147,33 +180,75 @@ Inbound int_to_value(PyObject* object) {
     return QV_MADE(value::int_from_mpz(z.z));
 }
 
-// A timedelta's length in microseconds; false with TypeError when it does not fit 64 bits.
+// A timedelta's length in microseconds, from its own fields.
 bool timedelta_micros(PyObject* delta, value::Micros& out) {
     long long days = 0, seconds = 0, micros = 0;
-    if (!int_attr(delta, "days", days) || !int_attr(delta, "seconds", seconds) ||
-        !int_attr(delta, "microseconds", micros)) {
+    if (!int_attr(delta, "datetime", "timedelta", "days", days) ||
+        !int_attr(delta, "datetime", "timedelta", "seconds", seconds) ||
+        !int_attr(delta, "datetime", "timedelta", "microseconds", micros)) {
         return false;
+    }
+    if (days < -999'999'999 || days > 999'999'999 || seconds < 0 || seconds >= 86400 ||
+        micros < 0 || micros >= 1'000'000) {
+        return raise_false(PyExc_OverflowError, "timedelta fields out of range");
     }
     out = (static_cast<value::Micros>(days) * 86400 + seconds) * 1'000'000 + micros;
     return true;
 }
 
-bool time_of_day(PyObject* object, std::int64_t& us) {
+// A UTC offset as utcoffset() answers it: None (false in `aware`) or a timedelta strictly
+// within a day, as CPython checks what a tzinfo returns.
+bool utc_offset(PyObject* offset, bool& aware, std::int64_t& us) {
+    aware = offset != Py_None;
+    if (!aware) return true;
+    const int r = is_instance_of(offset, "datetime", "timedelta");
+    if (r < 0) return false;
+    if (!r) {
+        return raise_false(
+            PyExc_TypeError,
+            fill("tzinfo.utcoffset() must return None or timedelta, not '{}'", type_name(offset)));
+    }
+    value::Micros micros = 0;
+    if (!timedelta_micros(offset, micros)) return false;
+    if (micros <= -value::US_PER_DAY || micros >= value::US_PER_DAY) {
+        return raise_false(PyExc_ValueError,
+                           "offset must be a timedelta strictly between -timedelta(hours=24) "
+                           "and timedelta(hours=24).");
+    }
+    us = static_cast<std::int64_t>(micros);
+    return true;
+}
+
+bool time_of_day(PyObject* object, const char* cls, std::int64_t& us) {
     long long h = 0, m = 0, s = 0, micro = 0;
-    if (!int_attr(object, "hour", h) || !int_attr(object, "minute", m) ||
-        !int_attr(object, "second", s) || !int_attr(object, "microsecond", micro)) {
+    if (!int_attr(object, "datetime", cls, "hour", h) ||
+        !int_attr(object, "datetime", cls, "minute", m) ||
+        !int_attr(object, "datetime", cls, "second", s) ||
+        !int_attr(object, "datetime", cls, "microsecond", micro)) {
         return false;
     }
+    if (h < 0 || h > 23) return raise_false(PyExc_ValueError, "hour must be in 0..23");
+    if (m < 0 || m > 59) return raise_false(PyExc_ValueError, "minute must be in 0..59");
+    if (s < 0 || s > 59) return raise_false(PyExc_ValueError, "second must be in 0..59");
+    if (micro < 0 || micro > 999'999)
+        return raise_false(PyExc_ValueError, "microsecond must be in 0..999999");
     us = ((h * 60 + m) * 60 + s) * value::US_PER_SECOND + micro;
     return true;
 }
 
-bool civil_date(PyObject* object, value::CivilDate& d) {
+bool civil_date(PyObject* object, const char* cls, value::CivilDate& d) {
     long long y = 0, m = 0, day = 0;
-    if (!int_attr(object, "year", y) || !int_attr(object, "month", m) ||
-        !int_attr(object, "day", day)) {
+    if (!int_attr(object, "datetime", cls, "year", y) ||
+        !int_attr(object, "datetime", cls, "month", m) ||
+        !int_attr(object, "datetime", cls, "day", day)) {
         return false;
     }
+    if (y < 1 || y > 9999) return raise_false(PyExc_ValueError, fill("year {} is out of range", y));
+    if (m < 1 || m > 12) return raise_false(PyExc_ValueError, "month must be in 1..12");
+    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (day < 1 || day > DAYS[m - 1] + (m == 2 && leap))
+        return raise_false(PyExc_ValueError, "day is out of range for month");
     d = {static_cast<int>(y), static_cast<int>(m), static_cast<int>(day)};
     return true;
 }
@@ -187,15 +262,16 @@ struct HostZone {
     std::uint32_t name = 0;
 };
 
-// The name the zone `tz` converts with at `at` (a datetime, or None), interned (0 for none):
-// the name a host datetime.timezone was made with (its __getinitargs__() is (offset, name)
-// exactly when it was given one); a zone of another class, such as a zoneinfo.ZoneInfo, which
-// the sandbox cannot hold, becomes a fixed-offset zone keeping the name `tz.tzname(at)` gives.
-std::expected<std::uint32_t, InboundError> host_zone_name(PyObject* tz, PyObject* at) {
+// The name a zone converts with, interned (0 for none): the name a host datetime.timezone was
+// made with (its __getinitargs__() is (offset, name) exactly when it was given one); a zone
+// of another class, such as a zoneinfo.ZoneInfo, which the sandbox cannot hold, becomes a
+// fixed-offset zone keeping the name its tzname() gives (`tzname`, a new reference or null).
+std::expected<std::uint32_t, InboundError> host_zone_name(PyObject* tz, PyObject* tzname) {
+    Owned given_name(tzname);
+    if (!given_name) return host_failed();
     const int r = is_instance_of(tz, "datetime", "timezone");
     if (r < 0) return host_failed();
-    Owned init(r ? PyObject_CallMethod(tz, "__getinitargs__", nullptr)
-                 : PyObject_CallMethod(tz, "tzname", "(O)", at));
+    Owned init(r ? PyObject_CallMethod(tz, "__getinitargs__", nullptr) : given_name.release());
     if (!init) return host_failed();
     PyObject* given = init.p;
     if (r) {
@@ -204,6 +280,11 @@ std::expected<std::uint32_t, InboundError> host_zone_name(PyObject* tz, PyObject
     } else if (given == Py_None) {
         return 0u;
     }
+    if (!PyUnicode_Check(given)) {
+        raise_text(PyExc_TypeError, fill("tzinfo.tzname() must return None or a string, not '{}'",
+                                         type_name(given)));
+        return host_failed();
+    }
     std::string text;
     if (!str_text(given, text)) return host_failed();
     auto name = value::intern_zone_name(text);
@@ -211,31 +292,19 @@ std::expected<std::uint32_t, InboundError> host_zone_name(PyObject* tz, PyObject
     return *name;
 }
 
-bool host_zone(PyObject* object, HostZone& zone) {
-    long long fold = 0;
-    if (!int_attr(object, "fold", fold)) return false;
-    zone.fold = fold != 0;
-    Owned offset(PyObject_CallMethod(object, "utcoffset", nullptr));
-    if (!offset) return false;
-    if (offset.p == Py_None) return true;
-    value::Micros offset_us = 0;
-    if (!timedelta_micros(offset.p, offset_us)) return false;
-    zone.aware = true;
-    zone.offset_us = static_cast<std::int64_t>(offset_us);
-    return true;
-}
-
-// host_zone and the zone's name.
-std::expected<HostZone, InboundError> host_named_zone(PyObject* object) {
+// host_zone and the zone's name, of a time or datetime (`cls`), through that class's own
+// utcoffset() and tzname(), which check what the zone answers.
+std::expected<HostZone, InboundError> host_named_zone(PyObject* object, const char* cls) {
     HostZone zone;
-    if (!host_zone(object, zone)) return host_failed();
+    long long fold = 0;
+    if (!int_attr(object, "datetime", cls, "fold", fold)) return host_failed();
+    zone.fold = fold != 0;
+    Owned offset(base_call(object, "datetime", cls, "utcoffset"));
+    if (!offset || !utc_offset(offset.p, zone.aware, zone.offset_us)) return host_failed();
     if (!zone.aware) return zone;
-    Owned tz(PyObject_GetAttrString(object, "tzinfo"));
+    Owned tz(base_attr(object, "datetime", cls, "tzinfo"));
     if (!tz) return host_failed();
-    // A time's zone is asked without a datetime, as time.tzname() asks it.
-    const int is_datetime = is_instance_of(object, "datetime", "datetime");
-    if (is_datetime < 0) return host_failed();
-    auto name = host_zone_name(tz.p, is_datetime ? object : Py_None);
+    auto name = host_zone_name(tz.p, base_call(object, "datetime", cls, "tzname"));
     if (!name) return std::unexpected(std::move(name).error());
     zone.name = *name;
     return zone;
@@ -252,44 +321,83 @@ std::expected<std::optional<value::HeldZone>, InboundError> held_host_zone(const
 Inbound datetime_to_value(PyObject* object) {
     value::CivilDate d;
     std::int64_t us = 0;
-    if (!civil_date(object, d) || !time_of_day(object, us)) return host_failed();
-    const auto zone = host_named_zone(object);
+    if (!civil_date(object, "datetime", d) || !time_of_day(object, "datetime", us))
+        return host_failed();
+    const auto zone = host_named_zone(object, "datetime");
     if (!zone) return std::unexpected(zone.error());
     const auto held = held_host_zone(*zone);
     if (!held) return std::unexpected(held.error());
     return value::make_datetime(d, us, *held, zone->fold);
 }
 
+// Digits of a Decimal's coefficient, each 0 to 9, held against the memory limit before the
+// text is made.
+bool decimal_digits(PyObject* digits, std::string& text) {
+    if (!PyTuple_Check(digits))
+        return raise_false(PyExc_TypeError, "Decimal digits must be a tuple");
+    const Py_ssize_t n = PyTuple_Size(digits);
+    if (auto room = value::check_room(static_cast<std::uint64_t>(n)); !room) {
+        raise_text(PyExc_MemoryError, room.error().interpreter_error().display());
+        return false;
+    }
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* digit = PyTuple_GetItem(digits, i);
+        const long value = PyLong_Check(digit) ? PyLong_AsLong(digit) : -1;
+        if (value == -1 && PyErr_Occurred()) return false;
+        if (value < 0 || value > 9)
+            return raise_false(PyExc_ValueError, "coefficient must be a tuple of digits");
+        text += static_cast<char>('0' + value);
+    }
+    return true;
+}
+
+// A Decimal's exponents stay well inside 64 bits, as the host's own contexts bound them.
+constexpr long long MAX_DECIMAL_EXPONENT = 2'000'000'000'000'000'000;
+
 Inbound decimal_to_value(PyObject* object) {
-    Owned parts(PyObject_CallMethod(object, "as_tuple", nullptr));
+    Owned parts(base_call(object, "decimal", "Decimal", "as_tuple"));
     if (!parts) return host_failed();
-    Owned sign(PySequence_GetItem(parts.p, 0));
-    Owned digits(PySequence_GetItem(parts.p, 1));
-    Owned exponent(PySequence_GetItem(parts.p, 2));
-    if (!sign || !digits || !exponent) return host_failed();
-    const bool negative = PyObject_IsTrue(sign.p) == 1;
+    if (!PyTuple_Check(parts.p) || PyTuple_Size(parts.p) != 3) {
+        raise_text(PyExc_TypeError, "Decimal.as_tuple() did not return a 3-tuple");
+        return host_failed();
+    }
+    PyObject* sign = PyTuple_GetItem(parts.p, 0);
+    PyObject* digits = PyTuple_GetItem(parts.p, 1);
+    PyObject* exponent = PyTuple_GetItem(parts.p, 2);
+    const long sign_value = PyLong_Check(sign) ? PyLong_AsLong(sign) : -1;
+    if (sign_value == -1 && PyErr_Occurred()) return host_failed();
+    if (sign_value != 0 && sign_value != 1) {
+        raise_text(PyExc_ValueError, "sign must be an integer with the value 0 or 1");
+        return host_failed();
+    }
+    const bool negative = sign_value == 1;
     std::string code; // 'n', 'N' (NaN, quiet or signalling) or 'F' (infinity)
     long long exp = 0;
-    if (PyUnicode_Check(exponent.p)) {
-        if (!str_text(exponent.p, code)) return host_failed();
+    if (PyUnicode_Check(exponent)) {
+        if (!str_text(exponent, code)) return host_failed();
+        if (code != "n" && code != "N" && code != "F") {
+            raise_text(PyExc_ValueError, "string argument in the third position must be 'F', "
+                                         "'n' or 'N'");
+            return host_failed();
+        }
         if (code == "F")
             return QV_MADE(value::make_decimal(Value::from_int(0), 0,
                                                negative ? value::DecimalKind::NegInf
                                                         : value::DecimalKind::PosInf));
-    } else {
-        exp = PyLong_AsLongLong(exponent.p);
+    } else if (PyLong_Check(exponent)) {
+        int overflow = 0;
+        exp = PyLong_AsLongLongAndOverflow(exponent, &overflow);
         if (exp == -1 && PyErr_Occurred()) return host_failed();
+        if (overflow || exp < -MAX_DECIMAL_EXPONENT || exp > MAX_DECIMAL_EXPONENT) {
+            raise_text(PyExc_ValueError, "Decimal exponent out of range");
+            return host_failed();
+        }
+    } else {
+        raise_text(PyExc_ValueError, "exponent must be an integer");
+        return host_failed();
     }
     std::string text = negative && code.empty() ? "-" : "";
-    const Py_ssize_t n = PySequence_Size(digits.p);
-    if (n < 0) return host_failed();
-    for (Py_ssize_t i = 0; i < n; ++i) {
-        Owned digit(PySequence_GetItem(digits.p, i));
-        if (!digit) return host_failed();
-        const long value = PyLong_AsLong(digit.p);
-        if (value == -1 && PyErr_Occurred()) return host_failed();
-        text += static_cast<char>('0' + value % 10);
-    }
+    if (!decimal_digits(digits, text)) return host_failed();
     if (text.empty() || text == "-") text += '0';
     Value coefficient = QV_MADE(value::int_from_decimal_text(text));
     if (!code.empty()) { // the digits are the NaN's payload
@@ -303,15 +411,81 @@ Inbound decimal_to_value(PyObject* object) {
     return QV_MADE(value::make_decimal(std::move(coefficient), -exp, kind));
 }
 
+// A Fraction from the two ints its class stores, in lowest terms with a positive denominator
+// as Fraction(n, d) makes them: ZeroDivisionError for a zero denominator.
 Inbound fraction_to_value(PyObject* object) {
-    Owned numerator(PyObject_GetAttrString(object, "numerator"));
-    if (!numerator) return host_failed();
-    Owned denominator(PyObject_GetAttrString(object, "denominator"));
-    if (!denominator) return host_failed();
-    Value n = QV_INBOUND(numerator.p);
-    Value d = QV_INBOUND(denominator.p);
-    return QV_MADE(value::make_fraction(std::move(n), std::move(d)));
+    Owned stored_n(base_attr(object, "fractions", "Fraction", "_numerator"));
+    Owned stored_d(stored_n ? base_attr(object, "fractions", "Fraction", "_denominator") : nullptr);
+    if (!stored_d) return host_failed();
+    if (!PyLong_Check(stored_n.p) || !PyLong_Check(stored_d.p)) {
+        raise_text(PyExc_TypeError, "both arguments should be Rational instances");
+        return host_failed();
+    }
+    // Plain ints of the same digits: no method of an int subclass runs below.
+    Owned n(PyNumber_Index(stored_n.p));
+    Owned d(n ? PyNumber_Index(stored_d.p) : nullptr);
+    if (!d) return host_failed();
+    Owned zero(PyLong_FromLong(0));
+    if (!zero) return host_failed();
+    const int is_zero = PyObject_RichCompareBool(d.p, zero.p, Py_EQ);
+    if (is_zero < 0) return host_failed();
+    if (is_zero) {
+        Owned text(PyObject_Str(n.p));
+        std::string digits;
+        if (!text || !str_text(text.p, digits)) return host_failed();
+        raise_text(PyExc_ZeroDivisionError, fill("Fraction({}, 0)", digits));
+        return host_failed();
+    }
+    Owned math(PyImport_ImportModule("math"));
+    Owned g(math ? PyObject_CallMethod(math.p, "gcd", "(OO)", n.p, d.p) : nullptr);
+    if (!g) return host_failed();
+    const int negative = PyObject_RichCompareBool(d.p, zero.p, Py_LT);
+    if (negative < 0) return host_failed();
+    if (negative) {
+        Owned flipped(PyNumber_Negative(g.p));
+        if (!flipped) return host_failed();
+        std::swap(g.p, flipped.p);
+    }
+    Owned lowest_n(PyNumber_FloorDivide(n.p, g.p));
+    Owned lowest_d(lowest_n ? PyNumber_FloorDivide(d.p, g.p) : nullptr);
+    if (!lowest_d) return host_failed();
+    Value numerator = QV_INBOUND(lowest_n.p);
+    Value denominator = QV_INBOUND(lowest_d.p);
+    return QV_MADE(value::make_fraction(std::move(numerator), std::move(denominator)));
 }
+
+// One conversion into the sandbox. The items read but not yet in a container of their own
+// are held against the memory limit as they are read, and within a run each is charged as an
+// operation (which meets the time limit and cancellation), so a huge host value stops at the
+// limit instead of being read whole first.
+struct InboundScope {
+    bool in_run = false;
+    std::uint64_t pending = 0; // bytes of the slots read into containers not yet made
+};
+thread_local InboundScope* inbound_scope = nullptr;
+
+// One item read into a container being made.
+Inbound charge_item() {
+    InboundScope* scope = inbound_scope;
+    if (!scope) return Value();
+    scope->pending += value::LIST_SLOT;
+    if (scope->in_run) QV_MADE(value::charge_work(1));
+    QV_MADE(value::check_room(scope->pending));
+    return Value();
+}
+
+// The container of `count` items read is made: its own charge now holds them.
+void items_made(std::size_t count) {
+    if (InboundScope* scope = inbound_scope) {
+        const std::uint64_t bytes = count * value::LIST_SLOT;
+        scope->pending = bytes > scope->pending ? 0 : scope->pending - bytes;
+    }
+}
+
+#define QV_ITEM()                                                                                  \
+    do {                                                                                           \
+        if (Inbound qv_item_ = charge_item(); !qv_item_) return qv_item_;                          \
+    } while (0)
 
 // Elements of a list or tuple by index; the size is read again at every step, so a list that
 // host code run by the conversion shortens is never read past its end.
@@ -323,16 +497,24 @@ Inbound sequence_items(PyObject* sequence, bool is_list, std::vector<Value>& ite
         PyObject* borrowed = is_list ? PyList_GetItem(sequence, i) : PyTuple_GetItem(sequence, i);
         if (!borrowed) return host_failed();
         Owned item(Py_NewRef(borrowed));
+        QV_ITEM();
         items.push_back(QV_INBOUND(item.p));
     }
 }
 
+// The elements of a set or frozenset through the set type's own iterator, which walks the
+// real table whatever __iter__ a subclass defines, and fails if the set changes size meanwhile.
 Inbound set_to_value(PyObject* set, Kind kind) {
-    Owned iterator(PyObject_GetIter(set));
+    const auto set_iter = reinterpret_cast<getiterfunc>(PyType_GetSlot(&PySet_Type, Py_tp_iter));
+    Owned iterator(set_iter(set));
     if (!iterator) return host_failed();
     std::vector<Value> items;
-    while (Owned item{PyIter_Next(iterator.p)}) items.push_back(QV_INBOUND(item.p));
+    while (Owned item{PyIter_Next(iterator.p)}) {
+        QV_ITEM();
+        items.push_back(QV_INBOUND(item.p));
+    }
     if (PyErr_Occurred()) return host_failed();
+    items_made(items.size());
     return QV_MADE(value::make_set_from(kind, items));
 }
 
@@ -345,8 +527,10 @@ Inbound dict_to_value(PyObject* dict) {
     const Py_ssize_t n = PyList_Size(items.p);
     for (Py_ssize_t i = 0; i < n; ++i) {
         PyObject* entry = PyList_GetItem(items.p, i);
+        QV_ITEM();
         Value key = QV_INBOUND(PyTuple_GetItem(entry, 0));
         Value v = QV_INBOUND(PyTuple_GetItem(entry, 1));
+        items_made(1);
         QV_MADE(value::dict_set(*value::dict_body(out), std::move(key), std::move(v)));
     }
     return out;
@@ -354,8 +538,9 @@ Inbound dict_to_value(PyObject* dict) {
 
 Inbound range_to_value(PyObject* range) {
     long long start = 0, stop = 0, step = 0;
-    if (!int_attr(range, "start", start) || !int_attr(range, "stop", stop) ||
-        !int_attr(range, "step", step)) {
+    if (!int_attr(range, "builtins", "range", "start", start) ||
+        !int_attr(range, "builtins", "range", "stop", stop) ||
+        !int_attr(range, "builtins", "range", "step", step)) {
         return host_failed();
     }
     return QV_MADE(value::make_range(start, stop, step));
@@ -378,6 +563,19 @@ Inbound unsupported_inbound(PyObject* object) {
     return host_failed();
 }
 
+// A tzinfo of the host's own class: a fixed-offset zone of what utcoffset(None) answers.
+Inbound tzinfo_to_value(PyObject* object) {
+    Owned offset(PyObject_CallMethod(object, "utcoffset", "(O)", Py_None));
+    if (!offset) return host_failed();
+    bool aware = false;
+    std::int64_t us = 0;
+    if (!utc_offset(offset.p, aware, us)) return host_failed();
+    if (!aware) return unsupported_inbound(object);
+    const auto name = host_zone_name(object, PyObject_CallMethod(object, "tzname", "(O)", Py_None));
+    if (!name) return std::unexpected(name.error());
+    return value::make_timezone(us, *name);
+}
+
 // The classes of the host's datetime, decimal and fractions modules, tried in order.
 Inbound library_to_value(PyObject* object) {
     int r = is_instance_of(object, "datetime", "datetime");
@@ -386,14 +584,14 @@ Inbound library_to_value(PyObject* object) {
     if ((r = is_instance_of(object, "datetime", "date")) < 0) return host_failed();
     if (r) {
         value::CivilDate d;
-        if (!civil_date(object, d)) return host_failed();
+        if (!civil_date(object, "date", d)) return host_failed();
         return value::make_date(d.year, d.month, d.day);
     }
     if ((r = is_instance_of(object, "datetime", "time")) < 0) return host_failed();
     if (r) {
         std::int64_t us = 0;
-        if (!time_of_day(object, us)) return host_failed();
-        const auto zone = host_named_zone(object);
+        if (!time_of_day(object, "time", us)) return host_failed();
+        const auto zone = host_named_zone(object, "time");
         if (!zone) return std::unexpected(zone.error());
         const auto held = held_host_zone(*zone);
         if (!held) return std::unexpected(held.error());
@@ -406,19 +604,7 @@ Inbound library_to_value(PyObject* object) {
         return value::make_timedelta(us);
     }
     if ((r = is_instance_of(object, "datetime", "tzinfo")) < 0) return host_failed();
-    if (r) {
-        Owned offset(PyObject_CallMethod(object, "utcoffset", "(O)", Py_None));
-        if (!offset) return host_failed();
-        if ((r = is_instance_of(offset.p, "datetime", "timedelta")) < 0) return host_failed();
-        if (r) {
-            value::Micros us = 0;
-            if (!timedelta_micros(offset.p, us)) return host_failed();
-            const auto name = host_zone_name(object, Py_None);
-            if (!name) return std::unexpected(name.error());
-            return value::make_timezone(static_cast<std::int64_t>(us), *name);
-        }
-        return unsupported_inbound(object);
-    }
+    if (r) return tzinfo_to_value(object);
     if ((r = is_instance_of(object, "decimal", "Decimal")) < 0) return host_failed();
     if (r) return decimal_to_value(object);
     if ((r = is_instance_of(object, "fractions", "Fraction")) < 0) return host_failed();
@@ -427,9 +613,7 @@ Inbound library_to_value(PyObject* object) {
     return unsupported_inbound(object);
 }
 
-} // namespace
-
-Inbound py_to_value(PyObject* object) {
+Inbound convert_in(PyObject* object) {
     NestingLevel level;
     if (!level.ok()) return host_failed();
     if (object == Py_None) return Value::none();
@@ -461,6 +645,7 @@ Inbound py_to_value(PyObject* object) {
         const bool is_list = PyList_Check(object);
         std::vector<Value> items;
         if (auto r = sequence_items(object, is_list, items); !r) return r;
+        items_made(items.size());
         if (is_list) return QV_MADE(value::make_list(std::move(items)));
         return QV_MADE(value::make_tuple(std::move(items)));
     }
@@ -468,6 +653,17 @@ Inbound py_to_value(PyObject* object) {
     if (PyAnySet_Check(object)) return set_to_value(object, Kind::Set);
     if (PyDict_Check(object)) return dict_to_value(object);
     return library_to_value(object);
+}
+
+} // namespace
+
+Inbound py_to_value(PyObject* object, bool in_run) {
+    if (inbound_scope) return convert_in(object);
+    InboundScope scope{in_run};
+    inbound_scope = &scope;
+    Inbound v = convert_in(object);
+    inbound_scope = nullptr;
+    return v;
 }
 
 namespace {
@@ -842,6 +1038,76 @@ PyObject* with_converted(PyObject* args, Then then) {
 }
 
 } // namespace
+
+namespace {
+
+// Items read per container, the rest counting as the average of those; and objects read in
+// all, so that shared substructure cannot make the estimate a long walk.
+constexpr Py_ssize_t ESTIMATE_SAMPLE = 64;
+constexpr std::uint32_t ESTIMATE_VISITS = 10000;
+
+struct Estimate {
+    std::uint32_t visits = 0;
+    std::uint64_t of(PyObject* object, std::uint32_t depth);
+    std::uint64_t items(PyObject* object, std::uint32_t depth);
+};
+
+// `n` items of which `sampled`, read, came to `bytes`.
+std::uint64_t scaled(std::uint64_t bytes, Py_ssize_t sampled, Py_ssize_t n) {
+    if (sampled == 0 || sampled == n) return bytes;
+    return bytes / static_cast<std::uint64_t>(sampled) * static_cast<std::uint64_t>(n);
+}
+
+std::uint64_t Estimate::items(PyObject* object, std::uint32_t depth) {
+    std::uint64_t bytes = 0;
+    Py_ssize_t n = 0, sampled = 0;
+    if (PyList_Check(object) || PyTuple_Check(object)) {
+        n = PyList_Check(object) ? PyList_Size(object) : PyTuple_Size(object);
+        for (; sampled < n && sampled < ESTIMATE_SAMPLE; ++sampled) {
+            PyObject* item = PyList_Check(object) ? PyList_GetItem(object, sampled)
+                                                  : PyTuple_GetItem(object, sampled);
+            bytes += value::LIST_SLOT + (item ? of(item, depth + 1) : 0);
+        }
+        return value::LIST_BASE + scaled(bytes, sampled, n);
+    }
+    if (PyDict_Check(object)) {
+        n = PyDict_Size(object);
+        Py_ssize_t pos = 0;
+        PyObject *key, *v;
+        while (sampled < ESTIMATE_SAMPLE && PyDict_Next(object, &pos, &key, &v)) {
+            bytes += value::DICT_ENTRY + of(key, depth + 1) + of(v, depth + 1);
+            ++sampled;
+        }
+        return value::DICT_BASE + scaled(bytes, sampled, n);
+    }
+    // Sets: their own table's size, and the entries' own slots.
+    n = PySet_Size(object);
+    if (n < 0) PyErr_Clear();
+    return value::SET_BASE +
+           static_cast<std::uint64_t>(std::max<Py_ssize_t>(n, 0)) * value::SET_ENTRY;
+}
+
+std::uint64_t Estimate::of(PyObject* object, std::uint32_t depth) {
+    if (++visits > ESTIMATE_VISITS) return 0;
+    if (PyUnicode_Check(object)) {
+        const Py_ssize_t n = PyUnicode_GetLength(object);
+        return value::STR_BASE + static_cast<std::uint64_t>(std::max<Py_ssize_t>(n, 0));
+    }
+    if (PyBytes_Check(object))
+        return value::STR_BASE + static_cast<std::uint64_t>(PyBytes_Size(object));
+    if (PyByteArray_Check(object))
+        return value::STR_BASE + static_cast<std::uint64_t>(PyByteArray_Size(object));
+    if (depth < MAX_NESTING && (PyList_Check(object) || PyTuple_Check(object) ||
+                                PyDict_Check(object) || PyAnySet_Check(object)))
+        return items(object, depth);
+    return 0;
+}
+
+} // namespace
+
+std::uint64_t host_size_estimate(PyObject* object) {
+    return Estimate{}.of(object, 0);
+}
 
 PyObject* roundtrip_for_tests(PyObject*, PyObject* args) {
     return with_converted(args, [](const Value& v) { return value_to_py(v); });

@@ -393,8 +393,17 @@ PyObject* interpreter_export_state(PyObject* self, PyObject*) {
 PyObject* interpreter_import_state(PyObject* self, PyObject* args, PyObject* kwargs) {
     static const char* KEYWORDS[] = {"data", nullptr};
     PyObject* data = nullptr;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O!:import_state", const_cast<char**>(KEYWORDS),
-                                     &PyBytes_Type, &data)) {
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O:import_state", const_cast<char**>(KEYWORDS),
+                                     &data)) {
+        return nullptr;
+    }
+    // Named as CPython names a parameter that can be passed by keyword.
+    if (!PyBytes_Check(data)) {
+        PyObject* type_name = PyType_GetName(Py_TYPE(data));
+        if (!type_name) return nullptr;
+        PyErr_Format(PyExc_TypeError, "import_state() argument 'data' must be bytes, not %U",
+                     type_name);
+        Py_DECREF(type_name);
         return nullptr;
     }
     PyInterpreter* interpreter = as_interpreter(self);

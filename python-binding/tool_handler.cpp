@@ -206,10 +206,16 @@ public:
         if (awaitable < 0) return fail();
         if (!awaitable) {
             result_ = returned.release();
+            held_ = host_size_estimate(result_);
             return tools::WaitEnd::Done;
         }
-        return await(returned.release(), limit);
+        const tools::WaitEnd end = await(returned.release(), limit);
+        if (end == tools::WaitEnd::Done && channel_->result)
+            held_ = host_size_estimate(channel_->result);
+        return end;
     }
+
+    std::uint64_t held_bytes() const override { return held_; }
 
     Result<tools::ToolAnswer> finish() override {
         Gil gil;
@@ -224,7 +230,7 @@ public:
             answer = channel_->result;
         }
         if (failed_) return tools::ToolAnswer(std::unexpected(tools::ToolError{error_}));
-        Inbound v = py_to_value(answer);
+        Inbound v = py_to_value(answer, true);
         if (v) return tools::ToolAnswer(std::move(*v));
         if (v.error().sandbox) return std::unexpected(std::move(*v.error().sandbox));
         return tools::ToolAnswer(std::unexpected(tools::ToolError{tool_error_text()}));
@@ -307,6 +313,7 @@ private:
     std::shared_ptr<Channel> channel_;
     bool failed_ = false;
     std::string error_;
+    std::uint64_t held_ = 0;
 };
 
 class PyToolHandler final : public tools::ToolHandler {

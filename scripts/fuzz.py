@@ -7,8 +7,11 @@ Programs come from two sources: a generator of expression and statement programs
 builtin kinds, Decimal and Fraction (seeded, reproducible) and hypothesmith's grammar-based
 programs.
 
-Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N] [--source gen|hypothesmith|both]
-               [--out DIR] [--host-python PYTHON3.11]
+With `--source chains`, the programs are hostile_chains.py's deep wrapper chains instead, each
+judged on its own (crash, hang, time overrun, unusable interpreter), with no host to compare.
+
+Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
+               [--source gen|hypothesmith|both|chains|dags] [--out DIR] [--host-python PYTHON3.11]
 """
 
 import argparse
@@ -367,11 +370,13 @@ def main():
     ap.add_argument("--minutes", type=float, default=60)
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
-    ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "results"], default="both")
+    ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags", "results"],
+                    default="both")
     ap.add_argument("--out", default="build/fuzz")
     ap.add_argument("--host-python", default=None,
                     help="the CPython 3.11 to compare with (default: this one, or python3.11)")
     args = ap.parse_args()
+    import hostile_dags
     host_python = args.host_python or (
         sys.executable if sys.version_info[:2] == (3, 11) else shutil.which("python3.11"))
     if not host_python or subprocess.run(
@@ -381,6 +386,9 @@ def main():
         return 2
 
     def programs():
+        if args.source == "dags":
+            yield from hostile_dags.programs(args.seed, args.count)
+            return
         gen = generated(args.seed)
         hyp = hypothesmith_programs(10**9) if args.source != "gen" else None
         n = 0
@@ -398,10 +406,21 @@ def main():
         tried, findings = hostile_results.fuzz(
             hostile_results.programs(args.seed, args.count), sandbox_prelude(args.build),
             pathlib.Path(args.out), deadline, log=lambda s: print(s, flush=True))
+    elif args.source == "chains":
+        import hostile_chains
+        tried, findings = hostile_chains.fuzz(sandbox_prelude(args.build), args.seed, deadline,
+                                              args.count, pathlib.Path(args.out),
+                                              log=lambda s: print(s, flush=True))
     else:
-        tried, findings = fuzz(programs(), sandbox_prelude(args.build),
-                               Worker(HOST_WORKER, host_python), pathlib.Path(args.out), deadline,
-                               log=lambda s: print(s, flush=True))
+        # The dags source spends half its time on hostile host values.
+        halfway = (start + deadline) / 2 if args.source == "dags" else deadline
+        tried, findings = fuzz(programs(), sandbox_prelude(args.build), Worker(HOST_WORKER, host_python),
+                               pathlib.Path(args.out), halfway, log=lambda s: print(s, flush=True))
+        if args.source == "dags":
+            batches, found = hostile_dags.check_host_values(sandbox_prelude(args.build), deadline,
+                                                            args.seed, log=lambda s: print(s, flush=True))
+            print(f"{batches} batches of hostile host values")
+            findings += found
     kinds = {}
     for kind, _, _ in findings:
         kinds[kind] = kinds.get(kind, 0) + 1

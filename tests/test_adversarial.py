@@ -127,6 +127,233 @@ def test_adversarial_input_ends_cleanly(name, setup, source, config, expected):
     assert again == "42\n"
 
 
+# Chains of 30,000 builtin wrappers, each wrapping the one before: every call or step through a
+# wrapper is a call level on growable stack, so the chain ends in RecursionError at the default
+# limit and gives CPython's result under a raised one. Native loops whose length the script
+# picks (colliding hashes, many bases, many named groups) meet the time limit.
+# (name, setup, step, use, result under the raised limit)
+CHAINS = [
+    ("map", "x = [1]", "x = map(abs, x)", "print(list(x))", "[1]\n"),
+    ("filter", "x = [1]", "x = filter(None, x)", "print(list(x))", "[1]\n"),
+    ("zip", "x = [1]", "x = zip(x)", "print(len(list(x)))", "1\n"),
+    ("enumerate", "x = [1]", "x = enumerate(x)", "print(len(list(x)))", "1\n"),
+    ("cycle", "import itertools\nx = [1]", "x = itertools.cycle(x)", "print(next(x))", "1\n"),
+    ("callable iterator", "x = lambda: 0", "x = iter(x, 1).__next__", "print(x())", "0\n"),
+    ("staticmethod", "x = abs", "x = staticmethod(x)", "print(x(-1))", "1\n"),
+    ("staticmethod repr", "x = abs", "x = staticmethod(x)", "print(repr(x)[:15])",
+     "<staticmethod(<\n"),
+    ("singledispatch", "import functools\nx = abs", "x = functools.singledispatch(x)",
+     "print(x(-1))", "1\n"),
+    ("lru_cache", "import functools\nx = abs", "x = functools.lru_cache(x)", "print(x(-1))",
+     "1\n"),
+    ("__call__ of a staticmethod", "x = abs",
+     "x = type('W', (), {'__call__': staticmethod(x)})()", "print(x(-1))", "1\n"),
+    ("min key", "import functools\nx = len\nL = []\nL.append(L)",
+     "x = functools.partial(min, key=x)", "print(x(L) is L)", "True\n"),
+]
+DEFAULT_DEPTH = "RecursionError: maximum recursion depth exceeded"
+CHAIN_CASES = [
+    case
+    for name, setup, step, use, result in CHAINS
+    for case in (
+        (f"{name} chain", setup, step, use, {}, DEFAULT_DEPTH),
+        (f"{name} chain under a raised limit", setup, step, use,
+         {"max_recursion_depth": 1_000_000}, result),
+    )
+] + [
+    ("caught in the sandbox", "x = [1]", "x = map(abs, x)",
+     "try:\n    list(x)\nexcept RecursionError as e:\n    print(e)", {},
+     "maximum recursion depth exceeded while calling a Python object\n"),
+]
+COLLIDING = "M = 2**61 - 1\nxs = [i * M for i in range(20000)]\n"
+NATIVE_LOOPS = [
+    ("set of colliding ints", COLLIDING + "s = set(xs)"),
+    ("dict of colliding ints", COLLIDING + "d = dict.fromkeys(xs)"),
+    ("frozenset of colliding ints", COLLIDING + "s = frozenset(xs)"),
+    ("membership among colliding ints",
+     COLLIDING + "s = set(xs[:3000])\nn = sum((-v) in s for v in xs)"),
+    ("MRO of 3000 bases", "class A: pass\nC = type('C', tuple(type(f'B{i}', (A,), {}) "
+     "for i in range(3000)), {})"),
+]
+LONG_RUN = {"max_execution_time": 1, "max_operations": 10**12}
+
+
+@pytest.mark.parametrize("name, setup, step, use, config, expected", CHAIN_CASES,
+                         ids=[c[0] for c in CHAIN_CASES])
+def test_wrapper_chain_ends_cleanly(name, setup, step, use, config, expected):
+    source = f"{setup}\nfor _ in range(30000):\n    {step}\n{use}"
+    if SANITIZED:
+        config = {**config, "max_memory_bytes": 2**32}
+    proc = run_host_program(PROGRAM.format(setup="TOOLS, VARIABLES = None, None",
+                                           source=source, config=config))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome.startswith(expected), outcome
+    assert elapsed < 4
+    assert again == "42\n"
+
+
+@pytest.mark.parametrize("name, source", NATIVE_LOOPS, ids=[c[0] for c in NATIVE_LOOPS])
+def test_native_loop_meets_the_limits(name, source):
+    for config, expected in ((LONG_RUN, "LimitExceeded: execution time exceeded 1s"),
+                             ({}, "LimitExceeded: exceeded maximum of 10000000 operations")):
+        proc = run_host_program(PROGRAM.format(setup="TOOLS, VARIABLES = None, None",
+                                               source=source, config=config))
+        assert proc.returncode == 0, proc.stderr[-2000:]
+        outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+        assert outcome.startswith(expected), outcome
+        assert elapsed < 3
+        assert again == "42\n"
+
+
+# Substring searches whose pattern nearly matches everywhere run in time linear in the text.
+LONG_PATTERNS = [
+    ("str", "a = 'a' * 10**7 + 'b'\np = 'a' * 10**5 + 'b'\n"
+     "print(a.count(p), a.find(p), a.rfind('b' + 'a' * 10**5), p[1:] in a)",
+     "1 9900000 -1 True\n"),
+    ("bytes", "a = b'a' * 10**7\np = b'a' * 10**5 + b'b'\n"
+     "print(a.find(p), a.rfind(b'b' + p), len(a.split(p)), len(a.replace(p, b'')))",
+     "-1 -1 1 10000000\n"),
+]
+
+
+@pytest.mark.parametrize("name, source, expected", LONG_PATTERNS,
+                         ids=[c[0] for c in LONG_PATTERNS])
+def test_long_pattern_search_is_linear(name, source, expected):
+    proc = run_host_program(PROGRAM.format(setup="TOOLS, VARIABLES = None, None",
+                                           source=source, config={"max_execution_time": 2}))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome == expected
+    assert again == "42\n"
+
+
+# Walks over values of shared substructure, and host values that lie about themselves. Each
+# level of DAG and LIST_DAG holds the level below twice: a few dozen objects, 2**40 (or 2**24)
+# nodes when walked naively.
+DAG = "x = (1,)\ny = (1,)\nfor _ in range(40):\n    x = (x, x)\n    y = (y, y)\n"
+LIST_DAG = "x = [1]\nfor _ in range(24):\n    x = [x, x]\n"
+# Nested tuples of 1000 items, four levels deep: equal but distinct, 10**12 leaves.
+WIDE = ("a = tuple(range(1000))\nb = tuple(range(1000))\n"
+        "for _ in range(3):\n    a = (a,) * 1000\n    b = (b,) * 1000\n")
+CLOCK_ONLY = {"max_execution_time": 2, "max_operations": 10**15, "max_memory_bytes": 10**10}
+SMALL_MEMORY = {"max_memory_bytes": 10_000_000}
+OPERATIONS = "LimitExceeded: exceeded maximum of 10000000 operations"
+HOSTILE = """
+import datetime as dt, decimal, fractions, itertools
+class Dec(decimal.Decimal):
+    def as_tuple(self):
+        return decimal.DecimalTuple(0, (1,), -2**63)
+zero_denominator = fractions.Fraction(1, 2)
+fractions.Fraction._denominator.__set__(zero_denominator, 0)
+class EndlessSet(set):
+    def __iter__(self):
+        return itertools.count()
+class Month0(dt.date):
+    month = property(lambda self: 0)
+class Zone48(dt.tzinfo):
+    def utcoffset(self, at):
+        return dt.timedelta(hours=48)
+    def tzname(self, at):
+        return "Z"
+class ZoneInt(dt.tzinfo):
+    def utcoffset(self, at):
+        return 5
+class LyingInt(int):
+    def bit_length(self):
+        return 1
+class FakeDate:
+    __class__ = dt.date
+"""
+SHARED_ARGUMENT = """
+def ids(arg0):
+    return len({id(s) for s in arg0})
+TOOLS, VARIABLES = {"t": ids}, None
+"""
+
+# (name, setup, source, config, expected, check): as CASES, and `check`, host code run after
+# the run that may replace `outcome` (get_variable of what the run made).
+WALK_CASES = [
+    ("hash of a 2**40-node tuple", "", DAG + "hash(x)", CLOCK_ONLY,
+     "LimitExceeded: execution time exceeded 2s", ""),
+    *[(f"{walk} of 2**40-node tuples", "", DAG + walk, {}, OPERATIONS, "")
+      for walk in ["x == y", "x < y", "x in [y]", "[y].index(x)", "[y, y].count(x)",
+                   "sorted([x, y])", "{x: 1}", "x in {1: 2}"]],
+    ("equality of wide nested tuples", "", WIDE + "print(a == b)", {}, OPERATIONS, ""),
+    *[(f"{walk} of a 2**24-node list", "", LIST_DAG + walk, SMALL_MEMORY,
+       "LimitExceeded: memory usage", "")
+      for walk in ["s = repr(x)", "s = str(x)", "s = f'{x}'", "print(x)", "import json\ns = json.dumps(x)",
+                   "s = '%s' % (x,)"]],
+    ("f-string of a thousand 10**6-char fields", "",
+     "s = 'a' * 10**6\nt = f'" + "{s}" * 1000 + "'", {**SMALL_MEMORY, "max_execution_time": 2},
+     "LimitExceeded: memory usage", ""),
+    ("json.dumps of a 2**24-node list under a time limit", "",
+     LIST_DAG + "import json\ns = json.dumps(x)", CLOCK_ONLY,
+     "LimitExceeded: execution time exceeded 2s", ""),
+    ("deepcopy of a 2**40-node list keeps its sharing", "",
+     LIST_DAG.replace("24", "40") + "import copy\ny = copy.deepcopy(x)\nprint(y[0] is y[1])", {},
+     "True\n", ""),
+    ("tool called with a 2**24-node list", SHARED_ARGUMENT, LIST_DAG + "print(t(x))",
+     SMALL_MEMORY, "1\n", ""),
+    ("tool called with one 10**6-char str a thousand times", SHARED_ARGUMENT,
+     "s = 'a' * 10**6\nprint(t([s] * 1000))", SMALL_MEMORY, "1\n", ""),
+    ("get_variable of a 2**24-node list", "", LIST_DAG, SMALL_MEMORY, "True",
+     "v = interp.get_variable('x')\noutcome = str(v[0] is v[1] and v[0][0] is v[0][1])"),
+    ("tool result of 3*10**7 items under the memory limit",
+     "BIG = list(range(3 * 10**7))\nTOOLS, VARIABLES = {'t': lambda: BIG}, None", "x = t()",
+     SMALL_MEMORY, "LimitExceeded: memory usage", ""),
+    ("tool result of 3*10**7 items under the time limit",
+     "BIG = list(range(3 * 10**7))\nTOOLS, VARIABLES = {'t': lambda: BIG}, None", "x = t()",
+     {**CLOCK_ONLY, "max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s", ""),
+    *[(f"input {name}", HOSTILE + f"TOOLS, VARIABLES = None, {{'x': {value}}}", "print(repr(x))",
+       {"max_int_bits": 100}, expected, "")
+      for name, value, expected in [
+          ("Decimal whose as_tuple lies", "Dec('1.5')", "Decimal('1.5')\n"),
+          ("Fraction of denominator 0", "zero_denominator",
+           "host ZeroDivisionError: Fraction(1, 0)"),
+          ("set whose __iter__ never ends", "EndlessSet([1, 2])", "{1, 2}\n"),
+          ("date reporting month 0", "Month0(2020, 5, 1)", "datetime.date(2020, 5, 1)\n"),
+          ("tzinfo of a 48-hour offset", "Zone48()",
+           "host ValueError: offset must be a timedelta strictly between -timedelta(hours=24) "
+           "and timedelta(hours=24)"),
+          ("datetime of a 48-hour zone", "dt.datetime(2020, 1, 1, tzinfo=Zone48())",
+           "host ValueError: offset must be a timedelta strictly between"),
+          ("tzinfo whose utcoffset is an int", "ZoneInt()",
+           "host TypeError: tzinfo.utcoffset() must return None or timedelta, not 'int'"),
+          ("int whose bit_length lies", "LyingInt(2**200)",
+           "host OverflowError: int exceeds max_int_bits limit (100 bits)"),
+          ("object claiming to be a date", "FakeDate()",
+           "host TypeError: quorvane: cannot pass a Python object of type 'FakeDate'"),
+      ]],
+    ("ten unresolved 50 MB results of parallel tools",
+     "def big():\n    return 'a' * (50 * 10**6)\n"
+     "TOOLS, VARIABLES = {'big': quorvane.Tool(big, parallelizable=True)}, None",
+     "xs = [big() for _ in range(10)]\nn = 0\nwhile True:\n    n += 1",
+     {"max_memory_bytes": 10**8, "max_execution_time": 3, "max_operations": 10**12,
+      "max_while_iterations": 10**12}, "LimitExceeded: memory usage", ""),
+    ("tool result of a Fraction of denominator 0",
+     HOSTILE + "TOOLS, VARIABLES = {'t': lambda: zero_denominator}, None", "x = t()", {},
+     "ToolError in 't': ZeroDivisionError: Fraction(1, 0)", ""),
+]
+
+WALK_PROGRAM = PROGRAM.replace("elapsed = time.monotonic() - start\n",
+                               "{check}\nelapsed = time.monotonic() - start\n")
+
+
+@pytest.mark.parametrize("name, setup, source, config, expected, check", WALK_CASES,
+                         ids=[c[0] for c in WALK_CASES])
+def test_walks_and_host_values_end_cleanly(name, setup, source, config, expected, check):
+    setup = setup or "TOOLS, VARIABLES = None, None"
+    if SANITIZED and "max_memory_bytes" not in config:
+        config = {**config, "max_memory_bytes": 2**32}
+    proc = run_host_program(WALK_PROGRAM.format(setup=setup, source=source, config=config,
+                                                check=check))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome.startswith(expected), outcome
+    assert elapsed < 4
+
+
 # Functions that build a result: each must refuse it before it is built (or build CPython's
 # result) within its limits, and stay within a small factor of the memory limit in resident
 # memory. (name, source, config, expected) as above.

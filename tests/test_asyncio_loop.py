@@ -28,6 +28,100 @@ asyncio.run(main())
     assert result.stdout == "minute\nhour\nday\n"
 
 
+POLL_TASK = """
+import asyncio
+async def main():
+    t = asyncio.create_task(asyncio.sleep(0.01))
+    for _ in range(100000):
+        await asyncio.sleep(0)
+        if t.done():
+            break
+    print(t.done())
+    t = asyncio.create_task(asyncio.sleep(0.001, 'late'))
+    while not t.done():
+        await asyncio.sleep(0)
+    print(t.result())
+asyncio.run(main())
+"""
+
+POLL_QUEUE = """
+import asyncio
+class PollQueue:
+    def __init__(self):
+        self.items = []
+    async def get(self):
+        while not self.items:
+            await asyncio.sleep(0)
+        return self.items.pop(0)
+async def producer(q):
+    for i in range(3):
+        await asyncio.sleep(0.0001)
+        q.items.append(i)
+        print('put', i)
+async def consumer(q):
+    for _ in range(3):
+        print('got', await q.get())
+async def main():
+    q = PollQueue()
+    await asyncio.gather(consumer(q), producer(q))
+asyncio.run(main())
+"""
+
+POLL_LOCK = """
+import asyncio
+class SpinLock:
+    held = False
+    async def acquire(self):
+        while self.held:
+            await asyncio.sleep(0)
+        self.held = True
+async def worker(lock, name):
+    await lock.acquire()
+    print(name, 'in')
+    await asyncio.sleep(0.0001)
+    print(name, 'out')
+    lock.held = False
+async def main():
+    lock = SpinLock()
+    await asyncio.gather(worker(lock, 'a'), worker(lock, 'b'), worker(lock, 'c'))
+asyncio.run(main())
+"""
+
+POLL_EVENT = """
+import asyncio
+class Flag:
+    is_set = False
+    async def wait(self):
+        while not self.is_set:
+            await asyncio.sleep(0)
+async def waiter(flag, name):
+    await flag.wait()
+    print(name, 'woke')
+async def setter(flag):
+    await asyncio.sleep(0.0001)
+    print('set')
+    flag.is_set = True
+async def main():
+    flag = Flag()
+    await asyncio.gather(waiter(flag, 'x'), waiter(flag, 'y'), setter(flag))
+asyncio.run(main())
+"""
+
+
+@pytest.mark.parametrize("code, expected, budget", [
+    (POLL_TASK, "True\nlate\n", 500_000),
+    (POLL_QUEUE, "put 0\ngot 0\nput 1\ngot 1\nput 2\ngot 2\n", 20_000),
+    (POLL_LOCK, "a in\na out\nb in\nb out\nc in\nc out\n", 20_000),
+    (POLL_EVENT, "set\nx woke\ny woke\n", 20_000),
+], ids=["task", "queue", "lock", "event"])
+def test_time_passes_while_tasks_poll(code, expected, budget):
+    # A task that re-checks with sleep(0) does work, and work moves the clock: the timer it
+    # waits for fires (the output is CPython's) well within a small operation budget.
+    result = execute(code, max_operations=budget)
+    assert result.error is None, result.error
+    assert result.stdout == expected
+
+
 def test_parallel_tools_awaited_under_gather_run_concurrently():
     # Each call waits until all three are in flight: run one after another, they would fail.
     barrier = threading.Barrier(3, timeout=5)
@@ -166,16 +260,63 @@ print(asyncio.run(main()))
 @pytest.mark.parametrize(
     "call, message",
     [
-        ("asyncio.run()", "run() missing required argument 'main'"),
-        ("asyncio.wait_for()", "wait_for() missing required argument 'fut'"),
-        ("asyncio.create_task()", "create_task() missing required argument"),
-        ("asyncio.ensure_future()", "ensure_future() missing required argument"),
+        ("asyncio.run()", "TypeError: run() missing 1 required positional argument: 'main'"),
+        ("asyncio.run(1, 2)", "TypeError: run() takes 1 positional argument but 2 were given"),
+        ("asyncio.wait_for()",
+         "TypeError: wait_for() missing 2 required positional arguments: 'fut' and 'timeout'"),
+        ("asyncio.create_task(name='x')",
+         "TypeError: create_task() missing 1 required positional argument: 'coro'"),
+        ("asyncio.ensure_future(1, loop=None, bogus=2)",
+         "TypeError: ensure_future() got an unexpected keyword argument 'bogus'"),
+        ("asyncio.ensure_future(0)",
+         "TypeError: An asyncio.Future, a coroutine or an awaitable is required"),
+        ("asyncio.Task(0)", "TypeError: a coroutine was expected, got 0"),
+        ("asyncio.Task()", "TypeError: Task() missing required argument 'coro' (pos 1)"),
+        ("asyncio.Task(1, 2)", "TypeError: Task() takes exactly 1 positional argument (2 given)"),
+        ("asyncio.Task(1, 2, 3, 4, 5)", "TypeError: Task() takes at most 4 arguments (5 given)"),
+        ("asyncio.Task(1, coro=2)",
+         "TypeError: argument for Task() given by name ('coro') and position (1)"),
+        ("asyncio.Task(1, bogus=2)", "TypeError: 'bogus' is an invalid keyword argument for Task()"),
+        ("asyncio.Future(0)", "TypeError: Future() takes no positional arguments"),
+        ("asyncio.Future(1, loop=2)", "TypeError: Future() takes at most 1 argument (2 given)"),
+        ("asyncio.Future(loop=1)", "AttributeError: 'int' object has no attribute 'get_debug'"),
     ],
 )
-def test_missing_arguments(call, message):
-    result = execute(f"import asyncio\ntry:\n    {call}\nexcept TypeError as e:\n    print(e)")
+def test_argument_errors_read_as_cpython(call, message):
+    code = f"""
+import asyncio
+async def main():
+    try:
+        {call}
+    except Exception as e:
+        print(f'{{type(e).__name__}}: {{e}}')
+asyncio.run(main())
+"""
+    result = execute(code)
     assert result.error is None, result.error
     assert result.stdout == message + "\n"
+
+
+def test_outside_a_loop_the_names_say_what_cpython_says_after_a_run():
+    code = """
+import asyncio
+async def nothing():
+    pass
+for call in (asyncio.Future, asyncio.gather, lambda: asyncio.Task(nothing()),
+             lambda: asyncio.create_task(nothing()), lambda: asyncio.sleep(1).send(None)):
+    try:
+        call()
+    except RuntimeError as e:
+        print(e)
+c = asyncio.wait_for(nothing(), 1)
+print(type(c).__name__, c.__qualname__, asyncio.wait_for.__module__, asyncio.Future)
+c.close()
+"""
+    result = execute(code)
+    assert result.error is None, result.error
+    no_current = "There is no current event loop in thread 'MainThread'.\n"
+    assert result.stdout == (no_current * 3 + "no running event loop\n" * 2 +
+                             "coroutine wait_for asyncio.tasks <class '_asyncio.Future'>\n")
 
 
 def test_a_loop_state_does_not_leak_into_the_next_run():

@@ -203,10 +203,13 @@ def test_conversion_charges_the_memory_account():
 def test_a_list_shortened_while_converting_is_not_read_past_its_end():
     items = []
 
-    class Shrinking(decimal.Decimal):
-        def as_tuple(self):
+    class Shrinking(dt.tzinfo):
+        def utcoffset(self, at):
             items.clear()
-            return super().as_tuple()
+            return dt.timedelta(hours=1)
 
-    items.extend([Shrinking(1), 2, 3])
-    assert _native._roundtrip(items) == [decimal.Decimal(1)]
+        def tzname(self, at):
+            return None
+
+    items.extend([Shrinking(), 2, 3])
+    assert _native._roundtrip(items) == [dt.timezone(dt.timedelta(hours=1))]

@@ -91,7 +91,8 @@ def short_diff(host, ours):
 
 def test_stdlib_dumps_agree(results):
     files, host, ours, _ = results
-    assert len(files) > 1000
+    # Debian ships the standard library without its test suite: about 670 files.
+    assert len(files) > 500
     compared, failures = 0, []
     for path in files:
         if host[path] is None:
@@ -102,7 +103,7 @@ def test_stdlib_dumps_agree(results):
         if got != expected:
             detail = f"  ours: {got}" if got is None or got.startswith("!!") else short_diff(expected, got)
             failures.append(f"{path}\n{detail}")
-    assert compared > 1000
+    assert compared > 500
     assert not failures, f"{len(failures)} files differ:\n" + "\n".join(failures[:20])
 
 

@@ -90,7 +90,8 @@ def test_values_round_trip_with_their_text():
         ("-2**70", {"BigInt": [-1, [0, 0, 64]]}),
         ("-(2**63 + 1)", {"BigInt": [-1, [1, 2147483648]]}),
         ("1.5", {"Float": 1.5}),
-        ("float('nan')", {"Float": None}),
+        ("float('nan')", {"Float": "nan"}),
+        ("-float('inf')", {"Float": "-inf"}),
         ("complex(1, -2)", {"Complex": [1.0, -2.0]}),
         ("b'\\x00\\xff'", {"Bytes": [0, 255]}),
         ("bytearray(b'\\x07')", {"ByteArray": [7]}),
@@ -471,13 +472,17 @@ print(bm(), cm(), ig([5, 6]), ag(a), mc(a), fib.cache_info().hits, fib(20), show
 print(pat.match('WORLD 3').groups(), pat.flags, mt.group('w'), mt.span(), mt.groups(), sp.m())
 try:
     c.send(None)
+except StopIteration as e:
+    print('returned', e.value)
+try:
+    c.send(None)
 except RuntimeError as e:
     print(e)
 """)
     assert out == (
         "3 A (6, 5) 3 3 8 6765 int obj\n"
         "('WORLD', '3') 34 Hello (0, 8) ('Hello', '12') 3\n"
-        "cannot reuse already awaited coroutine\n"
+        "returned 5\ncannot reuse already awaited coroutine\n"
     )
 
 
@@ -657,8 +662,11 @@ def assert_untouched(interp):
         (frame({"variables": {"x": {"Nope": 1}}}), SandboxRuntimeError, "unknown variant `Nope`"),
         (frame({"variables": {"x": {"Ref": 0}}}), SandboxRuntimeError, "a reference to no value"),
         (frame({"variables": {"x": {"Shared": [0]}}}), SandboxRuntimeError, "expected 2 elements"),
-        (frame({"variables": {"x": {"List": [{"Shared": [0, "None"]}, {"Shared": [0, "None"]}]}}}),
+        (frame({"variables": {"x": {"List": [{"Shared": [0, {"List": []}]},
+                                              {"Shared": [0, {"List": []}]}]}}}),
          SandboxRuntimeError, "id given twice"),
+        (frame({"variables": {"x": {"List": [{"Shared": [0, {"Tuple": []}]}, {"Ref": 0}]}}}),
+         SandboxRuntimeError, "shared value of an unshared kind"),
         (frame({"variables": {"x": {"Vars": {"Int": 1}}}}), SandboxRuntimeError,
          "vars of a value that is no instance"),
         (frame({"variables": {"x": {"DictView": {"dict": {"Int": 1}, "kind": "Keys"}}}}),
@@ -750,13 +758,12 @@ def test_exception_chain_depth():
     code = "e = None\nfor i in range({}):\n    x = ValueError()\n    x.__cause__ = e\n    e = x\n"
     for count, ok in ((123, True), (124, False)):
         source = Interpreter()
-        run(source, code.format(count))
-        blob = source.export_state()
+        run(source, code.format(count) + "del x\n")
         if ok:
-            Interpreter().import_state(blob)
+            Interpreter().import_state(source.export_state())
         else:
-            with pytest.raises(SandboxRuntimeError, match="recursion limit"):
-                Interpreter().import_state(blob)
+            with pytest.raises(SandboxRuntimeError, match="variable 'e' nests deeper"):
+                source.export_state()
 
 
 def function_blob():
@@ -775,7 +782,8 @@ def function_blob():
          "imported function 'f' source is not a function definition"),
         (lambda b: b["variables"]["f"]["Function"].update(source="def h(x): pass"),
          SecurityError, "imported function source declares 'h' but key is 'f'"),
-        (lambda b: b["variables"]["f"]["Function"].update(name="h"), SecurityError,
+        (lambda b: (b["variables"]["f"]["Function"].update(name="h"),
+                    b["variables"]["f"]["Function"].pop("def_name")), SecurityError,
          "imported function 'f' carries a mismatched inner name 'h'"),
         (lambda b: b["variables"]["g"]["Lambda"].update(source="lambda: (("), SandboxRuntimeError,
          "failed to re-parse lambda '__lambda_"),
@@ -824,13 +832,17 @@ def test_closure_source_cannot_leave_its_scope(tail):
         Interpreter().import_state(frame(doc))
 
 
-def test_function_bound_under_another_name_is_refused():
-    source = Interpreter()
-    run(source, "def f():\n    return 1\ng = f\n")
+def test_blob_without_definition_names_binds_each_function_to_its_own_name():
+    doc = blob_of("def f():\n    return 1\n")
+    record = doc["variables"]["f"]["Function"]
+    del record["def_name"]
     interp = Interpreter()
+    interp.import_state(frame(doc))
+    assert run(interp, "print(f())") == "1\n"
+    doc["variables"]["g"] = {"Function": dict(record)}
     run(interp, "keep = 1")
     with pytest.raises(SecurityError, match="imported function source declares 'f' but key is 'g'"):
-        interp.import_state(source.export_state())
+        interp.import_state(frame(doc))
     assert_untouched(interp)
 
 

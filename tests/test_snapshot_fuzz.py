@@ -207,3 +207,18 @@ def test_mutated_blobs_never_crash_and_refusals_change_nothing():
         target = Interpreter(config=Config(max_memory_bytes=8_000_000))
         target.execute("keep = 1")
     assert tried > 100
+
+
+def test_generated_states_round_trip_behaving_as_before():
+    import pathlib
+    import sys
+
+    import quorvane
+
+    sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "scripts"))
+    import snapshot_fuzz
+
+    rng = random.Random(11)
+    for _ in range(400):
+        problem = snapshot_fuzz.check_one(quorvane, rng)
+        assert problem is None, problem

@@ -1,5 +1,7 @@
 import asyncio
-from typing import Any, Callable, final
+import builtins
+from collections.abc import Callable, Mapping
+from typing import Any, Self, final
 
 from . import SandboxError
 
@@ -10,8 +12,8 @@ STATE_FORMAT_VERSION: int
 class Config:
     """Resource limits for an [`Interpreter`]."""
 
-    def __init__(
-        self,
+    def __new__(
+        cls,
         max_operations: int | None = None,
         max_while_iterations: int | None = None,
         max_memory_bytes: int | None = None,
@@ -20,7 +22,7 @@ class Config:
         max_execution_time: float | None = None,
         max_recursion_depth: int | None = None,
         max_int_bits: int | None = None,
-    ) -> None: ...
+    ) -> Self: ...
     @property
     def max_operations(self) -> int: ...
     @property
@@ -42,9 +44,9 @@ class Config:
 class Tool:
     """A tool with non-default settings."""
 
-    def __init__(self, func: Callable[..., Any], *, parallelizable: bool = False) -> None: ...
+    def __new__(cls, func: Callable[..., object], *, parallelizable: bool = False) -> Self: ...
     @property
-    def func(self) -> Callable[..., Any]: ...
+    def func(self) -> Callable[..., object]: ...
     @property
     def parallelizable(self) -> bool: ...
 
@@ -60,13 +62,15 @@ class ExecutionResult:
     def error(self) -> SandboxError | None: ...
     def check(self) -> ExecutionResult: ...
 
-_Tools = dict[str, Callable[..., Any] | Tool]
+# Any mapping type-checks; at run time the tools must be a real dict. `builtins.function` is
+# what a type checker infers a dict of functions of different signatures to hold.
+_Tools = Mapping[str, Callable[..., object] | builtins.function | Tool]
 
 @final
 class Interpreter:
     """A sandboxed Python interpreter with host tool injection."""
 
-    def __init__(self, *, tools: _Tools | None = None, config: Config | None = None) -> None: ...
+    def __new__(cls, *, tools: _Tools | None = None, config: Config | None = None) -> Self: ...
     def execute(
         self,
         code: str,

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "eval/api/arguments.hpp"
 #include "eval/api/signature.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_bases.hpp"
@@ -41,7 +42,7 @@ Result<Value> object_ne(const Value& self, const Value& other) {
 Result<Value> object_format(const Value& self, const Value& spec) {
     if (!spec.is(Kind::String))
         return value::raise_error(Exc::TypeError, fill("__format__() argument must be str, not {}",
-                                                       value::type_name(spec)));
+                                                       argument_type_name(spec)));
     if (!value::str_view(spec).empty())
         return value::raise_error(
             Exc::TypeError,

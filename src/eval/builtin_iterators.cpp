@@ -1,6 +1,7 @@
 #include "eval/builtin_iterators.hpp"
 
 #include "eval/functions/call.hpp"
+#include "eval/functions/nested_call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
@@ -119,52 +120,6 @@ Result<Out> step_deque_reverse(IteratorObject& it) {
     return Out(items[static_cast<std::size_t>(it.position--)]);
 }
 
-// zip(strict=True) when argument `i` (from 0) ran out: the arguments before it gave an item
-// this round, so a later one is shorter; when the first ran out, any other that still gives
-// one is longer.
-Result<Out> zip_strict_end(IteratorObject& it, std::size_t i) {
-    auto arguments = [](std::size_t n) {
-        return n == 1 ? std::string("argument 1") : fill("arguments 1-{}", n);
-    };
-    if (i > 0)
-        return value::raise_error(
-            Exc::ValueError, fill("zip() argument {} is shorter than {}", i + 1, arguments(i)));
-    for (std::size_t j = 1; j < it.parts.size(); ++j) {
-        if (QV_TRY(next_item(it.parts[j])))
-            return value::raise_error(
-                Exc::ValueError, fill("zip() argument {} is longer than {}", j + 1, arguments(j)));
-    }
-    return Out();
-}
-
-Result<Out> step_map(IteratorObject& it) {
-    std::vector<Value> row;
-    row.reserve(it.parts.size());
-    for (const Value& part : it.parts) {
-        Out item = QV_TRY(next_item(part));
-        if (!item) return Out();
-        row.push_back(std::move(*item));
-    }
-    return Out(QV_TRY(functions::call_value(it.function, Args{row, {}})));
-}
-
-Result<Out> step_filter(IteratorObject& it) {
-    while (true) {
-        Out item = QV_TRY(next_item(it.parts[0]));
-        if (!item) return Out();
-        bool keep;
-        if (it.function.is_none()) {
-            keep = QV_TRY(truthy(*item));
-        } else {
-            const Value verdict = QV_TRY(functions::call_value(it.function, Args{{&*item, 1}, {}}));
-            keep = QV_TRY(truthy(verdict));
-        }
-        if (keep) return item;
-    }
-}
-
-// Zip and enumerate keep their last result tuple in `source` and refill it when the consumer
-// has let it go, as CPython does.
 // The next item of a list or tuple iterator that has not reached its sequence's end, read in
 // place; null for every other iterator and at the end, which the general step decides.
 const Value* sequence_item(const Value& iterator) {
@@ -182,19 +137,85 @@ const Value* sequence_item(const Value& iterator) {
     return &items[static_cast<std::size_t>(it.position++)];
 }
 
-// Into `out`, the next item of `iterator`; false at its end. A generator is resumed directly.
+// Whether stepping the iterator steps or calls another value it wraps.
+bool wraps_another(const Value& iterator) {
+    if (!iterator.is(Kind::BuiltinIter)) return !iterator.is(Kind::Lazy);
+    switch (iterator.as<IteratorObject>()->name) {
+    case BuiltinIterName::Map:
+    case BuiltinIterName::Filter:
+    case BuiltinIterName::Zip:
+    case BuiltinIterName::Enumerate:
+    case BuiltinIterName::Cycle:
+    case BuiltinIterName::CallableIterator: return true;
+    default: return false;
+    }
+}
+
+// Into `out`, the next item of `iterator`, one of the iterators a map, filter, zip,
+// enumerate or cycle wraps; false at its end. A list or tuple iterator is read in place and a
+// generator is resumed directly (it counts its own call level); the step of an iterator that
+// wraps others in turn is a nested call.
 Result<bool> step_into(const Value& iterator, Value& out) {
     if (const Value* v = sequence_item(iterator)) {
         out = *v;
         return true;
     }
     if (iterator.is(Kind::Generator)) return functions::generator_step(iterator, out);
-    Out item = QV_TRY(next_item(iterator));
+    Out item = wraps_another(iterator)
+                   ? QV_TRY(functions::nested_call([&] { return next_item(iterator); }))
+                   : QV_TRY(next_item(iterator));
     if (!item) return false;
     out = std::move(*item);
     return true;
 }
 
+// zip(strict=True) when argument `i` (from 0) ran out: the arguments before it gave an item
+// this round, so a later one is shorter; when the first ran out, any other that still gives
+// one is longer.
+Result<Out> zip_strict_end(IteratorObject& it, std::size_t i) {
+    auto arguments = [](std::size_t n) {
+        return n == 1 ? std::string("argument 1") : fill("arguments 1-{}", n);
+    };
+    if (i > 0)
+        return value::raise_error(
+            Exc::ValueError, fill("zip() argument {} is shorter than {}", i + 1, arguments(i)));
+    Value item;
+    for (std::size_t j = 1; j < it.parts.size(); ++j) {
+        if (QV_TRY(step_into(it.parts[j], item)))
+            return value::raise_error(
+                Exc::ValueError, fill("zip() argument {} is longer than {}", j + 1, arguments(j)));
+    }
+    return Out();
+}
+
+Result<Out> step_map(IteratorObject& it) {
+    std::vector<Value> row;
+    row.reserve(it.parts.size());
+    for (const Value& part : it.parts) {
+        Value item;
+        if (!QV_TRY(step_into(part, item))) return Out();
+        row.push_back(std::move(item));
+    }
+    return Out(QV_TRY(functions::call_value(it.function, Args{row, {}})));
+}
+
+Result<Out> step_filter(IteratorObject& it) {
+    Value item;
+    while (QV_TRY(step_into(it.parts[0], item))) {
+        bool keep;
+        if (it.function.is_none()) {
+            keep = QV_TRY(truthy(item));
+        } else {
+            const Value verdict = QV_TRY(functions::call_value(it.function, Args{{&item, 1}, {}}));
+            keep = QV_TRY(truthy(verdict));
+        }
+        if (keep) return Out(std::move(item));
+    }
+    return Out();
+}
+
+// Zip and enumerate keep their last result tuple in `source` and refill it when the consumer
+// has let it go, as CPython does.
 // Rows of up to this many items are built without a vector.
 constexpr std::size_t INLINE_ROW = 4;
 
@@ -280,11 +301,11 @@ Result<Out> step_callable(IteratorObject& it) {
 
 Result<Out> step_cycle(IteratorObject& it) {
     if (!it.source.is_none()) {
-        Out item = QV_TRY(next_item(it.source));
-        if (item) {
-            QV_TRY(value::charge_object(&it, value::ITERATOR_PART + value::inline_size(*item)));
-            it.parts.push_back(*item);
-            return item;
+        Value item;
+        if (QV_TRY(step_into(it.source, item))) {
+            QV_TRY(value::charge_object(&it, value::ITERATOR_PART + value::inline_size(item)));
+            it.parts.push_back(item);
+            return Out(std::move(item));
         }
         it.source = Value();
     }

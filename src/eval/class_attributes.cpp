@@ -414,6 +414,8 @@ Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
         Value key = QV_TRY(value::make_str(symbol_text(name)));
         QV_TRY(value::dict_set(*value::dict_body(c.vars_dict), std::move(key), v));
     }
+    // The class's repr names the module its __module__ now gives, as CPython's reads it.
+    if (name == SYM___module__ && v.is(Kind::String)) c.module = std::string(value::str_view(v));
     Value previous = c.dict.set(name, std::move(v));
     class_namespace_changed(c);
     return {};

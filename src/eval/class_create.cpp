@@ -49,14 +49,18 @@ std::vector<Value> linearisation(const Value& cls) {
     return out;
 }
 
-bool contains(const std::vector<Value>& xs, std::size_t from, const Value& v) {
+// Whether `v` is in `xs` from `from` on; `scanned` counts the entries read.
+bool contains(const std::vector<Value>& xs, std::size_t from, const Value& v,
+              std::uint64_t& scanned) {
     for (std::size_t i = from; i < xs.size(); ++i) {
+        ++scanned;
         if (xs[i].same_payload(v)) return true;
     }
     return false;
 }
 
-// C3: repeatedly take the first head that appears in no list's tail.
+// C3: repeatedly take the first head that appears in no list's tail. The work grows with the
+// cube of the number of bases, which a script chooses: every entry read is charged.
 Result<std::vector<Value>> c3_merge(const std::vector<Value>& bases) {
     std::vector<std::vector<Value>> lists;
     for (const Value& b : bases) lists.push_back(linearisation(b));
@@ -71,8 +75,10 @@ Result<std::vector<Value>> c3_merge(const std::vector<Value>& bases) {
             remaining = true;
             const Value& candidate = lists[i][heads[i]];
             bool in_tail = false;
+            std::uint64_t scanned = lists.size();
             for (std::size_t j = 0; j < lists.size() && !in_tail; ++j)
-                in_tail = contains(lists[j], heads[j] + 1, candidate);
+                in_tail = contains(lists[j], heads[j] + 1, candidate, scanned);
+            QV_TRY(state::current().charge_ops(scanned / 8));
             if (!in_tail) pick = candidate;
         }
         if (!remaining) return out;

@@ -8,6 +8,7 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/call_frame.hpp"
+#include "eval/functions/nested_call.hpp"
 #include "eval/internal.hpp"
 #include "eval/property.hpp"
 #include "objects/class_object.hpp"
@@ -222,8 +223,11 @@ const Value* find_special(const Value& v, Symbol name) {
 
 Result<Value> call_special(const Value& v, const Value& entry, Symbol name, const Args& args) {
     if (entry.is(Kind::Function) || entry.is(Kind::Lambda)) return call_with_first(entry, v, args);
-    const Value bound = QV_TRY(bind_entry(entry, v, user_type_of(v), name));
-    return functions::call_value(bound, args);
+    // Any other entry (a staticmethod, a partial, an instance) may wrap the next one in turn.
+    return functions::nested_call([&]() -> Result<Value> {
+        const Value bound = QV_TRY(bind_entry(entry, v, user_type_of(v), name));
+        return functions::call_value(bound, args);
+    });
 }
 
 Result<Value> call_with_first(const Value& callee, const Value& first, const Args& args) {

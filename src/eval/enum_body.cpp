@@ -164,13 +164,6 @@ Result<void> read_ignore(EnumBody& body, const Value& names) {
     return {};
 }
 
-EvalError already_defined(Symbol name, const Value& existing) {
-    auto text = value::repr(existing);
-    if (!text) return std::move(text).error();
-    return value::raise_new(Exc::TypeError,
-                            fill("'{}' already defined as {}", symbol_text(name), *text));
-}
-
 // An auto() marker, or a tuple holding some, with the markers' values filled in.
 Result<Value> resolve_autos(EnumBody& body, const value::AttrMap& ns, Symbol name, Value v,
                             bool& stored) {
@@ -282,6 +275,32 @@ Result<Value> next_enum_value(EnumKind kind, const Value& generate, Symbol name,
     case EnumKind::Int: return next_plain_value(last_values);
     }
     return Value::from_int(1);
+}
+
+EvalError already_defined(Symbol name, const Value& existing) {
+    auto text = value::repr(existing);
+    if (!text) return std::move(text).error();
+    return value::raise_new(Exc::TypeError,
+                            fill("'{}' already defined as {}", symbol_text(name), *text));
+}
+
+Result<Value> functional_member_value(const Value& base, Symbol name, std::size_t count,
+                                      const std::vector<Value>& last_values, const Value& start) {
+    const Symbol hook = sym("_generate_next_value_");
+    const Value* entry = lookup_in_mro(base, hook);
+    if (entry) {
+        Value generate = *entry;
+        if (generate.is(Kind::Property) &&
+            generate.as<value::PropertyObject>()->descriptor == value::DescriptorKind::StaticMethod)
+            generate = generate.as<value::PropertyObject>()->getter;
+        const Value args[] = {QV_TRY(value::make_str(symbol_text(name))), start,
+                              Value::from_int(static_cast<std::int64_t>(count)),
+                              QV_TRY(value::make_list(last_values))};
+        return functions::call_value(generate, Args{args, {}});
+    }
+    const EnumKind kind = *base.as<value::ClassObject>()->enum_kind;
+    if (last_values.empty() && kind != EnumKind::Str) return start;
+    return next_enum_value(kind, Value(), name, count, last_values);
 }
 
 // The builtin data type the members of an enum class are values of, if any.

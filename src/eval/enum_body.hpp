@@ -48,6 +48,13 @@ bool is_enum_member_entry(std::string_view class_name, Symbol name, const Value&
 // `generate` (None for the kind's own), after `count` members with `last_values`.
 Result<Value> next_enum_value(value::EnumKind kind, const Value& generate, Symbol name,
                               std::size_t count, const std::vector<Value>& last_values);
+// The value the functional API gives the `count`th member `name` of an enum deriving from
+// `base`: its `_generate_next_value_` (or the kind's own rule) with the members' values so far,
+// the first counting from `start`.
+Result<Value> functional_member_value(const Value& base, Symbol name, std::size_t count,
+                                      const std::vector<Value>& last_values, const Value& start);
+// TypeError "'{}' already defined as {}", raised.
+EvalError already_defined(Symbol name, const Value& existing);
 
 // The builtin data type ("int", "str", "float") the members of an enum class are values of,
 // if any.

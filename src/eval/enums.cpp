@@ -213,38 +213,54 @@ Result<void> make_enum_members(const Value& cls) {
 namespace {
 
 // Enum("Color", "RED GREEN"), Enum("Color", ["RED", "GREEN"]), with (name, value) pairs or a
-// dict: a new enum class deriving from `base`, its values counting from 1 where not given.
-// The functional API, Enum('Name', names, module=..., qualname=..., start=1): names without
-// values count from `start` (flags by powers of two).
+// dict, module=..., qualname=..., start=1: a new enum class deriving from `base`. Names
+// without values take what the base's _generate_next_value_ makes of them (numbers from
+// `start`, flags by powers of two, StrEnum's lower-cased names), and a name given twice is
+// refused as in a class body.
 Result<Value> functional_enum(const Value& base, const Value& name, const Value& names,
                               const Value* module, const Value* qualname, const Value* type,
                               const Value* start) {
     if (!name.is(Kind::String))
         return value::raise_error(Exc::TypeError, "enum name must be a string");
-    const auto kind = base.as<ClassObject>()->enum_kind;
-    const bool flag = kind == value::EnumKind::Flag || kind == value::EnumKind::IntFlag;
     value::AttrMap ns;
-    std::int64_t next = start ? QV_TRY(index_arg(*start)) : 1;
+    std::vector<Symbol> seen;
     auto add = [&](const Value& key, Value v) -> Result<void> {
         if (!key.is(Kind::String))
             return value::raise_error(Exc::TypeError, "enum member names must be strings");
-        if (v.is_none()) v = Value::from_int(next);
-        if (v.is(Kind::Int)) {
-            const std::int64_t n = v.int_value();
-            next = !flag ? n + 1 : n <= 0 ? 1 : std::int64_t{2} << (63 - __builtin_clzll(n));
-        }
-        ns.set(state::current().symbols.intern(value::str_view(key)), std::move(v));
+        const Symbol member = state::current().symbols.intern(value::str_view(key));
+        if (std::find(seen.begin(), seen.end(), member) != seen.end())
+            return fail(already_defined(member, *ns.find(member)));
+        seen.push_back(member);
+        ns.set(member, std::move(v));
         return {};
     };
+    // A list of bare names: their values generated in order.
+    std::vector<Value> bare;
     if (names.is(Kind::String)) {
-        std::string text(value::str_view(names));
-        for (char& ch : text) ch = ch == ',' ? ' ' : ch;
+        const std::string_view text = value::str_view(names);
         std::size_t pos = 0;
         while (pos < text.size()) {
-            const std::size_t end = std::min(text.find(' ', pos), text.size());
-            if (end > pos)
-                QV_TRY(add(QV_TRY(value::make_str(text.substr(pos, end - pos))), Value()));
+            const std::size_t end = std::min(text.find_first_of(" ,\t\n\r\f\v", pos), text.size());
+            if (end > pos) bare.push_back(QV_TRY(value::make_str(text.substr(pos, end - pos))));
             pos = end + 1;
+        }
+    }
+    std::vector<Value> pairs;
+    if (!names.is(Kind::String) && !names.is(Kind::Dict)) {
+        pairs = QV_TRY(collect(names));
+        if (!pairs.empty() && pairs[0].is(Kind::String)) bare = std::move(pairs);
+    }
+    if (!bare.empty()) {
+        const Value first = given(start) ? *start : Value::from_int(1);
+        std::vector<Value> last_values;
+        for (const Value& key : bare) {
+            if (!key.is(Kind::String))
+                return value::raise_error(Exc::TypeError, "enum member names must be strings");
+            const Symbol member = state::current().symbols.intern(value::str_view(key));
+            Value v = QV_TRY(
+                functional_member_value(base, member, last_values.size(), last_values, first));
+            last_values.push_back(v);
+            QV_TRY(add(key, std::move(v)));
         }
     } else if (names.is(Kind::Dict)) {
         const value::DictBody& d = *value::dict_body(names);
@@ -252,13 +268,15 @@ Result<Value> functional_enum(const Value& base, const Value& name, const Value&
         const value::DictEntry* e;
         while (value::dict_next(d, pos, e)) QV_TRY(add(e->key, e->value));
     } else {
-        Walk walk = QV_TRY(Walk::start(names));
-        Value item;
-        while (QV_TRY(walk.next(item))) {
-            if (item.is(Kind::Tuple) && value::tuple_items(item).size() == 2)
-                QV_TRY(add(value::tuple_items(item)[0], value::tuple_items(item)[1]));
-            else
-                QV_TRY(add(item, Value()));
+        for (const Value& item : pairs) {
+            const std::vector<Value> pair = QV_TRY(collect(item));
+            if (pair.size() != 2)
+                return value::raise_error(
+                    Exc::ValueError,
+                    pair.size() < 2
+                        ? fill("not enough values to unpack (expected 2, got {})", pair.size())
+                        : std::string("too many values to unpack (expected 2)"));
+            QV_TRY(add(pair[0], pair[1]));
         }
     }
     ns.set(SYM___module__, given(module) ? *module : QV_TRY(value::make_str("__main__")));

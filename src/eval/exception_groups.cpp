@@ -1,5 +1,6 @@
 #include "eval/exception_groups.hpp"
 
+#include "eval/api/arguments.hpp"
 #include "eval/exception_os_error.hpp"
 #include "eval/exception_syntax_error.hpp"
 #include "eval/exception_types.hpp"
@@ -84,7 +85,7 @@ Result<Value> construct_group(const Value& type, std::span<const Value> args) {
     if (!args[0].is(Kind::String))
         return value::raise_error(
             Exc::TypeError, fill("BaseExceptionGroup.__new__() argument 1 must be str, not {}",
-                                 value::type_name(args[0])));
+                                 argument_type_name(args[0])));
     std::vector<Value> members = QV_TRY(group_members(args[1]));
     bool all_exceptions = true;
     for (const Value& m : members) all_exceptions = all_exceptions && is_exception(m);

@@ -59,8 +59,10 @@ Result<void> check_keywords(const Value& type, std::string_view name,
                             std::span<const Kwarg> keywords) {
     if (keywords.empty()) return {};
     const KeywordClass* k = keyword_class(type);
+    // The exception classes of the modules (decimal.InvalidOperation) go by their bare name.
     if (!k)
-        return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
+        return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments",
+                                                       name.substr(name.rfind('.') + 1)));
     return check(k->keywords, Args{{}, keywords});
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "eval/api/arguments.hpp"
 #include "eval/api/signature.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/exceptions.hpp"
@@ -35,7 +36,7 @@ bool is_unicode_kind(Exc kind) {
 Result<void> need_str(const Value& v, std::size_t position) {
     if (v.is(Kind::String)) return {};
     return value::raise_error(
-        Exc::TypeError, fill("argument {} must be str, not {}", position, value::type_name(v)));
+        Exc::TypeError, fill("argument {} must be str, not {}", position, argument_type_name(v)));
 }
 
 Result<Value> need_int(const Value& v) {

@@ -725,6 +725,14 @@ std::optional<Result<Value>> subscript_typing_name(const Value& type, const Valu
     }();
 }
 
+// The protocols typing defines, with their one abstract method.
+constexpr std::pair<std::string_view, std::string_view> SUPPORTS_PROTOCOLS[] = {
+    {"SupportsInt", "__int__"},         {"SupportsFloat", "__float__"},
+    {"SupportsComplex", "__complex__"}, {"SupportsBytes", "__bytes__"},
+    {"SupportsIndex", "__index__"},     {"SupportsAbs", "__abs__"},
+    {"SupportsRound", "__round__"},
+};
+
 std::optional<Result<Value>> call_typing_alias(const Value& type, const Args& args) {
     if (!type.is(Kind::Type)) return std::nullopt;
     const std::string_view text = value::name_text(type);
@@ -755,6 +763,19 @@ std::optional<Result<Value>> call_typing_alias(const Value& type, const Args& ar
             // Optional[X] is a Union.
             const std::string_view form = text.ends_with(']') && own == "Optional" ? "Union" : own;
             return value::raise_error(Exc::TypeError, fill("Cannot instantiate typing.{}", form));
+        }
+        // The aliases of collections.abc (and contextlib) classes call their class.
+        if (auto origin = QV_TRY(typing_origin(head));
+            origin && !value::name_text(*origin).starts_with("typing."))
+            return functions::call_value(*origin, args);
+        if (modules::is_abstract_class_name(own))
+            return functions::call_value(QV_TRY(modules::abstract_class_value(own)), args);
+        for (const auto& [protocol, method] : SUPPORTS_PROTOCOLS) {
+            if (protocol == own)
+                return value::raise_error(
+                    Exc::TypeError,
+                    fill("Can't instantiate abstract class {} with abstract method {}", own,
+                         method));
         }
         return value::raise_error(Exc::TypeError,
                                   fill("'{}' object is not callable", value::type_name(type)));

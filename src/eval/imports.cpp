@@ -52,8 +52,10 @@ Result<Value> dotted_module(std::string_view name, bool has_asname) {
 }
 
 EvalError cannot_import(std::string_view name, std::string_view module) {
-    return import_failure(Exc::ImportError, fill("cannot import name '{}' from '{}'", name, module),
-                          module);
+    // The modules have no file, so CPython's text names no location.
+    return import_failure(
+        Exc::ImportError,
+        fill("cannot import name '{}' from '{}' (unknown location)", name, module), module);
 }
 
 } // namespace

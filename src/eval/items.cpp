@@ -312,7 +312,8 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
     if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
     if (name == SYM___hash__ && functions::is_unhashable_kind(object.kind())) return Value();
     if (functions::find_method(object.kind(), name) &&
-        (!(object.is(Kind::BuiltinIter) || object.is(Kind::Lazy)) ||
+        (!(object.is(Kind::BuiltinIter) || object.is(Kind::Lazy) ||
+           object.is(Kind::AsyncGenStep)) ||
          functions::methods::iterator_has_method(object, name))) {
         auto* m =
             QV_TRY(value::new_object<value::BoundMethodObject>(16 + symbol_text(name).size()));

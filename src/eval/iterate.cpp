@@ -17,6 +17,7 @@
 #include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
+#include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
@@ -61,6 +62,8 @@ Result<Value> make_iterator(const Value& iterable) {
     case Kind::Type:
         if (auto items = QV_TRY(alias_items(iterable))) return builtin_iterator(*items);
         return builtin_iterator(iterable);
+    // A StringIO is its own iterator of lines, as every io stream.
+    case Kind::StringIO: QV_TRY(types::start_iteration(iterable)); return iterable;
     default: return builtin_iterator(iterable);
     }
 }
@@ -70,7 +73,8 @@ bool is_iterator(const Value& v) {
     case Kind::BuiltinIter:
     case Kind::Lazy:
     case Kind::Generator:
-    case Kind::AsyncGenStep: return true;
+    case Kind::AsyncGenStep:
+    case Kind::StringIO: return true;
     case Kind::Instance: return find_dunder(v, SYM___next__).has_value();
     default: return false;
     }
@@ -92,6 +96,11 @@ Result<std::optional<Value>> next_item(const Value& iterator) {
         if (r) return Out(std::move(*r));
         if (is_raised(r.error(), Exc::StopIteration)) return Out();
         return fail(std::move(r).error());
+    }
+    case Kind::StringIO: {
+        Value line = QV_TRY(value::stringio_readline(*iterator.as<value::StringIoBody>(), -1));
+        if (value::str_length(line) == 0) return Out();
+        return Out(std::move(line));
     }
     default: break;
     }

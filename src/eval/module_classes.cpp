@@ -77,10 +77,10 @@ def __new__(cls, *args, **kwargs):
     elif kwargs:
         raise TypeError('Either list of fields or keywords can be provided to NamedTuple, not both')
     fields = [(str(name), tp) for name, tp in fields]
-    for name, tp in fields:
-        if not name.isidentifier():
-            raise ValueError(f'Type names and field names must be valid identifiers: {name!r}')
-    return type(args[0], (NamedTuple,), {'__annotations__': dict(fields), '__module__': '__main__'})
+    # The names are checked as collections.namedtuple checks them.
+    from collections import namedtuple
+    namedtuple(str(args[0]), [name for name, tp in fields])
+    return type(str(args[0]), (NamedTuple,), {'__annotations__': dict(fields), '__module__': '__main__'})
 )";
 
 // ReprEnum leaves str() and format() of its members to their values, as the data type it is

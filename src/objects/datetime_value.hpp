@@ -140,7 +140,8 @@ inline std::optional<HeldZone> held_zone(const Value& v) {
 }
 // Whether a time or datetime holds a zone object of a script's tzinfo class.
 inline bool holds_zone_object(const Value& v) {
-    return v.is_object() && v.as<ClockZoneObject>()->tz.is(Kind::Instance);
+    return (v.is(Kind::Time) || v.is(Kind::DateTime)) && v.is_object() &&
+           v.as<ClockZoneObject>()->tz.is(Kind::Instance);
 }
 
 // Microseconds of a timedelta: up to 999999999 days pass 64 bits.

@@ -96,6 +96,8 @@ restart:
                     if (d.mutations != before) goto restart;
                 }
                 if (same) return Slot{i, ix};
+                // Keys chosen to share a hash make each probe walk past all the others.
+                QV_TRY(charge_work(1));
             }
         }
         perturb >>= PERTURB_SHIFT;

@@ -76,15 +76,17 @@ struct AsyncGeneratorObject : Object {
     AsyncGeneratorObject() : Object(ObjType::AsyncGenerator) {}
 };
 
-// What an `AsyncGenStep` does with its async generator: `__anext__`/asend, athrow, aclose, or
-// anext() with a default, which awaits another awaitable and gives the default at its end.
-enum class AsyncStepMode : std::uint8_t { Send, Throw, Close, Default };
+// What an `AsyncGenStep` does with its async generator: `__anext__`/asend, athrow, aclose,
+// anext() with a default, which awaits another awaitable and gives the default at its end, or
+// a coroutine's __await__ iterator (CPython's coroutine_wrapper), which drives the coroutine.
+enum class AsyncStepMode : std::uint8_t { Send, Throw, Close, Default, Wrapper };
 enum class AsyncStepState : std::uint8_t { Init, Iter, Closed };
 
 // `AsyncGenStep`: the awaitable of one step of an async generator (CPython's
 // async_generator_asend and async_generator_athrow).
 struct AsyncGenStepObject : Object {
-    Value generator; // the AsyncGenerator (Default: the awaitable waited on)
+    Value
+        generator; // the AsyncGenerator (Default: the awaitable waited on; Wrapper: the coroutine)
     std::vector<Value>
         args; // Send: the value sent; Throw: athrow's arguments; Default: the default
     AsyncStepMode mode = AsyncStepMode::Send;

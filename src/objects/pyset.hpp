@@ -62,6 +62,17 @@ int quick_compare(const Eq& eq, const Key& stored, const Key& probe) {
         return -1;
 }
 
+// A stored key of the probe's hash that is not equal to it: keys chosen to collide make every
+// probe walk past all the others, so the owner of `eq` may charge each such meeting as work.
+// False when that charge failed (`eq` holds the failure).
+template <typename Eq>
+bool note_collision(const Eq& eq) {
+    if constexpr (requires { eq.collided(); })
+        return eq.collided();
+    else
+        return true;
+}
+
 template <typename Key>
 class SetTable {
 public:
@@ -134,12 +145,15 @@ public:
                 if (s.key && s.hash == hash) {
                     const int quick = quick_compare(eq, *s.key, key);
                     if (quick > 0) return 0;
-                    if (quick == 0) continue;
+                    if (quick == 0) {
+                        if (!note_collision(eq)) return -1;
+                        continue;
+                    }
                     const Key stored = *s.key;
                     const std::uint64_t rebuilds = rebuilds_;
                     const int cmp = eq(stored, key);
                     if (cmp > 0) return 0;
-                    if (cmp < 0) return -1;
+                    if (cmp < 0 || !note_collision(eq)) return -1;
                     if (changed_during_compare(rebuilds, j, hash)) goto restart;
                 } else if (s.dummy()) {
                     freeslot = j;
@@ -158,11 +172,11 @@ public:
         return found.status == Status::Failed ? -1 : found.status == Status::Found;
     }
 
-    // The lookup decided without running any code: 1 when a stored key is found equal by
-    // `eq.quick`, 0 when the probe meets an unused slot first, -1 when a stored key of the same
-    // hash needs the full comparison (which `contains` then makes, from the start). Keys that
-    // `quick` cannot decide are passed over by no answer, so the comparisons CPython makes are
-    // all made by the full lookup.
+    // The lookup decided without running any code: 1 when the first stored key of the same hash
+    // is found equal by `eq.quick`, 0 when the probe meets an unused slot first, -1 when that key
+    // needs the full comparison or is another key of the same hash (which `contains` then
+    // decides from the start), so the comparisons CPython makes, and the collisions charged,
+    // are all the full lookup's.
     template <typename Eq>
     [[gnu::always_inline]] int find_quick(const Key& key, std::int64_t hash, const Eq& eq) const {
         const Slot* slots = slots_.data();
@@ -174,8 +188,8 @@ public:
             for (std::size_t j = i; j <= last; ++j) {
                 const Slot& s = slots[j];
                 if (s.hash == hash && s.key) {
-                    const int quick = quick_compare(eq, *s.key, key);
-                    if (quick != 0) return quick;
+                    // A colliding key is left to the full lookup, which charges for it.
+                    return quick_compare(eq, *s.key, key) > 0 ? 1 : -1;
                 } else if (s.unused()) {
                     return 0;
                 }
@@ -313,13 +327,17 @@ private:
                 if (s.key && s.hash == hash) {
                     const int quick = quick_compare(eq, *s.key, key);
                     if (quick > 0) return {Status::Found, j};
-                    if (quick == 0) continue;
+                    if (quick == 0) {
+                        if (!note_collision(eq)) return {Status::Failed, j};
+                        continue;
+                    }
                     const Key stored = *s.key;
                     const std::uint64_t rebuilds = rebuilds_;
                     const int cmp = eq(stored, key);
                     if (cmp < 0) return {Status::Failed, j};
                     if (changed_during_compare(rebuilds, j, hash)) goto restart;
                     if (cmp > 0) return {Status::Found, j};
+                    if (!note_collision(eq)) return {Status::Failed, j};
                 }
             }
             perturb >>= PERTURB_SHIFT;

@@ -86,6 +86,12 @@ void SetEq::note_match(const Value& stored) const {
     *matched_cost = element_cost(stored);
 }
 
+bool SetEq::collided() const {
+    auto charged = charge_work(1);
+    if (!charged) *failure = std::move(charged).error();
+    return charged.has_value();
+}
+
 Result<Value> make_set(Kind kind) {
     SetBody* s = QV_TRY(new_object<SetBody>(SET_BASE));
     return Value::adopt(kind, s);

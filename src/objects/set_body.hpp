@@ -49,6 +49,8 @@ struct SetEq {
     }
     int operator()(const Value& stored, const Value& probe) const;
     void note_match(const Value& stored) const;
+    // A stored element of the probe's hash that is not equal to it: one operation of work.
+    bool collided() const;
 };
 
 // True when added, false when an equal element was there.

@@ -8,12 +8,15 @@
 #include <optional>
 #include <unordered_map>
 
+#include "eval/functions/coroutines.hpp"
+#include "eval/protocol_table.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/exception_kind.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/snapshot_classes.hpp"
 #include "runtime/snapshot_functions.hpp"
 #include "runtime/snapshot_json.hpp"
@@ -51,16 +54,28 @@ EvalError wrap(EvalError e, std::string_view prefix) {
 }
 
 // Reading runs no user code: equality and hashing of instances fall back to identity and the
-// hashes the blob wrote.
+// hashes the blob wrote for them (as keys and set items, also inside tuples and frozensets).
 class NoUserHooks {
 public:
     explicit NoUserHooks(value::Heap& heap) : heap_(heap), saved_(heap.hooks) {
         heap.hooks = &NONE;
+        written_ = &hashes;
     }
-    ~NoUserHooks() { heap_.hooks = saved_; }
+    ~NoUserHooks() {
+        heap_.hooks = saved_;
+        written_ = nullptr;
+    }
+
+    WrittenHashes hashes;
 
 private:
-    static inline const ValueHooks NONE{};
+    static Result<std::optional<std::int64_t>> written_hash(const Value& v) {
+        const auto found = written_->find(v.object());
+        if (found == written_->end()) return std::nullopt;
+        return found->second;
+    }
+    static inline const ValueHooks NONE{.user_hash = written_hash};
+    static inline thread_local const WrittenHashes* written_ = nullptr;
     value::Heap& heap_;
     const ValueHooks* saved_;
 };
@@ -103,12 +118,53 @@ Result<void> check_classes_of(const std::vector<Value>& values) {
     return {};
 }
 
+// Instances held as keys or set items are hashable in Python: their class keeps __hash__ and a
+// builtin value they extend is hashable itself.
+Result<void> check_hashable(const std::vector<Value>& instances) {
+    for (const Value& v : instances) {
+        const auto& inst = *v.as<value::InstanceObject>();
+        auto& c = *inst.cls.as<value::ClassObject>();
+        if (eval::class_dunder(c, value::DUNDER_HASH) == &eval::UNHASHABLE)
+            return read_error(fill("unhashable type: '{}'", c.name));
+        if (!inst.body.is_none()) QV_TRY(value::hash_value(inst.body));
+    }
+    return {};
+}
+
+// A coroutine that never ran gets the bound call of its function again, as calling it made.
+Result<void> bind_coroutine(PendingCoroutine& p) {
+    state::InterpreterState& s = state::current();
+    auto* c = p.coroutine.as<value::CoroutineObject>();
+    std::vector<Kwarg> keywords;
+    for (const auto& [name, v] : p.kwargs)
+        keywords.push_back({s.symbols.intern(value::name_text(name)), v});
+    const Value made = QV_TRY(eval::functions::make_coroutine(
+        *c->function.as<value::FunctionObject>(), Args{p.args, keywords}));
+    if (!made.is(Kind::Coroutine)) return read_error("invalid value: a coroutine of no coroutine");
+    auto* m = made.as<value::CoroutineObject>();
+    QV_TRY(value::set_object_charge(c, m->charged()));
+    c->body = Value();
+    c->awaited = false;
+    c->locals = std::move(m->locals);
+    c->cells = std::move(m->cells);
+    c->local_count = m->local_count;
+    c->cell_count = m->cell_count;
+    c->body_id = m->body_id;
+    c->args_in_slots = m->args_in_slots;
+    c->args = std::move(m->args);
+    c->kwargs = std::move(m->kwargs);
+    m->local_count = m->cell_count = m->args_in_slots = 0;
+    return {};
+}
+
 Result<std::string> write_state(state::InterpreterState& s) {
     std::string json;
     json.reserve(128);
     ValueWriter w(s, json);
     SeenClasses seen;
     w.seen_classes = &seen;
+    std::unordered_map<const value::Object*, std::uint32_t> cell_ids;
+    w.cell_ids = &cell_ids;
     key_table_classes(w);
     NamedValues variables;
     for (const auto& e : s.variables.entries()) {
@@ -117,21 +173,66 @@ Result<std::string> write_state(state::InterpreterState& s) {
         if (!name.empty() && name[0] == '_') continue;
         variables.emplace_back(std::string(name), e.value);
     }
-    // Bodies held in more than one place are found first, then written once each.
+    // Bodies held in more than one place are found first, then written once each. A failure
+    // names the variable it came from, and so does a value nested deeper than an import reads.
+    std::sort(variables.begin(), variables.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto each_variable = [&](ValueWriter& writer) -> Result<void> {
+        writer.out += '{';
+        for (std::size_t i = 0; i < variables.size(); ++i) {
+            const auto& [name, v] = variables[i];
+            if (i) writer.out += ',';
+            write_json_string(writer.out, name);
+            writer.out += ':';
+            const std::size_t start = writer.out.size();
+            if (auto ok = writer.value(v); !ok) {
+                if (ok.error().is_error() &&
+                    ok.error().interpreter_error().kind == ErrorKind::LimitExceeded)
+                    return ok;
+                return fail(ErrorKind::RuntimeError,
+                            fill("variable '{}': {}", name, failure_text(ok.error())));
+            }
+            // The state's object and the variable map hold each value.
+            if (!writer.shared->counting &&
+                2 + json_depth(std::string_view(writer.out).substr(start)) > MAX_JSON_DEPTH)
+                return fail(ErrorKind::RuntimeError,
+                            fill("variable '{}' nests deeper than an import reads ({} levels)",
+                                 name, MAX_JSON_DEPTH));
+        }
+        writer.out += '}';
+        return {};
+    };
+    // The class records are written before the variables, though they follow them in the blob,
+    // as the import reads them first: a body a class and the variables share is given in full
+    // in the class's record.
     SharedBodies shared;
     {
         std::string scratch;
         ValueWriter counter(s, scratch);
         counter.shared = &shared;
-        QV_TRY(counter.name_map(variables));
+        counter.seen_classes = &seen;
+        QV_TRY(each_variable(counter));
+        QV_TRY(write_classes(counter));
     }
     shared.counting = false;
+    std::string classes;
+    ValueWriter class_writer(s, classes);
+    class_writer.seen_classes = &seen;
+    class_writer.cell_ids = &cell_ids;
+    class_writer.shared = &shared;
+    QV_TRY(write_classes(class_writer));
     json += "{\"variables\":";
     w.shared = &shared;
-    QV_TRY(w.name_map(variables));
+    w.written_before = classes.size();
+    const std::size_t classes_written = seen.list.size();
+    QV_TRY(each_variable(w));
     w.shared = nullptr;
+    // Both walks meet the same classes; a blob naming a class it has no record of would not
+    // import.
+    if (seen.list.size() != classes_written)
+        return fail(ErrorKind::RuntimeError, "a class was met by one walk of the values only");
     json += ",\"classes\":";
-    QV_TRY(write_classes(w));
+    json += classes;
     json += '}';
     if (json.size() + 4 > IMPORT_LIMIT)
         return fail(ErrorKind::RuntimeError,
@@ -172,6 +273,9 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
     ClassTable classes(s);
     std::vector<PendingFunction> pending;
     std::vector<Value> made_with_class;
+    std::vector<Value> hashed_instances;
+    std::unordered_map<std::uint64_t, Value> shared_bodies;
+    std::vector<PendingCoroutine> pending_coroutines;
     std::optional<LimitBeside> beside(std::in_place, s.heap);
     {
         NoUserHooks no_hooks(s.heap);
@@ -179,6 +283,9 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
         auto read = [&](bool class_pass) -> Result<void> {
             JsonReader j(json);
             ValueReader r(s, j);
+            r.written_hashes = &no_hooks.hashes;
+            // The variables refer to bodies the class records give in full.
+            r.shared = std::move(shared_bodies);
             r.class_named = [&](std::string_view name) { return classes.named(name); };
             static constexpr std::string_view FIELDS[] = {"variables", "classes"};
             static constexpr bool REQUIRED[] = {true, false};
@@ -195,12 +302,17 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
             if (!j.at_end()) return read_error("trailing characters after the state");
             for (auto& p : r.pending) pending.push_back(std::move(p));
             for (auto& v : r.made_with_class) made_with_class.push_back(std::move(v));
+            for (auto& v : r.hashed_instances) hashed_instances.push_back(std::move(v));
+            shared_bodies = std::move(r.shared);
+            for (auto& c : r.pending_coroutines) pending_coroutines.push_back(std::move(c));
             return class_pass ? classes.finish() : Result<void>();
         };
         for (const bool class_pass : {true, false})
             if (auto ok = read(class_pass); !ok)
                 return fail(wrap(std::move(ok).error(), "failed to deserialize state: "));
         if (auto ok = check_classes_of(made_with_class); !ok)
+            return fail(wrap(std::move(ok).error(), "failed to deserialize state: "));
+        if (auto ok = check_hashable(hashed_instances); !ok)
             return fail(wrap(std::move(ok).error(), "failed to deserialize state: "));
     }
     std::sort(variables.begin(), variables.end(),
@@ -209,35 +321,39 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
         if (!security::is_name_allowed(name))
             return fail(ErrorKind::SecurityError,
                         fill("imported state contains dangerous variable name '{}'", name));
-    // Every function's source is parsed again: those held by variables must define exactly
-    // that name, then the class members, then the rest.
+    // Every function's source is parsed again, each function once however many places hold
+    // it: those held by variables must define the name their record gives (or, in blobs that
+    // give none, the variable's), then the class members, then the rest.
     std::unordered_map<const value::Object*, std::size_t> pending_of;
     for (std::size_t i = 0; i < pending.size(); ++i)
         pending_of.emplace(pending[i].function.object(), i);
+    SharedCells cells;
+    auto build = [&](PendingFunction& p, SourceRole role, std::string_view name) -> Result<void> {
+        if (p.function.is_none()) return {};
+        if (p.function.is(Kind::Lambda))
+            QV_TRY(build_function(p, SourceRole::Lambda, lambda_id(p.function), cells));
+        else
+            QV_TRY(build_function(p, role, name, cells));
+        p.function = Value();
+        return {};
+    };
     for (const auto& [name, v] : variables) {
         if (!v.is(Kind::Function) && !v.is(Kind::Lambda)) continue;
         auto it = pending_of.find(v.object());
-        if (it == pending_of.end()) continue;
-        PendingFunction& p = pending[it->second];
-        if (v.is(Kind::Function))
-            QV_TRY(build_function(p, SourceRole::ModuleFunction, name));
-        else
-            QV_TRY(build_function(p, SourceRole::Lambda, lambda_id(v)));
-        p.function = Value();
+        if (it != pending_of.end())
+            QV_TRY(build(pending[it->second], SourceRole::ModuleFunction, name));
     }
     for (const SourceRole role : {SourceRole::Method, SourceRole::Nested}) {
         for (auto& p : pending) {
             if (p.function.is_none() || p.role != role) continue;
-            if (p.function.is(Kind::Lambda)) {
-                QV_TRY(build_function(p, SourceRole::Lambda, lambda_id(p.function)));
-            } else {
-                const std::string name(
-                    s.symbols.text(p.function.as<value::FunctionObject>()->name));
-                QV_TRY(build_function(p, role, name));
-            }
-            p.function = Value();
+            const std::string name(s.symbols.text(p.function.as<value::FunctionObject>()->name));
+            QV_TRY(build(p, role, name));
         }
     }
+
+    for (auto& c : pending_coroutines)
+        if (auto ok = bind_coroutine(c); !ok)
+            return fail(wrap(std::move(ok).error(), "failed to deserialize state: "));
 
     // Everything is read and checked: the new tables replace the old ones, whose values are
     // released once the state is consistent.

@@ -451,22 +451,35 @@ void key_table_classes(ValueWriter& w) {
 Result<void> write_classes(ValueWriter& w) {
     // A record for every class the written values name (made by a class factory, or since
     // shadowed in the table), until no record names a new one; each record's class names go
-    // into the same list.
+    // into the same list. The records are written in the order of their keys, the order the
+    // import reads them in, so that a body they share comes first where it is given in full.
     SeenClasses& seen = *w.seen_classes;
     std::map<std::string, std::string> records;
-    std::size_t total = w.out.size();
-    for (std::size_t i = 0; i < seen.list.size(); ++i) {
-        const Value cls = seen.list[i];
-        const std::string key = seen.keys.at(cls.object());
-        std::string json;
-        ValueWriter cw(w.s, json);
-        cw.seen_classes = &seen;
-        QV_TRY(write_class_record(cw, key, *cls.as<ClassObject>()));
-        total += json.size();
-        if (total > IMPORT_LIMIT)
-            return fail(error::ErrorKind::RuntimeError,
-                        fill("serialized state exceeds the import limit ({} bytes)", IMPORT_LIMIT));
-        records.emplace(key, std::move(json));
+    std::size_t total = w.written_before + w.out.size();
+    for (std::size_t done = 0; done < seen.list.size();) {
+        std::map<std::string, Value> batch;
+        for (; done < seen.list.size(); ++done)
+            batch.emplace(seen.keys.at(seen.list[done].object()), seen.list[done]);
+        for (const auto& [key, cls] : batch) {
+            std::string json;
+            ValueWriter cw(w.s, json);
+            cw.seen_classes = &seen;
+            cw.cell_ids = w.cell_ids;
+            cw.shared = w.shared;
+            cw.written_before = total;
+            QV_TRY(write_class_record(cw, key, *cls.as<ClassObject>()));
+            // The state's object and the class map hold each record.
+            if (2 + json_depth(json) > MAX_JSON_DEPTH)
+                return fail(error::ErrorKind::RuntimeError,
+                            fill("class '{}' nests deeper than an import reads ({} levels)", key,
+                                 MAX_JSON_DEPTH));
+            total += json.size();
+            if (total > IMPORT_LIMIT)
+                return fail(
+                    error::ErrorKind::RuntimeError,
+                    fill("serialized state exceeds the import limit ({} bytes)", IMPORT_LIMIT));
+            records.emplace(key, std::move(json));
+        }
     }
     w.out += '{';
     bool first = true;

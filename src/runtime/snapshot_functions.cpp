@@ -135,6 +135,25 @@ Result<void> write_closure(ValueWriter& w, const value::FunctionObject& fn) {
     return w.name_map(cells);
 }
 
+// The ids of the cells this function may share with others: those held in more than one place
+// (the function's closure and another's, or a frame's), so the import makes each once.
+Result<void> write_cell_ids(ValueWriter& w, const value::FunctionObject& fn) {
+    if (!w.cell_ids) return {};
+    bool first = true;
+    for (std::size_t i = 0; i < fn.closure.size() && i < fn.code->free_names.size(); ++i) {
+        const value::CellObject* cell = fn.closure[i].get();
+        if (!cell || cell->refs < 2) continue;
+        w.out += first ? ",\"cell_ids\":{" : ",";
+        first = false;
+        write_json_string(w.out, w.s.symbols.text(fn.code->free_names[i]));
+        w.out += ':';
+        const auto next = static_cast<std::uint32_t>(w.cell_ids->size());
+        write_json_u64(w.out, w.cell_ids->try_emplace(cell, next).first->second);
+    }
+    if (!first) w.out += '}';
+    return {};
+}
+
 } // namespace
 
 Result<void> write_function_record(ValueWriter& w, const value::FunctionObject& fn,
@@ -158,6 +177,13 @@ Result<void> write_function_record(ValueWriter& w, const value::FunctionObject& 
         out += fn.closure.empty() ? "true" : "false";
         out += ",\"cell_refreshes\":[],\"qualname\":";
         write_json_string(out, fn.qualname);
+        for (const value::FunctionCode* c = fn.code->outer; c; c = c->outer) {
+            if (c->kind != eval::CodeKind::Class) continue;
+            out += ",\"private_class\":";
+            write_json_string(out, c->name);
+            break;
+        }
+        QV_TRY(write_cell_ids(w, fn));
         out += '}';
         return {};
     }
@@ -210,6 +236,22 @@ Result<void> write_function_record(ValueWriter& w, const value::FunctionObject& 
         out += ",\"wrapped\":";
         QV_TRY(w.value(fn.wrapped));
     }
+    // The name the def statement binds, which a decorator or a second variable may not share,
+    // and the function's own __name__ where the record goes by a class member's name.
+    const Symbol written = fn.def->as<ast::FunctionDef>()->written_name;
+    out += ",\"def_name\":";
+    write_json_string(out, w.s.symbols.text(written));
+    if (!name.empty() && fn.name != written) {
+        out += ",\"own_name\":";
+        write_json_string(out, w.s.symbols.text(fn.name));
+    }
+    for (const value::FunctionCode* c = fn.code->outer; c; c = c->outer) {
+        if (c->kind != eval::CodeKind::Class) continue;
+        out += ",\"private_class\":";
+        write_json_string(out, c->name);
+        break;
+    }
+    QV_TRY(write_cell_ids(w, fn));
     out += '}';
     return {};
 }
@@ -323,6 +365,13 @@ Result<void> read_names(JsonReader& j) {
     });
 }
 
+Result<void> read_cell_ids(JsonReader& j, PendingFunction& p) {
+    return j.object([&](std::string name) -> Result<void> {
+        p.cell_ids.emplace_back(std::move(name), QV_TRY(j.u64()));
+        return {};
+    });
+}
+
 } // namespace
 
 Result<Value> read_function_record(ValueReader& r, Kind kind) {
@@ -334,10 +383,10 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
     fn->serial = r.s.heap.next_serial();
     if (kind == Kind::Lambda) {
         static constexpr std::string_view FIELDS[] = {
-            "params",         "lambda_id",       "source",         "closure",
-            "assigned_names", "is_module_level", "cell_refreshes", "qualname"};
-        static constexpr bool REQUIRED[] = {true, true, true, false, false, false, false, false};
-        bool seen[8] = {};
+            "params",          "lambda_id",      "source",   "closure",       "assigned_names",
+            "is_module_level", "cell_refreshes", "qualname", "private_class", "cell_ids"};
+        static constexpr bool REQUIRED[10] = {true, true, true};
+        bool seen[10] = {};
         QV_TRY(j.record(
             "struct LambdaDef with 8 elements", FIELDS, REQUIRED, 3,
             [&](std::size_t i) -> Result<void> {
@@ -360,7 +409,9 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
                 case 4: return read_names(j);
                 case 5: QV_TRY(j.boolean()); return {};
                 case 6: return read_pairs(r, nullptr);
-                default: fn->qualname = QV_TRY(j.string()); return {};
+                case 7: fn->qualname = QV_TRY(j.string()); return {};
+                case 8: p.private_class = QV_TRY(j.string()); return {};
+                default: return read_cell_ids(j, p);
                 }
             },
             seen));
@@ -371,9 +422,10 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
             "nonlocal_names", "is_generator", "wraps_name",      "nonlocal_cell_id",
             "assigned_names", "global_names", "is_module_level", "docstring",
             "cell_refreshes", "qualname",     "annotations",     "is_async",
-            "attributes",     "wrapped"};
-        static constexpr bool REQUIRED[18] = {true, true, true, true};
-        bool seen[18] = {};
+            "attributes",     "wrapped",      "def_name",        "private_class",
+            "cell_ids",       "own_name"};
+        static constexpr bool REQUIRED[22] = {true, true, true, true};
+        bool seen[22] = {};
         QV_TRY(j.record(
             "struct FunctionDef with 16 elements", FIELDS, REQUIRED, 4,
             [&](std::size_t i) -> Result<void> {
@@ -406,7 +458,11 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
                         fn->attrs.set(r.s.symbols.intern(name), std::move(v));
                     return {};
                 }
-                default: fn->wrapped = QV_TRY(r.value()); return {};
+                case 17: fn->wrapped = QV_TRY(r.value()); return {};
+                case 18: p.def_name = QV_TRY(j.string()); return {};
+                case 19: p.private_class = QV_TRY(j.string()); return {};
+                case 20: return read_cell_ids(j, p);
+                default: p.own_name = QV_TRY(j.string()); return {};
                 }
             },
             seen));
@@ -425,7 +481,12 @@ EvalError reparse_error(SourceRole role, std::string_view name, const EvalError&
                             fill("failed to re-parse {} '{}': {}", WHAT[int(role)], name, text));
 }
 
-Result<std::shared_ptr<eval::Module>> parse_module(std::string_view source) {
+// Parses a record's source as written. A closure's names, and the class a method was defined
+// in, are given to it through the tree: the source is parsed inside a function taking those
+// names and a class of that name, so its definitions read them as cells and its private names
+// are rewritten as they were.
+Result<std::shared_ptr<eval::Module>>
+parse_module(std::string_view source, std::span<const Symbol> cells, std::string_view class_name) {
     state::InterpreterState& s = state::current();
     if (source.size() > interpreter::MAX_SOURCE_BYTES)
         return fail(ErrorKind::SyntaxError,
@@ -433,13 +494,28 @@ Result<std::shared_ptr<eval::Module>> parse_module(std::string_view source) {
     if (interpreter::bracket_depth_exceeds(source, s.limits.max_recursion_depth))
         return fail(ErrorKind::SyntaxError, "expression nesting is too deep");
     auto module = std::make_shared<eval::Module>();
-    auto parsed = grow_stack([&] { return parser::parse_module(source, s.symbols); });
+    const bool enclosed = !cells.empty() || !class_name.empty();
+    auto parsed = grow_stack([&] {
+        return enclosed ? parser::parse_module_enclosed(source, s.symbols, cells, class_name)
+                        : parser::parse_module(source, s.symbols);
+    });
     if (!parsed) return fail(EvalError::error(std::move(parsed).error()));
     module->tree = std::move(parsed->tree);
     auto analysed =
         grow_stack([&] { return eval::analyse_scopes(*module, parsed->scopes, s.symbols); });
     if (!analysed) return fail(EvalError::error(std::move(analysed).error()));
     return module;
+}
+
+// The statements the source itself holds, inside the scopes parse_module placed them in.
+std::span<ast::Stmt* const> source_statements(const ast::Tree& tree, bool enclosed, bool in_class) {
+    std::span<ast::Stmt* const> stmts(tree.body.begin(), tree.body.end());
+    if (!enclosed) return stmts;
+    const auto body = stmts[0]->as<ast::FunctionDef>()->body;
+    stmts = std::span<ast::Stmt* const>(body.begin(), body.end());
+    if (!in_class) return stmts;
+    const auto members = stmts[0]->as<ast::ClassDef>()->body;
+    return std::span<ast::Stmt* const>(members.begin(), members.end());
 }
 
 std::unexpected<EvalError> read_error_text(std::string message) {
@@ -462,67 +538,45 @@ bool is_def(const ast::Stmt* st) {
     return st->kind == ast::StmtKind::FunctionDef || st->kind == ast::StmtKind::AsyncFunctionDef;
 }
 
-// The source inside a function that binds the closure's names, so that the definition reads
-// them as cells. Every line moves one column right.
-std::string wrapped(std::string_view source, const PendingFunction& p, bool lambda) {
-    std::string out = "def __snapshot_scope__():\n";
-    for (const auto& [name, v] : p.closure) out += fill(" {} = None\n", name);
-    if (lambda) {
-        out += " return (";
-        out += source;
-        out += "\n)\n";
-        return out;
-    }
-    out += ' ';
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        out += source[i];
-        const bool line_end =
-            source[i] == '\n' ||
-            (source[i] == '\r' && (i + 1 == source.size() || source[i + 1] != '\n'));
-        if (line_end) out += ' ';
-    }
-    out += '\n';
-    return out;
-}
-
 } // namespace
 
 std::string lambda_id(const Value& lambda) {
     return fill("{}{}", LAMBDA_PREFIX, lambda.as<value::FunctionObject>()->serial);
 }
 
-Result<void> build_function(PendingFunction& p, SourceRole role, std::string_view name) {
+Result<void> build_function(PendingFunction& p, SourceRole role, std::string_view name,
+                            SharedCells& cells_by_id) {
     state::InterpreterState& s = state::current();
     auto* fn = p.function.as<value::FunctionObject>();
     const bool lambda = p.function.is(Kind::Lambda);
     for (const auto& [cell, v] : p.closure)
         if (!is_identifier(cell))
             return read_error_text(fill("closure name '{}' of '{}' is no identifier", cell, name));
-    // A closure's source is parsed inside a function that binds the captured names, so that
-    // the definition reads them as cells; the checks look at the source's own statements.
-    auto parsed = p.closure.empty() ? parse_module(lambda ? fill("({}\n)", fn->source) : fn->source)
-                                    : parse_module(wrapped(fn->source, p, lambda));
+    for (const auto& [cell, id] : p.cell_ids)
+        if (!is_identifier(cell))
+            return read_error_text(fill("cell name '{}' of '{}' is no identifier", cell, name));
+    if (!p.private_class.empty() && !is_identifier(p.private_class))
+        return read_error_text(
+            fill("class name '{}' of '{}' is no identifier", p.private_class, name));
+    std::vector<Symbol> cells;
+    for (const auto& [cell, v] : p.closure) cells.push_back(s.symbols.intern(cell));
+    for (const auto& [cell, id] : p.cell_ids)
+        if (std::none_of(p.closure.begin(), p.closure.end(),
+                         [&](const auto& c) { return c.first == cell; }))
+            cells.push_back(s.symbols.intern(cell));
+    // A lambda's source may span lines that only its parentheses held together.
+    auto parsed =
+        parse_module(lambda ? fill("({}\n)", fn->source) : fn->source, cells, p.private_class);
     if (!parsed) return fail(reparse_error(role, name, parsed.error()));
     std::shared_ptr<eval::Module> module = *parsed;
-    std::span<ast::Stmt* const> stmts(module->tree->body.begin(), module->tree->body.end());
-    if (!p.closure.empty()) {
-        // Nothing of the source may stand outside the scope that binds its cells.
-        if (stmts.size() != 1)
-            return fail(ErrorKind::SecurityError,
-                        quorvane::fill("imported {} '{}' source leaves its closure",
-                                       lambda ? "lambda" : "function", name));
-        const auto inner = stmts[0]->as<ast::FunctionDef>()->body;
-        stmts = std::span<ast::Stmt* const>(inner.begin(), inner.end());
-        stmts = stmts.subspan(std::min(stmts.size(), p.closure.size()));
-    }
+    const std::span<ast::Stmt* const> stmts = source_statements(
+        *module->tree, !cells.empty() || !p.private_class.empty(), !p.private_class.empty());
     const ast::Stmt* def = nullptr;
     const ast::Expr* lam = nullptr;
     if (lambda) {
         const ast::Expr* e = nullptr;
         if (!stmts.empty() && stmts[0]->kind == ast::StmtKind::Expr)
             e = stmts[0]->as<ast::ExprStmt>()->value;
-        else if (!stmts.empty() && stmts[0]->kind == ast::StmtKind::Return)
-            e = stmts[0]->as<ast::Return>()->value;
         if (!e)
             return fail(ErrorKind::SecurityError,
                         fill("imported lambda '{}' source is not an expression statement", name));
@@ -538,13 +592,16 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
         if (!is_def(stmts[0]))
             return fail(ErrorKind::SecurityError,
                         fill("imported function '{}' source is not a function definition", name));
+        // A record that names its definition binds any variable (a decorated function, a
+        // second name of one function); one without must define the variable's own name.
         const std::string_view declared =
             s.symbols.text(stmts[0]->as<ast::FunctionDef>()->written_name);
-        if (declared != name)
+        const std::string_view key = p.def_name ? std::string_view(*p.def_name) : name;
+        if (declared != key)
             return fail(
                 ErrorKind::SecurityError,
-                fill("imported function source declares '{}' but key is '{}'", declared, name));
-        if (s.symbols.text(fn->name) != name)
+                fill("imported function source declares '{}' but key is '{}'", declared, key));
+        if (!p.def_name && s.symbols.text(fn->name) != name)
             return fail(ErrorKind::SecurityError,
                         fill("imported function '{}' carries a mismatched inner name '{}'", name,
                              s.symbols.text(fn->name)));
@@ -555,6 +612,11 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
                                    role == SourceRole::Method ? "method" : "function", name));
     } else {
         def = stmts[0];
+        const std::string_view declared = s.symbols.text(def->as<ast::FunctionDef>()->written_name);
+        if (p.def_name && declared != *p.def_name)
+            return fail(ErrorKind::SecurityError,
+                        quorvane::fill("imported function source declares '{}' but key is '{}'",
+                                       declared, *p.def_name));
     }
     const void* scope = def ? def->as<ast::FunctionDef>()->scope : lam->as<ast::Lambda>()->scope;
     const auto* code = static_cast<const value::FunctionCode*>(scope);
@@ -584,13 +646,27 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
     fn->code = std::shared_ptr<const value::FunctionCode>(tree_ref, code);
     fn->is_generator = code->is_generator;
     fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
-    if (!lambda) fn->name = def->as<ast::FunctionDef>()->written_name;
+    // The record's name is the function's __name__ (functools.wraps changes it) when the
+    // record names its definition apart; a method's record goes by its class and member.
+    if (!lambda && (!p.def_name || role == SourceRole::Method))
+        fn->name =
+            p.own_name ? s.symbols.intern(*p.own_name) : def->as<ast::FunctionDef>()->written_name;
     if (fn->qualname.empty()) fn->qualname = code->qualname();
     for (const Symbol free : code->free_names) {
         const std::string_view free_name = s.symbols.text(free);
         const Value* v = nullptr;
         for (const auto& [n, cv] : p.closure)
             if (n == free_name) v = &cv;
+        const std::uint64_t* id = nullptr;
+        for (const auto& [n, cell_id] : p.cell_ids)
+            if (n == free_name) id = &cell_id;
+        if (id) {
+            // A cell several functions share is made by the first of them to be built.
+            auto [it, made] = cells_by_id.try_emplace(*id);
+            if (made) it->second = QV_TRY(value::make_cell(v ? *v : Value(), v != nullptr));
+            fn->closure.push_back(it->second);
+            continue;
+        }
         fn->closure.push_back(QV_TRY(value::make_cell(v ? *v : Value(), v != nullptr)));
     }
     return {};

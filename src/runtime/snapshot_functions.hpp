@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,7 +15,8 @@
 
 namespace quorvane::value {
 struct FunctionObject;
-}
+struct CellObject;
+} // namespace quorvane::value
 
 namespace quorvane::snapshot {
 
@@ -33,6 +36,15 @@ struct PendingFunction {
     SourceRole role = SourceRole::Nested;
     Value function;
     std::vector<std::pair<std::string, Value>> closure;
+    // The ids of the closure's cells that other functions share, by cell name.
+    std::vector<std::pair<std::string, std::uint64_t>> cell_ids;
+    // The name the source's def statement must bind; none in blobs that did not record it,
+    // where that is the variable's name.
+    std::optional<std::string> def_name;
+    // The __name__ of a class's function when it is not its def's (functools.wraps).
+    std::optional<std::string> own_name;
+    // The class whose private names the source's were rewritten for; empty outside one.
+    std::string private_class;
     std::vector<std::string> kwonly_names; // of the record, for its keyword-only defaults
     std::vector<Value> kw_default_values;  // None where there is none (`kw_has_default` false)
     std::vector<bool> kw_has_default;
@@ -45,9 +57,13 @@ Result<Value> read_function_record(ValueReader& r, Kind kind);
 // The key a lambda is known by in messages: "__lambda_{}" with its number.
 std::string lambda_id(const Value& lambda);
 
+// The cells made so far for the cell ids of the records.
+using SharedCells = std::unordered_map<std::uint64_t, value::Ref<value::CellObject>>;
+
 // Parses the pending function's source and completes the object: the definition, its code, its
 // defaults and its cells. `name` is the variable that holds it (a module function) or the
 // record's name; the checks and texts follow `role`.
-Result<void> build_function(PendingFunction& pending, SourceRole role, std::string_view name);
+Result<void> build_function(PendingFunction& pending, SourceRole role, std::string_view name,
+                            SharedCells& cells);
 
 } // namespace quorvane::snapshot

@@ -1,7 +1,9 @@
 #include "runtime/snapshot_json.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "numeric/float_text.hpp"
 #include "text/fill.hpp"
@@ -48,8 +50,12 @@ void write_json_i64(std::string& out, std::int64_t n) {
 }
 
 void write_json_float(std::string& out, double d) {
-    if (!std::isfinite(d)) {
-        out += "null";
+    if (std::isnan(d)) {
+        out += std::signbit(d) ? "\"-nan\"" : "\"nan\"";
+        return;
+    }
+    if (std::isinf(d)) {
+        out += d < 0 ? "\"-inf\"" : "\"inf\"";
         return;
     }
     text::append_float_repr(out, d);
@@ -103,6 +109,27 @@ int hex_digit(char c) {
 }
 
 } // namespace
+
+std::uint32_t json_depth(std::string_view json) {
+    std::uint32_t depth = 0, most = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            most = std::max(most, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return most;
+}
 
 void JsonReader::skip_ws() {
     while (pos_ < text_.size() && is_ws(text_[pos_])) ++pos_;
@@ -303,6 +330,18 @@ Result<double> JsonReader::number() {
     // Out-of-range texts read as the infinity or zero they round to.
     if (r.ec == std::errc::result_out_of_range) d = std::strtod(std::string(t).c_str(), nullptr);
     return d;
+}
+
+Result<double> JsonReader::float_number() {
+    if (peek() != Next::String) return number();
+    const std::string text = QV_TRY(string());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    if (text == "nan") return nan;
+    if (text == "-nan") return -nan;
+    if (text == "inf") return inf;
+    if (text == "-inf") return -inf;
+    return read_error(fill("invalid float \"{}\"", text));
 }
 
 Result<void> JsonReader::skip() {

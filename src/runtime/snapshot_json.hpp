@@ -21,8 +21,12 @@ inline constexpr std::uint32_t MAX_JSON_DEPTH = 127;
 void write_json_string(std::string& out, std::string_view text);
 void write_json_u64(std::string& out, std::uint64_t n);
 void write_json_i64(std::string& out, std::int64_t n);
-// The shortest text that reads back as `d`; null for NaN and the infinities.
+// The shortest text that reads back as `d`; the strings "nan", "-nan", "inf" and "-inf" for
+// the values no JSON number holds.
 void write_json_float(std::string& out, double d);
+
+// The most arrays and objects open at once in `json` (the nesting the reader's budget counts).
+std::uint32_t json_depth(std::string_view json);
 
 // ---- reading ----
 
@@ -50,6 +54,8 @@ public:
     Result<std::uint64_t> u64();
     Result<std::uint32_t> u32();
     Result<double> number();
+    // A number, or one of the strings write_json_float writes for a NaN or an infinity.
+    Result<double> float_number();
     // Reads null; false when something else comes (nothing consumed).
     bool null();
     // Reads and drops one value of any form.

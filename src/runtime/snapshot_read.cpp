@@ -42,6 +42,7 @@
 #include "runtime/memory.hpp"
 #include "runtime/snapshot_json.hpp"
 #include "runtime/snapshot_names.hpp"
+#include "runtime/snapshot_write.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 
@@ -490,12 +491,16 @@ Result<Value> ValueReader::instance_record() {
 }
 
 Result<Value> ValueReader::exception_record() {
-    static constexpr std::string_view FIELDS[] = {"type_name",    "message",    "cause", "args",
-                                                  "stamped_line", "exceptions", "fields"};
-    static constexpr bool REQUIRED[] = {true, true, false, false, false, false, false};
-    bool seen[7] = {};
+    static constexpr std::string_view FIELDS[] = {
+        "type_name",        "message",          "cause",  "args",
+        "stamped_line",     "exceptions",       "fields", "context",
+        "context_is_cause", "suppress_context", "notes"};
+    static constexpr bool REQUIRED[11] = {true, true};
+    bool seen[11] = {};
     std::string type_name;
-    Value cause;
+    Value cause, context, notes;
+    bool context_is_cause = false;
+    std::optional<bool> suppress_context;
     std::vector<Value> args;
     std::uint32_t stamped_line = 0;
     std::optional<std::vector<Value>> members;
@@ -522,7 +527,19 @@ Result<Value> ValueReader::exception_record() {
                     }));
                 }
                 break;
-            default: fields = QV_TRY(name_map()); break;
+            case 6: fields = QV_TRY(name_map()); break;
+            case 7:
+                context = QV_TRY(value());
+                if (!context.is(Kind::Exception))
+                    return read_error("invalid type: a context that is no exception");
+                break;
+            case 8: context_is_cause = QV_TRY(j.boolean()); break;
+            case 9: suppress_context = QV_TRY(j.boolean()); break;
+            default:
+                notes = QV_TRY(value());
+                if (!notes.is(Kind::List))
+                    return read_error("invalid type: notes that are no list");
+                break;
             }
             return {};
         },
@@ -536,7 +553,9 @@ Result<Value> ValueReader::exception_record() {
     if (type.is(Kind::Class)) made_with_class.push_back(x);
     auto& e = *value::exception_object(x);
     e.cause = std::move(cause);
-    if (!e.cause.is_none()) e.suppress_context = true;
+    e.suppress_context = suppress_context.value_or(!e.cause.is_none());
+    e.context = context_is_cause ? e.cause : std::move(context);
+    e.notes = std::move(notes);
     e.stamped_line = stamped_line;
     if (members) e.exceptions = QV_TRY(value::make_tuple(std::move(*members)));
     for (auto& [name, v] : fields) e.attrs.set(s.symbols.intern(name), std::move(v));
@@ -552,6 +571,54 @@ Result<Value> ValueReader::compiled_pattern(std::string_view pattern, std::int64
     }
     return read_error("no regular expressions");
 }
+
+namespace {
+
+// The byte offset of character `n` of UTF-8 `text`, or none past its end.
+std::optional<std::size_t> char_offset(std::string_view text, std::uint64_t n) {
+    std::size_t at = 0;
+    for (; n > 0; --n) {
+        if (at >= text.size()) return std::nullopt;
+        ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xc0) == 0x80) ++at;
+    }
+    return at;
+}
+
+std::uint64_t char_count(std::string_view text) {
+    std::uint64_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    return n;
+}
+
+// A match's groups are spans of its string that hold their texts, and its bounds lie in it.
+// Without the string (blobs that did not write it) each span holds its text's length.
+Result<void> check_match_spans(const value::ReMatchObject& m, bool has_string, bool has_endpos) {
+    if (has_string && !m.string.is(Kind::String) && !m.string.is(Kind::Bytes))
+        return read_error("invalid type: a match of no string");
+    const bool bytes = m.string.is(Kind::Bytes);
+    const std::string_view text = !has_string ? std::string_view()
+                                  : bytes     ? value::bytes_view(m.string)
+                                              : value::str_view(m.string);
+    const std::uint64_t length = bytes ? text.size() : char_count(text);
+    for (const auto& g : m.groups) {
+        if (!g) continue;
+        const std::uint64_t chars = bytes ? g->text.size() : char_count(g->text);
+        if (g->start > g->end || g->end - g->start != chars)
+            return read_error("invalid value: a match group whose span does not hold its text");
+        if (!has_string) continue;
+        if (g->end > length) return read_error("invalid value: a match group beyond its string");
+        const std::size_t from = bytes ? g->start : *char_offset(text, g->start);
+        const std::size_t to = bytes ? g->end : *char_offset(text, g->end);
+        if (text.substr(from, to - from) != g->text)
+            return read_error("invalid value: a match group that is not its string's text");
+    }
+    if (has_string && has_endpos && (m.pos > m.endpos || m.endpos > length))
+        return read_error("invalid value: match bounds beyond its string");
+    return {};
+}
+
+} // namespace
 
 Result<std::pair<Value, std::int64_t>> ValueReader::key() {
     const JsonReader::Next next = j.peek();
@@ -618,6 +685,10 @@ Result<std::pair<Value, std::int64_t>> ValueReader::key() {
                 return {};
             },
             seen));
+        if (!k.is(Kind::Instance))
+            return read_error("invalid value: an instance key of no instance");
+        hashed_instances.push_back(k);
+        if (*stored_hash != -1 && written_hashes) (*written_hashes)[k.object()] = *stored_hash;
     } else {
         const auto kind = kind_of_name(name);
         if (!kind) return read_error(fill("unknown variant `{}`", name));
@@ -694,6 +765,9 @@ Result<Value> ValueReader::shared_payload(std::string_view tag) {
         return {};
     }));
     if (n != 2) return read_error("invalid length, expected 2 elements in a shared value");
+    // Only what the writer shares: immutable values held twice would let a small blob stand
+    // for a graph whose walks (hashing, comparing, printing) grow with its unshared size.
+    if (!is_shareable(v)) return read_error("invalid value: a shared value of an unshared kind");
     if (!shared.emplace(id, v).second)
         return read_error("invalid value: a shared value id given twice");
     return v;
@@ -716,13 +790,13 @@ Result<Value> ValueReader::payload(std::string_view name) {
     case Kind::Bool: return Value::from_bool(QV_TRY(j.boolean()));
     case Kind::Int: return Value::from_int(QV_TRY(j.i64()));
     case Kind::BigInt: return bigint();
-    case Kind::Float: return Value::from_float(QV_TRY(j.number()));
+    case Kind::Float: return Value::from_float(QV_TRY(j.float_number()));
     case Kind::Complex: {
         double parts[2];
         std::size_t n = 0;
         QV_TRY(j.array([&]() -> Result<void> {
             if (n >= 2) return read_error("invalid length, expected 2 elements in a complex");
-            parts[n++] = QV_TRY(j.number());
+            parts[n++] = QV_TRY(j.float_number());
             return {};
         }));
         if (n != 2) return read_error("invalid length, expected 2 elements in a complex");
@@ -821,15 +895,35 @@ Result<Value> ValueReader::payload(std::string_view name) {
     }
     case Kind::Set:
     case Kind::Frozenset: {
+        // The items as values, or in the key form that keeps the hashes of instances.
         Value set = QV_TRY(make_set(kind));
         HashSpread spread;
-        QV_TRY(j.array([&]() -> Result<void> {
-            Value item = QV_TRY(value());
-            const std::int64_t hash = QV_TRY(hash_value(item));
-            QV_TRY(spread.add(hash));
-            QV_TRY(set_add_hashed(*set_body(set), std::move(item), hash));
-            return {};
-        }));
+        const bool keyed = j.peek() == JsonReader::Next::Object;
+        auto items = [&]() -> Result<void> {
+            return j.array([&]() -> Result<void> {
+                std::pair<Value, std::int64_t> item;
+                if (keyed) {
+                    item = QV_TRY(key());
+                } else {
+                    item.first = QV_TRY(value());
+                    item.second = QV_TRY(hash_value(item.first));
+                    if (item.first.is(Kind::Instance)) hashed_instances.push_back(item.first);
+                }
+                QV_TRY(spread.add(item.second));
+                QV_TRY(set_add_hashed(*set_body(set), std::move(item.first), item.second));
+                return {};
+            });
+        };
+        if (!keyed) {
+            QV_TRY(items());
+            return set;
+        }
+        static constexpr std::string_view FIELDS[] = {"keys"};
+        static constexpr bool REQUIRED[] = {true};
+        bool seen[1] = {};
+        QV_TRY(j.record(
+            "struct SetKeys with 1 elements", FIELDS, REQUIRED, 1,
+            [&](std::size_t) { return items(); }, seen));
         return set;
     }
     case Kind::DefaultDict: {
@@ -1100,23 +1194,31 @@ Result<Value> ValueReader::payload(std::string_view name) {
         bool seen[4] = {};
         auto* c = QV_TRY(new_object<CoroutineObject>(48));
         Value coroutine = Value::adopt(Kind::Coroutine, c);
+        PendingCoroutine call;
+        bool awaited = true;
         QV_TRY(j.record(
             "struct CoroutineValue with 4 elements", FIELDS, REQUIRED, 4,
             [&](std::size_t i) -> Result<void> {
                 switch (i) {
                 case 0: c->function = QV_TRY(read_function_record(*this, Kind::Function)); break;
-                case 1: QV_TRY(values()); break;
-                case 2: QV_TRY(keyword_map()); break;
-                default: QV_TRY(j.boolean()); break;
+                case 1: call.args = QV_TRY(values()); break;
+                case 2: call.kwargs = QV_TRY(keyword_map()); break;
+                default: awaited = QV_TRY(j.boolean()); break;
                 }
                 return {};
             },
             seen));
-        // Its body, a suspended frame, stays behind: the coroutine counts as awaited.
+        // A started body, a suspended frame, stays behind: that coroutine counts as awaited.
+        // One that never ran is bound to its call's arguments again once its function is
+        // built.
         GeneratorObject* body = QV_TRY(new_object<GeneratorObject>(24));
         body->started = true;
         c->body = Value::adopt(Kind::Generator, body);
         c->awaited = true;
+        if (!awaited) {
+            call.coroutine = coroutine;
+            pending_coroutines.push_back(std::move(call));
+        }
         return coroutine;
     }
     case Kind::OperatorGetter: {
@@ -1413,7 +1515,10 @@ Result<Value> ValueReader::payload(std::string_view name) {
             if (number >= m->groups.size())
                 return read_error(
                     fill("invalid value: group {} of {} groups", number, m->groups.size()));
-        if (!m->string.is(Kind::String)) m->string = QV_TRY(make_str(m->groups[0]->text));
+        QV_TRY(check_match_spans(*m, seen[2], seen[5]));
+        if (!m->string.is(Kind::String) && !m->string.is(Kind::Bytes))
+            m->string = QV_TRY(make_str(m->groups[0]->text));
+        m->bytes = m->string.is(Kind::Bytes);
         if (!m->pattern.is(Kind::RePattern))
             m->pattern = QV_TRY(compiled_pattern("", DEFAULT_RE_FLAGS));
         return match;
@@ -1468,8 +1573,11 @@ Result<Value> ValueReader::payload(std::string_view name) {
             },
             seen));
         const bool with_default = mode == static_cast<std::uint64_t>(AsyncStepMode::Default);
-        if (mode > static_cast<std::uint64_t>(AsyncStepMode::Default) ||
-            (with_default ? st->args.size() != 1 : !st->generator.is(Kind::AsyncGenerator)))
+        const bool wrapper = mode == static_cast<std::uint64_t>(AsyncStepMode::Wrapper);
+        if (mode > static_cast<std::uint64_t>(AsyncStepMode::Wrapper) ||
+            (with_default ? st->args.size() != 1
+             : wrapper    ? !st->generator.is(Kind::Coroutine) || !st->args.empty()
+                          : !st->generator.is(Kind::AsyncGenerator)))
             return read_error("invalid value: an async generator step of no generator");
         st->mode = static_cast<AsyncStepMode>(mode);
         st->state = AsyncStepState::Closed;

@@ -14,10 +14,23 @@
 namespace quorvane::state {
 class InterpreterState;
 }
+namespace quorvane::value {
+struct Object;
+}
 
 namespace quorvane::snapshot {
 
 class JsonReader;
+
+// The hashes a blob wrote for the instances read as keys and set items.
+using WrittenHashes = std::unordered_map<const value::Object*, std::int64_t>;
+
+// A coroutine read from a blob whose body never ran, and the call it is to be bound to.
+struct PendingCoroutine {
+    Value coroutine;
+    std::vector<Value> args;
+    std::vector<std::pair<Value, Value>> kwargs;
+};
 
 class ValueReader {
 public:
@@ -41,6 +54,10 @@ public:
     // The instances and exceptions of user classes read so far, whose classes must agree with
     // them once the whole class table is read.
     std::vector<Value> made_with_class;
+    // The instances read as dict keys or set items, which their classes must let be hashed.
+    std::vector<Value> hashed_instances;
+    std::vector<PendingCoroutine> pending_coroutines;
+    WrittenHashes* written_hashes = nullptr;
     // The bodies read under their ids so far.
     std::unordered_map<std::uint64_t, Value> shared;
 

@@ -63,7 +63,7 @@ std::unexpected<EvalError> write_error(std::string message) {
 
 Result<void> ValueWriter::enter(const Value& v) {
     if (++depth_ > MAX_WRITE_DEPTH) return write_error("value nesting is too deep to serialize");
-    if (out.size() > IMPORT_LIMIT)
+    if (written_before + out.size() > IMPORT_LIMIT)
         return write_error(
             fill("serialized state exceeds the import limit ({} bytes)", IMPORT_LIMIT));
     if (v.is_object()) {
@@ -301,7 +301,9 @@ Result<void> ValueWriter::cache_entries(const value::DictBody& d) {
         entry.clear();
         ValueWriter part(s, entry);
         part.seen_classes = seen_classes;
+        part.cell_ids = cell_ids;
         part.depth_ = depth_;
+        part.written_before = written_before + out.size();
         entry += '[';
         if (!part.key(e->key, e->hash) || (entry += ',', !part.value(e->value))) continue;
         entry += ']';
@@ -313,17 +315,24 @@ Result<void> ValueWriter::cache_entries(const value::DictBody& d) {
     return {};
 }
 
+// A set's items as values, or in the key form when one may hold an instance: that form keeps
+// the hash each was stored with, which a user __hash__ gave and the import may not ask again.
 Result<void> ValueWriter::set_items(const value::SetBody& body) {
-    out += '[';
     std::size_t pos = 0;
     const Value* item;
+    std::int64_t hash;
+    bool keyed = false;
+    while (!keyed && body.table.next(pos, item, hash))
+        keyed = item->is(Kind::Instance) || item->is(Kind::Tuple) || item->is(Kind::Frozenset);
+    out += keyed ? "{\"keys\":[" : "[";
+    pos = 0;
     bool first = true;
-    while (value::set_next(body, pos, item)) {
+    while (body.table.next(pos, item, hash)) {
         if (!first) out += ',';
         first = false;
-        QV_TRY(value(*item));
+        QV_TRY(keyed ? key(*item, hash) : value(*item));
     }
-    out += ']';
+    out += keyed ? "]}" : "]";
     return {};
 }
 
@@ -400,7 +409,7 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
         auto one = [&](const Value& item) -> Result<void> {
             if (!first) out += ',';
             first = false;
-            return key(item, 0);
+            return key(item, item.is(Kind::Instance) ? QV_TRY(hash_value(item)) : 0);
         };
         if (k.is(Kind::Tuple)) {
             for (const Value& item : value::tuple_items(k)) QV_TRY(one(item));
@@ -424,7 +433,14 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
         out += "{\"hash\":";
         write_json_i64(out, hash);
         out += ",\"value\":";
-        QV_TRY(payload(k));
+        // The instance itself, shared with the other places that hold it: it leaves the path
+        // while the value writer enters it again.
+        path_.pop_back();
+        --depth_;
+        Result<void> written = value(k);
+        ++depth_;
+        path_.push_back(k.object());
+        QV_TRY(std::move(written));
         out += "}}";
         break;
     }
@@ -434,9 +450,6 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
     return {};
 }
 
-namespace {
-
-// The kinds whose identity a program can observe through a change made in one place.
 bool is_shareable(const Value& v) {
     switch (v.kind()) {
     case Kind::List:
@@ -447,12 +460,13 @@ bool is_shareable(const Value& v) {
     case Kind::Set:
     case Kind::ByteArray:
     case Kind::Deque:
-    case Kind::Instance: return true;
+    case Kind::Instance:
+    case Kind::Exception:
+    case Kind::Function:
+    case Kind::Lambda: return true;
     default: return false;
     }
 }
-
-} // namespace
 
 Result<void> ValueWriter::value(const Value& v) {
     if (shared && is_shareable(v)) [[unlikely]]
@@ -1136,6 +1150,22 @@ Result<void> ValueWriter::exception_record(const Value& v) {
     }
     out += ",\"fields\":";
     QV_TRY(attr_map(x.attrs));
+    // What older blobs left out: the context (often the cause itself), whether it shows, and
+    // the notes; each only when it is not what a reader of such a blob assumes.
+    if (x.context.is(Kind::Exception)) {
+        if (x.context.same_payload(x.cause)) {
+            out += ",\"context_is_cause\":true";
+        } else {
+            out += ",\"context\":";
+            QV_TRY(value(x.context));
+        }
+    }
+    if (x.suppress_context != x.cause.is(Kind::Exception))
+        out += x.suppress_context ? ",\"suppress_context\":true" : ",\"suppress_context\":false";
+    if (!x.notes.is_none()) {
+        out += ",\"notes\":";
+        QV_TRY(value(x.notes));
+    }
     out += '}';
     return {};
 }

@@ -46,6 +46,10 @@ struct SharedBodies {
     std::unordered_set<const value::Object*> counted;
 };
 
+// The kinds whose identity a program can observe (through a change made in one place, `is`, or
+// an attribute): written once with a sharing tag wherever the variables hold them again.
+bool is_shareable(const Value& v);
+
 class ValueWriter {
 public:
     ValueWriter(state::InterpreterState& state, std::string& output) : s(state), out(output) {}
@@ -66,6 +70,10 @@ public:
     SeenClasses* seen_classes = nullptr;
     // Set while the variables are written; values elsewhere are written in full.
     SharedBodies* shared = nullptr;
+    // What the export has written elsewhere already, which counts against the import limit.
+    std::size_t written_before = 0;
+    // The ids given to closure cells that functions may share, for the whole export.
+    std::unordered_map<const value::Object*, std::uint32_t>* cell_ids = nullptr;
 
 private:
     Result<void> shared_value(const Value& v);

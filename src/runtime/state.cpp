@@ -140,6 +140,9 @@ Result<void> InterpreterState::increment_ops_slow() {
     // is passed, so long builtin work still meets the time limit.
     ops_check_at = std::min<std::uint64_t>((ops / 100 + 1) * 100, limits.max_operations);
     QV_TRY(heap.check());
+    if (const std::uint64_t held = tool_run->held_bytes->load(std::memory_order_relaxed);
+        held > heap.limit() || heap.accounted() > heap.limit() - held)
+        return std::unexpected(value::memory_limit_error(heap.accounted() + held, heap.limit()));
     if (tool_run->cancelled && tool_run->cancelled->load()) return fail(tools::cancelled_error());
     if (deadline && Clock::now() > *deadline) return std::unexpected(time_exceeded());
     return {};

@@ -76,6 +76,15 @@ const ValueHooks* hooks() {
     return h ? h->hooks : nullptr;
 }
 
+// The repr of a value a wrapper holds (a partial's function, a staticmethod's callable, a
+// bound method's receiver, what repeat() gives): wrappers of wrappers nest as containers do,
+// so each level is counted against the recursion limit and may continue on a fresh segment.
+Result<void> write_wrapped_repr(std::string& out, const Value& v) {
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
+    return grow_stack([&] { return write_repr(out, v); });
+}
+
 Result<void> write_items(std::string& out, std::span<const Value> items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         QV_TRY(charge_text_step(out.size()));
@@ -283,7 +292,7 @@ Result<void> write_container_body(std::string& out, const Value& v) {
     case Kind::DefaultDict: {
         const auto* d = static_cast<const DefaultDictBody*>(dict_body(v));
         out += "defaultdict(";
-        QV_TRY(write_repr(out, d->factory));
+        QV_TRY(write_wrapped_repr(out, d->factory));
         out += ", {";
         QV_TRY(write_dict_entries(out, *d));
         out += "})";
@@ -519,7 +528,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         const auto* it = v.as<IteratorObject>();
         if (it->name == BuiltinIterName::Count) {
             out += "count(";
-            QV_TRY(write_repr(out, it->source));
+            QV_TRY(write_wrapped_repr(out, it->source));
             const bool unit = it->function.is(Kind::Int) && it->function.int_value() == 1;
             if (!unit) {
                 out += ", ";
@@ -528,7 +537,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             out += ')';
         } else if (it->name == BuiltinIterName::Repeat) {
             out += "repeat(";
-            QV_TRY(write_repr(out, it->source));
+            QV_TRY(write_wrapped_repr(out, it->source));
             if (it->expected_size >= 0) out += fill(", {}", it->expected_size);
             out += ')';
         } else {
@@ -585,10 +594,10 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Partial: {
         const auto* p = v.as<PartialObject>();
         out += "functools.partial(";
-        QV_TRY(write_repr(out, p->function));
+        QV_TRY(write_wrapped_repr(out, p->function));
         for (const Value& arg : p->args) {
             out += ", ";
-            QV_TRY(write_repr(out, arg));
+            QV_TRY(write_wrapped_repr(out, arg));
         }
         QV_TRY(write_keywords(out, p->keywords));
         out += ')';
@@ -618,7 +627,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             text::append_repr_str(out, g->method);
             for (const Value& arg : g->items) {
                 out += ", ";
-                QV_TRY(write_repr(out, arg));
+                QV_TRY(write_wrapped_repr(out, arg));
             }
             QV_TRY(write_keywords(out, g->kwargs));
             break;
@@ -762,7 +771,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             return {};
         }
         out += p->descriptor == DescriptorKind::StaticMethod ? "<staticmethod(" : "<classmethod(";
-        QV_TRY(write_repr(out, p->getter));
+        QV_TRY(write_wrapped_repr(out, p->getter));
         out += ")>";
         return {};
     }
@@ -809,7 +818,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out +=
             fill("<bound method {} of ", user ? std::string_view(fn->as<FunctionObject>()->qualname)
                                               : std::string_view(m->method));
-        QV_TRY(write_repr(out, m->receiver));
+        QV_TRY(write_wrapped_repr(out, m->receiver));
         out += '>';
         return {};
     }
@@ -1058,9 +1067,9 @@ std::string_view type_name(const Value& v) {
     case Kind::Generator: return "generator";
     case Kind::AsyncGenerator: return "async_generator";
     case Kind::AsyncGenStep: {
-        static constexpr std::string_view NAMES[] = {"async_generator_asend",
-                                                     "async_generator_athrow",
-                                                     "async_generator_athrow", "anext_awaitable"};
+        static constexpr std::string_view NAMES[] = {
+            "async_generator_asend", "async_generator_athrow", "async_generator_athrow",
+            "anext_awaitable", "coroutine_wrapper"};
         return NAMES[static_cast<int>(v.as<AsyncGenStepObject>()->mode)];
     }
     case Kind::BuiltinIter: {
@@ -1133,6 +1142,11 @@ std::string_view type_name(const Value& v) {
         return is_builtin_type_name(name_text(v)) ? "type" : "builtin_function_or_method";
     }
     return "object";
+}
+
+std::string_view short_type_name(const Value& v) {
+    const std::string_view name = type_name(v);
+    return name.substr(name.rfind('.') + 1);
 }
 
 std::string_view python_type_name(const Value& v) {

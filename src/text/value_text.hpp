@@ -27,6 +27,9 @@ Result<std::string> plain_repr(const Value& v);
 std::string_view type_name(const Value& v);
 // type_name, except that a type, class or module gives its own name.
 std::string_view python_type_name(const Value& v);
+// The `__name__` of the value's type: type_name without its module ("datetime" for a
+// datetime.datetime), as messages written in Python name it.
+std::string_view short_type_name(const Value& v);
 // The 26 builtin names that are types (int, str, list, ..., staticmethod).
 bool is_builtin_type_name(std::string_view name);
 

@@ -38,7 +38,8 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
     task->call = std::move(*prepared);
     // The call's own budget starts when it gets its permit; the wait for the permit is bounded
     // by the run itself.
-    auto job = [task, cancelled = run.cancelled, limit = run_wait_limit(run)] {
+    auto job = [task, cancelled = run.cancelled, limit = run_wait_limit(run),
+                held_total = run.held_bytes] {
         CallEnd end;
         if (cancelled && cancelled->load()) {
             end = CallEnd::Cancelled;
@@ -48,6 +49,11 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
             end = run_within(*task->call, task->budget, cancelled.get());
         }
         std::lock_guard lock(task->mutex);
+        if (end == CallEnd::Done) {
+            task->held = task->call->held_bytes();
+            task->held_total = held_total;
+            *held_total += task->held;
+        }
         task->end = end;
         task->done = true;
         task->finished.notify_all();

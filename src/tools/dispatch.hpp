@@ -32,6 +32,10 @@ struct ToolRun {
     std::optional<Duration> max_execution_time;   // none: no wall-clock limit
     std::shared_ptr<ToolSemaphore> semaphore;     // the interpreter's: max_concurrent_tools
     std::shared_ptr<std::atomic<bool>> cancelled; // set when the run is cancelled; may be null
+    // The bytes the answers of finished parallel calls hold until they are taken: charged
+    // against the memory limit at the run's check points.
+    std::shared_ptr<std::atomic<std::uint64_t>> held_bytes =
+        std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 // Makes `run` the thread's current run for a scope, for `resolve` of a pending result.

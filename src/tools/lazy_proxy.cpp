@@ -1,5 +1,7 @@
 #include "tools/lazy_proxy.hpp"
 
+#include <utility>
+
 #include "objects/lazy_proxy_object.hpp"
 #include "runtime/memory.hpp"
 
@@ -20,6 +22,8 @@ Result<Value> outcome_of(const std::string& name, ParallelTask& task) {
     if (task.failure) return std::unexpected(tool_failure(name, task.failure->message));
     if (task.end != CallEnd::Done)
         return std::unexpected(call_end_error(name, task.end, task.budget));
+    // From here the answer is charged as the values it becomes.
+    if (task.held_total) *task.held_total -= std::exchange(task.held, 0);
     ToolAnswer answer = QV_TRY(task.call->finish());
     if (!answer) return std::unexpected(tool_failure(name, std::move(answer.error().message)));
     return std::move(*answer);

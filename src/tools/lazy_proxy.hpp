@@ -3,6 +3,7 @@
 // the answer into values once, and every later use of any copy gets that same outcome.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,13 @@ struct ParallelTask {
     std::optional<ToolError> failure; // it failed before it could run (its arguments)
     std::unique_ptr<ToolCall> call;
     std::optional<Duration> budget; // fixed when the call was made
+    // The answer's size while it waits to be taken, counted in the run's `held_total` until
+    // the task is let go (resolved, or its pending result dropped).
+    std::uint64_t held = 0;
+    std::shared_ptr<std::atomic<std::uint64_t>> held_total;
+    ~ParallelTask() {
+        if (held_total) *held_total -= held;
+    }
 };
 
 // The charge of a pending result.

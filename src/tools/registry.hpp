@@ -45,6 +45,8 @@ public:
     // After `run` gave Done, on the run's thread with the run's heap current: the answer as new
     // values. Fails only with a failure of the run itself (the memory limit).
     virtual Result<ToolAnswer> finish() = 0;
+    // After `run` gave Done: about how many bytes the answer holds until `finish` takes it.
+    virtual std::uint64_t held_bytes() const { return 0; }
 };
 
 // A host tool. May be used from any thread, also concurrently.

@@ -25,6 +25,7 @@
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
+#include "text/search.hpp"
 #include "text/value_text.hpp"
 #include "types/array_items.hpp"
 #include "types/memoryview.hpp"
@@ -185,7 +186,8 @@ Result<bool> contains(const Value& container, const Value& needle) {
             return raise_error(Exc::TypeError,
                                fill("'in <string>' requires string as left operand, not {}",
                                     operand_type_name(needle)));
-        return value::str_view(container).find(value::str_view(*text)) != std::string_view::npos;
+        return text::find(value::str_view(container), value::str_view(*text)) !=
+               std::string_view::npos;
     }
     case Kind::MemoryView: {
         // A view has no containment of its own: its items are compared one by one.
@@ -197,7 +199,8 @@ Result<bool> contains(const Value& container, const Value& needle) {
     case Kind::Bytes:
     case Kind::ByteArray: {
         const std::string_view hay = *bytes_of(container);
-        if (const auto sub = bytes_of(needle)) return hay.find(*sub) != std::string_view::npos;
+        if (const auto sub = bytes_of(needle))
+            return text::find(hay, *sub) != std::string_view::npos;
         if (const auto i = small_int(needle)) {
             if (*i < 0 || *i > 255)
                 return raise_error(Exc::ValueError, "byte must be in range(0, 256)");

@@ -203,7 +203,8 @@ unsigned abcs_of_type(std::string_view t) {
     if (t == "dict_items") return COLL | SET | MAPPING_VIEW | ITEMS_VIEW | REVERSIBLE;
     if (t == "dict_values") return COLL | MAPPING_VIEW | VALUES_VIEW | REVERSIBLE | HASHABLE;
     if (t == "type") return CALLABLE | HASHABLE;
-    if (t == "generator") return ITERABLE | ITERATOR | GENERATOR | HASHABLE;
+    if (t == "generator" || t == "coroutine_wrapper")
+        return ITERABLE | ITERATOR | GENERATOR | HASHABLE;
     if (t == "coroutine") return AWAITABLE | COROUTINE | HASHABLE;
     if (t == "async_generator") return ASYNC_ITERABLE | ASYNC_ITERATOR | ASYNC_GENERATOR | HASHABLE;
     // An async generator's awaitables have every method of a generator and of a coroutine.

@@ -250,6 +250,9 @@ Result<Value> send_default(AsyncGenStepObject& st, bool throwing, Value message)
 Result<Value> protocol_step(const Value& self, bool throwing, Value message) {
     AsyncGenStepObject& st = step_of(self);
     if (st.mode == AsyncStepMode::Default) return send_default(st, throwing, std::move(message));
+    if (st.mode == AsyncStepMode::Wrapper)
+        return throwing ? coroutine_throw(st.generator, std::move(message))
+                        : coroutine_send(st.generator, std::move(message));
     Outcome o =
         QV_TRY(throwing ? step_throw(st, std::move(message)) : step_send(st, std::move(message)));
     if (o.done) return fail(stop_iteration(std::move(o.value)));
@@ -284,6 +287,9 @@ Result<Value> async_generator_next(const Value& generator) {
 
 Result<Value> await_async_step(Frame& f, const Value& step) {
     AsyncGenStepObject& st = step_of(step);
+    if (st.mode == AsyncStepMode::Wrapper)
+        return value::raise_error(Exc::TypeError,
+                                  "object coroutine_wrapper can't be used in 'await' expression");
     if (st.mode == AsyncStepMode::Default) {
         Result<Value> r = await_value(f, st.generator);
         if (!r && is_raised(r.error(), Exc::StopAsyncIteration)) return st.args[0];
@@ -309,6 +315,15 @@ Result<Value> await_async_step(Frame& f, const Value& step) {
 
 Result<Value> anext_with_default(Value awaitable, Value default_value) {
     return new_step(std::move(awaitable), AsyncStepMode::Default, {std::move(default_value)});
+}
+
+Result<Value> coroutine_wrapper(Value coroutine) {
+    return new_step(std::move(coroutine), AsyncStepMode::Wrapper, {});
+}
+
+const Value* wrapped_coroutine(const Value& step) {
+    const AsyncGenStepObject& st = step_of(step);
+    return st.mode == AsyncStepMode::Wrapper ? &st.generator : nullptr;
 }
 
 namespace methods {
@@ -344,13 +359,13 @@ Result<Value> ag_aclose(const Value& self, const Args& args) {
 std::string_view step_qualname(const Value& self, std::string_view method) {
     static constexpr std::string_view SEND[] = {
         "async_generator_asend.send", "async_generator_athrow.send", "async_generator_athrow.send",
-        "anext_awaitable.send"};
+        "anext_awaitable.send", "coroutine_wrapper.send"};
     static constexpr std::string_view THROW[] = {
         "async_generator_asend.throw", "async_generator_athrow.throw",
-        "async_generator_athrow.throw", "anext_awaitable.throw"};
+        "async_generator_athrow.throw", "anext_awaitable.throw", "coroutine_wrapper.throw"};
     static constexpr std::string_view CLOSE[] = {
         "async_generator_asend.close", "async_generator_athrow.close",
-        "async_generator_athrow.close", "anext_awaitable.close"};
+        "async_generator_athrow.close", "anext_awaitable.close", "coroutine_wrapper.close"};
     const int mode = static_cast<int>(step_of(self).mode);
     if (method == "send") return SEND[mode];
     if (method == "throw") return THROW[mode];
@@ -374,6 +389,7 @@ Result<Value> step_throw_method(const Value& self, const Args& args) {
 Result<Value> step_close(const Value& self, const Args& args) {
     QV_TRY(check({step_qualname(self, "close"), 0, 0, Wording::Exact}, args));
     AsyncGenStepObject& st = step_of(self);
+    if (st.mode == AsyncStepMode::Wrapper) return coroutine_close(st.generator);
     if (st.mode == AsyncStepMode::Default) {
         if (st.generator.is(Kind::AsyncGenStep))
             step_of(st.generator).state = AsyncStepState::Closed;
@@ -392,6 +408,9 @@ Result<Value> step_iter(const Value& self, const Args& args) {
 }
 
 Result<Value> step_await(const Value& self, const Args& args) {
+    if (step_of(self).mode == AsyncStepMode::Wrapper)
+        return value::raise_error(Exc::AttributeError,
+                                  "'coroutine_wrapper' object has no attribute '__await__'");
     QV_TRY(check({"__await__", 0, 0, Wording::Slot}, args));
     return self;
 }

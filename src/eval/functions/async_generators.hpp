@@ -26,6 +26,10 @@ Result<Value> async_generator_next(const Value& generator);
 Result<Value> await_async_step(Frame& f, const Value& step);
 // The awaitable of anext(iterator, default): the default once `awaitable` ends the iteration.
 Result<Value> anext_with_default(Value awaitable, Value default_value);
+// A coroutine's __await__ iterator, and the coroutine that a step is the iterator of (none
+// for the steps of async generators).
+Result<Value> coroutine_wrapper(Value coroutine);
+const Value* wrapped_coroutine(const Value& step);
 
 } // namespace quorvane::eval::functions
 

@@ -126,7 +126,7 @@ Result<Value> b_str(const Args& args) {
         if (!a[i]) continue;
         if (!without_body(*a[i]).is(Kind::String))
             return raise_error(Exc::TypeError, fill("str() argument '{}' must be str, not {}",
-                                                    STR.name(i), type_name(*a[i])));
+                                                    STR.name(i), argument_type_name(*a[i])));
         // CPython reads both as C strings before it looks at the object.
         if (value::str_view(without_body(*a[i])).find('\0') != std::string_view::npos)
             return raise_error(Exc::ValueError, "embedded null character");

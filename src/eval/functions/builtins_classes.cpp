@@ -81,13 +81,13 @@ Result<Value> type_new(const Args& args) {
     const Value& ns = without_body(args.positional[2]);
     if (!name.is(Kind::String))
         return raise_error(Exc::TypeError, fill("type.__new__() argument 1 must be str, not {}",
-                                                value::type_name(args.positional[0])));
+                                                argument_type_name(args.positional[0])));
     if (!bases.is(Kind::Tuple))
         return raise_error(Exc::TypeError, fill("type.__new__() argument 2 must be tuple, not {}",
-                                                value::type_name(args.positional[1])));
+                                                argument_type_name(args.positional[1])));
     if (!ns.is(Kind::Dict))
         return raise_error(Exc::TypeError, fill("type.__new__() argument 3 must be dict, not {}",
-                                                value::type_name(args.positional[2])));
+                                                argument_type_name(args.positional[2])));
     return create_class_from_dict(Value(), name, bases, ns, Args{{}, args.keywords});
 }
 

@@ -15,12 +15,14 @@
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/nested_call.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/abc_mixins.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/names.hpp"
 #include "eval/protocol.hpp"
@@ -325,6 +327,34 @@ Result<Value> call_function(state::InterpreterState& s, FunctionObject& fn, cons
     return run_function_body(s, fn, args);
 }
 
+namespace {
+
+// The calls of the values that wrap another callable, each a call level of its own.
+Result<Value> call_wrapper(const Value& callee, const Args& args) {
+    switch (callee.kind()) {
+    case Kind::Partial: return call_partial(callee, args);
+    case Kind::SingleDispatch: return call_single_dispatch(callee, args);
+    case Kind::OperatorGetter: return call_operator_getter(callee, args);
+    case Kind::BoundMethod: {
+        const auto* m = callee.as<value::BoundMethodObject>();
+        const Symbol name =
+            m->method_interned ? m->method_symbol : state::current().symbols.intern(m->method);
+        return call_method(m->receiver, name, args);
+    }
+    default:
+        // A staticmethod object calls its function.
+        return call_value(callee.as<value::PropertyObject>()->getter, args);
+    }
+}
+
+} // namespace
+
+EvalError nested_recursion_error(const state::InterpreterState& s) {
+    EvalError e = s.recursion_error();
+    e.interpreter_error().message = " while calling a Python object";
+    return e;
+}
+
 Result<Value> call_value(const Value& callee, const Args& args) {
     switch (callee.kind()) {
     case Kind::Function:
@@ -342,6 +372,7 @@ Result<Value> call_value(const Value& callee, const Args& args) {
         if (auto origin = QV_TRY(class_alias_origin(callee))) return instantiate(*origin, args);
         if (auto made = call_singleton_type(callee, args)) return std::move(*made);
         if (auto made = call_typing_alias(callee, args)) return std::move(*made);
+        if (auto made = modules::call_abstract_class(callee, args)) return std::move(*made);
         if (value::name_text(callee) == "dataclasses.InitVar") return make_init_var(args);
         break;
     case Kind::ExceptionType: return eval::construct_builtin_exception(callee, args);
@@ -349,26 +380,23 @@ Result<Value> call_value(const Value& callee, const Args& args) {
     case Kind::LazyProxy: return call_value(QV_TRY(tools::resolve(callee)), args);
     case Kind::Class: return instantiate(callee, args);
     case Kind::ModuleFunction: return modules::call_module_function(callee, args);
-    case Kind::Partial: return call_partial(callee, args);
     case Kind::LruCache: return call_lru_cache(callee, args);
-    case Kind::SingleDispatch: return call_single_dispatch(callee, args);
-    case Kind::OperatorGetter: return call_operator_getter(callee, args);
+    case Kind::Partial:
+    case Kind::SingleDispatch:
+    case Kind::OperatorGetter: return nested_call([&] { return call_wrapper(callee, args); });
     case Kind::BoundMethod: {
         const auto* m = callee.as<value::BoundMethodObject>();
-        if (m->function.is_none()) {
-            if (is_builtin_class_method(*m)) return call_builtin_class_method(*m, args);
-            const Symbol name =
-                m->method_interned ? m->method_symbol : state::current().symbols.intern(m->method);
-            return call_method(m->receiver, name, args);
-        }
-        return call_with_first(m->function, m->receiver, args);
+        if (!m->function.is_none()) return call_with_first(m->function, m->receiver, args);
+        // A builtin class's method counts its own call level.
+        if (is_builtin_class_method(*m)) return call_builtin_class_method(*m, args);
+        return nested_call([&] { return call_wrapper(callee, args); });
     }
     case Kind::Instance: return call_instance(callee, args);
     case Kind::Property: {
         // A staticmethod object calls its function; a dataclass's generated method runs.
         const auto* p = callee.as<value::PropertyObject>();
         if (p->descriptor == value::DescriptorKind::StaticMethod)
-            return call_value(p->getter, args);
+            return nested_call([&] { return call_wrapper(callee, args); });
         if (p->descriptor == value::DescriptorKind::Generated)
             return call_generated_method(callee, args);
         break;

@@ -19,6 +19,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -111,11 +112,10 @@ Result<Value> call_partial(const Value& partial, const Args& args) {
     return call_value(p->function, Args{positional, keywords});
 }
 
-Result<Value> call_lru_cache(const Value& wrapper, const Args& args) {
-    auto* c = wrapper.as<LruCacheObject>();
-    // Each wrapper counts one call level, as its C frame does in CPython.
-    state::InterpreterState& s = state::current();
-    const state::CallExit leave{s, QV_TRY(s.enter_call())};
+namespace {
+
+// A call through the cache of `c`, which counts hits and misses as CPython's wrapper does.
+Result<Value> cached_call(LruCacheObject* c, const Args& args) {
     if (c->maxsize && *c->maxsize == 0) {
         ++c->misses;
         return call_value(c->function, args);
@@ -139,6 +139,17 @@ Result<Value> call_lru_cache(const Value& wrapper, const Args& args) {
     QV_TRY(value::dict_set(d, key, result));
     while (c->maxsize && d.size() > *c->maxsize) value::dict_pop_end(d, false);
     return result;
+}
+
+} // namespace
+
+Result<Value> call_lru_cache(const Value& wrapper, const Args& args) {
+    auto* c = wrapper.as<LruCacheObject>();
+    // Each wrapper counts one call level, as its C frame does in CPython, and may continue on
+    // a fresh stack segment: the wrapped function may be another wrapper.
+    state::InterpreterState& s = state::current();
+    const state::CallExit leave{s, QV_TRY(s.enter_call())};
+    return grow_stack(s.stack_window, [&] { return cached_call(c, args); });
 }
 
 Result<Value> single_dispatch_for(const Value& dispatcher, const Value& type) {

@@ -147,8 +147,12 @@ Result<Value> await_awaitable(Frame& f, const Value& v) {
     Value iterator = QV_TRY(call_special(v, *method, SYM___await__, Args{}));
     if (iterator.is(Kind::Coroutine))
         return value::raise_error(Exc::TypeError, "__await__() returned a coroutine");
-    // An async generator's step is its own __await__ iterator.
-    if (iterator.is(Kind::AsyncGenStep)) return await_async_step(f, iterator);
+    // An async generator's step is its own __await__ iterator; a coroutine's iterator stands
+    // for the coroutine.
+    if (iterator.is(Kind::AsyncGenStep)) {
+        if (const Value* coroutine = wrapped_coroutine(iterator)) return await_value(f, *coroutine);
+        return await_async_step(f, iterator);
+    }
     if (!iterator.is(Kind::Generator))
         return value::raise_error(
             Exc::TypeError,
@@ -331,6 +335,15 @@ Result<Value> coroutine_throw(const Value& coroutine, Value exception) {
     QV_TRY(bind_body(c));
     if (body_ended(c)) return fail(reused());
     return generator_throw(c.body, std::move(exception));
+}
+
+Result<Value> coroutine_body(const Value& coroutine) {
+    auto& c = coroutine_of(coroutine);
+    if (c.awaited) return fail(reused());
+    QV_TRY(bind_body(c));
+    if (body_ended(c)) return fail(reused());
+    c.awaited = true;
+    return c.body;
 }
 
 Result<Value> coroutine_close(const Value& coroutine) {

@@ -73,5 +73,8 @@ private:
 Result<Value> coroutine_send(const Value& coroutine, Value sent);
 Result<Value> coroutine_throw(const Value& coroutine, Value exception);
 Result<Value> coroutine_close(const Value& coroutine);
+// The generator that runs its body, for `yield from` of its __await__ iterator, which then
+// owns it: a later await or send is refused as reuse.
+Result<Value> coroutine_body(const Value& coroutine);
 
 } // namespace quorvane::eval::functions

@@ -101,6 +101,11 @@ Result<Value> coro_close(const Value& self, const Args& args) {
     return coroutine_close(self);
 }
 
+Result<Value> coro_await(const Value& self, const Args& args) {
+    QV_TRY(check({"__await__", 0, 0, Wording::Slot}, args));
+    return coroutine_wrapper(self);
+}
+
 } // namespace
 
 void add_generator_methods(MethodTable& t) {
@@ -112,6 +117,7 @@ void add_generator_methods(MethodTable& t) {
     t.add(Kind::Coroutine, SYM_send, coro_send);
     t.add(Kind::Coroutine, SYM_throw, coro_throw);
     t.add(Kind::Coroutine, SYM_close, coro_close);
+    t.add(Kind::Coroutine, SYM___await__, coro_await);
     add_async_generator_methods(t);
 }
 

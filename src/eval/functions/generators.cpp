@@ -19,6 +19,7 @@
 #include "eval/functions/async_generators.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/coroutines.hpp"
 #include "eval/functions/generator_frame.hpp"
 #include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
@@ -1032,6 +1033,10 @@ Result<Value> close(GeneratorObject& obj) {
 
 Result<std::optional<Value>> delegate_of(const Value& source) {
     if (source.is(Kind::Generator)) return std::optional<Value>(source);
+    // A coroutine's __await__ iterator delegates to the coroutine's body.
+    if (source.is(Kind::AsyncGenStep))
+        if (const Value* coroutine = wrapped_coroutine(source))
+            return std::optional<Value>(QV_TRY(coroutine_body(*coroutine)));
     // An instance whose __iter__ is a generator function delegates to the generator it makes,
     // send and throw included, as CPython's iter() then `yield from` does.
     if (source.is(Kind::Instance)) {

@@ -7,8 +7,11 @@
 #include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
 #include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -19,7 +22,7 @@ def make_abc_mixins():
     from abc import ABCMeta, abstractmethod
     import collections.abc as _abc
 
-    class View:
+    class MappingView:
         def __init__(self, mapping):
             self._mapping = mapping
 
@@ -29,14 +32,14 @@ def make_abc_mixins():
         def __repr__(self):
             return f'{type(self).__name__}({self._mapping!r})'
 
-    class KeysView(View):
+    class KeysView(MappingView):
         def __contains__(self, key):
             return key in self._mapping
 
         def __iter__(self):
             yield from self._mapping
 
-    class ItemsView(View):
+    class ItemsView(MappingView):
         def __contains__(self, item):
             key, value = item
             try:
@@ -49,7 +52,7 @@ def make_abc_mixins():
             for key in self._mapping:
                 yield (key, self._mapping[key])
 
-    class ValuesView(View):
+    class ValuesView(MappingView):
         def __contains__(self, value):
             for key in self._mapping:
                 v = self._mapping[key]
@@ -475,8 +478,10 @@ def make_abc_mixins():
     for cls in (MappingMixin, MutableMappingMixin, SequenceMixin, MutableSequenceMixin, SetMixin,
                 MutableSetMixin, *mixins.values()):
         cls.__module__ = 'collections.abc'
-    for cls in (KeysView, ItemsView, ValuesView):
+    for cls in (MappingView, KeysView, ItemsView, ValuesView):
         cls.__module__ = 'collections.abc'
+    mixins['__views__'] = {'MappingView': MappingView, 'KeysView': KeysView,
+                           'ItemsView': ItemsView, 'ValuesView': ValuesView}
     return mixins
 )py";
 
@@ -496,12 +501,79 @@ Result<Value> abc_mixin(std::string_view abc) {
         const Value maker = QV_TRY(
             library_definition("collections.make_abc_mixins", "make_abc_mixins", MAKE_MIXINS));
         mixins = QV_TRY(functions::call_value(maker, Args{}));
+        const Value views_key = QV_TRY(value::make_str("__views__"));
+        own_library_names(QV_TRY(value::dict_find(*value::dict_body(mixins), views_key))->value,
+                          "make_abc_mixins");
         s.module_classes.emplace_back(std::string(MIXINS_KEY), mixins);
     }
     Value key = QV_TRY(value::make_str(abc.substr(PREFIX.size())));
     value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(mixins), key));
     if (!e) return Value();
     return e->value;
+}
+
+namespace {
+
+// The abstract methods of each collections.abc class, sorted as CPython lists them.
+struct AbstractMethods {
+    std::string_view name;
+    std::string_view methods;
+    bool several;
+};
+constexpr AbstractMethods ABSTRACT_METHODS[] = {
+    {"Hashable", "__hash__", false},
+    {"Iterable", "__iter__", false},
+    {"Iterator", "__next__", false},
+    {"Reversible", "__iter__, __reversed__", true},
+    {"Generator", "send, throw", true},
+    {"Sized", "__len__", false},
+    {"Container", "__contains__", false},
+    {"Collection", "__contains__, __iter__, __len__", true},
+    {"Callable", "__call__", false},
+    {"Set", "__contains__, __iter__, __len__", true},
+    {"MutableSet", "__contains__, __iter__, __len__, add, discard", true},
+    {"Mapping", "__getitem__, __iter__, __len__", true},
+    {"MutableMapping", "__delitem__, __getitem__, __iter__, __len__, __setitem__", true},
+    {"Sequence", "__getitem__, __len__", true},
+    {"ByteString", "__getitem__, __len__", true},
+    {"MutableSequence", "__delitem__, __getitem__, __len__, __setitem__, insert", true},
+    {"Awaitable", "__await__", false},
+    {"Coroutine", "__await__, send, throw", true},
+    {"AsyncIterable", "__aiter__", false},
+    {"AsyncIterator", "__anext__", false},
+    {"AsyncGenerator", "asend, athrow", true},
+};
+
+} // namespace
+
+std::optional<Result<Value>> call_abstract_class(const Value& type, const Args& args) {
+    if (!type.is(Kind::Type)) return std::nullopt;
+    constexpr std::string_view PREFIX = "collections.abc.";
+    std::string_view name = value::name_text(type);
+    if (!name.starts_with(PREFIX)) return std::nullopt;
+    name = name.substr(PREFIX.size());
+    name = name.substr(0, name.find('['));
+    // object.__new__ refuses arguments before it looks for abstract methods.
+    const bool views = name.ends_with("View");
+    if (!views && (!args.positional.empty() || !args.keywords.empty()))
+        return value::raise_error(Exc::TypeError, fill("{}() takes no arguments", name));
+    for (const AbstractMethods& a : ABSTRACT_METHODS) {
+        if (a.name == name)
+            return value::raise_error(
+                Exc::TypeError,
+                fill("Can't instantiate abstract class {} with abstract method{} {}", name,
+                     a.several ? "s" : "", a.methods));
+    }
+    return [&]() -> Result<Value> {
+        // The views are the only concrete classes: made from their mapping.
+        const Value views = QV_TRY(abc_mixin("collections.abc.__views__"));
+        const Value key = QV_TRY(value::make_str(name));
+        const value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(views), key));
+        if (!e)
+            return value::raise_error(Exc::TypeError,
+                                      fill("'{}' object is not callable", value::type_name(type)));
+        return functions::call_value(e->value, args);
+    }();
 }
 
 } // namespace quorvane::eval::modules

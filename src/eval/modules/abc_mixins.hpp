@@ -2,8 +2,10 @@
 // keys, items, __contains__, __eq__, ...): library classes added as bases beside the marker.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "objects/args.hpp"
 #include "objects/error.hpp"
 
 namespace quorvane::eval::modules {
@@ -11,5 +13,9 @@ namespace quorvane::eval::modules {
 // The mixin class for "collections.abc.Mapping" and the others that have methods; None for
 // the rest.
 Result<Value> abc_mixin(std::string_view abc);
+// A call of a collections.abc class (or of an alias of one): TypeError "Can't instantiate
+// abstract class ..." for the abstract ones, a view of the mapping for the views; nothing for
+// other values.
+std::optional<Result<Value>> call_abstract_class(const Value& type, const Args& args);
 
 } // namespace quorvane::eval::modules

@@ -1,5 +1,6 @@
 // array: typed arrays of numbers or characters, their items checked as they are stored (the
 // array methods).
+#include "eval/api/arguments.hpp"
 #include "eval/api/signature.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/modules/modules.hpp"
@@ -25,9 +26,9 @@ Result<Value> array_new(const Args& args) {
     const std::size_t n = args.positional.size();
     const Value& code = args.positional[0];
     if (!code.is(Kind::String) || value::str_length(code) != 1)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("array() argument 1 must be a unicode character, not {}", value::type_name(code)));
+        return value::raise_error(Exc::TypeError,
+                                  fill("array() argument 1 must be a unicode character, not {}",
+                                       argument_type_name(code)));
     const char c = value::name_text(code)[0];
     if (TYPECODES.find(c) == std::string_view::npos)
         return value::raise_error(Exc::ValueError,
@@ -39,6 +40,17 @@ Result<Value> array_new(const Args& args) {
             return value::raise_error(
                 Exc::TypeError,
                 fill("cannot use a str to initialize an array with typecode '{}'", c));
+        // An array of another kind gives its items one by one, as any iterable.
+        if (init.is(Kind::Array) && value::array_typecode(init) != c) {
+            if (value::array_typecode(init) == 'u')
+                return value::raise_error(
+                    Exc::TypeError,
+                    fill("cannot use a unicode array to initialize an array with typecode '{}'",
+                         c));
+            const Value items = QV_TRY(value::make_list(value::list_body(init)->items));
+            QV_TRY(functions::call_method(array, SYM_extend, Args{{&items, 1}, {}}));
+            return array;
+        }
         // Bytes fill the array with their machine values, as frombytes reads them.
         const bool bytes = init.is(Kind::Bytes) || init.is(Kind::ByteArray);
         QV_TRY(functions::call_method(array, bytes ? SYM_frombytes : SYM_extend,

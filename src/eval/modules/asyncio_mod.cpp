@@ -1,6 +1,10 @@
 // asyncio: the event loop, futures and tasks, written in the sandboxed language. The loop is
-// cooperative and keeps a virtual clock: when no callback is ready it jumps to the earliest
-// timer instead of waiting, so `sleep` orders tasks by deadline and costs no real time.
+// cooperative and keeps a virtual clock that the script never reads. The clock moves two ways:
+// by the work the run does, each operation charged counting as WORK_SECONDS (about what CPython
+// spends on one), so a timer whose deadline passes while tasks keep running fires between two
+// passes over the ready callbacks as CPython's would, and a task polling with `sleep(0)` sees
+// time go by; and, when no callback is ready, by a jump to the earliest timer instead of a wait,
+// so `sleep` orders tasks by deadline and costs no real time. Both are deterministic.
 // Pending parallel tool results are the loop's only real waits: a task awaiting one waits on a
 // future that the loop completes once the host call has ended.
 #include "eval/modules/asyncio_mod.hpp"
@@ -22,8 +26,10 @@ namespace quorvane::eval::modules {
 namespace {
 
 constexpr std::string_view MAKE_ASYNCIO = R"(
-def make_asyncio(poll_tools, open_asyncgens):
+def make_asyncio(poll_tools, open_asyncgens, operations):
     import heapq
+
+    WORK_SECONDS = 50e-9
 
     class CancelledError(BaseException):
         pass
@@ -34,7 +40,6 @@ def make_asyncio(poll_tools, open_asyncgens):
     CancelledError.__module__ = 'asyncio.exceptions'
     InvalidStateError.__module__ = 'asyncio.exceptions'
 
-    missing = object()
     running = [None]
     task_counter = [0]
 
@@ -46,6 +51,56 @@ def make_asyncio(poll_tools, open_asyncgens):
         if loop is None:
             raise no_loop()
         return loop
+
+    # What CPython's get_event_loop() says outside a loop once asyncio.run has ended one: the
+    # sandbox never makes a loop that no run would drive.
+    def current_loop():
+        loop = running[0]
+        if loop is None:
+            raise RuntimeError("There is no current event loop in thread 'MainThread'.")
+        return loop
+
+    def loop_given(loop):
+        if loop is None:
+            return current_loop()
+        if not isinstance(loop, Loop):
+            raise AttributeError(f"'{type(loop).__name__}' object has no attribute 'get_debug'")
+        return loop
+
+    def plural(n, word):
+        return f'{n} {word}' if n == 1 else f'{n} {word}s'
+
+    # The arguments of a class CPython writes in C (Future, Task), read and refused as its
+    # argument parser does: `positional` may be given by position, `required` of them must be.
+    def parse_arguments(name, args, kwargs, positional, required, keywords):
+        names = positional + keywords
+        given = len(args) + len(kwargs)
+        if given > len(names):
+            raise TypeError(f'{name}() takes at most {plural(len(names), "argument")} '
+                            f'({given} given)')
+        if len(args) > len(positional):
+            if not positional:
+                raise TypeError(f'{name}() takes no positional arguments')
+            bound = 'exactly' if required == len(positional) else 'at most'
+            raise TypeError(f'{name}() takes {bound} '
+                            f'{plural(len(positional), "positional argument")} '
+                            f'({len(args)} given)')
+        values = list(args)
+        left = dict(kwargs)
+        for index in range(len(args), len(names)):
+            key = names[index]
+            if key in left:
+                values.append(left.pop(key))
+            elif index < required:
+                raise TypeError(f'{name}() missing required argument {key!r} (pos {index + 1})')
+            else:
+                values.append(None)
+        for key in left:
+            if key in names:
+                raise TypeError(f'argument for {name}() given by name ({key!r}) and position '
+                                f'({names.index(key) + 1})')
+            raise TypeError(f'{key!r} is an invalid keyword argument for {name}()')
+        return values
 
     # An async generator's awaitables count as coroutines, as collections.abc.Coroutine takes them.
     COROUTINE_TYPES = ('coroutine', 'async_generator_asend', 'async_generator_athrow',
@@ -75,6 +130,7 @@ def make_asyncio(poll_tools, open_asyncgens):
             self._timers = []
             self._tool_waits = []
             self._clock = 0.0
+            self._work_seen = operations()
             self._sequence = 0
             self._stopping = False
             # The tasks not done yet, by id, as CPython's weak set of tasks keeps them.
@@ -101,8 +157,8 @@ def make_asyncio(poll_tools, open_asyncgens):
         def create_future(self):
             return Future(loop=self)
 
-        def create_task(self, coro):
-            task = Task(coro, loop=self)
+        def create_task(self, coro, *, name=None):
+            task = Task(coro, loop=self, name=name)
             self._tasks[id(task)] = task
             return task
 
@@ -117,6 +173,9 @@ def make_asyncio(poll_tools, open_asyncgens):
             self._tool_waits = waiting
 
         def _run_once(self):
+            work = operations()
+            self._clock += (work - self._work_seen) * WORK_SECONDS
+            self._work_seen = work
             if self._tool_waits:
                 self._wake_tools(not self._ready and not self._stopping)
             timers = self._timers
@@ -171,8 +230,12 @@ def make_asyncio(poll_tools, open_asyncgens):
     class Future:
         _asyncio_future_blocking = False
 
-        def __init__(self, *, loop=None):
-            self._loop = running_loop() if loop is None else loop
+        def __init__(self, *args, **kwargs):
+            loop, = parse_arguments('Future', args, kwargs, [], 0, ['loop'])
+            self._start(loop_given(loop))
+
+        def _start(self, loop):
+            self._loop = loop
             self._state = 'PENDING'
             self._result = None
             self._exception = None
@@ -268,15 +331,19 @@ def make_asyncio(poll_tools, open_asyncgens):
                 raise RuntimeError("await wasn't used with future")
             return self.result()
 
-    Future.__module__ = 'asyncio'
+    Future.__module__ = '_asyncio'
 
     class Task(Future):
-        def __init__(self, coro, *, loop=None):
-            super().__init__(loop=loop)
+        def __init__(self, *args, **kwargs):
+            coro, loop, name, context = parse_arguments('Task', args, kwargs, ['coro'], 1,
+                                                        ['loop', 'name', 'context'])
+            self._start(loop_given(loop))
             if not is_coroutine(coro):
                 raise TypeError(f'a coroutine was expected, got {coro!r}')
-            task_counter[0] += 1
-            self._name = f'Task-{task_counter[0]}'
+            if name is None:
+                task_counter[0] += 1
+                name = f'Task-{task_counter[0]}'
+            self._name = str(name)
             self._coro = coro
             self._fut_waiter = None
             self._must_cancel = False
@@ -382,7 +449,7 @@ def make_asyncio(poll_tools, open_asyncgens):
             else:
                 self._step(None)
 
-    Task.__module__ = 'asyncio'
+    Task.__module__ = '_asyncio'
 
     class Yield:
         # Awaiting it yields once to the loop (the evaluator does it without a generator).
@@ -390,27 +457,24 @@ def make_asyncio(poll_tools, open_asyncgens):
 
     yield_once = Yield()
 
-    def ensure_future(coro_or_future=missing, *, loop=None):
-        if coro_or_future is missing:
-            raise TypeError('ensure_future() missing required argument')
+    def ensure_future(coro_or_future, *, loop=None):
         if isinstance(coro_or_future, Future):
             return coro_or_future
         if is_coroutine(coro_or_future):
-            return running_loop().create_task(coro_or_future)
+            return (current_loop() if loop is None else loop).create_task(coro_or_future)
         if hasattr(type(coro_or_future), '__await__'):
-            async def wrap():
+            async def _wrap_awaitable():
                 return await coro_or_future
-            return running_loop().create_task(wrap())
+            return (current_loop() if loop is None else loop).create_task(_wrap_awaitable())
         raise TypeError('An asyncio.Future, a coroutine or an awaitable is required')
 
-    def create_task(coro=missing, *, name=None):
-        if coro is missing:
-            raise TypeError('create_task() missing required argument')
+    def create_task(coro, *, name=None, context=None):
         loop = running[0]
         if loop is None:
             if is_coroutine(coro):
                 coro.close()
             raise no_loop()
+        # As CPython's, the task takes a number of its own before the name given replaces it.
         task = loop.create_task(coro)
         if name is not None:
             task.set_name(name)
@@ -447,7 +511,7 @@ def make_asyncio(poll_tools, open_asyncgens):
         finally:
             future.remove_done_callback(callback)
 
-    async def wait_for_body(fut, timeout):
+    async def wait_for(fut, timeout):
         loop = running_loop()
         if timeout is None:
             return await fut
@@ -485,13 +549,6 @@ def make_asyncio(poll_tools, open_asyncgens):
         finally:
             timeout_handle.cancel()
 
-    def wait_for(fut=missing, timeout=missing):
-        if fut is missing:
-            raise TypeError("wait_for() missing required argument 'fut'")
-        if timeout is missing:
-            raise TypeError("wait_for() missing 1 required positional argument: 'timeout'")
-        return wait_for_body(fut, timeout)
-
     class GatheringFuture(Future):
         def __init__(self, children, *, loop):
             super().__init__(loop=loop)
@@ -513,7 +570,7 @@ def make_asyncio(poll_tools, open_asyncgens):
 
     def gather(*coros_or_futures, return_exceptions=False):
         if not coros_or_futures:
-            outer = running_loop().create_future()
+            outer = current_loop().create_future()
             outer.set_result([])
             return outer
         state = {'finished': 0, 'outer': None}
@@ -576,9 +633,7 @@ def make_asyncio(poll_tools, open_asyncgens):
             task.cancel()
         loop.run_until_complete(gather(*to_cancel, return_exceptions=True))
 
-    def run(main=missing, *, debug=None):
-        if main is missing:
-            raise TypeError("run() missing required argument 'main'")
+    def run(main, *, debug=None):
         if running[0] is not None:
             raise RuntimeError('asyncio.run() cannot be called from a running event loop')
         if not is_coroutine(main):
@@ -611,6 +666,10 @@ def make_asyncio(poll_tools, open_asyncgens):
         if loop is None:
             return None
         return loop._await_tool(proxy)
+
+    run.__module__ = 'asyncio.runners'
+    for function in (sleep, gather, wait_for, create_task, ensure_future):
+        function.__module__ = 'asyncio.tasks'
 
     return {
         'run': run,
@@ -647,6 +706,11 @@ Result<Value> poll_tools(const Args& args) {
     return value::make_list(std::move(ready));
 }
 
+// operations(): the operations charged so far in the run, the measure of the loop's clock.
+Result<Value> operations(const Args&) {
+    return Value::from_int(static_cast<std::int64_t>(state::current().ops));
+}
+
 // open_asyncgens(): the async generators the loop closes at its end.
 Result<Value> open_asyncgens(const Args&) {
     return value::make_list(functions::loop_async_generators(state::current()));
@@ -655,6 +719,7 @@ Result<Value> open_asyncgens(const Args&) {
 constexpr Function HELPERS[] = {
     {{"asyncio", "poll_tools"}, poll_tools},
     {{"asyncio", "open_asyncgens"}, open_asyncgens},
+    {{"asyncio", "operations"}, operations},
 };
 
 Result<Value> exports() {
@@ -664,7 +729,8 @@ Result<Value> exports() {
     }
     const Value maker =
         QV_TRY(library_definition("asyncio.make_asyncio", "make_asyncio", MAKE_ASYNCIO));
-    const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1])};
+    const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1]),
+                             function_value(HELPERS[2])};
     Value names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
     own_library_names(names, "make_asyncio");
     s.module_classes.emplace_back(std::string(EXPORTS), names);

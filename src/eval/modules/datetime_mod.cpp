@@ -28,6 +28,15 @@ using value::CivilDate;
 
 constexpr std::int64_t MAX_DAYS = 999999999;
 
+// CPython's argument parser converts each given field before it finds a required one missing:
+// with fewer than `required` positional fields, the given ones are converted first.
+Result<void> given_fields_first(const Args& args, std::size_t required,
+                                Result<std::int64_t> (*convert)(const Value&)) {
+    if (args.positional.size() >= required) return {};
+    for (const Value& v : args.positional) QV_TRY(convert(v));
+    return {};
+}
+
 Result<CivilDate> checked_date(const Value& year, const Value& month, const Value& day) {
     const std::int64_t y = QV_TRY(int_field(year)), m = QV_TRY(int_field(month)),
                        d = QV_TRY(int_field(day));
@@ -58,6 +67,7 @@ Result<bool> fold_arg(const Value* fold) {
 
 Result<Value> date_new(const Args& args) {
     static constexpr Signature DATE{"", "year, month, day", Wording::Keywords};
+    QV_TRY(given_fields_first(args, 3, int_field));
     const Bound<3> out = QV_TRY(bind<3>(DATE, args));
     const CivilDate d = QV_TRY(checked_date(*out[0], *out[1], *out[2]));
     return value::make_date(d.year, d.month, d.day);
@@ -68,6 +78,7 @@ Result<Value> datetime_new(const Args& args) {
                                         "year, month, day, hour=0, minute=0, second=0, "
                                         "microsecond=0, tzinfo=None, *, fold=0",
                                         Wording::Keywords};
+    QV_TRY(given_fields_first(args, 3, int_field));
     const Bound<9> out = QV_TRY(bind<9>(DATETIME, args));
     const CivilDate d = QV_TRY(checked_date(*out[0], *out[1], *out[2]));
     const std::int64_t us = QV_TRY(checked_time(std::span(out).subspan(3, 4)));
@@ -105,20 +116,22 @@ Result<Value> datetime_fromordinal(const Args& args) {
     return value::make_datetime(QV_TRY(ordinal_arg(args)), 0);
 }
 
+Result<std::int64_t> iso_field(const Value& v) {
+    if (v.is(Kind::BigInt) ||
+        (v.is(Kind::Int) && (v.int_value() > INT32_MAX || v.int_value() < INT32_MIN)))
+        return value::raise_error(Exc::ValueError, "ISO calendar component out of range");
+    return int_field(v);
+}
+
 // fromisocalendar(year, week, day): ValueError "Invalid week: {}", "Invalid day: {} (range is
 // [1, 7])", "Year is out of range: {}".
 Result<CivilDate> isocalendar_args(const Args& args) {
     static constexpr Signature FROMISOCALENDAR{"fromisocalendar", "year, week, day",
                                                Wording::Keywords};
+    QV_TRY(given_fields_first(args, 3, iso_field));
     const Bound<3> out = QV_TRY(bind<3>(FROMISOCALENDAR, args));
     std::int64_t parts[3];
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (out[i]->is(Kind::BigInt) ||
-            ((out[i]->is(Kind::Int)) &&
-             (out[i]->int_value() > INT32_MAX || out[i]->int_value() < INT32_MIN)))
-            return value::raise_error(Exc::ValueError, "ISO calendar component out of range");
-        parts[i] = QV_TRY(int_field(*out[i]));
-    }
+    for (std::size_t i = 0; i < 3; ++i) parts[i] = QV_TRY(iso_field(*out[i]));
     const auto [year, week, day] = parts;
     if (year < 1 || year > 9999)
         return value::raise_error(Exc::ValueError, fill("Year is out of range: {}", year));
@@ -155,11 +168,11 @@ Result<Value> datetime_combine(const Args& args) {
     if (!day.is(Kind::Date) && !day.is(Kind::DateTime))
         return value::raise_error(
             Exc::TypeError,
-            fill("combine() argument 1 must be datetime.date, not {}", value::type_name(day)));
+            fill("combine() argument 1 must be datetime.date, not {}", argument_type_name(day)));
     if (!clock.is(Kind::Time))
         return value::raise_error(
             Exc::TypeError,
-            fill("combine() argument 2 must be datetime.time, not {}", value::type_name(clock)));
+            fill("combine() argument 2 must be datetime.time, not {}", argument_type_name(clock)));
     const CivilDate d = day.is(Kind::Date) ? value::date_of(day) : value::datetime_date(day);
     const auto zone = out[2] ? QV_TRY(checked_tzinfo(out[2])) : value::held_zone(clock);
     return value::make_datetime(d, value::time_us(clock), zone, value::value_fold(clock));
@@ -247,7 +260,7 @@ Result<Value> timezone_new(const Args& args) {
     if (!out[0]->is(Kind::TimeDelta))
         return value::raise_error(Exc::TypeError,
                                   fill("timezone() argument 1 must be datetime.timedelta, not {}",
-                                       value::type_name(*out[0])));
+                                       argument_type_name(*out[0])));
     const Value tz = QV_TRY(checked_timezone(value::timedelta_us(*out[0])));
     if (out[1] && !out[1]->is(Kind::String))
         return value::raise_error(Exc::TypeError, fill("timezone() argument 2 must be str, not {}",

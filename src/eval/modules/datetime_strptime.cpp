@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "eval/api/arguments.hpp"
 #include "eval/api/signature.hpp"
 #include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/datetime_parsing.hpp"
@@ -566,7 +567,7 @@ Result<Value> datetime_strptime(const Args& args) {
         if (!args.positional[i].is(Kind::String))
             return value::raise_error(Exc::TypeError,
                                       fill("strptime() argument {} must be str, not {}", i + 1,
-                                           value::type_name(args.positional[i])));
+                                           argument_type_name(args.positional[i])));
     }
     const Value& data = args.positional[0];
     const Value& format = args.positional[1];

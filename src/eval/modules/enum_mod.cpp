@@ -54,7 +54,7 @@ class FlagBoundary(StrEnum):
 // The names of enum written in the sandboxed language as enum writes them.
 constexpr std::string_view MAKE_ENUM = R"py(
 def make_enum(set_global):
-    from enum import EnumType, Flag, IntFlag, ReprEnum, StrEnum, KEEP, STRICT
+    from enum import Enum, EnumType, Flag, IntFlag, ReprEnum, StrEnum, KEEP, STRICT
 
     class member:
         def __init__(self, value):
@@ -81,6 +81,11 @@ def make_enum(set_global):
         return num == 0
 
     def iter_bits_lsb(num):
+        original = num
+        if isinstance(num, Enum):
+            num = num.value
+        if num < 0:
+            raise ValueError('%r is not a positive integer' % original)
         while num:
             b = num & (~num + 1)
             yield b

@@ -13,12 +13,6 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-// type(v).__name__: the class's own name, without its module.
-std::string_view short_type_name(const Value& v) {
-    const std::string_view name = value::type_name(v);
-    return name.substr(name.rfind('.') + 1);
-}
-
 // Fraction(numerator=0, denominator=None).
 Result<Value> fraction_new(const Args& args) {
     static constexpr Signature NEW{"Fraction.__new__", "cls, numerator=0, denominator=None",
@@ -38,7 +32,7 @@ Result<Value> from_typed(const Signature& sig, std::string_view wanted, Kind kin
     if (!v.is(kind) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))
         return value::raise_error(Exc::TypeError,
                                   fill("{}() only takes {}, not {} ({})", sig.qualname, wanted,
-                                       QV_TRY(value::repr(v)), short_type_name(v)));
+                                       QV_TRY(value::repr(v)), value::short_type_name(v)));
     return fraction::fraction_from_value(v);
 }
 

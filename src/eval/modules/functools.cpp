@@ -112,10 +112,10 @@ Result<Value> reduce(const Args& args) {
 
 // update_wrapper(wrapper, wrapped): a user function takes the wrapped one's name, qualified
 // name, module, docstring and annotations (the same dict) and its attributes, or the names
-// another callable has, and keeps it as __wrapped__; other wrappers are returned as they are.
-// A partial or an instance (a class-based decorator) takes what update_wrapper assigns as
-// attributes of its own, as CPython's do in their __dict__; what the wrapped callable lacks is
-// skipped.
+// another callable has, and keeps it as __wrapped__. Another wrapper (a partial, an instance of
+// a class-based decorator) takes what update_wrapper assigns as attributes of its own, as
+// CPython's do in their __dict__, and refuses them as they refuse any attribute; what the
+// wrapped callable lacks is skipped.
 Result<Value> update_partial_wrapper(const Value& wrapper, const Value& wrapped) {
     for (Symbol name :
          {SYM___module__, SYM___name__, SYM___qualname__, SYM___doc__, SYM___annotations__}) {
@@ -135,9 +135,9 @@ Result<Value> update_partial_wrapper(const Value& wrapper, const Value& wrapped)
 }
 
 Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
-    if (wrapper.is(Kind::Partial) || wrapper.is(Kind::Instance))
+    if (wrapper.is(Kind::LruCache)) return wrapper;
+    if (!wrapper.is(Kind::Function) && !wrapper.is(Kind::Lambda))
         return update_partial_wrapper(wrapper, wrapped);
-    if (!wrapper.is(Kind::Function) && !wrapper.is(Kind::Lambda)) return wrapper;
     auto* fn = wrapper.as<FunctionObject>();
     Value source =
         wrapped.is(Kind::LruCache) ? wrapped.as<value::LruCacheObject>()->function : wrapped;
@@ -249,7 +249,10 @@ Result<Value> lru_wrap(const Args& args) {
 // cache(user_function): an unbounded cache.
 Result<Value> cache(const Args& args) {
     static constexpr Signature CACHE{"cache", "user_function", Wording::Python};
-    return make_cache(*QV_TRY(bind<1>(CACHE, args))[0], std::nullopt, false);
+    const Value& function = *QV_TRY(bind<1>(CACHE, args))[0];
+    if (!functions::is_callable(function))
+        return fail(type_error("the first argument must be callable"));
+    return make_cache(function, std::nullopt, false);
 }
 
 std::string dispatcher_name(const Value& function) {

@@ -375,11 +375,11 @@ Value dispatch_type_of(const Value& v) {
     case Kind::DefaultDict: return builtin_type("defaultdict");
     case Kind::ChainMap: return builtin_type("ChainMap");
     default: {
-        // collections.deque and array.array by the names their module classes register.
+        // The values of module classes (collections.deque, datetime.date, decimal.Decimal) by
+        // the bare names their classes register under.
         std::string_view name = value::type_name(v);
-        for (std::string_view module : {"collections.", "array."}) {
-            if (name.starts_with(module)) name.remove_prefix(module.size());
-        }
+        if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
+            name.remove_prefix(dot + 1);
         return builtin_type(name);
     }
     }

@@ -18,6 +18,7 @@
 #include "objects/hash_digest.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
@@ -76,6 +77,8 @@ Result<Value> hashlib_new(const Args& args) {
         }
     }
     const Bound<3> out = QV_TRY(bind<3>(NEW, args));
+    // hashlib.new looks the name up in a set of names first.
+    if (!out[0]->is(Kind::String)) QV_TRY(value::hash_value(*out[0]));
     if (!out[0]->is(Kind::String))
         return value::raise_error(Exc::TypeError, "name must be a string");
     const std::string_view given = value::name_text(*out[0]);

@@ -67,9 +67,9 @@ Result<ListBody*> heap_arg(const Signature& sig, const Args& args) {
     QV_TRY(check(sig, args));
     const Value& heap = without_body(args.positional[0]);
     if (!heap.is(Kind::List))
-        return raise_error(Exc::TypeError,
-                           fill("{}() argument{} must be list, not {}", sig.bare(),
-                                sig.count == 1 ? "" : " 1", value::type_name(args.positional[0])));
+        return raise_error(Exc::TypeError, fill("{}() argument{} must be list, not {}", sig.bare(),
+                                                sig.count == 1 ? "" : " 1",
+                                                argument_type_name(args.positional[0])));
     return value::list_body(heap);
 }
 

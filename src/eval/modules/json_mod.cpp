@@ -62,7 +62,14 @@ void write_escape(std::string& out, std::uint32_t unit) {
     for (int shift = 12; shift >= 0; shift -= 4) out += DIGITS[(unit >> shift) & 15];
 }
 
-void write_string(std::string& out, std::string_view text, bool ensure_ascii) {
+// Text longer than this is charged as work before it is written, an operation for every
+// LONG_TEXT_BYTES_PER_OPERATION bytes, so a long string meets the time limit as a loop would.
+constexpr std::size_t LONG_TEXT = 4096;
+constexpr std::size_t LONG_TEXT_BYTES_PER_OPERATION = 16;
+
+Result<void> write_string(std::string& out, std::string_view text, bool ensure_ascii) {
+    if (text.size() > LONG_TEXT)
+        QV_TRY(state::current().charge_ops(text.size() / LONG_TEXT_BYTES_PER_OPERATION));
     out += '"';
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -90,6 +97,7 @@ void write_string(std::string& out, std::string_view text, bool ensure_ascii) {
         unicode::append_utf8(out, c);
     }
     out += '"';
+    return {};
 }
 
 Result<void> write_float(std::string& out, double d, const WriteOptions& o) {
@@ -275,7 +283,7 @@ private:
                 ++pieces_;
             }
             first = false;
-            write_string(out, *text, o_.ensure_ascii);
+            QV_TRY(write_string(out, *text, o_.ensure_ascii));
             if (o_.key_separator_value && !bad_piece_)
                 bad_piece_.emplace(pieces_ + 1, value::type_name(*o_.key_separator_value));
             out += o_.key_separator;
@@ -297,7 +305,7 @@ private:
         case Kind::Int:
         case Kind::BigInt: out += QV_TRY(value::repr(v)); return {};
         case Kind::Float: return write_float(out, v.float_value(), o_);
-        case Kind::String: write_string(out, value::name_text(v), o_.ensure_ascii); return {};
+        case Kind::String: return write_string(out, value::name_text(v), o_.ensure_ascii);
         case Kind::List:
         case Kind::Tuple: {
             QV_TRY(enter(v));
@@ -332,7 +340,7 @@ private:
         if (o_.default_fn.is_none())
             return value::raise_error(
                 Exc::TypeError,
-                fill("Object of type {} is not JSON serializable", value::python_type_name(v)));
+                fill("Object of type {} is not JSON serializable", value::short_type_name(v)));
         if (v.is_object()) QV_TRY(enter(v));
         const Value replaced =
             QV_TRY(functions::call_value(o_.default_fn, Args{std::span<const Value>(&v, 1), {}}));
@@ -489,7 +497,7 @@ Result<Value> dumps(const Args& args) {
                 if (!text->is(Kind::String))
                     return value::raise_error(Exc::TypeError,
                                               fill("make_encoder() argument {} must be str, not {}",
-                                                   position, value::type_name(*text)));
+                                                   position, argument_type_name(*text)));
         }
         if (pair[0].is(Kind::String)) o.item_separator = std::string(value::name_text(pair[0]));
         if (pair[1].is(Kind::String)) o.key_separator = std::string(value::name_text(pair[1]));

@@ -134,6 +134,9 @@ Result<Value> math_comb(const Args& args) {
 Result<Value> math_perm(const Args& args) {
     QV_TRY(check({"math.perm", 1, 2, Wording::Expected}, args));
     const std::size_t count = args.positional.size();
+    // Without k, perm(n) is factorial(n), with factorial's errors.
+    if (count == 1 || args.positional[1].is_none())
+        return math_factorial(Args{args.positional.first(1), {}});
     value::Mpz n, k, r;
     QV_TRY(nonneg(args.positional[0], "n", n.z));
     if (count == 2 && !args.positional[1].is_none())

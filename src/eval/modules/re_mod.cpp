@@ -183,7 +183,8 @@ Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
                                       "cannot process flags argument with a compiled pattern");
         return pattern;
     }
-    if (pattern.is(Kind::ByteArray)) return std::unexpected(value::unhashable(pattern));
+    // re's cache of compiled patterns is a dict: an unhashable pattern is refused as such.
+    if (!pattern.is(Kind::String) && !pattern.is(Kind::Bytes)) QV_TRY(value::hash_value(pattern));
     if (!pattern.is(Kind::String) && !pattern.is(Kind::Bytes))
         return value::raise_error(Exc::TypeError,
                                   "first argument must be string or compiled pattern");

@@ -8,9 +8,11 @@
 #include <bit>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/str_repr.hpp"
@@ -49,10 +51,17 @@ EvalError re_error_given(const Value& message, const Value& pattern, const Value
     std::string shown = *text;
     if (!pattern.is_none() && pos.is(Kind::Int))
         shown = fill("{} at position {}", shown, pos.int_value());
+    const bool positioned = shown != *text;
     EvalError e = re_error_with(shown, *text, pattern, pos, Value(), Value());
-    if (e.is_exception())
-        value::exception_object(e.value())->attrs.set(state::current().symbols.intern("msg"),
-                                                      message);
+    if (!e.is_exception()) return e;
+    auto* object = value::exception_object(e.value());
+    object->attrs.set(state::current().symbols.intern("msg"), message);
+    // Without a position the message is the exception's argument as it was given.
+    if (!positioned) {
+        auto args = value::make_tuple({message});
+        if (!args) return args.error();
+        object->args = std::move(*args);
+    }
     return e;
 }
 
@@ -755,10 +764,9 @@ private:
     }
 
     std::optional<std::uint32_t> group_of(std::string_view name) const {
-        for (const auto& [n, g] : out_.named) {
-            if (n == name) return g;
-        }
-        return std::nullopt;
+        const auto found = group_numbers_.find(std::string(name));
+        if (found == group_numbers_.end()) return std::nullopt;
+        return found->second;
     }
 
     Result<void> python_group(std::size_t at) {
@@ -774,6 +782,7 @@ private:
                                                 name, groups_ + 1, *was)));
             const std::uint32_t g = new_group();
             out_.named.emplace_back(std::string(name), g);
+            group_numbers_.emplace(std::string(name), g);
             push(at, "(", g);
             return {};
         }
@@ -1138,6 +1147,8 @@ private:
     std::size_t i_ = 0;
     Translated out_;
     std::uint32_t groups_ = 0;
+    // The named groups' numbers by name: a pattern may name many thousands.
+    std::unordered_map<std::string, std::uint32_t> group_numbers_;
     std::vector<std::size_t> opens_;         // byte positions of the open parentheses
     std::vector<std::uint32_t> open_groups_; // their capture group numbers (0: none)
     std::vector<std::pair<std::uint32_t, std::size_t>> forward_; // conditions' groups

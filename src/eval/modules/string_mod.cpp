@@ -138,7 +138,7 @@ Template.__init_subclass__()
 
 constexpr std::string_view CAPWORDS = R"py(
 def capwords(s, sep=None):
-    return (sep or ' ').join([word.capitalize() for word in s.split(sep)])
+    return (sep or ' ').join(map(str.capitalize, s.split(sep)))
 )py";
 
 Result<std::optional<Value>> string_constant(std::string_view name) {

@@ -19,6 +19,7 @@
 #include "objects/lazy_iterator.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -129,14 +130,20 @@ Result<Format> parse_format(std::string_view text) {
     return f;
 }
 
-// The format of a str or bytes value.
+EvalError format_type_error(const Value& v) {
+    return value::raise_new(
+        Exc::TypeError,
+        fill("Struct() argument 1 must be a str or bytes object, not {}", value::type_name(v)));
+}
+
+// The format of a str or bytes value. The module's functions look it up in a cache of
+// formats first, so an unhashable one is refused as such.
 Result<Format> format_of(const Value& given) {
     const Value& v = without_body(given);
     if (v.is(Kind::String)) return parse_format(value::name_text(v));
     if (v.is(Kind::Bytes)) return parse_format(value::bytes_view(v));
-    return value::raise_error(
-        Exc::TypeError,
-        fill("Struct() argument 1 must be a str or bytes object, not {}", value::type_name(v)));
+    QV_TRY(value::hash_value(v));
+    return fail(format_type_error(v));
 }
 
 // The format leading the positional arguments of `sig`.
@@ -534,7 +541,10 @@ Result<Value> iter_unpack(const Args& args) {
 // Struct(format): the argument, bound as CPython's Struct() binds it. Only the class calls it.
 Result<Value> struct_format(const Args& args) {
     static constexpr Signature STRUCT{"Struct", "format", Wording::Keywords};
-    return *QV_TRY(one(STRUCT, args));
+    const Value& format = *QV_TRY(one(STRUCT, args));
+    const Value& v = without_body(format);
+    if (!v.is(Kind::String) && !v.is(Kind::Bytes)) return fail(format_type_error(v));
+    return format;
 }
 constexpr Function STRUCT_FORMAT{{"struct", "_struct_format"}, struct_format};
 

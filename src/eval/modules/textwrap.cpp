@@ -15,12 +15,23 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-Result<std::string_view> text_arg(std::string_view fn, const Value& given) {
+// The text of dedent, which CPython hands to re.sub first.
+Result<std::string_view> dedent_text(const Value& given) {
     const Value& v = without_body(given);
-    if (!v.is(Kind::String))
-        return value::raise_error(
-            Exc::TypeError, fill("{}() argument must be str, not {}", fn, value::type_name(given)));
-    return value::name_text(v);
+    if (v.is(Kind::String)) return value::name_text(v);
+    if (v.is(Kind::Bytes) || v.is(Kind::ByteArray) || v.is(Kind::MemoryView))
+        return value::raise_error(Exc::TypeError,
+                                  "cannot use a string pattern on a bytes-like object");
+    return value::raise_error(Exc::TypeError, fill("expected string or bytes-like object, got '{}'",
+                                                   value::type_name(given)));
+}
+
+// The text of indent, whose lines CPython takes with text.splitlines(True).
+Result<std::string_view> indent_text(const Value& given) {
+    const Value& v = without_body(given);
+    if (v.is(Kind::String)) return value::name_text(v);
+    return value::raise_error(Exc::AttributeError, fill("'{}' object has no attribute 'splitlines'",
+                                                        value::type_name(given)));
 }
 
 // Calls `fn` with each line of a text, its "\n" included when it has one; stops at the first
@@ -56,7 +67,7 @@ Result<void> append_checked(std::string& out, std::string_view a, std::string_vi
 // other lines is removed.
 Result<Value> dedent(const Args& args) {
     static constexpr Signature DEDENT{"dedent", "text", Wording::Python};
-    const std::string_view text = QV_TRY(text_arg("dedent", *QV_TRY(one(DEDENT, args))));
+    const std::string_view text = QV_TRY(dedent_text(*QV_TRY(one(DEDENT, args))));
     std::optional<std::string_view> margin;
     QV_TRY(for_each_line(text, [&](std::string_view line) -> Result<void> {
         const std::size_t n = line.find_first_not_of(" \t");
@@ -87,8 +98,10 @@ Result<Value> dedent(const Args& args) {
 Result<Value> indent(const Args& args) {
     static constexpr Signature INDENT{"indent", "text, prefix, predicate=None", Wording::Python};
     const Bound<3> out = QV_TRY(bind<3>(INDENT, args));
-    const std::string_view text = QV_TRY(text_arg("indent", *out[0]));
-    const std::string_view prefix = QV_TRY(text_arg("indent", *out[1]));
+    const std::string_view text = QV_TRY(indent_text(*out[0]));
+    const Value& prefix_arg = without_body(*out[1]);
+    const std::string_view prefix =
+        prefix_arg.is(Kind::String) ? value::name_text(prefix_arg) : std::string_view();
     const bool has_predicate = out[2] && !out[2]->is_none();
     std::string result;
     QV_TRY(for_each_line(text, [&](std::string_view line) -> Result<void> {
@@ -100,6 +113,11 @@ Result<Value> indent(const Args& args) {
         } else {
             add = line.find_first_not_of(" \t\n\r\f\v") != std::string_view::npos;
         }
+        // The prefix is added as `prefix + line`.
+        if (add && !prefix_arg.is(Kind::String))
+            return value::raise_error(Exc::TypeError,
+                                      fill("unsupported operand type(s) for +: '{}' and 'str'",
+                                           value::type_name(*out[1])));
         return append_checked(result, add ? prefix : std::string_view(), line);
     }));
     return value::make_str(result);

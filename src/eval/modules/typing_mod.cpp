@@ -155,6 +155,8 @@ def make_typing():
     class NewType:
         def __init__(self, name, tp):
             self.__qualname__ = name
+            if '.' in name:
+                name = name.rpartition('.')[-1]
             self.__name__ = name
             self.__supertype__ = tp
             self.__module__ = '__main__'

@@ -143,14 +143,19 @@ Result<Value> ar_reverse(const Value& self, const Args& args) {
 Result<Value> ar_fromlist(const Value& self, const Args& args) {
     const Value& list = *QV_TRY(one({"array.fromlist", 1, 1, Wording::Exact}, args));
     if (!list.is(Kind::List)) return raise_error(Exc::TypeError, "arg must be list");
-    return ar_extend(self, args);
+    // All or nothing: a refused item leaves the array as it was.
+    std::vector<Value> items = value::list_body(list)->items;
+    const char code = value::array_typecode(self);
+    for (Value& item : items) item = QV_TRY(types::array_item(code, item));
+    QV_TRY(value::list_extend(items_of(self), items));
+    return Value::none();
 }
 
 Result<Value> ar_fromunicode(const Value& self, const Args& args) {
     const Value& text = *QV_TRY(one({"array.fromunicode", 1, 1, Wording::Exact}, args));
     if (!text.is(Kind::String))
         return raise_error(Exc::TypeError, fill("fromunicode() argument must be str, not {}",
-                                                value::type_name(text)));
+                                                argument_type_name(text)));
     if (value::array_typecode(self) != 'u')
         return raise_error(Exc::ValueError,
                            "fromunicode() may only be called on unicode type arrays");

@@ -15,6 +15,7 @@
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/symbol_names.hpp"
+#include "text/search.hpp"
 #include "types/memoryview.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -99,12 +100,12 @@ Result<std::int64_t> find_impl(const Value& self, const Args& args, std::string_
     if (count) {
         if (n == 0) return end - start + 1;
         std::int64_t k = 0;
-        for (std::size_t p = hay.find(needle); p != std::string_view::npos;
-             p = hay.find(needle, p + needle.size()))
+        for (std::size_t p = text::find(hay, needle); p != std::string_view::npos;
+             p = text::find(hay, needle, p + needle.size()))
             ++k;
         return k;
     }
-    std::size_t p = reverse ? hay.rfind(needle) : hay.find(needle);
+    std::size_t p = reverse ? text::rfind(hay, needle) : text::find(hay, needle);
     return p == std::string_view::npos ? -1 : start + static_cast<std::int64_t>(p);
 }
 
@@ -216,7 +217,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     if (!reverse) {
         std::size_t pos = 0;
         while (!limit()) {
-            std::size_t at = text.find(sep, pos);
+            std::size_t at = text::find(text, sep, pos);
             if (at == std::string_view::npos) break;
             parts.push_back(text.substr(pos, at - pos));
             pos = at + sep.size();
@@ -225,7 +226,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     } else {
         std::size_t end = text.size();
         while (!limit() && end >= sep.size()) {
-            std::size_t at = text.substr(0, end).rfind(sep);
+            std::size_t at = text::rfind(text.substr(0, end), sep);
             if (at == std::string_view::npos) break;
             parts.push_back(text.substr(at + sep.size(), end - at - sep.size()));
             end = at;
@@ -421,7 +422,7 @@ Result<Value> partition_impl(const Value& self, const Args& args, std::string_vi
     std::string_view sep = QV_TRY(bytes_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args))));
     if (sep.empty()) return raise_error(Exc::ValueError, "empty separator");
     std::string_view text = data_of(self);
-    std::size_t at = reverse ? text.rfind(sep) : text.find(sep);
+    std::size_t at = reverse ? text::rfind(text, sep) : text::find(text, sep);
     if (at == std::string_view::npos) {
         Value whole = QV_TRY(same_kind(self, text));
         Value e1 = QV_TRY(same_kind(self, "")), e2 = QV_TRY(same_kind(self, ""));
@@ -592,8 +593,8 @@ Result<Value> b_fromhex(const Value& self, const Args& args) {
     const Value& given = *QV_TRY(one({qualified(self, "fromhex"), 1, 1, Wording::Exact}, args));
     const Value& s = without_body(given);
     if (!s.is(Kind::String))
-        return raise_error(Exc::TypeError,
-                           fill("fromhex() argument must be str, not {}", value::type_name(given)));
+        return raise_error(Exc::TypeError, fill("fromhex() argument must be str, not {}",
+                                                argument_type_name(given)));
     std::string_view text = value::str_view(s);
     std::string out;
     auto hex = [](char c) {

@@ -83,8 +83,16 @@ Result<Value> text(const std::string& s) {
     return value::make_str(s);
 }
 
-// Checks that a method shared by several types is called without arguments; its message names
-// the receiver's type: "datetime.weekday() takes no arguments (1 given)".
+// Checks that a method date defines and datetime inherits is called without arguments; its
+// message names date: "date.weekday() takes no arguments (1 given)".
+Result<void> date_no_arguments(std::string_view qualname, const Args& args) {
+    if (args.positional.empty() && args.keywords.empty()) [[likely]]
+        return {};
+    return check(Signature(qualname, 0, 0, Wording::Exact), args);
+}
+
+// Checks that a method each type defines for itself is called without arguments; its message
+// names the receiver's type: "datetime.ctime() takes no arguments (1 given)".
 Result<void> no_arguments(const Value& self, std::string_view method, const Args& args) {
     if (args.positional.empty() && args.keywords.empty()) [[likely]]
         return {};
@@ -100,7 +108,7 @@ Result<Value> dt_strftime(const Value& self, const Args& args) {
     const Value& format = without_body(given);
     if (!format.is(Kind::String))
         return raise_error(Exc::TypeError, fill("strftime() argument 1 must be str, not {}",
-                                                value::type_name(given)));
+                                                argument_type_name(given)));
     DateTimeFields f = fields(self);
     if (!self.is(Kind::Date)) {
         // The zone is asked only for what the pattern shows, as CPython asks it.
@@ -117,17 +125,17 @@ Result<Value> dt_ctime(const Value& self, const Args& args) {
 }
 
 Result<Value> dt_weekday(const Value& self, const Args& args) {
-    QV_TRY(no_arguments(self, "weekday", args));
+    QV_TRY(date_no_arguments("date.weekday", args));
     return Value::from_int(value::weekday(fields(self).date));
 }
 
 Result<Value> dt_isoweekday(const Value& self, const Args& args) {
-    QV_TRY(no_arguments(self, "isoweekday", args));
+    QV_TRY(date_no_arguments("date.isoweekday", args));
     return Value::from_int(value::weekday(fields(self).date) + 1);
 }
 
 Result<Value> dt_toordinal(const Value& self, const Args& args) {
-    QV_TRY(no_arguments(self, "toordinal", args));
+    QV_TRY(date_no_arguments("date.toordinal", args));
     return Value::from_int(value::days_from_civil(fields(self).date));
 }
 
@@ -161,7 +169,7 @@ class IsoCalendarDate(tuple):
 )py";
 
 Result<Value> dt_isocalendar(const Value& self, const Args& args) {
-    QV_TRY(no_arguments(self, "isocalendar", args));
+    QV_TRY(date_no_arguments("date.isocalendar", args));
     const value::IsoWeekDate iso = value::iso_calendar(fields(self).date);
     static constexpr std::string_view DOTTED = "datetime.IsoCalendarDate";
     const Value cls =
@@ -237,7 +245,7 @@ Result<void> write_time(std::string& out, std::int64_t us_of_day, const Value* t
     if (timespec) {
         if (!timespec->is(Kind::String))
             return raise_error(Exc::TypeError, fill("isoformat() argument {} must be str, not {}",
-                                                    position, value::type_name(*timespec)));
+                                                    position, argument_type_name(*timespec)));
         spec = value::name_text(*timespec);
     }
     std::string full;
@@ -285,7 +293,7 @@ Result<Value> datetime_isoformat(const Value& self, const Args& args) {
         if (!a[0]->is(Kind::String) || value::str_length(*a[0]) != 1)
             return raise_error(Exc::TypeError,
                                fill("isoformat() argument 1 must be a unicode character, not {}",
-                                    value::type_name(*a[0])));
+                                    argument_type_name(*a[0])));
         sep = std::string(value::name_text(*a[0]));
     }
     std::string out;

@@ -98,7 +98,7 @@ Result<Value> dq_rotate(const Value& self, const Args& args) {
     if (args.positional.size() > 1)
         return raise_error(Exc::TypeError, fill("deque.rotate expected at most 1 argument, got {}",
                                                 args.positional.size()));
-    std::int64_t n = args.positional.empty() ? 1 : QV_TRY(index_arg(args.positional[0], true));
+    std::int64_t n = args.positional.empty() ? 1 : QV_TRY(index_arg(args.positional[0]));
     value::DequeBody& d = body_of(self);
     if (d.items.size() > 1) {
         std::int64_t len = static_cast<std::int64_t>(d.items.size());

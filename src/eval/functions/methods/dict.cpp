@@ -48,7 +48,7 @@ Result<Value> copy_dict(const Value& self) {
 }
 
 // The key-value pairs of dict(other): a mapping's items, else an iterable of pairs.
-Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
+Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other, bool unpacked) {
     std::vector<std::pair<Value, Value>> out;
     if (auto mapping = QV_TRY(user_mapping_as_dict(other))) return update_pairs(*mapping);
     if (is_dict_kind(other)) {
@@ -63,8 +63,16 @@ Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
     std::vector<Value> items = QV_TRY(collect(other));
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Value& item = items[i];
-        if (item.is(Kind::Tuple) || item.is(Kind::List) || item.is(Kind::String) ||
-            item.is(Kind::Bytes)) {
+        if (unpacked) {
+            std::vector<Value> pair = QV_TRY(collect(item));
+            if (pair.size() > 2)
+                return raise_error(Exc::ValueError, "too many values to unpack (expected 2)");
+            if (pair.size() < 2)
+                return raise_error(Exc::ValueError, fill("need more than {} value{} to unpack",
+                                                         pair.size(), pair.size() == 1 ? "" : "s"));
+            out.emplace_back(pair[0], pair[1]);
+        } else if (item.is(Kind::Tuple) || item.is(Kind::List) || item.is(Kind::String) ||
+                   item.is(Kind::Bytes)) {
             std::vector<Value> pair = QV_TRY(collect(item));
             if (pair.size() != 2)
                 return raise_error(Exc::ValueError,
@@ -99,19 +107,31 @@ Result<Value> dict_get(const Value& self, const Args& args) {
     return args.positional.size() > 1 ? args.positional[1] : Value::none();
 }
 
-Result<Value> view(const Value& self, const Args& args, std::string_view qualname,
+// A method of no arguments called with some: the error names the class defining it, which for
+// `own` methods is OrderedDict (and defaultdict) where the receiver is one.
+Result<void> no_arguments(const Value& self, std::string_view method, const Args& args,
+                          bool defaultdict_own = false) {
+    if (args.positional.empty() && args.keywords.empty()) [[likely]]
+        return {};
+    const std::string_view owner = self.is(Kind::OrderedDict)                      ? "OrderedDict"
+                                   : defaultdict_own && self.is(Kind::DefaultDict) ? "defaultdict"
+                                                                                   : "dict";
+    return check({fill("{}.{}", owner, method), 0, 0, Wording::Exact}, args);
+}
+
+Result<Value> view(const Value& self, const Args& args, std::string_view method,
                    value::DictViewKind kind) {
-    QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
+    QV_TRY(no_arguments(self, method, args));
     return value::make_dict_view(self, kind);
 }
 Result<Value> dict_keys(const Value& self, const Args& args) {
-    return view(self, args, "dict.keys", value::DictViewKind::Keys);
+    return view(self, args, "keys", value::DictViewKind::Keys);
 }
 Result<Value> dict_values(const Value& self, const Args& args) {
-    return view(self, args, "dict.values", value::DictViewKind::Values);
+    return view(self, args, "values", value::DictViewKind::Values);
 }
 Result<Value> dict_items(const Value& self, const Args& args) {
-    return view(self, args, "dict.items", value::DictViewKind::Items);
+    return view(self, args, "items", value::DictViewKind::Items);
 }
 
 Result<Value> dict_pop(const Value& self, const Args& args) {
@@ -165,7 +185,7 @@ Result<Value> dict_update(const Value& self, const Args& args) {
         } else {
             // The pairs are taken first, so a dict updated with itself is read before it
             // changes.
-            auto pairs = QV_TRY(update_pairs(other));
+            auto pairs = QV_TRY(update_pairs(other, self.is(Kind::OrderedDict)));
             for (auto& [k, v] : pairs) QV_TRY(value::dict_set(d, k, v));
         }
     }
@@ -175,12 +195,12 @@ Result<Value> dict_update(const Value& self, const Args& args) {
 }
 
 Result<Value> dict_copy(const Value& self, const Args& args) {
-    QV_TRY(check({"dict.copy", 0, 0, Wording::Exact}, args));
+    QV_TRY(no_arguments(self, "copy", args, true));
     return copy_dict(self);
 }
 
 Result<Value> dict_clear(const Value& self, const Args& args) {
-    QV_TRY(check({"dict.clear", 0, 0, Wording::Exact}, args));
+    QV_TRY(no_arguments(self, "clear", args));
     value::dict_clear(*dict_body(self));
     return Value::none();
 }

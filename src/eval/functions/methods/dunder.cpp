@@ -358,7 +358,7 @@ Result<Value> dunder_format(const Value& self, const Args& args) {
     if (!spec.is(Kind::String))
         return value::raise_error(
             Exc::TypeError,
-            fill("__format__() argument 1 must be str, not {}", value::type_name(spec)));
+            fill("__format__() argument 1 must be str, not {}", argument_type_name(spec)));
     if (value::str_view(spec).empty()) return dunder_str(self, {});
     return value::make_str(QV_TRY(format::format_value(self, value::str_view(spec))));
 }

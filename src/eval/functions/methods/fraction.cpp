@@ -69,6 +69,13 @@ Result<Value> fr_limit_denominator(const Value& self, const Args& args) {
             return raise_error(Exc::ValueError, "max_denominator should be at least 1");
         return raise_error(Exc::TypeError, "both arguments should be Rational instances");
     }
+    // Against a Fraction bound the continued fraction stops where it does for the bound's
+    // floor: every denominator it compares is an integer.
+    if (bound.is(Kind::Fraction)) {
+        const Value floor =
+            QV_TRY(types::binary_op(types::ArithOp::FloorDiv, bound, Value::from_int(1)));
+        return fr_limit_denominator(self, Args{{&floor, 1}, {}});
+    }
     if (!(bound.is(Kind::Bool) || bound.is(Kind::Int) || bound.is(Kind::BigInt)))
         return raise_error(Exc::TypeError,
                            fill("'<' not supported between instances of '{}' and 'int'",

@@ -68,8 +68,21 @@ value::HashDigestBody& digest_of(const Value& v) {
     return *v.as<value::HashDigestBody>();
 }
 
+// The class CPython's hash objects of this algorithm belong to, as their errors name it.
+std::string_view hash_class(const value::HashDigestBody& d) {
+    if (d.algorithm == "blake2b" || d.algorithm == "blake2s") return d.algorithm;
+    return "HASH";
+}
+
+// The count check of a method taking `n` arguments, its name built only for the error.
+Result<void> check_count(const Value& self, std::string_view method, int n, const Args& args) {
+    if (args.positional.size() == static_cast<std::size_t>(n) && args.keywords.empty()) [[likely]]
+        return {};
+    return check({fill("{}.{}", hash_class(digest_of(self)), method), n, n, Wording::Exact}, args);
+}
+
 Result<Value> hd_update(const Value& self, const Args& args) {
-    QV_TRY(check({"HASH.update", 1, 1, Wording::Exact}, args));
+    QV_TRY(check_count(self, "update", 1, args));
     const Value& data = without_body(args.positional[0]);
     std::string_view bytes;
     if (bytes_like(data))
@@ -131,7 +144,7 @@ Result<Value> hd_digest(const Value& self, const Args& args) {
     const value::HashDigestBody& d = digest_of(self);
     if (is_shake(d))
         return value::make_bytes(QV_TRY(compute(d, QV_TRY(shake_length("digest", args, false)))));
-    QV_TRY(check({"HASH.digest", 0, 0, Wording::Exact}, args));
+    QV_TRY(check_count(self, "digest", 0, args));
     return value::make_bytes(QV_TRY(compute(d)));
 }
 
@@ -141,7 +154,7 @@ Result<Value> hd_hexdigest(const Value& self, const Args& args) {
     if (is_shake(d)) {
         raw = QV_TRY(compute(d, QV_TRY(shake_length("hexdigest", args, true))));
     } else {
-        QV_TRY(check({"HASH.hexdigest", 0, 0, Wording::Exact}, args));
+        QV_TRY(check_count(self, "hexdigest", 0, args));
         raw = QV_TRY(compute(d));
     }
     std::string out;
@@ -153,7 +166,7 @@ Result<Value> hd_hexdigest(const Value& self, const Args& args) {
 }
 
 Result<Value> hd_copy(const Value& self, const Args& args) {
-    QV_TRY(check({"HASH.copy", 0, 0, Wording::Exact}, args));
+    QV_TRY(check_count(self, "copy", 0, args));
     const value::HashDigestBody& d = digest_of(self);
     auto* c = QV_TRY(value::new_object<value::HashDigestBody>(d.charged()));
     c->algorithm = d.algorithm;

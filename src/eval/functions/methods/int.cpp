@@ -155,7 +155,7 @@ Result<std::string> byteorder_of(const Value* v) {
     if (!v->is(Kind::String))
         return raise_error(
             Exc::TypeError,
-            fill("to_bytes() argument 'byteorder' must be str, not {}", value::type_name(*v)));
+            fill("to_bytes() argument 'byteorder' must be str, not {}", argument_type_name(*v)));
     std::string_view s = value::str_view(*v);
     if (s != "big" && s != "little")
         return raise_error(Exc::ValueError, "byteorder must be either 'little' or 'big'");

@@ -1,6 +1,7 @@
 // The methods of iterator values: __next__ and __iter__, as next() and iter() use them, and
 // __length_hint__ where CPython's iterator of that type has one.
 #include "eval/api/signature.hpp"
+#include "eval/functions/async_generators.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/operator_hint.hpp"
@@ -38,6 +39,7 @@ Result<Value> iterator_length_hint(const Value& it, const Args& args) {
 } // namespace
 
 bool iterator_has_method(const Value& it, Symbol name) {
+    if (it.is(Kind::AsyncGenStep)) return name != SYM___await__ || !wrapped_coroutine(it);
     return name != SYM___length_hint__ || modules::iterator_has_hint(it);
 }
 

@@ -59,7 +59,8 @@ void add_date_methods(MethodTable& t);
 void add_fraction_methods(MethodTable& t);
 void add_iterator_methods(MethodTable& t);
 // Whether the builtin iterator has the method `name` (__length_hint__ only where CPython's
-// iterator of its type has one).
+// iterator of its type has one; __await__ on the steps of async generators only, not on a
+// coroutine's __await__ iterator).
 bool iterator_has_method(const Value& it, Symbol name);
 
 // Identity first, then Python equality, as CPython's sequences compare an item with the one
@@ -73,6 +74,9 @@ Result<std::string_view> viewed_bytes(const Value& view);
 std::unexpected<EvalError> raise_key_error(const Value& key);
 Result<Value> copy_dict(const Value& self);
 // The (key, value) pairs of the argument of dict.update: a mapping, or an iterable of pairs.
-Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other);
+// `unpacked`: each item unpacked into two as `for key, value in other` does (OrderedDict's
+// update), with the errors of that unpacking.
+Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other,
+                                                          bool unpacked = false);
 
 } // namespace quorvane::eval::functions::methods

@@ -2,6 +2,7 @@
 
 #include "eval/functions/methods/str_text.hpp"
 #include "runtime/memory.hpp"
+#include "text/search.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -23,8 +24,8 @@ Result<std::optional<std::string>> replace_text(std::string_view text, std::stri
                 ++pos;
         }
     } else {
-        for (std::size_t pos = text.find(old); pos != std::string_view::npos && room();
-             pos = text.find(old, pos + old.size()))
+        for (std::size_t pos = text::find(text, old); pos != std::string_view::npos && room();
+             pos = text::find(text, old, pos + old.size()))
             at.push_back(pos);
     }
     if (at.empty()) return std::nullopt;

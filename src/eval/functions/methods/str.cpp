@@ -18,6 +18,7 @@
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/symbol_names.hpp"
+#include "text/search.hpp"
 #include "text/unicode.hpp"
 #include "types/types.hpp"
 
@@ -85,7 +86,8 @@ Result<std::int64_t> find_in(const Value& self, const Args& args, std::string_vi
     Window w = QV_TRY(search_window(self, arg_at(args, 1), arg_at(args, 2),
                                     static_cast<std::int64_t>(str_length(sub))));
     if (!w.ok) return -1;
-    std::size_t pos = reverse ? w.hay.rfind(str_view(sub)) : w.hay.find(str_view(sub));
+    std::size_t pos =
+        reverse ? text::rfind(w.hay, str_view(sub)) : text::find(w.hay, str_view(sub));
     if (pos == std::string_view::npos) return -1;
     return w.start + cp_count(self, w.hay.substr(0, pos));
 }
@@ -120,8 +122,8 @@ Result<Value> str_count(const Value& self, const Args& args) {
     if (needle.size() == 1)
         return Value::from_int(std::count(w.hay.begin(), w.hay.end(), needle.front()));
     std::int64_t n = 0;
-    for (std::size_t pos = w.hay.find(needle); pos != std::string_view::npos;
-         pos = w.hay.find(needle, pos + needle.size()))
+    for (std::size_t pos = text::find(w.hay, needle); pos != std::string_view::npos;
+         pos = text::find(w.hay, needle, pos + needle.size()))
         ++n;
     return Value::from_int(n);
 }
@@ -281,7 +283,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     if (!reverse) {
         std::size_t pos = 0;
         while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
-            std::size_t at = text.find(sep, pos);
+            std::size_t at = text::find(text, sep, pos);
             if (at == std::string_view::npos) break;
             parts.push_back(text.substr(pos, at - pos));
             pos = at + sep.size();
@@ -290,7 +292,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     } else {
         std::size_t end = text.size();
         while (static_cast<std::int64_t>(parts.size()) < maxsplit && end >= sep.size()) {
-            std::size_t at = text.substr(0, end).rfind(sep);
+            std::size_t at = text::rfind(text.substr(0, end), sep);
             if (at == std::string_view::npos) break;
             parts.push_back(text.substr(at + sep.size(), end - at - sep.size()));
             end = at;
@@ -550,7 +552,7 @@ Result<Value> partition_impl(const Value& self, const Args& args, std::string_vi
     const Value& sep = *QV_TRY(str_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args)), ""));
     std::string_view text = str_view(self), s = str_view(sep);
     if (s.empty()) return raise_error(Exc::ValueError, "empty separator");
-    std::size_t at = reverse ? text.rfind(s) : text.find(s);
+    std::size_t at = reverse ? text::rfind(text, s) : text::find(text, s);
     Value empty = QV_TRY(new_str(""));
     if (at == std::string_view::npos)
         return reverse ? value::make_tuple({empty, empty, self})

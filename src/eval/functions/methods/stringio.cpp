@@ -4,6 +4,7 @@
 
 #include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/iterate.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
@@ -73,14 +74,11 @@ Result<Value> sio_write(const Value& self, const Args& args) {
 
 Result<Value> sio_writelines(const Value& self, const Args& args) {
     const Value& lines = *QV_TRY(one({"StringIO.writelines", 1, 1, Wording::Exact}, args));
-    if (!lines.is(Kind::List) && !lines.is(Kind::Tuple))
-        return raise_error(Exc::TypeError,
-                           fill("'{}' object is not iterable", value::type_name(lines)));
-    std::vector<Value> items = lines.is(Kind::List)
-                                   ? value::list_body(lines)->items
-                                   : std::vector<Value>(value::tuple_items(lines).begin(),
-                                                        value::tuple_items(lines).end());
-    for (const Value& line : items) QV_TRY(sio_write(self, Args{{&line, 1}, {}}));
+    QV_TRY(check_open(sio(self)));
+    // Each line is written as it comes: a failing item leaves the earlier ones written.
+    Walk walk = QV_TRY(Walk::start(lines));
+    Value line;
+    while (QV_TRY(walk.next(line))) QV_TRY(sio_write(self, Args{{&line, 1}, {}}));
     return Value::none();
 }
 
@@ -175,9 +173,13 @@ Result<Value> sio_close(const Value& self, const Args& args) {
     return Value::none();
 }
 
-template <bool ANSWER>
+constexpr char READABLE[] = "StringIO.readable";
+constexpr char WRITABLE[] = "StringIO.writable";
+constexpr char SEEKABLE[] = "StringIO.seekable";
+
+template <bool ANSWER, const char* NAME>
 Result<Value> sio_answer(const Value& self, const Args& args) {
-    QV_TRY(check({"StringIO.readable", 0, 0, Wording::Exact}, args));
+    QV_TRY(check({NAME, 0, 0, Wording::Exact}, args));
     QV_TRY(check_open(sio(self)));
     return Value::from_bool(ANSWER);
 }
@@ -195,9 +197,9 @@ void add_stringio_methods(MethodTable& t) {
     t.add(Kind::StringIO, SYM_tell, sio_tell);
     t.add(Kind::StringIO, SYM_truncate, sio_truncate);
     t.add(Kind::StringIO, SYM_close, sio_close);
-    t.add(Kind::StringIO, SYM_readable, sio_answer<true>);
-    t.add(Kind::StringIO, SYM_writable, sio_answer<true>);
-    t.add(Kind::StringIO, SYM_seekable, sio_answer<true>);
+    t.add(Kind::StringIO, SYM_readable, sio_answer<true, READABLE>);
+    t.add(Kind::StringIO, SYM_writable, sio_answer<true, WRITABLE>);
+    t.add(Kind::StringIO, SYM_seekable, sio_answer<true, SEEKABLE>);
 }
 
 } // namespace quorvane::eval::functions::methods

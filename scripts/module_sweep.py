@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""Writes the module sweep: one program per importable module, and what CPython 3.11 prints for it.
+
+Every function and class a module offers, and every method of the values its classes (and a few
+of its functions) make, is called with a fixed table of unusual arguments; each call prints one
+line, `LABEL OK repr` or `LABEL ERR Type: message`, with addresses masked. The names come from
+CPython's own module and are kept where the sandbox offers them too (it is asked once, through
+the build given), so the programs run unchanged on both sides. tests/test_module_sweep.py runs
+each program in the sandbox and compares its lines with `<module>.expected`.
+
+Usage: scripts/module_sweep.py BUILD_DIR    (run with CPython 3.11)
+"""
+
+import os
+import pathlib
+import re
+import resource
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+OUT = ROOT / "tests" / "module_sweep"
+
+# The argument patterns every callable is called with: label, then the call's argument text.
+PATTERNS = [
+    ("()", ""),
+    ("(None)", "None"),
+    ("(-1)", "-1"),
+    ("(2**70)", "2**70"),
+    ("(nan)", "float('nan')"),
+    ("('')", "''"),
+    ("('x\\0é')", "'x\\x00\\xe9'"),
+    ("(b'ab')", "b'ab'"),
+    ("([1, 2])", "[1, 2]"),
+    ("({'a': 1})", "{'a': 1}"),
+    ("(1, 2)", "1, 2"),
+    ("('a', 'b')", "'a', 'b'"),
+    ("(1, 2, 3, 4, 5, 6, 7)", "1, 2, 3, 4, 5, 6, 7"),
+    ("(bogus=1)", "bogus=1"),
+]
+
+# Values whose methods are swept beside those of the module's classes: the module's values
+# that its classes' plain calls do not make.
+SAMPLES = {
+    "array": ["array.array('i', [3, 1, 2])", "array.array('u', 'ab')"],
+    "collections": [
+        "collections.deque([3, 1, 2])",
+        "collections.Counter('abca')",
+        "collections.OrderedDict(a=1, b=2)",
+        "collections.defaultdict(list, a=[1])",
+        "collections.ChainMap({'a': 1}, {'b': 2})",
+        "collections.namedtuple('P', 'x y')(1, 2)",
+    ],
+    "datetime": [
+        "datetime.date(2024, 1, 2)",
+        "datetime.datetime(2024, 1, 2, 3, 4, 5)",
+        "datetime.time(3, 4, 5)",
+        "datetime.timedelta(1, 2, 3)",
+        "datetime.timezone(datetime.timedelta(hours=1))",
+    ],
+    "decimal": ["decimal.Decimal('1.5')", "decimal.Context()"],
+    "fractions": ["fractions.Fraction(1, 3)"],
+    "hashlib": ["hashlib.sha256(b'ab')", "hashlib.md5()", "hashlib.blake2b()"],
+    "io": ["io.StringIO('a\\nb\\n')", "io.BytesIO(b'a\\nb\\n')"],
+    "itertools": ["itertools.count()", "itertools.chain([1], [2])"],
+    "random": ["random.Random(0)"],
+    "re": ["re.compile('a(b)?')", "re.match('a(b)?', 'ab')"],
+    "string": ["string.Template('$a')", "string.Formatter()"],
+    "struct": ["struct.Struct('<hi')"],
+    "textwrap": ["textwrap.TextWrapper()"],
+    "statistics": ["statistics.NormalDist(1, 2)"],
+    "calendar": ["calendar.Calendar()", "calendar.TextCalendar()"],
+    "enum": ["enum.Enum('E', 'a b')", "enum.Flag('F', 'a b')"],
+    "functools": ["functools.partial(max, 1)", "functools.lru_cache()(abs)"],
+    "contextlib": ["contextlib.ExitStack()"],
+    "operator": ["operator.itemgetter(1)", "operator.attrgetter('real')"],
+}
+
+# Functions (`name`) and methods (`Type.name`) whose calls would stop the program in CPython,
+# fill its memory (NormalDist(...).samples(2**70) makes the list) or answer the host's state.
+SKIPPED = {
+    "statistics": {"NormalDist.samples", "NormalDist.quantiles"},
+    "sys": {"exit", "getrefcount", "getsizeof", "intern", "setrecursionlimit"},
+    "asyncio": {"run", "get_event_loop", "new_event_loop", "set_event_loop", "get_running_loop"},
+}
+
+# Each call is written out (`obj.method(None)`, not `obj.method(*args)`), as programs write
+# them: CPython names the defining class in the errors of that form and the receiver's class in
+# those of a bound method called later.
+PRELUDE = r"""import re as _re
+
+
+def _mask(text):
+    text = _re.sub(r'0x[0-9a-fA-F]+', '0x?', text).replace('\n', '\\n')
+    return text if len(text) <= 300 else text[:300] + '...'
+
+
+def _call(label, thunk):
+    {reseed}
+    try:
+        line = 'OK ' + _mask(repr(thunk()))
+    except BaseException as e:
+        line = 'ERR ' + type(e).__name__ + ': ' + _mask(str(e))
+    print(label, line)
+
+"""
+
+
+def module_names():
+    """The importable modules, from the sandbox's module table."""
+    names = set()
+    for path in (ROOT / "src" / "eval" / "modules").glob("*.cpp"):
+        names.update(re.findall(r'^const Module \w+\{"(\w+)"', path.read_text(), re.M))
+    names.discard("__future__")
+    return sorted(names)
+
+
+def public_callables(obj):
+    out = []
+    for name in dir(obj):
+        if name.startswith("_"):
+            continue
+        try:
+            value = getattr(obj, name)
+        except Exception:
+            continue
+        if callable(value) and not isinstance(value, type(sys)):
+            out.append(name)
+    return out
+
+
+def method_names(sample):
+    """The public methods of a value, inherited ones included, but not those every object or
+    every exception has."""
+    common = set(dir(object)) | set(dir(BaseException))
+    return [n for n in public_callables(sample) if n not in common]
+
+
+def run_sandbox(build, source):
+    code = (
+        "import sys\n"
+        "sys.meta_path[:] = [f for f in sys.meta_path if 'ScikitBuild' not in type(f).__name__]\n"
+        f"sys.path.insert(0, {str(build / 'pkg')!r})\n"
+        "import quorvane\n"
+        "r = quorvane.Interpreter(config=quorvane.Config(**%r)).execute(sys.stdin.read())\n"
+        "sys.stdout.write(r.stdout)\n"
+        "if r.error is not None: sys.stdout.write('ERROR ' + str(r.error) + '\\n')\n" % LIMITS
+    )
+    proc = subprocess.run(
+        [sys.executable, "-c", code], input=source, capture_output=True, text=True, timeout=600
+    )
+    return proc.stdout
+
+
+LIMITS = dict(
+    max_operations=200_000_000, max_memory_bytes=512 << 20, max_stdout_bytes=64 << 20,
+    max_execution_time=300.0,
+)
+
+
+def offered(build, module, exprs):
+    """The expressions of `exprs` (`(expression, name)` pairs) the sandbox answers."""
+    lines = [f"import {module}"]
+    for i, (expr, name) in enumerate(exprs):
+        lines.append(f"try:\n    if hasattr({expr}, {name!r}): print({i})\nexcept BaseException:\n    pass")
+    out = run_sandbox(build, "\n".join(lines) + "\n")
+    return {int(x) for x in out.split() if x.isdigit()}
+
+
+def sweep_program(build, module):
+    mod = __import__(module)
+    targets = []  # (label, expression making the callable)
+    names = [n for n in public_callables(mod) if n not in SKIPPED.get(module, ())]
+    keep = offered(build, module, [(module, n) for n in names])
+    names = [n for i, n in enumerate(names) if i in keep]
+    samples = list(SAMPLES.get(module, []))
+    for name in names:
+        targets.append((f"{module}.{name}", f"{module}.{name}"))
+        value = getattr(mod, name)
+        if isinstance(value, type) and not issubclass(value, BaseException):
+            for args in ("", "[3, 1, 2]", "'ab'", "1"):
+                try:
+                    eval(f"{module}.{name}({args})", {module: mod})
+                except Exception:
+                    continue
+                samples.append(f"{module}.{name}({args})")
+                break
+    seen = set()
+    for sample in samples:
+        try:
+            value = eval(sample, {module: mod})
+        except Exception:
+            continue
+        skipped = SKIPPED.get(module, set())
+        methods = [m for m in method_names(value) if f"{type(value).__name__}.{m}" not in skipped]
+        keep = offered(build, module, [(f"({sample})", n) for n in methods])
+        for i, m in enumerate(methods):
+            if i in keep and (sample, m) not in seen:
+                seen.add((sample, m))
+                targets.append((f"({sample}).{m}", f"({sample}).{m}"))
+    reseed = "random.seed(0)" if module == "random" else "pass"
+    body = [f"import {module}"]
+    body.append(PRELUDE.format(reseed=reseed))
+    for label, expr in targets:
+        for plabel, text in PATTERNS:
+            body.append(f"_call({label + plabel!r}, lambda: {expr}({text}))")
+    body.append("print('sweep complete')")
+    return "\n".join(body) + "\n"
+
+
+def limit_memory():
+    resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))
+
+
+def run_host(path):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("PYTHON")}
+    env.update(PYTHONHASHSEED="0", TZ="UTC")
+    proc = subprocess.run(
+        [sys.executable, "-s", "-P", "-W", "ignore", str(path)],
+        capture_output=True, text=True, env=env, timeout=600, preexec_fn=limit_memory,
+    )
+    if not proc.stdout.endswith("sweep complete\n"):
+        sys.exit(f"{path.name} stopped in CPython: {proc.stderr[-500:]}")
+    return proc.stdout
+
+
+def main():
+    if sys.version_info[:2] != (3, 11):
+        sys.exit("run with CPython 3.11: it is the oracle")
+    build = pathlib.Path(sys.argv[1]).resolve()
+    OUT.mkdir(exist_ok=True)
+    only = set(sys.argv[2:])
+    for module in module_names():
+        if only and module not in only:
+            continue
+        program = OUT / f"{module}.py"
+        program.write_text(sweep_program(build, module), encoding="utf-8")
+        (OUT / f"{module}.expected").write_text(run_host(program), encoding="utf-8")
+        print(module, "written")
+
+
+if __name__ == "__main__":
+    main()
