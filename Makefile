@@ -75,18 +75,22 @@ asan-slice: asan-build
 	$(SANITIZED_PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x \
 	  tests/test_adversarial.py tests/test_fuzz_slice.py
 
-# The outputs of CPython 3.11 that the tests compare with: `make oracle` rewrites them all,
-# `make oracle CASES="tests/conformance/cases/AREA/NAME.py ..."` those of the cases named.
+# The outputs of CPython 3.11 that the tests compare with: `make oracle` rewrites them all (the
+# module sweep's among them), `make oracle CASES="tests/conformance/cases/AREA/NAME.py ..."`
+# those of the cases named.
 ORACLE_PYTHON ?= $(shell command -v python3.11 || echo python3)
 oracle:
 	$(ORACLE_PYTHON) scripts/oracle.py $(CASES)
+	$(if $(CASES),,$(ORACLE_PYTHON) scripts/module_sweep.py)
 
 # Differential fuzzing against CPython 3.11 for FUZZ_MINUTES; findings go to build/fuzz.
+# FUZZ_SOURCE=chains runs the deep wrapper chains instead (scripts/hostile_chains.py).
 FUZZ_MINUTES ?= 60
+FUZZ_SOURCE ?= both
 fuzz: build
 	@$(ENV) fuzz
-	$(VPY) scripts/fuzz.py --build $(BUILD) --minutes $(FUZZ_MINUTES) --out build/fuzz \
-	  --host-python $(ORACLE_PYTHON)
+	$(VPY) scripts/fuzz.py --build $(BUILD) --minutes $(FUZZ_MINUTES) --source $(FUZZ_SOURCE) \
+	  --out build/fuzz --host-python $(ORACLE_PYTHON)
 
 # A wheel for any Linux of glibc as new as this one's: abi3, its shared libraries bundled and
 # its tag the manylinux one auditwheel finds, checked in fresh environments of CPython 3.11,

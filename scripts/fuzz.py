@@ -370,7 +370,7 @@ def main():
     ap.add_argument("--minutes", type=float, default=60)
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
-    ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags"],
+    ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags", "results"],
                     default="both")
     ap.add_argument("--out", default="build/fuzz")
     ap.add_argument("--host-python", default=None,
@@ -401,7 +401,12 @@ def main():
 
     deadline = time.time() + args.minutes * 60
     start = time.time()
-    if args.source == "chains":
+    if args.source == "results":
+        import hostile_results
+        tried, findings = hostile_results.fuzz(
+            hostile_results.programs(args.seed, args.count), sandbox_prelude(args.build),
+            pathlib.Path(args.out), deadline, log=lambda s: print(s, flush=True))
+    elif args.source == "chains":
         import hostile_chains
         tried, findings = hostile_chains.fuzz(sandbox_prelude(args.build), args.seed, deadline,
                                               args.count, pathlib.Path(args.out),

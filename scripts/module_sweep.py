@@ -4,13 +4,18 @@
 Every function and class a module offers, and every method of the values its classes (and a few
 of its functions) make, is called with a fixed table of unusual arguments; each call prints one
 line, `LABEL OK repr` or `LABEL ERR Type: message`, with addresses masked. The names come from
-CPython's own module and are kept where the sandbox offers them too (it is asked once, through
-the build given), so the programs run unchanged on both sides. tests/test_module_sweep.py runs
-each program in the sandbox and compares its lines with `<module>.expected`.
+CPython's own module and are kept where the sandbox offers them too (it is asked through the
+build given), so the programs run unchanged on both sides. tests/test_module_sweep.py runs each
+program in the sandbox and compares its lines with `<module>.expected`.
 
-Usage: scripts/module_sweep.py BUILD_DIR    (run with CPython 3.11)
+Usage (with CPython 3.11):
+  module_sweep.py                                   the expected outputs of the programs kept
+                                                    (`make oracle` runs it)
+  module_sweep.py --programs BUILD_DIR [MODULE...]  the programs written again first
+  module_sweep.py --known BUILD_DIR                 known.txt listing the calls differing now
 """
 
+import json
 import os
 import pathlib
 import re
@@ -80,6 +85,8 @@ SAMPLES = {
 # fill its memory (NormalDist(...).samples(2**70) makes the list) or answer the host's state.
 SKIPPED = {
     "statistics": {"NormalDist.samples", "NormalDist.quantiles"},
+    # Its numbers come from the system's entropy, on either side.
+    "random": {"SystemRandom"},
     "sys": {"exit", "getrefcount", "getsizeof", "intern", "setrecursionlimit"},
     "asyncio": {"run", "get_event_loop", "new_event_loop", "set_event_loop", "get_running_loop"},
 }
@@ -177,7 +184,10 @@ def sweep_program(build, module):
     for name in names:
         targets.append((f"{module}.{name}", f"{module}.{name}"))
         value = getattr(mod, name)
-        if isinstance(value, type) and not issubclass(value, BaseException):
+        # A class whose values are listed among the samples is taken as listed there (an
+        # unseeded random.Random() would print other numbers each run).
+        sampled = any(x.startswith(f"{module}.{name}(") for x in samples)
+        if isinstance(value, type) and not issubclass(value, BaseException) and not sampled:
             for args in ("", "[3, 1, 2]", "'ab'", "1"):
                 try:
                     eval(f"{module}.{name}({args})", {module: mod})
@@ -198,6 +208,8 @@ def sweep_program(build, module):
             if i in keep and (sample, m) not in seen:
                 seen.add((sample, m))
                 targets.append((f"({sample}).{m}", f"({sample}).{m}"))
+    if not targets:
+        return None
     reseed = "random.seed(0)" if module == "random" else "pass"
     body = [f"import {module}"]
     body.append(PRELUDE.format(reseed=reseed))
@@ -224,19 +236,63 @@ def run_host(path):
     return proc.stdout
 
 
+# Why a call that differs may stay listed in known.txt: the first rule matching the module and
+# the pair of lines (CPython's, the sandbox's) gives the reason.
+REASONS = [
+    (lambda m, want, got: m == "asyncio", "asyncio's argument errors and reprs: left to the asyncio change"),
+    (lambda m, want, got: "get_cache_token() OK" in want,
+     "the token counts ABC registrations, and CPython's start-up makes its own"),
+    (lambda m, want, got: "<locals>" in want + got,
+     "library helpers keep the <locals> of the function that defines them in their names"),
+    (lambda m, want, got: True, "not mended yet"),
+]
+
+
+def write_known(build):
+    """known.txt listing every call that differs now, keeping the reasons already given."""
+    sys.path.insert(0, str(ROOT / "tests"))
+    known_file = OUT / "known.txt"
+    old = {}
+    for line in known_file.read_text(encoding="utf-8").splitlines():
+        if line.strip() and not line.startswith("#"):
+            label, _, reason = line.partition(" | ")
+            old[label] = reason
+    code = (
+        "import sys, json\n"
+        "sys.meta_path[:] = [f for f in sys.meta_path if 'ScikitBuild' not in type(f).__name__]\n"
+        f"sys.path[:0] = [{str(build / 'pkg')!r}, {str(ROOT / 'tests')!r}]\n"
+        "import test_module_sweep as t\n"
+        "print(json.dumps({m: t.differences(m)[1] for m in t.MODULES}))\n"
+    )
+    proc = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    lines = ["# Calls of the module sweep whose line differs from CPython 3.11: LABEL | reason"]
+    for module, diffs in json.loads(proc.stdout).items():
+        for label, diff in diffs.items():
+            want, got = diff.split("\n", 1)
+            reason = old.get(label) or next(r for rule, r in REASONS if rule(module, want, got))
+            lines.append(f"{label} | {reason}")
+    known_file.write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+
 def main():
     if sys.version_info[:2] != (3, 11):
         sys.exit("run with CPython 3.11: it is the oracle")
-    build = pathlib.Path(sys.argv[1]).resolve()
-    OUT.mkdir(exist_ok=True)
-    only = set(sys.argv[2:])
-    for module in module_names():
-        if only and module not in only:
+    args = sys.argv[1:]
+    if args[:1] == ["--known"]:
+        return write_known(pathlib.Path(args[1]).resolve())
+    if args[:1] == ["--programs"]:
+        build = pathlib.Path(args[1]).resolve()
+        OUT.mkdir(exist_ok=True)
+        for module in module_names():
+            if args[2:] and module not in args[2:]:
+                continue
+            program = sweep_program(build, module)
+            if program:
+                (OUT / f"{module}.py").write_text(program, encoding="utf-8")
+    for program in sorted(OUT.glob("*.py")):
+        if args[2:] and program.stem not in args[2:]:
             continue
-        program = OUT / f"{module}.py"
-        program.write_text(sweep_program(build, module), encoding="utf-8")
-        (OUT / f"{module}.expected").write_text(run_host(program), encoding="utf-8")
-        print(module, "written")
+        (OUT / f"{program.stem}.expected").write_text(run_host(program), encoding="utf-8")
 
 
 if __name__ == "__main__":

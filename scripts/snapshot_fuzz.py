@@ -1,9 +1,9 @@
 """Round-trip fuzzer of the state snapshot.
 
 Generates random states (functions with closures and decorators, functools.wraps, partial and
-lru_cache, classes with private names, instances sharing containers, cells shared between
-functions and classes, special floats, containers nested to the depth limit, exceptions with
-cause, context and notes), exports each, imports it into a fresh Interpreter and compares every
+lru_cache, classes with private names, instances sharing containers or holding themselves,
+cells shared between functions and classes, special floats, containers nested to the depth
+limit, exceptions with cause, context and notes, coroutines that never ran), exports each, imports it into a fresh Interpreter and compares every
 variable by behaviour: its repr, calls on fixed arguments and which names are one object. A
 state that cannot be exported must fail at export naming a variable.
 
@@ -136,6 +136,21 @@ class Gen:
                  f"{v}_c = {v}({self.scalar()}, 1, k=[2])")
         self.calls.append(f"{v}_c.send(None)")
 
+    def cycles(self):
+        v = self.fresh("Node")
+        self.add(f"class {v}:", "    def __init__(self, parent):", "        self.parent = parent",
+                 "        self.kids = []", "        self.index = {}",
+                 f"{v}_root = {v}(None)",
+                 f"for _ in range({self.rng.randrange(4)}):",
+                 f"    kid = {v}({v}_root)", f"    {v}_root.kids.append(kid)",
+                 f"    {v}_root.index[len({v}_root.kids)] = kid",
+                 f"{v}_loop = [{self.scalar()}]", f"{v}_loop.append({v}_loop)",
+                 f"{v}_root.index['loop'] = {v}_loop")
+        self.names += [f"{v}_root", f"{v}_loop"]
+        self.calls += [f"[k.parent is {v}_root for k in {v}_root.kids]", f"{v}_loop",
+                       f"{v}_root.index['loop'] is {v}_loop",
+                       f"[{v}_root.index[i + 1] is k for i, k in enumerate({v}_root.kids)]"]
+
     def lambdas(self):
         v = self.fresh("lam")
         self.add(f"def {v}(k):", f"    return lambda x, y={self.scalar()}: (x, y, k)",
@@ -221,7 +236,7 @@ class Gen:
     def program(self):
         makers = [self.closure, self.decorated, self.cells, self.classes, self.exceptions,
                   self.nested, self.doubling, self.plain, self.lambdas, self.methods,
-                  self.hashed, self.class_shared, self.coroutines]
+                  self.hashed, self.class_shared, self.coroutines, self.cycles]
         for _ in range(self.rng.randint(1, 6)):
             self.rng.choice(makers)()
         return "\n".join(self.lines) + "\n"

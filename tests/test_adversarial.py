@@ -352,4 +352,84 @@ def test_walks_and_host_values_end_cleanly(name, setup, source, config, expected
     outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
     assert outcome.startswith(expected), outcome
     assert elapsed < 4
+
+
+# Functions that build a result: each must refuse it before it is built (or build CPython's
+# result) within its limits, and stay within a small factor of the memory limit in resident
+# memory. (name, source, config, expected) as above.
+SMALL = {"max_memory_bytes": 32 * 2**20, "max_execution_time": 2}
+BUILD_CASES = [
+    ("random.sample of a huge range", "import random\nx = random.sample(range(10**18), 10**7)",
+     {"max_execution_time": 2}, "LimitExceeded: memory usage"),
+    ("random.sample of every place of a huge range",
+     "import random\nx = random.sample(range(10**9), 10**9)", {"max_execution_time": 10},
+     "LimitExceeded: memory usage"),
+    ("random.shuffle charges its swaps", "import random\nx = [0] * 10**6\nrandom.shuffle(x)",
+     {"max_operations": 100_000}, "LimitExceeded: exceeded maximum of 100000 operations"),
+    ("textwrap.indent with a huge prefix",
+     "import textwrap\nx = textwrap.indent('a\\n' * 1000, 'x' * 10**6)", {},
+     "LimitExceeded: memory usage"),
+    ("textwrap.indent and dedent of many lines", "import textwrap\n"
+     "x = textwrap.indent('a\\n\\n' * 10**6, '  ')\nprint(len(x), len(textwrap.dedent(x)))",
+     SMALL, "5000000 3000000\n"),
+    ("list display of a starred huge range", "x = [*range(10**9)]", SMALL,
+     "LimitExceeded: memory usage"),
+    ("call with a starred huge range", "import math\nx = math.gcd(*range(10**9))", SMALL,
+     "LimitExceeded: memory usage"),
+    ("signed int.to_bytes of a huge length", "x = (1).to_bytes(2**62, 'little', signed=True)",
+     {}, "LimitExceeded: memory usage"),
+    ("signed int.to_bytes of a large length", "x = (-1).to_bytes(10**9, 'big', signed=True)",
+     SMALL, "LimitExceeded: memory usage"),
+    ("str.split into many parts", "x = ('a ' * 10**7).split(' ')", SMALL,
+     "LimitExceeded: memory usage"),
+    ("str.split at white space into many parts", "x = ('a ' * 10**7).split()", SMALL,
+     "LimitExceeded: memory usage"),
+    ("bytes.rsplit into many parts", "x = (b'a ' * 10**7).rsplit(b' ')", SMALL,
+     "LimitExceeded: memory usage"),
+    ("str.join of a long generator", "x = ''.join('ab' for _ in range(10**8))",
+     {**SMALL, "max_operations": 10**9}, "LimitExceeded: memory usage"),
+    ("json.dumps with a huge indent", "import json\nx = json.dumps([[]] * 1000, indent=10**7)",
+     SMALL, "LimitExceeded: memory usage"),
+    ("json.dumps of one big str many times",
+     "import json\nx = json.dumps(['a' * 10**6] * 100)", SMALL, "LimitExceeded: memory usage"),
+    ("json.dumps sorting many keys", "import json\n"
+     "x = json.dumps({str(i): i for i in range(10**5)}, sort_keys=True)\nprint(x[:20])",
+     {"max_execution_time": 2}, '{"0": 0, "1": 1, "10\n'),
+    ("array from many bytes", "import array\nx = array.array('b', bytes(10**7))", SMALL,
+     "LimitExceeded: memory usage"),
+    ("dict.fromkeys of a huge range", "x = dict.fromkeys(range(10**9))", SMALL,
+     "LimitExceeded: memory usage"),
+    ("getattr with many long names", "class A:\n    pass\na = A()\nfor i in range(300):\n"
+     "    getattr(a, 'x' * 10**6 + str(i), 1)", {"max_memory_bytes": 30 * 10**6},
+     "LimitExceeded: memory usage"),
+    ("keywords with many long names", "def f(**k):\n    pass\nfor i in range(300):\n"
+     "    f(**{'x' * 10**6 + str(i): 1})", {"max_memory_bytes": 30 * 10**6},
+     "LimitExceeded: memory usage"),
+]
+
+BUILD_PROGRAM = """
+import json, resource, time, quorvane
+interp = quorvane.Interpreter(config=quorvane.Config(**{config!r}))
+interp.execute("x = 1")
+idle = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+start = time.monotonic()
+r = interp.execute({source!r})
+elapsed = time.monotonic() - start
+peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+outcome = r.stdout if r.error is None else str(r.error)
+again = interp.execute("print(6 * 7)")
+print(json.dumps([outcome, elapsed, peak - idle, again.stdout]))
+"""
+
+
+@pytest.mark.parametrize("name, source, config, expected", BUILD_CASES,
+                         ids=[c[0] for c in BUILD_CASES])
+def test_built_result_stays_inside_its_limits(name, source, config, expected):
+    proc = run_host_program(BUILD_PROGRAM.format(source=source, config=config))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, elapsed, grown, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome.startswith(expected), outcome
+    assert elapsed < config.get("max_execution_time", 2) + 2
+    if not SANITIZED:
+        assert grown < 3 * config.get("max_memory_bytes", 134_217_728), grown
     assert again == "42\n"

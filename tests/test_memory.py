@@ -146,7 +146,8 @@ def assert_churn_leaves_the_account(setup, churn, build, drop):
     assert churned.accounted_bytes() == start
     churned.execute(build)
     fresh = quorvane.Interpreter()
-    fresh.execute(setup + build)
+    fresh.execute(setup)
+    fresh.execute(build)
     assert churned.accounted_bytes() == fresh.accounted_bytes()
     churned.execute(drop)
     assert churned.accounted_bytes() == start
@@ -223,3 +224,34 @@ def test_items_shifted_and_overwritten_in_place_keep_the_charge_exact():
     fresh.execute(f"final = None\nk = 299\nq = {final}\n")
     interp.execute("final = None\n")
     assert interp.accounted_bytes() == fresh.accounted_bytes()
+
+
+def test_names_made_at_run_time_are_charged():
+    interp = quorvane.Interpreter()
+    interp.execute("class A:\n    pass\na = A()\ndef f(**k):\n    return len(k)")
+    before = interp.accounted_bytes()
+    interp.execute("for i in range(20):\n    getattr(a, 'g' * 10**5 + str(i), None)")
+    got = interp.accounted_bytes() - before
+    assert 2 * 10**6 <= got < 3 * 10**6
+    interp.execute("for i in range(20):\n    f(**{'k' * 10**5 + str(i): 1})")
+    assert interp.accounted_bytes() - before - got >= 2 * 10**6
+    # The same names again cost nothing more.
+    again = interp.accounted_bytes()
+    interp.execute("for i in range(20):\n    getattr(a, 'g' * 10**5 + str(i), None)")
+    assert interp.accounted_bytes() == again
+
+
+def test_syntax_trees_are_charged_while_a_function_defined_in_them_lives():
+    body = "\n".join(f"    x{i % 50} = n + {i}" for i in range(12_000))
+    source = f"def f(n):\n{body}\n    return x1\nprint(f(1))"
+    interp = quorvane.Interpreter()
+    before = interp.accounted_bytes()
+    assert interp.execute(source).stdout == "11952\n"
+    assert interp.accounted_bytes() - before > len(source)
+    interp.execute("del f")
+    assert interp.accounted_bytes() == before
+    # Thirty such functions kept at once pass a limit that one fits in.
+    kept = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=40 * len(source)))
+    errors = [kept.execute(source.replace("def f", f"def f{k}").replace("f(1)", f"f{k}(1)")).error
+              for k in range(30)]
+    assert any(isinstance(e, quorvane.LimitExceededError) for e in errors)

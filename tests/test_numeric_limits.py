@@ -22,12 +22,40 @@ INT_LIMIT = "OverflowError: int exceeds max_int_bits limit (1000 bits)"
         "x = 1 << 1000",
         "x = int('9' * 400)",
         "x = int('f' * 251, 16)",
+        "x = int('1' * 1001, 2)",
+        # Every other integer result obeys it too: products (refused before they are computed),
+        # sums, differences, in-place forms, and what builtins and conversions make.
+        "x = 2 ** 600\ny = x * x",
+        "x = -(2 ** 999)\ny = x * 2",
+        "x = (2 ** 999).__mul__(4)",
+        "x = 2 ** 999\ny = x + x",
+        "x = -(2 ** 999)\ny = x - 2 ** 999",
+        "x = 2 ** 600\nx *= x",
+        "x = 2 ** 999\nx += x",
+        "x = sum([2 ** 999, 2 ** 999])",
+        "import math\nx = math.prod([2 ** 600, 2 ** 600])",
+        "x = int.from_bytes(b'\\xff' * 126, 'big')",
+        "x = int(1e308)",
+        "x = (1e308).__trunc__()",
+        "from decimal import Decimal\nx = int(Decimal('1e400'))",
+        "from fractions import Fraction\nx = int(Fraction(2 ** 999) * 4)",
+        "import math\nx = math.comb(2000, 1000)",
+        "import math\nx = math.perm(400, 300)",
+        "import math\nx = math.lcm(2 ** 600 - 1, 2 ** 600 + 1)",
+        "x = divmod(2 ** 999 * 8, 3)",
     ],
 )
-def test_the_configured_max_int_bits_bounds_powers_shifts_and_int_of_text(code):
+def test_the_configured_max_int_bits_bounds_every_integer_result(code):
     error = run(code, max_int_bits=1000).error
     assert isinstance(error, quorvane.PythonException)
     assert INT_LIMIT in str(error)
+
+
+def test_squaring_past_the_bound_stops_at_the_first_product_beyond_it():
+    result = run("x = 2 ** 5000\nprint((x * x).bit_length())", max_int_bits=8000)
+    assert "OverflowError: int exceeds max_int_bits limit (8000 bits)" in str(result.error)
+    result = run("x = 3\nfor _ in range(40):\n    x = x * x", max_int_bits=8000)
+    assert "OverflowError: int exceeds max_int_bits limit (8000 bits)" in str(result.error)
 
 
 def test_results_within_the_configured_bits_are_computed():

@@ -183,8 +183,8 @@ def test_fresh_interpreter_exports_no_variables():
     "code, detail",
     [
         ("xs = [slow()]", "the enum variant Value::LazyProxy cannot be serialized"),
-        ("xs = []\nxs.append(xs)", "contains itself"),
-        ("d = {}\nd['k'] = d", "contains itself"),
+        ("import collections\nq = collections.deque()\nq.append(q)", "contains itself"),
+        ("import collections\nd = collections.defaultdict(list)\nd['k'] = d", "contains itself"),
         ("xs = []\nfor _ in range(5000): xs = [xs]", "too deep"),
         ("class C:\n    p = slow()", "the enum variant Value::LazyProxy cannot be serialized"),
     ],

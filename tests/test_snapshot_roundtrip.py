@@ -221,6 +221,36 @@ print(Registry.items, cfg is Registry.default, Registry.add.__defaults__[0] is a
     assert out == "[1, 2] True True\n"
 
 
+def test_lists_dicts_and_instances_that_hold_themselves():
+    code = """
+class Node:
+    def __init__(self, parent):
+        self.parent = parent
+        self.kids = []
+root = Node(None)
+for _ in range(3):
+    root.kids.append(Node(root))
+xs = [1]
+xs.append(xs)
+d = {}
+d['me'] = (d, xs)
+"""
+    out = round_trip(code, """
+print(all(k.parent is root for k in root.kids), xs, xs[1] is xs, d['me'][0] is d)
+""")
+    assert out == "True [1, [...]] True True\n"
+
+
+@pytest.mark.parametrize("doc, text", [
+    ({"variables": {"s": {"Shared": [0, {"Set": [{"Ref": 0}]}]}}}, "reference to no value"),
+    ({"variables": {"x": {"Shared": [0, {"List": [{"Shared": [0, {"List": []}]}]}]}}},
+     "id given twice"),
+])
+def test_references_to_bodies_not_made_yet_are_refused(doc, text):
+    with pytest.raises(SandboxRuntimeError, match=text):
+        Interpreter().import_state(frame(doc))
+
+
 def test_sets_written_as_values_still_read():
     interp = Interpreter()
     interp.import_state(frame({"variables": {"s": {"Set": [{"Int": 1}, {"Tuple": [{"Int": 2}]}]}}}))

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "eval/builtin_bases.hpp"
+#include "eval/dataclass.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/call_frame.hpp"
@@ -185,6 +186,7 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
         if (instance.is_none() || !entry.as<value::SuperObject>()->receiver.is_none()) return entry;
         return make_super_of(entry.as<value::SuperObject>()->defining_class, instance);
     case Kind::Instance: {
+        if (const Value* field = field_getter_read(entry, instance)) return *field;
         if (const Value* get = find_special(entry, SYM___get__))
             return call_descriptor_get(entry, *get, instance, owner);
         if (const PropertyObject* p = property_body(entry))

@@ -159,7 +159,11 @@ Result<void> set_generated(const Value& cls, std::string_view name, bool refuse_
 // The fields that take part in comparisons, as a tuple of the instance's values.
 Result<Value> field_tuple(const Value& self, const Value& cls, bool for_hash) {
     std::vector<Value> items;
-    for (const DataclassField& f : std::vector<DataclassField>(fields_of(cls))) {
+    items.reserve(fields_of(cls).size());
+    // The fields are read again at each step: a getter run by get_attribute may make the class
+    // a dataclass again.
+    for (std::size_t i = 0; i < fields_of(cls).size(); ++i) {
+        const DataclassField& f = fields_of(cls)[i];
         if (f.init_only || (for_hash ? !f.hash_field : !f.compare)) continue;
         items.push_back(QV_TRY(get_attribute(self, f.name)));
     }
@@ -184,8 +188,13 @@ Result<void> add_generated_method(const Value& cls, std::string_view name) {
 Result<std::vector<std::optional<Value>>>
 bind_field_arguments(const Value& cls, std::string_view label, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
-    // A copy: user code run while binding may make the class a dataclass again.
-    const std::vector<DataclassField> fields = fields_of(cls);
+    // A copy when a default factory runs: its code may make the class a dataclass again.
+    const std::vector<DataclassField>& own = fields_of(cls);
+    const bool runs_code =
+        std::any_of(own.begin(), own.end(), [](const DataclassField& f) { return f.has_factory; });
+    std::vector<DataclassField> kept;
+    if (runs_code) kept = own;
+    const std::vector<DataclassField>& fields = runs_code ? kept : own;
     std::vector<const DataclassField*> positional;
     for (const DataclassField& f : fields) {
         if (f.init && !f.kw_only) positional.push_back(&f);
@@ -249,23 +258,30 @@ namespace {
 
 Result<Value> generated_init(const Value& cls, const Value& self, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
-    // A copy: user code run while binding may make the class a dataclass again.
-    const std::vector<DataclassField> fields = fields_of(cls);
+    // The names as they were before binding: user code run while binding or storing may make
+    // the class a dataclass again.
+    struct Target {
+        Symbol name;
+        bool init_only;
+    };
+    std::vector<Target> targets;
+    targets.reserve(fields_of(cls).size());
+    for (const DataclassField& f : fields_of(cls)) targets.push_back({f.name, f.init_only});
     std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__init__", args));
     std::vector<Value> init_only;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].init_only) {
+    for (std::size_t i = 0; i < targets.size() && i < values.size(); ++i) {
+        if (targets[i].init_only) {
             init_only.push_back(values[i] ? std::move(*values[i]) : Value());
             continue;
         }
         if (!values[i]) continue;
         if (c.frozen)
-            QV_TRY(object_set_attribute(self, fields[i].name, std::move(*values[i])));
+            QV_TRY(object_set_attribute(self, targets[i].name, std::move(*values[i])));
         else
-            QV_TRY(set_attribute(self, fields[i].name, std::move(*values[i])));
+            QV_TRY(set_attribute(self, targets[i].name, std::move(*values[i])));
     }
-    if (const Value* post = find_special(self, intern("__post_init__")))
-        QV_TRY(call_special(self, Value(*post), intern("__post_init__"), Args{init_only, {}}));
+    if (const Value* post = find_special(self, SYM___post_init__))
+        QV_TRY(call_special(self, Value(*post), SYM___post_init__, Args{init_only, {}}));
     return Value();
 }
 

@@ -71,6 +71,10 @@ Result<void> build_named_tuple(const Value& cls, std::vector<value::DataclassFie
 Result<Value> tuple_getter_class();
 // The named-tuple class an instance's class is or derives from; None for other values.
 Value named_tuple_class(const Value& v);
+// `getter.__get__(instance)` for a named-tuple field getter read through a named-tuple instance,
+// taken without running the getter's code; null when the getter's class was changed or either
+// side is of another kind, for the general protocol.
+const Value* field_getter_read(const Value& getter, const Value& instance);
 // A field name starting with an underscore is refused.
 Result<void> check_field_name(std::string_view name);
 Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, const Value& self,

@@ -108,18 +108,18 @@ std::vector<Exc> exception_linearisation(Exc kind) {
     return out;
 }
 
-std::vector<Exc> class_exception_mro(const value::ClassObject& c) {
-    if (!c.exception_mro.empty()) return c.exception_mro;
-    const std::optional<Exc> kind = find_exc(c.builtin_base);
-    return kind ? exception_linearisation(*kind) : std::vector<Exc>{};
+const std::vector<Exc>& class_exception_mro(const value::ClassObject& c) {
+    if (!c.exception_mro_known) {
+        const std::optional<Exc> kind = find_exc(c.builtin_base);
+        c.exception_mro = kind ? exception_linearisation(*kind) : std::vector<Exc>{};
+        c.exception_mro_known = true;
+    }
+    return c.exception_mro;
 }
 
 bool class_derives_exception(const value::ClassObject& c, Exc ancestor) {
-    if (!c.exception_mro.empty())
-        return std::find(c.exception_mro.begin(), c.exception_mro.end(), ancestor) !=
-               c.exception_mro.end();
-    const std::optional<Exc> kind = find_exc(c.builtin_base);
-    return kind && exc_derives(*kind, ancestor);
+    const std::vector<Exc>& mro = class_exception_mro(c);
+    return std::find(mro.begin(), mro.end(), ancestor) != mro.end();
 }
 
 bool class_derives_exception(const value::ClassObject& c, std::string_view ancestor) {
@@ -170,10 +170,8 @@ Result<void> join_exception_bases(value::ClassObject& c, const std::vector<Value
         if (!e.cls) builtin.push_back(e.kind);
     }
     c.builtin_base = std::string(exc_name(builtin.front()));
-    if (builtin != exception_linearisation(builtin.front()))
-        c.exception_mro = std::move(builtin);
-    else
-        c.exception_mro.clear();
+    c.exception_mro = std::move(builtin);
+    c.exception_mro_known = true;
     return {};
 }
 

@@ -18,8 +18,8 @@ namespace quorvane::eval {
 // The builtin class `kind` and its builtin ancestors in method resolution order.
 std::vector<Exc> exception_linearisation(Exc kind);
 // The builtin exception classes along the MRO of the user class `c`; empty when it derives
-// from none.
-std::vector<Exc> class_exception_mro(const value::ClassObject& c);
+// from none. Decided once per class and kept on it.
+const std::vector<Exc>& class_exception_mro(const value::ClassObject& c);
 // True when the user class `c` derives from the builtin exception class `ancestor`.
 bool class_derives_exception(const value::ClassObject& c, Exc ancestor);
 bool class_derives_exception(const value::ClassObject& c, std::string_view ancestor);

@@ -34,7 +34,7 @@ constexpr KeywordClass KEYWORD_CLASSES[] = {
 const KeywordClass* keyword_class(const Value& type) {
     std::optional<Exc> kind;
     if (type.is(Kind::Class)) {
-        const std::vector<Exc> mro = class_exception_mro(*type.as<value::ClassObject>());
+        const std::vector<Exc>& mro = class_exception_mro(*type.as<value::ClassObject>());
         if (!mro.empty()) kind = mro.front();
     } else if (type.is(Kind::ExceptionType)) {
         kind = exc_of(type);

@@ -74,7 +74,7 @@ bool made_by_os_error(const Value& type) {
     if (!type.is(Kind::Class)) return is_os_error_class(type);
     // The first builtin exception class along the MRO gives __new__ and __init__:
     // class E(ValueError, OSError) is made as a ValueError.
-    const std::vector<Exc> mro = class_exception_mro(*type.as<value::ClassObject>());
+    const std::vector<Exc>& mro = class_exception_mro(*type.as<value::ClassObject>());
     return !mro.empty() && exc_derives(mro.front(), Exc::OSError);
 }
 

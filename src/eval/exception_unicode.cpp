@@ -23,7 +23,7 @@ namespace {
 std::optional<Exc> made_as(const Value& type) {
     if (type.is(Kind::ExceptionType)) return exc_of(type);
     if (!type.is(Kind::Class)) return std::nullopt;
-    const std::vector<Exc> mro = class_exception_mro(*type.as<value::ClassObject>());
+    const std::vector<Exc>& mro = class_exception_mro(*type.as<value::ClassObject>());
     if (mro.empty()) return std::nullopt;
     return mro.front();
 }

@@ -110,7 +110,7 @@ bool class_matches(const Value& exception, const Value& handler) {
 
 bool is_exception_class(const Value& v) {
     return v.is(Kind::ExceptionType) ||
-           (v.is(Kind::Class) && find_exc(v.as<value::ClassObject>()->builtin_base).has_value());
+           (v.is(Kind::Class) && !class_exception_mro(*v.as<value::ClassObject>()).empty());
 }
 
 Result<bool> matches_handler(const Value& exception, const Value& handler) {

@@ -770,6 +770,18 @@ std::optional<Result<Value>> call_typing_alias(const Value& type, const Args& ar
             return functions::call_value(*origin, args);
         if (modules::is_abstract_class_name(own))
             return functions::call_value(QV_TRY(modules::abstract_class_value(own)), args);
+        if (own == "ContextManager" || own == "AsyncContextManager") {
+            const Value contextlib = modules::module_value(*modules::find_module("contextlib"));
+            return functions::call_value(
+                QV_TRY(modules::module_member(contextlib, own == "ContextManager"
+                                                              ? "AbstractContextManager"
+                                                              : "AbstractAsyncContextManager")),
+                args);
+        }
+        // Generic and Protocol are classes whose object.__new__ takes no arguments.
+        if ((own == "Generic" || own == "Protocol") &&
+            (!args.positional.empty() || !args.keywords.empty()))
+            return value::raise_error(Exc::TypeError, fill("{}() takes no arguments", own));
         for (const auto& [protocol, method] : SUPPORTS_PROTOCOLS) {
             if (protocol == own)
                 return value::raise_error(

@@ -2,6 +2,7 @@
 // __new__, __init__); the builtin methods of object and type reached by name; the text hooks
 // of user-class values.
 #include <algorithm>
+#include <array>
 
 #include "eval/api/signature.hpp"
 #include "eval/base_methods.hpp"
@@ -93,12 +94,62 @@ Result<void> check_abstract(const ClassObject& c) {
                                    c.name, c.abstract_methods.size() == 1 ? "" : "s", names));
 }
 
+// A metaclass called with other than three positional arguments: the error of the __new__ it
+// runs (ABCMeta's and EnumType's are Python functions of three parameters), else type's.
+EvalError metaclass_arity_error(const Value& cls, const Args& args) {
+    std::string_view owner = "type";
+    std::array<std::string_view, 3> params = {"name", "bases", "namespace"};
+    auto derives = [&](std::string_view dotted) {
+        if (is_module_class(cls, dotted)) return true;
+        const auto& rest = class_of(cls).mro_rest;
+        return std::any_of(rest.begin(), rest.end(),
+                           [&](const Value& k) { return is_module_class(k, dotted); });
+    };
+    if (derives("abc.ABCMeta")) {
+        owner = "ABCMeta";
+    } else if (derives("enum.EnumType")) {
+        owner = "EnumType";
+        params = {"cls", "bases", "classdict"};
+    }
+    const std::size_t n = args.positional.size();
+    if (owner == "type")
+        return value::raise_new(Exc::TypeError, "type.__new__() takes exactly 3 arguments");
+    if (n > 3)
+        return value::raise_new(
+            Exc::TypeError,
+            fill("{}.__new__() takes 4 positional arguments but {} were given", owner, n + 1));
+    std::string missing;
+    for (std::size_t i = n; i < 3; ++i) {
+        if (i > n) missing += 3 - n == 2 ? " and " : i == 2 ? ", and " : ", ";
+        missing += fill("'{}'", params[i]);
+    }
+    return value::raise_new(Exc::TypeError,
+                            fill("{}.__new__() missing {} required positional argument{}: {}",
+                                 owner, 3 - n, 3 - n == 1 ? "" : "s", missing));
+}
+
+// Arguments are refused unless the class overrides __init__ (which takes them) and not
+// __new__ (which passed them on here), as CPython's object.__new__ refuses them.
+Result<void> refuse_object_arguments(const Value& cls, const Args& args) {
+    if (args.positional.empty() && args.keywords.empty()) return {};
+    if (lookup_in_mro(cls, SYM___new__))
+        return value::raise_error(
+            Exc::TypeError,
+            "object.__new__() takes exactly one argument (the type to instantiate)");
+    // `__init__ = object.__init__` in a class body overrides nothing.
+    const Value* init = lookup_in_mro(cls, SYM___init__);
+    if (!init || (is_unbound_builtin_method(*init) &&
+                  init->as<value::BoundMethodObject>()->receiver.is(Kind::BuiltinName)))
+        return value::raise_error(Exc::TypeError,
+                                  fill("{}() takes no arguments", class_of(cls).name));
+    return {};
+}
+
 // object.__new__ and type.__new__: a fresh instance (or exception, or class) of `cls`.
 Result<Value> default_new(const Value& cls, const Args& args) {
     const ClassObject& c = class_of(cls);
     if (is_metaclass(cls)) {
-        if (args.positional.size() != 3)
-            return value::raise_error(Exc::TypeError, "type.__new__() takes exactly 3 arguments");
+        if (args.positional.size() != 3) return fail(metaclass_arity_error(cls, args));
         const Value& name = args.positional[0];
         const Value& bases = args.positional[1];
         const Value& ns = args.positional[2];
@@ -122,19 +173,7 @@ Result<Value> default_new(const Value& cls, const Args& args) {
     if (c.enum_kind) return value::make_enum_member(cls, "", Value(), *c.enum_kind);
     if (!c.body_type.is_none()) return new_with_body(cls, args);
     if (!c.builtin_base.empty()) return construct_exception(cls, args.positional);
-    // Arguments are refused unless the class overrides __init__ (which takes them) and not
-    // __new__ (which passed them on here), as CPython's object.__new__ refuses them.
-    if (!args.positional.empty() || !args.keywords.empty()) {
-        if (lookup_in_mro(cls, SYM___new__))
-            return value::raise_error(
-                Exc::TypeError,
-                "object.__new__() takes exactly one argument (the type to instantiate)");
-        // `__init__ = object.__init__` in a class body overrides nothing.
-        const Value* init = lookup_in_mro(cls, SYM___init__);
-        if (!init || (is_unbound_builtin_method(*init) &&
-                      init->as<value::BoundMethodObject>()->receiver.is(Kind::BuiltinName)))
-            return value::raise_error(Exc::TypeError, fill("{}() takes no arguments", c.name));
-    }
+    QV_TRY(refuse_object_arguments(cls, args));
     return value::make_instance(cls);
 }
 
@@ -218,6 +257,10 @@ Result<Value> type_call(const Value& cls, const Args& args) {
         const Value result = QV_TRY(call_with_first(*init, self, args));
         return plain_init_returned(cls, std::move(self), result);
     }
+    // object.__new__ refuses arguments it has no use for before it looks for abstract methods.
+    if (!c.abstract_methods.empty() && c.body_type.is_none() && c.builtin_base.empty() &&
+        !c.enum_kind && !is_metaclass(cls))
+        QV_TRY(refuse_object_arguments(cls, args));
     QV_TRY(check_abstract(c));
     // A protocol class itself has no instances, as typing's protocols refuse them.
     if (const Value* protocol = c.dict.find(SYM__is_protocol);

@@ -227,7 +227,25 @@ Result<Value> store(const Value& cls, const Value& self, const Value& name,
 } // namespace
 
 Result<Value> tuple_getter_class() {
-    return modules::library_definition("collections._tuplegetter", "_tuplegetter", TUPLE_GETTER);
+    Value cls = QV_TRY(
+        modules::library_definition("collections._tuplegetter", "_tuplegetter", TUPLE_GETTER));
+    ClassObject& c = *cls.as<ClassObject>();
+    if (c.field_getter_version == 0) c.field_getter_version = c.version;
+    return cls;
+}
+
+const Value* field_getter_read(const Value& getter, const Value& instance) {
+    const auto& g = *getter.as<value::InstanceObject>();
+    const ClassObject& gc = *g.cls.as<ClassObject>();
+    if (gc.field_getter_version != gc.version || gc.field_getter_version == 0) return nullptr;
+    const Value cls = named_tuple_class(instance);
+    const Value* index = g.attrs.find(SYM__index);
+    if (cls.is_none() || !index || !index->is(Kind::Int)) return nullptr;
+    const std::vector<DataclassField>& fields = fields_of(cls);
+    const std::int64_t i = index->int_value();
+    if (i < 0 || static_cast<std::uint64_t>(i) >= fields.size()) return nullptr;
+    return instance.as<value::InstanceObject>()->attrs.find(
+        fields[static_cast<std::size_t>(i)].name);
 }
 
 Value named_tuple_class(const Value& v) {
@@ -415,6 +433,18 @@ Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, c
         QV_TRY(expect(name == "__setattr__" ? 2 : 1));
         return store(cls, self, pos[0],
                      name == "__setattr__" ? std::optional<Value>(pos[1]) : std::nullopt);
+    }
+    if (name == "__getitem__" && pos.size() == 1 && args.keywords.empty() && pos[0].is(Kind::Int)) {
+        // An item by int position is the field itself: no tuple of them is made.
+        const std::vector<DataclassField>& fields = fields_of(cls);
+        const auto n = static_cast<std::int64_t>(fields.size());
+        std::int64_t i = pos[0].int_value();
+        if (i < 0) i += n;
+        if (i >= 0 && i < n && self.is(Kind::Instance)) {
+            if (const Value* v = self.as<value::InstanceObject>()->attrs.find(
+                    fields[static_cast<std::size_t>(i)].name))
+                return *v;
+        }
     }
     const Value items = QV_TRY(as_tuple(cls, self));
     if (name == "__repr__" || name == "__hash__" || name == "__len__" || name == "__iter__" ||

@@ -103,7 +103,10 @@ int bigint_compare_i64(const Value& a, std::int64_t b) {
 
 Result<Value> int_from_mpz(mpz_t z) {
     if (mpz_fits_slong_p(z)) return Value::from_int(mpz_get_si(z));
-    BigIntObject* o = QV_TRY(new_object<BigIntObject>(bigint_cost(mpz_sizeinbase(z, 2))));
+    const std::size_t bits = mpz_sizeinbase(z, 2);
+    // Every integer result of a run obeys its interpreter's max_int_bits.
+    if (const Heap* h = current_heap()) QV_TRY(check_int_bits(bits, h->max_int_bits));
+    BigIntObject* o = QV_TRY(new_object<BigIntObject>(bigint_cost(bits)));
     mpz_swap(o->z, z);
     return Value::adopt(Kind::BigInt, o);
 }

@@ -28,7 +28,8 @@ struct Mpz {
 };
 
 // The canonical int of `z`: an Int when it fits 64 bits, else a BigInt that takes the limbs
-// of `z` over (`z` is left 0). Fails only on the memory limit.
+// of `z` over (`z` is left 0). Fails on the memory limit, and with the OverflowError of
+// check_int_bits past the current heap's max_int_bits.
 Result<Value> int_from_mpz(mpz_t z);
 // As int_from_mpz, first refusing a magnitude of more than `max_bits` bits with OverflowError
 // "int exceeds max_int_bits limit ({} bits)".

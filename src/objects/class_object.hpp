@@ -68,9 +68,12 @@ struct ClassObject : Object {
     // The builtin type the class derives from ("Exception", "int", "dict", ...); empty when
     // none.
     std::string builtin_base;
-    // The builtin exception classes along the MRO when the bases join more than one line of
-    // them (class E(ValueError, KeyError)); empty when they are `builtin_base` and its own.
-    std::vector<Exc> exception_mro;
+    // The builtin exception classes along the MRO, decided once per class (by the bases that
+    // join several lines of them, as class E(ValueError, KeyError), or at the first use from
+    // `builtin_base`); `exception_mro_known` is false until then. Empty for a class deriving
+    // from no exception.
+    mutable std::vector<Exc> exception_mro;
+    mutable bool exception_mro_known = false;
     // The abstract base classes of collections.abc and typing named among the bases.
     std::vector<std::string> abc_bases;
     // The builtin type (list, int, collections.deque, ...) whose values its instances extend,
@@ -102,6 +105,9 @@ struct ClassObject : Object {
     // on the MRO (see eval/instances), or null; valid while `init_version` equals `version`.
     std::uint64_t init_version = 0;
     const Value* plain_init = nullptr;
+    // For the class of named-tuple field getters: its version when it was made. While the class
+    // keeps it, reading a field through a getter takes the instance's field directly.
+    std::uint64_t field_getter_version = 0;
     // Names the class and the state of every namespace on its MRO, unique in the process: taken
     // afresh when the namespace or the MRO of the class or of one of its bases changes, so a
     // cache tagged with it holds what lookups along the MRO find (and may outlive the class).

@@ -61,7 +61,14 @@ public:
     // Charges the `items` this level visits as operations of the run: a walk over shared
     // substructure (a tuple holding one tuple twice, forty levels down) costs what it visits,
     // not what it holds, and meets the time, memory and cancellation checks as it goes.
-    Result<void> charge(std::uint64_t items) const { return value::charge_work_in(heap_, items); }
+    // The outermost level of a walk over a few items is left uncharged, so hashing or comparing
+    // a small flat key costs nothing more.
+    Result<void> charge(std::uint64_t items) const {
+        if (detail::walk_depth <= weight_ && items < SMALL_LEVEL) [[likely]]
+            return {};
+        return value::charge_work_in(heap_, items);
+    }
+    static constexpr std::uint64_t SMALL_LEVEL = 16;
 
 private:
     std::uint32_t weight_;

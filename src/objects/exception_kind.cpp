@@ -1,11 +1,33 @@
 #include "objects/exception_kind.hpp"
 
+#include <algorithm>
+
 namespace quorvane {
 
+namespace {
+
+// The kinds in the order of their names, for a binary search: made at compile time, so every
+// interpreter's thread reads the same immutable table.
+constexpr std::array<Exc, EXC_COUNT> build_by_name() {
+    std::array<Exc, EXC_COUNT> order{};
+    for (std::uint16_t i = 0; i < EXC_COUNT; ++i) order[i] = static_cast<Exc>(i);
+    std::sort(order.begin(), order.end(), [](Exc a, Exc b) {
+        return detail::EXC_INFO[static_cast<std::uint16_t>(a)].name <
+               detail::EXC_INFO[static_cast<std::uint16_t>(b)].name;
+    });
+    return order;
+}
+
+constexpr std::array<Exc, EXC_COUNT> BY_NAME = build_by_name();
+
+} // namespace
+
 std::optional<Exc> find_exc(std::string_view name) {
-    for (std::uint16_t i = 0; i < EXC_COUNT; ++i) {
-        if (detail::EXC_INFO[i].name == name) return static_cast<Exc>(i);
-    }
+    const auto it = std::lower_bound(BY_NAME.begin(), BY_NAME.end(), name, [](Exc k, auto n) {
+        return detail::EXC_INFO[static_cast<std::uint16_t>(k)].name < n;
+    });
+    if (it != BY_NAME.end() && detail::EXC_INFO[static_cast<std::uint16_t>(*it)].name == name)
+        return *it;
     return std::nullopt;
 }
 

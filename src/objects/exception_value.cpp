@@ -33,6 +33,9 @@ Result<Value> build(Value type, Value args) {
 bool derives(const ExceptionObject& e, Exc ancestor) {
     if (e.type.is(Kind::Class)) {
         const ClassObject& c = *e.type.as<ClassObject>();
+        if (c.exception_mro_known)
+            return std::find(c.exception_mro.begin(), c.exception_mro.end(), ancestor) !=
+                   c.exception_mro.end();
         const std::optional<Exc> base = find_exc(c.builtin_base);
         return (base && exc_derives(*base, ancestor)) ||
                std::find(c.exception_mro.begin(), c.exception_mro.end(), ancestor) !=

@@ -85,7 +85,18 @@ public:
     static Value from_int(std::int64_t i) {
         return inline_value(Kind::Int, static_cast<std::uint64_t>(i));
     }
+    // A NaN is an object of its own, as each of CPython's is: `is` and the identity-first
+    // equality of containers tell two NaNs apart by a tag in aux32, fresh for each one made.
+    // Other floats compare by value, where identity is not seen.
     static Value from_float(double d) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        if (d != d) [[unlikely]]
+            return tagged_nan(bits);
+        return inline_value(Kind::Float, bits);
+    }
+    // The one NaN that every read of a constant gives (math.nan), untagged.
+    static Value shared_nan(double d) {
         std::uint64_t bits;
         std::memcpy(&bits, &d, sizeof bits);
         return inline_value(Kind::Float, bits);
@@ -145,6 +156,9 @@ public:
     }
 
 private:
+    // A NaN with the bits `bits` and the next tag: never 0, which is math.nan's. Out of line,
+    // so that the float paths keep only the test.
+    [[gnu::cold, gnu::noinline]] static Value tagged_nan(std::uint64_t bits);
     // The first word: the kind, the counted flag, aux16 and aux32, from the lowest byte up.
     static constexpr std::uint64_t head(Kind kind, std::uint8_t counted, std::uint16_t aux16,
                                         std::uint32_t aux32) {

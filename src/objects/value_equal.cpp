@@ -164,19 +164,16 @@ Result<bool> dicts_equal(DictBody& a, DictBody& b, bool ordered) {
         }
         return true;
     }
-    std::vector<std::pair<Value, std::int64_t>> keys;
-    std::vector<Value> values;
-    std::size_t pos = 0;
-    const DictEntry* e;
-    while (dict_next(a, pos, e)) {
-        keys.emplace_back(e->key, e->hash);
-        values.push_back(e->value);
-    }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const DictEntry* other = QV_TRY(dict_find_hashed(b, keys[i].first, keys[i].second));
+    // `a` is walked live, as CPython walks it: each entry is read afresh after the comparisons
+    // before it, which may change either dict.
+    for (std::size_t pos = a.first; pos < a.entries.size(); ++pos) {
+        if (a.entries[pos].hash == DELETED_HASH) continue;
+        // Held while code of the program runs: it may remove them from the dicts.
+        const Value key = a.entries[pos].key, mine = a.entries[pos].value;
+        const DictEntry* other = QV_TRY(dict_find_hashed(b, key, a.entries[pos].hash));
         if (!other) return false;
         const Value theirs = other->value;
-        if (!is_same(values[i], theirs) && !QV_TRY(values_equal(values[i], theirs))) return false;
+        if (!is_same(mine, theirs) && !QV_TRY(values_equal(mine, theirs))) return false;
     }
     return true;
 }

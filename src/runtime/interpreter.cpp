@@ -57,6 +57,11 @@ InterpreterError outcome(EvalError e) {
     return InterpreterError::exception(std::string(value::exception_type_name(x)), text);
 }
 
+// What a run's tree holds: its nodes (and the compiled nodes of its bodies) and its text.
+std::uint64_t tree_size(const eval::Module& module) {
+    return module.tree->arena.bytes_reserved() + module.tree->source.size();
+}
+
 } // namespace
 
 InterpreterResponse Interpreter::execute(std::string_view source, InputVariables inputs,
@@ -80,6 +85,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
     auto finish = [&](std::optional<InterpreterError> error) {
         s.call_depth = 0;
         s.nesting_depth = 0;
+        account_trees();
         s.active_exceptions.clear();
         s.output_redirects.clear();
         s.error_redirects.clear();
@@ -103,6 +109,22 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         error = InterpreterError::with_message(ErrorKind::LimitExceeded, "out of memory");
     }
     return finish(std::move(error));
+}
+
+void Interpreter::account_trees() {
+    value::Heap& heap = state_->heap;
+    std::erase_if(trees_, [&](ChargedTree& t) {
+        const std::shared_ptr<const eval::Module> module = t.module.lock();
+        if (!module) {
+            heap.credit(t.charged);
+            return true;
+        }
+        if (const std::uint64_t now = tree_size(*module); now > t.charged) {
+            heap.charge_unchecked(now - t.charged);
+            t.charged = now;
+        }
+        return false;
+    });
 }
 
 std::optional<InterpreterError>
@@ -132,6 +154,7 @@ Interpreter::run_source(std::string_view source, InputVariables& inputs, tools::
             grow_stack([&] { return eval::analyse_scopes(*module, parsed->scopes, s.symbols); });
         if (!analysed) return std::move(analysed).error();
     }
+    trees_.push_back(ChargedTree{module, 0});
     const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());
     eval::Frame frame;
     frame.state = &s;

@@ -18,6 +18,9 @@
 namespace quorvane::state {
 class InterpreterState;
 }
+namespace quorvane::eval {
+struct Module;
+}
 namespace quorvane::tools {
 class Tools;
 struct ToolRun;
@@ -67,6 +70,19 @@ private:
     std::optional<error::InterpreterError> run_source(std::string_view source,
                                                       InputVariables& inputs, tools::ToolRun& run);
 
+    // Brings the charge of the syntax trees up to date when a run ends: a tree no function
+    // reaches any more is credited, one that outlives its run (or whose compiled bodies grew)
+    // is charged what it holds. A run's own tree is not charged while it runs: the source's
+    // size bounds it.
+    void account_trees();
+
+    // The syntax trees of the runs (with the compiled nodes of their bodies in the same
+    // arena) are charged while a function defined in them lives.
+    struct ChargedTree {
+        std::weak_ptr<const eval::Module> module;
+        std::uint64_t charged;
+    };
+    std::vector<ChargedTree> trees_;
     std::unique_ptr<state::InterpreterState> state_;
     const tools::Tools* tools_;
 };

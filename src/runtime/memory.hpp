@@ -294,13 +294,16 @@ inline Result<void> charge_work(std::uint64_t operations) {
 EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit);
 // Refuses a result of `bytes` before it is built when it would pass the memory limit.
 Result<void> check_room(std::uint64_t bytes);
-// One piece of a text that a walk builds (an element of a container's repr or JSON text): an
-// operation of the run, and the text so far (`text_bytes`) held against the memory limit as it
-// grows, so a small value whose text is huge fails before the text is.
-inline Result<void> charge_text_step(std::uint64_t text_bytes) {
-    if (auto charged = charge_work(1); !charged) [[unlikely]]
+// One piece of a text that a walk builds in heap `h` (an element of a container's repr or JSON
+// text): an operation of the run, and the text so far (`text_bytes`) held against the memory
+// limit as it grows, so a small value whose text is huge fails before the text is.
+inline Result<void> charge_text_step(const Heap* h, std::uint64_t text_bytes) {
+    if (!h) return {};
+    if (auto charged = charge_work_in(h, 1); !charged) [[unlikely]]
         return charged;
-    return check_room(text_bytes);
+    if (text_bytes > h->limit() || h->accounted() > h->limit() - text_bytes) [[unlikely]]
+        return check_room(text_bytes);
+    return {};
 }
 // The refusal of a single object larger than an object can record (2^40 bytes).
 EvalError object_too_large();

@@ -287,6 +287,8 @@ Result<Value> ValueReader::bigint() {
         mpz_import(z.z, digits.size(), -1, sizeof(std::uint32_t), 0, 0, digits.data());
     if (sign < 0) mpz_neg(z.z, z.z);
     if (sign == 0) mpz_set_ui(z.z, 0);
+    if (mpz_sgn(z.z) != 0 && mpz_sizeinbase(z.z, 2) > state::current().limits.max_int_bits)
+        return read_error("big integer exceeds max_int_bits");
     return value::int_from_mpz(z.z);
 }
 
@@ -465,23 +467,24 @@ Result<Value> ValueReader::instance_record() {
     static constexpr std::string_view FIELDS[] = {"class_name", "fields", "body"};
     static constexpr bool REQUIRED[] = {true, true, false};
     bool seen[3] = {};
-    std::string class_name;
     std::vector<std::pair<std::string, Value>> fields;
     Value body;
+    // Made as soon as its class is known, so that its fields may refer to it.
+    Value inst;
     QV_TRY(j.record(
         "struct InstanceValue with 2 elements", FIELDS, REQUIRED, 2,
         [&](std::size_t i) -> Result<void> {
-            if (i == 0)
-                class_name = QV_TRY(j.string());
-            else if (i == 1)
+            if (i == 0) {
+                inst = QV_TRY(value::make_instance(QV_TRY(class_named(QV_TRY(j.string())))));
+                return made(inst);
+            }
+            if (i == 1)
                 fields = QV_TRY(name_map());
             else
                 body = QV_TRY(value());
             return {};
         },
         seen));
-    Value cls = QV_TRY(class_named(class_name));
-    Value inst = QV_TRY(value::make_instance(cls));
     inst.as<value::InstanceObject>()->body = std::move(body);
     made_with_class.push_back(inst);
     for (auto& [name, v] : fields)
@@ -621,6 +624,8 @@ Result<void> check_match_spans(const value::ReMatchObject& m, bool has_string, b
 } // namespace
 
 Result<std::pair<Value, std::int64_t>> ValueReader::key() {
+    // A key is never what a sharing tag around the container gives an id.
+    making_id_.reset();
     const JsonReader::Next next = j.peek();
     if (next == JsonReader::Next::String) {
         const std::string name = QV_TRY(j.string());
@@ -733,7 +738,10 @@ Result<Value> ValueReader::value() {
         if (!j.null()) return read_error(fill("invalid type: {} takes no payload", name));
         v = unit_value(*kind);
     } else {
+        // Only the value a sharing tag wraps may file itself under the tag's id.
+        making_id_ = std::exchange(shared_id_, std::nullopt);
         v = QV_TRY(payload(name));
+        making_id_.reset();
     }
     QV_TRY(j.expect('}'));
     j.close();
@@ -758,19 +766,33 @@ Result<Value> ValueReader::shared_payload(std::string_view tag) {
     Value v;
     QV_TRY(j.array([&]() -> Result<void> {
         if (n >= 2) return read_error("invalid length, expected 2 elements in a shared value");
-        if (n++ == 0)
+        if (n++ == 0) {
             id = QV_TRY(j.u64());
-        else
+            if (shared.contains(id))
+                return read_error("invalid value: a shared value id given twice");
+        } else {
+            shared_id_ = id;
             v = QV_TRY(value());
+        }
         return {};
     }));
     if (n != 2) return read_error("invalid length, expected 2 elements in a shared value");
     // Only what the writer shares: immutable values held twice would let a small blob stand
     // for a graph whose walks (hashing, comparing, printing) grow with its unshared size.
     if (!is_shareable(v)) return read_error("invalid value: a shared value of an unshared kind");
-    if (!shared.emplace(id, v).second)
+    // A list, dict or instance was filed under its id as it was made, before its contents.
+    const auto [it, inserted] = shared.emplace(id, v);
+    if (!inserted && !it->second.same_payload(v))
         return read_error("invalid value: a shared value id given twice");
     return v;
+}
+
+Result<void> ValueReader::made(const Value& v) {
+    if (!making_id_) return {};
+    if (!shared.emplace(*making_id_, v).second)
+        return read_error("invalid value: a shared value id given twice");
+    making_id_.reset();
+    return {};
 }
 
 Result<Value> ValueReader::payload(std::string_view name) {
@@ -837,7 +859,13 @@ Result<Value> ValueReader::payload(std::string_view name) {
         v.as<StringIoBody>()->pos = pos;
         return v;
     }
-    case Kind::List: return make_list(QV_TRY(values()));
+    case Kind::List: {
+        Value list = QV_TRY(make_list());
+        QV_TRY(made(list));
+        QV_TRY(j.array(
+            [&]() -> Result<void> { return list_append(*list_body(list), QV_TRY(value())); }));
+        return list;
+    }
     case Kind::Tuple: return make_tuple(QV_TRY(values()));
     case Kind::Array: {
         static constexpr std::string_view FIELDS[] = {"typecode", "items"};
@@ -866,7 +894,11 @@ Result<Value> ValueReader::payload(std::string_view name) {
     }
     case Kind::Dict:
     case Kind::OrderedDict:
-    case Kind::Counter: return dict_into(QV_TRY(make_dict(kind)));
+    case Kind::Counter: {
+        Value dict = QV_TRY(make_dict(kind));
+        QV_TRY(made(dict));
+        return dict_into(std::move(dict));
+    }
     case Kind::DictView: {
         static constexpr std::string_view FIELDS[] = {"dict", "kind"};
         static constexpr bool REQUIRED[] = {true, true};

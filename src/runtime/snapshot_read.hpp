@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,6 +63,9 @@ public:
     std::unordered_map<std::uint64_t, Value> shared;
 
 private:
+    // Files a list, dict or instance just made under the id of the sharing tag around it, so
+    // that its contents may refer to it.
+    Result<void> made(const Value& v);
     // {"Shared":[id,value]}, {"Ref":id} and {"Vars":instance}: one body read for every place
     // the export found it (`SharedBodies`), and an instance's vars() dict.
     Result<Value> shared_payload(std::string_view tag);
@@ -78,6 +82,9 @@ private:
     Result<Value> builtin_iterator_record();
     Result<std::vector<std::pair<Value, Value>>> keyword_map();
     Result<Value> compiled_pattern(std::string_view pattern, std::int64_t flags);
+
+    std::optional<std::uint64_t> shared_id_;
+    std::optional<std::uint64_t> making_id_;
 };
 
 } // namespace quorvane::snapshot

@@ -450,6 +450,22 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
     return {};
 }
 
+namespace {
+
+// The shared kinds whose bodies the import makes before it reads their contents.
+bool made_before_contents(const Value& v) {
+    switch (v.kind()) {
+    case Kind::List:
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::Instance: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 bool is_shareable(const Value& v) {
     switch (v.kind()) {
     case Kind::List:
@@ -509,9 +525,22 @@ Result<void> ValueWriter::shared_value(const Value& v) {
         out += '}';
         return {};
     }
-    QV_TRY(enter(v));
     SharedBodies& t = *shared;
     const value::Object* o = v.object();
+    // A list, dict or instance the import makes before its contents may hold itself: met
+    // again inside itself, it is a reference to the body being written.
+    if (made_before_contents(v) && std::find(path_.begin(), path_.end(), o) != path_.end()) {
+        if (t.counting) {
+            ++t.count[o];
+            out += "null";
+            return {};
+        }
+        out += "{\"Ref\":";
+        write_json_u64(out, t.ids.at(o));
+        out += '}';
+        return {};
+    }
+    QV_TRY(enter(v));
     if (t.counting) {
         t.kinds.emplace(o, v.kind());
         ++t.count[o];

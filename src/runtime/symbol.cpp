@@ -4,6 +4,8 @@
 #include <cstring>
 #include <random>
 
+#include "runtime/memory.hpp"
+
 namespace quorvane {
 
 namespace {
@@ -20,6 +22,11 @@ std::uint32_t hash_seed() {
 }
 
 constexpr std::size_t CHUNK_BYTES = 2048;
+// A name's places in the text array and the index, beside its text; the names an interpreter
+// may make before they are charged, and the longest such name.
+constexpr std::uint64_t NAME_COST = 32;
+constexpr std::uint32_t FREE_NAMES = 2048;
+constexpr std::size_t FREE_NAME_SIZE = 64;
 
 } // namespace
 
@@ -110,6 +117,12 @@ Symbol SymbolTable::intern(std::string_view text) {
     texts_.push_back(store(text));
     const auto i = static_cast<std::uint32_t>(texts_.size() - 1);
     index_.insert(h, i);
+    // A name lives as long as the table: one made while an interpreter runs (by getattr, a
+    // keyword, a parsed identifier) is charged to it, past the first names, which are part of
+    // its fixed cost, unless it is long. The run's next check fails the limit.
+    if (i >= FREE_NAMES || text.size() > FREE_NAME_SIZE)
+        if (value::Heap* heap = value::current_heap())
+            heap->charge_unchecked(text.size() + NAME_COST);
     return Symbol{base_size_ + i};
 }
 

@@ -86,8 +86,9 @@ Result<void> write_wrapped_repr(std::string& out, const Value& v) {
 }
 
 Result<void> write_items(std::string& out, std::span<const Value> items) {
+    const Heap* h = current_heap();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        QV_TRY(charge_text_step(out.size()));
+        QV_TRY(charge_text_step(h, out.size()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, items[i]));
     }
@@ -101,8 +102,9 @@ Result<void> write_dict_entries(std::string& out, const DictBody& d) {
     std::size_t pos = 0;
     const DictEntry* e;
     while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
+    const Heap* h = current_heap();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        QV_TRY(charge_text_step(out.size()));
+        QV_TRY(charge_text_step(h, out.size()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, entries[i].first));
         out += ": ";

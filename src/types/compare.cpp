@@ -83,7 +83,37 @@ std::int32_t wide_unit(const Value& item) {
     return static_cast<std::int32_t>(unicode::decode(value::str_view(item), pos));
 }
 
+// The length of a tuple or list, and its item at `i` (below that length): read at each step of
+// a walk, as the items' __eq__ may change a list while it is compared.
+std::size_t live_size(const Value& v) {
+    return v.is(Kind::Tuple) ? value::tuple_items(v).size() : value::list_body(v)->items.size();
+}
+const Value& live_item(const Value& v, std::size_t i) {
+    return v.is(Kind::Tuple) ? value::tuple_items(v)[i] : value::list_body(v)->items[i];
+}
+
+// Tuples and lists compare in place, item by item, as CPython's do: the first unequal pair
+// decides, else the lengths.
+Result<bool> live_order(CompareOp op, const Value& a, const Value& b) {
+    QV_TRY(charge_work(std::min(live_size(a), live_size(b))));
+    for (std::size_t i = 0;; ++i) {
+        const std::size_t nx = live_size(a), ny = live_size(b);
+        if (i >= nx || i >= ny) return apply(op, (nx > ny) - (nx < ny));
+        const Value& p = live_item(a, i);
+        const Value& q = live_item(b, i);
+        if (p.is(Kind::Int) && q.is(Kind::Int)) {
+            const std::int64_t m = p.int_value(), n = q.int_value();
+            if (m != n) return apply(op, (m > n) - (m < n));
+            continue;
+        }
+        // Held while the items' methods run: they may drop the list's references to them.
+        const Value x = p, y = q;
+        if (!QV_TRY(element_equal(x, y))) return element_order(op, x, y);
+    }
+}
+
 Result<bool> sequence_order(CompareOp op, const Value& a, const Value& b) {
+    if (a.is(Kind::Tuple) || a.is(Kind::List)) return live_order(op, a, b);
     const std::vector<Value> x = sequence_items(a), y = sequence_items(b);
     const std::size_t n = std::min(x.size(), y.size());
     // Two 'u' arrays compare their raw units, as CPython compares their buffers.
@@ -309,6 +339,11 @@ Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
     const Value& b = unwrap_enum(b0);
     if (has_user_class(a) || has_user_class(b)) return Value::not_implemented();
     if (op == CompareOp::Eq || op == CompareOp::Ne) return equality(op, a, b);
+    if (a.kind() == b.kind() && (a.is(Kind::Tuple) || a.is(Kind::List))) {
+        if (value::is_same(a, b))
+            return Value::from_bool(op == CompareOp::Le || op == CompareOp::Ge);
+        return Value::from_bool(QV_TRY(live_order(op, a, b)));
+    }
     if (is_real(a) && is_real(b)) {
         if (a.is(Kind::Decimal) || b.is(Kind::Decimal))
             QV_TRY(decimal::decimal_order_signals(a, b));

@@ -44,11 +44,17 @@ Result<Value> big_binary(ArithOp op, const Value& a, const Value& b) {
         QV_TRY(check_room(value::bigint_cost(std::max(bits_of(x.z), bits_of(y.z)) + 1)));
         mpz_sub(r.z, x.z, y.z);
         break;
-    case ArithOp::Mul:
+    case ArithOp::Mul: {
+        // A product has at least one bit less than its factors together: one sure to pass the
+        // limit is refused before it is computed.
+        const std::uint64_t limit = max_int_bits();
+        if (mpz_sgn(x.z) && mpz_sgn(y.z) && bits_of(x.z) + bits_of(y.z) - 1 > limit)
+            return int_limit_error(limit);
         QV_TRY(check_room(value::bigint_cost(bits_of(x.z) + bits_of(y.z))));
         QV_TRY(value::charge_work_time(value::mul_work_ns(bits_of(x.z), bits_of(y.z))));
         mpz_mul(r.z, x.z, y.z);
         break;
+    }
     case ArithOp::FloorDiv:
         if (mpz_sgn(y.z) == 0)
             return raise_error(Exc::ZeroDivisionError, std::string(FLOORDIV_BY_ZERO));

@@ -20,6 +20,7 @@
 #include "eval/generic_alias.hpp"
 #include "eval/imports.hpp"
 #include "eval/internal.hpp"
+#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/abc_mixins.hpp"
 #include "eval/modules/module.hpp"
@@ -479,7 +480,10 @@ Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
                                        callee_text(Callee{callee_, receiver_, method_}),
                                        value::type_name(v)));
     Value item;
-    while (QV_TRY(walk->next(item))) positional_.push_back(std::move(item));
+    while (QV_TRY(walk->next(item))) {
+        positional_.push_back(std::move(item));
+        if ((positional_.size() & 1023) == 0) QV_TRY(check_gathered_room(positional_.size()));
+    }
     return {};
 }
 

@@ -15,11 +15,14 @@ namespace quorvane::eval::functions {
 // The RecursionError of a wrapper's call past the limit, worded as CPython's.
 EvalError nested_recursion_error(const state::InterpreterState& s);
 
+// Each such call is an operation too: a step through thousands of wrappers that gives one item
+// meets the time limit and cancellation as a loop over them would.
 template <typename F>
 std::invoke_result_t<F> nested_call(F&& fn) {
     state::InterpreterState* s = state::current_or_null();
     if (!s) [[unlikely]]
         return std::forward<F>(fn)();
+    QV_TRY(s->increment_ops());
     Result<std::uint32_t> saved = s->enter_call();
     if (!saved) [[unlikely]]
         return fail(nested_recursion_error(*s));

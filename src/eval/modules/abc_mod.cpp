@@ -140,7 +140,11 @@ def make_abc(abstractmethod):
         abstractmethod(callable)
         return staticmethod(callable)
 
-    def get_cache_token():
+    def get_cache_token(*args, **kwargs):
+        if kwargs:
+            raise TypeError('_abc.get_cache_token() takes no keyword arguments')
+        if args:
+            raise TypeError(f'_abc.get_cache_token() takes no arguments ({len(args)} given)')
         return 0
 
     return {'abstractproperty': abstractproperty, 'abstractclassmethod': abstractclassmethod,

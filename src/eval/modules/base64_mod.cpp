@@ -160,6 +160,20 @@ Result<Value> b64decode(const Args& args) {
     return value::make_bytes(QV_TRY(decode64(text, abc, strict)));
 }
 
+// standard_b64encode(s) and standard_b64decode(s): b64encode and b64decode of one argument,
+// under their own names.
+Result<Value> standard_b64encode(const Args& args) {
+    static constexpr Signature SIG{"standard_b64encode", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
+    return value::make_bytes(encode64(QV_TRY(bytes_arg(s, false)), STANDARD));
+}
+
+Result<Value> standard_b64decode(const Args& args) {
+    static constexpr Signature SIG{"standard_b64decode", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
+    return value::make_bytes(QV_TRY(decode64(QV_TRY(bytes_arg(s, true)), STANDARD)));
+}
+
 Result<Value> urlsafe_b64encode(const Args& args) {
     static constexpr Signature SIG{"urlsafe_b64encode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
@@ -322,8 +336,8 @@ constexpr Function BASE64_FUNCTIONS[] = {
     {{"base64", "decodebytes"}, decodebytes},
     {{"base64", "b64encode"}, b64encode},
     {{"base64", "b64decode"}, b64decode},
-    {{"base64", "standard_b64encode"}, b64encode},
-    {{"base64", "standard_b64decode"}, b64decode},
+    {{"base64", "standard_b64encode"}, standard_b64encode},
+    {{"base64", "standard_b64decode"}, standard_b64decode},
     {{"base64", "urlsafe_b64encode"}, urlsafe_b64encode},
     {{"base64", "urlsafe_b64decode"}, urlsafe_b64decode},
     {{"base64", "b16encode"}, b16encode},

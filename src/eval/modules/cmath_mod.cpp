@@ -460,7 +460,7 @@ Result<std::optional<Value>> cmath_constant(std::string_view name) {
     if (name == "e") return Value::from_float(std::numbers::e);
     if (name == "tau") return Value::from_float(2 * PI);
     if (name == "inf") return Value::from_float(HUGE_VAL);
-    if (name == "nan") return Value::from_float(std::nan(""));
+    if (name == "nan") return Value::shared_nan(std::nan(""));
     if (name == "infj") return QV_TRY(value::make_complex(0.0, HUGE_VAL));
     if (name == "nanj") return QV_TRY(value::make_complex(0.0, std::nan("")));
     return std::nullopt;

@@ -276,6 +276,10 @@ constexpr std::string_view TZINFO_SOURCE = R"py(
 from datetime import datetime, timezone
 
 class tzinfo:
+    # tzinfo() takes any arguments, and leaves them to the __init__ of its subclasses.
+    def __new__(cls, *args, **kwargs):
+        return object.__new__(cls)
+
     def tzname(self, dt):
         raise NotImplementedError("a tzinfo subclass must implement tzname()")
 

@@ -17,6 +17,7 @@ using value::ListBody;
 
 // `a < b` through the operator protocol, as the heap compares its items.
 Result<bool> less(const Value& a, const Value& b) {
+    if (a.is(Kind::Int) && b.is(Kind::Int)) return a.int_value() < b.int_value();
     return truthy(QV_TRY(compare_op(ast::CmpOp::Lt, a, b)));
 }
 

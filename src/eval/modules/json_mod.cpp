@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "eval/api/arguments.hpp"
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
@@ -61,17 +62,19 @@ void write_escape(std::string& out, std::uint32_t unit) {
     for (int shift = 12; shift >= 0; shift -= 4) out += DIGITS[(unit >> shift) & 15];
 }
 
-// Text longer than this is charged as work before it is written, an operation for every
-// LONG_TEXT_BYTES_PER_OPERATION bytes, so a long string meets the time limit as a loop would.
-constexpr std::size_t LONG_TEXT = 4096;
-constexpr std::size_t LONG_TEXT_BYTES_PER_OPERATION = 16;
+// A long string is charged as it is written, an operation for every TEXT_BYTES_PER_OPERATION
+// bytes, in steps of TEXT_CHUNK bytes: it meets the time limit and cancellation as a loop would.
+constexpr std::size_t TEXT_CHUNK = 1 << 16;
+constexpr std::size_t TEXT_BYTES_PER_OPERATION = 16;
 
 Result<void> write_string(std::string& out, std::string_view text, bool ensure_ascii) {
-    if (text.size() > LONG_TEXT)
-        QV_TRY(state::current().charge_ops(text.size() / LONG_TEXT_BYTES_PER_OPERATION));
     out += '"';
-    std::size_t pos = 0;
+    std::size_t pos = 0, charged_to = TEXT_CHUNK;
     while (pos < text.size()) {
+        if (pos >= charged_to) [[unlikely]] {
+            QV_TRY(state::current().charge_ops(TEXT_CHUNK / TEXT_BYTES_PER_OPERATION));
+            charged_to += TEXT_CHUNK;
+        }
         const char32_t c = unicode::decode(text, pos);
         switch (c) {
         case '"': out += "\\\""; continue;
@@ -128,9 +131,13 @@ public:
     }
 
 private:
-    void newline(std::string& out, std::size_t depth) {
+    // A line break is checked against the memory limit before it is written: with a huge
+    // indent, each one is a large piece of the text.
+    Result<void> newline(std::string& out, std::size_t depth) {
+        QV_TRY(ensure_room(value::STR_BASE + out.size() + 1 + depth * o_.indent->size()));
         out += '\n';
         for (std::size_t i = 0; i < depth; ++i) out += *o_.indent;
+        return {};
     }
 
     // What goes between the items of a non-empty container at `depth`: the item separator and,
@@ -139,7 +146,7 @@ private:
     Result<std::string> joint(std::size_t depth) {
         if (!o_.indent) return o_.item_separator;
         std::string line;
-        newline(line, depth);
+        QV_TRY(newline(line, depth));
         if (!o_.item_separator_value) return o_.item_separator + line;
         const Value joined = QV_TRY(
             binary_op(ast::Operator::Add, *o_.item_separator_value, QV_TRY(value::make_str(line))));
@@ -214,14 +221,14 @@ private:
         if (!level.ok()) return too_deep();
         const std::string between = QV_TRY(joint(depth + 1));
         out += '[';
-        if (o_.indent) newline(out, depth + 1);
+        if (o_.indent) QV_TRY(newline(out, depth + 1));
         for (std::size_t i = 0; i < items.size(); ++i) {
-            QV_TRY(value::charge_text_step(out.size()));
+            QV_TRY(value::charge_text_step(heap_, out.size()));
             if (i) out += between;
             if (!inline_item(items[i])) ++pieces_;
             QV_TRY(write(out, items[i], depth + 1));
         }
-        if (o_.indent) newline(out, depth);
+        if (o_.indent) QV_TRY(newline(out, depth));
         out += ']';
         pieces_ += o_.indent ? 2 : 1;
         return {};
@@ -244,14 +251,21 @@ private:
             std::vector<Value> keys;
             for (const auto& [k, v] : entries) keys.push_back(k);
             QV_TRY(types::sort_values(keys, Value(), false));
+            // Each key finds its value in the dict again (keys are distinct there); one a sort
+            // comparison took out of it is looked for among the entries read before.
             std::vector<std::pair<Value, Value>> sorted;
+            sorted.reserve(keys.size());
             for (const Value& k : keys) {
-                for (const auto& entry : entries) {
+                if (const value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(d), k));
+                    e && e->key.same_payload(k)) {
+                    sorted.emplace_back(k, e->value);
+                    continue;
+                }
+                for (const auto& entry : entries)
                     if (entry.first.same_payload(k)) {
                         sorted.push_back(entry);
                         break;
                     }
-                }
             }
             entries = std::move(sorted);
         }
@@ -259,11 +273,11 @@ private:
         // keys are all skipped still has it.
         const std::string between = QV_TRY(joint(depth + 1));
         out += '{';
-        if (o_.indent) newline(out, depth + 1);
+        if (o_.indent) QV_TRY(newline(out, depth + 1));
         pieces_ += o_.indent ? 2 : 1;
         bool first = true;
         for (const auto& [k, v] : entries) {
-            QV_TRY(value::charge_text_step(out.size()));
+            QV_TRY(value::charge_text_step(heap_, out.size()));
             const auto text = QV_TRY(key_text(k));
             if (!text) continue;
             if (!first) {
@@ -278,7 +292,7 @@ private:
             pieces_ += 2;
             QV_TRY(write(out, v, depth + 1));
         }
-        if (o_.indent) newline(out, depth);
+        if (o_.indent) QV_TRY(newline(out, depth));
         out += '}';
         pieces_ += o_.indent ? 2 : 1;
         return {};
@@ -338,6 +352,7 @@ private:
     }
 
     const WriteOptions& o_;
+    const value::Heap* heap_ = value::current_heap();
     std::unordered_set<const value::Object*> active_;
     // The pieces CPython's encoder would have made so far, and the first that is not a str
     // (its place and type name).

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "eval/api/core.hpp"
+#include "eval/iterate.hpp"
 #include "eval/modules/math_support.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "types/support.hpp"
@@ -43,6 +44,9 @@ Result<Value> fold(std::string_view name, const Args& args, bool lcm) {
     mpz_set_ui(acc.z, lcm ? 1 : 0);
     for (const Value& v : args.positional) {
         QV_TRY(integer(v, x.z));
+        // Each step is linear in the size of what it folds: one operation per 64 limbs, so
+        // many arguments folded into a huge lcm are charged as they go.
+        QV_TRY(charge_items(1 + (mpz_size(acc.z) + mpz_size(x.z)) / 64));
         if (lcm) {
             if (mpz_sizeinbase(acc.z, 2) + mpz_sizeinbase(x.z, 2) >
                 types::detail::max_int_bits() + 1) {

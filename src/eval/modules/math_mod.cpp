@@ -341,7 +341,7 @@ Result<std::optional<Value>> math_constant(std::string_view name) {
     if (name == "e") return Value::from_float(std::numbers::e);
     if (name == "tau") return Value::from_float(2 * std::numbers::pi);
     if (name == "inf") return Value::from_float(HUGE_VAL);
-    if (name == "nan") return Value::from_float(std::nan(""));
+    if (name == "nan") return Value::shared_nan(std::nan(""));
     return std::nullopt;
 }
 

@@ -226,6 +226,7 @@ Result<Value> shuffle(const Args& args) {
     static constexpr Signature SHUFFLE{"Random.shuffle", "self, x", Wording::Python};
     const Value& x = *QV_TRY(bind_method<2>(SHUFFLE, Value(), args))[1];
     const std::int64_t n = QV_TRY(length_of(x));
+    QV_TRY(charge_items(static_cast<std::uint64_t>(std::max<std::int64_t>(n, 0))));
     for (std::int64_t i = n - 1; i > 0; --i) {
         const auto j =
             static_cast<std::int64_t>(twister().below(static_cast<std::uint64_t>(i + 1)));
@@ -311,7 +312,12 @@ Result<Value> sample(const Args& args) {
     }
     const std::int64_t k = k_value->is(Kind::BigInt) ? -1 : k_value->int_value();
     if (k < 0 || k > n) return value::raise_error(Exc::ValueError, std::string(SAMPLE_SIZE));
+    // The list and the picks' bookkeeping are refused before a pick is drawn; each pick is an
+    // operation.
+    QV_TRY(ensure_room(value::LIST_BASE + 2 * value::LIST_SLOT * static_cast<std::uint64_t>(k)));
+    QV_TRY(charge_items(static_cast<std::uint64_t>(k)));
     std::vector<Value> result;
+    result.reserve(static_cast<std::size_t>(k));
     for (std::int64_t j : sample_positions(n, k)) {
         // With counts the place maps to the item whose cumulative count first passes it.
         if (given(counts))

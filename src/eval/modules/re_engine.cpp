@@ -193,10 +193,17 @@ Result<std::shared_ptr<value::CompiledPattern>> compile(Translated t, std::strin
     } else if (!c->code) {
         return fail(engine_error(pattern, t, code, offset));
     }
-    if (c->wide)
+    // The program's size, its machine code's included, is what the pattern is charged.
+    std::size_t jit = 0;
+    if (c->wide) {
         pcre2_pattern_info_32(c->wide, PCRE2_INFO_SIZE, &c->size);
-    else
+        pcre2_pattern_info_32(c->wide, PCRE2_INFO_JITSIZE, &jit);
+    } else {
         pcre2_pattern_info(c->code, PCRE2_INFO_SIZE, &c->size);
+        pcre2_pattern_info(c->code, PCRE2_INFO_JITSIZE, &jit);
+    }
+    c->size += jit;
+    QV_TRY(check_room(c->size));
     c->source = std::move(t.source);
     c->options = options;
     c->groups = t.groups;

@@ -1,5 +1,5 @@
-// textwrap: dedent and indent, line by line as CPython's textwrap does them. The wrapping
-// functions (wrap, fill, shorten) are not offered yet.
+// textwrap: dedent and indent, line by line as CPython's textwrap does them.
+#include "eval/api/core.hpp"
 #include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/call.hpp"
@@ -34,17 +34,33 @@ Result<std::string_view> indent_text(const Value& given) {
                                                         value::type_name(given)));
 }
 
-// The lines of a text, each with its "\n" when it has one.
-std::vector<std::string_view> lines_of(std::string_view text) {
-    std::vector<std::string_view> lines;
+// Calls `fn` with each line of a text, its "\n" included when it has one; stops at the first
+// failure. The lines are views: a text of many short lines costs nothing more.
+template <typename Fn>
+Result<void> for_each_line(std::string_view text, Fn&& fn) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         end = end == std::string_view::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(start, end - start));
+        QV_TRY(fn(text.substr(start, end - start)));
         start = end;
     }
-    return lines;
+    return {};
+}
+
+// A line of only spaces and tabs (before its "\n"), which dedent empties.
+bool blank_line(std::string_view line) {
+    const std::string_view body = line.ends_with('\n') ? line.substr(0, line.size() - 1) : line;
+    return !body.empty() && body.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Appends to a result after checking there is room for it, so a text built line by line is
+// refused when it would pass the memory limit, not after.
+Result<void> append_checked(std::string& out, std::string_view a, std::string_view b = {}) {
+    QV_TRY(ensure_room(value::STR_BASE + out.size() + a.size() + b.size()));
+    out += a;
+    out += b;
+    return {};
 }
 
 // dedent(text): lines of only spaces and tabs become empty, then the margin common to the
@@ -52,18 +68,11 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 Result<Value> dedent(const Args& args) {
     static constexpr Signature DEDENT{"dedent", "text", Wording::Python};
     const std::string_view text = QV_TRY(dedent_text(*QV_TRY(one(DEDENT, args))));
-    std::vector<std::string> lines;
-    for (std::string_view line : lines_of(text)) {
-        const bool newline = line.ends_with('\n');
-        const std::string_view body = newline ? line.substr(0, line.size() - 1) : line;
-        const bool blank = !body.empty() && body.find_first_not_of(" \t") == std::string_view::npos;
-        lines.emplace_back(blank ? (newline ? "\n" : "") : std::string(line));
-    }
-    std::optional<std::string> margin;
-    for (const std::string& line : lines) {
+    std::optional<std::string_view> margin;
+    QV_TRY(for_each_line(text, [&](std::string_view line) -> Result<void> {
         const std::size_t n = line.find_first_not_of(" \t");
-        if (n == std::string::npos || line[n] == '\n') continue;
-        const std::string indent = line.substr(0, n);
+        if (blank_line(line) || n == std::string_view::npos || line[n] == '\n') return {};
+        const std::string_view indent = line.substr(0, n);
         if (!margin || margin->starts_with(indent)) {
             margin = indent;
         } else if (!indent.starts_with(*margin)) {
@@ -71,10 +80,16 @@ Result<Value> dedent(const Args& args) {
             while (i < margin->size() && i < indent.size() && (*margin)[i] == indent[i]) ++i;
             margin = margin->substr(0, i);
         }
-    }
-    std::string out;
-    for (const std::string& line : lines)
-        out += margin && line.starts_with(*margin) ? line.substr(margin->size()) : line;
+        return {};
+    }));
+    std::string out; // no longer than the text
+    QV_TRY(for_each_line(text, [&](std::string_view line) -> Result<void> {
+        if (blank_line(line))
+            out += line.ends_with('\n') ? "\n" : "";
+        else
+            out += margin && line.starts_with(*margin) ? line.substr(margin->size()) : line;
+        return {};
+    }));
     return value::make_str(out);
 }
 
@@ -89,7 +104,7 @@ Result<Value> indent(const Args& args) {
         prefix_arg.is(Kind::String) ? value::name_text(prefix_arg) : std::string_view();
     const bool has_predicate = out[2] && !out[2]->is_none();
     std::string result;
-    for (std::string_view line : lines_of(text)) {
+    QV_TRY(for_each_line(text, [&](std::string_view line) -> Result<void> {
         bool add;
         if (has_predicate) {
             const Value v = QV_TRY(value::make_str(line));
@@ -103,9 +118,8 @@ Result<Value> indent(const Args& args) {
             return value::raise_error(Exc::TypeError,
                                       fill("unsupported operand type(s) for +: '{}' and 'str'",
                                            value::type_name(*out[1])));
-        if (add) result += prefix;
-        result += line;
-    }
+        return append_checked(result, add ? prefix : std::string_view(), line);
+    }));
     return value::make_str(result);
 }
 

@@ -73,26 +73,52 @@ class UserDict:
         for key in iterable:
             d[key] = value
         return d
+    # The methods UserDict inherits from Mapping and MutableMapping, as they write them.
     def keys(self):
-        return self.data.keys()
+        from collections.abc import KeysView
+        return KeysView(self)
     def values(self):
-        return self.data.values()
+        from collections.abc import ValuesView
+        return ValuesView(self)
     def items(self):
-        return self.data.items()
+        from collections.abc import ItemsView
+        return ItemsView(self)
     def get(self, key, default=None):
-        if key in self:
+        try:
             return self[key]
-        return default
+        except KeyError:
+            return default
     def pop(self, key, *default):
-        return self.data.pop(key, *default)
+        if len(default) > 1:
+            raise TypeError(f'MutableMapping.pop() takes from 2 to 3 positional arguments but {len(default) + 2} were given')
+        try:
+            value = self[key]
+        except KeyError:
+            if not default:
+                raise
+            return default[0]
+        del self[key]
+        return value
     def popitem(self):
-        return self.data.popitem()
+        try:
+            key = next(iter(self))
+        except StopIteration:
+            raise KeyError from None
+        value = self[key]
+        del self[key]
+        return key, value
     def setdefault(self, key, default=None):
-        if key not in self:
+        try:
+            return self[key]
+        except KeyError:
             self[key] = default
-        return self[key]
+        return default
     def clear(self):
-        self.data.clear()
+        try:
+            while True:
+                self.popitem()
+        except KeyError:
+            pass
     def update(self, other=(), /, **kwargs):
         if isinstance(other, UserDict):
             other = other.data
@@ -106,6 +132,11 @@ class UserDict:
             self[key] = value
     def copy(self):
         return type(self)(self.data.copy())
+for _name, _owner in (('keys', 'Mapping'), ('values', 'Mapping'), ('items', 'Mapping'),
+                      ('get', 'Mapping'), ('pop', 'MutableMapping'),
+                      ('popitem', 'MutableMapping'), ('setdefault', 'MutableMapping'),
+                      ('clear', 'MutableMapping'), ('update', 'MutableMapping')):
+    getattr(UserDict, _name).__qualname__ = _owner + '.' + _name
 )"},
     {"collections.UserList", "UserList", R"(
 class UserList:

@@ -301,6 +301,8 @@ Result<Value> ar_frombytes(const Value& self, const Args& args) {
     const std::size_t size = array_item_size(code);
     if (bytes.size() % size != 0)
         return raise_error(Exc::ValueError, "bytes length not a multiple of item size");
+    // The items are refused before they are decoded when the array could not hold them.
+    QV_TRY(value::check_room(value::LIST_SLOT * (bytes.size() / size)));
     std::vector<Value> items;
     items.reserve(bytes.size() / size);
     for (std::size_t at = 0; at < bytes.size(); at += size)

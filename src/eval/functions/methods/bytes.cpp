@@ -9,6 +9,7 @@
 #include "eval/functions/methods/bytes_hex.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/split_parts.hpp"
 #include "eval/functions/methods/str_text.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/list_body.hpp"
@@ -162,7 +163,7 @@ Result<Value> b_endswith(const Value& s, const Args& a) {
     return tail_match(s, a, qualified(s, "endswith"), true);
 }
 
-Result<Value> parts_list(const Value& self, const std::vector<std::string_view>& parts) {
+Result<Value> parts_list(const Value& self, std::span<const std::string_view> parts) {
     QV_TRY(value::check_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
     std::vector<Value> items;
     for (std::string_view p : parts) items.push_back(QV_TRY(same_kind(self, p)));
@@ -176,7 +177,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     std::int64_t maxsplit = bound[1] ? QV_TRY(index_arg(*bound[1])) : -1;
     if (maxsplit < 0) maxsplit = INT64_MAX;
     std::string_view text = data_of(self);
-    std::vector<std::string_view> parts;
+    SplitParts parts;
     auto limit = [&] { return static_cast<std::int64_t>(parts.size()) >= maxsplit; };
     if (!bound[0] || bound[0]->is_none()) {
         if (!reverse) {
@@ -207,9 +208,9 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
                 parts.push_back(text.substr(j, i - j));
                 i = j;
             }
-            std::reverse(parts.begin(), parts.end());
+            std::ranges::reverse(parts.view());
         }
-        return parts_list(self, parts);
+        return parts_list(self, QV_TRY(parts.checked()));
     }
     std::string_view sep = QV_TRY(bytes_arg(*bound[0]));
     if (sep.empty()) return raise_error(Exc::ValueError, "empty separator");
@@ -231,9 +232,9 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
             end = at;
         }
         parts.push_back(text.substr(0, end));
-        std::reverse(parts.begin(), parts.end());
+        std::ranges::reverse(parts.view());
     }
-    return parts_list(self, parts);
+    return parts_list(self, QV_TRY(parts.checked()));
 }
 
 Result<Value> b_split(const Value& s, const Args& a) {
@@ -248,7 +249,7 @@ Result<Value> b_splitlines(const Value& self, const Args& args) {
     const Bound<1> bound = QV_TRY(bind<1>(SPLITLINES, args));
     bool keep = bound[0] && QV_TRY(index_arg(*bound[0], true)) != 0;
     std::string_view text = data_of(self);
-    std::vector<std::string_view> parts;
+    SplitParts parts;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t j = i;
         while (j < text.size() && text[j] != '\n' && text[j] != '\r') ++j;
@@ -260,7 +261,7 @@ Result<Value> b_splitlines(const Value& self, const Args& args) {
         parts.push_back(text.substr(i, eol - i));
         i = j;
     }
-    return parts_list(self, parts);
+    return parts_list(self, QV_TRY(parts.checked()));
 }
 
 Result<Value> b_join(const Value& self, const Args& args) {

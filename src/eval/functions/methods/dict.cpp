@@ -3,6 +3,7 @@
 #include "eval/api/core.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "objects/bytes_object.hpp"
@@ -231,7 +232,11 @@ Result<Value> dict_fromkeys(const Value& self, const Args& args) {
         for (auto& [key, h] : hashed) QV_TRY(value::dict_set_hashed(d, std::move(key), h, v));
         return out;
     }
-    for (const Value& k : QV_TRY(collect(keys))) QV_TRY(value::dict_set(d, k, v));
+    // Other keys are stored as they come, as CPython iterates them: nothing is gathered first.
+    QV_TRY(each_item(keys, [&](const Value& k) -> Result<bool> {
+        QV_TRY(value::dict_set(d, k, v));
+        return true;
+    }));
     return out;
 }
 

@@ -170,32 +170,28 @@ Result<Value> int_to_bytes(const Value& self, const Args& args) {
     std::string order = QV_TRY(byteorder_of(bound[1]));
     bool is_signed = bound[2] && value::is_truthy(*bound[2]);
     if (length < 0) return raise_error(Exc::ValueError, "length argument must be non-negative");
+    // The result is refused before any arithmetic on its length, as CPython allocates it first.
+    QV_TRY(value::check_room(static_cast<std::uint64_t>(length) + value::STR_BASE));
     Mpz z;
     to_mpz(self, z.z);
     if (!is_signed && mpz_sgn(z.z) < 0)
         return raise_error(Exc::OverflowError, "can't convert negative int to unsigned");
-    // Two's complement in `length` bytes: z mod 2^(8 length), after a range check.
-    std::uint64_t bits = mpz_sgn(z.z) == 0 ? 0 : mpz_sizeinbase(z.z, 2);
-    bool fits;
-    if (!is_signed) {
-        fits = bits <= static_cast<std::uint64_t>(length) * 8;
-    } else {
-        Mpz lim;
-        mpz_ui_pow_ui(lim.z, 2, static_cast<unsigned long>(length * 8 > 0 ? length * 8 - 1 : 0));
-        Mpz neg;
-        mpz_neg(neg.z, lim.z);
-        fits = length > 0 ? mpz_cmp(z.z, lim.z) < 0 && mpz_cmp(z.z, neg.z) >= 0 : mpz_sgn(z.z) == 0;
+    // A negative z is written as the complement of -z - 1, its two's complement form; either
+    // way the magnitude written must leave the sign bit clear when signed.
+    const bool negative = mpz_sgn(z.z) < 0;
+    if (negative) {
+        mpz_neg(z.z, z.z);
+        mpz_sub_ui(z.z, z.z, 1);
     }
-    if (!fits) return raise_error(Exc::OverflowError, "int too big to convert");
-    QV_TRY(value::check_room(static_cast<std::uint64_t>(length) + value::STR_BASE));
+    const std::uint64_t bits = mpz_sgn(z.z) == 0 ? 0 : mpz_sizeinbase(z.z, 2);
+    const std::uint64_t room = static_cast<std::uint64_t>(length) * 8;
+    if (is_signed ? (room == 0 ? bits > 0 : bits > room - 1) : bits > room)
+        return raise_error(Exc::OverflowError, "int too big to convert");
     std::string out(static_cast<std::size_t>(length), '\0');
-    if (mpz_sgn(z.z) < 0) {
-        Mpz m;
-        mpz_ui_pow_ui(m.z, 2, static_cast<unsigned long>(length * 8));
-        mpz_add(z.z, z.z, m.z);
-    }
     std::size_t count = 0;
     mpz_export(out.data(), &count, -1, 1, 0, 0, z.z); // little-endian bytes
+    if (negative)
+        for (char& c : out) c = static_cast<char>(~c);
     if (order == "big") std::reverse(out.begin(), out.end());
     return value::make_bytes(out);
 }

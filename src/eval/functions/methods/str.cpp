@@ -10,6 +10,7 @@
 #include "eval/format.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/split_parts.hpp"
 #include "eval/functions/methods/str_text.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
@@ -183,30 +184,6 @@ CodePoints code_points(std::string_view text) {
     return out;
 }
 
-// The parts of a split. Most splits have few: those are kept in place, so the split allocates
-// nothing for them.
-class SplitParts {
-public:
-    void push_back(std::string_view part) {
-        if (more_.empty() && count_ < FEW) {
-            few_[count_++] = part;
-            return;
-        }
-        if (more_.empty()) more_.assign(few_, few_ + count_);
-        more_.push_back(part);
-    }
-    std::size_t size() const { return more_.empty() ? count_ : more_.size(); }
-    std::span<std::string_view> view() {
-        return more_.empty() ? std::span<std::string_view>(few_, count_) : more_;
-    }
-
-private:
-    static constexpr std::size_t FEW = 8;
-    std::string_view few_[FEW];
-    std::size_t count_ = 0;
-    std::vector<std::string_view> more_;
-};
-
 // The list of the parts of the text of `self`: the parts of ASCII text are as long as their size.
 Result<Value> make_str_list(const Value& self, std::span<const std::string_view> parts) {
     QV_TRY(value::check_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
@@ -288,13 +265,13 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
                     return static_cast<char32_t>(static_cast<unsigned char>(text[i]));
                 },
                 [](std::size_t i) { return i; }, maxsplit, reverse);
-            return make_str_list(self, parts.view());
+            return make_str_list(self, QV_TRY(parts.checked()));
         }
         const CodePoints cp = code_points(text);
         SplitParts parts = split_whitespace(
             text, cp.cps.size(), [&](std::size_t i) { return cp.cps[i]; },
             [&](std::size_t i) { return cp.offsets[i]; }, maxsplit, reverse);
-        return make_str_list(self, parts.view());
+        return make_str_list(self, QV_TRY(parts.checked()));
     }
     const Value& separator = without_body(*bound[0]);
     if (!separator.is(Kind::String))
@@ -323,7 +300,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
         parts.push_back(text.substr(0, end));
         std::ranges::reverse(parts.view());
     }
-    return make_str_list(self, parts.view());
+    return make_str_list(self, QV_TRY(parts.checked()));
 }
 
 Result<Value> str_split(const Value& self, const Args& args) {
@@ -368,7 +345,7 @@ Result<Value> str_splitlines(const Value& self, const Args& args) {
         parts.push_back(text.substr(cp.offsets[i], cp.offsets[eol] - cp.offsets[i]));
         i = j;
     }
-    return make_str_list(self, parts.view());
+    return make_str_list(self, QV_TRY(parts.checked()));
 }
 
 Result<Value> str_join(const Value& self, const Args& args) {
@@ -422,10 +399,25 @@ Result<Value> strip_impl(const Value& self, const Args& args, std::string_view q
     if (chars) chars = &without_body(*chars);
     std::vector<char32_t> set;
     bool whitespace = !chars || chars->is_none();
+    if (!whitespace && !chars->is(Kind::String))
+        return raise_error(Exc::TypeError, fill("{} arg must be None or str", qualname.substr(4)));
+    std::string_view text = str_view(self);
+    if (value::str_object(self)->ascii && (whitespace || value::str_object(*chars)->ascii)) {
+        // ASCII text and characters: bytes are code points.
+        const std::string_view strip_set = whitespace ? std::string_view() : str_view(*chars);
+        auto strip_byte = [&](char c) {
+            return whitespace ? unicode::is_space(static_cast<unsigned char>(c))
+                              : strip_set.find(c) != std::string_view::npos;
+        };
+        std::size_t i = 0, j = text.size();
+        if (which & 1)
+            while (i < j && strip_byte(text[i])) ++i;
+        if (which & 2)
+            while (j > i && strip_byte(text[j - 1])) --j;
+        if (i == 0 && j == text.size()) return self;
+        return value::make_str_sized(text.substr(i, j - i), j - i);
+    }
     if (!whitespace) {
-        if (!chars->is(Kind::String))
-            return raise_error(Exc::TypeError,
-                               fill("{} arg must be None or str", qualname.substr(4)));
         CodePoints c = code_points(str_view(*chars));
         set = std::move(c.cps);
     }
@@ -433,7 +425,6 @@ Result<Value> strip_impl(const Value& self, const Args& args, std::string_view q
         return whitespace ? unicode::is_space(c)
                           : std::find(set.begin(), set.end(), c) != set.end();
     };
-    std::string_view text = str_view(self);
     CodePoints cp = code_points(text);
     std::size_t i = 0, j = cp.cps.size();
     if (which & 1)

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -134,6 +135,18 @@ enum class Convert { Upper, Lower, Fold, Swap, Title, Capitalize };
 Result<Value> convert(const Value& self, const Args& args, std::string_view qualname, Convert how) {
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
+    if ((how == Convert::Upper || how == Convert::Lower || how == Convert::Fold) &&
+        std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        // ASCII text maps byte by byte.
+        std::string out(text);
+        const char from = how == Convert::Upper ? 'a' : 'A';
+        for (char& c : out) {
+            if (c >= from && c <= from + 25) c = static_cast<char>(c ^ 32);
+        }
+        if (out == text) return self;
+        return new_str(out);
+    }
     std::vector<char32_t> cps = code_points_of(text);
     std::string out;
     out.reserve(text.size());

@@ -1,0 +1,310 @@
+"""Hostile large-result requests for the fuzzer: calls of every builtin and module function that
+builds a result, with counts and sizes far past the limits. Each program runs in a process of
+its own with a time bound and reports its own peak resident memory (the kernel's high-water
+mark) against its idle figure. A crash, a hang, a run past its time limit, an unusable interpreter afterwards
+or resident memory far above the memory limit is a finding.
+
+Used by scripts/fuzz.py as `--source results`; also runnable alone:
+    hostile_results.py [--build DIR] [--minutes M] [--seed S] [--count N] [--out DIR]
+"""
+
+import json
+import os
+import pathlib
+import random
+import subprocess
+import sys
+import time
+
+LIMITS = {"max_execution_time": 2, "max_memory_bytes": 32 * 1024 * 1024}
+# A run may take this much past its time limit (start-up, the refusal's unwinding).
+TIME_MARGIN = 1.5
+# Resident memory allowed above the idle worker's, as a multiple of the memory limit.
+RESIDENT_FACTOR = 3
+KILL_AFTER = 20
+
+# {n}: a count or size, drawn from SIZES; {m}: a second one.
+SIZES = ["10**3", "10**5", "10**6", "10**7", "10**8", "10**9", "10**12", "2**31", "2**62"]
+TEMPLATES = [
+    # str
+    "x = 'ab'.center({n})", "x = 'ab'.ljust({n}, '*')", "x = 'ab'.rjust({n})",
+    "x = '-1'.zfill({n})", "x = 'a\\tb'.expandtabs({n})", "x = ('\\t' * 10**4).expandtabs({n})",
+    "x = ','.join(['a' * 1000] * ({n} // 1000))", "x = ''.join('ab' for _ in range({n}))",
+    "x = 'ab' * {n}", "x = ('a' * 10**5).replace('a', 'b' * ({n} // 10**5))",
+    "x = ('a' * 10**6).replace('', '-')", "x = 'abc'.translate({{97: 'x' * {n}}})",
+    "x = ('a' * 10**6).translate({{97: 'xyz' * 100}})", "x = '{{:{n}}}'.format(1)",
+    "x = '{{:>{n}}}'.format('a')", "x = '%{n}d' % 1", "x = '%.{n}f' % 1.5", "x = '%*s' % ({n}, 'a')",
+    "x = format(1.5, '{n}.3f')", "x = f'{{1:{n}}}'", "x = ('\\n' * 10**6).splitlines()",
+    "x = ('a ' * 10**6).split()", "x = (',' * 10**6).split(',')", "x = ('ab' * 10**6).partition('b')",
+    "x = str([0] * ({n} // 100))", "x = repr('a' * 10**6) * 30", "x = 'é'.upper() * {n}",
+    "x = ('ß' * 10**6).upper()", "x = ('a' * 10**6).title().swapcase().casefold()",
+    "x = 'a'.encode() * {n}", "x = ('é' * 10**7).encode()", "x = ('é' * 10**6).encode('utf-32')",
+    # bytes and bytearray
+    "x = b'ab'.center({n})", "x = b'ab'.ljust({n})", "x = b'1'.zfill({n})",
+    "x = b'a\\tb'.expandtabs({n})", "x = b','.join([b'a' * 1000] * ({n} // 1000))",
+    "x = b'ab' * {n}", "x = bytearray(b'ab') * {n}", "x = (b'a' * 10**5).replace(b'a', b'b' * ({n} // 10**5))",
+    "x = (b'a' * 10**6).replace(b'', b'-')", "x = b'%{n}d' % 1", "x = (b'\\n' * 10**6).splitlines()",
+    "x = (b'a ' * 10**6).split()", "x = (b'a' * 10**6).hex(':')", "x = (b'a' * 10**7).hex()",
+    "x = bytes.fromhex('00' * ({n} // 2))", "x = bytearray.fromhex('ab ' * 10**7)",
+    "x = bytes({n})", "x = bytearray({n})", "x = bytes(range(256)) * ({n} // 256)",
+    "b = bytearray()\nb.extend(bytes(10**6) for _ in range({n} // 10**6))",
+    "x = bytearray(10**6)\nx *= {n} // 10**6", "x = (0).to_bytes({n}, 'big')",
+    "x = (b'a' * 10**6).translate(bytes(256))", "x = memoryview(b'a' * 10**6).tolist()",
+    # list and tuple
+    "x = [0] * {n}", "x = [0, 1] * ({n} // 2)", "x = (0,) * {n}", "x = [[]] * {n}",
+    "x = []\nx.extend(range({n}))", "x = [0]\nx *= {n}", "x = list(range({n}))",
+    "x = tuple(range({n}))", "x = sorted(range({n}))", "x = sorted(range({n}), reverse=True)",
+    "x = list(range({n}))[::2]", "x = list(reversed(range({n})))", "x = list(enumerate(range({n})))",
+    "x = list(zip(range({n}), range({n})))", "x = list(map(abs, range({n})))",
+    "x = [*range({n})]", "x = list('a' * 10**6)", "x = sum([[0] * 1000] * ({n} // 1000), [])",
+    "x = [0] * 10**6\nx[::2] = range(5 * 10**5)\ny = x * ({n} // 10**6)",
+    "x = list(range(10**6))\nx.insert(0, 1)\ny = x[::-1] * 10",
+    "x = min(range({n}))", "x = max(range({n}))", "x = sum(range({n}))", "x = any(0 for _ in range({n}))",
+    # dict and set
+    "x = dict.fromkeys(range({n}))", "x = set(range({n}))", "x = frozenset(range({n}))",
+    "x = dict(zip(range({n}), range({n})))", "x = {{i: i for i in range({n})}}",
+    "x = dict.fromkeys('a' * {n})", "x = set('ab' * {n})", "x = dict(enumerate(range({n})))",
+    "x = set(range(10**6)) | set(range(10**6, 2 * 10**6))",
+    # random
+    "import random\nx = random.sample(range({n}), {m})", "import random\nx = random.sample(range({n}), 10**7)",
+    "import random\nx = random.choices([1, 2], k={n})", "import random\nx = random.choices(range(10), cum_weights=range(1, 11), k={n})",
+    "import random\nx = list(range(10**6))\nrandom.shuffle(x)", "import random\nx = random.randbytes({n})",
+    "import random\nx = random.getrandbits({n})", "import random\nx = random.Random(1).sample(range({n}), {m})",
+    "import random\nx = random.sample(['a', 'b'], counts=[{n}, {m}], k=10)",
+    "import random\nx = random.sample(['a', 'b'], counts=[{n}, 1], k={m})",
+    # textwrap
+    "import textwrap\nx = textwrap.indent('a\\n' * 1000, 'x' * ({n} // 1000))",
+    "import textwrap\nx = textwrap.indent('a\\n' * ({n} // 2), '  ')",
+    "import textwrap\nx = textwrap.fill('ab ' * ({n} // 3), width=5)",
+    "import textwrap\nx = textwrap.wrap('ab ' * ({n} // 3), width=5)",
+    "import textwrap\nx = textwrap.fill('a', width=10, initial_indent='x' * {n})",
+    "import textwrap\nx = textwrap.wrap('a ' * 10**5, width=10, subsequent_indent='x' * ({n} // 10**5))",
+    "import textwrap\nx = textwrap.dedent('  a\\n' * ({n} // 4))",
+    "import textwrap\nx = textwrap.shorten('ab ' * ({n} // 3), width={m})",
+    "import textwrap\nx = textwrap.shorten('ab ' * 10**5, width=10**9, placeholder='x' * {n})",
+    "import textwrap\nx = textwrap.fill('a\\tb ' * 10**5, width=10, tabsize={n})",
+    # itertools
+    "import itertools\nx = list(itertools.repeat(0, {n}))", "import itertools\nx = list(itertools.repeat('ab', {n}))",
+    "import itertools\nx = list(itertools.product(range(10), repeat={m}))",
+    "import itertools\nx = list(itertools.product(range({n}), range({m})))",
+    "import itertools\nx = list(itertools.permutations(range(20)))",
+    "import itertools\nx = list(itertools.permutations(range({n}), 2))",
+    "import itertools\nx = list(itertools.combinations(range(10**4), 3))",
+    "import itertools\nx = list(itertools.combinations_with_replacement(range(10**3), 3))",
+    "import itertools\nx = list(itertools.islice(itertools.count(), {n}))",
+    "import itertools\nx = list(itertools.islice(itertools.cycle('ab'), {n}))",
+    "import itertools\nx = list(itertools.chain.from_iterable(itertools.repeat('ab', {n})))",
+    "import itertools\nx = list(itertools.accumulate(range({n})))",
+    "import itertools\nx = list(itertools.zip_longest(range(3), range({n})))",
+    "import itertools\nx = list(itertools.tee(range({n}), 1000)[0])",
+    "import itertools\nx = [list(g) for k, g in itertools.groupby(range({n}))]",
+    "import itertools\nx = list(itertools.pairwise(range({n})))",
+    "import itertools\nx = list(itertools.starmap(pow, itertools.repeat((2, 3), {n})))",
+    # string
+    "import string\nx = string.capwords('ab ' * ({n} // 3))",
+    "import string\nx = string.capwords('ab', 'x' * {n})",
+    "import string\nx = string.Template('$a' * 10**5).substitute(a='x' * ({n} // 10**5))",
+    "import string\nx = string.Template('$a' * 10**6).safe_substitute(a='xy')",
+    "import string\nx = string.Formatter().format('{{:{n}}}', 1)",
+    # base64
+    "import base64\nx = base64.b64encode(b'a' * ({n} // 2))", "import base64\nx = base64.b32encode(b'a' * ({n} // 2))",
+    "import base64\nx = base64.b16encode(b'a' * ({n} // 2))", "import base64\nx = base64.b85encode(b'a' * ({n} // 2))",
+    "import base64\nx = base64.a85encode(b'a' * ({n} // 2), wrapcol=1)", "import base64\nx = base64.urlsafe_b64encode(b'a' * ({n} // 2))",
+    "import base64\nx = base64.encodebytes(b'a' * ({n} // 2))", "import base64\nx = base64.b32hexencode(b'a' * ({n} // 2))",
+    "import base64\nx = base64.b64decode(b'YWFh' * ({n} // 4))", "import base64\nx = base64.b32decode(b'MFQWC===' * ({n} // 8))",
+    "import base64\nx = base64.b16decode(b'AA' * ({n} // 2))", "import base64\nx = base64.a85decode(b'z' * 10**7)",
+    "import base64\nx = base64.b85decode(b'00000' * ({n} // 5))", "import base64\nx = base64.decodebytes(b'YWFh\\n' * ({n} // 5))",
+    "import base64\nx = base64.a85encode(b'\\0' * 10**7, foldspaces=True, wrapcol=2, adobe=True)",
+    # struct
+    "import struct\nx = struct.pack('{n}s', b'')", "import struct\nx = struct.calcsize('{n}s')",
+    "import struct\nx = struct.calcsize('{n}i{m}q')", "import struct\nx = struct.pack('{n}x')",
+    "import struct\nx = struct.pack('1000000i', *range(10**6))",
+    "import struct\nx = list(struct.iter_unpack('b', bytes(10**7)))",
+    "import struct\nx = struct.unpack('{n}b', bytes(100))", "import struct\nx = struct.Struct('{n}p')",
+    "import struct\nx = struct.pack('i' * 10**6, *range(10**6))",
+    # array
+    "import array\nx = array.array('i', [0]) * {n}", "import array\nx = array.array('d', [0.0, 1.0]) * ({n} // 2)",
+    "import array\nx = array.array('b')\nx.frombytes(bytes(10**6) * ({n} // 10**6))",
+    "import array\nx = array.array('q', range(10**6)).tobytes() * ({n} // 10**7)",
+    "import array\nx = array.array('q', bytes(8 * 10**6)).tolist()", "import array\nx = array.array('b', bytes({n}))",
+    "import array\nx = array.array('u', 'a' * 10**6) * ({n} // 10**6)", "import array\nx = array.array('i', range({n}))",
+    "import array\nx = array.array('b', [0])\nx *= {n}", "import array\nx = array.array('b', [0])\nx.extend(range({n}))",
+    # re
+    "import re\nx = re.sub('', 'x' * ({n} // 10**6), 'a' * 10**6)", "import re\nx = re.sub('a', lambda m: 'xy' * 10**4, 'a' * 10**5)",
+    "import re\nx = re.findall('', 'a' * {n})", "import re\nx = re.split('', 'a' * 10**7)",
+    "import re\nx = re.escape('.' * 10**7)", "import re\nx = re.compile('a' * 10**6)",
+    "import re\nx = re.sub('(a)', r'\\1' * 10**5, 'a' * 10**4)", "import re\nx = [m.group() for m in re.finditer('', 'a' * 10**7)]",
+    "import re\nx = re.subn('a', 'bb', 'a' * 10**7)", "import re\nx = re.compile('(a)' * 10**5)",
+    "import re\nfor i in range(10**5):\n    re.compile('a' * 100 + str(i))",
+    "import re\nx = re.fullmatch('(a*)*b', 'a' * 10**5)",
+    # json
+    "import json\nx = json.dumps([[]] * 1000, indent={n})", "import json\nx = json.dumps([[[]]] * 10**6, indent=8)",
+    "import json\nx = json.dumps(list(range(10**6)), indent=' ' * 100)", "import json\nx = json.dumps({{'a': 1}}, separators=(',', 'x' * {n}))",
+    "import json\nx = json.dumps(['a' * 10**6] * 100)", "import json\nx = json.dumps('\\x00' * 10**7)",
+    "import json\nx = json.loads('[' + '1,' * 10**7 + '1]')", "import json\nx = json.loads('\"' + '\\\\u0041' * 10**7 + '\"')",
+    # statistics
+    "import statistics\nx = statistics.mean(range({n}))", "import statistics\nx = statistics.median(range({n}))",
+    "import statistics\nx = statistics.multimode('ab' * {n})", "import statistics\nx = statistics.quantiles(range({n}), n=10**6)",
+    "import statistics\nx = statistics.pstdev(range({n}))", "import statistics\nx = statistics.mode(range({n}))",
+    "import statistics\nx = statistics.fmean(range({n}))", "import statistics\nx = statistics.quantiles([1, 2], n={n})",
+    "import statistics\nx = statistics.NormalDist(0, 1).samples({n})",
+    # collections
+    "import collections\nx = list(collections.Counter(a={n}).elements())", "import collections\nx = collections.deque([0]) * {n}",
+    "import collections\nx = collections.deque(range({n}))", "import collections\nx = collections.deque([0])\nx *= {n}",
+    "import collections\nx = collections.Counter(range(10**6)) + collections.Counter(range(10**6, 2 * 10**6))",
+    "import collections\nx = collections.Counter('ab' * {n})", "import collections\nx = collections.Counter(a=1).most_common({n})",
+    "import collections\nx = collections.deque(maxlen={n})\nx.extend(range({n}))",
+    "import collections\nx = collections.OrderedDict.fromkeys(range({n}))",
+    "import collections\nx = collections.defaultdict(list)\nfor i in range({n}):\n    x[i]",
+    "import collections\nx = collections.UserList([0]) * {n}", "import collections\nx = collections.UserString('ab') * {n}",
+    # hashlib
+    "import hashlib\nx = hashlib.shake_128(b'').hexdigest({n})", "import hashlib\nx = hashlib.shake_256(b'').digest({n})",
+    "import hashlib\nx = hashlib.sha256(b'a' * 10**7).hexdigest()",
+    # math
+    "import math\nx = math.comb({n}, {m})", "import math\nx = math.perm({n}, {m})", "import math\nx = math.factorial({n})",
+    "import math\nx = math.comb(10**{m}, 10**5)", "import math\nx = math.lcm(*range(1, {n}))", "import math\nx = math.prod(range(1, {n}))",
+    "import math\nx = math.isqrt(10**{n})", "import math\nx = math.gcd(*range({n}))",
+    # datetime
+    "import datetime\nx = datetime.date(2020, 1, 1).strftime('%Y' * ({n} // 4))",
+    "import datetime\nx = datetime.datetime(2020, 1, 1).strftime('x' * {n})",
+    "import datetime\nx = datetime.datetime(2020, 1, 1).isoformat('x' * 10)",
+    "import datetime\nx = format(datetime.date(2020, 1, 1), '%A' * ({n} // 2))",
+    "import datetime\nx = datetime.time(1).strftime('%f' * ({n} // 2))",
+    # decimal
+    "from decimal import Decimal\nx = Decimal('1e999999').to_eng_string()", "from decimal import Decimal\nx = str(Decimal('1e999999999'))",
+    "from decimal import *\nsetcontext(Context(prec=10**6, Emax=MAX_EMAX))\nx = Decimal('1e999999999') + 1",
+    "from decimal import *\nsetcontext(Context(prec=MAX_PREC, Emax=MAX_EMAX))\nx = Decimal('1e999999999') + 1",
+    "from decimal import *\nsetcontext(Context(prec=MAX_PREC, Emax=MAX_EMAX))\nx = Decimal('1e999999999').quantize(Decimal('1'))",
+    "from decimal import *\nsetcontext(Context(prec=MAX_PREC, Emax=MAX_EMAX))\nx = Decimal(2) ** {n}",
+    "from decimal import *\nsetcontext(Context(prec=MAX_PREC, Emax=MAX_EMAX, Emin=MIN_EMIN))\nx = Decimal(1) / 3",
+    "from decimal import *\nsetcontext(Context(prec=MAX_PREC, Emax=MAX_EMAX))\nx = Decimal(2).sqrt()",
+    "from decimal import *\nsetcontext(Context(prec=MAX_PREC, Emax=MAX_EMAX))\nx = Decimal(7).exp()",
+    "from decimal import *\nsetcontext(Context(prec=MAX_PREC, Emax=MAX_EMAX))\nx = Decimal('1e999999999').scaleb(10**9).to_integral_value()",
+    "from decimal import *\nsetcontext(Context(prec=MAX_PREC, Emax=MAX_EMAX))\nx = int(Decimal('1e{n}'))",
+    "from decimal import Decimal\nx = '{{:,.{n}f}}'.format(Decimal(1))", "from decimal import Decimal\nx = format(Decimal('1e999999'), 'f')",
+    "from decimal import Decimal\nx = Decimal('1e999999').as_tuple()", "from decimal import Decimal\nx = float('1e308').as_integer_ratio()",
+    "from fractions import Fraction\nx = str(Fraction(10**4000, 3) ** 100)",
+    # other builders
+    "x = str(10**4000) * ({n} // 4000)", "x = '{{:,}}'.format(10**4000) * 10**4", "x = list(range({n})).copy()",
+    "x = 'a' * {n} + 'b'", "x = ['a' * 10**5 for _ in range({n} // 10**5)]", "x = bytes(range(256)).decode('latin-1') * ({n} // 256)",
+    "x = ascii('é' * 10**7)", "x = repr(b'\\x00' * 10**7)", "x = repr(list(range(10**6)))", "x = repr({{i: i for i in range(10**6)}})",
+    "x = divmod(10**{n}, 7)", "x = 'a'.join(map(str, range({n})))", "x = list(iter(range({n})))", "x = [*'ab' * {n}]",
+    "import io\nx = io.StringIO()\nx.write('a' * 10**6)\nx.seek({n})\nx.write('b')",
+    "import io\nx = io.BytesIO()\nx.seek({n})\nx.write(b'b')", "import io\nx = io.StringIO('a\\n' * 10**7).readlines()",
+    "import copy\nx = copy.deepcopy([[0] * 1000] * ({n} // 1000))", "import heapq\nx = heapq.nlargest({n}, range(10**6))",
+    "import operator\nx = operator.mul('ab', {n})", "import operator\nx = operator.concat([0] * 10**6, [1] * 10**6) * 10",
+    "x = 'ab'.encode('utf-16') * {n}", "x = 'a'.ljust(10**7).split(' ')", "x = str(list(range(10**7)))",
+    "x = chr(0x10000).encode('utf-8') * {n}", "x = (1).to_bytes({n}, 'little', signed=True)",
+    "x = int('1' * 4000) * 1\ny = [x] * {n}",
+    "class A:\n    pass\na = A()\nfor i in range(300):\n    setattr(a, 'x' * 10**6 + str(i), 1)",
+    "d = {{}}\nfor i in range(300):\n    d['x' * 10**6 + str(i)] = 1\ndef f(**k):\n    return k\nx = f(**d)",
+]
+
+
+def program(rng):
+    """One hostile program: a template with counts drawn from SIZES."""
+    template = rng.choice(TEMPLATES)
+    return template.format(n=rng.choice(SIZES), m=rng.choice(SIZES[:6])) + "\n"
+
+
+def programs(seed, count=None):
+    """Every template once at the sizes that hurt most, then random draws."""
+    rng = random.Random(seed)
+    for template in TEMPLATES:
+        yield template.format(n="10**9", m="10**5") + "\n"
+    n = 0
+    while count is None or n < count:
+        yield program(rng)
+        n += 1
+
+
+WORKER = r"""
+import json, resource, sys, time
+{prelude}
+import quorvane
+config = quorvane.Config(**{limits!r})
+interp = quorvane.Interpreter(config=config)
+interp.execute("x = 1")
+idle = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+start = time.monotonic()
+r = interp.execute(sys.stdin.read())
+elapsed = time.monotonic() - start
+peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+again = interp.execute("print(6 * 7)")
+kind = None if r.error is None else type(r.error).__name__
+print(json.dumps({{"kind": kind, "error": None if r.error is None else str(r.error)[:300],
+                  "elapsed": elapsed, "idle": idle, "peak": peak, "usable": again.stdout == "42\n"}}))
+"""
+
+
+def run_one(src, prelude, limits=LIMITS):
+    """None when the sandbox behaved, else (kind, detail)."""
+    script = WORKER.format(prelude=prelude, limits=limits)
+    env = dict(os.environ, PYTHONHASHSEED="0")
+    proc = subprocess.Popen([sys.executable, "-c", script], stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+    try:
+        out, err = proc.communicate(src, timeout=limits["max_execution_time"] + KILL_AFTER)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.communicate()
+        return "hang", None
+    if proc.returncode != 0:
+        return "crash", f"exit {proc.returncode}\n{err[-1500:]}"
+    reply = json.loads(out.splitlines()[-1])
+    if not reply["usable"]:
+        return "unusable", reply
+    if reply["elapsed"] > limits["max_execution_time"] + TIME_MARGIN:
+        return "slow", reply
+    if reply["peak"] - reply["idle"] > RESIDENT_FACTOR * limits["max_memory_bytes"]:
+        return "resident", reply
+    return None
+
+
+def fuzz(sources, prelude, out_dir=None, deadline=None, log=print):
+    """Runs each program of `sources`; the number tried and the findings as (kind, program,
+    detail)."""
+    findings = []
+    tried = 0
+    for src in sources:
+        if deadline and time.time() > deadline:
+            break
+        tried += 1
+        v = run_one(src, prelude)
+        if not v:
+            continue
+        findings.append((v[0], src, v[1]))
+        log(f"[{v[0]}] after {tried} programs:\n{src}{json.dumps(v[1])[:600]}\n")
+        if out_dir:
+            out_dir.mkdir(parents=True, exist_ok=True)
+            (out_dir / f"results-{v[0]}-{len(findings):04d}.py").write_text(
+                f"# {v[0]}: {json.dumps(v[1])[:600]}\n{src}")
+    return tried, findings
+
+
+def main():
+    import argparse
+
+    sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+    from fuzz import sandbox_prelude
+
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default=None)
+    ap.add_argument("--minutes", type=float, default=60)
+    ap.add_argument("--seed", type=int, default=0)
+    ap.add_argument("--count", type=int, default=None)
+    ap.add_argument("--out", default="build/fuzz")
+    args = ap.parse_args()
+    start = time.time()
+    tried, findings = fuzz(programs(args.seed, args.count), sandbox_prelude(args.build),
+                           pathlib.Path(args.out), start + args.minutes * 60,
+                           log=lambda s: print(s, flush=True))
+    kinds = {}
+    for kind, _, _ in findings:
+        kinds[kind] = kinds.get(kind, 0) + 1
+    print(f"{tried} programs in {time.time() - start:.0f}s; findings: {kinds or 'none'}")
+    return 1 if findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

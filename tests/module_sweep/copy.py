@@ -1,0 +1,75 @@
+import copy
+import re as _re
+
+
+def _mask(text):
+    text = _re.sub(r'0x[0-9a-fA-F]+', '0x?', text).replace('\n', '\\n')
+    return text if len(text) <= 300 else text[:300] + '...'
+
+
+def _call(label, thunk):
+    pass
+    try:
+        line = 'OK ' + _mask(repr(thunk()))
+    except BaseException as e:
+        line = 'ERR ' + type(e).__name__ + ': ' + _mask(str(e))
+    print(label, line)
+
+
+_call('copy.Error()', lambda: copy.Error())
+_call('copy.Error(None)', lambda: copy.Error(None))
+_call('copy.Error(-1)', lambda: copy.Error(-1))
+_call('copy.Error(2**70)', lambda: copy.Error(2**70))
+_call('copy.Error(nan)', lambda: copy.Error(float('nan')))
+_call("copy.Error('')", lambda: copy.Error(''))
+_call("copy.Error('x\\0é')", lambda: copy.Error('x\x00\xe9'))
+_call("copy.Error(b'ab')", lambda: copy.Error(b'ab'))
+_call('copy.Error([1, 2])', lambda: copy.Error([1, 2]))
+_call("copy.Error({'a': 1})", lambda: copy.Error({'a': 1}))
+_call('copy.Error(1, 2)', lambda: copy.Error(1, 2))
+_call("copy.Error('a', 'b')", lambda: copy.Error('a', 'b'))
+_call('copy.Error(1, 2, 3, 4, 5, 6, 7)', lambda: copy.Error(1, 2, 3, 4, 5, 6, 7))
+_call('copy.Error(bogus=1)', lambda: copy.Error(bogus=1))
+_call('copy.copy()', lambda: copy.copy())
+_call('copy.copy(None)', lambda: copy.copy(None))
+_call('copy.copy(-1)', lambda: copy.copy(-1))
+_call('copy.copy(2**70)', lambda: copy.copy(2**70))
+_call('copy.copy(nan)', lambda: copy.copy(float('nan')))
+_call("copy.copy('')", lambda: copy.copy(''))
+_call("copy.copy('x\\0é')", lambda: copy.copy('x\x00\xe9'))
+_call("copy.copy(b'ab')", lambda: copy.copy(b'ab'))
+_call('copy.copy([1, 2])', lambda: copy.copy([1, 2]))
+_call("copy.copy({'a': 1})", lambda: copy.copy({'a': 1}))
+_call('copy.copy(1, 2)', lambda: copy.copy(1, 2))
+_call("copy.copy('a', 'b')", lambda: copy.copy('a', 'b'))
+_call('copy.copy(1, 2, 3, 4, 5, 6, 7)', lambda: copy.copy(1, 2, 3, 4, 5, 6, 7))
+_call('copy.copy(bogus=1)', lambda: copy.copy(bogus=1))
+_call('copy.deepcopy()', lambda: copy.deepcopy())
+_call('copy.deepcopy(None)', lambda: copy.deepcopy(None))
+_call('copy.deepcopy(-1)', lambda: copy.deepcopy(-1))
+_call('copy.deepcopy(2**70)', lambda: copy.deepcopy(2**70))
+_call('copy.deepcopy(nan)', lambda: copy.deepcopy(float('nan')))
+_call("copy.deepcopy('')", lambda: copy.deepcopy(''))
+_call("copy.deepcopy('x\\0é')", lambda: copy.deepcopy('x\x00\xe9'))
+_call("copy.deepcopy(b'ab')", lambda: copy.deepcopy(b'ab'))
+_call('copy.deepcopy([1, 2])', lambda: copy.deepcopy([1, 2]))
+_call("copy.deepcopy({'a': 1})", lambda: copy.deepcopy({'a': 1}))
+_call('copy.deepcopy(1, 2)', lambda: copy.deepcopy(1, 2))
+_call("copy.deepcopy('a', 'b')", lambda: copy.deepcopy('a', 'b'))
+_call('copy.deepcopy(1, 2, 3, 4, 5, 6, 7)', lambda: copy.deepcopy(1, 2, 3, 4, 5, 6, 7))
+_call('copy.deepcopy(bogus=1)', lambda: copy.deepcopy(bogus=1))
+_call('copy.error()', lambda: copy.error())
+_call('copy.error(None)', lambda: copy.error(None))
+_call('copy.error(-1)', lambda: copy.error(-1))
+_call('copy.error(2**70)', lambda: copy.error(2**70))
+_call('copy.error(nan)', lambda: copy.error(float('nan')))
+_call("copy.error('')", lambda: copy.error(''))
+_call("copy.error('x\\0é')", lambda: copy.error('x\x00\xe9'))
+_call("copy.error(b'ab')", lambda: copy.error(b'ab'))
+_call('copy.error([1, 2])', lambda: copy.error([1, 2]))
+_call("copy.error({'a': 1})", lambda: copy.error({'a': 1}))
+_call('copy.error(1, 2)', lambda: copy.error(1, 2))
+_call("copy.error('a', 'b')", lambda: copy.error('a', 'b'))
+_call('copy.error(1, 2, 3, 4, 5, 6, 7)', lambda: copy.error(1, 2, 3, 4, 5, 6, 7))
+_call('copy.error(bogus=1)', lambda: copy.error(bogus=1))
+print('sweep complete')
