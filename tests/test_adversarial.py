@@ -14,6 +14,8 @@ DEEP = {"max_recursion_depth": 100_000}
 # (and charges) several times the stack segments: cases without a memory limit of their own get
 # room for that.
 SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
+# Time bounds stretch by this factor there: operations up to a limit take several times longer.
+SLOWDOWN = 3 if SANITIZED else 1
 # Limits that leave only the clock to stop big-number work.
 HUGE_INTS = {"max_operations": 10**12, "max_int_bits": 10**9, "max_memory_bytes": 10**10}
 POW_OPERANDS = "a = 2**(10**6 - 1) - 1\n"
@@ -123,7 +125,7 @@ def test_adversarial_input_ends_cleanly(name, setup, source, config, expected):
     outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
     assert outcome.startswith(expected), outcome
     # No case may run much past its time limit (at most 2 s) or, without one, take long.
-    assert elapsed < 4
+    assert elapsed < 4 * SLOWDOWN
     assert again == "42\n"
 
 
@@ -189,7 +191,7 @@ def test_wrapper_chain_ends_cleanly(name, setup, step, use, config, expected):
     assert proc.returncode == 0, proc.stderr[-2000:]
     outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
     assert outcome.startswith(expected), outcome
-    assert elapsed < 4
+    assert elapsed < 4 * SLOWDOWN
     assert again == "42\n"
 
 
@@ -202,7 +204,7 @@ def test_native_loop_meets_the_limits(name, source):
         assert proc.returncode == 0, proc.stderr[-2000:]
         outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
         assert outcome.startswith(expected), outcome
-        assert elapsed < 3
+        assert elapsed < 3 * SLOWDOWN
         assert again == "42\n"
 
 
@@ -351,7 +353,7 @@ def test_walks_and_host_values_end_cleanly(name, setup, source, config, expected
     assert proc.returncode == 0, proc.stderr[-2000:]
     outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
     assert outcome.startswith(expected), outcome
-    assert elapsed < 4
+    assert elapsed < 4 * SLOWDOWN
 
 
 # Functions that build a result: each must refuse it before it is built (or build CPython's
@@ -429,7 +431,7 @@ def test_built_result_stays_inside_its_limits(name, source, config, expected):
     assert proc.returncode == 0, proc.stderr[-2000:]
     outcome, elapsed, grown, again = json.loads(proc.stdout.splitlines()[-1])
     assert outcome.startswith(expected), outcome
-    assert elapsed < config.get("max_execution_time", 2) + 2
+    assert elapsed < (config.get("max_execution_time", 2) + 2) * SLOWDOWN
     if not SANITIZED:
         assert grown < 3 * config.get("max_memory_bytes", 134_217_728), grown
     assert again == "42\n"
