@@ -10,10 +10,10 @@ Used by fuzz.py as `--source chains`.
 import json
 import pathlib
 import random
-import select
-import subprocess
 import sys
 import time
+
+import fuzz
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
@@ -187,42 +187,15 @@ for line in sys.stdin:
 """
 
 
-class ChainWorker:
-    """A process that runs one program a line; restarted after a crash or a hang."""
+class ChainWorker(fuzz.Worker):
+    """The fuzzer's worker process, given a program and the limits to run it under."""
 
     def __init__(self, prelude):
-        self.script = WORKER.format(prelude=prelude)
-        self.proc = None
-
-    def stop(self):
-        if self.proc:
-            self.proc.kill()
-            self.proc.wait()
-            self.proc = None
+        super().__init__(WORKER.format(prelude=prelude))
 
     def run(self, src, config):
         """("ok", reply) | ("crash", stderr tail) | ("hang", None)."""
-        if not self.proc:
-            self.proc = subprocess.Popen([sys.executable, "-c", self.script],
-                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                         stderr=subprocess.PIPE, text=True)
-        try:
-            self.proc.stdin.write(json.dumps([src, config]) + "\n")
-            self.proc.stdin.flush()
-        except BrokenPipeError:
-            pass
-        ready, _, _ = select.select([self.proc.stdout], [], [], HANG_TIMEOUT)
-        if not ready:
-            self.stop()
-            return "hang", None
-        line = self.proc.stdout.readline()
-        if not line:
-            self.proc.wait()
-            err = self.proc.stderr.read()[-1500:]
-            code = self.proc.returncode
-            self.proc = None
-            return "crash", f"exit {code}\n{err}"
-        return "ok", json.loads(line)
+        return super().run([src, config], HANG_TIMEOUT)
 
 
 def verdict(worker, src, config):
