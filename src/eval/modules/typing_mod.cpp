@@ -407,8 +407,15 @@ def make_typing():
         print(f"Runtime type is {type(obj).__name__!r}", file=sys.stderr)
         return obj
 
-    def dataclass_transform(**kwargs):
-        return lambda cls: cls
+    def dataclass_transform(*, eq_default=True, order_default=False, kw_only_default=False,
+                            field_specifiers=(), **kwargs):
+        def decorator(cls_or_fn):
+            cls_or_fn.__dataclass_transform__ = {
+                'eq_default': eq_default, 'order_default': order_default,
+                'kw_only_default': kw_only_default, 'field_specifiers': field_specifiers,
+                'kwargs': kwargs}
+            return cls_or_fn
+        return decorator
 
     overloads = {}
 
