@@ -93,3 +93,35 @@ for method in (tz.utcoffset, tz.dst, tz.tzname):
     except NotImplementedError as e:
         print(e)
 print("ab\ncd".splitlines(True), b"a\nb".splitlines(keepends=1))
+
+import abc
+import dataclasses
+import decimal
+import enum
+
+field = dataclasses.Field(1, dataclasses.MISSING, True, False, None, True, {"k": 2}, False)
+print(field.default, field.repr, field.metadata["k"], field.name)
+options = dataclasses.dataclass(frozen=True)
+print(options.__qualname__, options(type("Point", (), {"__annotations__": {"x": int}}))(x=1))
+
+
+class Shape(abc.ABC):
+    @abc.abstractclassmethod
+    def make(cls):
+        pass
+
+    @abc.abstractstaticmethod
+    def area():
+        pass
+
+
+print(sorted(Shape.__abstractmethods__), Shape.make.__isabstractmethod__)
+for call in [lambda: decimal.Context(2, prec=3), lambda: decimal.Context(*range(9)),
+             lambda: decimal.Decimal(1).compare(other=2, bogus=1),
+             lambda: decimal.Decimal(1).quantize(1, "up"), lambda: enum.Enum(None, "a b"),
+             lambda: enum.Enum(1, [("a", 1)])]:
+    try:
+        print(call())
+    except TypeError as e:
+        print("TypeError", e)
+print(enum.property(len, doc="d").__doc__, enum.property(lambda self: 1).fget(None))
