@@ -395,6 +395,11 @@ constexpr std::string_view ENCODER_SOURCE = R"py(
 def encoder():
     from json import dumps
 
+    def _make_iterencode(encode):
+        def _iterencode(o, _current_indent_level):
+            yield encode(o)
+        return _iterencode
+
     class JSONEncoder:
         item_separator = ', '
         key_separator = ': '
@@ -426,8 +431,12 @@ def encoder():
                          separators=(self.item_separator, self.key_separator),
                          default=self.default, sort_keys=self.sort_keys)
 
+        # The text in one piece: a list when asked for in one shot, else a generator, as
+        # CPython's encoder gives.
         def iterencode(self, o, _one_shot=False):
-            return iter([self.encode(o)])
+            if _one_shot and self.indent is None:
+                return [self.encode(o)]
+            return _make_iterencode(self.encode)(o, 0)
 
     def dumps_with_class(obj, *, skipkeys=False, ensure_ascii=True, check_circular=True,
                          allow_nan=True, cls=None, indent=None, separators=None,

@@ -351,6 +351,15 @@ Result<Subject> string_arg(const Value& pattern, const Value& v) {
     return Subject{given, QV_TRY(value::make_bytes(QV_TRY(bytes_arg(given)))), true};
 }
 
+} // namespace
+
+Result<void> check_searched(const Value& pattern, const Value& string) {
+    QV_TRY(string_arg(pattern, string));
+    return {};
+}
+
+namespace {
+
 // (pattern, string, flags=0) of the module functions, or (self, string, pos, endpos) of a
 // pattern's method when the first argument is a compiled pattern bound as the receiver.
 Result<Value> search_of(std::string_view name, Anchor anchor, const Args& args) {
@@ -553,11 +562,16 @@ bool has_groups(const re_template::Template& t) {
 // 0, none when negative).
 Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, const Value& given,
                                                         const Value& target, const Value* limit) {
+    // A replacement neither text nor callable is refused before the string is looked at.
+    const Value& repl = without_body(given);
+    if (!is_text(repl)) {
+        auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
+        if (!callable || !callable->bool_value()) return not_decodable(repl);
+    }
     const Subject string = QV_TRY(string_arg(pattern, target));
     const bool bytes = string.bytes;
     const std::int64_t count = limit ? QV_TRY(index_arg(*limit)) : 0;
     const std::string_view text = string.view();
-    const Value& repl = without_body(given);
     std::optional<re_template::Template> tmpl;
     bool foreign = false; // a template of the other kind
     bool joined = false;  // a template with groups, which CPython expands by a join
@@ -565,9 +579,6 @@ Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, co
         tmpl = QV_TRY(template_of(pattern, repl));
         foreign = repl.is(Kind::String) == bytes;
         joined = has_groups(*tmpl);
-    } else {
-        auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
-        if (!callable || !callable->bool_value()) return not_decodable(repl);
     }
     if (count < 0) return std::pair{std::string(text), std::int64_t{0}};
     Matcher m(program_of(pattern), text);
