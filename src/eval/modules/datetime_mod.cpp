@@ -212,9 +212,12 @@ Result<Value> timedelta_new(const Args& args) {
                                          "minutes=0, hours=0, weeks=0",
                                          Wording::Keywords};
     const Bound<7> out = QV_TRY(bind<7>(TIMEDELTA, args));
+    // CPython takes the parts from the smallest unit up: that order checks their types and
+    // sums their fractions.
+    static constexpr std::size_t ORDER[] = {2, 3, 1, 4, 5, 0, 6};
     __int128 exact = 0;
     double fractional = 0;
-    for (std::size_t i = 0; i < 7; ++i) {
+    for (const std::size_t i : ORDER) {
         if (!out[i]) continue;
         // Ints of any subclass (IntEnum members among them) and floats count; nothing else.
         std::optional<Value> member_int;

@@ -1,9 +1,20 @@
 # Library functions check their arguments in CPython's order, with its messages.
 import array
+import base64
+import datetime
+import hashlib
 import io
 import json
+import operator
+import random
 import re
+import statistics
 import typing
+
+
+class Bag:
+    pass
+
 
 checks = [
     lambda: array.array("é", "x"),
@@ -24,6 +35,25 @@ checks = [
     lambda: typing.ForwardRef("a b"),
     lambda: typing.ForwardRef(""),
     lambda: typing.get_overloads(1),
+    lambda: random.sample({1, 2}, 1),
+    lambda: random.sample(iter([1]), 1),
+    lambda: random.randint(1, "b"),
+    lambda: statistics.covariance(iter([1, 2]), [1, 2]),
+    lambda: operator.delitem("ab", 0),
+    lambda: operator.delitem("ab", "x"),
+    lambda: operator.delitem(Bag(), 0),
+    lambda: operator.delitem(Bag(), "x"),
+    lambda: datetime.date(2024, 1, 2).strftime("%Y\0%m"),
+    lambda: datetime.time(1).isoformat("auto\0"),
+    lambda: datetime.timedelta("a", "b"),
+    lambda: datetime.datetime.fromtimestamp("x", 1),
+    lambda: hashlib.new("md5\0"),
+    lambda: hashlib.new("nope", "text"),
+    lambda: hashlib.new("md5", usedforsecurity=False, bogus=1),
+    lambda: hashlib.new(name="sha1", data=b"a").hexdigest(),
+    lambda: base64.b16decode("ab", casefold=1),
+    lambda: base64.b64decode("ab", "-"),
+    lambda: base64.b64decode("ab", bytearray(b"-")),
 ]
 for check in checks:
     try:
