@@ -7,6 +7,7 @@
 
 #include "eval/api/arguments.hpp"
 #include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
@@ -446,6 +447,7 @@ def encoder():
                    separators=separators, default=default, sort_keys=sort_keys,
                    **kw).encode(obj)
 
+    JSONEncoder.__module__ = 'json.encoder'
     return {'JSONEncoder': JSONEncoder, 'dumps_with_class': dumps_with_class}
 )py";
 
@@ -888,23 +890,11 @@ constexpr Function JSON_FUNCTIONS[] = {
 
 } // namespace
 
-Result<Value> new_json_decode_error(std::span<const Value> args) {
-    static constexpr std::string_view NAMES[] = {"'msg'", "'doc'", "'pos'"};
-    if (args.size() > 3)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("JSONDecodeError.__init__() takes 4 positional arguments but {} were given",
-                 args.size() + 1));
-    if (args.size() < 3) {
-        const std::size_t missing = 3 - args.size();
-        std::string names(NAMES[args.size()]);
-        if (missing == 3) names = "'msg', 'doc', and 'pos'";
-        if (missing == 2) names = fill("{} and {}", NAMES[1], NAMES[2]);
-        return value::raise_error(
-            Exc::TypeError,
-            fill("JSONDecodeError.__init__() missing {} required positional argument{}: {}",
-                 missing, missing == 1 ? "" : "s", names));
-    }
+Result<Value> new_json_decode_error(const Args& given) {
+    static constexpr Signature INIT{"JSONDecodeError.__init__", "self, msg, doc, pos",
+                                    Wording::Python};
+    const auto [self, msg, doc_arg, pos] = QV_TRY(bind_method<4>(INIT, Value(), given));
+    const Value args[] = {*msg, *doc_arg, *pos};
     const Value& doc = without_body(args[1]);
     if (!doc.is(Kind::String) || !args[2].is(Kind::Int) || args[2].int_value() < 0)
         return value::raise_error(Exc::TypeError,

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "eval/api/arguments.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
@@ -931,26 +932,21 @@ std::uint32_t last_closed(const ReMatchObject& m) {
 
 } // namespace
 
-Result<Value> new_re_error(std::span<const Value> args) {
-    if (args.empty())
-        return value::raise_error(Exc::TypeError,
-                                  "error.__init__() missing 1 required positional argument: 'msg'");
-    if (args.size() > 3)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("error.__init__() takes from 2 to 4 positional arguments but {} were given",
-                 args.size() + 1));
-    const Value pattern = args.size() > 1 ? args[1] : Value();
-    const Value pos = args.size() > 2 ? args[2] : Value();
+Result<Value> new_re_error(const Args& given) {
+    static constexpr Signature INIT{"error.__init__", "self, msg, pattern=None, pos=None",
+                                    Wording::Python};
+    const auto [self, msg, pattern_arg, pos_arg] = QV_TRY(bind_method<4>(INIT, Value(), given));
+    const Value pattern = pattern_arg ? *pattern_arg : Value();
+    const Value pos = pos_arg ? *pos_arg : Value();
     if (!pattern.is_none() && !pos.is_none() && !pos.is(Kind::Int) && !pos.is(Kind::Bool))
         return value::raise_error(
             Exc::TypeError,
             fill("%d format: a real number is required, not {}", value::type_name(pos)));
     EvalError e = pattern.is(Kind::String) && (pos.is(Kind::Int) || pos.is(Kind::Bool)) &&
-                          pos.int_value() >= 0 && args[0].is(Kind::String)
-                      ? re_error_at(value::name_text(args[0]), value::name_text(pattern),
+                          pos.int_value() >= 0 && msg->is(Kind::String)
+                      ? re_error_at(value::name_text(*msg), value::name_text(pattern),
                                     static_cast<std::size_t>(pos.int_value()))
-                      : re_error_given(args[0], pattern, pos);
+                      : re_error_given(*msg, pattern, pos);
     if (!e.is_exception()) return fail(std::move(e));
     return e.value();
 }

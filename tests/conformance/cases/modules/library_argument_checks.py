@@ -71,3 +71,13 @@ try:
     next(lazy)
 except TypeError as e:
     print(e)
+
+for make in [lambda: json.JSONDecodeError("bad", doc="xyz", pos=2),
+             lambda: re.error("m", pattern="ab", pos=1), lambda: json.JSONDecodeError("bad", "xyz"),
+             lambda: re.error(msg="m", bogus=1)]:
+    try:
+        e = make()
+        print(type(e).__name__, e, e.args, e.pos)
+    except TypeError as e:
+        print(e)
+print(json.JSONEncoder.__module__)
