@@ -267,6 +267,20 @@ std::vector<std::int64_t> sample_positions(std::int64_t n, std::int64_t k) {
 
 constexpr std::string_view SAMPLE_SIZE = "Sample larger than population or is negative";
 
+// isinstance(v, collections.abc.Sequence), the common sequences answered at once.
+Result<bool> is_sequence(const Value& v) {
+    switch (v.kind()) {
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::String:
+    case Kind::Range: return true;
+    default: break;
+    }
+    const Value check[] = {v, QV_TRY(value::make_str("collections.abc.Sequence", Kind::Type))};
+    return QV_TRY(functions::call_value(functions::builtin_value("isinstance"), Args{check, {}}))
+        .bool_value();
+}
+
 // sample(population, k, *, counts=None): the population is indexed, never copied whole, so a
 // huge range costs only its k picks. With counts, each item stands for as many places as its
 // count.
@@ -276,10 +290,7 @@ Result<Value> sample(const Args& args) {
     const auto out = QV_TRY(bind_method<4>(SAMPLE, Value(), args));
     const Value& population = *out[1];
     const Value* counts = out[3];
-    const Value check[] = {population,
-                           QV_TRY(value::make_str("collections.abc.Sequence", Kind::Type))};
-    if (!QV_TRY(functions::call_value(functions::builtin_value("isinstance"), Args{check, {}}))
-             .bool_value())
+    if (!QV_TRY(is_sequence(population)))
         return value::raise_error(Exc::TypeError, "Population must be a sequence.  For dicts or "
                                                   "sets, use sorted(d).");
     std::int64_t n = QV_TRY(length_of(population));

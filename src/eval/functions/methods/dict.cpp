@@ -252,10 +252,13 @@ Result<Value> dict_fromkeys(const Value& self, const Args& args) {
     if (self.is(Kind::OrderedDict)) {
         bound = QV_TRY(bind<2>(ORDERED_FROMKEYS, args));
     } else {
-        std::string_view type = value::type_name(self);
-        type.remove_prefix(type.rfind('.') + 1);
-        const std::string qualname = fill("{}.fromkeys", type);
-        QV_TRY(check({qualname, 1, 2, Wording::Expected}, args));
+        const std::size_t n = args.positional.size();
+        if (!args.keywords.empty() || n < 1 || n > 2) {
+            std::string_view type = value::type_name(self);
+            type.remove_prefix(type.rfind('.') + 1);
+            const std::string qualname = fill("{}.fromkeys", type);
+            QV_TRY(check({qualname, 1, 2, Wording::Expected}, args));
+        }
         bound = {&args.positional[0], args.positional.size() > 1 ? &args.positional[1] : nullptr};
     }
     Value out = QV_TRY(self.is(Kind::DefaultDict) ? value::make_defaultdict(Value::none())
