@@ -20,14 +20,14 @@ public:
     Copier(Arena& arena, const SymbolTable& from, SymbolTable& to, const FunctionCode* codes_from,
            FunctionCode* codes_to)
         : arena_(arena), from_(from), to_(to), codes_from_(codes_from), codes_to_(codes_to),
-          symbols_(from.size() - from.base_size(), 0) {}
+          symbols_(from.size() - from.base_size(), UNMET) {}
 
-    // Ids of the shared table are the same in both; the others are interned once each. No
-    // name of `from` past the shared table is in it, so 0 marks a name not met yet.
+    // Ids of the shared table both extend are the same in both; the others are interned once
+    // each.
     Symbol symbol(Symbol s) {
         if (s.id < from_.base_size()) return s;
         std::uint32_t& id = symbols_[s.id - from_.base_size()];
-        if (id == 0) id = to_.intern(from_.text(s)).id;
+        if (id == UNMET) id = to_.intern(from_.text(s)).id;
         return Symbol{id};
     }
 
@@ -430,9 +430,9 @@ private:
     }
 
     Span<Symbol> symbols(Span<Symbol> from) {
-        std::vector<Symbol> out(from.begin(), from.end());
+        Span<Symbol> out = arena_.copy(from.data, from.size);
         for (Symbol& s : out) s = symbol(s);
-        return arena_.copy(out.data(), out.size());
+        return out;
     }
 
     template <typename T>
@@ -507,6 +507,7 @@ private:
     SymbolTable& to_;
     const FunctionCode* codes_from_;
     FunctionCode* codes_to_;
+    static constexpr std::uint32_t UNMET = ~std::uint32_t{0};
     std::vector<std::uint32_t> symbols_; // by id past the shared table
 };
 
