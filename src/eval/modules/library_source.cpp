@@ -1,4 +1,5 @@
-// Runs a library source in a module namespace of its own and keeps the value it defines.
+// Runs a library source, parsed once per process, in a module namespace of its own and keeps
+// the value it defines.
 #include "eval/modules/library_source.hpp"
 
 #include <mutex>
@@ -49,10 +50,11 @@ private:
 std::expected<const ParsedLibrary*, error::InterpreterError>
 parsed_library(std::string_view source) {
     static std::mutex lock;
-    static std::vector<const ParsedLibrary*> parsed;
+    // Made once and never destroyed, so the trees outlive every interpreter's copy.
+    static auto& parsed = *new std::vector<const ParsedLibrary*>();
     const std::lock_guard guard(lock);
     for (const ParsedLibrary* p : parsed) {
-        if (p->source.size() == source.size() && p->source == source) return p;
+        if (p->source == source) return p;
     }
     auto library = std::make_unique<ParsedLibrary>();
     library->source = source;
