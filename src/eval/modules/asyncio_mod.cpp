@@ -28,8 +28,10 @@ namespace {
 constexpr std::string_view MAKE_ASYNCIO = R"(
 def make_asyncio(poll_tools, open_asyncgens, operations):
     import heapq
+    import sys
 
     WORK_SECONDS = 50e-9
+    PASS_SECONDS = 50e-6
 
     class CancelledError(BaseException):
         pass
@@ -42,6 +44,10 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
 
     running = [None]
     task_counter = [0]
+    # The loop CPython's get_event_loop() makes outside a run until the first asyncio.run
+    # sets one: futures and tasks may be made on it, though nothing ever drives it.
+    implicit = [None]
+    loop_set = [False]
 
     def no_loop():
         return RuntimeError('no running event loop')
@@ -52,13 +58,16 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             raise no_loop()
         return loop
 
-    # What CPython's get_event_loop() says outside a loop once asyncio.run has ended one: the
-    # sandbox never makes a loop that no run would drive.
+    # CPython's get_event_loop(): the running loop, else the implicit one, which a run ends.
     def current_loop():
         loop = running[0]
-        if loop is None:
-            raise RuntimeError("There is no current event loop in thread 'MainThread'.")
-        return loop
+        if loop is not None:
+            return loop
+        if implicit[0] is None:
+            if loop_set[0]:
+                raise RuntimeError("There is no current event loop in thread 'MainThread'.")
+            implicit[0] = Loop()
+        return implicit[0]
 
     def loop_given(loop):
         if loop is None:
@@ -71,12 +80,14 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
         return f'{n} {word}' if n == 1 else f'{n} {word}s'
 
     # The arguments of a class CPython writes in C (Future, Task), read and refused as its
-    # argument parser does: `positional` may be given by position, `required` of them must be.
-    def parse_arguments(name, args, kwargs, positional, required, keywords):
+    # argument parser does: `positional` may be given by position, `required` of them must be,
+    # and the first `positional_only` may not be given by name.
+    def parse_arguments(name, args, kwargs, positional, required, keywords, positional_only=0):
         names = positional + keywords
         given = len(args) + len(kwargs)
         if given > len(names):
-            raise TypeError(f'{name}() takes at most {plural(len(names), "argument")} '
+            kind = 'keyword ' if not args else ''
+            raise TypeError(f'{name}() takes at most {plural(len(names), kind + "argument")} '
                             f'({given} given)')
         if len(args) > len(positional):
             if not positional:
@@ -89,8 +100,12 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
         left = dict(kwargs)
         for index in range(len(args), len(names)):
             key = names[index]
-            if key in left:
+            if key in left and index >= positional_only:
                 values.append(left.pop(key))
+            elif index < positional_only and index < required:
+                bound = 'exactly' if required == len(positional) else 'at least'
+                raise TypeError(f'{name}() takes {bound} '
+                                f'{plural(required, "positional argument")} ({len(args)} given)')
             elif index < required:
                 raise TypeError(f'{name}() missing required argument {key!r} (pos {index + 1})')
             else:
@@ -121,9 +136,6 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
         def cancelled(self):
             return self._cancelled
 
-        def _run(self):
-            self._callback(*self._args)
-
     class Loop:
         def __init__(self):
             self._ready = []
@@ -135,7 +147,6 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             self._stopping = False
             # The tasks not done yet, by id, as CPython's weak set of tasks keeps them.
             self._tasks = {}
-            self._current = None
 
         def time(self):
             return self._clock
@@ -155,10 +166,10 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             return handle
 
         def create_future(self):
-            return Future(loop=self)
+            return new_future(Future, self)
 
         def create_task(self, coro, *, name=None):
-            task = Task(coro, loop=self, name=name)
+            task = new_task(coro, self, name)
             self._tasks[id(task)] = task
             return task
 
@@ -172,6 +183,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
                     future.set_result(None)
             self._tool_waits = waiting
 
+        # The ready callbacks are handles, and tasks whose next step only resumes the coroutine:
+        # the loop alone sees those, so they need no handle of their own.
         def _run_once(self):
             work = operations()
             self._clock += (work - self._work_seen) * WORK_SECONDS
@@ -179,27 +192,33 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             if self._tool_waits:
                 self._wake_tools(not self._ready and not self._stopping)
             timers = self._timers
-            while timers and timers[0][2]._cancelled:
-                heapq.heappop(timers)
-            if not self._ready and not self._stopping and timers and not self._tool_waits:
-                if timers[0][0] > self._clock:
-                    self._clock = timers[0][0]
-            while timers and timers[0][0] <= self._clock:
-                handle = heapq.heappop(timers)[2]
-                if not handle._cancelled:
-                    self._ready.append(handle)
+            if timers:
+                while timers and timers[0][2]._cancelled:
+                    heapq.heappop(timers)
+                if not self._ready and not self._stopping and timers and not self._tool_waits:
+                    if timers[0][0] > self._clock:
+                        self._clock = timers[0][0]
+                while timers and timers[0][0] <= self._clock:
+                    handle = heapq.heappop(timers)[2]
+                    if not handle._cancelled:
+                        self._ready.append(handle)
             ready = self._ready
-            self._ready = []
-            for index in range(len(ready)):
-                handle = ready[index]
-                if not handle._cancelled:
-                    handle._run()
-
-        def _stop(self, future):
-            self._stopping = True
+            if ready:
+                self._clock += PASS_SECONDS
+                self._ready = []
+                for handle in ready:
+                    if type(handle) is not Handle:
+                        handle._step(None)
+                    elif not handle._cancelled:
+                        try:
+                            handle._callback(*handle._args)
+                        except (SystemExit, KeyboardInterrupt):
+                            raise
+                        except BaseException as error:
+                            report_callback_error(handle, error)
 
         def run_until_complete(self, future):
-            future.add_done_callback(self._stop)
+            future.add_done_callback(run_until_complete_cb)
             while True:
                 if (not self._ready and not self._timers and not self._tool_waits
                         and not future.done()):
@@ -208,7 +227,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
                 if self._stopping:
                     break
             self._stopping = False
-            future.remove_done_callback(self._stop)
+            future.remove_done_callback(run_until_complete_cb)
             return future.result()
 
         async def shutdown_asyncgens(self):
@@ -223,9 +242,126 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             pass
 
         def _await_tool(self, proxy):
-            future = Future(loop=self)
+            future = new_future(Future, self)
             self._tool_waits.append((proxy, future))
             return future
+
+    def run_until_complete_cb(future):
+        future._loop._stopping = True
+
+    # Named as CPython's, whose repr of a pending main task shows it among its callbacks.
+    run_until_complete_cb.__qualname__ = '_run_until_complete_cb'
+
+    # reprlib.repr with its default sizes: how a future's repr shows its result.
+    def short_repr(value, level=6):
+        kind = type(value).__name__
+        if kind == 'str':
+            text = repr(value[:30])
+            if len(text) > 30:
+                i = 13
+                text = repr(value[:i] + value[len(value) - 14:])
+                text = text[:i] + '...' + text[len(text) - 14:]
+            return text
+        if kind in ('list', 'tuple', 'set', 'frozenset', 'deque', 'dict'):
+            if kind == 'dict':
+                if not value:
+                    return '{}'
+                if level <= 0:
+                    return '{...}'
+                keys = possibly_sorted(value)
+                pieces = [f'{short_repr(k, level - 1)}: {short_repr(value[k], level - 1)}'
+                          for k in keys[:4]]
+                if len(value) > 4:
+                    pieces.append('...')
+                return '{' + ', '.join(pieces) + '}'
+            left, right = {'list': ('[', ']'), 'tuple': ('(', ')'), 'set': ('{', '}'),
+                           'frozenset': ('frozenset({', '})'),
+                           'deque': ('deque([', '])')}[kind]
+            if kind == 'set' and not value:
+                return 'set()'
+            if kind == 'frozenset' and not value:
+                return 'frozenset()'
+            items = possibly_sorted(value) if kind in ('set', 'frozenset') else list(value)
+            if level <= 0 and items:
+                body = '...'
+            else:
+                pieces = [short_repr(item, level - 1) for item in items[:6]]
+                if len(items) > 6:
+                    pieces.append('...')
+                body = ', '.join(pieces)
+            if kind == 'tuple' and len(items) == 1:
+                right = ',)'
+            return left + body + right
+        limit = 40 if kind == 'int' else 30
+        try:
+            text = repr(value)
+        except Exception:
+            return f'<{kind} instance at {hex(id(value))}>'
+        if len(text) > limit:
+            i = (limit - 3) // 2
+            j = limit - 3 - i
+            text = text[:i] + '...' + text[len(text) - j:]
+        return text
+
+    def possibly_sorted(values):
+        try:
+            return sorted(values)
+        except Exception:
+            return list(values)
+
+    # How CPython's repr names a callback: its qualified name and its arguments' repr; the
+    # sandbox's functions show no source, so no "at file:line" follows.
+    def format_callback(callback, args=()):
+        name = getattr(callback, '__qualname__', None) or getattr(callback, '__name__', None)
+        if name and name.startswith('make_asyncio.<locals>.'):
+            name = name[len('make_asyncio.<locals>.'):]
+        return f'{name or repr(callback)}({", ".join(short_repr(arg) for arg in args)})'
+
+    # The last line of a traceback: the exception's type, qualified outside builtins and
+    # __main__, and its text.
+    def exception_only(error):
+        kind = type(error)
+        label = kind.__qualname__
+        if kind.__module__ not in ('__main__', 'builtins'):
+            label = f'{kind.__module__}.{label}'
+        text = str(error)
+        return f'{label}: {text}' if text else label
+
+    # What a callback raises is the loop's to report, as CPython's default exception handler
+    # logs it, and the loop goes on.
+    def report_callback_error(handle, error):
+        text = format_callback(handle._callback, handle._args)
+        print(f'Exception in callback {text}', file=sys.stderr)
+        print(f'handle: <Handle {text}>', file=sys.stderr)
+        print(exception_only(error), file=sys.stderr)
+
+    def format_callbacks(callbacks):
+        if len(callbacks) > 2:
+            inner = (f'{format_callback(callbacks[0])}, <{len(callbacks) - 2} more>, '
+                     f'{format_callback(callbacks[-1])}')
+        else:
+            inner = ', '.join(format_callback(callback) for callback in callbacks)
+        return f'cb=[{inner}]'
+
+    # The C methods' own argument errors: METH_NOARGS and METH_O, under their qualified names.
+    def method_arguments(name, args, kwargs, count):
+        if kwargs:
+            return TypeError(f'{name}() takes no keyword arguments')
+        if count == 0:
+            return TypeError(f'{name}() takes no arguments ({len(args)} given)')
+        return TypeError(f'{name}() takes exactly one argument ({len(args)} given)')
+
+    # A future or task the loop makes itself, its arguments known good.
+    def new_future(cls, loop):
+        future = object.__new__(cls)
+        future._start(loop)
+        return future
+
+    def new_task(coro, loop, name):
+        task = object.__new__(Task)
+        task._start(loop)
+        task._begin(coro, name)
+        return task
 
     class Future:
         _asyncio_future_blocking = False
@@ -242,14 +378,19 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             self._callbacks = []
             self._cancel_message = None
 
-        def __repr__(self):
-            state = self._state.lower()
+        def _repr_info(self):
+            info = [self._state.lower()]
             if self._state == 'FINISHED':
                 if self._exception is not None:
-                    state += f' exception={self._exception!r}'
+                    info.append(f'exception={self._exception!r}')
                 else:
-                    state += f' result={self._result!r}'
-            return f'<{type(self).__name__} {state}>'
+                    info.append(f'result={short_repr(self._result)}')
+            if self._callbacks:
+                info.append(format_callbacks(self._callbacks))
+            return info
+
+        def __repr__(self):
+            return f'<{type(self).__name__} {" ".join(self._repr_info())}>'
 
         def _make_cancelled_error(self):
             if self._cancel_message is None:
@@ -262,7 +403,16 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             for callback in callbacks:
                 self._loop.call_soon(callback, self)
 
-        def cancel(self, msg=None):
+        def get_loop(self, *args, **kwargs):
+            if args or kwargs:
+                raise method_arguments('Future.get_loop', args, kwargs, 0)
+            return self._loop
+
+        def cancel(self, *args, **kwargs):
+            if args or kwargs:
+                msg, = parse_arguments('cancel', args, kwargs, ['msg'], 0, [])
+            else:
+                msg = None
             if self._state != 'PENDING':
                 return False
             self._state = 'CANCELLED'
@@ -270,52 +420,75 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             self._schedule_callbacks()
             return True
 
-        def cancelled(self):
+        def cancelled(self, *args, **kwargs):
+            if args or kwargs:
+                raise method_arguments(f'{self._kind}.cancelled', args, kwargs, 0)
             return self._state == 'CANCELLED'
 
-        def done(self):
+        def done(self, *args, **kwargs):
+            if args or kwargs:
+                raise method_arguments(f'{self._kind}.done', args, kwargs, 0)
             return self._state != 'PENDING'
 
-        def result(self):
+        def result(self, *args, **kwargs):
+            if args or kwargs:
+                raise method_arguments(f'{self._kind}.result', args, kwargs, 0)
             if self._state == 'CANCELLED':
                 raise self._make_cancelled_error()
             if self._state != 'FINISHED':
-                raise InvalidStateError('Result is not ready.')
+                raise InvalidStateError('Result is not set.')
             if self._exception is not None:
                 raise self._exception
             return self._result
 
-        def exception(self):
+        def exception(self, *args, **kwargs):
+            if args or kwargs:
+                raise method_arguments(f'{self._kind}.exception', args, kwargs, 0)
             if self._state == 'CANCELLED':
                 raise self._make_cancelled_error()
             if self._state != 'FINISHED':
                 raise InvalidStateError('Exception is not set.')
             return self._exception
 
-        def add_done_callback(self, fn):
+        def add_done_callback(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                fn, context = parse_arguments('add_done_callback', args, kwargs, ['fn'], 1,
+                                              ['context'], 1)
+            else:
+                fn = args[0]
             if self._state != 'PENDING':
                 self._loop.call_soon(fn, self)
             else:
                 self._callbacks.append(fn)
 
-        def remove_done_callback(self, fn):
+        def remove_done_callback(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                raise method_arguments(f'{self._kind}.remove_done_callback', args, kwargs, 1)
+            fn = args[0]
             kept = [f for f in self._callbacks if f != fn]
             removed = len(self._callbacks) - len(kept)
             self._callbacks = kept
             return removed
 
-        def set_result(self, result):
+        def set_result(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                raise method_arguments(f'{self._kind}.set_result', args, kwargs, 1)
             if self._state != 'PENDING':
-                raise InvalidStateError(f'{self._state}: {self!r}')
-            self._result = result
+                raise InvalidStateError('invalid state')
+            self._result = args[0]
             self._state = 'FINISHED'
             self._schedule_callbacks()
 
-        def set_exception(self, exception):
+        def set_exception(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                raise method_arguments(f'{self._kind}.set_exception', args, kwargs, 1)
             if self._state != 'PENDING':
-                raise InvalidStateError(f'{self._state}: {self!r}')
-            if isinstance(exception, type):
+                raise InvalidStateError('invalid state')
+            exception = args[0]
+            if isinstance(exception, type) and issubclass(exception, BaseException):
                 exception = exception()
+            if not isinstance(exception, BaseException):
+                raise TypeError('invalid exception object')
             if type(exception) is StopIteration:
                 raise TypeError('StopIteration interacts badly with generators '
                                 'and cannot be raised into a Future')
@@ -324,20 +497,29 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             self._schedule_callbacks()
 
         def __await__(self):
-            if not self.done():
+            if self._state == 'PENDING':
                 self._asyncio_future_blocking = True
                 yield self
-            if not self.done():
+            if self._state == 'PENDING':
                 raise RuntimeError("await wasn't used with future")
             return self.result()
 
+        __iter__ = __await__
+
+    # The type CPython's method descriptors name in their argument errors.
+    Future._kind = 'Future'
     Future.__module__ = '_asyncio'
 
     class Task(Future):
+        _kind = 'Task'
+
         def __init__(self, *args, **kwargs):
             coro, loop, name, context = parse_arguments('Task', args, kwargs, ['coro'], 1,
                                                         ['loop', 'name', 'context'])
             self._start(loop_given(loop))
+            self._begin(coro, name)
+
+        def _begin(self, coro, name):
             if not is_coroutine(coro):
                 raise TypeError(f'a coroutine was expected, got {coro!r}')
             if name is None:
@@ -347,36 +529,80 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             self._coro = coro
             self._fut_waiter = None
             self._must_cancel = False
-            self._loop.call_soon(self._step, None)
+            self._num_cancels_requested = 0
+            self._loop._ready.append(self)
 
-        def __repr__(self):
-            state = self._state.lower()
-            text = f'<Task {state} name={self._name!r} coro={self._coro!r}'
-            if self._state == 'FINISHED':
-                if self._exception is not None:
-                    text += f' exception={self._exception!r}'
-                else:
-                    text += f' result={self._result!r}'
-            return text + '>'
+        def _repr_info(self):
+            info = Future._repr_info(self)
+            if self._num_cancels_requested and self._state == 'PENDING':
+                info[0] = 'cancelling'
+            info.insert(1, f'name={self._name!r}')
+            # A coroutine without code to show is named as CPython names one (a built-in's):
+            # with " running" while it runs.
+            running = ' running' if self._coro.cr_running else ''
+            info.insert(2, f'coro=<{self._coro.__qualname__}(){running}>')
+            if self._fut_waiter is not None:
+                info.insert(3, f'wait_for={self._fut_waiter!r}')
+            return info
 
-        def get_name(self):
+        def get_name(self, *args, **kwargs):
+            if args or kwargs:
+                raise method_arguments('Task.get_name', args, kwargs, 0)
             return self._name
 
-        def set_name(self, value):
-            self._name = str(value)
+        def set_name(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                raise method_arguments('Task.set_name', args, kwargs, 1)
+            self._name = str(args[0])
 
-        def get_coro(self):
+        def get_coro(self, *args, **kwargs):
+            if args or kwargs:
+                raise method_arguments('Task.get_coro', args, kwargs, 0)
             return self._coro
 
-        def set_result(self, result):
+        def cancelling(self, *args, **kwargs):
+            if args or kwargs:
+                raise method_arguments('Task.cancelling', args, kwargs, 0)
+            return self._num_cancels_requested
+
+        def uncancel(self, *args, **kwargs):
+            if args or kwargs:
+                raise method_arguments('Task.uncancel', args, kwargs, 0)
+            if self._num_cancels_requested > 0:
+                self._num_cancels_requested -= 1
+            return self._num_cancels_requested
+
+        # The sandbox shows no frames, so a task's stack is always empty, as a done one's is.
+        def get_stack(self, *args, **kwargs):
+            parse_arguments('get_stack', args, kwargs, [], 0, ['limit'])
+            return []
+
+        def print_stack(self, *args, **kwargs):
+            limit, stream = parse_arguments('print_stack', args, kwargs, [], 0, ['limit', 'file'])
+            if stream is None:
+                stream = sys.stderr
+            print(f'No stack for {self!r}', file=stream)
+            if self._exception is not None:
+                print(exception_only(self._exception), file=stream)
+
+        def set_result(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                raise method_arguments('Task.set_result', args, kwargs, 1)
             raise RuntimeError('Task does not support set_result operation')
 
-        def set_exception(self, exception):
+        def set_exception(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                raise method_arguments('Task.set_exception', args, kwargs, 1)
             raise RuntimeError('Task does not support set_exception operation')
 
-        def cancel(self, msg=None):
-            if self.done():
+        def cancel(self, *args, **kwargs):
+            if args or kwargs:
+                msg, = parse_arguments('cancel', args, kwargs, ['msg'], 0, [])
+            else:
+                msg = None
+            if self._state != 'PENDING':
                 return False
+            self._num_cancels_requested += 1
             if self._fut_waiter is not None:
                 if self._fut_waiter.cancel(msg=msg):
                     return True
@@ -391,7 +617,6 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
                 self._must_cancel = False
             self._fut_waiter = None
             loop = self._loop
-            loop._current = self
             try:
                 if exc is None:
                     result = self._coro.send(None)
@@ -413,33 +638,40 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
                 Future.set_exception(self, error)
             else:
                 # A bare yield (sleep(0)) is the common step: None has no flag to look up.
-                blocking = (None if result is None
-                            else getattr(result, '_asyncio_future_blocking', None))
-                if blocking is not None and isinstance(result, Future):
-                    if result is self:
-                        error = RuntimeError(f'Task cannot await on itself: {self!r}')
-                        loop.call_soon(self._step, error)
-                    elif blocking:
-                        result._asyncio_future_blocking = False
-                        result.add_done_callback(self._wakeup)
-                        self._fut_waiter = result
-                        if self._must_cancel:
-                            if result.cancel(msg=self._cancel_message):
-                                self._must_cancel = False
-                    else:
-                        error = RuntimeError(
-                            f'yield was used instead of yield from in task {self!r} '
-                            f'with {result!r}')
-                        loop.call_soon(self._step, error)
-                elif result is None:
-                    loop.call_soon(self._step, None)
+                if result is None:
+                    loop._ready.append(self)
                 else:
-                    error = RuntimeError(f'Task got bad yield: {result!r}')
-                    loop.call_soon(self._step, error)
+                    self._suspend(result)
             finally:
-                loop._current = None
                 if self._state != 'PENDING':
                     loop._tasks.pop(id(self), None)
+
+        def _suspend(self, result):
+            loop = self._loop
+            blocking = getattr(result, '_asyncio_future_blocking', None)
+            if blocking is not None and isinstance(result, Future):
+                if result._loop is not loop:
+                    error = RuntimeError(f'Task {self!r} got Future {result!r} attached to a '
+                                         f'different loop')
+                    loop.call_soon(self._step, error)
+                elif result is self:
+                    error = RuntimeError(f'Task cannot await on itself: {self!r}')
+                    loop.call_soon(self._step, error)
+                elif blocking:
+                    result._asyncio_future_blocking = False
+                    result.add_done_callback(self._wakeup)
+                    self._fut_waiter = result
+                    if self._must_cancel:
+                        if result.cancel(msg=self._cancel_message):
+                            self._must_cancel = False
+                else:
+                    error = RuntimeError(
+                        f'yield was used instead of yield from in task {self!r} '
+                        f'with {result!r}')
+                    loop.call_soon(self._step, error)
+            else:
+                error = RuntimeError(f'Task got bad yield: {result!r}')
+                loop.call_soon(self._step, error)
 
         def _wakeup(self, future):
             try:
@@ -449,6 +681,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             else:
                 self._step(None)
 
+    # The name CPython's repr of a future gives the wakeup callback of the task awaiting it.
+    Task._wakeup.__qualname__ = 'Task.task_wakeup'
     Task.__module__ = '_asyncio'
 
     class Yield:
@@ -551,7 +785,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
 
     class GatheringFuture(Future):
         def __init__(self, children, *, loop):
-            super().__init__(loop=loop)
+            self._start(loop)
             self._children = children
             self._cancel_requested = False
 
@@ -578,7 +812,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
         children = []
         loop = None
 
-        def done_callback(fut):
+        def _done_callback(fut):
             state['finished'] += 1
             outer = state['outer']
             if outer is None or outer.done():
@@ -609,17 +843,16 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
                     outer.set_result(results)
 
         for arg in coros_or_futures:
-            key = id(arg)
-            if key not in arg_to_fut:
+            if arg not in arg_to_fut:
                 fut = ensure_future(arg)
                 if loop is None:
                     loop = fut._loop
                 if fut is not arg:
                     fut._log_destroy_pending = False
-                arg_to_fut[key] = fut
-                fut.add_done_callback(done_callback)
+                arg_to_fut[arg] = fut
+                fut.add_done_callback(_done_callback)
             else:
-                fut = arg_to_fut[key]
+                fut = arg_to_fut[arg]
             children.append(fut)
         outer = GatheringFuture(children, loop=loop)
         state['outer'] = outer
@@ -640,14 +873,20 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             raise ValueError(f'a coroutine was expected, got {main!r}')
         loop = Loop()
         running[0] = loop
+        implicit[0] = None
+        loop_set[0] = True
         try:
             task = loop.create_task(main)
             return loop.run_until_complete(task)
         finally:
             try:
                 cancel_all_tasks(loop)
-                loop.run_until_complete(loop.create_task(loop.shutdown_asyncgens()))
-                loop.run_until_complete(loop.create_task(loop.shutdown_default_executor()))
+                if open_asyncgens():
+                    loop.run_until_complete(loop.create_task(loop.shutdown_asyncgens()))
+                    loop.run_until_complete(loop.create_task(loop.shutdown_default_executor()))
+                else:
+                    # The two shutdown tasks would only take their numbers.
+                    task_counter[0] += 2
             finally:
                 running[0] = None
 
