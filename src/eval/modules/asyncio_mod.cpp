@@ -1,10 +1,13 @@
 // asyncio: the event loop, futures and tasks, written in the sandboxed language. The loop is
-// cooperative and keeps a virtual clock that the script never reads. The clock moves two ways:
-// by the work the run does, each operation charged counting as WORK_SECONDS (about what CPython
-// spends on one), so a timer whose deadline passes while tasks keep running fires between two
-// passes over the ready callbacks as CPython's would, and a task polling with `sleep(0)` sees
-// time go by; and, when no callback is ready, by a jump to the earliest timer instead of a wait,
-// so `sleep` orders tasks by deadline and costs no real time. Both are deterministic.
+// cooperative and keeps a virtual clock, never the host's. The clock moves three ways: by the
+// work the run does, each operation charged counting as WORK_SECONDS (about what CPython spends
+// on one), so a timer whose deadline passes while tasks keep running fires between two passes
+// over the ready callbacks as CPython's would; by PASS_SECONDS for each pass that runs
+// callbacks, what a pass of a loop costs beyond the callbacks' own work (CPython's takes a few
+// µs of real time; this is some times that, so that a task polling with `sleep(0)` sees a
+// 10 ms timer fire within about two hundred passes, a few tens of thousands of operations);
+// and, when no callback is ready, by a jump to the earliest timer instead of a wait, so
+// `sleep` orders tasks by deadline and costs no real time. All three are deterministic.
 // Pending parallel tool results are the loop's only real waits: a task awaiting one waits on a
 // future that the loop completes once the host call has ended.
 #include "eval/modules/asyncio_mod.hpp"
@@ -147,6 +150,12 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             self._stopping = False
             # The tasks not done yet, by id, as CPython's weak set of tasks keeps them.
             self._tasks = {}
+            self._closed = False
+            self._running = False
+
+        def __repr__(self):
+            return (f'<{type(self).__name__} running={self._running} '
+                    f'closed={self._closed} debug=False>')
 
         def time(self):
             return self._clock
@@ -218,6 +227,23 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
                             report_callback_error(handle, error)
 
         def run_until_complete(self, future):
+            if self._closed:
+                raise RuntimeError('Event loop is closed')
+            if self._running:
+                raise RuntimeError('This event loop is already running')
+            if running[0] is not None and running[0] is not self:
+                raise RuntimeError('Cannot run the event loop while another loop is running')
+            future = ensure_future(future, loop=self)
+            previous = running[0]
+            running[0] = self
+            self._running = True
+            try:
+                return self._run_until(future)
+            finally:
+                self._running = False
+                running[0] = previous
+
+        def _run_until(self, future):
             future.add_done_callback(run_until_complete_cb)
             while True:
                 if (not self._ready and not self._timers and not self._tool_waits
@@ -251,6 +277,10 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
 
     # Named as CPython's, whose repr of a pending main task shows it among its callbacks.
     run_until_complete_cb.__qualname__ = '_run_until_complete_cb'
+
+    # Named as the loop CPython makes on Linux.
+    Loop.__name__ = Loop.__qualname__ = '_UnixSelectorEventLoop'
+    Loop.__module__ = 'asyncio.unix_events'
 
     # reprlib.repr with its default sizes: how a future's repr shows its result.
     def short_repr(value, level=6):
@@ -889,6 +919,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
                     task_counter[0] += 2
             finally:
                 running[0] = None
+                loop._closed = True
 
     # The hooks CPython's loop sets for async generators: it closes at its end those that stepped
     # while it ran, and on a task of its own one freed before it ended.

@@ -5,6 +5,15 @@ import asyncio
 
 before = asyncio.Future()
 print(before, before.get_loop() is asyncio.Future().get_loop(), asyncio.gather())
+implicit = before.get_loop()
+
+
+async def early(x):
+    await asyncio.sleep(0.5)
+    return x
+
+
+print(implicit, implicit.run_until_complete(early(3)))
 
 
 async def child():
@@ -15,6 +24,12 @@ async def child():
 async def main():
     f = asyncio.Future()
     t = asyncio.create_task(child())
+    print(f.get_loop(), f.get_loop() is implicit)
+    for loop in (implicit, f.get_loop()):
+        try:
+            loop.run_until_complete(early(1))
+        except RuntimeError as e:
+            print(e)
     calls = [
         ('f.result(1)', lambda: f.result(1)),
         ('f.exception(x=1)', lambda: f.exception(x=1)),
@@ -113,6 +128,7 @@ async def main():
 
 
 asyncio.run(main())
+print(implicit)
 for make in (asyncio.Future, asyncio.gather, lambda: asyncio.Task(child())):
     try:
         make()
