@@ -108,4 +108,20 @@ Result<Value> member_attribute(const Value& member, Symbol name) {
         fill("'member_descriptor' object has no attribute '{}'", symbol_text(name)));
 }
 
+EvalError member_write_refusal(Symbol name) {
+    const std::string_view text = symbol_text(name);
+    if (name == SYM___name__ || name == SYM___objclass__)
+        return value::raise_new(Exc::AttributeError, "readonly attribute");
+    if (name == SYM___qualname__ || name == SYM___doc__)
+        return value::raise_new(
+            Exc::AttributeError,
+            fill("attribute '{}' of 'member_descriptor' objects is not writable", text));
+    if (name == SYM___get__ || name == SYM___set__ || name == SYM___delete__)
+        return value::raise_new(
+            Exc::AttributeError,
+            fill("'member_descriptor' object attribute '{}' is read-only", text));
+    return value::raise_new(Exc::AttributeError,
+                            fill("'member_descriptor' object has no attribute '{}'", text));
+}
+
 } // namespace quorvane::eval

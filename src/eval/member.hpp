@@ -29,7 +29,9 @@ Result<void> member_delete(const value::PropertyObject& m, const Value& instance
 
 // m.__get__(obj, type=None), m.__set__(obj, value) and m.__delete__(obj) called explicitly.
 Result<Value> member_slot(const Value& member, std::string_view method, const Args& args);
-// Its attributes: __name__, __qualname__, __objclass__, __doc__ and the three slots.
+// Its attributes: __name__, __qualname__, __objclass__, __doc__ and the three slots. None of
+// them may be written or deleted; the refusal of `name` as CPython words it.
 Result<Value> member_attribute(const Value& member, Symbol name);
+EvalError member_write_refusal(Symbol name);
 
 } // namespace quorvane::eval

@@ -85,3 +85,6 @@ print(p, type(vars(P)['x']).__name__, P.y, p.y, hasattr(p, '__dict__'))
 p.y = 3
 print(p, P(2, 4) == P(2, 4))
 attempt('dataclass extra', lambda: setattr(p, 'z', 1))
+for name in ('__name__', '__qualname__', '__objclass__', '__doc__', '__get__', 'foo'):
+    attempt(f'set {name}', lambda: setattr(m, name, 1))
+    attempt(f'delete {name}', lambda: delattr(m, name))
