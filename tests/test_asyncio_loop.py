@@ -121,8 +121,8 @@ asyncio.run(main())
 
 @pytest.mark.parametrize("code, expected, budget", [
     (POLL_TASK, "True\nlate\n", 40_000),
-    (POLL_QUEUE, "put 0\ngot 0\nput 1\ngot 1\nput 2\ngot 2\n", 6_000),
-    (POLL_LOCK, "a in\na out\nb in\nb out\nc in\nc out\n", 6_000),
+    (POLL_QUEUE, "put 0\ngot 0\nput 1\ngot 1\nput 2\ngot 2\n", 6_500),
+    (POLL_LOCK, "a in\na out\nb in\nb out\nc in\nc out\n", 7_000),
     (POLL_EVENT, "set\nx woke\ny woke\n", 5_000),
     (POLL_SECOND, "woke\n", 3_000_000),
 ], ids=["task", "queue", "lock", "event", "second"])

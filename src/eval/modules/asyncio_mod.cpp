@@ -14,6 +14,7 @@
 
 #include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
@@ -29,7 +30,7 @@ namespace quorvane::eval::modules {
 namespace {
 
 constexpr std::string_view MAKE_ASYNCIO = R"(
-def make_asyncio(poll_tools, open_asyncgens, operations):
+def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
     import heapq
     import sys
 
@@ -395,6 +396,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
 
     class Future:
         _asyncio_future_blocking = False
+        __class_getitem__ = classmethod(generic_alias)
 
         def __init__(self, *args, **kwargs):
             loop, = parse_arguments('Future', args, kwargs, [], 0, ['loop'])
@@ -981,6 +983,11 @@ Result<Value> operations(const Args&) {
     return Value::from_int(static_cast<std::int64_t>(state::current().ops));
 }
 
+// generic_alias(cls, item): Future[int] and Task[int], as types.GenericAlias writes them.
+Result<Value> generic_alias(const Args& args) {
+    return subscript_generic_user_class(args.positional[0], args.positional[1]);
+}
+
 // open_asyncgens(): the async generators the loop closes at its end.
 Result<Value> open_asyncgens(const Args&) {
     return value::make_list(functions::loop_async_generators(state::current()));
@@ -990,6 +997,7 @@ constexpr Function HELPERS[] = {
     {{"asyncio", "poll_tools"}, poll_tools},
     {{"asyncio", "open_asyncgens"}, open_asyncgens},
     {{"asyncio", "operations"}, operations},
+    {{"asyncio", "generic_alias"}, generic_alias},
 };
 
 Result<Value> exports() {
@@ -1000,7 +1008,7 @@ Result<Value> exports() {
     const Value maker =
         QV_TRY(library_definition("asyncio.make_asyncio", "make_asyncio", MAKE_ASYNCIO));
     const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1]),
-                             function_value(HELPERS[2])};
+                             function_value(HELPERS[2]), function_value(HELPERS[3])};
     Value names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
     own_library_names(names, "make_asyncio");
     s.module_classes.emplace_back(std::string(EXPORTS), names);

@@ -134,3 +134,4 @@ for make in (asyncio.Future, asyncio.gather, lambda: asyncio.Task(child())):
         make()
     except RuntimeError as e:
         print(e)
+print(asyncio.Future[int], asyncio.Task[str], asyncio.Future[int].__origin__ is asyncio.Future)
