@@ -149,8 +149,10 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
             self._work_seen = operations()
             self._sequence = 0
             self._stopping = False
-            # The tasks not done yet, by id, as CPython's weak set of tasks keeps them.
+            # The tasks not done yet, by id, as CPython's weak set of tasks keeps them, and the
+            # one whose step runs.
             self._tasks = {}
+            self._current = None
             self._closed = False
             self._running = False
 
@@ -179,9 +181,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
             return new_future(Future, self)
 
         def create_task(self, coro, *, name=None):
-            task = new_task(coro, self, name)
-            self._tasks[id(task)] = task
-            return task
+            return new_task(coro, self, name)
 
         def _wake_tools(self, block):
             ready = poll_tools([proxy for proxy, future in self._tool_waits], block)
@@ -562,6 +562,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
             self._fut_waiter = None
             self._must_cancel = False
             self._num_cancels_requested = 0
+            self._loop._tasks[id(self)] = self
             self._loop._ready.append(self)
 
         def _repr_info(self):
@@ -649,6 +650,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
                 self._must_cancel = False
             self._fut_waiter = None
             loop = self._loop
+            loop._current = self
             try:
                 if exc is None:
                     result = self._coro.send(None)
@@ -675,6 +677,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
                 else:
                     self._suspend(result)
             finally:
+                loop._current = None
                 if self._state != 'PENDING':
                     loop._tasks.pop(id(self), None)
 
@@ -933,6 +936,30 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
         if loop is not None:
             loop.call_soon(loop.create_task, agen.aclose())
 
+    def get_running_loop(*args, **kwargs):
+        if args or kwargs:
+            raise method_arguments('_asyncio.get_running_loop', args, kwargs, 0)
+        return running_loop()
+
+    def get_event_loop(*args, **kwargs):
+        if args or kwargs:
+            raise method_arguments('_asyncio.get_event_loop', args, kwargs, 0)
+        return current_loop()
+
+    # CPython keeps the current tasks in a dict by loop: any hashable value may be asked for.
+    def current_task(loop=None):
+        if loop is None:
+            loop = running_loop()
+        hash(loop)
+        return loop._current if isinstance(loop, Loop) else None
+
+    def all_tasks(loop=None):
+        if loop is None:
+            loop = running_loop()
+        if not isinstance(loop, Loop):
+            return set()
+        return {task for task in loop._tasks.values() if not task.done()}
+
     def await_tool(proxy):
         loop = running[0]
         if loop is None:
@@ -940,8 +967,11 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
         return loop._await_tool(proxy)
 
     run.__module__ = 'asyncio.runners'
-    for function in (sleep, gather, wait_for, create_task, ensure_future):
+    for function in (sleep, gather, wait_for, create_task, ensure_future, current_task,
+                     all_tasks):
         function.__module__ = 'asyncio.tasks'
+    for function in (get_running_loop, get_event_loop):
+        function.__module__ = '_asyncio'
 
     return {
         'run': run,
@@ -950,6 +980,10 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
         'wait_for': wait_for,
         'create_task': create_task,
         'ensure_future': ensure_future,
+        'current_task': current_task,
+        'all_tasks': all_tasks,
+        'get_running_loop': get_running_loop,
+        'get_event_loop': get_event_loop,
         'CancelledError': CancelledError,
         'TimeoutError': TimeoutError,
         'InvalidStateError': InvalidStateError,
@@ -1015,7 +1049,7 @@ Result<Value> exports() {
     return names;
 }
 
-// A member of the module: the exports are a dozen names, compared in place rather than
+// A member of the module: the exports are some fifteen names, compared in place rather than
 // looked up by a key made for each read.
 Result<std::optional<Value>> asyncio_constant(std::string_view name) {
     if (name.starts_with("_")) return std::nullopt;
