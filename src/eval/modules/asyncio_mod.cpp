@@ -134,11 +134,43 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
             self._args = args
             self._cancelled = False
 
+        def _repr_info(self):
+            info = [type(self).__name__]
+            if self._cancelled:
+                info.append('cancelled')
+            if self._callback is not None:
+                info.append(format_callback(self._callback, self._args))
+            return info
+
+        def __repr__(self):
+            return f'<{" ".join(self._repr_info())}>'
+
+        # As CPython's, a cancelled handle lets its callback go.
         def cancel(self):
-            self._cancelled = True
+            if not self._cancelled:
+                self._cancelled = True
+                self._callback = None
+                self._args = None
 
         def cancelled(self):
             return self._cancelled
+
+    class TimerHandle(Handle):
+        def __init__(self, when, callback, args):
+            Handle.__init__(self, callback, args)
+            self._when = when
+
+        def _repr_info(self):
+            info = Handle._repr_info(self)
+            info.insert(2 if self._cancelled else 1, f'when={self._when}')
+            return info
+
+        def when(self):
+            return self._when
+
+    for kind in (Handle, TimerHandle):
+        kind.__module__ = 'asyncio.events'
+        kind.__qualname__ = kind.__name__
 
     class Loop:
         def __init__(self):
@@ -172,7 +204,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
             return self.call_at(self._clock + delay, callback, *args)
 
         def call_at(self, when, callback, *args):
-            handle = Handle(callback, args)
+            handle = TimerHandle(when, callback, args)
             self._sequence += 1
             heapq.heappush(self._timers, (when, self._sequence, handle))
             return handle
@@ -203,10 +235,12 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
                 self._wake_tools(not self._ready and not self._stopping)
             timers = self._timers
             if timers:
-                while timers and timers[0][2]._cancelled:
-                    heapq.heappop(timers)
-                if not self._ready and not self._stopping and timers and not self._tool_waits:
-                    if timers[0][0] > self._clock:
+                # Idle, the clock jumps to the first timer not cancelled; cancelled ones are
+                # dropped there, or once due.
+                if not self._ready and not self._stopping and not self._tool_waits:
+                    while timers and timers[0][2]._cancelled:
+                        heapq.heappop(timers)
+                    if timers and timers[0][0] > self._clock:
                         self._clock = timers[0][0]
                 while timers and timers[0][0] <= self._clock:
                     handle = heapq.heappop(timers)[2]
@@ -217,15 +251,16 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
                 self._clock += PASS_SECONDS
                 self._ready = []
                 for handle in ready:
-                    if type(handle) is not Handle:
+                    if not isinstance(handle, Handle):
                         handle._step(None)
                     elif not handle._cancelled:
+                        callback, args = handle._callback, handle._args
                         try:
-                            handle._callback(*handle._args)
+                            callback(*args)
                         except (SystemExit, KeyboardInterrupt):
                             raise
                         except BaseException as error:
-                            report_callback_error(handle, error)
+                            report_callback_error(callback, args, error)
 
         def run_until_complete(self, future):
             if self._closed:
@@ -360,8 +395,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
 
     # What a callback raises is the loop's to report, as CPython's default exception handler
     # logs it, and the loop goes on.
-    def report_callback_error(handle, error):
-        text = format_callback(handle._callback, handle._args)
+    def report_callback_error(callback, args, error):
+        text = format_callback(callback, args)
         print(f'Exception in callback {text}', file=sys.stderr)
         print(f'handle: <Handle {text}>', file=sys.stderr)
         print(exception_only(error), file=sys.stderr)
@@ -432,8 +467,9 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
         def _schedule_callbacks(self):
             callbacks = self._callbacks
             self._callbacks = []
+            ready = self._loop._ready
             for callback in callbacks:
-                self._loop.call_soon(callback, self)
+                ready.append(Handle(callback, (self,)))
 
         def get_loop(self, *args, **kwargs):
             if args or kwargs:
@@ -694,7 +730,10 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
                     loop.call_soon(self._step, error)
                 elif blocking:
                     result._asyncio_future_blocking = False
-                    result.add_done_callback(self._wakeup)
+                    if type(result) is Future and result._state == 'PENDING':
+                        result._callbacks.append(self._wakeup)
+                    else:
+                        result.add_done_callback(self._wakeup)
                     self._fut_waiter = result
                     if self._must_cancel:
                         if result.cancel(msg=self._cancel_message):
@@ -708,7 +747,13 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
                 error = RuntimeError(f'Task got bad yield: {result!r}')
                 loop.call_soon(self._step, error)
 
+        # As CPython's, a plain future or task is read directly; any other is asked.
         def _wakeup(self, future):
+            kind = type(future)
+            if ((kind is Future or kind is Task) and future._state == 'FINISHED'
+                    and future._exception is None):
+                self._step(None)
+                return
             try:
                 future.result()
             except BaseException as error:
@@ -761,9 +806,12 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
         finally:
             handle.cancel()
 
+    # The future is sleep's own, a plain Future.
     def set_result_unless_cancelled(future, result):
-        if not future.cancelled():
-            future.set_result(result)
+        if future._state == 'PENDING':
+            future._result = result
+            future._state = 'FINISHED'
+            future._schedule_callbacks()
 
     def release_waiter(waiter, *args):
         if not waiter.done():
@@ -835,7 +883,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
                 self._cancel_requested = True
             return ret
 
-    GatheringFuture.__name__ = '_GatheringFuture'
+    GatheringFuture.__name__ = GatheringFuture.__qualname__ = '_GatheringFuture'
+    GatheringFuture.__module__ = 'asyncio.tasks'
 
     def gather(*coros_or_futures, return_exceptions=False):
         if not coros_or_futures:

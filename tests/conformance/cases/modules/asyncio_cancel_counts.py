@@ -61,3 +61,19 @@ for call in (asyncio.get_running_loop, asyncio.current_task, asyncio.all_tasks,
         call()
     except RuntimeError as e:
         print(e)
+
+
+# The loop's handles and the gathering future, as CPython names and shows them.
+async def handles():
+    loop = asyncio.get_running_loop()
+    h = loop.call_soon(print, 1, 'x')
+    t = loop.call_later(5, print)
+    u = loop.call_at(loop.time() + 10, len, [1])
+    print(h, type(h), type(t), u.when() > t.when(), h.cancelled())
+    h.cancel(); t.cancel()
+    print(h, repr(t).replace(str(t.when()), 'W'), h.cancelled())
+    g = asyncio.gather(asyncio.sleep(0))
+    print(type(g), g)
+    await g
+    u.cancel()
+asyncio.run(handles())
