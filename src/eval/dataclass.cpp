@@ -11,6 +11,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
+#include "eval/member.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/user_collections.hpp"
 #include "eval/operators.hpp"
@@ -86,11 +87,14 @@ Result<void> read_field(const Value& field, DataclassField& f) {
     return {};
 }
 
-// __slots__ of a dataclass made with slots=True: its own fields, beside the bases' slots.
-Result<void> add_slots(ClassObject& c, const std::vector<DataclassField>& fields) {
+// __slots__ of a dataclass made with slots=True: its own fields, beside the bases' slots, each
+// with its member in place of the field's default (which the fields keep).
+Result<void> add_slots(const Value& cls, const std::vector<DataclassField>& fields) {
+    ClassObject& c = *cls.as<ClassObject>();
     if (c.dict.find(SYM___slots__))
         return value::raise_error(Exc::TypeError, fill("{} already specifies __slots__", c.name));
     std::vector<Value> names;
+    std::vector<Symbol> own;
     bool bases_slotted = c.builtin_base.empty();
     for (const Value& b : c.bases) {
         const ClassObject& base = *b.as<ClassObject>();
@@ -101,12 +105,12 @@ Result<void> add_slots(ClassObject& c, const std::vector<DataclassField>& fields
         if (std::find(c.slot_names.begin(), c.slot_names.end(), f.name) != c.slot_names.end())
             continue;
         c.slot_names.push_back(f.name);
+        own.push_back(f.name);
         names.push_back(QV_TRY(value::make_str(symbol_text(f.name))));
     }
     c.has_slots = bases_slotted;
     c.dict.set(SYM___slots__, QV_TRY(value::make_tuple(std::move(names))));
-    class_namespace_changed(c);
-    return {};
+    return add_members(cls, own);
 }
 
 // A string annotation (`from __future__ import annotations`) names the marker by its text:
@@ -436,7 +440,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     if (o.match_args && !c.dict.find(match_name))
         QV_TRY(
             class_set_attribute(cls, match_name, QV_TRY(value::make_tuple(std::move(match_args)))));
-    if (o.slots) QV_TRY(add_slots(c, fields));
+    if (o.slots) QV_TRY(add_slots(cls, fields));
     // A class without a docstring of its own gets its __init__'s signature, unless it writes
     // its own __init__.
     const Value* doc = c.dict.find(SYM___doc__);

@@ -149,9 +149,14 @@ Result<void> user_delitem(const Value& container, const Value& key) {
     }
     const Value* m = value_dunder(container, value::DUNDER_DELITEM);
     if (const Value* body = item_store_body(container); !m && body) return delete_item(*body, key);
-    if (!m)
-        return raise_error(Exc::TypeError, fill("'{}' object doesn't support item deletion",
-                                                value::type_name(container)));
+    // CPython words it as the sequence protocol does for an index, as the mapping one else.
+    if (!m) {
+        const bool index = key.is(Kind::Int) || key.is(Kind::BigInt) || key.is(Kind::Bool) ||
+                           value_dunder(key, value::DUNDER_INDEX);
+        return raise_error(Exc::TypeError,
+                           fill("'{}' object {} support item deletion", value::type_name(container),
+                                index ? "doesn't" : "does not"));
+    }
     QV_TRY(call_dunder_entry(*m, container, key));
     return {};
 }
