@@ -73,6 +73,9 @@ struct FunctionCode {
     bool awaits = false;
     bool has_vararg = false;
     bool has_kwarg = false;
+    // The maker function of a library source: what it defines is named as the module's own,
+    // without "maker.<locals>.". Set once, before its first call.
+    mutable bool library_maker = false;
     std::uint32_t posonly_count = 0;
     std::uint32_t positional_count = 0; // positional-only included
     std::uint32_t kwonly_count = 0;

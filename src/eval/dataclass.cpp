@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass_doc.hpp"
 #include "eval/functions/call.hpp"
@@ -554,14 +555,30 @@ Result<Value> kw_only_sentinel() {
                                        "KW_ONLY = _KW_ONLY_TYPE()\n");
 }
 
-// Field's repr, as CPython writes it: every attribute, the metadata as its read-only view.
-constexpr std::string_view FIELD_REPR = R"(
-def __repr__(self):
-    return (f'Field(name={self.name!r},type={self.type!r},default={self.default!r},'
-            f'default_factory={self.default_factory!r},init={self.init!r},repr={self.repr!r},'
-            f'hash={self.hash!r},compare={self.compare!r},'
-            f'metadata={self.metadata!r},kw_only={self.kw_only!r},'
-            f'_field_type={self._field_type})')
+// Field's __init__ (a Field made directly, as CPython's takes every attribute) and its repr,
+// as CPython writes them: every attribute, the metadata as its read-only view.
+constexpr std::string_view FIELD_METHODS = R"(
+class Field:
+    def __init__(self, default, default_factory, init, repr, hash, compare, metadata, kw_only):
+        from dataclasses import field
+        self.name = None
+        self.type = None
+        self.default = default
+        self.default_factory = default_factory
+        self.init = init
+        self.repr = repr
+        self.hash = hash
+        self.compare = compare
+        self.metadata = field(metadata=metadata).metadata
+        self.kw_only = kw_only
+        self._field_type = None
+
+    def __repr__(self):
+        return (f'Field(name={self.name!r},type={self.type!r},default={self.default!r},'
+                f'default_factory={self.default_factory!r},init={self.init!r},'
+                f'repr={self.repr!r},hash={self.hash!r},compare={self.compare!r},'
+                f'metadata={self.metadata!r},kw_only={self.kw_only!r},'
+                f'_field_type={self._field_type})')
 )";
 
 Result<Value> field_class() {
@@ -570,8 +587,10 @@ Result<Value> field_class() {
         Value cls = QV_TRY(value::make_class("Field", s.symbols.intern("Field")));
         auto* c = cls.as<ClassObject>();
         c->module = "dataclasses";
-        c->dict.set(SYM___repr__, QV_TRY(modules::library_definition("dataclasses.Field.__repr__",
-                                                                     "__repr__", FIELD_REPR)));
+        const Value methods = QV_TRY(
+            modules::library_definition("dataclasses.Field.methods", "Field", FIELD_METHODS));
+        for (Symbol name : {SYM___init__, SYM___repr__})
+            c->dict.set(name, *methods.as<ClassObject>()->dict.find(name));
         s.field_class = std::move(cls);
     }
     return s.field_class;
@@ -747,8 +766,8 @@ Result<std::optional<Value>> dataclass_fields_attribute(const Value& cls) {
 }
 
 Result<Value> make_init_var(const Args& args) {
-    static constexpr Signature INIT_VAR{"InitVar.__init__", "type", Wording::Python};
-    const auto [type] = QV_TRY(bind<1>(INIT_VAR, args));
+    static constexpr Signature INIT_VAR{"InitVar.__init__", "self, type", Wording::Python};
+    const Value* type = QV_TRY(bind_method<2>(INIT_VAR, Value::none(), args))[1];
     const Value marker = QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
     return std::move(*subscript_typing_name(marker, *type));
 }

@@ -28,7 +28,7 @@ bool locals_part(eval::CodeKind kind) {
 
 std::string FunctionCode::qualname() const {
     std::size_t size = name.size();
-    for (const FunctionCode* c = outer; c; c = c->outer)
+    for (const FunctionCode* c = outer; c && !c->library_maker; c = c->outer)
         size += c->name.size() + (locals_part(c->kind) ? 10 : 1);
     std::string out(size, '.');
     std::size_t end = size;
@@ -37,7 +37,7 @@ std::string FunctionCode::qualname() const {
         out.replace(end, part.size(), part);
     };
     put(name);
-    for (const FunctionCode* c = outer; c; c = c->outer) {
+    for (const FunctionCode* c = outer; c && !c->library_maker; c = c->outer) {
         if (locals_part(c->kind))
             put(".<locals>.");
         else

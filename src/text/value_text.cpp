@@ -645,7 +645,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += '>';
         return {};
     case Kind::SingleDispatch:
-        out += fill("<function {}", v.as<SingleDispatchObject>()->name);
+        out += fill("<function {}", dispatcher_qualname(*v.as<SingleDispatchObject>()));
         write_address(out, v);
         out += '>';
         return {};

@@ -128,6 +128,13 @@ Result<Value> library_definition(std::string_view dotted, std::string_view name,
     return defined;
 }
 
+Result<Value> library_maker(std::string_view dotted, std::string_view name,
+                            std::string_view source) {
+    Value maker = QV_TRY(library_definition(dotted, name, source));
+    if (maker.is(Kind::Function)) maker.as<value::FunctionObject>()->code->library_maker = true;
+    return maker;
+}
+
 Result<std::optional<Value>> library_member(std::string_view key, std::string_view maker,
                                             std::string_view source, const Args& maker_args,
                                             std::string_view name) {
@@ -138,8 +145,7 @@ Result<std::optional<Value>> library_member(std::string_view key, std::string_vi
     }
     if (names.is_none()) {
         const std::string module(key.substr(0, key.find('.')));
-        const Value make =
-            QV_TRY(library_definition(module + "." + std::string(maker), maker, source));
+        const Value make = QV_TRY(library_maker(module + "." + std::string(maker), maker, source));
         names = QV_TRY(functions::call_value(make, maker_args));
         own_library_names(names, maker);
         s.module_classes.emplace_back(std::string(key), names);

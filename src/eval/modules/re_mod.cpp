@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "eval/api/arguments.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
@@ -351,6 +352,15 @@ Result<Subject> string_arg(const Value& pattern, const Value& v) {
     return Subject{given, QV_TRY(value::make_bytes(QV_TRY(bytes_arg(given)))), true};
 }
 
+} // namespace
+
+Result<void> check_searched(const Value& pattern, const Value& string) {
+    QV_TRY(string_arg(pattern, string));
+    return {};
+}
+
+namespace {
+
 // (pattern, string, flags=0) of the module functions, or (self, string, pos, endpos) of a
 // pattern's method when the first argument is a compiled pattern bound as the receiver.
 Result<Value> search_of(std::string_view name, Anchor anchor, const Args& args) {
@@ -553,11 +563,16 @@ bool has_groups(const re_template::Template& t) {
 // 0, none when negative).
 Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, const Value& given,
                                                         const Value& target, const Value* limit) {
+    // A replacement neither text nor callable is refused before the string is looked at.
+    const Value& repl = without_body(given);
+    if (!is_text(repl)) {
+        auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
+        if (!callable || !callable->bool_value()) return not_decodable(repl);
+    }
     const Subject string = QV_TRY(string_arg(pattern, target));
     const bool bytes = string.bytes;
     const std::int64_t count = limit ? QV_TRY(index_arg(*limit)) : 0;
     const std::string_view text = string.view();
-    const Value& repl = without_body(given);
     std::optional<re_template::Template> tmpl;
     bool foreign = false; // a template of the other kind
     bool joined = false;  // a template with groups, which CPython expands by a join
@@ -565,9 +580,6 @@ Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, co
         tmpl = QV_TRY(template_of(pattern, repl));
         foreign = repl.is(Kind::String) == bytes;
         joined = has_groups(*tmpl);
-    } else {
-        auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
-        if (!callable || !callable->bool_value()) return not_decodable(repl);
     }
     if (count < 0) return std::pair{std::string(text), std::int64_t{0}};
     Matcher m(program_of(pattern), text);
@@ -920,26 +932,21 @@ std::uint32_t last_closed(const ReMatchObject& m) {
 
 } // namespace
 
-Result<Value> new_re_error(std::span<const Value> args) {
-    if (args.empty())
-        return value::raise_error(Exc::TypeError,
-                                  "error.__init__() missing 1 required positional argument: 'msg'");
-    if (args.size() > 3)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("error.__init__() takes from 2 to 4 positional arguments but {} were given",
-                 args.size() + 1));
-    const Value pattern = args.size() > 1 ? args[1] : Value();
-    const Value pos = args.size() > 2 ? args[2] : Value();
+Result<Value> new_re_error(const Args& given) {
+    static constexpr Signature INIT{"error.__init__", "self, msg, pattern=None, pos=None",
+                                    Wording::Python};
+    const auto [self, msg, pattern_arg, pos_arg] = QV_TRY(bind_method<4>(INIT, Value(), given));
+    const Value pattern = pattern_arg ? *pattern_arg : Value();
+    const Value pos = pos_arg ? *pos_arg : Value();
     if (!pattern.is_none() && !pos.is_none() && !pos.is(Kind::Int) && !pos.is(Kind::Bool))
         return value::raise_error(
             Exc::TypeError,
             fill("%d format: a real number is required, not {}", value::type_name(pos)));
     EvalError e = pattern.is(Kind::String) && (pos.is(Kind::Int) || pos.is(Kind::Bool)) &&
-                          pos.int_value() >= 0 && args[0].is(Kind::String)
-                      ? re_error_at(value::name_text(args[0]), value::name_text(pattern),
+                          pos.int_value() >= 0 && msg->is(Kind::String)
+                      ? re_error_at(value::name_text(*msg), value::name_text(pattern),
                                     static_cast<std::size_t>(pos.int_value()))
-                      : re_error_given(args[0], pattern, pos);
+                      : re_error_given(*msg, pattern, pos);
     if (!e.is_exception()) return fail(std::move(e));
     return e.value();
 }

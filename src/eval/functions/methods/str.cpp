@@ -329,7 +329,7 @@ bool is_line_break(char32_t c) {
 Result<Value> str_splitlines(const Value& self, const Args& args) {
     static constexpr Signature SPLITLINES{"str.splitlines", "keepends=False", Wording::Keywords};
     const Bound<1> bound = QV_TRY(bind<1>(SPLITLINES, args));
-    bool keep = bound[0] && QV_TRY(index_arg(*bound[0], true)) != 0;
+    bool keep = bound[0] && QV_TRY(c_int_arg(*bound[0])) != 0;
     std::string_view text = str_view(self);
     CodePoints cp = code_points(text);
     SplitParts parts;
