@@ -15,6 +15,10 @@
 #include "objects/value.hpp"
 #include "runtime/symbol.hpp"
 
+namespace quorvane::ast {
+struct Attribute;
+} // namespace quorvane::ast
+
 namespace quorvane::value {
 
 // A dataclass field.
@@ -31,6 +35,10 @@ struct DataclassField {
     bool hash_field = true;
     bool kw_only = false;
     bool init_only = false; // an InitVar
+    // The attribute site the generated methods read and write the field through, so their
+    // accesses take the inline caches compiled code takes; made at first use, shared by the
+    // copies a derived dataclass inherits.
+    mutable std::shared_ptr<ast::Attribute> site;
 };
 
 // The lookups along a class's MRO answered so far, direct-mapped by symbol id (see
