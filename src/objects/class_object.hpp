@@ -82,6 +82,9 @@ struct ClassObject : Object {
     // from no exception.
     mutable std::vector<Exc> exception_mro;
     mutable bool exception_mro_known = false;
+    // The builtin exception class `builtin_base` names, plus one (0 for none), decided at the
+    // first use; -1 until then.
+    mutable std::int32_t builtin_exc = -1;
     // The abstract base classes of collections.abc and typing named among the bases.
     std::vector<std::string> abc_bases;
     // The builtin type (list, int, collections.deque, ...) whose values its instances extend,
@@ -166,6 +169,7 @@ struct EnumMemberObject : Object {
     Value value;
     AttrMap attrs; // what the class's __init__ or later code set on the member
     EnumKind enum_kind = EnumKind::Plain;
+    std::int64_t name_hash = 0; // the hash of `name`, valid with OBJ_HASHED
     EnumMemberObject() : Object(ObjType::EnumMember) {}
 };
 
