@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <span>
 
 #include "eval/api/core.hpp"
 #include "eval/attribute_cache.hpp"
@@ -159,6 +161,27 @@ Result<void> set_generated(const Value& cls, std::string_view name, bool refuse_
     return class_set_attribute(cls, sym, QV_TRY(value::make_generated_method(cls, sym)));
 }
 
+// Up to N values on the stack: only those pushed are made and destroyed.
+template <std::size_t N>
+class HeldValues {
+public:
+    HeldValues() = default;
+    HeldValues(const HeldValues&) = delete;
+    HeldValues& operator=(const HeldValues&) = delete;
+    ~HeldValues() { std::destroy_n(items(), count_); }
+    bool full() const { return count_ == N; }
+    void push(Value v) {
+        ::new (static_cast<void*>(items() + count_)) Value(std::move(v));
+        ++count_;
+    }
+    std::span<Value> values() { return {items(), count_}; }
+
+private:
+    Value* items() { return reinterpret_cast<Value*>(raw_); }
+    alignas(Value) unsigned char raw_[N * sizeof(Value)];
+    std::size_t count_ = 0;
+};
+
 // The site through which the generated methods access field `f`.
 const ast::Attribute* field_site(const DataclassField& f) {
     if (!f.site) [[unlikely]] {
@@ -171,25 +194,24 @@ const ast::Attribute* field_site(const DataclassField& f) {
 
 // The fields that take part in comparisons, as a tuple of the instance's values.
 Result<Value> field_tuple(const Value& self, const Value& cls, bool for_hash) {
-    constexpr std::size_t HELD = 8;
-    Value held[HELD];
+    HeldValues<8> held;
     std::vector<Value> more;
-    std::size_t count = 0;
     // The fields are read again at each step: a getter run by a read may make the class a
     // dataclass again.
     for (std::size_t i = 0; i < fields_of(cls).size(); ++i) {
         const DataclassField& f = fields_of(cls)[i];
         if (f.init_only || (for_hash ? !f.hash_field : !f.compare)) continue;
         Value v = QV_TRY(site_get_attribute(self, field_site(f)));
-        if (count < HELD) {
-            held[count++] = std::move(v);
+        if (!held.full() && more.empty()) {
+            held.push(std::move(v));
             continue;
         }
         if (more.empty())
-            more.assign(std::make_move_iterator(held), std::make_move_iterator(held + HELD));
+            more.assign(std::make_move_iterator(held.values().begin()),
+                        std::make_move_iterator(held.values().end()));
         more.push_back(std::move(v));
     }
-    if (more.empty()) return value::make_tuple_moving({held, count});
+    if (more.empty()) return value::make_tuple_moving(held.values());
     return value::make_tuple(std::move(more));
 }
 
@@ -306,14 +328,14 @@ Result<bool> init_at_once(const Value& cls, const Value& self, const Args& args)
     }
     // Names and values taken before any store runs code.
     Symbol names[MOST];
-    Value values[MOST];
+    HeldValues<MOST> values;
     for (std::size_t i = 0; i < n; ++i) {
         names[i] = fields[i].name;
-        values[i] = i < args.positional.size() ? args.positional[i] : fields[i].default_value;
+        values.push(i < args.positional.size() ? args.positional[i] : fields[i].default_value);
     }
     const DataclassField* first = fields.data();
     for (std::size_t i = 0; i < n; ++i)
-        QV_TRY(store_field(cls, self, first, i, names[i], std::move(values[i])));
+        QV_TRY(store_field(cls, self, first, i, names[i], std::move(values.values()[i])));
     return true;
 }
 
@@ -375,7 +397,11 @@ Result<Value> generated_repr(const Value& cls, const Value& self) {
 
 Result<Value> generated_compare(const Value& cls, Symbol method, const Value& self,
                                 const Value& other) {
-    if (!user_type_of(other).same_payload(user_type_of(self))) return Value::not_implemented();
+    const bool same_class = self.is(Kind::Instance) && other.is(Kind::Instance)
+                                ? self.as<value::InstanceObject>()->cls.same_payload(
+                                      other.as<value::InstanceObject>()->cls)
+                                : user_type_of(other).same_payload(user_type_of(self));
+    if (!same_class) return Value::not_implemented();
     const Value a = QV_TRY(field_tuple(self, cls, false));
     const Value b = QV_TRY(field_tuple(other, cls, false));
     if (method == SYM___eq__) return Value::from_bool(QV_TRY(value::values_equal(a, b)));
