@@ -34,6 +34,13 @@ struct CellObject : Object {
     CellObject() : Object(ObjType::Cell) {}
 };
 
+struct InstanceObject;
+
+// What a step in C++ standing for an iterator's __next__ did: gave an item, found the end, or
+// declined, before doing anything, an instance whose state is not of the shape it expects.
+enum class NextStep : std::uint8_t { Item, End, Decline };
+using FastNext = Result<NextStep> (*)(const Value& self, Value& item);
+
 // A function made by a def statement or a lambda expression (kinds `Function`, `Lambda`).
 // What every call reads comes first, next to the header.
 struct FunctionObject : Object {
@@ -59,6 +66,11 @@ struct FunctionObject : Object {
     Value wrapped;            // __wrapped__ set by functools.wraps
     AttrMap attrs;            // attributes assigned to the function
     std::uint64_t serial = 0; // unique for the life of the interpreter (lambda and body keys)
+    // The step that stands for this function as the __next__ of the instances of the class
+    // whose version is `fast_next_version` (a library iterator class left as it was made); a
+    // declined step runs the function instead.
+    FastNext fast_next = nullptr;
+    std::uint64_t fast_next_version = 0;
 
     FunctionObject() : Object(ObjType::Function) {}
 };
