@@ -35,7 +35,7 @@ std::string_view builtin_name_of(const Value& cls) {
 bool is_exception(const Value& v) {
     if (!v.is(Kind::Exception)) return false;
     return exception_type_issubclass(builtin_name_of(value::exception_object(v)->type),
-                                     "Exception");
+                                     Exc::Exception);
 }
 
 std::string group_display_name(const Value& type) {
@@ -90,7 +90,7 @@ Result<Value> construct_group(const Value& type, std::span<const Value> args) {
     bool all_exceptions = true;
     for (const Value& m : members) all_exceptions = all_exceptions && is_exception(m);
     Value cls = type;
-    if (exception_type_issubclass(builtin_name_of(type), "Exception")) {
+    if (exception_type_issubclass(builtin_name_of(type), Exc::Exception)) {
         if (!all_exceptions)
             return value::raise_error(
                 Exc::TypeError, fill("Cannot nest BaseExceptions in {}", group_display_name(type)));
@@ -109,7 +109,12 @@ Result<bool> leaf_matches(const Value& exception, const GroupMatcher& m) {
 } // namespace
 
 bool is_group_class(const Value& cls) {
-    return exception_type_issubclass(builtin_name_of(cls), "BaseExceptionGroup");
+    // Every exception made asks: a builtin class answers by its kind, without its name.
+    if (cls.is(Kind::ExceptionType)) {
+        const std::optional<Exc> kind = exc_of(cls);
+        return kind && exc_derives(*kind, Exc::BaseExceptionGroup);
+    }
+    return exception_type_issubclass(builtin_name_of(cls), Exc::BaseExceptionGroup);
 }
 
 bool is_exception_group(const Value& exception) {

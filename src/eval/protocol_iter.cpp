@@ -4,14 +4,11 @@
 #include "eval/builtin_iterators.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/iterate.hpp"
+#include "eval/native_methods.hpp"
 #include "eval/protocol.hpp"
 #include "eval/protocol_call.hpp"
 #include "eval/protocol_table.hpp"
-#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/function_object.hpp"
-#include "runtime/stack.hpp"
-#include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -44,39 +41,15 @@ Result<UserIteration> user_iter(const Value& v) {
     return raise_error(Exc::TypeError, fill("'{}' object is not iterable", value::type_name(v)));
 }
 
-namespace {
-
-// The step in C++ of a library iterator's __next__, run as a call of it would run: false when
-// it declines the instance.
-[[gnu::noinline]] Result<bool> fast_next(const value::FunctionObject& fn, const Value& iterator,
-                                         Value& item, bool& stepped) {
-    state::InterpreterState& s = state::current();
-    QV_TRY(s.increment_ops());
-    const std::uint32_t saved = QV_TRY(s.enter_call());
-    const value::FastNext step = fn.fast_next;
-    Result<value::NextStep> r = grow_stack(s.stack_window, [&] { return step(iterator, item); });
-    s.leave_call(saved);
-    const value::NextStep done = QV_TRY(std::move(r));
-    stepped = done != value::NextStep::Decline;
-    return done == value::NextStep::Item;
-}
-
-} // namespace
-
 Result<bool> user_next(const Value& iterator, Value& item) {
     const Value* m = value_dunder(iterator, value::DUNDER_NEXT);
     if (!m)
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not an iterator", value::type_name(iterator)));
-    if (m->is(Kind::Function) && iterator.is(Kind::Instance)) {
-        const auto& fn = *m->as<value::FunctionObject>();
-        if (fn.fast_next &&
-            fn.fast_next_version ==
-                iterator.as<value::InstanceObject>()->cls.as<value::ClassObject>()->version) {
-            bool stepped = false;
-            const bool more = QV_TRY(fast_next(fn, iterator, item, stepped));
-            if (stepped) return more;
-        }
+    switch (QV_TRY(run_native_method(*m, iterator, {}, item))) {
+    case value::NativeOutcome::Done: return true;
+    case value::NativeOutcome::End: return false;
+    case value::NativeOutcome::Decline: break;
     }
     Result<Value> r = call_dunder_entry(*m, iterator);
     if (!r) {

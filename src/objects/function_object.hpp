@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,12 @@ struct CellObject : Object {
 
 struct InstanceObject;
 
-// What a step in C++ standing for an iterator's __next__ did: gave an item, found the end, or
-// declined, before doing anything, an instance whose state is not of the shape it expects.
-enum class NextStep : std::uint8_t { Item, End, Decline };
-using FastNext = Result<NextStep> (*)(const Value& self, Value& item);
+// What a method in C++ standing for a library class's function did: gave its result (an
+// iterator's item), ended (an iterator's StopIteration), or declined, before doing anything, an
+// instance whose state is not of the shape it expects.
+enum class NativeOutcome : std::uint8_t { Done, End, Decline };
+using NativeMethod = Result<NativeOutcome> (*)(const Value& self, std::span<const Value> args,
+                                               Value& out);
 
 // A function made by a def statement or a lambda expression (kinds `Function`, `Lambda`).
 // What every call reads comes first, next to the header.
@@ -66,11 +69,11 @@ struct FunctionObject : Object {
     Value wrapped;            // __wrapped__ set by functools.wraps
     AttrMap attrs;            // attributes assigned to the function
     std::uint64_t serial = 0; // unique for the life of the interpreter (lambda and body keys)
-    // The step that stands for this function as the __next__ of the instances of the class
-    // whose version is `fast_next_version` (a library iterator class left as it was made); a
-    // declined step runs the function instead.
-    FastNext fast_next = nullptr;
-    std::uint64_t fast_next_version = 0;
+    // The method that stands for this function on the instances of the class whose version is
+    // `native_version` (a library class left as it was made); a declined call runs the
+    // function instead (eval/native_methods).
+    NativeMethod native = nullptr;
+    std::uint64_t native_version = 0;
 
     FunctionObject() : Object(ObjType::Function) {}
 };

@@ -12,6 +12,7 @@
 #include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/native_methods.hpp"
 #include "eval/operators.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
@@ -25,7 +26,7 @@
 namespace quorvane::eval::modules {
 
 using value::InstanceObject;
-using value::NextStep;
+using value::NativeOutcome;
 
 namespace {
 
@@ -94,24 +95,25 @@ Result<bool> compare(ast::CmpOp op, const Value& a, const Value& b) {
     return truthy(QV_TRY(compare_op(op, a, b)));
 }
 
-Result<NextStep> ended(const Value& self, Symbol name) {
+Result<NativeOutcome> ended(const Value& self, Symbol name) {
     QV_TRY(write(self, name, Value()));
-    return NextStep::End;
+    return NativeOutcome::End;
 }
 
-Result<NextStep> chain_next(const Value& self, Value& item) {
+Result<NativeOutcome> chain_next(const Value& self, std::span<const Value>, Value& item) {
     if (!instance(self).attrs.find(SYM__active) || !instance(self).attrs.find(SYM__sources))
-        return NextStep::Decline;
+        return NativeOutcome::Decline;
     state::InterpreterState& s = state::current();
     for (;;) {
         Value active = QV_TRY(read(self, SYM__active));
         if (active.is_none()) {
             Value source;
-            if (!QV_TRY(next_of(QV_TRY(read(self, SYM__sources)), source))) return NextStep::End;
+            if (!QV_TRY(next_of(QV_TRY(read(self, SYM__sources)), source)))
+                return NativeOutcome::End;
             QV_TRY(write(self, SYM__active, QV_TRY(make_iterator(source))));
             active = QV_TRY(read(self, SYM__active));
         }
-        if (QV_TRY(first_of(active, item))) return NextStep::Item;
+        if (QV_TRY(first_of(active, item))) return NativeOutcome::Done;
         QV_TRY(write(self, SYM__active, Value()));
         // Each pass is charged, so that a chain of empty iterables ends at a limit.
         QV_TRY(s.increment_ops());
@@ -127,14 +129,14 @@ Result<std::int64_t> advance(const Value& it, std::int64_t n) {
     return read;
 }
 
-Result<NextStep> islice_next(const Value& self, Value& item) {
+Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Value& item) {
     const Value* stop_at = instance(self).attrs.find(SYM__stop);
     if (!stop_at || !(stop_at->is_none() || stop_at->is(Kind::Int)) ||
         !instance(self).attrs.find(SYM__it) || !holds_count(self, SYM__next) ||
         !holds_count(self, SYM__index) || !holds_count(self, SYM__step))
-        return NextStep::Decline;
+        return NativeOutcome::Decline;
     const Value it = QV_TRY(read(self, SYM__it));
-    if (it.is_none()) return NextStep::End;
+    if (it.is_none()) return NativeOutcome::End;
     const Value stop = QV_TRY(read(self, SYM__stop));
     const std::int64_t index = QV_TRY(read(self, SYM__index)).int_value();
     const std::int64_t skip = QV_TRY(read(self, SYM__next)).int_value() - index;
@@ -154,67 +156,67 @@ Result<NextStep> islice_next(const Value& self, Value& item) {
                  QV_TRY(add(QV_TRY(read(self, SYM__next)), QV_TRY(read(self, SYM__step))))));
     if (!stop.is_none() && QV_TRY(compare(ast::CmpOp::Gt, QV_TRY(read(self, SYM__next)), stop)))
         QV_TRY(write(self, SYM__next, stop));
-    return NextStep::Item;
+    return NativeOutcome::Done;
 }
 
-Result<NextStep> takewhile_next(const Value& self, Value& item) {
+Result<NativeOutcome> takewhile_next(const Value& self, std::span<const Value>, Value& item) {
     if (!holds(self, SYM__stopped, Kind::Bool) || !instance(self).attrs.find(SYM__it) ||
         !instance(self).attrs.find(SYM__predicate))
-        return NextStep::Decline;
-    if (QV_TRY(read(self, SYM__stopped)).bool_value()) return NextStep::End;
-    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return NextStep::End;
+        return NativeOutcome::Decline;
+    if (QV_TRY(read(self, SYM__stopped)).bool_value()) return NativeOutcome::End;
+    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return NativeOutcome::End;
     const Value predicate = QV_TRY(read(self, SYM__predicate));
     if (QV_TRY(truthy(QV_TRY(functions::call_value(predicate, Args{{&item, 1}, {}})))))
-        return NextStep::Item;
+        return NativeOutcome::Done;
     QV_TRY(write(self, SYM__stopped, Value::from_bool(true)));
-    return NextStep::End;
+    return NativeOutcome::End;
 }
 
-Result<NextStep> dropwhile_next(const Value& self, Value& item) {
+Result<NativeOutcome> dropwhile_next(const Value& self, std::span<const Value>, Value& item) {
     if (!holds(self, SYM__dropping, Kind::Bool) || !instance(self).attrs.find(SYM__it) ||
         !instance(self).attrs.find(SYM__predicate))
-        return NextStep::Decline;
+        return NativeOutcome::Decline;
     state::InterpreterState& s = state::current();
     for (;;) {
-        if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return NextStep::End;
-        if (!QV_TRY(truthy(QV_TRY(read(self, SYM__dropping))))) return NextStep::Item;
+        if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return NativeOutcome::End;
+        if (!QV_TRY(truthy(QV_TRY(read(self, SYM__dropping))))) return NativeOutcome::Done;
         const Value predicate = QV_TRY(read(self, SYM__predicate));
         if (!QV_TRY(truthy(QV_TRY(functions::call_value(predicate, Args{{&item, 1}, {}}))))) {
             QV_TRY(write(self, SYM__dropping, Value::from_bool(false)));
-            return NextStep::Item;
+            return NativeOutcome::Done;
         }
         QV_TRY(s.increment_ops());
     }
 }
 
-Result<NextStep> filterfalse_next(const Value& self, Value& item) {
+Result<NativeOutcome> filterfalse_next(const Value& self, std::span<const Value>, Value& item) {
     if (!instance(self).attrs.find(SYM__it) || !instance(self).attrs.find(SYM__predicate))
-        return NextStep::Decline;
+        return NativeOutcome::Decline;
     state::InterpreterState& s = state::current();
     const Value predicate = QV_TRY(read(self, SYM__predicate));
     for (;;) {
-        if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return NextStep::End;
+        if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return NativeOutcome::End;
         const bool kept =
             predicate.is_none()
                 ? QV_TRY(truthy(item))
                 : QV_TRY(truthy(QV_TRY(functions::call_value(predicate, Args{{&item, 1}, {}}))));
-        if (!kept) return NextStep::Item;
+        if (!kept) return NativeOutcome::Done;
         QV_TRY(s.increment_ops());
     }
 }
 
-Result<NextStep> accumulate_next(const Value& self, Value& item) {
+Result<NativeOutcome> accumulate_next(const Value& self, std::span<const Value>, Value& item) {
     if (!holds(self, SYM__initial, Kind::Bool) || !holds(self, SYM__started, Kind::Bool) ||
         !instance(self).attrs.find(SYM__it) || !instance(self).attrs.find(SYM__func) ||
         !instance(self).attrs.find(SYM__total))
-        return NextStep::Decline;
+        return NativeOutcome::Decline;
     if (QV_TRY(read(self, SYM__initial)).bool_value()) {
         QV_TRY(write(self, SYM__initial, Value::from_bool(false)));
         item = QV_TRY(read(self, SYM__total));
-        return NextStep::Item;
+        return NativeOutcome::Done;
     }
     Value next;
-    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), next))) return NextStep::End;
+    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), next))) return NativeOutcome::End;
     if (!QV_TRY(truthy(QV_TRY(read(self, SYM__started))))) {
         QV_TRY(write(self, SYM__started, Value::from_bool(true)));
         QV_TRY(write(self, SYM__total, std::move(next)));
@@ -225,22 +227,22 @@ Result<NextStep> accumulate_next(const Value& self, Value& item) {
         QV_TRY(write(self, SYM__total, QV_TRY(functions::call_value(func, Args{args, {}}))));
     }
     item = QV_TRY(read(self, SYM__total));
-    return NextStep::Item;
+    return NativeOutcome::Done;
 }
 
-Result<NextStep> starmap_next(const Value& self, Value& item) {
+Result<NativeOutcome> starmap_next(const Value& self, std::span<const Value>, Value& item) {
     if (!instance(self).attrs.find(SYM__func) || !instance(self).attrs.find(SYM__it))
-        return NextStep::Decline;
+        return NativeOutcome::Decline;
     const Value func = QV_TRY(read(self, SYM__func));
     Value args;
-    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), args))) return NextStep::End;
+    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), args))) return NativeOutcome::End;
     if (args.is(Kind::Tuple)) {
         item = QV_TRY(functions::call_value(func, Args{value::tuple_items(args), {}}));
     } else {
         const std::vector<Value> items = QV_TRY(collect_charged(args));
         item = QV_TRY(functions::call_value(func, Args{items, {}}));
     }
-    return NextStep::Item;
+    return NativeOutcome::Done;
 }
 
 // The mark of no item the library's classes share: the class their functions name `missing`,
@@ -258,13 +260,13 @@ bool is_mark(const Value& v, const Value& mark) {
     return v.is(Kind::Class) && v.as<value::ClassObject>() == mark.as<value::ClassObject>();
 }
 
-Result<NextStep> pairwise_next(const Value& self, Value& item) {
+Result<NativeOutcome> pairwise_next(const Value& self, std::span<const Value>, Value& item) {
     const Value* mark_at = missing_mark(self);
     if (!mark_at || !instance(self).attrs.find(SYM__last) || !instance(self).attrs.find(SYM__it))
-        return NextStep::Decline;
+        return NativeOutcome::Decline;
     const Value mark = *mark_at;
     const Value it = QV_TRY(read(self, SYM__it));
-    if (it.is_none()) return NextStep::End;
+    if (it.is_none()) return NativeOutcome::End;
     if (is_mark(QV_TRY(read(self, SYM__last)), mark)) {
         Value first;
         if (!QV_TRY(next_of(it, first))) first = mark;
@@ -275,16 +277,16 @@ Result<NextStep> pairwise_next(const Value& self, Value& item) {
     if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), next))) {
         QV_TRY(write(self, SYM__it, Value()));
         QV_TRY(write(self, SYM__last, mark));
-        return NextStep::End;
+        return NativeOutcome::End;
     }
     item = QV_TRY(value::make_tuple({QV_TRY(read(self, SYM__last)), next}));
     QV_TRY(write(self, SYM__last, std::move(next)));
-    return NextStep::Item;
+    return NativeOutcome::Done;
 }
 
 struct FastClass {
     std::string_view name;
-    value::FastNext step;
+    value::NativeMethod step;
 };
 
 constexpr FastClass FAST_CLASSES[] = {
@@ -301,19 +303,8 @@ constexpr FastClass FAST_CLASSES[] = {
 } // namespace
 
 void install_fast_next(std::string_view name, const Value& cls) {
-    if (!cls.is(Kind::Class)) return;
-    for (const FastClass& fast : FAST_CLASSES) {
-        if (fast.name != name) continue;
-        auto& c = *cls.as<value::ClassObject>();
-        const Value* next = c.dict.find(SYM___next__);
-        if (!next || !next->is(Kind::Function)) return;
-        auto& fn = *next->as<value::FunctionObject>();
-        // Once only: a class changed since keeps its own __next__ for good.
-        if (fn.fast_next) return;
-        fn.fast_next = fast.step;
-        fn.fast_next_version = c.version;
-        return;
-    }
+    for (const FastClass& fast : FAST_CLASSES)
+        if (fast.name == name) install_native_method(cls, SYM___next__, fast.step);
 }
 
 } // namespace quorvane::eval::modules
