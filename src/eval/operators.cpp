@@ -361,11 +361,11 @@ bool int_order(CmpOp op, const Value& a, const Value& b) {
     return op == CmpOp::Lt ? x < y : op == CmpOp::LtE ? x <= y : op == CmpOp::Gt ? x > y : x >= y;
 }
 
-// The order of two distinct tuples decided by ints alone (heap entries, sort keys): the first
-// items that differ are ints, or one tuple is a prefix of the other made of equal ints. None
-// when other items must be compared, which may run code: the general order does it all.
-std::optional<bool> int_tuple_order(CmpOp op, const Value& a, const Value& b) {
-    const std::span<const Value> x = value::tuple_items(a), y = value::tuple_items(b);
+// The order of two distinct tuples or lists decided by ints alone (heap entries, sort keys):
+// the first items that differ are ints, or one is a prefix of the other made of equal ints.
+// None when other items must be compared, which may run code: the general order does it all.
+std::optional<bool> int_sequence_order(CmpOp op, std::span<const Value> x,
+                                       std::span<const Value> y) {
     if (x.data() == y.data()) return std::nullopt;
     const std::size_t n = std::min(x.size(), y.size());
     for (std::size_t i = 0; i < n; ++i) {
@@ -374,6 +374,11 @@ std::optional<bool> int_tuple_order(CmpOp op, const Value& a, const Value& b) {
     }
     return int_order(op, Value::from_int(static_cast<std::int64_t>(x.size())),
                      Value::from_int(static_cast<std::int64_t>(y.size())));
+}
+
+std::span<const Value> sequence_items(const Value& v) {
+    if (v.is(Kind::Tuple)) return value::tuple_items(v);
+    return value::list_body(v)->items;
 }
 
 } // namespace
@@ -413,12 +418,13 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
     case CmpOp::Gt:
     case CmpOp::GtE:
         if (a.is(Kind::Int) && b.is(Kind::Int)) return Value::from_bool(int_order(op, a, b));
-        if (a.is(Kind::Tuple) && b.is(Kind::Tuple))
-            if (const std::optional<bool> r = int_tuple_order(op, a, b)) {
-                QV_TRY(value::charge_work(
-                    std::min(value::tuple_items(a).size(), value::tuple_items(b).size())));
+        if (a.kind() == b.kind() && (a.is(Kind::Tuple) || a.is(Kind::List))) {
+            const std::span<const Value> x = sequence_items(a), y = sequence_items(b);
+            if (const std::optional<bool> r = int_sequence_order(op, x, y)) {
+                QV_TRY(value::charge_work(std::min(x.size(), y.size())));
                 return Value::from_bool(*r);
             }
+        }
         return order(op, a, b);
     }
     return Value::from_bool(false);

@@ -129,17 +129,25 @@ Result<std::int64_t> advance(const Value& it, std::int64_t n) {
     return read;
 }
 
+// The int attribute `name` when the instance holds it as one and has no vars() dict to keep in
+// step, so that it may be changed in place.
+Value* int_in_place(InstanceObject& inst, Symbol name) {
+    Value* v = inst.attrs.find(name);
+    return v && v->is(Kind::Int) && inst.vars.is_none() ? v : nullptr;
+}
+
 Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Value& item) {
-    const Value* stop_at = instance(self).attrs.find(SYM__stop);
-    if (!stop_at || !(stop_at->is_none() || stop_at->is(Kind::Int)) ||
-        !instance(self).attrs.find(SYM__it) || !holds_count(self, SYM__next) ||
-        !holds_count(self, SYM__index) || !holds_count(self, SYM__step))
+    InstanceObject& inst = instance(self);
+    const Value* stop_at = inst.attrs.find(SYM__stop);
+    const Value* it_at = inst.attrs.find(SYM__it);
+    if (!stop_at || !(stop_at->is_none() || stop_at->is(Kind::Int)) || !it_at ||
+        !holds_count(self, SYM__next) || !holds_count(self, SYM__index) ||
+        !holds_count(self, SYM__step))
         return NativeOutcome::Decline;
-    const Value it = QV_TRY(read(self, SYM__it));
-    if (it.is_none()) return NativeOutcome::End;
-    const Value stop = QV_TRY(read(self, SYM__stop));
-    const std::int64_t index = QV_TRY(read(self, SYM__index)).int_value();
-    const std::int64_t skip = QV_TRY(read(self, SYM__next)).int_value() - index;
+    if (it_at->is_none()) return NativeOutcome::End;
+    const Value it = *it_at, stop = *stop_at;
+    const std::int64_t index = inst.attrs.find(SYM__index)->int_value();
+    const std::int64_t skip = inst.attrs.find(SYM__next)->int_value() - index;
     if (skip > 0) {
         const std::int64_t read_count = QV_TRY(advance(it, skip));
         QV_TRY(write(self, SYM__index,
@@ -149,7 +157,19 @@ Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Val
     if (!stop.is_none() && QV_TRY(compare(ast::CmpOp::GtE, QV_TRY(read(self, SYM__index)), stop)))
         return ended(self, SYM__it);
     if (!QV_TRY(next_of(it, item))) return ended(self, SYM__it);
-    // What the item's step ran may have changed the attributes: they are read again.
+    // What the item's step ran may have changed the attributes: they are found again.
+    Value* index_at = int_in_place(inst, SYM__index);
+    Value* next_at = int_in_place(inst, SYM__next);
+    const Value* step_at = inst.attrs.find(SYM__step);
+    std::int64_t index_after, next_after;
+    if (index_at && next_at && step_at && step_at->is(Kind::Int) &&
+        !__builtin_add_overflow(index_at->int_value(), 1, &index_after) &&
+        !__builtin_add_overflow(next_at->int_value(), step_at->int_value(), &next_after)) {
+        if (stop.is(Kind::Int) && next_after > stop.int_value()) next_after = stop.int_value();
+        *index_at = Value::from_int(index_after);
+        *next_at = Value::from_int(next_after);
+        return NativeOutcome::Done;
+    }
     QV_TRY(
         write(self, SYM__index, QV_TRY(add(QV_TRY(read(self, SYM__index)), Value::from_int(1)))));
     QV_TRY(write(self, SYM__next,
