@@ -306,7 +306,7 @@ bool is_attribute_error(const EvalError& e) {
     const std::string_view type = x->type.is(Kind::Class)
                                       ? std::string_view(x->type.as<ClassObject>()->builtin_base)
                                       : value::exception_type_name(*x);
-    return exception_type_issubclass(type, "AttributeError");
+    return exception_type_issubclass(type, Exc::AttributeError);
 }
 
 } // namespace quorvane::eval
