@@ -269,22 +269,22 @@ std::string char_escape(char32_t c) {
     return out;
 }
 
-// A codec's output as it grows, checked against the memory limit with the `held` bytes the codec
-// keeps beside it each time it passes another step, so a huge result is refused while it is
-// built rather than once it is whole.
+// A codec's output as it grows: each time it passes another step it is checked against the
+// memory limit and the step is charged as operations, so a huge result is refused while it is
+// built and slow escapes (character names) meet the time limit.
 class RoomCheck {
 public:
-    explicit RoomCheck(std::uint64_t held) : held_(held) {}
     Result<void> operator()(const std::string& out) {
         if (out.size() < next_) [[likely]]
             return {};
         next_ = out.size() + STEP;
-        return value::check_room(out.size() + held_);
+        QV_TRY(value::charge_work(STEP / BYTES_PER_OPERATION));
+        return value::check_room(out.size());
     }
 
 private:
     static constexpr std::size_t STEP = 64 * 1024;
-    std::uint64_t held_;
+    static constexpr std::size_t BYTES_PER_OPERATION = 16;
     std::size_t next_ = STEP;
 };
 
@@ -329,7 +329,7 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
     const std::uint64_t n = ascii ? text.size() : unicode::code_point_count(text);
     QV_TRY(value::check_room(least_output(codec, n, text.size())));
     std::string out;
-    RoomCheck room(0);
+    RoomCheck room;
     if (codec == Codec::Utf16) put_unit16(out, 0xFEFF, false);
     if (codec == Codec::Utf32) put_unit32(out, 0xFEFF, false);
     if (codec == Codec::UnicodeEscape) {
@@ -393,13 +393,17 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
             pos = end;
             continue;
         case Handler::Replace:
-            for (; i < j; ++i) put_encoded(out, codec, '?');
+            for (; i < j; ++i) {
+                QV_TRY(room(out));
+                put_encoded(out, codec, '?');
+            }
             pos = end;
             continue;
         case Handler::BackslashReplace:
         case Handler::XmlCharRefReplace:
         case Handler::NameReplace:
             for (; i < j; ++i) {
+                QV_TRY(room(out));
                 const char32_t c = unicode::decode(text, pos);
                 std::string rep = handler == Handler::XmlCharRefReplace
                                       ? fill("&#{};", static_cast<std::uint32_t>(c))
@@ -414,6 +418,7 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
             // UTF-16 or UTF-32, so there the character stays an error.
             if (wide) break;
             while (i < j) {
+                QV_TRY(room(out));
                 std::size_t after = pos;
                 const char32_t c = unicode::decode(text, after);
                 if (c < 0xDC80 || c > 0xDCFF) break;
@@ -426,6 +431,7 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
         case Handler::SurrogatePass:
             if (codec != Codec::Ascii && codec != Codec::Latin1) {
                 for (; i < j; ++i) {
+                    QV_TRY(room(out));
                     const char32_t c = unicode::decode(text, pos);
                     if (codec == Codec::Utf16 || codec == Codec::Utf16Le || codec == Codec::Utf16Be)
                         put_unit16(out, c, codec == Codec::Utf16Be);
@@ -600,7 +606,7 @@ Result<Value> decode_in(std::string_view bytes, std::string_view encoding,
     QV_TRY(value::check_room(bytes.size()));
     std::string out;
     out.reserve(bytes.size());
-    RoomCheck room(0);
+    RoomCheck room;
     while (p < bytes.size()) {
         QV_TRY(room(out));
         Step st;
