@@ -441,7 +441,7 @@ Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
     if (old)
         delta -= static_cast<std::int64_t>(value::inline_size(*old));
     else
-        delta += static_cast<std::int64_t>(symbol_text(name).size());
+        delta += static_cast<std::int64_t>(value::CLASS_ENTRY + symbol_text(name).size());
     QV_TRY(value::recharge_object(&c, delta));
     if (!c.vars_dict.is_none()) {
         Value key = QV_TRY(value::make_str(symbol_text(name)));
@@ -463,7 +463,8 @@ Result<void> class_delete_attribute(const Value& cls, Symbol name) {
         const Value key = QV_TRY(value::make_str(symbol_text(name)));
         QV_TRY(value::dict_remove(*value::dict_body(c.vars_dict), key));
     }
-    value::credit_object(&c, symbol_text(name).size() + value::inline_size(removed));
+    value::credit_object(&c, value::CLASS_ENTRY + symbol_text(name).size() +
+                                 value::inline_size(removed));
     return {};
 }
 

@@ -65,7 +65,8 @@ void write_escape(std::string& out, std::uint32_t unit) {
 }
 
 // A long string is charged as it is written, an operation for every TEXT_BYTES_PER_OPERATION
-// bytes, in steps of TEXT_CHUNK bytes: it meets the time limit and cancellation as a loop would.
+// bytes, in steps of TEXT_CHUNK bytes: it meets the time limit and cancellation as a loop would,
+// and the text so far is held against the memory limit.
 constexpr std::size_t TEXT_CHUNK = 1 << 16;
 constexpr std::size_t TEXT_BYTES_PER_OPERATION = 16;
 
@@ -75,6 +76,7 @@ Result<void> write_string(std::string& out, std::string_view text, bool ensure_a
     while (pos < text.size()) {
         if (pos >= charged_to) [[unlikely]] {
             QV_TRY(state::current().charge_ops(TEXT_CHUNK / TEXT_BYTES_PER_OPERATION));
+            QV_TRY(value::check_room(out.size()));
             charged_to += TEXT_CHUNK;
         }
         const char32_t c = unicode::decode(text, pos);
