@@ -128,6 +128,9 @@ struct Module {
     std::shared_ptr<ast::Tree> tree;
     // One array: the codes of a module's functions lie together.
     std::unique_ptr<FunctionCode[]> codes;
+    std::size_t code_count = 0;
+    // What the analysis counted against the memory limit while it ran.
+    std::uint64_t layout_bytes = 0;
 };
 
 // Lays out every scope of the module from its symbol table: fills the `scope` field of each
@@ -135,5 +138,8 @@ struct Module {
 // when the layout would pass the memory limit.
 std::expected<void, error::InterpreterError>
 analyse_scopes(Module& module, const parser::ScopeTable& scopes, const SymbolTable& symbols);
+
+// Fails when `bytes` more would pass the memory limit of the thread's current heap.
+std::expected<void, error::InterpreterError> check_layout_memory(std::uint64_t bytes);
 
 } // namespace quorvane::eval

@@ -102,6 +102,7 @@ Result<Value> new_member(const Value& cls, Symbol name, const Value& v, EnumKind
                                        cls.as<ClassObject>()->name, cls.as<ClassObject>()->name));
     auto* m = member.as<EnumMemberObject>();
     m->name = std::string(symbol_text(name));
+    m->flags &= static_cast<std::uint8_t>(~value::OBJ_HASHED);
     m->enum_kind = kind;
     if (m->value.is_none()) m->value = v;
     return member;

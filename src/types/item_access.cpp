@@ -139,7 +139,10 @@ Result<Value> str_slice(const Value& s, const SliceIndices& r) {
         for (std::int64_t i = 0; i < r.length; ++i) out.push_back(o.data()[r.at(i)]);
         return value::make_str_sized(out, length);
     }
-    // Byte offsets of every code point, then the chosen ones.
+    // Byte offsets of every code point, then the chosen ones: both refused first when they
+    // would pass the memory limit.
+    QV_TRY(value::check_room(sizeof(std::uint32_t) * (o.length + 1) +
+                             std::min<std::uint64_t>(o.size, 4 * length)));
     std::vector<std::uint32_t> starts;
     starts.reserve(o.length + 1);
     for (std::uint64_t p = 0; p < o.size; ++p)

@@ -387,6 +387,8 @@ Result<void> pack_values(const Format& f, std::span<const Value> values, std::st
 }
 
 Result<Value> unpack_record(const Format& f, std::string_view in) {
+    // The tuple of the values is refused before they are made.
+    QV_TRY(value::check_room(value::LIST_BASE + f.values * value::LIST_SLOT));
     std::vector<Value> out;
     out.reserve(f.values);
     for (const Item& item : f.items) {

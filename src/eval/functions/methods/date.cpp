@@ -119,7 +119,7 @@ Result<Value> dt_strftime(const Value& self, const Args& args) {
         if (offset) f.offset_us = QV_TRY(value::utc_offset(self));
         if (name) f.tzname = QV_TRY(value::zone_tzname(self)).value_or("");
     }
-    return text(value::strftime(pattern, f));
+    return text(QV_TRY(value::strftime(pattern, f)));
 }
 
 Result<Value> dt_ctime(const Value& self, const Args& args) {

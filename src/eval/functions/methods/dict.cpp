@@ -311,20 +311,13 @@ Result<Value> ordereddict_move_to_end(const Value& self, const Args& args) {
         }
         if (end == at) return Value::none();
     }
-    auto removed = QV_TRY(value::dict_remove(d, *bound[0]));
-    if (!removed) return missing_key(self, *bound[0]);
-    if (last) {
-        QV_TRY(value::dict_set(d, removed->first, removed->second));
+    if (!last) {
+        if (!QV_TRY(value::dict_move_to_front(d, *bound[0]))) return missing_key(self, *bound[0]);
         return Value::none();
     }
-    // To the front: rebuild the order with the key first.
-    std::vector<std::pair<Value, Value>> rest;
-    std::size_t pos = 0;
-    const value::DictEntry* e;
-    while (value::dict_next(d, pos, e)) rest.emplace_back(e->key, e->value);
-    value::dict_clear(d);
+    auto removed = QV_TRY(value::dict_remove(d, *bound[0]));
+    if (!removed) return missing_key(self, *bound[0]);
     QV_TRY(value::dict_set(d, removed->first, removed->second));
-    for (auto& [k, v] : rest) QV_TRY(value::dict_set(d, k, v));
     return Value::none();
 }
 
