@@ -10,6 +10,7 @@
 
 #include "eval/attribute_store.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/dataclass.hpp"
 #include "eval/functions/call_frame.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
@@ -75,6 +76,11 @@ bool is_plain_property(const Value& cls, const Value& entry) {
            !lookup_in_mro(cls, SYM___getattr__);
 }
 
+// An instance of the class of named tuples' field getters.
+bool is_field_getter(const Value& entry) {
+    return entry.as<InstanceObject>()->cls.as<ClassObject>()->field_getter_version != 0;
+}
+
 // The getter of a plain property called on `object`; nothing can suspend before it runs, so
 // its frame may be taken at once.
 Result<Value> read_property(const Value& object, const Value& property) {
@@ -108,9 +114,9 @@ std::uint8_t read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way&
     case Kind::Property: return is_plain_property(cls, *entry) ? READ_PROPERTY : READ_GENERAL;
     case Kind::LruCache:
     case Kind::BuiltinTypeMethod:
-    case Kind::BoundMethod: // `__hash__ = object.__hash__` binds to the instance
-    case Kind::Super:       // an unbound super binds to the instance
-    case Kind::Instance: return READ_GENERAL;
+    case Kind::BoundMethod:                // `__hash__ = object.__hash__` binds to the instance
+    case Kind::Super: return READ_GENERAL; // an unbound super binds to the instance
+    case Kind::Instance: return is_field_getter(*entry) ? READ_FIELD_GETTER : READ_GENERAL;
     default: return READ_PLAIN;
     }
 }
@@ -199,6 +205,11 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
         if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
         if (cache.read == READ_PROPERTY)
             return read_property(object, *static_cast<const Value*>(cache.entry));
+        if (cache.read == READ_FIELD_GETTER) {
+            if (const Value* v = field_getter_read(*static_cast<const Value*>(cache.entry), object))
+                return *v;
+            return get_attribute(object, site->attr, symbol_text(site->attr));
+        }
         if (cache.read != READ_GENERAL) {
             if (const Value* own = own_attribute(inst, site->attr, cache)) return *own;
             const auto* entry = static_cast<const Value*>(cache.entry);

@@ -404,14 +404,44 @@ Result<void> class_remove_attribute(const Value& cls, Symbol name) {
     return type_delete_attribute(cls, name);
 }
 
+namespace {
+
+// A class entry that every cached lookup treats as a plain value: it binds to nothing through
+// an instance or the class and is no descriptor (see the read shapes of attribute_cache).
+bool binds_to_nothing(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::Property:
+    case Kind::LruCache:
+    case Kind::BuiltinTypeMethod:
+    case Kind::BoundMethod:
+    case Kind::Super:
+    case Kind::Instance: return false;
+    default: return true;
+    }
+}
+
+bool is_dunder(Symbol name) {
+    const std::string_view text = symbol_text(name);
+    return text.size() > 4 && text.starts_with("__") && text.ends_with("__");
+}
+
+} // namespace
+
 Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
     ClassObject& c = *cls.as<ClassObject>();
     const Value* old = c.dict.find(name);
+    // Rebinding a plain value to another in place leaves every lookup cached for the class and
+    // its subclasses right (they point at the entry, and their shapes stay), so the class keeps
+    // its version: a counter kept on a class (`Shape.count += 1`) leaves their caches alone.
+    const bool keeps_lookups =
+        old && binds_to_nothing(*old) && binds_to_nothing(v) && !is_dunder(name);
     std::int64_t delta = static_cast<std::int64_t>(value::inline_size(v));
     if (old)
         delta -= static_cast<std::int64_t>(value::inline_size(*old));
     else
-        delta += static_cast<std::int64_t>(symbol_text(name).size());
+        delta += static_cast<std::int64_t>(value::CLASS_ENTRY + symbol_text(name).size());
     QV_TRY(value::recharge_object(&c, delta));
     if (!c.vars_dict.is_none()) {
         Value key = QV_TRY(value::make_str(symbol_text(name)));
@@ -420,7 +450,7 @@ Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
     // The class's repr names the module its __module__ now gives, as CPython's reads it.
     if (name == SYM___module__ && v.is(Kind::String)) c.module = std::string(value::str_view(v));
     Value previous = c.dict.set(name, std::move(v));
-    class_namespace_changed(c);
+    if (!keeps_lookups) class_namespace_changed(c);
     return {};
 }
 
@@ -433,7 +463,8 @@ Result<void> class_delete_attribute(const Value& cls, Symbol name) {
         const Value key = QV_TRY(value::make_str(symbol_text(name)));
         QV_TRY(value::dict_remove(*value::dict_body(c.vars_dict), key));
     }
-    value::credit_object(&c, symbol_text(name).size() + value::inline_size(removed));
+    value::credit_object(&c, value::CLASS_ENTRY + symbol_text(name).size() +
+                                 value::inline_size(removed));
     return {};
 }
 

@@ -370,7 +370,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     if (ns.find(SYM___eq__) && !ns.find(SYM___hash__)) ns.set(SYM___hash__, Value());
     std::uint64_t charge = 0;
     for (const auto& [key, v] : ns.entries())
-        charge += symbol_text(key).size() + value::inline_size(v);
+        charge += value::CLASS_ENTRY + symbol_text(key).size() + value::inline_size(v);
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
     if (protocol) c.dict.set(s.symbols.intern("_is_protocol"), Value::from_bool(true));

@@ -230,6 +230,10 @@ const Value* find_special(const Value& v, Symbol name) {
 
 Result<Value> call_special(const Value& v, const Value& entry, Symbol name, const Args& args) {
     if (entry.is(Kind::Function) || entry.is(Kind::Lambda)) return call_with_first(entry, v, args);
+    // A generated method runs on `v` as the method bound to it would.
+    if (entry.is(Kind::Property) && !v.is_none() &&
+        entry.as<PropertyObject>()->descriptor == DescriptorKind::Generated)
+        return functions::nested_call([&] { return call_generated(entry, v, args); });
     // Any other entry (a staticmethod, a partial, an instance) may wrap the next one in turn.
     return functions::nested_call([&]() -> Result<Value> {
         const Value bound = QV_TRY(bind_entry(entry, v, user_type_of(v), name));
@@ -302,7 +306,7 @@ bool is_attribute_error(const EvalError& e) {
     const std::string_view type = x->type.is(Kind::Class)
                                       ? std::string_view(x->type.as<ClassObject>()->builtin_base)
                                       : value::exception_type_name(*x);
-    return exception_type_issubclass(type, "AttributeError");
+    return exception_type_issubclass(type, Exc::AttributeError);
 }
 
 } // namespace quorvane::eval

@@ -216,9 +216,14 @@ Result<Symbol> attribute_name(const Value& given, bool reading) {
 
 namespace {
 
-// The __init__ function of a plain class (no enum, no abstract methods, no builtin base, no
-// __new__), as type.__call__ runs it: the instance and the call, nothing else to decide.
-// The lookups are kept per version of the class.
+bool is_generated_method(const Value& v) {
+    return v.is(Kind::Property) &&
+           v.as<value::PropertyObject>()->descriptor == value::DescriptorKind::Generated;
+}
+
+// The __init__ of a plain class (no enum, no abstract methods, no builtin base, no __new__),
+// a function or a dataclass's generated method, as type.__call__ runs it: the instance and the
+// call, nothing else to decide. The lookups are kept per version of the class.
 const Value* plain_type_init(const Value& cls) {
     ClassObject& c = *cls.as<ClassObject>();
     if (c.enum_kind || !c.abstract_methods.empty() || !c.builtin_base.empty() ||
@@ -227,8 +232,10 @@ const Value* plain_type_init(const Value& cls) {
     if (c.init_version != c.version) [[unlikely]] {
         const Value* init =
             lookup_in_mro(cls, SYM___new__) ? nullptr : lookup_in_mro(cls, SYM___init__);
-        c.plain_init =
-            init && (init->is(Kind::Function) || init->is(Kind::Lambda)) ? init : nullptr;
+        c.plain_init = init && (init->is(Kind::Function) || init->is(Kind::Lambda) ||
+                                is_generated_method(*init))
+                           ? init
+                           : nullptr;
         c.init_version = c.version;
     }
     return c.plain_init;
@@ -256,7 +263,9 @@ Result<Value> type_call(const Value& cls, const Args& args) {
     if (const Value* init = plain_type_init(cls)) {
         Value self = QV_TRY(new_plain_instance(cls));
         // The function runs with the instance first, as call_special would run it.
-        const Value result = QV_TRY(call_with_first(*init, self, args));
+        const Value result = init->is(Kind::Property)
+                                 ? QV_TRY(call_special(self, Value(*init), SYM___init__, args))
+                                 : QV_TRY(call_with_first(*init, self, args));
         return plain_init_returned(cls, std::move(self), result);
     }
     // object.__new__ refuses arguments it has no use for before it looks for abstract methods.
@@ -300,7 +309,8 @@ Result<Value> instantiate(const Value& cls, const Args& args) {
 namespace functions {
 
 const Value* plain_init(const Value& cls) {
-    return class_of(cls).metaclass.is_none() ? plain_type_init(cls) : nullptr;
+    const Value* init = class_of(cls).metaclass.is_none() ? plain_type_init(cls) : nullptr;
+    return init && !init->is(Kind::Property) ? init : nullptr;
 }
 
 Result<Value> construct_in_place(const Value& cls, value::FunctionObject& init,

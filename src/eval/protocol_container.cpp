@@ -149,14 +149,11 @@ Result<void> user_delitem(const Value& container, const Value& key) {
     }
     const Value* m = value_dunder(container, value::DUNDER_DELITEM);
     if (const Value* body = item_store_body(container); !m && body) return delete_item(*body, key);
-    // CPython words it as the sequence protocol does for an index, as the mapping one else.
-    if (!m) {
-        const bool index = key.is(Kind::Int) || key.is(Kind::BigInt) || key.is(Kind::Bool) ||
-                           value_dunder(key, value::DUNDER_INDEX);
+    // Worded by CPython's path: a class's sequence slots for an index, the general one else.
+    if (!m)
         return raise_error(Exc::TypeError,
                            fill("'{}' object {} support item deletion", value::type_name(container),
-                                index ? "doesn't" : "does not"));
-    }
+                                QV_TRY(types::index_int(key)) ? "doesn't" : "does not"));
     QV_TRY(call_dunder_entry(*m, container, key));
     return {};
 }
