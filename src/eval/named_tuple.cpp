@@ -143,10 +143,20 @@ Result<Value> new_instance(const Value& cls, const Value& target, const Args& ar
         return value::raise_error(
             Exc::TypeError, fill("tuple.__new__({}): {} is not a subtype of tuple", name, name));
     }
-    std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__new__", args));
-    Value self = QV_TRY(value::make_instance(target));
-    auto& inst = *self.as<value::InstanceObject>();
     const auto& fields = fields_of(cls);
+    const auto room = static_cast<std::uint32_t>(std::min<std::size_t>(fields.size(), 32));
+    // Every field given by position, the commonest call: the arguments are the fields.
+    if (args.keywords.empty() && args.positional.size() == fields.size()) {
+        Value self = QV_TRY(value::make_instance(target, room));
+        auto& inst = *self.as<value::InstanceObject>();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            QV_TRY(value::instance_set_attr(inst, fields[i].name, args.positional[i]));
+        inst.body = QV_TRY(value::make_tuple(args.positional));
+        return self;
+    }
+    std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__new__", args));
+    Value self = QV_TRY(value::make_instance(target, room));
+    auto& inst = *self.as<value::InstanceObject>();
     for (std::size_t i = 0; i < fields.size(); ++i)
         QV_TRY(value::instance_set_attr(inst, fields[i].name, std::move(*values[i])));
     inst.body = QV_TRY(as_tuple(cls, self));
