@@ -218,8 +218,13 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
         if (cache.read == READ_PROPERTY)
             return read_property(object, *static_cast<const Value*>(cache.entry));
         if (cache.read == READ_FIELD_GETTER) {
-            if (const Value* v = field_getter_read(*static_cast<const Value*>(cache.entry), object))
-                return *v;
+            const auto* getter = static_cast<const Value*>(cache.entry);
+            if (const std::optional<Symbol> field = field_getter_field(*getter, object)) {
+                // A getter of the field of its own name reads where the site found it last.
+                const Value* v = *field == site->attr ? own_attribute(inst, *field, cache)
+                                                      : inst.attrs.find(*field);
+                if (v) return *v;
+            }
             return get_attribute(object, site->attr, symbol_text(site->attr));
         }
         if (cache.read != READ_GENERAL) {

@@ -244,18 +244,22 @@ Result<Value> tuple_getter_class() {
     return cls;
 }
 
-const Value* field_getter_read(const Value& getter, const Value& instance) {
+std::optional<Symbol> field_getter_field(const Value& getter, const Value& instance) {
     const auto& g = *getter.as<value::InstanceObject>();
     const ClassObject& gc = *g.cls.as<ClassObject>();
-    if (gc.field_getter_version != gc.version || gc.field_getter_version == 0) return nullptr;
+    if (gc.field_getter_version != gc.version || gc.field_getter_version == 0) return std::nullopt;
     const Value cls = named_tuple_class(instance);
     const Value* index = g.attrs.find(SYM__index);
-    if (cls.is_none() || !index || !index->is(Kind::Int)) return nullptr;
+    if (cls.is_none() || !index || !index->is(Kind::Int)) return std::nullopt;
     const std::vector<DataclassField>& fields = fields_of(cls);
     const std::int64_t i = index->int_value();
-    if (i < 0 || static_cast<std::uint64_t>(i) >= fields.size()) return nullptr;
-    return instance.as<value::InstanceObject>()->attrs.find(
-        fields[static_cast<std::size_t>(i)].name);
+    if (i < 0 || static_cast<std::uint64_t>(i) >= fields.size()) return std::nullopt;
+    return fields[static_cast<std::size_t>(i)].name;
+}
+
+const Value* field_getter_read(const Value& getter, const Value& instance) {
+    const std::optional<Symbol> field = field_getter_field(getter, instance);
+    return field ? instance.as<value::InstanceObject>()->attrs.find(*field) : nullptr;
 }
 
 Value named_tuple_class(const Value& v) {
