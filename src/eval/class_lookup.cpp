@@ -11,6 +11,7 @@
 #include "eval/functions/call_frame.hpp"
 #include "eval/functions/nested_call.hpp"
 #include "eval/internal.hpp"
+#include "eval/member.hpp"
 #include "eval/property.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -131,7 +132,8 @@ bool is_subclass_of(const Value& cls, const Value& base) {
 bool is_data_descriptor(const Value& entry) {
     if (entry.is(Kind::Property)) {
         const auto* p = entry.as<PropertyObject>();
-        return p->descriptor == DescriptorKind::Property && !p->cached;
+        return (p->descriptor == DescriptorKind::Property && !p->cached) ||
+               p->descriptor == DescriptorKind::Member;
     }
     if (!entry.is(Kind::Instance)) return false;
     if (property_body(entry)) return true;
@@ -178,6 +180,9 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
         case DescriptorKind::Property:
             if (p->cached && !instance.is_none()) return cached_get(*p, instance, name);
             return property_get(entry, *p, instance, owner, name);
+        case DescriptorKind::Member:
+            if (instance.is_none()) return entry;
+            return member_get(*p, instance);
         }
         return entry;
     }
@@ -301,7 +306,7 @@ bool is_attribute_error(const EvalError& e) {
     const std::string_view type = x->type.is(Kind::Class)
                                       ? std::string_view(x->type.as<ClassObject>()->builtin_base)
                                       : value::exception_type_name(*x);
-    return exception_type_issubclass(type, "AttributeError");
+    return exception_type_issubclass(type, Exc::AttributeError);
 }
 
 } // namespace quorvane::eval

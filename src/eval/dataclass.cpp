@@ -8,12 +8,14 @@
 #include <span>
 
 #include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/attribute_cache.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass_doc.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
+#include "eval/member.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/user_collections.hpp"
 #include "eval/operators.hpp"
@@ -91,11 +93,14 @@ Result<void> read_field(const Value& field, DataclassField& f) {
     return {};
 }
 
-// __slots__ of a dataclass made with slots=True: its own fields, beside the bases' slots.
-Result<void> add_slots(ClassObject& c, const std::vector<DataclassField>& fields) {
+// __slots__ of a dataclass made with slots=True: its own fields, beside the bases' slots, each
+// with its member in place of the field's default (which the fields keep).
+Result<void> add_slots(const Value& cls, const std::vector<DataclassField>& fields) {
+    ClassObject& c = *cls.as<ClassObject>();
     if (c.dict.find(SYM___slots__))
         return value::raise_error(Exc::TypeError, fill("{} already specifies __slots__", c.name));
     std::vector<Value> names;
+    std::vector<Symbol> own;
     bool bases_slotted = c.builtin_base.empty();
     for (const Value& b : c.bases) {
         const ClassObject& base = *b.as<ClassObject>();
@@ -106,12 +111,12 @@ Result<void> add_slots(ClassObject& c, const std::vector<DataclassField>& fields
         if (std::find(c.slot_names.begin(), c.slot_names.end(), f.name) != c.slot_names.end())
             continue;
         c.slot_names.push_back(f.name);
+        own.push_back(f.name);
         names.push_back(QV_TRY(value::make_str(symbol_text(f.name))));
     }
     c.has_slots = bases_slotted;
     c.dict.set(SYM___slots__, QV_TRY(value::make_tuple(std::move(names))));
-    class_namespace_changed(c);
-    return {};
+    return add_members(cls, own);
 }
 
 // A string annotation (`from __future__ import annotations`) names the marker by its text:
@@ -528,7 +533,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     if (o.match_args && !c.dict.find(match_name))
         QV_TRY(
             class_set_attribute(cls, match_name, QV_TRY(value::make_tuple(std::move(match_args)))));
-    if (o.slots) QV_TRY(add_slots(c, fields));
+    if (o.slots) QV_TRY(add_slots(cls, fields));
     // A class without a docstring of its own gets its __init__'s signature, unless it writes
     // its own __init__.
     const Value* doc = c.dict.find(SYM___doc__);
@@ -650,14 +655,30 @@ Result<Value> kw_only_sentinel() {
                                        "KW_ONLY = _KW_ONLY_TYPE()\n");
 }
 
-// Field's repr, as CPython writes it: every attribute, the metadata as its read-only view.
-constexpr std::string_view FIELD_REPR = R"(
-def __repr__(self):
-    return (f'Field(name={self.name!r},type={self.type!r},default={self.default!r},'
-            f'default_factory={self.default_factory!r},init={self.init!r},repr={self.repr!r},'
-            f'hash={self.hash!r},compare={self.compare!r},'
-            f'metadata={self.metadata!r},kw_only={self.kw_only!r},'
-            f'_field_type={self._field_type})')
+// Field's __init__ (a Field made directly, as CPython's takes every attribute) and its repr,
+// as CPython writes them: every attribute, the metadata as its read-only view.
+constexpr std::string_view FIELD_METHODS = R"(
+class Field:
+    def __init__(self, default, default_factory, init, repr, hash, compare, metadata, kw_only):
+        from dataclasses import field
+        self.name = None
+        self.type = None
+        self.default = default
+        self.default_factory = default_factory
+        self.init = init
+        self.repr = repr
+        self.hash = hash
+        self.compare = compare
+        self.metadata = field(metadata=metadata).metadata
+        self.kw_only = kw_only
+        self._field_type = None
+
+    def __repr__(self):
+        return (f'Field(name={self.name!r},type={self.type!r},default={self.default!r},'
+                f'default_factory={self.default_factory!r},init={self.init!r},'
+                f'repr={self.repr!r},hash={self.hash!r},compare={self.compare!r},'
+                f'metadata={self.metadata!r},kw_only={self.kw_only!r},'
+                f'_field_type={self._field_type})')
 )";
 
 Result<Value> field_class() {
@@ -666,8 +687,10 @@ Result<Value> field_class() {
         Value cls = QV_TRY(value::make_class("Field", s.symbols.intern("Field")));
         auto* c = cls.as<ClassObject>();
         c->module = "dataclasses";
-        c->dict.set(SYM___repr__, QV_TRY(modules::library_definition("dataclasses.Field.__repr__",
-                                                                     "__repr__", FIELD_REPR)));
+        const Value methods = QV_TRY(
+            modules::library_definition("dataclasses.Field.methods", "Field", FIELD_METHODS));
+        for (Symbol name : {SYM___init__, SYM___repr__})
+            c->dict.set(name, *methods.as<ClassObject>()->dict.find(name));
         s.field_class = std::move(cls);
     }
     return s.field_class;
@@ -843,8 +866,8 @@ Result<std::optional<Value>> dataclass_fields_attribute(const Value& cls) {
 }
 
 Result<Value> make_init_var(const Args& args) {
-    static constexpr Signature INIT_VAR{"InitVar.__init__", "type", Wording::Python};
-    const auto [type] = QV_TRY(bind<1>(INIT_VAR, args));
+    static constexpr Signature INIT_VAR{"InitVar.__init__", "self, type", Wording::Python};
+    const Value* type = QV_TRY(bind_method<2>(INIT_VAR, Value::none(), args))[1];
     const Value marker = QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
     return std::move(*subscript_typing_name(marker, *type));
 }

@@ -122,8 +122,8 @@ Result<Value> construct_exception(const Value& type, std::span<const Value> args
     if (is_unicode_error_class(type)) return construct_unicode_error(type, args);
     if (is_syntax_error_class(type)) return construct_syntax_error(type, args);
     if (const auto kind = type.is(Kind::ExceptionType) ? exc_of(type) : std::nullopt) {
-        if (*kind == Exc::ReError) return modules::new_re_error(args);
-        if (*kind == Exc::JSONDecodeError) return modules::new_json_decode_error(args);
+        if (*kind == Exc::ReError) return modules::new_re_error(Args{args, {}});
+        if (*kind == Exc::JSONDecodeError) return modules::new_json_decode_error(Args{args, {}});
     }
     return value::new_exception_args(type, QV_TRY(value::make_tuple(args)));
 }

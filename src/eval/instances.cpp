@@ -199,13 +199,15 @@ Result<Value> call_init(const Value& self, const Value& init, const Args& args) 
     return init_returned(self, QV_TRY(call_special(self, init, SYM___init__, args)));
 }
 
-Result<Symbol> attribute_name(const Value& given) {
+// The name of an attribute to read (`reading`), set or delete: a read of `__class__` is let
+// through, as `x.__class__` is, and gives the type.
+Result<Symbol> attribute_name(const Value& given, bool reading) {
     const Value& v = without_body(given);
     if (!v.is(Kind::String))
         return value::raise_error(Exc::TypeError, fill("attribute name must be string, not '{}'",
                                                        value::type_name(given)));
     const std::string_view text = value::str_view(v);
-    if (!security::is_attribute_allowed(text))
+    if (!(reading && text == "__class__") && !security::is_attribute_allowed(text))
         return fail(error::ErrorKind::SecurityError, security::attribute_refusal(text));
     return state::current().symbols.intern(text);
 }
@@ -468,7 +470,8 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, const Ar
     }
     if (method == "__getattribute__") {
         QV_TRY(check({"__getattribute__", 1, 1, Wording::Slot}, args));
-        const Symbol name = QV_TRY(attribute_name(pos[0]));
+        const Symbol name = QV_TRY(attribute_name(pos[0], true));
+        if (name == SYM___class__) return get_attribute(self, name);
         if (self.is(Kind::Class)) return type_get_attribute(self, name);
         if (user_type_of(self).is_none()) return get_attribute(self, name);
         return object_get_attribute(self, name);
@@ -477,7 +480,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, const Ar
         // Counted by an unnamed tuple unpacking: " expected 2 arguments, got 1".
         QV_TRY(check({"__setattr__", 0, -1, Wording::Slot}, args));
         QV_TRY(check({"", 2, 2, Wording::Expected}, args));
-        const Symbol name = QV_TRY(attribute_name(pos[0]));
+        const Symbol name = QV_TRY(attribute_name(pos[0], false));
         if (self.is(Kind::Class))
             QV_TRY(type_set_attribute(self, name, pos[1]));
         else if (user_type_of(self).is_none())
@@ -488,7 +491,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, const Ar
     }
     if (method == "__delattr__") {
         QV_TRY(check({"__delattr__", 1, 1, Wording::Slot}, args));
-        const Symbol name = QV_TRY(attribute_name(pos[0]));
+        const Symbol name = QV_TRY(attribute_name(pos[0], false));
         if (self.is(Kind::Class))
             QV_TRY(type_delete_attribute(self, name));
         else if (user_type_of(self).is_none())
