@@ -6,6 +6,7 @@
 #include "eval/modules/itertools_next.hpp"
 
 #include <cstdint>
+#include <utility>
 
 #include "eval/builtin_iterators.hpp"
 #include "eval/functions/call.hpp"
@@ -18,6 +19,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -36,13 +38,23 @@ InstanceObject& instance(const Value& self) {
 
 // `self.name`: the instance's own attribute, or whatever reading it does when the attribute
 // went away during the step.
-Result<Value> read(const Value& self, Symbol name) {
-    if (const Value* v = instance(self).attrs.find(name)) return *v;
+[[gnu::always_inline]] inline Result<Value> read(const Value& self, Symbol name) {
+    if (const Value* v = instance(self).attrs.find(name)) [[likely]]
+        return *v;
     return get_attribute(self, name);
 }
 
-Result<void> write(const Value& self, Symbol name, Value v) {
-    return value::instance_set_attr(instance(self), name, std::move(v));
+// `self.name = v`: in place when the attribute is there with a value of the same inline size
+// and no vars() dict follows the attributes, so that the charge stays as it is.
+[[gnu::always_inline]] inline Result<void> write(const Value& self, Symbol name, Value v) {
+    InstanceObject& inst = instance(self);
+    if (Value* slot = inst.attrs.find(name);
+        slot && inst.vars.is_none() && value::inline_size(*slot) == value::inline_size(v)) {
+        // The value replaced goes once the map holds the new one.
+        const Value replaced = std::exchange(*slot, std::move(v));
+        return {};
+    }
+    return value::instance_set_attr(inst, name, std::move(v));
 }
 
 // Whether the instance holds `name` as a non-negative int.
