@@ -35,6 +35,7 @@ CASES = [
     ("iter(collections.deque([1, 2, 3]))", 1),
     ("reversed(collections.deque([1, 2, 3]))", 1),
     ("reversed([1, 2, 3])", 1),
+    ("reversed('a\\u00e9\\u20ac\\U0001f600b')", 2),
     ("enumerate('xyz', 10)", 1),
     ("zip([1, 2, 3], 'abc')", 1),
     ("map(lambda v: v * 2, [1, 2, 3])", 1),
