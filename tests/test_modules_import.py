@@ -29,6 +29,11 @@ STAR = "`from module import *` is not supported (see CONFORMANCE.md#import-allow
          "ImportError: cannot import name 'Deque' from 'collections.abc' (unknown location)"),
         ("from math import nothing", "PythonException",
          "ImportError: cannot import name 'nothing' from 'math' (unknown location)"),
+        # Helpers of the library's own sources are no members a script reaches.
+        ("from typing import _eval_type_text", "PythonException",
+         "ImportError: cannot import name '_eval_type_text' from 'typing' (unknown location)"),
+        ("import typing; typing._eval_type_text", "PythonException",
+         "AttributeError: module 'typing' has no attribute '_eval_type_text'"),
         ("import sys\nprint(sys)", "SecurityError", "SecurityError: access to 'sys' is not allowed"),
         ("sys.maxsize", "SecurityError", "SecurityError: access to 'sys' is not allowed"),
         ("import math\nmath.nothing", "PythonException",

@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/enum_body.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
-#include "eval/functions/methods/python_method.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -338,13 +338,13 @@ Result<std::optional<Value>> enum_lookup(const Value& cls, const Args& args) {
                                     Wording::Python};
     if (c.enum_members.empty()) {
         const auto [_, name, names, module, qualname, type, start, boundary] =
-            QV_TRY(functions::methods::bind_method<8>(CALL, cls, args));
+            QV_TRY(bind_method<8>(CALL, cls, args));
         if (!given(names) || names->is_none())
             return value::raise_error(Exc::TypeError,
                                       fill("{} has no members defined", QV_TRY(value::repr(cls))));
         return QV_TRY(functional_enum(cls, *name, *names, module, qualname, type, start));
     }
-    const auto [_, value_arg, names] = QV_TRY(functions::methods::bind_method<3>(CALL, cls, args));
+    const auto [_, value_arg, names] = QV_TRY(bind_method<3>(CALL, cls, args));
     const Value& v = *value_arg;
     if (given(names))
         return value::raise_error(

@@ -47,6 +47,7 @@
 #include "runtime/snapshot_json.hpp"
 #include "runtime/snapshot_names.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::snapshot {
@@ -114,11 +115,18 @@ std::string ValueWriter::class_name(const Value& cls) const {
 
 namespace {
 
+// The library module whose source defined `fn`, by its own namespace's `__name__` (not
+// `fn.module`, which functools.wraps copies from the function wrapped); "" for the script's.
+std::string_view library_module(const value::FunctionObject& fn) {
+    const Value* name = fn.globals ? fn.globals->find(SYM___name__) : nullptr;
+    return name && name->is(Kind::String) ? value::str_view(*name) : std::string_view();
+}
+
 // The function of a library module offered by that name, if it is `fn` itself or the one whose
 // code holds `fn`'s code.
 bool offered_as(const value::FunctionObject& fn, std::string_view name,
                 const value::FunctionCode* code) {
-    const auto* m = eval::modules::find_module(fn.module);
+    const auto* m = eval::modules::find_module(library_module(fn));
     if (!m) return false;
     const Result<Value> member =
         eval::modules::module_member(eval::modules::module_value(*m), name);
@@ -648,7 +656,8 @@ Result<void> ValueWriter::payload(const Value& v) {
         // A function of a library module is written as the module's member, or as the call
         // of that member which returned it; the import reads it from the module again.
         const auto* fn = v.as<FunctionObject>();
-        if (!fn->globals) break;
+        const std::string_view module = library_module(*fn);
+        if (module.empty()) break;
         std::optional<std::vector<std::pair<std::string, Value>>> call;
         if (fn->qualname.find('.') != std::string::npos ||
             !offered_as(*fn, fn->qualname, fn->code.get())) {
@@ -657,7 +666,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         }
         tag(kind_name(Kind::ModuleFunction));
         out += "{\"module\":";
-        write_json_string(out, fn->module);
+        write_json_string(out, module);
         out += ",\"name\":";
         write_json_string(out, call ? fn->code->outer->name : fn->qualname);
         if (call) {

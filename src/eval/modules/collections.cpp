@@ -3,10 +3,10 @@
 // Each constructor makes the empty container and fills it through the container's own
 // `update` (or by iteration), so construction and update agree on every argument form.
 #include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/method_dispatch.hpp"
-#include "eval/functions/methods/python_method.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
@@ -33,7 +33,7 @@ Result<Value> fill_by_update(Value container, const Args& args) {
 // Counter(iterable=None, /, **kwds): the keywords are counts.
 Result<Value> counter_new(const Args& args) {
     static constexpr Signature INIT{"Counter.__init__", "self, iterable=None, /", Wording::Python};
-    QV_TRY(functions::methods::bind_method<2>(INIT, Value::none(), Args{args.positional, {}}));
+    QV_TRY(bind_method<2>(INIT, Value::none(), Args{args.positional, {}}));
     return fill_by_update(QV_TRY(value::make_dict(Kind::Counter)), args);
 }
 
@@ -105,7 +105,7 @@ Result<Value> deque_new(const Args& args) {
 // ChainMap(*maps): one empty dict when none is given.
 Result<Value> chainmap_new(const Args& args) {
     static constexpr Signature INIT{"ChainMap.__init__", "self, *maps", Wording::Python};
-    QV_TRY(functions::methods::bind_method<1>(INIT, Value::none(), args));
+    QV_TRY(bind_method<1>(INIT, Value::none(), args));
     std::vector<Value> maps(args.positional.begin(), args.positional.end());
     if (maps.empty()) maps.push_back(QV_TRY(value::make_dict()));
     return value::make_chainmap(std::move(maps));

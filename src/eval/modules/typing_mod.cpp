@@ -3,9 +3,9 @@
 // NamedTuple, TypeVar, cast, the identity decorators, and TypedDict, NewType, overload and the
 // introspection functions written in the sandboxed language.
 #include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
-#include "eval/functions/methods/python_method.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/generic_alias_text.hpp"
 #include "eval/internal.hpp"
@@ -348,7 +348,8 @@ def make_typing():
         if isinstance(value, ForwardRef):
             value = value.__forward_arg__
         if isinstance(value, str):
-            return evaluate(typing._eval_type_text(value, namespaces), namespaces, typing)
+            from typing import _eval_type_text
+            return evaluate(_eval_type_text(value, namespaces), namespaces, typing)
         # Strings among an alias's arguments are forward references too, except the values of
         # a Literal and the metadata of an Annotated.
         origin = typing.get_origin(value)
@@ -581,7 +582,7 @@ constexpr Function TYPING_FUNCTIONS[] = {
     {{"typing", "get_origin"}, typing_get_origin},
     {{"typing", "get_args"}, typing_get_args},
     {{"typing", "runtime_checkable"}, typing_runtime_checkable},
-    {{"typing", "_eval_type_text"}, typing_eval_type_text},
+    {{"typing", "_eval_type_text"}, typing_eval_type_text, {}, true},
     {{"typing", "_check_type_text"}, typing_check_type_text, {}, true},
 };
 

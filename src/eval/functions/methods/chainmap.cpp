@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "eval/functions/methods/python_method.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "numeric/bigint.hpp"

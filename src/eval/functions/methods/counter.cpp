@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/ordering.hpp"
-#include "eval/functions/methods/python_method.hpp"
 #include "eval/inplace.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"

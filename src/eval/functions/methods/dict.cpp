@@ -1,9 +1,9 @@
 // The methods of dict and its kin (OrderedDict, defaultdict, Counter share the body; Counter's
 // own methods are in counter.cpp). Views are live: they share the receiver's body.
 #include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "eval/functions/methods/python_method.hpp"
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"

@@ -1,11 +1,11 @@
 // The slow path of binding a Python-written method: `self` joins the positional arguments for
 // the binder, and what it binds is pointed back at the caller's own values.
-#include "eval/functions/methods/python_method.hpp"
+#include "eval/api/python_method.hpp"
 
 #include <functional>
 #include <vector>
 
-namespace quorvane::eval::functions::methods::detail {
+namespace quorvane::eval::detail {
 
 Result<void> bind_method_slow(const Signature& sig, const Value& self, const Args& args,
                               std::span<const Value*> out) {
@@ -14,7 +14,7 @@ Result<void> bind_method_slow(const Signature& sig, const Value& self, const Arg
     all.push_back(self);
     all.insert(all.end(), args.positional.begin(), args.positional.end());
     std::vector<const Value*> bound(sig.count);
-    QV_TRY(eval::detail::bind_slow(sig, Args{all, args.keywords}, bound));
+    QV_TRY(bind_slow(sig, Args{all, args.keywords}, bound));
     for (std::size_t i = 0; i < out.size() && i < bound.size(); ++i) {
         const Value* v = bound[i];
         // std::less orders pointers into unrelated arrays too.
@@ -28,4 +28,4 @@ Result<void> bind_method_slow(const Signature& sig, const Value& self, const Arg
     return {};
 }
 
-} // namespace quorvane::eval::functions::methods::detail
+} // namespace quorvane::eval::detail
