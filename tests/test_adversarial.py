@@ -417,6 +417,9 @@ BUILD_CASES = [
      "f(990)", {}, "LimitExceeded: memory usage"),
     ("many deques", "import collections\nx = [collections.deque() for _ in range(10**6)]", SMALL,
      "LimitExceeded: memory usage"),
+    ("many sets", "x = [set() for _ in range(10**6)]", SMALL, "LimitExceeded: memory usage"),
+    ("many generators never started", "x = [(lambda: (yield))() for _ in range(10**6)]", SMALL,
+     "LimitExceeded: memory usage"),
     ("many classes with methods", "x = []\nfor _ in range(10**5):\n    class C:\n"
      "        def a(self): pass\n        def b(self): pass\n    x.append(C)", SMALL,
      "LimitExceeded: memory usage"),

@@ -134,9 +134,13 @@ public:
 
 private:
     // A line break is checked against the memory limit before it is written: with a huge
-    // indent, each one is a large piece of the text.
+    // indent, each one is a large piece of the text. What is checked is the text's buffer as it
+    // will be, which doubles when it is outgrown.
     Result<void> newline(std::string& out, std::size_t depth) {
-        QV_TRY(ensure_room(value::STR_BASE + out.size() + 1 + depth * o_.indent->size()));
+        const std::size_t needed = out.size() + 1 + depth * o_.indent->size();
+        QV_TRY(
+            ensure_room(value::STR_BASE +
+                        (needed > out.capacity() ? std::max(needed, 2 * out.capacity()) : needed)));
         out += '\n';
         for (std::size_t i = 0; i < depth; ++i) out += *o_.indent;
         return {};
