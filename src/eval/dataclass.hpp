@@ -41,6 +41,8 @@ bind_field_arguments(const Value& cls, std::string_view label, const Args& args)
 Result<void> add_generated_method(const Value& cls, std::string_view name);
 // Calls a generated method; the first argument is the receiver.
 Result<Value> call_generated_method(const Value& method, const Args& args);
+// Calls the generated method `method` on `self` with the arguments after it.
+Result<Value> call_generated(const Value& method, const Value& self, const Args& args);
 
 // dataclasses.MISSING: what a Field holds for a default or factory not given.
 Result<Value> missing_sentinel();

@@ -25,21 +25,24 @@ std::size_t usable(std::size_t index_size) {
     return index_size * 2 / 3;
 }
 
-// Drops the holes of the entry array and rebuilds an index table of `size` slots.
-void rebuild(DictBody& d, std::size_t size) {
-    if (d.used != d.entries.size()) {
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < d.entries.size(); ++i) {
-            if (d.entries[i].hash == DELETED_HASH) continue;
-            if (out != i) d.entries[out] = std::move(d.entries[i]);
-            ++out;
+// Drops the holes of the entry array and rebuilds an index table of `size` slots. With a
+// `gap`, the live entries start that many places in, after holes that moves to the front fill.
+void rebuild(DictBody& d, std::size_t size, std::size_t gap = 0) {
+    if (d.used != d.entries.size() || gap) {
+        std::vector<DictEntry> live;
+        live.reserve(std::max(gap + d.used, usable(size)));
+        live.resize(gap, DictEntry{DELETED_HASH, Value(), Value()});
+        for (DictEntry& e : d.entries) {
+            if (e.hash != DELETED_HASH) live.push_back(std::move(e));
         }
-        d.entries.resize(out);
+        d.entries = std::move(live);
+    } else {
+        d.entries.reserve(usable(size));
     }
-    d.first = 0;
+    d.first = gap;
     d.index.assign(size, EMPTY);
     const std::size_t mask = size - 1;
-    for (std::size_t pos = 0; pos < d.entries.size(); ++pos) {
+    for (std::size_t pos = gap; pos < d.entries.size(); ++pos) {
         const auto h = static_cast<std::uint64_t>(d.entries[pos].hash);
         std::size_t i = h & mask;
         std::uint64_t perturb = h;
@@ -52,16 +55,22 @@ void rebuild(DictBody& d, std::size_t size) {
     ++d.mutations;
 }
 
+// The smallest index table whose entries can hold `n` entries and one more.
+std::size_t index_size_for(std::size_t n) {
+    std::size_t size = MIN_INDEX;
+    while (usable(size) <= n) size <<= 1;
+    return size;
+}
+
 // Room for one more entry.
 void reserve_one(DictBody& d) {
     if (d.index.empty()) {
         d.index.assign(MIN_INDEX, EMPTY);
+        d.entries.reserve(usable(MIN_INDEX));
         return;
     }
     if (d.entries.size() < usable(d.index.size())) return;
-    std::size_t size = MIN_INDEX;
-    while (usable(size) <= d.used * 3 / 2 + 1) size <<= 1;
-    rebuild(d, size);
+    rebuild(d, index_size_for(d.used * 3 / 2 + 1));
 }
 
 struct Slot {
@@ -191,14 +200,12 @@ Result<void> dict_merge(DictBody& to, const DictBody& from) {
         }
         QV_TRY(charge_object(&to, cost));
         to.entries.clear();
-        to.entries.reserve(from.used);
+        to.entries.reserve(usable(index_size_for(from.used)));
         for (const DictEntry& e : from.entries) {
             if (e.hash != DELETED_HASH) to.entries.push_back(e);
         }
         to.used = to.entries.size();
-        std::size_t size = MIN_INDEX;
-        while (usable(size) <= to.used) size <<= 1;
-        rebuild(to, size);
+        rebuild(to, index_size_for(to.used));
         if (to.attrs_of) [[unlikely]] {
             for (const DictEntry& e : to.entries)
                 QV_TRY(vars_changed(*to.attrs_of, e.key, &e.value));
@@ -276,6 +283,37 @@ std::optional<std::pair<Value, Value>> dict_pop_end(DictBody& d, bool last) {
     if (d.attrs_of) [[unlikely]]
         (void)vars_changed(*d.attrs_of, out.first, nullptr);
     return out;
+}
+
+Result<bool> dict_move_to_front(DictBody& d, const Value& key) {
+    const std::int64_t hash = QV_TRY(hash_value(key));
+    const Slot slot = QV_TRY(lookup(d, key, hash));
+    if (slot.entry == EMPTY) return false;
+    if (static_cast<std::size_t>(slot.entry) == d.first) return true;
+    DictEntry& e = d.entries[static_cast<std::size_t>(slot.entry)];
+    DictEntry moved{hash, std::move(e.key), std::move(e.value)};
+    take_out(d, slot);
+    // The entry takes the hole before the first live one. With none left, the live entries
+    // move back by as many places as there are of them, so a run of moves to the front costs
+    // O(1) each, amortised, as CPython's linked order does.
+    if (d.first == 0) {
+        const std::size_t gap = std::max<std::size_t>(d.used, MIN_INDEX);
+        rebuild(d, index_size_for(gap + d.used), gap);
+    }
+    const std::size_t pos = --d.first;
+    d.entries[pos] = std::move(moved);
+    const std::size_t mask = d.index.size() - 1;
+    const auto h = static_cast<std::uint64_t>(hash);
+    std::uint64_t perturb = h;
+    std::size_t at = h & mask;
+    while (d.index[at] >= 0) {
+        perturb >>= PERTURB_SHIFT;
+        at = (at * 5 + perturb + 1) & mask;
+    }
+    d.index[at] = static_cast<std::int32_t>(pos);
+    ++d.used;
+    ++d.mutations;
+    return true;
 }
 
 void dict_clear(DictBody& d) {

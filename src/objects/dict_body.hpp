@@ -83,6 +83,9 @@ Result<void> dict_merge(DictBody& to, const DictBody& from);
 Result<void> dict_replace_value(DictBody& d, DictEntry& entry, Value value);
 // The last (or first) live entry, removed: popitem() and OrderedDict.popitem(last=False).
 std::optional<std::pair<Value, Value>> dict_pop_end(DictBody& d, bool last = true);
+// Moves the entry of an equal key to the front of the order (OrderedDict.move_to_end with
+// last=False); false when there is none.
+Result<bool> dict_move_to_front(DictBody& d, const Value& key);
 void dict_clear(DictBody& d);
 
 // Walks the live entries: `pos` starts at 0; false at the end.

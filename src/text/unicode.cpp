@@ -177,8 +177,7 @@ bool is_printable(char32_t c) {
     }
 }
 
-bool is_space(char32_t c) {
-    if (c < 0x80) return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20);
+bool is_space_beyond_ascii(char32_t c) {
     if (c > 0x10FFFF) return false;
     if (u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR) return true;
     switch (u_charDirection(static_cast<UChar32>(c))) {

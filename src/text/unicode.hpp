@@ -62,8 +62,17 @@ GeneralCategory general_category(char32_t code_point);
 std::string_view category_name(GeneralCategory category);
 // str.isprintable: not Cc, Cf, Cs, Co, Cn, Zl, Zp, nor Zs other than the ASCII space.
 bool is_printable(char32_t code_point);
-// str.isspace: bidirectional class WS, B or S, or category Zs.
-bool is_space(char32_t code_point);
+// str.isspace for an ASCII character: tab to carriage return and the four separators to space.
+inline bool is_ascii_space(unsigned char c) {
+    return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20);
+}
+bool is_space_beyond_ascii(char32_t code_point);
+// str.isspace: bidirectional class WS, B or S, or category Zs. ASCII is answered in line, as
+// splits and strips ask of every character.
+inline bool is_space(char32_t code_point) {
+    return code_point < 0x80 ? is_ascii_space(static_cast<unsigned char>(code_point))
+                             : is_space_beyond_ascii(code_point);
+}
 // The value of a decimal digit (category Nd) of any script, or -1.
 int decimal_value(char32_t code_point);
 // ICU may know a newer Unicode version than CPython 3.11's 14.0.

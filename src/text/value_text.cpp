@@ -588,6 +588,8 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             out += fill("<flag '{}'>", c->name);
         else if (c->enum_kind)
             out += fill("<enum '{}'>", c->name);
+        else if (c->module == "builtins")
+            out += fill("<class '{}'>", c->qualname); // as CPython names its builtin types
         else
             out += fill("<class '{}.{}'>", c->module, c->qualname);
         return {};
@@ -657,7 +659,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += '>';
         return {};
     case Kind::SingleDispatch:
-        out += fill("<function {}", v.as<SingleDispatchObject>()->name);
+        out += fill("<function {}", dispatcher_qualname(*v.as<SingleDispatchObject>()));
         write_address(out, v);
         out += '>';
         return {};
@@ -780,10 +782,13 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             out += '>';
             return {};
         }
-        if (p->descriptor == DescriptorKind::Generated) {
+        if (p->descriptor == DescriptorKind::Generated || p->descriptor == DescriptorKind::Member) {
             const Heap* h = current_heap();
             const std::string_view name = h && h->symbols ? h->symbols->text(p->name) : "?";
-            out += fill("<function {}.{}>", class_name(p->owner), name);
+            if (p->descriptor == DescriptorKind::Member)
+                out += fill("<member '{}' of '{}' objects>", name, class_name(p->owner));
+            else
+                out += fill("<function {}.{}>", class_name(p->owner), name);
             return {};
         }
         out += p->descriptor == DescriptorKind::StaticMethod ? "<staticmethod(" : "<classmethod(";
@@ -1137,6 +1142,7 @@ std::string_view type_name(const Value& v) {
         case DescriptorKind::StaticMethod: return "staticmethod";
         case DescriptorKind::ClassMethod: return "classmethod";
         case DescriptorKind::Generated: return "function";
+        case DescriptorKind::Member: return "member_descriptor";
         }
         return "property";
     case Kind::Counter: return "Counter";

@@ -684,7 +684,8 @@ Result<void> delitem(const Value& container, const Value& key) {
         return {};
     }
     default: {
-        // CPython words the refusal by whether the type has sequence slots at all.
+        // CPython words the refusal by the path it took: a sequence's for an index, the general
+        // one otherwise.
         bool sequence = false;
         switch (container.kind()) {
         case Kind::String:
@@ -694,7 +695,7 @@ Result<void> delitem(const Value& container, const Value& key) {
         case Kind::Set:
         case Kind::Frozenset:
         case Kind::DictView:
-        case Kind::MemoryView: sequence = true; break;
+        case Kind::MemoryView: sequence = QV_TRY(index_int(key)).has_value(); break;
         default: break;
         }
         return raise_error(Exc::TypeError,

@@ -318,18 +318,30 @@ Result<Value> b_dict(const Args& args) {
             Walk w = QV_TRY(Walk::start(src));
             Value item;
             for (std::int64_t index = 0; QV_TRY(w.next(item)); ++index) {
-                auto pair = collect(item);
-                if (!pair)
-                    return raise_error(Exc::TypeError,
-                                       fill("cannot convert dictionary update sequence element "
-                                            "#{} to a sequence",
-                                            index));
-                if (pair->size() != 2)
+                // A tuple or a list (what zip and items() give) is read in place.
+                std::optional<std::vector<Value>> gathered;
+                std::span<const Value> pair;
+                if (item.is(Kind::Tuple)) {
+                    pair = value::tuple_items(item);
+                } else if (item.is(Kind::List)) {
+                    pair = value::list_body(item)->items;
+                } else {
+                    auto all = collect(item);
+                    if (!all)
+                        return raise_error(Exc::TypeError,
+                                           fill("cannot convert dictionary update sequence "
+                                                "element #{} to a sequence",
+                                                index));
+                    pair = gathered.emplace(std::move(*all));
+                }
+                if (pair.size() != 2)
                     return raise_error(Exc::ValueError,
                                        fill("dictionary update sequence element #{} has length {}; "
                                             "2 is required",
-                                            index, pair->size()));
-                QV_TRY(value::dict_set(body, std::move((*pair)[0]), std::move((*pair)[1])));
+                                            index, pair.size()));
+                // Copied before the store, whose __eq__ may change a list item.
+                Value key = pair[0], val = pair[1];
+                QV_TRY(value::dict_set(body, std::move(key), std::move(val)));
             }
         }
     }

@@ -212,9 +212,11 @@ bool is_callable(const Value& v) {
     case Kind::ExceptionType:
     case Kind::ExceptionMethod:
     case Kind::UnboundClassMethod: return true;
-    case Kind::Property:
-        return v.as<value::PropertyObject>()->descriptor != value::DescriptorKind::Property &&
-               v.as<value::PropertyObject>()->descriptor != value::DescriptorKind::ClassMethod;
+    case Kind::Property: {
+        // staticmethod objects and generated methods; not properties, classmethods, members.
+        const value::DescriptorKind d = v.as<value::PropertyObject>()->descriptor;
+        return d == value::DescriptorKind::StaticMethod || d == value::DescriptorKind::Generated;
+    }
     default: break;
     }
     if (!value::user_class_of(v)) return false;

@@ -60,6 +60,7 @@ const methods::MethodTable& table() {
         methods::add_date_methods(*t);
         methods::add_fraction_methods(*t);
         methods::add_iterator_methods(*t);
+        methods::add_re_methods(*t);
         return t;
     }();
     return *built;

@@ -3,10 +3,12 @@
 // dump and load are not offered.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "eval/api/arguments.hpp"
 #include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
@@ -401,6 +403,11 @@ constexpr std::string_view ENCODER_SOURCE = R"py(
 def encoder():
     from json import dumps
 
+    def _make_iterencode(encode):
+        def _iterencode(o, _current_indent_level):
+            yield encode(o)
+        return _iterencode
+
     class JSONEncoder:
         item_separator = ', '
         key_separator = ': '
@@ -432,8 +439,12 @@ def encoder():
                          separators=(self.item_separator, self.key_separator),
                          default=self.default, sort_keys=self.sort_keys)
 
+        # The text in one piece: a list when asked for in one shot, else a generator, as
+        # CPython's encoder gives.
         def iterencode(self, o, _one_shot=False):
-            return iter([self.encode(o)])
+            if _one_shot and self.indent is None:
+                return [self.encode(o)]
+            return _make_iterencode(self.encode)(o, 0)
 
     def dumps_with_class(obj, *, skipkeys=False, ensure_ascii=True, check_circular=True,
                          allow_nan=True, cls=None, indent=None, separators=None,
@@ -443,6 +454,7 @@ def encoder():
                    separators=separators, default=default, sort_keys=sort_keys,
                    **kw).encode(obj)
 
+    JSONEncoder.__module__ = 'json.encoder'
     return {'JSONEncoder': JSONEncoder, 'dumps_with_class': dumps_with_class}
 )py";
 
@@ -569,7 +581,8 @@ Result<Value> call_hook(const Value& hook, const Value& arg) {
 class Reader {
 public:
     Reader(const Value& document, std::string_view doc, const Hooks& hooks)
-        : document_(document), doc_(doc), hooks_(hooks) {}
+        : document_(document), doc_(doc), hooks_(hooks),
+          ascii_(document.is(Kind::String) && value::str_object(document)->ascii) {}
 
     Result<Value> document() {
         skip_space();
@@ -680,9 +693,34 @@ private:
         return u;
     }
 
-    Result<Value> string_at() {
+    // The end of the run of plain characters from `at`: the first quote, backslash or control
+    // character, or the end.
+    std::size_t plain_run(std::size_t at) const {
+        while (at < doc_.size()) {
+            const auto c = static_cast<unsigned char>(doc_[at]);
+            if (c == '"' || c == '\\' || c < 0x20) break;
+            ++at;
+        }
+        return at;
+    }
+
+    // A string without escapes is its text in the document; as CPython's decoder does, equal
+    // keys of objects are one str (`memo`).
+    Result<Value> string_at(std::unordered_map<std::string_view, Value>* memo = nullptr) {
         const std::size_t start = pos_++;
-        std::string out;
+        const std::size_t run = plain_run(pos_);
+        if (run < doc_.size() && doc_[run] == '"') {
+            const std::string_view text = doc_.substr(pos_, run - pos_);
+            pos_ = run + 1;
+            if (memo) {
+                auto [at, fresh] = memo->try_emplace(text);
+                if (fresh) at->second = QV_TRY(plain_str(text));
+                return at->second;
+            }
+            return plain_str(text);
+        }
+        std::string out(doc_.substr(pos_, run - pos_));
+        pos_ = run;
         while (true) {
             if (pos_ >= doc_.size())
                 return fail(decode_error(document_, "Unterminated string starting at", start));
@@ -694,8 +732,9 @@ private:
             if (static_cast<unsigned char>(c) < 0x20 && hooks_.strict)
                 return fail(decode_error(document_, "Invalid control character at", pos_));
             if (c != '\\') {
-                out += c;
-                ++pos_;
+                const std::size_t end = std::max(plain_run(pos_), pos_ + 1);
+                out.append(doc_.substr(pos_, end - pos_));
+                pos_ = end;
                 continue;
             }
             if (pos_ + 1 >= doc_.size())
@@ -774,7 +813,7 @@ private:
             if (pos_ >= doc_.size() || doc_[pos_] != '"')
                 return fail(decode_error(
                     document_, "Expecting property name enclosed in double quotes", pos_));
-            Value key = QV_TRY(string_at());
+            Value key = QV_TRY(string_at(&keys_));
             skip_space();
             if (pos_ >= doc_.size() || doc_[pos_] != ':')
                 return fail(decode_error(document_, "Expecting ':' delimiter", pos_));
@@ -796,10 +835,16 @@ private:
         }
     }
 
+    Result<Value> plain_str(std::string_view text) const {
+        return ascii_ ? value::make_str_sized(text, text.size()) : value::make_str(text);
+    }
+
     const Value& document_;
     std::string_view doc_;
     const Hooks& hooks_;
+    bool ascii_;
     std::size_t pos_ = 0;
+    std::unordered_map<std::string_view, Value> keys_; // the keys read, by their text
 };
 
 // The encoding of a JSON document given as bytes, as CPython's json.detect_encoding reads it:
@@ -885,23 +930,11 @@ constexpr Function JSON_FUNCTIONS[] = {
 
 } // namespace
 
-Result<Value> new_json_decode_error(std::span<const Value> args) {
-    static constexpr std::string_view NAMES[] = {"'msg'", "'doc'", "'pos'"};
-    if (args.size() > 3)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("JSONDecodeError.__init__() takes 4 positional arguments but {} were given",
-                 args.size() + 1));
-    if (args.size() < 3) {
-        const std::size_t missing = 3 - args.size();
-        std::string names(NAMES[args.size()]);
-        if (missing == 3) names = "'msg', 'doc', and 'pos'";
-        if (missing == 2) names = fill("{} and {}", NAMES[1], NAMES[2]);
-        return value::raise_error(
-            Exc::TypeError,
-            fill("JSONDecodeError.__init__() missing {} required positional argument{}: {}",
-                 missing, missing == 1 ? "" : "s", names));
-    }
+Result<Value> new_json_decode_error(const Args& given) {
+    static constexpr Signature INIT{"JSONDecodeError.__init__", "self, msg, doc, pos",
+                                    Wording::Python};
+    const auto [self, msg, doc_arg, pos] = QV_TRY(bind_method<4>(INIT, Value(), given));
+    const Value args[] = {*msg, *doc_arg, *pos};
     const Value& doc = without_body(args[1]);
     if (!doc.is(Kind::String) || !args[2].is(Kind::Int) || args[2].int_value() < 0)
         return value::raise_error(Exc::TypeError,

@@ -275,8 +275,8 @@ Result<std::shared_ptr<value::CompiledPattern>> compile(Translated t, std::strin
     return c;
 }
 
-Positions::Positions(std::string_view text, bool bytes)
-    : text_(text), ascii_(bytes || unicode::is_ascii(text)) {}
+Positions::Positions(std::string_view text, bool one_byte_each)
+    : text_(text), ascii_(one_byte_each || unicode::is_ascii(text)) {}
 
 std::size_t Positions::operator()(std::size_t byte) {
     if (ascii_) return byte;
@@ -368,8 +368,8 @@ struct Matcher::Engine {
     }
 };
 
-Matcher::Matcher(value::CompiledPattern& program, std::string_view text, Anchor anchor)
-    : positions(text, program.bytes), engine_(std::make_unique<Engine>()), text_(text),
+Matcher::Matcher(value::CompiledPattern& program, std::string_view text, Anchor anchor, bool ascii)
+    : positions(text, program.bytes || ascii), engine_(std::make_unique<Engine>()), text_(text),
       bytes_(program.bytes), phrases_(program.phrases != 0) {
     Engine& e = *engine_;
     if (program.wide) {

@@ -61,7 +61,8 @@ Result<void> check_room(std::uint64_t bytes);
 // matches of a text counts each character about once. Bytes count themselves.
 class Positions {
 public:
-    Positions(std::string_view text, bool bytes);
+    // `one_byte_each`: bytes, or text known to be ASCII; else the text is looked at once.
+    Positions(std::string_view text, bool one_byte_each);
     std::size_t operator()(std::size_t byte);
     // The byte offset of a code-point position (from the start).
     std::size_t byte_of(std::size_t code_point) const;
@@ -78,7 +79,9 @@ private:
 // else.
 class Matcher {
 public:
-    Matcher(value::CompiledPattern& program, std::string_view text, Anchor anchor = Anchor::None);
+    // `ascii`: the text is known to be ASCII (a str's flag), so positions need no counting.
+    Matcher(value::CompiledPattern& program, std::string_view text, Anchor anchor = Anchor::None,
+            bool ascii = false);
     ~Matcher();
     Matcher(const Matcher&) = delete;
     Matcher& operator=(const Matcher&) = delete;

@@ -1,14 +1,16 @@
 // re: regular expressions of str and bytes patterns, with Python's flags, its positions in code
 // points, its rules for empty matches, and its replacement templates. Methods of patterns and
-// matches are module functions bound to the receiver.
+// matches are module functions: bound to the receiver when read, called on it by kind.
 #include <algorithm>
 #include <cctype>
 
 #include "eval/api/arguments.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/methods/method_table.hpp"
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
@@ -203,6 +205,8 @@ struct Subject {
     std::string_view view() const {
         return bytes ? value::bytes_view(text) : value::name_text(text);
     }
+    // A str whose flag says it is ASCII: positions are byte offsets.
+    bool ascii() const { return text.is(Kind::String) && value::str_object(text)->ascii; }
 };
 
 // A str, or bytes for a bytes pattern.
@@ -245,7 +249,7 @@ Result<std::optional<Value>> match_at(const Value& pattern, const Subject& strin
     value::CompiledPattern& program = program_of(pattern);
     if (re_engine::makes_program(program, anchor))
         QV_TRY(value::charge_object(pattern.object(), program.size));
-    Matcher m(program, string.view(), anchor);
+    Matcher m(program, string.view(), anchor, string.ascii());
     if (!QV_TRY(m.find(start, end))) return std::nullopt;
     return QV_TRY(build_match(pattern, string, m, start, end));
 }
@@ -291,7 +295,7 @@ Result<std::vector<Value>> all_matches(const Value& pattern, const Subject& stri
                                        std::size_t end = std::string_view::npos) {
     const std::string_view text = string.view();
     end = std::min(end, text.size());
-    Matcher m(program_of(pattern), text);
+    Matcher m(program_of(pattern), text, Anchor::None, string.ascii());
     std::vector<Value> out;
     QV_TRY(walk(m, pos, end, count, [&](std::size_t, std::size_t) -> Result<void> {
         return gather(out, QV_TRY(build_match(pattern, string, m, pos, end)));
@@ -343,11 +347,21 @@ Result<Subject> string_arg(const Value& pattern, const Value& v) {
     return Subject{given, QV_TRY(value::make_bytes(QV_TRY(bytes_arg(given)))), true};
 }
 
+} // namespace
+
+Result<void> check_searched(const Value& pattern, const Value& string) {
+    QV_TRY(string_arg(pattern, string));
+    return {};
+}
+
+namespace {
+
 // (pattern, string, flags=0) of the module functions, or (self, string, pos, endpos) of a
 // pattern's method when the first argument is a compiled pattern bound as the receiver.
 Result<Value> search_of(std::string_view name, Anchor anchor, const Args& args) {
-    const Bound<3> out = QV_TRY(
-        bind<3>(Signature::at_run_time(name, "pattern, string, flags=0", Wording::Python), args));
+    static constexpr Signature SEARCH_FUNCTION{"search", "pattern, string, flags=0",
+                                               Wording::Python};
+    const Bound<3> out = QV_TRY(bind<3>(SEARCH_FUNCTION.renamed(name), args));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[2]))));
     const Subject string = QV_TRY(string_arg(pattern, *out[1]));
     auto m = QV_TRY(match_at(pattern, string, 0, string.view().size(), anchor));
@@ -447,7 +461,7 @@ Result<Value> found_item(const Matcher& m, std::uint32_t groups) {
 Result<Value> findall_in(const Value& pattern, const Subject& string, std::size_t pos,
                          std::size_t end) {
     const std::string_view text = string.view();
-    Matcher m(program_of(pattern), text);
+    Matcher m(program_of(pattern), text, Anchor::None, string.ascii());
     const std::uint32_t groups = program_of(pattern).groups;
     std::vector<Value> items;
     QV_TRY(
@@ -544,11 +558,16 @@ bool has_groups(const re_template::Template& t) {
 // 0, none when negative).
 Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, const Value& given,
                                                         const Value& target, const Value* limit) {
+    // A replacement neither text nor callable is refused before the string is looked at.
+    const Value& repl = without_body(given);
+    if (!is_text(repl)) {
+        auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
+        if (!callable || !callable->bool_value()) return not_decodable(repl);
+    }
     const Subject string = QV_TRY(string_arg(pattern, target));
     const bool bytes = string.bytes;
     const std::int64_t count = limit ? QV_TRY(index_arg(*limit)) : 0;
     const std::string_view text = string.view();
-    const Value& repl = without_body(given);
     std::optional<re_template::Template> tmpl;
     bool foreign = false; // a template of the other kind
     bool joined = false;  // a template with groups, which CPython expands by a join
@@ -556,12 +575,9 @@ Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, co
         tmpl = QV_TRY(template_of(pattern, repl));
         foreign = repl.is(Kind::String) == bytes;
         joined = has_groups(*tmpl);
-    } else {
-        auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
-        if (!callable || !callable->bool_value()) return not_decodable(repl);
     }
     if (count < 0) return std::pair{std::string(text), std::int64_t{0}};
-    Matcher m(program_of(pattern), text);
+    Matcher m(program_of(pattern), text, Anchor::None, string.ascii());
     std::string result;
     std::size_t last = 0, checked = 0;
     std::size_t items = 0; // the pieces CPython would have joined so far
@@ -637,7 +653,7 @@ Result<Value> split_by(const Value& pattern, const Value& target, const Value* l
     const std::string_view text = string.view();
     if (maxsplit < 0) return value::make_list({QV_TRY(text_value(bytes, text))});
     const std::uint32_t groups = program_of(pattern).groups;
-    Matcher m(program_of(pattern), text);
+    Matcher m(program_of(pattern), text, Anchor::None, string.ascii());
     std::vector<Value> items;
     std::size_t last = 0;
     QV_TRY(walk(m, 0, text.size(), static_cast<std::size_t>(maxsplit),
@@ -706,13 +722,15 @@ struct Range {
 
 // The byte range of pos and endpos, clamped to the string as Python clamps them.
 Result<Range> range_args(std::string_view name, const Args& args) {
-    const Bound<3> out = QV_TRY(bind<3>(
-        Signature::at_run_time(name, "string, pos=0, endpos=sys.maxsize", Wording::Keywords),
-        after_receiver(args)));
+    static constexpr Signature RANGE{"search", "string, pos=0, endpos=sys.maxsize",
+                                     Wording::Keywords};
+    const Bound<3> out = QV_TRY(bind<3>(RANGE.renamed(name), after_receiver(args)));
     const Subject string = QV_TRY(string_arg(args.positional[0], *out[0]));
     const std::string_view text = string.view();
     const auto length =
-        static_cast<std::int64_t>(string.bytes ? text.size() : unicode::code_point_count(text));
+        static_cast<std::int64_t>(string.bytes                   ? text.size()
+                                  : string.text.is(Kind::String) ? value::str_length(string.text)
+                                                                 : unicode::code_point_count(text));
     auto clamp = [&](const Value* v, std::int64_t fallback) -> Result<std::int64_t> {
         if (!v) return fallback;
         const std::int64_t i = QV_TRY(index_arg(*v, true));
@@ -720,7 +738,8 @@ Result<Range> range_args(std::string_view name, const Args& args) {
     };
     const std::int64_t pos = QV_TRY(clamp(out[1], 0));
     const std::int64_t endpos = std::max(pos, QV_TRY(clamp(out[2], length)));
-    const Positions positions(text, string.bytes);
+    const Positions positions(text,
+                              string.bytes || static_cast<std::size_t>(length) == text.size());
     return Range{args.positional[0], string, positions.byte_of(static_cast<std::size_t>(pos)),
                  positions.byte_of(static_cast<std::size_t>(endpos))};
 }
@@ -766,8 +785,8 @@ Result<Value> m_group(const Args& args) {
 
 // The value groups() and groupdict() give a group that took no part: `default`, or None.
 Result<Value> default_arg(std::string_view name, const Args& args) {
-    const Bound<1> out = QV_TRY(bind<1>(
-        Signature::at_run_time(name, "default=None", Wording::Keywords), after_receiver(args)));
+    static constexpr Signature DEFAULT{"groups", "default=None", Wording::Keywords};
+    const Bound<1> out = QV_TRY(bind<1>(DEFAULT.renamed(name), after_receiver(args)));
     return out[0] ? *out[0] : Value();
 }
 
@@ -854,6 +873,43 @@ constexpr Function PATTERN_METHODS[] = {
     {{"re", "Pattern.scanner"}, pattern_scanner},
 };
 
+// A method of a match or a pattern called on it: the module function with the receiver first,
+// as the bound partial would call it, without making one.
+Result<Value> call_on_receiver(const Function& method, const Value& self, const Args& args) {
+    constexpr std::size_t FEW = 6;
+    const std::size_t n = args.positional.size() + 1;
+    Value few[FEW];
+    std::vector<Value> many;
+    Value* all = few;
+    if (n > FEW) {
+        many.resize(n);
+        all = many.data();
+    }
+    all[0] = self;
+    std::copy(args.positional.begin(), args.positional.end(), all + 1);
+    return call_module_function(function_value(method), Args{{all, n}, args.keywords});
+}
+
+// The method of a name in a table of methods (at compile time: the kind tables are built by
+// position).
+template <std::size_t N>
+constexpr std::size_t method_index(const Function (&methods)[N], std::string_view name) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (methods[i].names.second.substr(methods[i].names.second.find('.') + 1) == name) return i;
+    return N;
+}
+
+template <std::size_t I>
+Result<Value> match_method(const Value& self, const Args& args) {
+    static_assert(I < std::size(MATCH_METHODS), "no such match method");
+    return call_on_receiver(MATCH_METHODS[I], self, args);
+}
+template <std::size_t I>
+Result<Value> pattern_method(const Value& self, const Args& args) {
+    static_assert(I < std::size(PATTERN_METHODS), "no such pattern method");
+    return call_on_receiver(PATTERN_METHODS[I], self, args);
+}
+
 Result<std::optional<Value>> re_constant(std::string_view name) {
     if (auto flag = QV_TRY(re_flag(name))) return flag;
     if (auto scanner = QV_TRY(re_scanner_class(name))) return scanner;
@@ -912,26 +968,21 @@ std::uint32_t last_closed(const ReMatchObject& m) {
 
 } // namespace
 
-Result<Value> new_re_error(std::span<const Value> args) {
-    if (args.empty())
-        return value::raise_error(Exc::TypeError,
-                                  "error.__init__() missing 1 required positional argument: 'msg'");
-    if (args.size() > 3)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("error.__init__() takes from 2 to 4 positional arguments but {} were given",
-                 args.size() + 1));
-    const Value pattern = args.size() > 1 ? args[1] : Value();
-    const Value pos = args.size() > 2 ? args[2] : Value();
+Result<Value> new_re_error(const Args& given) {
+    static constexpr Signature INIT{"error.__init__", "self, msg, pattern=None, pos=None",
+                                    Wording::Python};
+    const auto [self, msg, pattern_arg, pos_arg] = QV_TRY(bind_method<4>(INIT, Value(), given));
+    const Value pattern = pattern_arg ? *pattern_arg : Value();
+    const Value pos = pos_arg ? *pos_arg : Value();
     if (!pattern.is_none() && !pos.is_none() && !pos.is(Kind::Int) && !pos.is(Kind::Bool))
         return value::raise_error(
             Exc::TypeError,
             fill("%d format: a real number is required, not {}", value::type_name(pos)));
     EvalError e = pattern.is(Kind::String) && (pos.is(Kind::Int) || pos.is(Kind::Bool)) &&
-                          pos.int_value() >= 0 && args[0].is(Kind::String)
-                      ? re_error_at(value::name_text(args[0]), value::name_text(pattern),
+                          pos.int_value() >= 0 && msg->is(Kind::String)
+                      ? re_error_at(value::name_text(*msg), value::name_text(pattern),
                                     static_cast<std::size_t>(pos.int_value()))
-                      : re_error_given(args[0], pattern, pos);
+                      : re_error_given(*msg, pattern, pos);
     if (!e.is_exception()) return fail(std::move(e));
     return e.value();
 }
@@ -989,3 +1040,36 @@ Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name)
 const Module RE_MODULE{"re", RE_FUNCTIONS, re_constant};
 
 } // namespace quorvane::eval::modules
+
+namespace quorvane::eval::functions::methods {
+
+void add_re_methods(MethodTable& t) {
+    using modules::MATCH_METHODS;
+    using modules::method_index;
+    using modules::PATTERN_METHODS;
+#define QV_MATCH_METHOD(name)                                                                      \
+    t.add(Kind::ReMatch, SYM_##name, modules::match_method<method_index(MATCH_METHODS, #name)>)
+#define QV_PATTERN_METHOD(name)                                                                    \
+    t.add(Kind::RePattern, SYM_##name,                                                             \
+          modules::pattern_method<method_index(PATTERN_METHODS, #name)>)
+    QV_MATCH_METHOD(group);
+    QV_MATCH_METHOD(groups);
+    QV_MATCH_METHOD(groupdict);
+    QV_MATCH_METHOD(start);
+    QV_MATCH_METHOD(end);
+    QV_MATCH_METHOD(span);
+    QV_MATCH_METHOD(expand);
+    QV_PATTERN_METHOD(search);
+    QV_PATTERN_METHOD(match);
+    QV_PATTERN_METHOD(fullmatch);
+    QV_PATTERN_METHOD(findall);
+    QV_PATTERN_METHOD(finditer);
+    QV_PATTERN_METHOD(split);
+    QV_PATTERN_METHOD(sub);
+    QV_PATTERN_METHOD(subn);
+    QV_PATTERN_METHOD(scanner);
+#undef QV_MATCH_METHOD
+#undef QV_PATTERN_METHOD
+}
+
+} // namespace quorvane::eval::functions::methods

@@ -58,6 +58,7 @@ void add_decimal_methods(MethodTable& t);
 void add_date_methods(MethodTable& t);
 void add_fraction_methods(MethodTable& t);
 void add_iterator_methods(MethodTable& t);
+void add_re_methods(MethodTable& t);
 // Whether the builtin iterator has the method `name` (__length_hint__ only where CPython's
 // iterator of its type has one; __await__ on the steps of async generators only, not on a
 // coroutine's __await__ iterator).

@@ -254,6 +254,36 @@ SplitParts split_whitespace(std::string_view text, std::size_t n, At at, Offset 
     return parts;
 }
 
+// str.split() of ASCII text from the left, straight into the list. The parts are counted
+// first, so a list past the memory limit is refused before any part is made.
+Result<Value> split_ascii_whitespace(const Value& self, std::int64_t maxsplit) {
+    const std::string_view text = str_view(self);
+    const std::size_t n = text.size();
+    auto space = [&](std::size_t i) {
+        return unicode::is_ascii_space(static_cast<unsigned char>(text[i]));
+    };
+    const std::uint64_t most = static_cast<std::uint64_t>(maxsplit) + 1;
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; count < most;) {
+        while (i < n && space(i)) ++i;
+        if (i == n) break;
+        ++count;
+        while (i < n && !space(i)) ++i;
+    }
+    QV_TRY(value::check_room(count * (value::LIST_SLOT + value::STR_BASE)));
+    std::vector<Value> items;
+    items.reserve(count);
+    for (std::size_t i = 0; items.size() < count;) {
+        while (space(i)) ++i;
+        std::size_t j = n;
+        if (items.size() + 1 < most)
+            for (j = i; j < n && !space(j);) ++j;
+        items.push_back(QV_TRY(value::make_str_sized(text.substr(i, j - i), j - i)));
+        i = j;
+    }
+    return value::make_list(std::move(items));
+}
+
 Result<Value> split_impl(const Value& self, const Args& args, std::string_view qualname,
                          bool reverse) {
     static constexpr Signature SPLIT{"str.split", "sep=None, maxsplit=-1", Wording::Keywords};
@@ -263,6 +293,8 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     std::string_view text = str_view(self);
     if (!bound[0] || bound[0]->is_none()) {
         // ASCII text is its own code points, one byte each.
+        if (value::str_object(self)->ascii && !reverse)
+            return split_ascii_whitespace(self, maxsplit);
         if (value::str_object(self)->ascii) {
             SplitParts parts = split_whitespace(
                 text, text.size(),
@@ -334,7 +366,7 @@ bool is_line_break(char32_t c) {
 Result<Value> str_splitlines(const Value& self, const Args& args) {
     static constexpr Signature SPLITLINES{"str.splitlines", "keepends=False", Wording::Keywords};
     const Bound<1> bound = QV_TRY(bind<1>(SPLITLINES, args));
-    bool keep = bound[0] && QV_TRY(index_arg(*bound[0], true)) != 0;
+    bool keep = bound[0] && QV_TRY(c_int_arg(*bound[0])) != 0;
     std::string_view text = str_view(self);
     SplitParts parts;
     for (std::size_t pos = 0; pos < text.size();) {
