@@ -423,6 +423,9 @@ BUILD_CASES = [
     ("many deques", "import collections\nx = [collections.deque() for _ in range(10**6)]", SMALL,
      "LimitExceeded: memory usage"),
     ("many sets", "x = [set() for _ in range(10**6)]", SMALL, "LimitExceeded: memory usage"),
+    ("many closures of a long definition",
+     "def make():\n    def g():\n" + "        x = 1\n" * 5000 + "    return g\n"
+     "x = [make() for _ in range(10**4)]", SMALL, "LimitExceeded: memory usage"),
     ("many generators never started", "x = [(lambda: (yield))() for _ in range(10**6)]", SMALL,
      "LimitExceeded: memory usage"),
     ("many classes with methods", "x = []\nfor _ in range(10**5):\n    class C:\n"
