@@ -423,6 +423,8 @@ BUILD_CASES = [
     ("many deques", "import collections\nx = [collections.deque() for _ in range(10**6)]", SMALL,
      "LimitExceeded: memory usage"),
     ("many sets", "x = [set() for _ in range(10**6)]", SMALL, "LimitExceeded: memory usage"),
+    ("Counter of 2*10**6 chars", "import collections\nprint(collections.Counter('ab' * 10**6))",
+     SMALL, "Counter({'a': 1000000, 'b': 1000000})\n"),
     ("many closures of a long definition",
      "def make():\n    def g():\n" + "        x = 1\n" * 5000 + "    return g\n"
      "x = [make() for _ in range(10**4)]", SMALL, "LimitExceeded: memory usage"),
