@@ -143,6 +143,8 @@ CHAINS = [
     ("chain", "import itertools\nx = [1]", "x = itertools.chain(x)", "print(next(x))", "1\n"),
     ("islice", "import itertools\nx = [1]", "x = itertools.islice(x, 5)", "print(list(x))",
      "[1]\n"),
+    ("groupby", "import itertools\nx = [1]", "x = itertools.groupby(x)", "print(len(next(x)))",
+     "2\n"),
     ("pairwise", "import itertools\nx = [1, 2]", "x = itertools.pairwise(x)", "print(next(x, 0))",
      "0\n"),
     ("callable iterator", "x = lambda: 0", "x = iter(x, 1).__next__", "print(x())", "0\n"),

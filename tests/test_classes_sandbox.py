@@ -120,17 +120,33 @@ def test_slot_members_survive_a_snapshot():
                              "'B' object attribute 'v' is read-only\n")
 
 
+# Writes the mapping a reflected operator method is handed.
+FORGER = """
+class Forger:
+    def forge(self, other):
+        other['z'] = 'forged'
+        return True
+    __eq__ = __ne__ = __gt__ = __lt__ = __ror__ = __or__ = forge
+"""
+
+
 @pytest.mark.parametrize("road", [
     "vars(C)._mapping['z'] = 'forged'",
     "vars(C).__init__({'z': 'forged'})",
     "object.__getattribute__(vars(C), '__dict__')['z'] = 'forged'",
     "type(vars(C)).__or__(vars(C), {})['z'] = 'forged'",
     "vars(C).copy()['z'] = 'forged'",
+    "vars(C) == Forger()",
+    "vars(C) < Forger()",
+    "vars(C) | Forger()",
+    "Forger() | vars(C)",
 ])
 def test_a_class_namespace_view_cannot_be_written(road):
-    # Whatever the road, the class keeps its attribute: the view holds its mapping where no
-    # attribute read reaches, and a second __init__ leaves it bound to the class.
-    code = f"class C:\n    z = 1\ntry:\n    {road}\nexcept Exception:\n    pass\nprint(C.z, vars(C)['z'])\n"
+    # Whatever the road, the class and its view keep the attribute: the view holds its mapping
+    # where no attribute read reaches, a second __init__ leaves it bound to the class, and
+    # reflected operators are handed a copy.
+    code = (f"{FORGER}class C:\n    z = 1\ntry:\n    {road}\nexcept Exception:\n    pass\n"
+            "print(C.z, vars(C)['z'])\n")
     result = quorvane.Interpreter().execute(code)
     assert result.error is None, result.error
     assert result.stdout == "1 1\n"

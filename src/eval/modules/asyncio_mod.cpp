@@ -30,9 +30,8 @@ namespace quorvane::eval::modules {
 namespace {
 
 constexpr std::string_view MAKE_ASYNCIO = R"(
-def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
+def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text):
     import heapq
-    import sys
 
     WORK_SECONDS = 50e-9
     PASS_SECONDS = 50e-6
@@ -80,47 +79,6 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
             raise AttributeError(f"'{type(loop).__name__}' object has no attribute 'get_debug'")
         return loop
 
-    def plural(n, word):
-        return f'{n} {word}' if n == 1 else f'{n} {word}s'
-
-    # The arguments of a class CPython writes in C (Future, Task), read and refused as its
-    # argument parser does: `positional` may be given by position, `required` of them must be,
-    # and the first `positional_only` may not be given by name.
-    def parse_arguments(name, args, kwargs, positional, required, keywords, positional_only=0):
-        names = positional + keywords
-        given = len(args) + len(kwargs)
-        if given > len(names):
-            kind = 'keyword ' if not args else ''
-            raise TypeError(f'{name}() takes at most {plural(len(names), kind + "argument")} '
-                            f'({given} given)')
-        if len(args) > len(positional):
-            if not positional:
-                raise TypeError(f'{name}() takes no positional arguments')
-            bound = 'exactly' if required == len(positional) else 'at most'
-            raise TypeError(f'{name}() takes {bound} '
-                            f'{plural(len(positional), "positional argument")} '
-                            f'({len(args)} given)')
-        values = list(args)
-        left = dict(kwargs)
-        for index in range(len(args), len(names)):
-            key = names[index]
-            if key in left and index >= positional_only:
-                values.append(left.pop(key))
-            elif index < positional_only and index < required:
-                bound = 'exactly' if required == len(positional) else 'at least'
-                raise TypeError(f'{name}() takes {bound} '
-                                f'{plural(required, "positional argument")} ({len(args)} given)')
-            elif index < required:
-                raise TypeError(f'{name}() missing required argument {key!r} (pos {index + 1})')
-            else:
-                values.append(None)
-        for key in left:
-            if key in names:
-                raise TypeError(f'argument for {name}() given by name ({key!r}) and position '
-                                f'({names.index(key) + 1})')
-            raise TypeError(f'{key!r} is an invalid keyword argument for {name}()')
-        return values
-
     # An async generator's awaitables count as coroutines, as collections.abc.Coroutine takes them.
     COROUTINE_TYPES = ('coroutine', 'async_generator_asend', 'async_generator_athrow',
                        'anext_awaitable')
@@ -134,16 +92,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
             self._args = args
             self._cancelled = False
 
-        def _repr_info(self):
-            info = [type(self).__name__]
-            if self._cancelled:
-                info.append('cancelled')
-            if self._callback is not None:
-                info.append(format_callback(self._callback, self._args))
-            return info
-
         def __repr__(self):
-            return f'<{" ".join(self._repr_info())}>'
+            return text('handle_repr')(self)
 
         # As CPython's, a cancelled handle lets its callback go.
         def cancel(self):
@@ -159,11 +109,6 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
         def __init__(self, when, callback, args):
             Handle.__init__(self, callback, args)
             self._when = when
-
-        def _repr_info(self):
-            info = Handle._repr_info(self)
-            info.insert(2 if self._cancelled else 1, f'when={self._when}')
-            return info
 
         def when(self):
             return self._when
@@ -260,7 +205,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
                         except (SystemExit, KeyboardInterrupt):
                             raise
                         except BaseException as error:
-                            report_callback_error(callback, args, error)
+                            text('report_callback_error')(callback, args, error)
 
         def run_until_complete(self, future):
             if self._closed:
@@ -318,105 +263,6 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
     Loop.__name__ = Loop.__qualname__ = '_UnixSelectorEventLoop'
     Loop.__module__ = 'asyncio.unix_events'
 
-    # reprlib.repr with its default sizes: how a future's repr shows its result.
-    def short_repr(value, level=6):
-        kind = type(value).__name__
-        if kind == 'str':
-            text = repr(value[:30])
-            if len(text) > 30:
-                i = 13
-                text = repr(value[:i] + value[len(value) - 14:])
-                text = text[:i] + '...' + text[len(text) - 14:]
-            return text
-        if kind in ('list', 'tuple', 'set', 'frozenset', 'deque', 'dict'):
-            if kind == 'dict':
-                if not value:
-                    return '{}'
-                if level <= 0:
-                    return '{...}'
-                keys = possibly_sorted(value)
-                pieces = [f'{short_repr(k, level - 1)}: {short_repr(value[k], level - 1)}'
-                          for k in keys[:4]]
-                if len(value) > 4:
-                    pieces.append('...')
-                return '{' + ', '.join(pieces) + '}'
-            left, right = {'list': ('[', ']'), 'tuple': ('(', ')'), 'set': ('{', '}'),
-                           'frozenset': ('frozenset({', '})'),
-                           'deque': ('deque([', '])')}[kind]
-            if kind == 'set' and not value:
-                return 'set()'
-            if kind == 'frozenset' and not value:
-                return 'frozenset()'
-            items = possibly_sorted(value) if kind in ('set', 'frozenset') else list(value)
-            if level <= 0 and items:
-                body = '...'
-            else:
-                pieces = [short_repr(item, level - 1) for item in items[:6]]
-                if len(items) > 6:
-                    pieces.append('...')
-                body = ', '.join(pieces)
-            if kind == 'tuple' and len(items) == 1:
-                right = ',)'
-            return left + body + right
-        limit = 40 if kind == 'int' else 30
-        try:
-            text = repr(value)
-        except Exception:
-            return f'<{kind} instance at {hex(id(value))}>'
-        if len(text) > limit:
-            i = (limit - 3) // 2
-            j = limit - 3 - i
-            text = text[:i] + '...' + text[len(text) - j:]
-        return text
-
-    def possibly_sorted(values):
-        try:
-            return sorted(values)
-        except Exception:
-            return list(values)
-
-    # How CPython's repr names a callback: its qualified name and its arguments' repr; the
-    # sandbox's functions show no source, so no "at file:line" follows.
-    def format_callback(callback, args=()):
-        name = getattr(callback, '__qualname__', None) or getattr(callback, '__name__', None)
-        if name and name.startswith('make_asyncio.<locals>.'):
-            name = name[len('make_asyncio.<locals>.'):]
-        return f'{name or repr(callback)}({", ".join(short_repr(arg) for arg in args)})'
-
-    # The last line of a traceback: the exception's type, qualified outside builtins and
-    # __main__, and its text.
-    def exception_only(error):
-        kind = type(error)
-        label = kind.__qualname__
-        if kind.__module__ not in ('__main__', 'builtins'):
-            label = f'{kind.__module__}.{label}'
-        text = str(error)
-        return f'{label}: {text}' if text else label
-
-    # What a callback raises is the loop's to report, as CPython's default exception handler
-    # logs it, and the loop goes on.
-    def report_callback_error(callback, args, error):
-        text = format_callback(callback, args)
-        print(f'Exception in callback {text}', file=sys.stderr)
-        print(f'handle: <Handle {text}>', file=sys.stderr)
-        print(exception_only(error), file=sys.stderr)
-
-    def format_callbacks(callbacks):
-        if len(callbacks) > 2:
-            inner = (f'{format_callback(callbacks[0])}, <{len(callbacks) - 2} more>, '
-                     f'{format_callback(callbacks[-1])}')
-        else:
-            inner = ', '.join(format_callback(callback) for callback in callbacks)
-        return f'cb=[{inner}]'
-
-    # The C methods' own argument errors: METH_NOARGS and METH_O, under their qualified names.
-    def method_arguments(name, args, kwargs, count):
-        if kwargs:
-            return TypeError(f'{name}() takes no keyword arguments')
-        if count == 0:
-            return TypeError(f'{name}() takes no arguments ({len(args)} given)')
-        return TypeError(f'{name}() takes exactly one argument ({len(args)} given)')
-
     # A future or task the loop makes itself, its arguments known good.
     def new_future(cls, loop):
         future = object.__new__(cls)
@@ -434,7 +280,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
         __class_getitem__ = classmethod(generic_alias)
 
         def __init__(self, *args, **kwargs):
-            loop, = parse_arguments('Future', args, kwargs, [], 0, ['loop'])
+            loop, = text('parse_arguments')('Future', args, kwargs, [], 0, ['loop'])
             self._start(loop_given(loop))
 
         def _start(self, loop):
@@ -445,19 +291,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
             self._callbacks = []
             self._cancel_message = None
 
-        def _repr_info(self):
-            info = [self._state.lower()]
-            if self._state == 'FINISHED':
-                if self._exception is not None:
-                    info.append(f'exception={self._exception!r}')
-                else:
-                    info.append(f'result={short_repr(self._result)}')
-            if self._callbacks:
-                info.append(format_callbacks(self._callbacks))
-            return info
-
         def __repr__(self):
-            return f'<{type(self).__name__} {" ".join(self._repr_info())}>'
+            return text('future_repr')(self)
 
         def _make_cancelled_error(self):
             if self._cancel_message is None:
@@ -473,12 +308,12 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
 
         def get_loop(self, *args, **kwargs):
             if args or kwargs:
-                raise method_arguments('Future.get_loop', args, kwargs, 0)
+                raise text('method_arguments')('Future.get_loop', args, kwargs, 0)
             return self._loop
 
         def cancel(self, *args, **kwargs):
             if args or kwargs:
-                msg, = parse_arguments('cancel', args, kwargs, ['msg'], 0, [])
+                msg, = text('parse_arguments')('cancel', args, kwargs, ['msg'], 0, [])
             else:
                 msg = None
             if self._state != 'PENDING':
@@ -490,17 +325,17 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
 
         def cancelled(self, *args, **kwargs):
             if args or kwargs:
-                raise method_arguments(f'{self._kind}.cancelled', args, kwargs, 0)
+                raise text('method_arguments')(f'{self._kind}.cancelled', args, kwargs, 0)
             return self._state == 'CANCELLED'
 
         def done(self, *args, **kwargs):
             if args or kwargs:
-                raise method_arguments(f'{self._kind}.done', args, kwargs, 0)
+                raise text('method_arguments')(f'{self._kind}.done', args, kwargs, 0)
             return self._state != 'PENDING'
 
         def result(self, *args, **kwargs):
             if args or kwargs:
-                raise method_arguments(f'{self._kind}.result', args, kwargs, 0)
+                raise text('method_arguments')(f'{self._kind}.result', args, kwargs, 0)
             if self._state == 'CANCELLED':
                 raise self._make_cancelled_error()
             if self._state != 'FINISHED':
@@ -511,7 +346,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
 
         def exception(self, *args, **kwargs):
             if args or kwargs:
-                raise method_arguments(f'{self._kind}.exception', args, kwargs, 0)
+                raise text('method_arguments')(f'{self._kind}.exception', args, kwargs, 0)
             if self._state == 'CANCELLED':
                 raise self._make_cancelled_error()
             if self._state != 'FINISHED':
@@ -520,7 +355,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
 
         def add_done_callback(self, *args, **kwargs):
             if len(args) != 1 or kwargs:
-                fn, context = parse_arguments('add_done_callback', args, kwargs, ['fn'], 1,
+                fn, context = text('parse_arguments')('add_done_callback', args, kwargs, ['fn'], 1,
                                               ['context'], 1)
             else:
                 fn = args[0]
@@ -531,7 +366,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
 
         def remove_done_callback(self, *args, **kwargs):
             if len(args) != 1 or kwargs:
-                raise method_arguments(f'{self._kind}.remove_done_callback', args, kwargs, 1)
+                raise text('method_arguments')(f'{self._kind}.remove_done_callback', args, kwargs, 1)
             fn = args[0]
             kept = [f for f in self._callbacks if f != fn]
             removed = len(self._callbacks) - len(kept)
@@ -540,7 +375,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
 
         def set_result(self, *args, **kwargs):
             if len(args) != 1 or kwargs:
-                raise method_arguments(f'{self._kind}.set_result', args, kwargs, 1)
+                raise text('method_arguments')(f'{self._kind}.set_result', args, kwargs, 1)
             if self._state != 'PENDING':
                 raise InvalidStateError('invalid state')
             self._result = args[0]
@@ -549,7 +384,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
 
         def set_exception(self, *args, **kwargs):
             if len(args) != 1 or kwargs:
-                raise method_arguments(f'{self._kind}.set_exception', args, kwargs, 1)
+                raise text('method_arguments')(f'{self._kind}.set_exception', args, kwargs, 1)
             if self._state != 'PENDING':
                 raise InvalidStateError('invalid state')
             exception = args[0]
@@ -582,7 +417,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
         _kind = 'Task'
 
         def __init__(self, *args, **kwargs):
-            coro, loop, name, context = parse_arguments('Task', args, kwargs, ['coro'], 1,
+            coro, loop, name, context = text('parse_arguments')('Task', args, kwargs, ['coro'], 1,
                                                         ['loop', 'name', 'context'])
             self._start(loop_given(loop))
             self._begin(coro, name)
@@ -601,72 +436,55 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
             self._loop._tasks[id(self)] = self
             self._loop._ready.append(self)
 
-        def _repr_info(self):
-            info = Future._repr_info(self)
-            if self._num_cancels_requested and self._state == 'PENDING':
-                info[0] = 'cancelling'
-            info.insert(1, f'name={self._name!r}')
-            # A coroutine without code to show is named as CPython names one (a built-in's):
-            # with " running" while it runs.
-            running = ' running' if self._coro.cr_running else ''
-            info.insert(2, f'coro=<{self._coro.__qualname__}(){running}>')
-            if self._fut_waiter is not None:
-                info.insert(3, f'wait_for={self._fut_waiter!r}')
-            return info
-
         def get_name(self, *args, **kwargs):
             if args or kwargs:
-                raise method_arguments('Task.get_name', args, kwargs, 0)
+                raise text('method_arguments')('Task.get_name', args, kwargs, 0)
             return self._name
 
         def set_name(self, *args, **kwargs):
             if len(args) != 1 or kwargs:
-                raise method_arguments('Task.set_name', args, kwargs, 1)
+                raise text('method_arguments')('Task.set_name', args, kwargs, 1)
             self._name = str(args[0])
 
         def get_coro(self, *args, **kwargs):
             if args or kwargs:
-                raise method_arguments('Task.get_coro', args, kwargs, 0)
+                raise text('method_arguments')('Task.get_coro', args, kwargs, 0)
             return self._coro
 
         def cancelling(self, *args, **kwargs):
             if args or kwargs:
-                raise method_arguments('Task.cancelling', args, kwargs, 0)
+                raise text('method_arguments')('Task.cancelling', args, kwargs, 0)
             return self._num_cancels_requested
 
         def uncancel(self, *args, **kwargs):
             if args or kwargs:
-                raise method_arguments('Task.uncancel', args, kwargs, 0)
+                raise text('method_arguments')('Task.uncancel', args, kwargs, 0)
             if self._num_cancels_requested > 0:
                 self._num_cancels_requested -= 1
             return self._num_cancels_requested
 
         # The sandbox shows no frames, so a task's stack is always empty, as a done one's is.
         def get_stack(self, *args, **kwargs):
-            parse_arguments('get_stack', args, kwargs, [], 0, ['limit'])
+            text('parse_arguments')('get_stack', args, kwargs, [], 0, ['limit'])
             return []
 
         def print_stack(self, *args, **kwargs):
-            limit, stream = parse_arguments('print_stack', args, kwargs, [], 0, ['limit', 'file'])
-            if stream is None:
-                stream = sys.stderr
-            print(f'No stack for {self!r}', file=stream)
-            if self._exception is not None:
-                print(exception_only(self._exception), file=stream)
+            limit, stream = text('parse_arguments')('print_stack', args, kwargs, [], 0, ['limit', 'file'])
+            text('print_stack')(self, stream)
 
         def set_result(self, *args, **kwargs):
             if len(args) != 1 or kwargs:
-                raise method_arguments('Task.set_result', args, kwargs, 1)
+                raise text('method_arguments')('Task.set_result', args, kwargs, 1)
             raise RuntimeError('Task does not support set_result operation')
 
         def set_exception(self, *args, **kwargs):
             if len(args) != 1 or kwargs:
-                raise method_arguments('Task.set_exception', args, kwargs, 1)
+                raise text('method_arguments')('Task.set_exception', args, kwargs, 1)
             raise RuntimeError('Task does not support set_exception operation')
 
         def cancel(self, *args, **kwargs):
             if args or kwargs:
-                msg, = parse_arguments('cancel', args, kwargs, ['msg'], 0, [])
+                msg, = text('parse_arguments')('cancel', args, kwargs, ['msg'], 0, [])
             else:
                 msg = None
             if self._state != 'PENDING':
@@ -987,12 +805,12 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
 
     def get_running_loop(*args, **kwargs):
         if args or kwargs:
-            raise method_arguments('_asyncio.get_running_loop', args, kwargs, 0)
+            raise text('method_arguments')('_asyncio.get_running_loop', args, kwargs, 0)
         return running_loop()
 
     def get_event_loop(*args, **kwargs):
         if args or kwargs:
-            raise method_arguments('_asyncio.get_event_loop', args, kwargs, 0)
+            raise text('method_arguments')('_asyncio.get_event_loop', args, kwargs, 0)
         return current_loop()
 
     # CPython keeps the current tasks in a dict by loop: any hashable value may be asked for.
@@ -1044,6 +862,208 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias):
     }
 )";
 
+// The texts of asyncio's values: reprs, the loop's report of a failing callback and a task's
+// print_stack. A library of its own, made at the first repr, so a run that shows none of them
+// never parses it.
+constexpr std::string_view MAKE_ASYNCIO_TEXT = R"(
+def make_asyncio_text():
+    import sys
+
+    def plural(n, word):
+        return f'{n} {word}' if n == 1 else f'{n} {word}s'
+
+    # The arguments of a class CPython writes in C (Future, Task), read and refused as its
+    # argument parser does: `positional` may be given by position, `required` of them must be,
+    # and the first `positional_only` may not be given by name.
+    def parse_arguments(name, args, kwargs, positional, required, keywords, positional_only=0):
+        names = positional + keywords
+        given = len(args) + len(kwargs)
+        if given > len(names):
+            kind = 'keyword ' if not args else ''
+            raise TypeError(f'{name}() takes at most {plural(len(names), kind + "argument")} '
+                            f'({given} given)')
+        if len(args) > len(positional):
+            if not positional:
+                raise TypeError(f'{name}() takes no positional arguments')
+            bound = 'exactly' if required == len(positional) else 'at most'
+            raise TypeError(f'{name}() takes {bound} '
+                            f'{plural(len(positional), "positional argument")} '
+                            f'({len(args)} given)')
+        values = list(args)
+        left = dict(kwargs)
+        for index in range(len(args), len(names)):
+            key = names[index]
+            if key in left and index >= positional_only:
+                values.append(left.pop(key))
+            elif index < positional_only and index < required:
+                bound = 'exactly' if required == len(positional) else 'at least'
+                raise TypeError(f'{name}() takes {bound} '
+                                f'{plural(required, "positional argument")} ({len(args)} given)')
+            elif index < required:
+                raise TypeError(f'{name}() missing required argument {key!r} (pos {index + 1})')
+            else:
+                values.append(None)
+        for key in left:
+            if key in names:
+                raise TypeError(f'argument for {name}() given by name ({key!r}) and position '
+                                f'({names.index(key) + 1})')
+            raise TypeError(f'{key!r} is an invalid keyword argument for {name}()')
+        return values
+
+    # The C methods' own argument errors: METH_NOARGS and METH_O, under their qualified names.
+    def method_arguments(name, args, kwargs, count):
+        if kwargs:
+            return TypeError(f'{name}() takes no keyword arguments')
+        if count == 0:
+            return TypeError(f'{name}() takes no arguments ({len(args)} given)')
+        return TypeError(f'{name}() takes exactly one argument ({len(args)} given)')
+
+    # reprlib.repr with its default sizes: how a future's repr shows its result.
+    def short_repr(value, level=6):
+        kind = type(value).__name__
+        if kind == 'str':
+            text = repr(value[:30])
+            if len(text) > 30:
+                i = 13
+                text = repr(value[:i] + value[len(value) - 14:])
+                text = text[:i] + '...' + text[len(text) - 14:]
+            return text
+        if kind in ('list', 'tuple', 'set', 'frozenset', 'deque', 'dict'):
+            if kind == 'dict':
+                if not value:
+                    return '{}'
+                if level <= 0:
+                    return '{...}'
+                keys = possibly_sorted(value)
+                pieces = [f'{short_repr(k, level - 1)}: {short_repr(value[k], level - 1)}'
+                          for k in keys[:4]]
+                if len(value) > 4:
+                    pieces.append('...')
+                return '{' + ', '.join(pieces) + '}'
+            left, right = {'list': ('[', ']'), 'tuple': ('(', ')'), 'set': ('{', '}'),
+                           'frozenset': ('frozenset({', '})'),
+                           'deque': ('deque([', '])')}[kind]
+            if kind == 'set' and not value:
+                return 'set()'
+            if kind == 'frozenset' and not value:
+                return 'frozenset()'
+            items = possibly_sorted(value) if kind in ('set', 'frozenset') else list(value)
+            if level <= 0 and items:
+                body = '...'
+            else:
+                pieces = [short_repr(item, level - 1) for item in items[:6]]
+                if len(items) > 6:
+                    pieces.append('...')
+                body = ', '.join(pieces)
+            if kind == 'tuple' and len(items) == 1:
+                right = ',)'
+            return left + body + right
+        limit = 40 if kind == 'int' else 30
+        try:
+            text = repr(value)
+        except Exception:
+            return f'<{kind} instance at {hex(id(value))}>'
+        if len(text) > limit:
+            i = (limit - 3) // 2
+            j = limit - 3 - i
+            text = text[:i] + '...' + text[len(text) - j:]
+        return text
+
+    def possibly_sorted(values):
+        try:
+            return sorted(values)
+        except Exception:
+            return list(values)
+
+    # How CPython's repr names a callback: its qualified name and its arguments' repr; the
+    # sandbox's functions show no source, so no "at file:line" follows.
+    def format_callback(callback, args=()):
+        name = getattr(callback, '__qualname__', None) or getattr(callback, '__name__', None)
+        if name and name.startswith('make_asyncio.<locals>.'):
+            name = name[len('make_asyncio.<locals>.'):]
+        return f'{name or repr(callback)}({", ".join(short_repr(arg) for arg in args)})'
+
+    # The last line of a traceback: the exception's type, qualified outside builtins and
+    # __main__, and its text.
+    def exception_only(error):
+        kind = type(error)
+        label = kind.__qualname__
+        if kind.__module__ not in ('__main__', 'builtins'):
+            label = f'{kind.__module__}.{label}'
+        text = str(error)
+        return f'{label}: {text}' if text else label
+
+    # What a callback raises is the loop's to report, as CPython's default exception handler
+    # logs it, and the loop goes on.
+    def report_callback_error(callback, args, error):
+        text = format_callback(callback, args)
+        print(f'Exception in callback {text}', file=sys.stderr)
+        print(f'handle: <Handle {text}>', file=sys.stderr)
+        print(exception_only(error), file=sys.stderr)
+
+    def format_callbacks(callbacks):
+        if len(callbacks) > 2:
+            inner = (f'{format_callback(callbacks[0])}, <{len(callbacks) - 2} more>, '
+                     f'{format_callback(callbacks[-1])}')
+        else:
+            inner = ', '.join(format_callback(callback) for callback in callbacks)
+        return f'cb=[{inner}]'
+
+    def future_info(future):
+        info = [future._state.lower()]
+        if future._state == 'FINISHED':
+            if future._exception is not None:
+                info.append(f'exception={future._exception!r}')
+            else:
+                info.append(f'result={short_repr(future._result)}')
+        if future._callbacks:
+            info.append(format_callbacks(future._callbacks))
+        return info
+
+    def task_info(task):
+        info = future_info(task)
+        if task._num_cancels_requested and task._state == 'PENDING':
+            info[0] = 'cancelling'
+        info.insert(1, f'name={task._name!r}')
+        # A coroutine without code to show is named as CPython names one (a built-in's): with
+        # " running" while it runs.
+        running = ' running' if task._coro.cr_running else ''
+        info.insert(2, f'coro=<{task._coro.__qualname__}(){running}>')
+        if task._fut_waiter is not None:
+            info.insert(3, f'wait_for={task._fut_waiter!r}')
+        return info
+
+    def future_repr(future):
+        info = task_info(future) if hasattr(future, '_coro') else future_info(future)
+        return f'<{type(future).__name__} {" ".join(info)}>'
+
+    def handle_repr(handle):
+        info = [type(handle).__name__]
+        if handle._cancelled:
+            info.append('cancelled')
+        if hasattr(handle, '_when'):
+            info.append(f'when={handle._when}')
+        if handle._callback is not None:
+            info.append(format_callback(handle._callback, handle._args))
+        return f'<{" ".join(info)}>'
+
+    def print_stack(task, stream):
+        if stream is None:
+            stream = sys.stderr
+        print(f'No stack for {task!r}', file=stream)
+        if task._exception is not None:
+            print(exception_only(task._exception), file=stream)
+
+    return {
+        'parse_arguments': parse_arguments,
+        'method_arguments': method_arguments,
+        'future_repr': future_repr,
+        'handle_repr': handle_repr,
+        'report_callback_error': report_callback_error,
+        'print_stack': print_stack,
+    }
+)";
+
 constexpr std::string_view EXPORTS = "asyncio.__exports__";
 
 // poll_tools(proxies, block): which of the pending tool results have ended; with `block`, the
@@ -1071,6 +1091,14 @@ Result<Value> generic_alias(const Args& args) {
     return subscript_generic_user_class(args.positional[0], args.positional[1]);
 }
 
+// text(name): the function `name` of the library of texts, made at its first use.
+Result<Value> text(const Args& args) {
+    const auto found =
+        QV_TRY(library_member("asyncio.__text__", "make_asyncio_text", MAKE_ASYNCIO_TEXT, Args{},
+                              value::str_view(args.positional[0])));
+    return found ? *found : Value();
+}
+
 // open_asyncgens(): the async generators the loop closes at its end.
 Result<Value> open_asyncgens(const Args&) {
     return value::make_list(functions::loop_async_generators(state::current()));
@@ -1081,6 +1109,7 @@ constexpr Function HELPERS[] = {
     {{"asyncio", "open_asyncgens"}, open_asyncgens},
     {{"asyncio", "operations"}, operations},
     {{"asyncio", "generic_alias"}, generic_alias},
+    {{"asyncio", "text"}, text},
 };
 
 Result<Value> exports() {
@@ -1091,7 +1120,8 @@ Result<Value> exports() {
     const Value maker =
         QV_TRY(library_definition("asyncio.make_asyncio", "make_asyncio", MAKE_ASYNCIO));
     const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1]),
-                             function_value(HELPERS[2]), function_value(HELPERS[3])};
+                             function_value(HELPERS[2]), function_value(HELPERS[3]),
+                             function_value(HELPERS[4])};
     Value names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
     own_library_names(names, "make_asyncio");
     s.module_classes.emplace_back(std::string(EXPORTS), names);

@@ -456,36 +456,37 @@ def make_mappingproxy(target, bind):
         def __contains__(self, key):
             return key in target(self)
 
-        # Comparisons are the mapping's own.
+        # Comparisons and unions are the mapping's own, but the other operand, whose reflected
+        # method may run, is given a copy: the mapping itself never leaves the view.
         def __eq__(self, other):
-            return target(self) == other
+            return target(self).copy() == other
 
         def __ne__(self, other):
-            return target(self) != other
+            return target(self).copy() != other
 
         def __lt__(self, other):
-            return target(self) < other
+            return target(self).copy() < other
 
         def __le__(self, other):
-            return target(self) <= other
+            return target(self).copy() <= other
 
         def __gt__(self, other):
-            return target(self) > other
+            return target(self).copy() > other
 
         def __ge__(self, other):
-            return target(self) >= other
+            return target(self).copy() >= other
 
         __hash__ = None
 
         def __or__(self, other):
             if isinstance(other, mappingproxy):
                 other = target(other)
-            return target(self) | other
+            return target(self).copy() | other
 
         def __ror__(self, other):
             if isinstance(other, mappingproxy):
                 other = target(other)
-            return other | target(self)
+            return other | target(self).copy()
 
         def __ior__(self, other):
             raise TypeError("'|=' is not supported by mappingproxy; use '|' instead")
