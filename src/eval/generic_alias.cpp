@@ -718,6 +718,9 @@ std::optional<Result<Value>> subscript_typing_name(const Value& type, const Valu
         if (name == "typing.Literal") args = QV_TRY(literal_arguments(given));
         if (name == "typing.Annotated") args = QV_TRY(annotated_arguments(given));
         if (name == "typing.Callable") args = QV_TRY(callable_arguments(given));
+        // InitVar keeps None as None, where the typing aliases take it as NoneType.
+        if (name == "dataclasses.InitVar" && given.is_none())
+            return value::make_str("dataclasses.InitVar[None]", Kind::Type);
         Value made = QV_TRY(alias(name, args, name != "typing.Literal"));
         auto origin = QV_TRY(typing_origin(name));
         if (!origin) return made;

@@ -102,6 +102,7 @@ class K2:
 show('kw_only class', lambda: K2(a=1))
 show('kw_only class pos', lambda: K2(1))
 show('InitVar repr', lambda: repr(InitVar[int]))
+show('InitVar of None', lambda: (repr(InitVar(None)), repr(InitVar[None]), InitVar[None].type))
 show('is_dataclass', lambda: (dataclasses.is_dataclass(P), dataclasses.is_dataclass(p), dataclasses.is_dataclass(1)))
 show('make_dataclass', lambda: dataclasses.make_dataclass('Z', ['a', ('b', int), ('c', int, field(default=5))])(1, 2))
 show('FrozenInstanceError', lambda: issubclass(dataclasses.FrozenInstanceError, AttributeError))
