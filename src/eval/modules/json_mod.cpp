@@ -135,10 +135,24 @@ public:
     }
 
 private:
+    // Room for `extra` more bytes of `out`, checked against the memory limit with the writer's
+    // own temporaries (the indent, the joints of the open containers) before they are written;
+    // the buffer then grows no further than the limit leaves, so with a huge indent the process
+    // holds about what the account allows rather than twice it.
+    Result<void> room(std::string& out, std::size_t extra) {
+        const std::uint64_t need = out.size() + extra;
+        QV_TRY(ensure_room(value::STR_BASE + need + held_));
+        if (need <= out.capacity() || !heap_) return {};
+        const std::uint64_t used = heap_->accounted() + value::STR_BASE + held_;
+        const std::uint64_t left = heap_->limit() > used ? heap_->limit() - used : 0;
+        out.reserve(std::clamp<std::uint64_t>(2 * out.capacity(), need, std::max(need, left)));
+        return {};
+    }
+
     // A line break is checked against the memory limit before it is written: with a huge
     // indent, each one is a large piece of the text.
     Result<void> newline(std::string& out, std::size_t depth) {
-        QV_TRY(ensure_room(value::STR_BASE + out.size() + 1 + depth * o_.indent->size()));
+        QV_TRY(room(out, 1 + depth * o_.indent->size()));
         out += '\n';
         for (std::size_t i = 0; i < depth; ++i) out += *o_.indent;
         return {};
@@ -224,15 +238,20 @@ private:
         cycle::DepthGuard level;
         if (!level.ok()) return too_deep();
         const std::string between = QV_TRY(joint(depth + 1));
+        held_ += between.size();
         out += '[';
         if (o_.indent) QV_TRY(newline(out, depth + 1));
         for (std::size_t i = 0; i < items.size(); ++i) {
             QV_TRY(value::charge_text_step(heap_, out.size()));
-            if (i) out += between;
+            if (i) {
+                QV_TRY(room(out, between.size()));
+                out += between;
+            }
             if (!inline_item(items[i])) ++pieces_;
             QV_TRY(write(out, items[i], depth + 1));
         }
         if (o_.indent) QV_TRY(newline(out, depth));
+        held_ -= between.size();
         out += ']';
         pieces_ += o_.indent ? 2 : 1;
         return {};
@@ -276,6 +295,7 @@ private:
         // The first line is begun before any key is read, as CPython begins it: a dict whose
         // keys are all skipped still has it.
         const std::string between = QV_TRY(joint(depth + 1));
+        held_ += between.size();
         out += '{';
         if (o_.indent) QV_TRY(newline(out, depth + 1));
         pieces_ += o_.indent ? 2 : 1;
@@ -285,6 +305,7 @@ private:
             const auto text = QV_TRY(key_text(k));
             if (!text) continue;
             if (!first) {
+                QV_TRY(room(out, between.size()));
                 out += between;
                 ++pieces_;
             }
@@ -297,6 +318,7 @@ private:
             QV_TRY(write(out, v, depth + 1));
         }
         if (o_.indent) QV_TRY(newline(out, depth));
+        held_ -= between.size();
         out += '}';
         pieces_ += o_.indent ? 2 : 1;
         return {};
@@ -357,6 +379,8 @@ private:
 
     const WriteOptions& o_;
     const value::Heap* heap_ = value::current_heap();
+    // Bytes the writer holds beside the text: its copy of the indent, the open joints.
+    std::uint64_t held_ = o_.indent ? o_.indent->size() : 0;
     std::unordered_set<const value::Object*> active_;
     // The pieces CPython's encoder would have made so far, and the first that is not a str
     // (its place and type name).

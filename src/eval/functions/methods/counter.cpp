@@ -92,8 +92,10 @@ Result<Value> update_impl(const Signature& sig, const Value& self, const Args& a
             for (auto& [k, v] : QV_TRY(update_pairs(other)))
                 QV_TRY(plain ? value::dict_set(d, k, v) : bump(d, k, v, subtract));
         } else {
-            for (const Value& k : QV_TRY(collect(other)))
+            QV_TRY(each_walked(other, [&](const Value& k) -> Result<bool> {
                 QV_TRY(bump(d, k, Value::from_int(1), subtract));
+                return true;
+            }));
         }
     }
     // The keywords are a mapping of their own, so an empty Counter takes them as they are too.
