@@ -409,6 +409,10 @@ BUILD_CASES = [
      "print(len(s), s.issuperset('ab' * 10**6), s.isdisjoint('cd' * 10**6),\n"
      "      len(s - set('a' * 10**6)), len({1: 2}.keys() | 'ab' * 10**6))", SMALL,
      "3 True True 2 3\n"),
+    ("bounded deques fed a long iterable", "import collections\n"
+     "x = collections.deque(range(10**6), maxlen=2)\nx.extend(str(i) for i in range(10**6))\n"
+     "print(x, collections.deque(iter(range(10**6)), maxlen=0))", SMALL,
+     "deque(['999998', '999999'], maxlen=2) deque([], maxlen=0)\n"),
     *[(f"{name} of a long str", source, SMALL, "LimitExceeded: memory usage")
       for name, source in [("starred assignment", "a, *b = 'ab' * 10**6"),
                            ("starred bases", "class C(*'ab' * 10**6):\n    pass"),

@@ -314,8 +314,11 @@ Result<void> add_dict_part(std::vector<Value>& out, const value::DictBody& d,
             out.push_back(e->key);
         else if (kind == value::DictViewKind::Values)
             out.push_back(e->value);
-        else
+        else {
+            // Fresh pairs, held against the limit as a list of them would be.
             out.push_back(QV_TRY(value::make_tuple({e->key, e->value})));
+            if ((out.size() & 1023) == 0) QV_TRY(check_gathered_room(out.size()));
+        }
     }
     return {};
 }
