@@ -143,6 +143,8 @@ CHAINS = [
     ("chain", "import itertools\nx = [1]", "x = itertools.chain(x)", "print(next(x))", "1\n"),
     ("islice", "import itertools\nx = [1]", "x = itertools.islice(x, 5)", "print(list(x))",
      "[1]\n"),
+    ("groupby", "import itertools\nx = [1]", "x = itertools.groupby(x)", "print(len(next(x)))",
+     "2\n"),
     ("pairwise", "import itertools\nx = [1, 2]", "x = itertools.pairwise(x)", "print(next(x, 0))",
      "0\n"),
     ("callable iterator", "x = lambda: 0", "x = iter(x, 1).__next__", "print(x())", "0\n"),
@@ -441,6 +443,14 @@ BUILD_CASES = [
      f"def f(n):\n    return [f(n - 1) for {FORTY_THOUSAND} in [range(40_000)]] if n else 0\n"
      "f(990)", {}, "LimitExceeded: memory usage"),
     ("many deques", "import collections\nx = [collections.deque() for _ in range(10**6)]", SMALL,
+     "LimitExceeded: memory usage"),
+    ("many sets", "x = [set() for _ in range(10**6)]", SMALL, "LimitExceeded: memory usage"),
+    ("Counter of 2*10**6 chars", "import collections\nprint(collections.Counter('ab' * 10**6))",
+     SMALL, "Counter({'a': 1000000, 'b': 1000000})\n"),
+    ("many closures of a long definition",
+     "def make():\n    def g():\n" + "        x = 1\n" * 5000 + "    return g\n"
+     "x = [make() for _ in range(10**4)]", SMALL, "LimitExceeded: memory usage"),
+    ("many generators never started", "x = [(lambda: (yield))() for _ in range(10**6)]", SMALL,
      "LimitExceeded: memory usage"),
     ("many classes with methods", "x = []\nfor _ in range(10**5):\n    class C:\n"
      "        def a(self): pass\n        def b(self): pass\n    x.append(C)", SMALL,

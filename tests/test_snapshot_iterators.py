@@ -41,6 +41,13 @@ CASES = [
     ("map(lambda v: v * 2, [1, 2, 3])", 1),
     ("filter(None, [0, 1, 0, 2, 3])", 1),
     ("itertools.islice(iter([1, 2, 3, 4, 5]), 1, None)", 1),
+    ("itertools.islice(range(20), 2, 15, 4)", 2),
+    ("itertools.chain('ab', [], iter('cd'))", 3),
+    ("itertools.pairwise(iter('abcd'))", 1),
+    ("itertools.accumulate([1, 2, 3, 4], initial=10)", 2),
+    ("itertools.takewhile(str.isalpha, iter('ab1c'))", 1),
+    ("itertools.starmap(pow, [(2, 3), (3, 2), (4, 0)])", 1),
+    ("itertools.starmap(lambda k, g: k + ''.join(g), itertools.groupby('aabbbcd'))", 1),
     ("iter([1])", 3),
 ]
 

@@ -143,6 +143,27 @@ std::uint8_t class_read_shape(const Value& cls, Symbol name, ast::AttributeCache
     }
 }
 
+// A read on a class with a metaclass answers as on a class without one while the metaclass
+// plays no part in it: no __getattribute__ of its own and no entry of the name. The way keeps
+// the metaclass's version too, in the fields that only reads on instances use.
+constexpr std::uint64_t META_VERSION_LIMIT = std::uint64_t{1} << 48;
+
+std::uint64_t meta_version_of(const ast::AttributeCache::Way& cache) {
+    return cache.offset | (std::uint64_t{cache.name_size} << 32);
+}
+
+std::uint8_t meta_class_read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way& cache,
+                                   std::uint64_t meta_version) {
+    cache.offset = static_cast<std::uint32_t>(meta_version);
+    cache.name_size = static_cast<std::uint16_t>(meta_version >> 32);
+    const Value& meta = cls.as<ClassObject>()->metaclass;
+    if (meta_version >= META_VERSION_LIMIT || lookup_in_mro(meta, SYM___getattribute__) ||
+        lookup_in_mro(meta, name))
+        return READ_GENERAL;
+    const std::uint8_t shape = class_read_shape(cls, name, cache);
+    return shape == READ_PLAIN ? READ_PLAIN : READ_GENERAL;
+}
+
 // A slot's member writes the instance's map; a slotted class's instance takes no other name.
 std::uint8_t write_shape(const Value& cls, Symbol name) {
     if (needs_general_path(name) || lookup_in_mro(cls, SYM___setattr__)) return WRITE_GENERAL;
@@ -206,8 +227,13 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
         if (cache.read == READ_PROPERTY)
             return read_property(object, *static_cast<const Value*>(cache.entry));
         if (cache.read == READ_FIELD_GETTER) {
-            if (const Value* v = field_getter_read(*static_cast<const Value*>(cache.entry), object))
-                return *v;
+            const auto* getter = static_cast<const Value*>(cache.entry);
+            if (const std::optional<Symbol> field = field_getter_field(*getter, object)) {
+                // A getter of the field of its own name reads where the site found it last.
+                const Value* v = *field == site->attr ? own_attribute(inst, *field, cache)
+                                                      : inst.attrs.find(*field);
+                if (v) return *v;
+            }
             return get_attribute(object, site->attr, symbol_text(site->attr));
         }
         if (cache.read != READ_GENERAL) {
@@ -235,6 +261,14 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
                                             std::string(symbol_text(site->attr)));
         default: break;
         }
+    }
+    if (object.is(Kind::Class) && !object.as<ClassObject>()->metaclass.is_none()) {
+        const ClassObject& c = *object.as<ClassObject>();
+        const std::uint64_t meta_version = c.metaclass.as<ClassObject>()->version;
+        ast::AttributeCache::Way& cache = cache_for(c.version | CLASS_RECEIVER, site);
+        if (cache.read == READ_UNKNOWN || meta_version_of(cache) != meta_version)
+            cache.read = meta_class_read_shape(object, site->attr, cache, meta_version);
+        if (cache.read == READ_PLAIN) return *static_cast<const Value*>(cache.entry);
     }
     if (object.is(Kind::Module) && !object.is_object()) return module_attribute(object, site);
     return get_attribute(object, site->attr, symbol_text(site->attr));

@@ -77,6 +77,8 @@ Value named_tuple_class(const Value& v);
 // taken without running the getter's code; null when the getter's class was changed or either
 // side is of another kind, for the general protocol.
 const Value* field_getter_read(const Value& getter, const Value& instance);
+// The field that field_getter_read reads; nothing where it gives null for the general protocol.
+std::optional<Symbol> field_getter_field(const Value& getter, const Value& instance);
 // A field name starting with an underscore is refused.
 Result<void> check_field_name(std::string_view name);
 Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, const Value& self,

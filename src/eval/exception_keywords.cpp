@@ -96,6 +96,7 @@ Result<Value> construct_builtin_exception(const Value& type, const Args& args) {
 }
 
 Result<void> init_exception_keywords(const Value& exception, std::span<const Kwarg> keywords) {
+    if (keywords.empty()) return {};
     QV_TRY(check_keywords(value::exception_object(exception)->type, value::type_name(exception),
                           keywords));
     return set_keywords(exception, keywords);

@@ -71,7 +71,7 @@ bool defined_by_exceptions(std::string_view method) {
 }
 
 bool is_metaclass(const Value& cls) {
-    return cls.is(Kind::Class) && class_of(cls).builtin_base == "type";
+    return cls.is(Kind::Class) && std::string_view(class_of(cls).builtin_base) == "type";
 }
 
 // The function behind a __new__ entry (an implicit staticmethod).

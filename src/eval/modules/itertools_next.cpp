@@ -6,6 +6,7 @@
 #include "eval/modules/itertools_next.hpp"
 
 #include <cstdint>
+#include <utility>
 
 #include "eval/builtin_iterators.hpp"
 #include "eval/functions/call.hpp"
@@ -18,6 +19,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -36,13 +38,23 @@ InstanceObject& instance(const Value& self) {
 
 // `self.name`: the instance's own attribute, or whatever reading it does when the attribute
 // went away during the step.
-Result<Value> read(const Value& self, Symbol name) {
-    if (const Value* v = instance(self).attrs.find(name)) return *v;
+[[gnu::always_inline]] inline Result<Value> read(const Value& self, Symbol name) {
+    if (const Value* v = instance(self).attrs.find(name)) [[likely]]
+        return *v;
     return get_attribute(self, name);
 }
 
-Result<void> write(const Value& self, Symbol name, Value v) {
-    return value::instance_set_attr(instance(self), name, std::move(v));
+// `self.name = v`: in place when the attribute is there with a value of the same inline size
+// and no vars() dict follows the attributes, so that the charge stays as it is.
+[[gnu::always_inline]] inline Result<void> write(const Value& self, Symbol name, Value v) {
+    InstanceObject& inst = instance(self);
+    if (Value* slot = inst.attrs.find(name);
+        slot && inst.vars.is_none() && value::inline_size(*slot) == value::inline_size(v)) {
+        // The value replaced goes once the map holds the new one.
+        const Value replaced = std::exchange(*slot, std::move(v));
+        return {};
+    }
+    return value::instance_set_attr(inst, name, std::move(v));
 }
 
 // Whether the instance holds `name` as a non-negative int.
@@ -265,15 +277,20 @@ Result<NativeOutcome> starmap_next(const Value& self, std::span<const Value>, Va
     return NativeOutcome::Done;
 }
 
-// The mark of no item the library's classes share: the class their functions name `missing`,
-// held in a cell of the class's own __next__.
-const Value* missing_mark(const Value& self) {
-    const auto& c = *instance(self).cls.as<value::ClassObject>();
-    const Value* next = c.dict.find(SYM___next__);
+// The library class `name` that the __next__ of the class `cls` names, held in a cell of that
+// function: `_missing`, the mark of no item the classes share, and groupby's `_grouper`.
+const Value* closure_class(const Value& cls, std::string_view name) {
+    const Value* next = cls.as<value::ClassObject>()->dict.find(SYM___next__);
     if (!next || !next->is(Kind::Function)) return nullptr;
     for (const auto& cell : next->as<value::FunctionObject>()->closure)
-        if (cell && cell->value.is(Kind::Class)) return &cell->value;
+        if (cell && cell->value.is(Kind::Class) &&
+            cell->value.as<value::ClassObject>()->name == name)
+            return &cell->value;
     return nullptr;
+}
+
+const Value* missing_mark(const Value& self) {
+    return closure_class(instance(self).cls, "_missing");
 }
 
 bool is_mark(const Value& v, const Value& mark) {
@@ -304,6 +321,84 @@ Result<NativeOutcome> pairwise_next(const Value& self, std::span<const Value>, V
     return NativeOutcome::Done;
 }
 
+// `a == b`, or `a != b` when `op` is NotEq, as a truth.
+Result<bool> equal(const Value& a, const Value& b, ast::CmpOp op = ast::CmpOp::Eq) {
+    if (a.is(Kind::Int) && b.is(Kind::Int))
+        return (a.int_value() == b.int_value()) == (op == ast::CmpOp::Eq);
+    return truthy(QV_TRY(compare_op(op, a, b)));
+}
+
+// groupby._step: the next item and its key; false at the input's end.
+Result<bool> group_step(const Value& self) {
+    Value item;
+    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return false;
+    const Value keyfunc = QV_TRY(read(self, SYM__keyfunc));
+    Value key =
+        keyfunc.is_none() ? item : QV_TRY(functions::call_value(keyfunc, Args{{&item, 1}, {}}));
+    QV_TRY(write(self, SYM__key, std::move(key)));
+    QV_TRY(write(self, SYM__value, std::move(item)));
+    return true;
+}
+
+Result<NativeOutcome> groupby_next(const Value& self, std::span<const Value>, Value& item) {
+    const InstanceObject& inst = instance(self);
+    const Value* mark_at = missing_mark(self);
+    const Value* grouper_at = closure_class(inst.cls, "_grouper");
+    for (const Symbol name :
+         {SYM__it, SYM__keyfunc, SYM__target, SYM__key, SYM__value, SYM__group, SYM__groups})
+        if (!inst.attrs.find(name)) return NativeOutcome::Decline;
+    if (!mark_at || !grouper_at) return NativeOutcome::Decline;
+    const Value mark = *mark_at, grouper = *grouper_at;
+    state::InterpreterState& s = state::current();
+    QV_TRY(write(self, SYM__group, Value::from_int(0)));
+    for (;; QV_TRY(s.increment_ops())) {
+        if (!is_mark(QV_TRY(read(self, SYM__key)), mark)) {
+            const Value target = QV_TRY(read(self, SYM__target));
+            if (is_mark(target, mark) || !QV_TRY(equal(target, QV_TRY(read(self, SYM__key)))))
+                break;
+        }
+        if (!QV_TRY(group_step(self))) return NativeOutcome::End;
+    }
+    QV_TRY(write(self, SYM__target, QV_TRY(read(self, SYM__key))));
+    QV_TRY(
+        write(self, SYM__groups, QV_TRY(add(QV_TRY(read(self, SYM__groups)), Value::from_int(1)))));
+    QV_TRY(write(self, SYM__group, QV_TRY(read(self, SYM__groups))));
+    const Value args[] = {self, QV_TRY(read(self, SYM__target)), QV_TRY(read(self, SYM__groups))};
+    Value group = QV_TRY(functions::call_value(grouper, Args{args, {}}));
+    item = QV_TRY(value::make_tuple({QV_TRY(read(self, SYM__key)), std::move(group)}));
+    return NativeOutcome::Done;
+}
+
+// Whether `v` is an instance of a class whose __next__ the library's groupby step stands for.
+bool steps_as_groupby(const Value& v) {
+    if (!v.is(Kind::Instance)) return false;
+    const auto& c = *v.as<InstanceObject>()->cls.as<value::ClassObject>();
+    const Value* next = c.dict.find(SYM___next__);
+    if (!next || !next->is(Kind::Function)) return false;
+    const auto& fn = *next->as<value::FunctionObject>();
+    return fn.native == groupby_next && fn.native_version == c.version;
+}
+
+Result<NativeOutcome> grouper_next(const Value& self, std::span<const Value>, Value& item) {
+    const InstanceObject& inst = instance(self);
+    const Value* parent_at = inst.attrs.find(SYM__parent);
+    const Value* mark_at = missing_mark(self);
+    if (!parent_at || !steps_as_groupby(*parent_at) || !mark_at || !inst.attrs.find(SYM__key) ||
+        !inst.attrs.find(SYM__number))
+        return NativeOutcome::Decline;
+    const Value parent = *parent_at, mark = *mark_at;
+    if (QV_TRY(equal(QV_TRY(read(parent, SYM__group)), QV_TRY(read(self, SYM__number)),
+                     ast::CmpOp::NotEq)))
+        return NativeOutcome::End;
+    if (is_mark(QV_TRY(read(parent, SYM__value)), mark) && !QV_TRY(group_step(parent)))
+        return NativeOutcome::End;
+    if (!QV_TRY(equal(QV_TRY(read(self, SYM__key)), QV_TRY(read(parent, SYM__key)))))
+        return NativeOutcome::End;
+    item = QV_TRY(read(parent, SYM__value));
+    QV_TRY(write(parent, SYM__value, mark));
+    return NativeOutcome::Done;
+}
+
 struct FastClass {
     std::string_view name;
     value::NativeMethod step;
@@ -318,6 +413,7 @@ constexpr FastClass FAST_CLASSES[] = {
     {"accumulate", accumulate_next},
     {"starmap", starmap_next},
     {"pairwise", pairwise_next},
+    {"groupby", groupby_next},
 };
 
 } // namespace
@@ -325,6 +421,10 @@ constexpr FastClass FAST_CLASSES[] = {
 void install_fast_next(std::string_view name, const Value& cls) {
     for (const FastClass& fast : FAST_CLASSES)
         if (fast.name == name) install_native_method(cls, SYM___next__, fast.step);
+    // groupby's groups are instances of a class that only its __next__ names.
+    if (name == "groupby" && cls.is(Kind::Class))
+        if (const Value* grouper = closure_class(cls, "_grouper"))
+            install_native_method(*grouper, SYM___next__, grouper_next);
 }
 
 } // namespace quorvane::eval::modules

@@ -1,5 +1,6 @@
 // The lazy itertools' __next__ in C++, for the classes whose steps agents use most (chain,
-// islice, takewhile, dropwhile, filterfalse, accumulate, starmap, pairwise).
+// islice, takewhile, dropwhile, filterfalse, accumulate, starmap, pairwise, groupby and its
+// groups).
 #pragma once
 
 #include <string_view>

@@ -135,24 +135,18 @@ public:
     }
 
 private:
-    // Room for `extra` more bytes of `out`, checked against the memory limit with the writer's
-    // own temporaries (the indent, the joints of the open containers) before they are written;
-    // the buffer then grows no further than the limit leaves, so with a huge indent the process
-    // holds about what the account allows rather than twice it.
-    Result<void> room(std::string& out, std::size_t extra) {
-        const std::uint64_t need = out.size() + extra;
-        QV_TRY(ensure_room(value::STR_BASE + need + held_));
-        if (need <= out.capacity() || !heap_) return {};
-        const std::uint64_t used = heap_->accounted() + value::STR_BASE + held_;
-        const std::uint64_t left = heap_->limit() > used ? heap_->limit() - used : 0;
-        out.reserve(std::clamp<std::uint64_t>(2 * out.capacity(), need, std::max(need, left)));
-        return {};
+    // The size of the text's buffer once `more` bytes are added: it doubles when outgrown, and
+    // both buffers are held while it does, so that is what the memory limit is asked to hold.
+    static std::size_t buffer_after(const std::string& out, std::size_t more) {
+        const std::size_t needed = out.size() + more;
+        return needed > out.capacity() ? std::max(needed, 2 * out.capacity()) : needed;
     }
 
     // A line break is checked against the memory limit before it is written: with a huge
     // indent, each one is a large piece of the text.
     Result<void> newline(std::string& out, std::size_t depth) {
-        QV_TRY(room(out, 1 + depth * o_.indent->size()));
+        QV_TRY(ensure_room(value::STR_BASE + held_ +
+                           buffer_after(out, 1 + depth * o_.indent->size())));
         out += '\n';
         for (std::size_t i = 0; i < depth; ++i) out += *o_.indent;
         return {};
@@ -242,11 +236,9 @@ private:
         out += '[';
         if (o_.indent) QV_TRY(newline(out, depth + 1));
         for (std::size_t i = 0; i < items.size(); ++i) {
-            QV_TRY(value::charge_text_step(heap_, out.size()));
-            if (i) {
-                QV_TRY(room(out, between.size()));
-                out += between;
-            }
+            QV_TRY(
+                value::charge_text_step(heap_, held_ + buffer_after(out, i ? between.size() : 0)));
+            if (i) out += between;
             if (!inline_item(items[i])) ++pieces_;
             QV_TRY(write(out, items[i], depth + 1));
         }
@@ -301,11 +293,11 @@ private:
         pieces_ += o_.indent ? 2 : 1;
         bool first = true;
         for (const auto& [k, v] : entries) {
-            QV_TRY(value::charge_text_step(heap_, out.size()));
+            QV_TRY(value::charge_text_step(heap_,
+                                           held_ + buffer_after(out, first ? 0 : between.size())));
             const auto text = QV_TRY(key_text(k));
             if (!text) continue;
             if (!first) {
-                QV_TRY(room(out, between.size()));
                 out += between;
                 ++pieces_;
             }
@@ -379,7 +371,8 @@ private:
 
     const WriteOptions& o_;
     const value::Heap* heap_ = value::current_heap();
-    // Bytes the writer holds beside the text: its copy of the indent, the open joints.
+    // Bytes the writer holds beside the text: its copy of the indent, the joints of the open
+    // containers (each as large as its indentation).
     std::uint64_t held_ = o_.indent ? o_.indent->size() : 0;
     std::unordered_set<const value::Object*> active_;
     // The pieces CPython's encoder would have made so far, and the first that is not a str

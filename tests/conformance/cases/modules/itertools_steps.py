@@ -76,3 +76,24 @@ class Counted(chain):
 
 
 print(list(Counted("ab", "c")), type(Counted()).__name__)
+
+# groupby's groups read the shared input as CPython's do: a group left behind is empty.
+from itertools import groupby
+
+keys = groupby("aaabbcdd")
+k1, g1 = next(keys)
+print(k1, next(g1))
+k2, g2 = next(keys)
+print(k2, list(g1), list(g2), list(g2))
+print([(k, list(g)) for k, g in groupby([1, 1.0, True, 2, 2.0], key=lambda v: v)])
+print([(k, len(list(g))) for k, g in groupby(Loud("xxy"))], list(groupby([])))
+print([k for k, g in groupby("aabbbc")], [list(g) for k, g in groupby("ab", key=str.upper)])
+groups = list(groupby(iter([3, 3, 4])))
+print([(k, list(g)) for k, g in groups])
+for make in [lambda: groupby(failing(2)), lambda: groupby([1, "a"], key=lambda v: v + 1)]:
+    got = []
+    try:
+        for k, g in make():
+            got.append((k, list(g)))
+    except Exception as e:
+        print(got, type(e).__name__, e)
