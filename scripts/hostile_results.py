@@ -196,6 +196,16 @@ TEMPLATES = [
     "x = 'ab'.encode('utf-16') * {n}", "x = 'a'.ljust(10**7).split(' ')", "x = str(list(range(10**7)))",
     "x = chr(0x10000).encode('utf-8') * {n}", "x = (1).to_bytes({n}, 'little', signed=True)",
     "x = int('1' * 4000) * 1\ny = [x] * {n}",
+    # consumers of a str's one-char items, and of other freshly made items
+    "import collections\nx = collections.Counter('ab' * ({n} // 2))", "s = set()\ns.update('ab' * ({n} // 2))",
+    "x = {{1}}.issuperset('ab' * ({n} // 2))", "x = {{1: 2}}.keys() | 'ab' * ({n} // 2)",
+    "a, *b = 'ab' * ({n} // 2)", "a, *b = (i for i in range({n}))", "class C(*'ab' * ({n} // 2)):\n    pass",
+    "x = ' '.join('ab' * ({n} // 2))", "x = sorted('ab' * ({n} // 2))", "x = tuple(zip('ab' * ({n} // 2)))",
+    "import collections\nx = collections.deque('ab' * ({n} // 2))",
+    "import statistics\nx = statistics.median('ab' * ({n} // 2))",
+    "x = set(dict.fromkeys(range({n} // 10)).items())",
+    "import json\nx = json.dumps({{'a': [[]] * 1000, 'b': [[]] * 1000}}, indent={n})",
+    "import json\nx = json.dumps([[[[]]]] * 1000, indent=' ' * ({n} // 1000))",
     "class A:\n    pass\na = A()\nfor i in range(300):\n    setattr(a, 'x' * 10**6 + str(i), 1)",
     "d = {{}}\nfor i in range(300):\n    d['x' * 10**6 + str(i)] = 1\ndef f(**k):\n    return k\nx = f(**d)",
 ]

@@ -400,6 +400,26 @@ BUILD_CASES = [
      {**SMALL, "max_operations": 10**9}, "LimitExceeded: memory usage"),
     ("json.dumps with a huge indent", "import json\nx = json.dumps([[]] * 1000, indent=10**7)",
      SMALL, "LimitExceeded: memory usage"),
+    ("json.dumps of a dict with a huge indent",
+     "import json\nx = json.dumps({'a': [[]] * 1000, 'b': [[]] * 1000}, indent=10**6)", SMALL,
+     "LimitExceeded: memory usage"),
+    # A str's items are one-char strs made as they are stepped: consumers that only count or
+    # add them must not gather them all first.
+    ("Counter of a long str", "import collections\nprint(collections.Counter('ab' * 10**6))",
+     SMALL, "Counter({'a': 1000000, 'b': 1000000})\n"),
+    ("set methods and view operators over a long str", "s = {1}\ns.update('ab' * 10**6)\n"
+     "print(len(s), s.issuperset('ab' * 10**6), s.isdisjoint('cd' * 10**6),\n"
+     "      len(s - set('a' * 10**6)), len({1: 2}.keys() | 'ab' * 10**6))", SMALL,
+     "3 True True 2 3\n"),
+    ("bounded deques fed a long iterable", "import collections\n"
+     "x = collections.deque(range(10**6), maxlen=2)\nx.extend(str(i) for i in range(10**6))\n"
+     "print(x, collections.deque(iter(range(10**6)), maxlen=0))", SMALL,
+     "deque(['999998', '999999'], maxlen=2) deque([], maxlen=0)\n"),
+    *[(f"{name} of a long str", source, SMALL, "LimitExceeded: memory usage")
+      for name, source in [("starred assignment", "a, *b = 'ab' * 10**6"),
+                           ("starred bases", "class C(*'ab' * 10**6):\n    pass"),
+                           ("collections.deque", "import collections\n"
+                            "x = collections.deque('ab' * 10**6)")]],
     ("json.dumps of one big str many times",
      "import json\nx = json.dumps(['a' * 10**6] * 100)", SMALL, "LimitExceeded: memory usage"),
     ("json.dumps sorting many keys", "import json\n"

@@ -2,6 +2,7 @@
 // `a.b` once and stores into that object.
 #include "eval/attribute_cache.hpp"
 #include "eval/internal.hpp"
+#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
 #include "objects/dict_body.hpp"
@@ -119,8 +120,10 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
         return assign_items(f, targets, items.data());
     }
     std::vector<Value> items;
-    while ((star >= 0 || items.size() <= t) && QV_TRY(walk->next(item)))
+    while ((star >= 0 || items.size() <= t) && QV_TRY(walk->next(item))) {
         items.push_back(std::move(item));
+        if ((items.size() & 1023) == 0) QV_TRY(check_gathered_room(items.size()));
+    }
     const std::size_t n = items.size();
     if (star < 0) {
         if (n < t) return fail(not_enough_values(t, n));

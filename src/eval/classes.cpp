@@ -6,6 +6,7 @@
 #include "eval/enum_body.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
 #include "objects/bytes_object.hpp"
@@ -145,7 +146,10 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
         }
         Walk walk = QV_TRY(Walk::start(QV_TRY(eval_expr(f, e->as<ast::Starred>()->value))));
         Value item;
-        while (QV_TRY(walk.next(item))) bases.push_back(std::move(item));
+        while (QV_TRY(walk.next(item))) {
+            bases.push_back(std::move(item));
+            if ((bases.size() & 1023) == 0) QV_TRY(check_gathered_room(bases.size()));
+        }
     }
     Value meta;
     std::vector<Kwarg> keywords;

@@ -44,7 +44,10 @@ Result<Value> to_set(const Value& v) {
         return out;
     }
     if (QV_TRY(value::set_update_from(s, v))) return out;
-    for (const Value& x : QV_TRY(collect(v))) QV_TRY(value::set_add(s, x));
+    QV_TRY(each_walked(v, [&](const Value& x) -> Result<bool> {
+        QV_TRY(value::set_add(s, x));
+        return true;
+    }));
     return out;
 }
 
@@ -69,8 +72,10 @@ Result<Value> intersect(Value view, Value other) {
                                       Args{std::span<const Value>(&view, 1), {}});
     if (is_set_view(other) && QV_TRY(size_of(other)) > view_size) std::swap(view, other);
     Value out = QV_TRY(value::make_set());
-    for (const Value& x : QV_TRY(collect(other)))
+    QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
         if (QV_TRY(types::contains(view, x))) QV_TRY(value::set_add(*value::set_body(out), x));
+        return true;
+    }));
     return out;
 }
 

@@ -314,8 +314,11 @@ Result<void> add_dict_part(std::vector<Value>& out, const value::DictBody& d,
             out.push_back(e->key);
         else if (kind == value::DictViewKind::Values)
             out.push_back(e->value);
-        else
+        else {
+            // Fresh pairs, held against the limit as a list of them would be.
             out.push_back(QV_TRY(value::make_tuple({e->key, e->value})));
+            if ((out.size() & 1023) == 0) QV_TRY(check_gathered_room(out.size()));
+        }
     }
     return {};
 }
@@ -331,12 +334,16 @@ Result<std::vector<Value>> collect(const Value& iterable) {
         return std::vector<Value>(items.begin(), items.end());
     }
     case Kind::String: {
+        // Each item is a str of its own: the gathered ones are held against the limit as
+        // they grow, as a list of them would be, so a long text is refused before its
+        // one-char strs outgrow the account.
         std::string_view text = value::str_view(iterable);
-        out.reserve(value::str_length(iterable));
+        out.reserve(std::min<std::size_t>(value::str_length(iterable), 1024));
         for (std::size_t pos = 0; pos < text.size();) {
             std::size_t start = pos;
             unicode::decode(text, pos);
             out.push_back(QV_TRY(value::make_str_sized(text.substr(start, pos - start), 1)));
+            if ((out.size() & 1023) == 0) QV_TRY(check_gathered_room(out.size()));
         }
         return out;
     }
@@ -345,6 +352,10 @@ Result<std::vector<Value>> collect(const Value& iterable) {
         std::string_view bytes = iterable.is(Kind::Bytes)
                                      ? value::bytes_view(iterable)
                                      : std::string_view(iterable.as<value::ByteArrayBody>()->bytes);
+        // Every byte becomes a value slot, many times the byte itself: refused before the
+        // slots are allocated when they would not fit the memory limit.
+        QV_TRY(value::check_room(bytes.size() * sizeof(Value)));
+        out.reserve(bytes.size());
         for (unsigned char c : bytes) out.push_back(Value::from_int(c));
         return out;
     }

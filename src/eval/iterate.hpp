@@ -103,6 +103,19 @@ private:
     std::optional<types::Iteration> other_;
 };
 
+// Calls `visit(item)` (giving Result<bool>: false stops) on each item as the walk gives it,
+// one operation each (next_charged), holding no item past its visit: a builtin that only
+// consumes the items (counting them, adding them to a set) never gathers a str's one-char
+// items or a generator's output, and stays inside the time limit. True when every item was
+// visited.
+template <typename Visit>
+Result<bool> each_walked(const Value& iterable, Visit&& visit) {
+    Walk w = QV_TRY(Walk::start(iterable));
+    Value item;
+    while (QV_TRY(w.next_charged(item)))
+        if (!QV_TRY(visit(item))) return false;
+    return true;
+}
 // Every item of an iterable, in order: builtin containers read directly, anything else
 // through the walk.
 Result<std::vector<Value>> collect(const Value& iterable);

@@ -98,8 +98,16 @@ Result<Value> deque_new(const Args& args) {
         maxlen = static_cast<std::uint64_t>(n);
     }
     std::vector<Value> items;
-    if (iterable) items = QV_TRY(collect(*iterable));
-    return value::make_deque(std::move(items), maxlen);
+    if (iterable && !maxlen) items = QV_TRY(collect(*iterable));
+    Value out = QV_TRY(value::make_deque(std::move(items), maxlen));
+    // A bounded deque keeps only its last items: they are pushed one at a time, so a long
+    // iterable is never held whole.
+    if (iterable && maxlen)
+        QV_TRY(each_walked(*iterable, [&](const Value& item) -> Result<bool> {
+            QV_TRY(value::deque_push(*out.as<value::DequeBody>(), item, false));
+            return true;
+        }));
+    return out;
 }
 
 // ChainMap(*maps): one empty dict when none is given.

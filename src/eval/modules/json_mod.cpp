@@ -145,7 +145,8 @@ private:
     // A line break is checked against the memory limit before it is written: with a huge
     // indent, each one is a large piece of the text.
     Result<void> newline(std::string& out, std::size_t depth) {
-        QV_TRY(ensure_room(value::STR_BASE + buffer_after(out, 1 + depth * o_.indent->size())));
+        QV_TRY(ensure_room(value::STR_BASE + held_ +
+                           buffer_after(out, 1 + depth * o_.indent->size())));
         out += '\n';
         for (std::size_t i = 0; i < depth; ++i) out += *o_.indent;
         return {};
@@ -231,15 +232,18 @@ private:
         cycle::DepthGuard level;
         if (!level.ok()) return too_deep();
         const std::string between = QV_TRY(joint(depth + 1));
+        held_ += between.size();
         out += '[';
         if (o_.indent) QV_TRY(newline(out, depth + 1));
         for (std::size_t i = 0; i < items.size(); ++i) {
-            QV_TRY(value::charge_text_step(heap_, buffer_after(out, i ? between.size() : 0)));
+            QV_TRY(
+                value::charge_text_step(heap_, held_ + buffer_after(out, i ? between.size() : 0)));
             if (i) out += between;
             if (!inline_item(items[i])) ++pieces_;
             QV_TRY(write(out, items[i], depth + 1));
         }
         if (o_.indent) QV_TRY(newline(out, depth));
+        held_ -= between.size();
         out += ']';
         pieces_ += o_.indent ? 2 : 1;
         return {};
@@ -283,12 +287,14 @@ private:
         // The first line is begun before any key is read, as CPython begins it: a dict whose
         // keys are all skipped still has it.
         const std::string between = QV_TRY(joint(depth + 1));
+        held_ += between.size();
         out += '{';
         if (o_.indent) QV_TRY(newline(out, depth + 1));
         pieces_ += o_.indent ? 2 : 1;
         bool first = true;
         for (const auto& [k, v] : entries) {
-            QV_TRY(value::charge_text_step(heap_, buffer_after(out, first ? 0 : between.size())));
+            QV_TRY(value::charge_text_step(heap_,
+                                           held_ + buffer_after(out, first ? 0 : between.size())));
             const auto text = QV_TRY(key_text(k));
             if (!text) continue;
             if (!first) {
@@ -304,6 +310,7 @@ private:
             QV_TRY(write(out, v, depth + 1));
         }
         if (o_.indent) QV_TRY(newline(out, depth));
+        held_ -= between.size();
         out += '}';
         pieces_ += o_.indent ? 2 : 1;
         return {};
@@ -364,6 +371,9 @@ private:
 
     const WriteOptions& o_;
     const value::Heap* heap_ = value::current_heap();
+    // Bytes the writer holds beside the text: its copy of the indent, the joints of the open
+    // containers (each as large as its indentation).
+    std::uint64_t held_ = o_.indent ? o_.indent->size() : 0;
     std::unordered_set<const value::Object*> active_;
     // The pieces CPython's encoder would have made so far, and the first that is not a str
     // (its place and type name).

@@ -104,10 +104,10 @@ Result<Value> math_dist(const Args& args) {
 // and a half-way case is settled by the sign of the next partial.
 Result<Value> math_fsum(const Args& args) {
     QV_TRY(check({"math.fsum", 1, 1, Wording::Exact}, args));
-    const std::vector<Value> items = QV_TRY(collect(args.positional[0]));
     std::vector<double> p;
     double special_sum = 0.0, inf_sum = 0.0;
-    for (const Value& item : items) {
+    // Summed as the walk gives the items, so a long iterable is never held whole.
+    QV_TRY(each_walked(args.positional[0], [&](const Value& item) -> Result<bool> {
         double x = QV_TRY(float_arg(item));
         const double xsave = x;
         std::size_t i = 0;
@@ -131,7 +131,8 @@ Result<Value> math_fsum(const Args& args) {
                 p.push_back(x);
             }
         }
-    }
+        return true;
+    }));
     if (special_sum != 0.0) {
         if (std::isnan(inf_sum)) return value::raise_error(Exc::ValueError, "-inf + inf in fsum");
         return Value::from_float(special_sum);
@@ -163,8 +164,10 @@ Result<Value> math_prod(const Args& args) {
     static constexpr Signature PROD{"math.prod", "iterable, /, *, start=1", Wording::Keywords};
     const auto [iterable, start] = QV_TRY(bind<2>(PROD, args));
     Value acc = start ? *start : Value::from_int(1);
-    const std::vector<Value> items = QV_TRY(collect(*iterable));
-    for (const Value& item : items) acc = QV_TRY(binary_op(ast::Operator::Mult, acc, item));
+    QV_TRY(each_walked(*iterable, [&](const Value& item) -> Result<bool> {
+        acc = QV_TRY(binary_op(ast::Operator::Mult, acc, item));
+        return true;
+    }));
     return acc;
 }
 

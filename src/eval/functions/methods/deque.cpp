@@ -64,8 +64,17 @@ Result<Value> dq_appendleft(const Value& self, const Args& args) {
 Result<Value> extend_impl(const Value& self, const Args& args, bool left) {
     const Value& it =
         *QV_TRY(one({left ? "deque.extendleft" : "deque.extend", 1, 1, Wording::Exact}, args));
-    std::vector<Value> items = QV_TRY(collect(it));
     value::DequeBody& d = body_of(self);
+    // A bounded deque keeps only its last items: a long iterable is pushed one item at a
+    // time rather than held whole (the deque itself is read from a copy).
+    if (d.maxlen && !it.same_payload(self)) {
+        QV_TRY(each_walked(it, [&](const Value& v) -> Result<bool> {
+            QV_TRY(push(d, v, left));
+            return true;
+        }));
+        return Value::none();
+    }
+    std::vector<Value> items = QV_TRY(collect(it));
     std::uint64_t cost = 0;
     for (const Value& v : items) cost += slot_cost(v);
     QV_TRY(value::check_room(cost));

@@ -27,7 +27,10 @@ bool is_set(const Value& v) {
 Result<Value> new_set_of(const Value& other, Kind kind) {
     Value out = QV_TRY(value::make_set(kind));
     if (QV_TRY(value::set_update_from(*set_body(out), other))) return out;
-    for (const Value& x : QV_TRY(collect(other))) QV_TRY(value::set_add(*set_body(out), x));
+    QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
+        QV_TRY(value::set_add(*set_body(out), x));
+        return true;
+    }));
     return out;
 }
 
@@ -102,7 +105,10 @@ Result<Value> set_union(const Value& self, const Args& args) {
     Value out = QV_TRY(value::set_copy(*set_body(self), self.kind()));
     for (const Value& other : args.positional) {
         if (QV_TRY(value::set_update_from(*set_body(out), other))) continue;
-        for (const Value& x : QV_TRY(collect(other))) QV_TRY(value::set_add(*set_body(out), x));
+        QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
+            QV_TRY(value::set_add(*set_body(out), x));
+            return true;
+        }));
     }
     return out;
 }
@@ -121,14 +127,15 @@ Result<Value> intersect(const Value& self, const Value& other, Kind kind) {
                 QV_TRY(value::set_add_hashed(result, std::move(x), hash));
         return out;
     }
-    // An iterable in its own order, until the result holds as many elements as the set.
+    // An iterable in its own order, until the result holds as many elements as the set (the
+    // rest of an iterator is left unread, as CPython leaves it).
     value::SetBody& probed = *set_body(self);
-    for (Value& x : QV_TRY(collect(other))) {
+    QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
         const std::int64_t hash = QV_TRY(value::hash_value(x));
-        if (!QV_TRY(value::set_contains_hashed(probed, x, hash))) continue;
-        QV_TRY(value::set_add_hashed(result, std::move(x), hash));
-        if (result.table.size() >= probed.table.size()) break;
-    }
+        if (!QV_TRY(value::set_contains_hashed(probed, x, hash))) return true;
+        QV_TRY(value::set_add_hashed(result, Value(x), hash));
+        return result.table.size() < probed.table.size();
+    }));
     return out;
 }
 
@@ -152,7 +159,10 @@ Result<void> discard_all(const Value& self, const Value& other) {
         return value::set_recharge(body);
     }
     if (is_set(other)) return value::set_difference_update_from(body, *set_body(other));
-    for (const Value& x : QV_TRY(collect(other))) QV_TRY(value::set_discard(body, x));
+    QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
+        QV_TRY(value::set_discard(body, x));
+        return true;
+    }));
     body.table.discard_finished();
     return value::set_recharge(body);
 }
@@ -212,7 +222,10 @@ Result<Value> set_update(const Value& self, const Args& args) {
     QV_TRY(check({"set.update", 0, -1, Wording::Expected}, args));
     for (const Value& other : args.positional) {
         if (QV_TRY(value::set_update_from(*set_body(self), other))) continue;
-        for (const Value& x : QV_TRY(collect(other))) QV_TRY(value::set_add(*set_body(self), x));
+        QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
+            QV_TRY(value::set_add(*set_body(self), x));
+            return true;
+        }));
     }
     return Value::none();
 }
@@ -284,9 +297,9 @@ Result<Value> set_issuperset(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(
         one({qual(self, "set.issuperset", "frozenset.issuperset"), 1, 1, Wording::Exact}, args));
     if (is_set(other)) return Value::from_bool(QV_TRY(is_subset(other, self)));
-    for (const Value& x : QV_TRY(collect(other)))
-        if (!QV_TRY(value::set_contains(*set_body(self), x))) return Value::from_bool(false);
-    return Value::from_bool(true);
+    return Value::from_bool(QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
+        return value::set_contains(*set_body(self), x);
+    })));
 }
 
 Result<Value> set_isdisjoint(const Value& self, const Args& args) {
@@ -303,9 +316,9 @@ Result<Value> set_isdisjoint(const Value& self, const Args& args) {
                 return Value::from_bool(false);
         return Value::from_bool(true);
     }
-    for (const Value& x : QV_TRY(collect(other)))
-        if (QV_TRY(value::set_contains(*set_body(self), x))) return Value::from_bool(false);
-    return Value::from_bool(true);
+    return Value::from_bool(QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
+        return !QV_TRY(value::set_contains(*set_body(self), x));
+    })));
 }
 
 } // namespace
