@@ -140,6 +140,13 @@ CHAINS = [
     ("zip", "x = [1]", "x = zip(x)", "print(len(list(x)))", "1\n"),
     ("enumerate", "x = [1]", "x = enumerate(x)", "print(len(list(x)))", "1\n"),
     ("cycle", "import itertools\nx = [1]", "x = itertools.cycle(x)", "print(next(x))", "1\n"),
+    ("chain", "import itertools\nx = [1]", "x = itertools.chain(x)", "print(next(x))", "1\n"),
+    ("islice", "import itertools\nx = [1]", "x = itertools.islice(x, 5)", "print(list(x))",
+     "[1]\n"),
+    ("groupby", "import itertools\nx = [1]", "x = itertools.groupby(x)", "print(len(next(x)))",
+     "2\n"),
+    ("pairwise", "import itertools\nx = [1, 2]", "x = itertools.pairwise(x)", "print(next(x, 0))",
+     "0\n"),
     ("callable iterator", "x = lambda: 0", "x = iter(x, 1).__next__", "print(x())", "0\n"),
     ("staticmethod", "x = abs", "x = staticmethod(x)", "print(x(-1))", "1\n"),
     ("staticmethod repr", "x = abs", "x = staticmethod(x)", "print(repr(x)[:15])",
@@ -360,6 +367,7 @@ def test_walks_and_host_values_end_cleanly(name, setup, source, config, expected
 # result) within its limits, and stay within a small factor of the memory limit in resident
 # memory. (name, source, config, expected) as above.
 SMALL = {"max_memory_bytes": 32 * 2**20, "max_execution_time": 2}
+FORTY_THOUSAND = ", ".join(f"v{i}" for i in range(40_000))
 BUILD_CASES = [
     ("random.sample of a huge range", "import random\nx = random.sample(range(10**18), 10**7)",
      {"max_execution_time": 2}, "LimitExceeded: memory usage"),
@@ -407,6 +415,57 @@ BUILD_CASES = [
     ("keywords with many long names", "def f(**k):\n    pass\nfor i in range(300):\n"
      "    f(**{'x' * 10**6 + str(i): 1})", {"max_memory_bytes": 30 * 10**6},
      "LimitExceeded: memory usage"),
+    # Memory held outside the values: frame slots, native records, engine and codec buffers.
+    ("recursion through frames of 40,000 slots",
+     f"def f(n):\n    {FORTY_THOUSAND} = range(40_000)\n    return f(n - 1) if n else 0\nf(990)",
+     {}, "LimitExceeded: memory usage"),
+    ("recursion through comprehensions of 40,000 slots",
+     f"def f(n):\n    return [f(n - 1) for {FORTY_THOUSAND} in [range(40_000)]] if n else 0\n"
+     "f(990)", {}, "LimitExceeded: memory usage"),
+    ("many deques", "import collections\nx = [collections.deque() for _ in range(10**6)]", SMALL,
+     "LimitExceeded: memory usage"),
+    ("many classes with methods", "x = []\nfor _ in range(10**5):\n    class C:\n"
+     "        def a(self): pass\n        def b(self): pass\n    x.append(C)", SMALL,
+     "LimitExceeded: memory usage"),
+    ("many classes made by type", "x = [type('C', (), {}) for _ in range(10**6)]", SMALL,
+     "LimitExceeded: memory usage"),
+    ("many distinct compiled patterns",
+     "import re\nx = [re.compile('(a|b)c{%d}' % i) for i in range(10**5)]", SMALL,
+     "LimitExceeded: memory usage"),
+    ("re.compile of a 10**6-char pattern", "import re\nx = re.compile('a' * 10**6)\n"
+     "print(x.match('a' * 10**6) is not None, x.fullmatch('a' * 10**6) is not None)", SMALL,
+     "True True\n"),
+    *[(f"re.{call} of the empty pattern over 10**7 chars", f"import re\nx = {source}", SMALL,
+       "LimitExceeded: memory usage")
+      for call, source in [("split", "re.split('', 'a' * 10**7)"),
+                           ("findall", "re.findall('', 'a' * 10**7)"),
+                           ("finditer", "[m.group() for m in re.finditer('', 'a' * 10**7)]")]],
+    *[(f"{name} of 10**7 non-ASCII chars", f"x = {source}", SMALL, "LimitExceeded: memory usage")
+      for name, source in [("str.encode", "('é' * 10**7).encode()"),
+                           ("str.encode to UTF-16", "('é' * 10**7).encode('utf-16')"),
+                           ("str.encode to unicode_escape",
+                            "('é' * 10**7).encode('unicode_escape')"),
+                           ("ascii", "ascii('é' * 10**7)"),
+                           ("repr", "repr('é\\x00' * 10**7)"),
+                           ("json.dumps", "__import__('json').dumps('é' * 10**7)"),
+                           ("str.replace", "('ab' * 10**7).replace('a', 'é' * 10)"),
+                           ("str.encode with namereplace",
+                            "('é' * 10**7).encode('ascii', 'namereplace')"),
+                           ("a reversed slice", "('é' * 10**7)[::-1]")]],
+    ("reversed walk of 10**6 non-ASCII chars", "x = ''.join(reversed('é' * 10**6))\nprint(len(x))",
+     {"max_execution_time": 2}, "1000000\n"),
+    ("struct.unpack of 10**7 values", "import struct\nx = struct.unpack('10000000B', b'a' * 10**7)",
+     SMALL, "LimitExceeded: memory usage"),
+    ("str of 10**7 bytes", "x = str(b'\\xff' * 10**7)", SMALL, "LimitExceeded: memory usage"),
+    ("bytes.decode of 10**7 bytes", "x = (b'\\xff' * 10**7).decode('latin-1')\nprint(len(x))",
+     SMALL, "10000000\n"),
+    ("str.splitlines and strip of 5*10**6 non-ASCII chars",
+     "x = 'é' * 5 * 10**6\nprint(len(x.splitlines()), len(x.strip('a')))", SMALL,
+     "1 5000000\n"),
+    *[(f"{call} with 5*10**6 directives", f"import datetime\nx = {call}", SMALL,
+       "LimitExceeded: memory usage")
+      for call in ["format(datetime.date(2020, 1, 1), '%A' * 5 * 10**6)",
+                   "datetime.datetime(2020, 1, 1).strftime('%B' * 5 * 10**6)"]],
 ]
 
 BUILD_PROGRAM = """

@@ -108,15 +108,28 @@ asyncio.run(main())
 """
 
 
+POLL_SECOND = """
+import asyncio
+async def main():
+    t = asyncio.create_task(asyncio.sleep(1, 'woke'))
+    while not t.done():
+        await asyncio.sleep(0)
+    print(t.result())
+asyncio.run(main())
+"""
+
+
 @pytest.mark.parametrize("code, expected, budget", [
-    (POLL_TASK, "True\nlate\n", 500_000),
-    (POLL_QUEUE, "put 0\ngot 0\nput 1\ngot 1\nput 2\ngot 2\n", 20_000),
-    (POLL_LOCK, "a in\na out\nb in\nb out\nc in\nc out\n", 20_000),
-    (POLL_EVENT, "set\nx woke\ny woke\n", 20_000),
-], ids=["task", "queue", "lock", "event"])
+    (POLL_TASK, "True\nlate\n", 40_000),
+    (POLL_QUEUE, "put 0\ngot 0\nput 1\ngot 1\nput 2\ngot 2\n", 6_500),
+    (POLL_LOCK, "a in\na out\nb in\nb out\nc in\nc out\n", 7_000),
+    (POLL_EVENT, "set\nx woke\ny woke\n", 5_000),
+    (POLL_SECOND, "woke\n", 3_000_000),
+], ids=["task", "queue", "lock", "event", "second"])
 def test_time_passes_while_tasks_poll(code, expected, budget):
-    # A task that re-checks with sleep(0) does work, and work moves the clock: the timer it
-    # waits for fires (the output is CPython's) well within a small operation budget.
+    # A task that re-checks with sleep(0) does work, and each pass over the ready callbacks
+    # moves the clock by a fixed step besides: the timer it waits for fires (the output is
+    # CPython's) within a small operation budget, and a second polled fits the default limit.
     result = execute(code, max_operations=budget)
     assert result.error is None, result.error
     assert result.stdout == expected
@@ -298,10 +311,14 @@ asyncio.run(main())
 
 
 def test_outside_a_loop_the_names_say_what_cpython_says_after_a_run():
+    # Before the first run CPython's implicit loop takes futures and tasks (never driven);
+    # a run ends it, and the names are refused after.
     code = """
 import asyncio
 async def nothing():
     pass
+print(asyncio.Future(), asyncio.gather(), asyncio.Task(nothing()))
+asyncio.run(nothing())
 for call in (asyncio.Future, asyncio.gather, lambda: asyncio.Task(nothing()),
              lambda: asyncio.create_task(nothing()), lambda: asyncio.sleep(1).send(None)):
     try:
@@ -315,7 +332,9 @@ c.close()
     result = execute(code)
     assert result.error is None, result.error
     no_current = "There is no current event loop in thread 'MainThread'.\n"
-    assert result.stdout == (no_current * 3 + "no running event loop\n" * 2 +
+    before = ("<Future pending> <Future finished result=[]> "
+              "<Task pending name='Task-1' coro=<nothing()>>\n")
+    assert result.stdout == (before + no_current * 3 + "no running event loop\n" * 2 +
                              "coroutine wait_for asyncio.tasks <class '_asyncio.Future'>\n")
 
 
@@ -328,3 +347,61 @@ def test_a_loop_state_does_not_leak_into_the_next_run():
     second = interp.execute("async def ok():\n    return 5\nprint(asyncio.run(ok()))")
     assert second.error is None, second.error
     assert second.stdout == "5\n"
+
+
+def test_task_reprs_and_stacks_show_no_source():
+    # CPython's repr without what the sandbox has no way to show: a coroutine without code is
+    # named as CPython names one (" running" while it runs), callbacks without "at file:line";
+    # a task's stack is empty, so print_stack says so, then the exception if any.
+    code = """
+import asyncio, contextlib, io
+async def child():
+    await asyncio.sleep(1)
+async def boom():
+    raise ValueError('x')
+def on_done(f):
+    pass
+async def main():
+    print(main_task[0])
+    t = asyncio.create_task(child())
+    await asyncio.sleep(0)
+    t.add_done_callback(on_done)
+    print(t)
+    t.cancel()
+    print(t)
+    b = asyncio.create_task(boom())
+    await asyncio.sleep(0)
+    print(b)
+    out = io.StringIO()
+    b.print_stack(file=out)
+    t.print_stack(file=out)
+    print(out.getvalue(), end='')
+    f = asyncio.Future()
+    f.add_done_callback(len)
+    f.set_result(0)
+    err = io.StringIO()
+    with contextlib.redirect_stderr(err):
+        await asyncio.sleep(0)
+    print(err.getvalue(), end='')
+main_task = []
+async def outer():
+    main_task.append(repr(asyncio.ensure_future(asyncio.sleep(0))))
+    await main()
+asyncio.run(outer())
+"""
+    result = execute(code)
+    assert result.error is None, result.error
+    waiting = "wait_for=<Future pending cb=[Task.task_wakeup()]>"
+    assert result.stdout.splitlines() == [
+        "<Task pending name='Task-2' coro=<sleep()>>",
+        f"<Task pending name='Task-3' coro=<child()> {waiting} cb=[on_done()]>",
+        "<Task cancelling name='Task-3' coro=<child()> wait_for=<Future cancelled> "
+        "cb=[on_done()]>",
+        "<Task finished name='Task-4' coro=<boom()> exception=ValueError('x')>",
+        "No stack for <Task finished name='Task-4' coro=<boom()> exception=ValueError('x')>",
+        "ValueError: x",
+        "No stack for <Task cancelled name='Task-3' coro=<child()>>",
+        "Exception in callback len(<Future finished result=0>)",
+        "handle: <Handle len(<Future finished result=0>)>",
+        "TypeError: object of type 'Future' has no len()",
+    ]

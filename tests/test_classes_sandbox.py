@@ -100,6 +100,58 @@ def test_slots_refuse_new_attributes(code, output):
     assert result.stdout == output
 
 
+def test_slot_members_survive_a_snapshot():
+    # The members travel with their class: after import, slots read and write through them,
+    # and a member replaced before export stays replaced.
+    interp = quorvane.Interpreter()
+    setup = interp.execute(
+        "class A:\n    __slots__ = ('x', 'y')\na = A()\na.x = 1\n"
+        "class B:\n    __slots__ = ('v',)\nB.v = 9\nb = B()\n")
+    assert setup.error is None, setup.error
+    restored = quorvane.Interpreter()
+    restored.import_state(interp.export_state())
+    result = restored.execute(
+        "print(a.x, A.y, B.v, b.v)\na.y = 2\nprint(a.y)\n"
+        "for store in (lambda: setattr(a, 'q', 1), lambda: setattr(b, 'v', 1)):\n"
+        "    try:\n        store()\n    except AttributeError as e:\n        print(e)\n")
+    assert result.error is None, result.error
+    assert result.stdout == ("1 <member 'y' of 'A' objects> 9 9\n2\n"
+                             "'A' object has no attribute 'q'\n"
+                             "'B' object attribute 'v' is read-only\n")
+
+
+# Writes the mapping a reflected operator method is handed.
+FORGER = """
+class Forger:
+    def forge(self, other):
+        other['z'] = 'forged'
+        return True
+    __eq__ = __ne__ = __gt__ = __lt__ = __ror__ = __or__ = forge
+"""
+
+
+@pytest.mark.parametrize("road", [
+    "vars(C)._mapping['z'] = 'forged'",
+    "vars(C).__init__({'z': 'forged'})",
+    "object.__getattribute__(vars(C), '__dict__')['z'] = 'forged'",
+    "type(vars(C)).__or__(vars(C), {})['z'] = 'forged'",
+    "vars(C).copy()['z'] = 'forged'",
+    "vars(C) == Forger()",
+    "vars(C) < Forger()",
+    "vars(C) | Forger()",
+    "Forger() | vars(C)",
+])
+def test_a_class_namespace_view_cannot_be_written(road):
+    # Whatever the road, the class and its view keep the attribute: the view holds its mapping
+    # where no attribute read reaches, a second __init__ leaves it bound to the class, and
+    # reflected operators are handed a copy.
+    code = (f"{FORGER}class C:\n    z = 1\ntry:\n    {road}\nexcept Exception:\n    pass\n"
+            "print(C.z, vars(C)['z'])\n")
+    result = quorvane.Interpreter().execute(code)
+    assert result.error is None, result.error
+    assert result.stdout == "1 1\n"
+
+
 def test_method_bound_from_a_cache_shows_the_function_name():
     result = quorvane.Interpreter().execute(
         "import functools\nclass A:\n    @functools.lru_cache\n    def m(self):\n        return 1\n"

@@ -117,3 +117,23 @@ def test_stdlib_compile_rules_agree(results):
         if ours.get(path) != expected:
             failures.append(f"{path}: host {expected!r}, ours {ours.get(path)!r}")
     assert not failures, "\n".join(failures[:20])
+
+
+def test_copies_of_analysed_modules_keep_their_trees_and_codes(tmp_path):
+    # Each interpreter runs its own copy of a library module parsed once, made for its own
+    # symbol table: on the whole corpus a copy dumps as the tree it was made from.
+    files = stdlib_files()
+    batches = [files[i::BATCHES] for i in range(BATCHES)]
+    with ThreadPoolExecutor(BATCHES) as pool:
+        runs = {flag: [pool.submit(run_tool, b, tmp_path, i, flag) for i, b in enumerate(batches)]
+                for flag in ("--mangle", "--copied")}
+        mangled, copied = ({}, {})
+        for future in runs["--mangle"]:
+            mangled.update(future.result())
+        for future in runs["--copied"]:
+            copied.update(future.result())
+    parsed = [path for path in files if not mangled[path].startswith("!!")]
+    assert len(parsed) > 500
+    failures = [f"{path}\n{short_diff(mangled[path], copied[path])}" for path in parsed
+                if copied[path] != mangled[path]]
+    assert not failures, f"{len(failures)} files differ:\n" + "\n".join(failures[:20])

@@ -5,13 +5,16 @@
 // a namespace along its MRO renews, so a stale shape is never used.
 #include "eval/attribute_cache.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "eval/attribute_store.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/dataclass.hpp"
 #include "eval/functions/call_frame.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
+#include "eval/member.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "parser/ast.hpp"
@@ -73,6 +76,11 @@ bool is_plain_property(const Value& cls, const Value& entry) {
            !lookup_in_mro(cls, SYM___getattr__);
 }
 
+// An instance of the class of named tuples' field getters.
+bool is_field_getter(const Value& entry) {
+    return entry.as<InstanceObject>()->cls.as<ClassObject>()->field_getter_version != 0;
+}
+
 // The getter of a plain property called on `object`; nothing can suspend before it runs, so
 // its frame may be taken at once.
 Result<Value> read_property(const Value& object, const Value& property) {
@@ -85,9 +93,19 @@ Result<Value> read_property(const Value& object, const Value& property) {
     return call.run();
 }
 
+// A slot's member reads the instance's map; an instance of a slotted class has no other map,
+// so what it holds under a name whose member was replaced is not read.
+bool replaced_slot(const Value& cls, Symbol name) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    return c.has_slots &&
+           std::find(c.slot_names.begin(), c.slot_names.end(), name) != c.slot_names.end();
+}
+
 std::uint8_t read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way& cache) {
     if (needs_general_path(name) || lookup_in_mro(cls, SYM___getattribute__)) return READ_GENERAL;
     const Value* entry = lookup_in_mro(cls, name);
+    if (entry && is_member(*entry)) return READ_OWN;
+    if (replaced_slot(cls, name)) return READ_GENERAL;
     if (!entry) return READ_OWN;
     cache.entry = entry;
     switch (entry->kind()) {
@@ -96,9 +114,9 @@ std::uint8_t read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way&
     case Kind::Property: return is_plain_property(cls, *entry) ? READ_PROPERTY : READ_GENERAL;
     case Kind::LruCache:
     case Kind::BuiltinTypeMethod:
-    case Kind::BoundMethod: // `__hash__ = object.__hash__` binds to the instance
-    case Kind::Super:       // an unbound super binds to the instance
-    case Kind::Instance: return READ_GENERAL;
+    case Kind::BoundMethod:                // `__hash__ = object.__hash__` binds to the instance
+    case Kind::Super: return READ_GENERAL; // an unbound super binds to the instance
+    case Kind::Instance: return is_field_getter(*entry) ? READ_FIELD_GETTER : READ_GENERAL;
     default: return READ_PLAIN;
     }
 }
@@ -114,6 +132,7 @@ std::uint8_t class_read_shape(const Value& cls, Symbol name, ast::AttributeCache
     switch (entry->kind()) {
     case Kind::Property: {
         const auto& p = *entry->as<value::PropertyObject>();
+        if (p.descriptor == value::DescriptorKind::Member) return READ_PLAIN;
         if (p.descriptor == value::DescriptorKind::StaticMethod) return READ_STATICMETHOD;
         if (p.descriptor == value::DescriptorKind::ClassMethod && is_function(p.getter))
             return READ_CLASSMETHOD;
@@ -124,17 +143,34 @@ std::uint8_t class_read_shape(const Value& cls, Symbol name, ast::AttributeCache
     }
 }
 
+// A read on a class with a metaclass answers as on a class without one while the metaclass
+// plays no part in it: no __getattribute__ of its own and no entry of the name. The way keeps
+// the metaclass's version too, in the fields that only reads on instances use.
+constexpr std::uint64_t META_VERSION_LIMIT = std::uint64_t{1} << 48;
+
+std::uint64_t meta_version_of(const ast::AttributeCache::Way& cache) {
+    return cache.offset | (std::uint64_t{cache.name_size} << 32);
+}
+
+std::uint8_t meta_class_read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way& cache,
+                                   std::uint64_t meta_version) {
+    cache.offset = static_cast<std::uint32_t>(meta_version);
+    cache.name_size = static_cast<std::uint16_t>(meta_version >> 32);
+    const Value& meta = cls.as<ClassObject>()->metaclass;
+    if (meta_version >= META_VERSION_LIMIT || lookup_in_mro(meta, SYM___getattribute__) ||
+        lookup_in_mro(meta, name))
+        return READ_GENERAL;
+    const std::uint8_t shape = class_read_shape(cls, name, cache);
+    return shape == READ_PLAIN ? READ_PLAIN : READ_GENERAL;
+}
+
+// A slot's member writes the instance's map; a slotted class's instance takes no other name.
 std::uint8_t write_shape(const Value& cls, Symbol name) {
     if (needs_general_path(name) || lookup_in_mro(cls, SYM___setattr__)) return WRITE_GENERAL;
-    if (const Value* entry = lookup_in_mro(cls, name);
-        entry && (entry->is(Kind::Property) || entry->is(Kind::Instance)))
-        return WRITE_GENERAL;
-    const ClassObject& c = *cls.as<ClassObject>();
-    if (!c.has_slots) return WRITE_OWN;
-    for (Symbol s : c.slot_names) {
-        if (s == name) return WRITE_OWN;
-    }
-    return WRITE_GENERAL;
+    const Value* entry = lookup_in_mro(cls, name);
+    if (entry && is_member(*entry)) return WRITE_OWN;
+    if (entry && (entry->is(Kind::Property) || entry->is(Kind::Instance))) return WRITE_GENERAL;
+    return cls.as<ClassObject>()->has_slots ? WRITE_GENERAL : WRITE_OWN;
 }
 
 // The instance's own attribute searched for, remembering where it was found.
@@ -190,6 +226,16 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
         if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
         if (cache.read == READ_PROPERTY)
             return read_property(object, *static_cast<const Value*>(cache.entry));
+        if (cache.read == READ_FIELD_GETTER) {
+            const auto* getter = static_cast<const Value*>(cache.entry);
+            if (const std::optional<Symbol> field = field_getter_field(*getter, object)) {
+                // A getter of the field of its own name reads where the site found it last.
+                const Value* v = *field == site->attr ? own_attribute(inst, *field, cache)
+                                                      : inst.attrs.find(*field);
+                if (v) return *v;
+            }
+            return get_attribute(object, site->attr, symbol_text(site->attr));
+        }
         if (cache.read != READ_GENERAL) {
             if (const Value* own = own_attribute(inst, site->attr, cache)) return *own;
             const auto* entry = static_cast<const Value*>(cache.entry);
@@ -215,6 +261,14 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
                                             std::string(symbol_text(site->attr)));
         default: break;
         }
+    }
+    if (object.is(Kind::Class) && !object.as<ClassObject>()->metaclass.is_none()) {
+        const ClassObject& c = *object.as<ClassObject>();
+        const std::uint64_t meta_version = c.metaclass.as<ClassObject>()->version;
+        ast::AttributeCache::Way& cache = cache_for(c.version | CLASS_RECEIVER, site);
+        if (cache.read == READ_UNKNOWN || meta_version_of(cache) != meta_version)
+            cache.read = meta_class_read_shape(object, site->attr, cache, meta_version);
+        if (cache.read == READ_PLAIN) return *static_cast<const Value*>(cache.entry);
     }
     if (object.is(Kind::Module) && !object.is_object()) return module_attribute(object, site);
     return get_attribute(object, site->attr, symbol_text(site->attr));

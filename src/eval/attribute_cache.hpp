@@ -23,6 +23,9 @@ enum SiteRead : std::uint8_t {
     // A property whose getter is a function, and no __getattr__ to try when it fails: the
     // getter called on the instance, whatever the instance's map holds.
     READ_PROPERTY,
+    // A named tuple's field getter: the field the instance holds, while the getters' class
+    // stays as made (checked at each read), else the general path.
+    READ_FIELD_GETTER,
     // The shapes from here on read the instance's map first.
     READ_OWN,    // nothing in the class: the instance's map or the general path's error
     READ_METHOD, // a function of the class, bound to the instance

@@ -6,6 +6,7 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
+#include "eval/member.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -205,6 +206,7 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
 }
 
 EvalError attribute_write_refusal(const Value& object, Symbol name) {
+    if (is_member(object)) return member_write_refusal(name);
     const std::string_view text = state::current().symbols.text(name);
     const std::string_view type = value::type_name(object);
     auto attribute_error = [](std::string message) {

@@ -82,6 +82,24 @@ Result<Out> item_at(IteratorObject& it, std::int64_t index) {
     return fail(item.error());
 }
 
+// The next character of a reversed walk over a str of other than ASCII, found back from the
+// byte offset the walk keeps in `expected_size`; none when the walk keeps no such offset (a
+// walk over anything else, or one whose offset is not at a character's end).
+Result<Out> step_str_back(IteratorObject& it) {
+    if (!it.source.is(Kind::String) || value::str_object(it.source)->ascii) return Out();
+    const std::string_view text = value::str_view(it.source);
+    const auto end = static_cast<std::size_t>(it.expected_size);
+    if (it.expected_size <= 0 || end > text.size() ||
+        (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80))
+        return Out();
+    std::size_t lead = end - 1;
+    while (lead > 0 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+    Value c = QV_TRY(value::make_str(text.substr(lead, end - lead)));
+    it.expected_size = static_cast<std::int64_t>(lead);
+    --it.position;
+    return Out(std::move(c));
+}
+
 Result<Out> step_range(IteratorObject& it) {
     const auto* r = it.source.as<value::RangeObject>();
     const unsigned __int128 n = types::range_size(*r);
@@ -388,6 +406,10 @@ Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence) {
     case Kind::Array:
         name = BuiltinIterName::Reversed;
         start = QV_TRY(types::len(sequence)) - 1;
+        // A str of other than ASCII is walked back by its bytes: `size` is where the character
+        // before the next one given ends.
+        if (sequence.is(Kind::String) && !value::str_object(sequence)->ascii)
+            size = static_cast<std::int64_t>(value::str_view(sequence).size());
         break;
     default: return Out();
     }
@@ -501,6 +523,7 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
     }
     case BuiltinIterName::Reversed: {
         if (it.position < 0) return finish(it);
+        if (Out item = QV_TRY(step_str_back(it))) return item;
         Out item = QV_TRY(item_at(it, it.position));
         if (item) --it.position;
         return item;

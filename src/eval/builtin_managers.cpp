@@ -20,7 +20,7 @@ struct Marker {
 };
 
 constexpr Marker MARKERS[] = {
-    {"decimal", "LocalContext", Manager::LocalContext},
+    {"decimal", "ContextManager", Manager::LocalContext},
 };
 
 Manager manager_kind(const Value& v) {

@@ -13,6 +13,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/member.hpp"
 #include "eval/modules/user_collections.hpp"
 #include "eval/property.hpp"
 #include "eval/protocol.hpp"
@@ -62,20 +63,24 @@ const Value* user_hook(const Value& object, Symbol hook) {
     return find_special(object, hook);
 }
 
-// Instances of a class whose every class declares __slots__ (without "__dict__") hold only
-// the slot names.
-Result<void> check_slots(const Value& cls, const Value& object, Symbol name) {
-    const ClassObject& c = *cls.as<ClassObject>();
-    if (!c.has_slots) return {};
-    for (Symbol s : c.slot_names) {
-        if (s == name) return {};
-    }
+// Instances of a class whose every class declares __slots__ (without "__dict__") have no map
+// of their own: their slots are reached through the members alone. Storing or deleting another
+// name is refused, as read-only where the class has an attribute of that name.
+Result<void> refuse_unslotted(const Value& cls, const Value& object, Symbol name) {
+    if (!cls.as<ClassObject>()->has_slots) return {};
+    if (lookup_in_mro(cls, name))
+        return value::raise_error(Exc::AttributeError,
+                                  fill("'{}' object attribute '{}' is read-only",
+                                       value::type_name(object), symbol_text(name)));
     return fail(no_attribute(object, name));
 }
 
-// The instance's own attribute map, or null for exceptions, whose attributes live elsewhere.
+// The instance's own attribute map, or null for exceptions, whose attributes live elsewhere,
+// and for instances of slotted classes, whose map holds only what their members keep.
 value::InstanceObject* instance_body(const Value& object) {
-    return object.is(Kind::Instance) ? object.as<value::InstanceObject>() : nullptr;
+    if (!object.is(Kind::Instance)) return nullptr;
+    auto* inst = object.as<value::InstanceObject>();
+    return inst->cls.as<ClassObject>()->has_slots ? nullptr : inst;
 }
 
 // A data descriptor of the metaclass of `cls` for `name` (a property, or an instance whose
@@ -129,6 +134,8 @@ Result<Value> instance_get_attribute(const Value& object, Symbol name) {
 Result<void> object_set_attribute(const Value& object, Symbol name, Value v) {
     const Value cls = user_type_of(object);
     if (const Value* entry = lookup_in_mro(cls, name)) {
+        if (is_member(*entry))
+            return member_set(*entry->as<PropertyObject>(), object, std::move(v));
         const Value* set = entry->is(Kind::Instance) ? find_special(*entry, SYM___set__) : nullptr;
         if (set) {
             const Value args[] = {object, std::move(v)};
@@ -147,7 +154,7 @@ Result<void> object_set_attribute(const Value& object, Symbol name, Value v) {
             return {};
         }
     }
-    QV_TRY(check_slots(cls, object, name));
+    QV_TRY(refuse_unslotted(cls, object, name));
     if (value::InstanceObject* inst = instance_body(object))
         return value::instance_set_attr(*inst, name, std::move(v));
     return exception_set_attribute(object, name, std::move(v));
@@ -165,6 +172,7 @@ Result<void> instance_set_attribute(const Value& object, Symbol name, Value v) {
 Result<void> object_delete_attribute(const Value& object, Symbol name) {
     const Value cls = user_type_of(object);
     if (const Value* entry = lookup_in_mro(cls, name)) {
+        if (is_member(*entry)) return member_delete(*entry->as<PropertyObject>(), object);
         const Value* del =
             entry->is(Kind::Instance) ? find_special(*entry, SYM___delete__) : nullptr;
         if (del) {
@@ -182,14 +190,9 @@ Result<void> object_delete_attribute(const Value& object, Symbol name) {
             return {};
         }
     }
+    QV_TRY(refuse_unslotted(cls, object, name));
     if (value::InstanceObject* inst = instance_body(object)) {
         if (value::instance_remove_attr(*inst, name)) return {};
-        if (cls.as<ClassObject>()->has_slots) {
-            for (Symbol s : cls.as<ClassObject>()->slot_names) {
-                if (s == name)
-                    return value::raise_error(Exc::AttributeError, std::string(symbol_text(name)));
-            }
-        }
     }
     return fail(no_attribute(object, name));
 }
@@ -401,14 +404,44 @@ Result<void> class_remove_attribute(const Value& cls, Symbol name) {
     return type_delete_attribute(cls, name);
 }
 
+namespace {
+
+// A class entry that every cached lookup treats as a plain value: it binds to nothing through
+// an instance or the class and is no descriptor (see the read shapes of attribute_cache).
+bool binds_to_nothing(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::Property:
+    case Kind::LruCache:
+    case Kind::BuiltinTypeMethod:
+    case Kind::BoundMethod:
+    case Kind::Super:
+    case Kind::Instance: return false;
+    default: return true;
+    }
+}
+
+bool is_dunder(Symbol name) {
+    const std::string_view text = symbol_text(name);
+    return text.size() > 4 && text.starts_with("__") && text.ends_with("__");
+}
+
+} // namespace
+
 Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
     ClassObject& c = *cls.as<ClassObject>();
     const Value* old = c.dict.find(name);
+    // Rebinding a plain value to another in place leaves every lookup cached for the class and
+    // its subclasses right (they point at the entry, and their shapes stay), so the class keeps
+    // its version: a counter kept on a class (`Shape.count += 1`) leaves their caches alone.
+    const bool keeps_lookups =
+        old && binds_to_nothing(*old) && binds_to_nothing(v) && !is_dunder(name);
     std::int64_t delta = static_cast<std::int64_t>(value::inline_size(v));
     if (old)
         delta -= static_cast<std::int64_t>(value::inline_size(*old));
     else
-        delta += static_cast<std::int64_t>(symbol_text(name).size());
+        delta += static_cast<std::int64_t>(value::CLASS_ENTRY + symbol_text(name).size());
     QV_TRY(value::recharge_object(&c, delta));
     if (!c.vars_dict.is_none()) {
         Value key = QV_TRY(value::make_str(symbol_text(name)));
@@ -417,7 +450,7 @@ Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
     // The class's repr names the module its __module__ now gives, as CPython's reads it.
     if (name == SYM___module__ && v.is(Kind::String)) c.module = std::string(value::str_view(v));
     Value previous = c.dict.set(name, std::move(v));
-    class_namespace_changed(c);
+    if (!keeps_lookups) class_namespace_changed(c);
     return {};
 }
 
@@ -430,12 +463,14 @@ Result<void> class_delete_attribute(const Value& cls, Symbol name) {
         const Value key = QV_TRY(value::make_str(symbol_text(name)));
         QV_TRY(value::dict_remove(*value::dict_body(c.vars_dict), key));
     }
-    value::credit_object(&c, symbol_text(name).size() + value::inline_size(removed));
+    value::credit_object(&c, value::CLASS_ENTRY + symbol_text(name).size() +
+                                 value::inline_size(removed));
     return {};
 }
 
 Result<Value> property_get_attribute(const Value& prop, Symbol name) {
     const auto* p = prop.as<PropertyObject>();
+    if (p->descriptor == DescriptorKind::Member) return member_attribute(prop, name);
     if (p->descriptor == DescriptorKind::Generated) {
         if (auto attr = QV_TRY(generated_method_attribute(p->owner, p->name, name)))
             return std::move(*attr);

@@ -10,10 +10,12 @@
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/exception_bases.hpp"
+#include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/member.hpp"
 #include "eval/modules/abc_mixins.hpp"
 #include "eval/modules/module.hpp"
 #include "objects/class_object.hpp"
@@ -218,8 +220,10 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
     return {};
 }
 
-// The names of __slots__: a string, or an iterable of strings.
-Result<void> read_slots(ClassObject& c, const Value& slots) {
+// The names of __slots__: a string, or an iterable of strings. Each name but "__dict__" gets its
+// member, but in an exception class, whose attributes are kept apart from any map.
+Result<void> read_slots(const Value& cls, const Value& slots) {
+    ClassObject& c = *cls.as<ClassObject>();
     std::vector<Value> names;
     if (slots.is(Kind::String)) {
         names.push_back(slots);
@@ -243,6 +247,7 @@ Result<void> read_slots(ClassObject& c, const Value& slots) {
                 fill("'{}' in __slots__ conflicts with class variable", symbol_text(s)));
         c.slot_names.push_back(s);
     }
+    if (!is_exception_class(cls)) QV_TRY(add_members(cls, std::span<const Symbol>(c.slot_names)));
     bool bases_slotted = true;
     for (const Value& b : c.bases) {
         const ClassObject& base = class_of(b);
@@ -357,18 +362,26 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     if (const Value* module = ns.find(SYM___module__); module && module->is(Kind::String))
         c.module = std::string(value::str_view(*module));
     QV_TRY(wrap_implicit(ns));
-    // Every class has a __doc__ of its own, None without a docstring: it is not inherited.
-    if (!ns.find(SYM___doc__)) ns.set(SYM___doc__, Value());
+    // Every class has a __doc__ of its own, None without a docstring: it is not inherited. The
+    // implicit one comes after the members of the slots.
+    const bool implicit_doc = !ns.find(SYM___doc__);
+    if (implicit_doc) ns.set(SYM___doc__, Value());
     // A class that defines __eq__ without __hash__ is unhashable.
     if (ns.find(SYM___eq__) && !ns.find(SYM___hash__)) ns.set(SYM___hash__, Value());
     std::uint64_t charge = 0;
     for (const auto& [key, v] : ns.entries())
-        charge += symbol_text(key).size() + value::inline_size(v);
+        charge += value::CLASS_ENTRY + symbol_text(key).size() + value::inline_size(v);
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
     if (protocol) c.dict.set(s.symbols.intern("_is_protocol"), Value::from_bool(true));
     QV_TRY(record_generic_bases(cls, written));
-    if (const Value* slots = c.dict.find(SYM___slots__)) QV_TRY(read_slots(c, Value(*slots)));
+    if (const Value* slots = c.dict.find(SYM___slots__)) {
+        QV_TRY(read_slots(cls, Value(*slots)));
+        if (implicit_doc) {
+            c.dict.remove(SYM___doc__);
+            c.dict.set(SYM___doc__, Value());
+        }
+    }
     for (const Value& b : class_of(cls).bases) {
         if (is_module_class(b, "typing.NamedTuple")) QV_TRY(make_named_tuple(cls));
     }

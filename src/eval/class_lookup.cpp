@@ -11,6 +11,7 @@
 #include "eval/functions/call_frame.hpp"
 #include "eval/functions/nested_call.hpp"
 #include "eval/internal.hpp"
+#include "eval/member.hpp"
 #include "eval/property.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -131,7 +132,8 @@ bool is_subclass_of(const Value& cls, const Value& base) {
 bool is_data_descriptor(const Value& entry) {
     if (entry.is(Kind::Property)) {
         const auto* p = entry.as<PropertyObject>();
-        return p->descriptor == DescriptorKind::Property && !p->cached;
+        return (p->descriptor == DescriptorKind::Property && !p->cached) ||
+               p->descriptor == DescriptorKind::Member;
     }
     if (!entry.is(Kind::Instance)) return false;
     if (property_body(entry)) return true;
@@ -178,6 +180,9 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
         case DescriptorKind::Property:
             if (p->cached && !instance.is_none()) return cached_get(*p, instance, name);
             return property_get(entry, *p, instance, owner, name);
+        case DescriptorKind::Member:
+            if (instance.is_none()) return entry;
+            return member_get(*p, instance);
         }
         return entry;
     }
@@ -225,6 +230,10 @@ const Value* find_special(const Value& v, Symbol name) {
 
 Result<Value> call_special(const Value& v, const Value& entry, Symbol name, const Args& args) {
     if (entry.is(Kind::Function) || entry.is(Kind::Lambda)) return call_with_first(entry, v, args);
+    // A generated method runs on `v` as the method bound to it would.
+    if (entry.is(Kind::Property) && !v.is_none() &&
+        entry.as<PropertyObject>()->descriptor == DescriptorKind::Generated)
+        return functions::nested_call([&] { return call_generated(entry, v, args); });
     // Any other entry (a staticmethod, a partial, an instance) may wrap the next one in turn.
     return functions::nested_call([&]() -> Result<Value> {
         const Value bound = QV_TRY(bind_entry(entry, v, user_type_of(v), name));
@@ -297,7 +306,7 @@ bool is_attribute_error(const EvalError& e) {
     const std::string_view type = x->type.is(Kind::Class)
                                       ? std::string_view(x->type.as<ClassObject>()->builtin_base)
                                       : value::exception_type_name(*x);
-    return exception_type_issubclass(type, "AttributeError");
+    return exception_type_issubclass(type, Exc::AttributeError);
 }
 
 } // namespace quorvane::eval

@@ -73,6 +73,9 @@ struct FunctionCode {
     bool awaits = false;
     bool has_vararg = false;
     bool has_kwarg = false;
+    // The maker function of a library source: what it defines is named as the module's own,
+    // without "maker.<locals>.". Set once, before its first call.
+    mutable bool library_maker = false;
     std::uint32_t posonly_count = 0;
     std::uint32_t positional_count = 0; // positional-only included
     std::uint32_t kwonly_count = 0;
@@ -125,6 +128,9 @@ struct Module {
     std::shared_ptr<ast::Tree> tree;
     // One array: the codes of a module's functions lie together.
     std::unique_ptr<FunctionCode[]> codes;
+    std::size_t code_count = 0;
+    // What the analysis counted against the memory limit while it ran.
+    std::uint64_t layout_bytes = 0;
 };
 
 // Lays out every scope of the module from its symbol table: fills the `scope` field of each
@@ -132,5 +138,8 @@ struct Module {
 // when the layout would pass the memory limit.
 std::expected<void, error::InterpreterError>
 analyse_scopes(Module& module, const parser::ScopeTable& scopes, const SymbolTable& symbols);
+
+// Fails when `bytes` more would pass the memory limit of the thread's current heap.
+std::expected<void, error::InterpreterError> check_layout_memory(std::uint64_t bytes);
 
 } // namespace quorvane::eval

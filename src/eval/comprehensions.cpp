@@ -120,12 +120,22 @@ std::unique_ptr<value::FunctionObject> take_stand_in() {
 } // namespace
 
 ComprehensionFrame::~ComprehensionFrame() {
+    if (charged_) frame.state->heap.credit(charged_);
     if (!closure_) return;
     closure_->closure.clear();
     if (spare_stand_ins.size() < SPARE_STAND_INS) spare_stand_ins.push_back(std::move(closure_));
 }
 
 Result<void> ComprehensionFrame::open(Frame& outer, const FunctionCode& code) {
+    const std::uint64_t apart =
+        (code.local_count > SMALL_FRAME ? code.local_count * sizeof(Value) : 0) +
+        (code.cell_count > SMALL_FRAME ? code.cell_count * sizeof(value::Ref<value::CellObject>)
+                                       : 0);
+    if (apart) [[unlikely]] {
+        QV_TRY(outer.state->heap.charge(apart));
+        frame.state = outer.state;
+        charged_ = apart;
+    }
     Value* locals = small_locals_;
     if (code.local_count > SMALL_FRAME) {
         big_locals_ = std::make_unique<Value[]>(code.local_count);

@@ -25,6 +25,7 @@ class AsyncSteps;
 // the free variables taken from the enclosing frame. Frames with few slots keep them inline,
 // so the object must stay where it was opened. Stand-ins are reused: closing a frame empties
 // its stand-in's closure and keeps the record for the next comprehension opened on the thread.
+// Slots and cells kept apart are charged to the memory account while the frame is open.
 class ComprehensionFrame {
 public:
     ComprehensionFrame() = default;
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<Value[]> big_locals_;
     std::unique_ptr<value::Ref<value::CellObject>[]> big_cells_;
     std::unique_ptr<value::FunctionObject> closure_;
+    std::uint64_t charged_ = 0;
 };
 
 Result<Value> eval_list_comp(Frame& f, const ast::ListComp* c);

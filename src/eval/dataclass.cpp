@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <span>
 
 #include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
+#include "eval/attribute_cache.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass_doc.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
+#include "eval/member.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/user_collections.hpp"
 #include "eval/operators.hpp"
@@ -24,6 +29,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
+#include "parser/ast.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
@@ -42,10 +48,11 @@ Symbol intern(std::string_view text) {
     return state::current().symbols.intern(text);
 }
 
-const std::vector<DataclassField>& fields_of(const Value& cls) {
-    static const std::vector<DataclassField> NONE;
+const std::vector<DataclassField> NO_FIELDS;
+
+inline const std::vector<DataclassField>& fields_of(const Value& cls) {
     const auto& f = cls.as<ClassObject>()->dataclass_fields;
-    return f ? *f : NONE;
+    return f ? *f : NO_FIELDS;
 }
 
 void put_field(std::vector<DataclassField>& fields, DataclassField f) {
@@ -86,11 +93,14 @@ Result<void> read_field(const Value& field, DataclassField& f) {
     return {};
 }
 
-// __slots__ of a dataclass made with slots=True: its own fields, beside the bases' slots.
-Result<void> add_slots(ClassObject& c, const std::vector<DataclassField>& fields) {
+// __slots__ of a dataclass made with slots=True: its own fields, beside the bases' slots, each
+// with its member in place of the field's default (which the fields keep).
+Result<void> add_slots(const Value& cls, const std::vector<DataclassField>& fields) {
+    ClassObject& c = *cls.as<ClassObject>();
     if (c.dict.find(SYM___slots__))
         return value::raise_error(Exc::TypeError, fill("{} already specifies __slots__", c.name));
     std::vector<Value> names;
+    std::vector<Symbol> own;
     bool bases_slotted = c.builtin_base.empty();
     for (const Value& b : c.bases) {
         const ClassObject& base = *b.as<ClassObject>();
@@ -101,12 +111,12 @@ Result<void> add_slots(ClassObject& c, const std::vector<DataclassField>& fields
         if (std::find(c.slot_names.begin(), c.slot_names.end(), f.name) != c.slot_names.end())
             continue;
         c.slot_names.push_back(f.name);
+        own.push_back(f.name);
         names.push_back(QV_TRY(value::make_str(symbol_text(f.name))));
     }
     c.has_slots = bases_slotted;
     c.dict.set(SYM___slots__, QV_TRY(value::make_tuple(std::move(names))));
-    class_namespace_changed(c);
-    return {};
+    return add_members(cls, own);
 }
 
 // A string annotation (`from __future__ import annotations`) names the marker by its text:
@@ -156,18 +166,58 @@ Result<void> set_generated(const Value& cls, std::string_view name, bool refuse_
     return class_set_attribute(cls, sym, QV_TRY(value::make_generated_method(cls, sym)));
 }
 
+// Up to N values on the stack: only those pushed are made and destroyed.
+template <std::size_t N>
+class HeldValues {
+public:
+    HeldValues() = default;
+    HeldValues(const HeldValues&) = delete;
+    HeldValues& operator=(const HeldValues&) = delete;
+    ~HeldValues() { std::destroy_n(items(), count_); }
+    bool full() const { return count_ == N; }
+    void push(Value v) {
+        ::new (static_cast<void*>(items() + count_)) Value(std::move(v));
+        ++count_;
+    }
+    std::span<Value> values() { return {items(), count_}; }
+
+private:
+    Value* items() { return reinterpret_cast<Value*>(raw_); }
+    alignas(Value) unsigned char raw_[N * sizeof(Value)];
+    std::size_t count_ = 0;
+};
+
+// The site through which the generated methods access field `f`.
+const ast::Attribute* field_site(const DataclassField& f) {
+    if (!f.site) [[unlikely]] {
+        f.site = std::make_shared<ast::Attribute>();
+        f.site->kind = ast::ExprKind::Attribute;
+        f.site->attr = f.name;
+    }
+    return f.site.get();
+}
+
 // The fields that take part in comparisons, as a tuple of the instance's values.
 Result<Value> field_tuple(const Value& self, const Value& cls, bool for_hash) {
-    std::vector<Value> items;
-    items.reserve(fields_of(cls).size());
-    // The fields are read again at each step: a getter run by get_attribute may make the class
-    // a dataclass again.
+    HeldValues<8> held;
+    std::vector<Value> more;
+    // The fields are read again at each step: a getter run by a read may make the class a
+    // dataclass again.
     for (std::size_t i = 0; i < fields_of(cls).size(); ++i) {
         const DataclassField& f = fields_of(cls)[i];
         if (f.init_only || (for_hash ? !f.hash_field : !f.compare)) continue;
-        items.push_back(QV_TRY(get_attribute(self, f.name)));
+        Value v = QV_TRY(site_get_attribute(self, field_site(f)));
+        if (!held.full() && more.empty()) {
+            held.push(std::move(v));
+            continue;
+        }
+        if (more.empty())
+            more.assign(std::make_move_iterator(held.values().begin()),
+                        std::make_move_iterator(held.values().end()));
+        more.push_back(std::move(v));
     }
-    return value::make_tuple(std::move(items));
+    if (more.empty()) return value::make_tuple_moving(held.values());
+    return value::make_tuple(std::move(more));
 }
 
 std::string quoted_list(const std::vector<std::string_view>& names) {
@@ -256,32 +306,73 @@ bind_field_arguments(const Value& cls, std::string_view label, const Args& args)
 
 namespace {
 
-Result<Value> generated_init(const Value& cls, const Value& self, const Args& args) {
+// The instance's fields stored: by their sites while the class keeps the fields it had when
+// the call began, by name otherwise (a store's __setattr__ may make the class a dataclass again).
+Result<void> store_field(const Value& cls, const Value& self, const DataclassField* first,
+                         std::size_t i, Symbol name, Value v) {
     const ClassObject& c = *cls.as<ClassObject>();
-    // The names as they were before binding: user code run while binding or storing may make
-    // the class a dataclass again.
-    struct Target {
-        Symbol name;
-        bool init_only;
-    };
-    std::vector<Target> targets;
-    targets.reserve(fields_of(cls).size());
-    for (const DataclassField& f : fields_of(cls)) targets.push_back({f.name, f.init_only});
-    std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__init__", args));
-    std::vector<Value> init_only;
-    for (std::size_t i = 0; i < targets.size() && i < values.size(); ++i) {
-        if (targets[i].init_only) {
-            init_only.push_back(values[i] ? std::move(*values[i]) : Value());
-            continue;
+    if (c.frozen) return object_set_attribute(self, name, std::move(v));
+    const std::vector<DataclassField>& now = fields_of(cls);
+    if (now.data() == first && i < now.size())
+        return site_set_attribute(self, field_site(now[i]), std::move(v));
+    return set_attribute(self, name, std::move(v));
+}
+
+// The commonest call, decided without building the binding: positional arguments only, each
+// field an ordinary init field, the ones not given taking plain defaults. False when the call
+// needs the general binding (which also words every error).
+Result<bool> init_at_once(const Value& cls, const Value& self, const Args& args) {
+    constexpr std::size_t MOST = 16;
+    const std::vector<DataclassField>& fields = fields_of(cls);
+    const std::size_t n = fields.size();
+    if (!args.keywords.empty() || n > MOST || args.positional.size() > n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const DataclassField& f = fields[i];
+        if (!f.init || f.kw_only || f.init_only) return false;
+        if (i >= args.positional.size() && (f.has_factory || !f.has_default)) return false;
+    }
+    // Names and values taken before any store runs code.
+    Symbol names[MOST];
+    HeldValues<MOST> values;
+    for (std::size_t i = 0; i < n; ++i) {
+        names[i] = fields[i].name;
+        values.push(i < args.positional.size() ? args.positional[i] : fields[i].default_value);
+    }
+    const DataclassField* first = fields.data();
+    for (std::size_t i = 0; i < n; ++i)
+        QV_TRY(store_field(cls, self, first, i, names[i], std::move(values.values()[i])));
+    return true;
+}
+
+Result<Value> generated_init(const Value& cls, const Value& self, const Args& args) {
+    if (!QV_TRY(init_at_once(cls, self, args))) {
+        // The names as they were before binding: user code run while binding or storing may
+        // make the class a dataclass again.
+        struct Target {
+            Symbol name;
+            bool init_only;
+        };
+        std::vector<Target> targets;
+        targets.reserve(fields_of(cls).size());
+        for (const DataclassField& f : fields_of(cls)) targets.push_back({f.name, f.init_only});
+        const DataclassField* first = fields_of(cls).data();
+        std::vector<std::optional<Value>> values =
+            QV_TRY(bind_field_arguments(cls, "__init__", args));
+        std::vector<Value> init_only;
+        for (std::size_t i = 0; i < targets.size() && i < values.size(); ++i) {
+            if (targets[i].init_only) {
+                init_only.push_back(values[i] ? std::move(*values[i]) : Value());
+                continue;
+            }
+            if (values[i])
+                QV_TRY(store_field(cls, self, first, i, targets[i].name, std::move(*values[i])));
         }
-        if (!values[i]) continue;
-        if (c.frozen)
-            QV_TRY(object_set_attribute(self, targets[i].name, std::move(*values[i])));
-        else
-            QV_TRY(set_attribute(self, targets[i].name, std::move(*values[i])));
+        if (const Value* post = find_special(self, SYM___post_init__))
+            QV_TRY(call_special(self, Value(*post), SYM___post_init__, Args{init_only, {}}));
+        return Value();
     }
     if (const Value* post = find_special(self, SYM___post_init__))
-        QV_TRY(call_special(self, Value(*post), SYM___post_init__, Args{init_only, {}}));
+        QV_TRY(call_special(self, Value(*post), SYM___post_init__, Args{}));
     return Value();
 }
 
@@ -292,7 +383,9 @@ Result<Value> generated_repr(const Value& cls, const Value& self) {
     if (!guard.entered()) return value::make_str("...");
     state::InterpreterState& s = state::current();
     const state::CallExit leave{s, QV_TRY(s.enter_call())};
-    std::string out = cls.as<ClassObject>()->qualname + "(";
+    // Named by the instance's own class, as `self.__class__.__qualname__` names it.
+    const Value type = user_type_of(self);
+    std::string out = (type.is(Kind::Class) ? type : cls).as<ClassObject>()->qualname + "(";
     bool first = true;
     for (const DataclassField& f : std::vector<DataclassField>(fields_of(cls))) {
         if (!f.repr || f.init_only) continue;
@@ -307,16 +400,20 @@ Result<Value> generated_repr(const Value& cls, const Value& self) {
     return value::make_str(out);
 }
 
-Result<Value> generated_compare(const Value& cls, std::string_view method, const Value& self,
+Result<Value> generated_compare(const Value& cls, Symbol method, const Value& self,
                                 const Value& other) {
-    if (!user_type_of(other).same_payload(user_type_of(self))) return Value::not_implemented();
+    const bool same_class = self.is(Kind::Instance) && other.is(Kind::Instance)
+                                ? self.as<value::InstanceObject>()->cls.same_payload(
+                                      other.as<value::InstanceObject>()->cls)
+                                : user_type_of(other).same_payload(user_type_of(self));
+    if (!same_class) return Value::not_implemented();
     const Value a = QV_TRY(field_tuple(self, cls, false));
     const Value b = QV_TRY(field_tuple(other, cls, false));
-    if (method == "__eq__") return Value::from_bool(QV_TRY(value::values_equal(a, b)));
-    const ast::CmpOp op = method == "__lt__"   ? ast::CmpOp::Lt
-                          : method == "__le__" ? ast::CmpOp::LtE
-                          : method == "__gt__" ? ast::CmpOp::Gt
-                                               : ast::CmpOp::GtE;
+    if (method == SYM___eq__) return Value::from_bool(QV_TRY(value::values_equal(a, b)));
+    const ast::CmpOp op = method == SYM___lt__   ? ast::CmpOp::Lt
+                          : method == SYM___le__ ? ast::CmpOp::LtE
+                          : method == SYM___gt__ ? ast::CmpOp::Gt
+                                                 : ast::CmpOp::GtE;
     return compare_op(op, a, b);
 }
 
@@ -436,7 +533,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     if (o.match_args && !c.dict.find(match_name))
         QV_TRY(
             class_set_attribute(cls, match_name, QV_TRY(value::make_tuple(std::move(match_args)))));
-    if (o.slots) QV_TRY(add_slots(c, fields));
+    if (o.slots) QV_TRY(add_slots(cls, fields));
     // A class without a docstring of its own gets its __init__'s signature, unless it writes
     // its own __init__.
     const Value* doc = c.dict.find(SYM___doc__);
@@ -473,37 +570,45 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     return cls;
 }
 
-Result<Value> call_generated_method(const Value& method, const Args& args) {
+Result<Value> call_generated(const Value& method, const Value& self, const Args& args) {
     const auto* p = method.as<value::PropertyObject>();
-    const std::string_view name = symbol_text(p->name);
+    const Symbol name = p->name;
     const Value& cls = p->owner;
-    if (args.positional.empty())
-        return value::raise_error(Exc::TypeError, fill("{}.{}() missing 1 required positional "
-                                                       "argument: 'self'",
-                                                       cls.as<ClassObject>()->qualname, name));
-    const Value self = args.positional[0];
-    const Args rest{args.positional.subspan(1), args.keywords};
-    if (cls.as<ClassObject>()->named_tuple) return call_named_tuple_method(cls, name, self, rest);
-    if (name == "__init__") return generated_init(cls, self, rest);
+    if (cls.as<ClassObject>()->named_tuple)
+        return call_named_tuple_method(cls, symbol_text(name), self, args);
+    if (name == SYM___init__) return generated_init(cls, self, args);
     auto expect = [&](std::size_t n) -> Result<void> {
-        if (rest.positional.size() == n && rest.keywords.empty()) return {};
-        return value::raise_error(
-            Exc::TypeError, fill("{}() takes {} positional argument{}", name, n + 1, n ? "s" : ""));
+        if (args.positional.size() == n && args.keywords.empty()) [[likely]]
+            return {};
+        return value::raise_error(Exc::TypeError, fill("{}() takes {} positional argument{}",
+                                                       symbol_text(name), n + 1, n ? "s" : ""));
     };
-    if (name == "__repr__") {
+    if (name == SYM___repr__) {
         QV_TRY(expect(0));
         return generated_repr(cls, self);
     }
-    if (name == "__hash__") {
+    if (name == SYM___hash__) {
         QV_TRY(expect(0));
         return Value::from_int(QV_TRY(value::hash_value(QV_TRY(field_tuple(self, cls, true)))));
     }
-    if (name == "__setattr__" || name == "__delattr__") {
-        QV_TRY(expect(name == "__setattr__" ? 2 : 1));
-        return frozen_refusal(cls, self, rest.positional[0], name == "__setattr__", rest);
+    if (name == SYM___setattr__ || name == SYM___delattr__) {
+        QV_TRY(expect(name == SYM___setattr__ ? 2 : 1));
+        return frozen_refusal(cls, self, args.positional[0], name == SYM___setattr__, args);
     }
     QV_TRY(expect(1));
-    return generated_compare(cls, name, self, rest.positional[0]);
+    return generated_compare(cls, name, self, args.positional[0]);
+}
+
+Result<Value> call_generated_method(const Value& method, const Args& args) {
+    if (args.positional.empty()) {
+        const auto* p = method.as<value::PropertyObject>();
+        return value::raise_error(Exc::TypeError,
+                                  fill("{}.{}() missing 1 required positional "
+                                       "argument: 'self'",
+                                       p->owner.as<ClassObject>()->qualname, symbol_text(p->name)));
+    }
+    return call_generated(method, args.positional[0],
+                          Args{args.positional.subspan(1), args.keywords});
 }
 
 Result<Value> missing_sentinel() {
@@ -550,14 +655,30 @@ Result<Value> kw_only_sentinel() {
                                        "KW_ONLY = _KW_ONLY_TYPE()\n");
 }
 
-// Field's repr, as CPython writes it: every attribute, the metadata as its read-only view.
-constexpr std::string_view FIELD_REPR = R"(
-def __repr__(self):
-    return (f'Field(name={self.name!r},type={self.type!r},default={self.default!r},'
-            f'default_factory={self.default_factory!r},init={self.init!r},repr={self.repr!r},'
-            f'hash={self.hash!r},compare={self.compare!r},'
-            f'metadata={self.metadata!r},kw_only={self.kw_only!r},'
-            f'_field_type={self._field_type})')
+// Field's __init__ (a Field made directly, as CPython's takes every attribute) and its repr,
+// as CPython writes them: every attribute, the metadata as its read-only view.
+constexpr std::string_view FIELD_METHODS = R"(
+class Field:
+    def __init__(self, default, default_factory, init, repr, hash, compare, metadata, kw_only):
+        from dataclasses import field
+        self.name = None
+        self.type = None
+        self.default = default
+        self.default_factory = default_factory
+        self.init = init
+        self.repr = repr
+        self.hash = hash
+        self.compare = compare
+        self.metadata = field(metadata=metadata).metadata
+        self.kw_only = kw_only
+        self._field_type = None
+
+    def __repr__(self):
+        return (f'Field(name={self.name!r},type={self.type!r},default={self.default!r},'
+                f'default_factory={self.default_factory!r},init={self.init!r},'
+                f'repr={self.repr!r},hash={self.hash!r},compare={self.compare!r},'
+                f'metadata={self.metadata!r},kw_only={self.kw_only!r},'
+                f'_field_type={self._field_type})')
 )";
 
 Result<Value> field_class() {
@@ -566,8 +687,10 @@ Result<Value> field_class() {
         Value cls = QV_TRY(value::make_class("Field", s.symbols.intern("Field")));
         auto* c = cls.as<ClassObject>();
         c->module = "dataclasses";
-        c->dict.set(SYM___repr__, QV_TRY(modules::library_definition("dataclasses.Field.__repr__",
-                                                                     "__repr__", FIELD_REPR)));
+        const Value methods = QV_TRY(
+            modules::library_definition("dataclasses.Field.methods", "Field", FIELD_METHODS));
+        for (Symbol name : {SYM___init__, SYM___repr__})
+            c->dict.set(name, *methods.as<ClassObject>()->dict.find(name));
         s.field_class = std::move(cls);
     }
     return s.field_class;
@@ -743,8 +866,8 @@ Result<std::optional<Value>> dataclass_fields_attribute(const Value& cls) {
 }
 
 Result<Value> make_init_var(const Args& args) {
-    static constexpr Signature INIT_VAR{"InitVar.__init__", "type", Wording::Python};
-    const auto [type] = QV_TRY(bind<1>(INIT_VAR, args));
+    static constexpr Signature INIT_VAR{"InitVar.__init__", "self, type", Wording::Python};
+    const Value* type = QV_TRY(bind_method<2>(INIT_VAR, Value::none(), args))[1];
     const Value marker = QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
     return std::move(*subscript_typing_name(marker, *type));
 }

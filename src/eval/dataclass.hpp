@@ -41,6 +41,8 @@ bind_field_arguments(const Value& cls, std::string_view label, const Args& args)
 Result<void> add_generated_method(const Value& cls, std::string_view name);
 // Calls a generated method; the first argument is the receiver.
 Result<Value> call_generated_method(const Value& method, const Args& args);
+// Calls the generated method `method` on `self` with the arguments after it.
+Result<Value> call_generated(const Value& method, const Value& self, const Args& args);
 
 // dataclasses.MISSING: what a Field holds for a default or factory not given.
 Result<Value> missing_sentinel();
@@ -75,6 +77,8 @@ Value named_tuple_class(const Value& v);
 // taken without running the getter's code; null when the getter's class was changed or either
 // side is of another kind, for the general protocol.
 const Value* field_getter_read(const Value& getter, const Value& instance);
+// The field that field_getter_read reads; nothing where it gives null for the general protocol.
+std::optional<Symbol> field_getter_field(const Value& getter, const Value& instance);
 // A field name starting with an underscore is refused.
 Result<void> check_field_name(std::string_view name);
 Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, const Value& self,

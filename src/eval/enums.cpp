@@ -102,6 +102,7 @@ Result<Value> new_member(const Value& cls, Symbol name, const Value& v, EnumKind
                                        cls.as<ClassObject>()->name, cls.as<ClassObject>()->name));
     auto* m = member.as<EnumMemberObject>();
     m->name = std::string(symbol_text(name));
+    m->flags &= static_cast<std::uint8_t>(~value::OBJ_HASHED);
     m->enum_kind = kind;
     if (m->value.is_none()) m->value = v;
     return member;
@@ -220,8 +221,6 @@ namespace {
 Result<Value> functional_enum(const Value& base, const Value& name, const Value& names,
                               const Value* module, const Value* qualname, const Value* type,
                               const Value* start) {
-    if (!name.is(Kind::String))
-        return value::raise_error(Exc::TypeError, "enum name must be a string");
     value::AttrMap ns;
     std::vector<Symbol> seen;
     auto add = [&](const Value& key, Value v) -> Result<void> {
@@ -279,6 +278,11 @@ Result<Value> functional_enum(const Value& base, const Value& name, const Value&
             QV_TRY(add(pair[0], pair[1]));
         }
     }
+    // The class is made once the names are read, as CPython's type() refuses its name then.
+    if (!name.is(Kind::String))
+        return value::raise_error(
+            Exc::TypeError,
+            fill("type.__new__() argument 1 must be str, not {}", argument_type_name(name)));
     ns.set(SYM___module__, given(module) ? *module : QV_TRY(value::make_str("__main__")));
     // type= is a mixin base before the enum, as in class E(str, Enum).
     std::vector<Value> bases{base};

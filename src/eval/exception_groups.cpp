@@ -34,8 +34,7 @@ std::string_view builtin_name_of(const Value& cls) {
 
 bool is_exception(const Value& v) {
     if (!v.is(Kind::Exception)) return false;
-    return exception_type_issubclass(builtin_name_of(value::exception_object(v)->type),
-                                     "Exception");
+    return exception_type_issubclass(value::exception_object(v)->type, Exc::Exception);
 }
 
 std::string group_display_name(const Value& type) {
@@ -90,7 +89,7 @@ Result<Value> construct_group(const Value& type, std::span<const Value> args) {
     bool all_exceptions = true;
     for (const Value& m : members) all_exceptions = all_exceptions && is_exception(m);
     Value cls = type;
-    if (exception_type_issubclass(builtin_name_of(type), "Exception")) {
+    if (exception_type_issubclass(type, Exc::Exception)) {
         if (!all_exceptions)
             return value::raise_error(
                 Exc::TypeError, fill("Cannot nest BaseExceptions in {}", group_display_name(type)));
@@ -109,7 +108,7 @@ Result<bool> leaf_matches(const Value& exception, const GroupMatcher& m) {
 } // namespace
 
 bool is_group_class(const Value& cls) {
-    return exception_type_issubclass(builtin_name_of(cls), "BaseExceptionGroup");
+    return exception_type_issubclass(cls, Exc::BaseExceptionGroup);
 }
 
 bool is_exception_group(const Value& exception) {
@@ -122,9 +121,9 @@ Result<Value> construct_exception(const Value& type, std::span<const Value> args
     if (made_by_os_error(type)) return construct_os_error(type, args);
     if (is_unicode_error_class(type)) return construct_unicode_error(type, args);
     if (is_syntax_error_class(type)) return construct_syntax_error(type, args);
-    if (const auto kind = exc_of(type)) {
-        if (*kind == Exc::ReError) return modules::new_re_error(args);
-        if (*kind == Exc::JSONDecodeError) return modules::new_json_decode_error(args);
+    if (const auto kind = type.is(Kind::ExceptionType) ? exc_of(type) : std::nullopt) {
+        if (*kind == Exc::ReError) return modules::new_re_error(Args{args, {}});
+        if (*kind == Exc::JSONDecodeError) return modules::new_json_decode_error(Args{args, {}});
     }
     return value::new_exception_args(type, QV_TRY(value::make_tuple(args)));
 }

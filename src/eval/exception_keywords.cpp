@@ -6,6 +6,7 @@
 #include "eval/exception_bases.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exceptions.hpp"
+#include "eval/modules/modules.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
@@ -82,6 +83,12 @@ Result<Value> construct_builtin_exception(const Value& type, const Args& args) {
         QV_TRY(init_exception_keywords(group, args.keywords));
         return group;
     }
+    // re.error and json.JSONDecodeError have __init__s written in Python: keywords name their
+    // parameters.
+    if (const std::optional<Exc> kind = exc_of(type); kind && *kind == Exc::ReError)
+        return modules::new_re_error(args);
+    if (const std::optional<Exc> kind = exc_of(type); kind && *kind == Exc::JSONDecodeError)
+        return modules::new_json_decode_error(args);
     QV_TRY(check_keywords(type, value::name_text(type), args.keywords));
     Value exception = QV_TRY(construct_exception(type, args.positional));
     QV_TRY(set_keywords(exception, args.keywords));
@@ -89,6 +96,7 @@ Result<Value> construct_builtin_exception(const Value& type, const Args& args) {
 }
 
 Result<void> init_exception_keywords(const Value& exception, std::span<const Kwarg> keywords) {
+    if (keywords.empty()) return {};
     QV_TRY(check_keywords(value::exception_object(exception)->type, value::type_name(exception),
                           keywords));
     return set_keywords(exception, keywords);

@@ -1,5 +1,7 @@
 #include "eval/exception_types.hpp"
 
+#include "objects/class_object.hpp"
+
 namespace quorvane::eval {
 
 namespace {
@@ -28,6 +30,23 @@ bool exception_type_issubclass(std::string_view name, std::string_view ancestor)
 
 bool exception_type_issubclass(std::string_view name, Exc ancestor) {
     const std::optional<Exc> kind = find_exc(name);
+    return kind && exc_derives(*kind, ancestor);
+}
+
+std::optional<Exc> builtin_exception_kind(const Value& cls) {
+    if (cls.is(Kind::ExceptionType)) return exc_of(cls);
+    if (!cls.is(Kind::Class)) return std::nullopt;
+    const value::ClassObject& c = *cls.as<value::ClassObject>();
+    if (c.builtin_exc < 0) [[unlikely]] {
+        const std::optional<Exc> kind = find_exc(c.builtin_base);
+        c.builtin_exc = kind ? static_cast<std::int32_t>(*kind) + 1 : 0;
+    }
+    if (c.builtin_exc == 0) return std::nullopt;
+    return static_cast<Exc>(c.builtin_exc - 1);
+}
+
+bool exception_type_issubclass(const Value& cls, Exc ancestor) {
+    const std::optional<Exc> kind = builtin_exception_kind(cls);
     return kind && exc_derives(*kind, ancestor);
 }
 

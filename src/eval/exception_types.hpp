@@ -3,6 +3,7 @@
 // table itself and the kinds are in objects/exception_kind.hpp.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -24,5 +25,11 @@ std::string_view exception_type_parent(std::string_view name);
 // subclass of itself only.
 bool exception_type_issubclass(std::string_view name, std::string_view ancestor);
 bool exception_type_issubclass(std::string_view name, Exc ancestor);
+
+// The builtin exception class `cls` is (an ExceptionType) or that a user class names as its
+// builtin base, kept in the class once decided; nothing for other values.
+std::optional<Exc> builtin_exception_kind(const Value& cls);
+// exception_type_issubclass of that class.
+bool exception_type_issubclass(const Value& cls, Exc ancestor);
 
 } // namespace quorvane::eval

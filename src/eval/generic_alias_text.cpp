@@ -141,9 +141,12 @@ Result<std::vector<Value>> evaluate_all(ast::Span<ast::Expr*> elts,
 
 } // namespace
 
-Result<Value> evaluate_type_text(std::string_view text, std::span<const Value> namespaces) {
+namespace {
+
+// `text` parsed as one expression, with the checks the front end makes of any source first;
+// else the SyntaxError of a forward reference that is no expression.
+Result<std::shared_ptr<ast::Tree>> parse_type_text(std::string_view text) {
     state::InterpreterState& s = state::current();
-    // The checks the front end makes of any source before the parser sees it.
     if (text.size() > interpreter::MAX_SOURCE_BYTES)
         return fail(error::ErrorKind::SyntaxError,
                     fill("source exceeds the {}-byte limit", interpreter::MAX_SOURCE_BYTES));
@@ -159,7 +162,19 @@ Result<Value> evaluate_type_text(std::string_view text, std::span<const Value> n
         return fail(EvalError::raise(
             QV_TRY(construct_syntax_error(exc_type_value(Exc::SyntaxError), {&message, 1}))));
     }
-    return evaluate(static_cast<const ast::ExprStmt*>(only)->value, namespaces);
+    return *std::move(parsed);
+}
+
+} // namespace
+
+Result<void> check_type_text(std::string_view text) {
+    QV_TRY(parse_type_text(text));
+    return {};
+}
+
+Result<Value> evaluate_type_text(std::string_view text, std::span<const Value> namespaces) {
+    const std::shared_ptr<ast::Tree> tree = QV_TRY(parse_type_text(text));
+    return evaluate(static_cast<const ast::ExprStmt*>(tree->body[0])->value, namespaces);
 }
 
 } // namespace quorvane::eval

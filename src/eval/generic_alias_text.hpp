@@ -16,5 +16,7 @@ namespace quorvane::eval {
 // reads the script's variable X. SyntaxError "Forward reference must be an expression -- got {!r}"
 // for a text that is no expression; other expression shapes are refused as not supported.
 Result<Value> evaluate_type_text(std::string_view text, std::span<const Value> namespaces);
+// The SyntaxError of evaluate_type_text for a text that is no expression, without evaluating.
+Result<void> check_type_text(std::string_view text);
 
 } // namespace quorvane::eval

@@ -71,7 +71,7 @@ bool defined_by_exceptions(std::string_view method) {
 }
 
 bool is_metaclass(const Value& cls) {
-    return cls.is(Kind::Class) && class_of(cls).builtin_base == "type";
+    return cls.is(Kind::Class) && std::string_view(class_of(cls).builtin_base) == "type";
 }
 
 // The function behind a __new__ entry (an implicit staticmethod).
@@ -199,13 +199,15 @@ Result<Value> call_init(const Value& self, const Value& init, const Args& args) 
     return init_returned(self, QV_TRY(call_special(self, init, SYM___init__, args)));
 }
 
-Result<Symbol> attribute_name(const Value& given) {
+// The name of an attribute to read (`reading`), set or delete: a read of `__class__` is let
+// through, as `x.__class__` is, and gives the type.
+Result<Symbol> attribute_name(const Value& given, bool reading) {
     const Value& v = without_body(given);
     if (!v.is(Kind::String))
         return value::raise_error(Exc::TypeError, fill("attribute name must be string, not '{}'",
                                                        value::type_name(given)));
     const std::string_view text = value::str_view(v);
-    if (!security::is_attribute_allowed(text))
+    if (!(reading && text == "__class__") && !security::is_attribute_allowed(text))
         return fail(error::ErrorKind::SecurityError, security::attribute_refusal(text));
     return state::current().symbols.intern(text);
 }
@@ -214,9 +216,14 @@ Result<Symbol> attribute_name(const Value& given) {
 
 namespace {
 
-// The __init__ function of a plain class (no enum, no abstract methods, no builtin base, no
-// __new__), as type.__call__ runs it: the instance and the call, nothing else to decide.
-// The lookups are kept per version of the class.
+bool is_generated_method(const Value& v) {
+    return v.is(Kind::Property) &&
+           v.as<value::PropertyObject>()->descriptor == value::DescriptorKind::Generated;
+}
+
+// The __init__ of a plain class (no enum, no abstract methods, no builtin base, no __new__),
+// a function or a dataclass's generated method, as type.__call__ runs it: the instance and the
+// call, nothing else to decide. The lookups are kept per version of the class.
 const Value* plain_type_init(const Value& cls) {
     ClassObject& c = *cls.as<ClassObject>();
     if (c.enum_kind || !c.abstract_methods.empty() || !c.builtin_base.empty() ||
@@ -225,8 +232,10 @@ const Value* plain_type_init(const Value& cls) {
     if (c.init_version != c.version) [[unlikely]] {
         const Value* init =
             lookup_in_mro(cls, SYM___new__) ? nullptr : lookup_in_mro(cls, SYM___init__);
-        c.plain_init =
-            init && (init->is(Kind::Function) || init->is(Kind::Lambda)) ? init : nullptr;
+        c.plain_init = init && (init->is(Kind::Function) || init->is(Kind::Lambda) ||
+                                is_generated_method(*init))
+                           ? init
+                           : nullptr;
         c.init_version = c.version;
     }
     return c.plain_init;
@@ -254,7 +263,9 @@ Result<Value> type_call(const Value& cls, const Args& args) {
     if (const Value* init = plain_type_init(cls)) {
         Value self = QV_TRY(new_plain_instance(cls));
         // The function runs with the instance first, as call_special would run it.
-        const Value result = QV_TRY(call_with_first(*init, self, args));
+        const Value result = init->is(Kind::Property)
+                                 ? QV_TRY(call_special(self, Value(*init), SYM___init__, args))
+                                 : QV_TRY(call_with_first(*init, self, args));
         return plain_init_returned(cls, std::move(self), result);
     }
     // object.__new__ refuses arguments it has no use for before it looks for abstract methods.
@@ -298,7 +309,8 @@ Result<Value> instantiate(const Value& cls, const Args& args) {
 namespace functions {
 
 const Value* plain_init(const Value& cls) {
-    return class_of(cls).metaclass.is_none() ? plain_type_init(cls) : nullptr;
+    const Value* init = class_of(cls).metaclass.is_none() ? plain_type_init(cls) : nullptr;
+    return init && !init->is(Kind::Property) ? init : nullptr;
 }
 
 Result<Value> construct_in_place(const Value& cls, value::FunctionObject& init,
@@ -458,7 +470,8 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, const Ar
     }
     if (method == "__getattribute__") {
         QV_TRY(check({"__getattribute__", 1, 1, Wording::Slot}, args));
-        const Symbol name = QV_TRY(attribute_name(pos[0]));
+        const Symbol name = QV_TRY(attribute_name(pos[0], true));
+        if (name == SYM___class__) return get_attribute(self, name);
         if (self.is(Kind::Class)) return type_get_attribute(self, name);
         if (user_type_of(self).is_none()) return get_attribute(self, name);
         return object_get_attribute(self, name);
@@ -467,7 +480,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, const Ar
         // Counted by an unnamed tuple unpacking: " expected 2 arguments, got 1".
         QV_TRY(check({"__setattr__", 0, -1, Wording::Slot}, args));
         QV_TRY(check({"", 2, 2, Wording::Expected}, args));
-        const Symbol name = QV_TRY(attribute_name(pos[0]));
+        const Symbol name = QV_TRY(attribute_name(pos[0], false));
         if (self.is(Kind::Class))
             QV_TRY(type_set_attribute(self, name, pos[1]));
         else if (user_type_of(self).is_none())
@@ -478,7 +491,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, const Ar
     }
     if (method == "__delattr__") {
         QV_TRY(check({"__delattr__", 1, 1, Wording::Slot}, args));
-        const Symbol name = QV_TRY(attribute_name(pos[0]));
+        const Symbol name = QV_TRY(attribute_name(pos[0], false));
         if (self.is(Kind::Class))
             QV_TRY(type_delete_attribute(self, name));
         else if (user_type_of(self).is_none())

@@ -48,7 +48,7 @@ constexpr ModuleClass TABLE[] = {
     {"enum.IntFlag", "enum.ReprEnum enum.Flag", "enum.EnumType", EnumKind::IntFlag},
     {"enum.auto", "", "", std::nullopt},
     {"typing.NamedTuple", "", "", std::nullopt},
-    {"decimal.LocalContext", "", "", std::nullopt},
+    {"decimal.ContextManager", "", "", std::nullopt},
 };
 
 // ABCMeta.register(cls, subclass): `subclass` counts as a subclass of `cls`; it is returned,

@@ -143,10 +143,20 @@ Result<Value> new_instance(const Value& cls, const Value& target, const Args& ar
         return value::raise_error(
             Exc::TypeError, fill("tuple.__new__({}): {} is not a subtype of tuple", name, name));
     }
-    std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__new__", args));
-    Value self = QV_TRY(value::make_instance(target));
-    auto& inst = *self.as<value::InstanceObject>();
     const auto& fields = fields_of(cls);
+    const auto room = static_cast<std::uint32_t>(std::min<std::size_t>(fields.size(), 32));
+    // Every field given by position, the commonest call: the arguments are the fields.
+    if (args.keywords.empty() && args.positional.size() == fields.size()) {
+        Value self = QV_TRY(value::make_instance(target, room));
+        auto& inst = *self.as<value::InstanceObject>();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            QV_TRY(value::instance_set_attr(inst, fields[i].name, args.positional[i]));
+        inst.body = QV_TRY(value::make_tuple(args.positional));
+        return self;
+    }
+    std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__new__", args));
+    Value self = QV_TRY(value::make_instance(target, room));
+    auto& inst = *self.as<value::InstanceObject>();
     for (std::size_t i = 0; i < fields.size(); ++i)
         QV_TRY(value::instance_set_attr(inst, fields[i].name, std::move(*values[i])));
     inst.body = QV_TRY(as_tuple(cls, self));
@@ -234,18 +244,22 @@ Result<Value> tuple_getter_class() {
     return cls;
 }
 
-const Value* field_getter_read(const Value& getter, const Value& instance) {
+std::optional<Symbol> field_getter_field(const Value& getter, const Value& instance) {
     const auto& g = *getter.as<value::InstanceObject>();
     const ClassObject& gc = *g.cls.as<ClassObject>();
-    if (gc.field_getter_version != gc.version || gc.field_getter_version == 0) return nullptr;
+    if (gc.field_getter_version != gc.version || gc.field_getter_version == 0) return std::nullopt;
     const Value cls = named_tuple_class(instance);
     const Value* index = g.attrs.find(SYM__index);
-    if (cls.is_none() || !index || !index->is(Kind::Int)) return nullptr;
+    if (cls.is_none() || !index || !index->is(Kind::Int)) return std::nullopt;
     const std::vector<DataclassField>& fields = fields_of(cls);
     const std::int64_t i = index->int_value();
-    if (i < 0 || static_cast<std::uint64_t>(i) >= fields.size()) return nullptr;
-    return instance.as<value::InstanceObject>()->attrs.find(
-        fields[static_cast<std::size_t>(i)].name);
+    if (i < 0 || static_cast<std::uint64_t>(i) >= fields.size()) return std::nullopt;
+    return fields[static_cast<std::size_t>(i)].name;
+}
+
+const Value* field_getter_read(const Value& getter, const Value& instance) {
+    const std::optional<Symbol> field = field_getter_field(getter, instance);
+    return field ? instance.as<value::InstanceObject>()->attrs.find(*field) : nullptr;
 }
 
 Value named_tuple_class(const Value& v) {

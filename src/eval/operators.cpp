@@ -16,6 +16,7 @@
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "objects/tuple.hpp"
 #include "objects/value_convert.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/memory.hpp"
@@ -353,6 +354,35 @@ bool compare_reals(CmpOp op, const Value& a, const Value& b, bool& r) {
 
 } // namespace
 
+namespace {
+
+bool int_order(CmpOp op, const Value& a, const Value& b) {
+    const std::int64_t x = a.int_value(), y = b.int_value();
+    return op == CmpOp::Lt ? x < y : op == CmpOp::LtE ? x <= y : op == CmpOp::Gt ? x > y : x >= y;
+}
+
+// The order of two distinct tuples or lists decided by ints alone (heap entries, sort keys):
+// the first items that differ are ints, or one is a prefix of the other made of equal ints.
+// None when other items must be compared, which may run code: the general order does it all.
+std::optional<bool> int_sequence_order(CmpOp op, std::span<const Value> x,
+                                       std::span<const Value> y) {
+    if (x.data() == y.data()) return std::nullopt;
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!x[i].is(Kind::Int) || !y[i].is(Kind::Int)) return std::nullopt;
+        if (x[i].int_value() != y[i].int_value()) return int_order(op, x[i], y[i]);
+    }
+    return int_order(op, Value::from_int(static_cast<std::int64_t>(x.size())),
+                     Value::from_int(static_cast<std::int64_t>(y.size())));
+}
+
+std::span<const Value> sequence_items(const Value& v) {
+    if (v.is(Kind::Tuple)) return value::tuple_items(v);
+    return value::list_body(v)->items;
+}
+
+} // namespace
+
 Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
     if (bool r; (a.is(Kind::Float) || b.is(Kind::Float)) && compare_reals(op, a, b, r))
         return Value::from_bool(r);
@@ -387,12 +417,13 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
     case CmpOp::LtE:
     case CmpOp::Gt:
     case CmpOp::GtE:
-        if (a.is(Kind::Int) && b.is(Kind::Int)) {
-            const std::int64_t x = a.int_value(), y = b.int_value();
-            return Value::from_bool(op == CmpOp::Lt    ? x < y
-                                    : op == CmpOp::LtE ? x <= y
-                                    : op == CmpOp::Gt  ? x > y
-                                                       : x >= y);
+        if (a.is(Kind::Int) && b.is(Kind::Int)) return Value::from_bool(int_order(op, a, b));
+        if (a.kind() == b.kind() && (a.is(Kind::Tuple) || a.is(Kind::List))) {
+            const std::span<const Value> x = sequence_items(a), y = sequence_items(b);
+            if (const std::optional<bool> r = int_sequence_order(op, x, y)) {
+                QV_TRY(value::charge_work(std::min(x.size(), y.size())));
+                return Value::from_bool(*r);
+            }
         }
         return order(op, a, b);
     }

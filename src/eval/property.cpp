@@ -6,6 +6,7 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/internal.hpp"
+#include "eval/member.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
@@ -113,6 +114,7 @@ bool is_property_method(std::string_view method) {
 }
 
 Result<Value> call_property_method(const Value& prop, std::string_view method, const Args& args) {
+    if (is_member(prop)) return member_slot(prop, method, args);
     return is_property_slot(method) ? property_slot(prop, method, args)
                                     : property_copy(prop, method, args);
 }

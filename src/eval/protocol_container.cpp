@@ -149,9 +149,11 @@ Result<void> user_delitem(const Value& container, const Value& key) {
     }
     const Value* m = value_dunder(container, value::DUNDER_DELITEM);
     if (const Value* body = item_store_body(container); !m && body) return delete_item(*body, key);
+    // Worded by CPython's path: a class's sequence slots for an index, the general one else.
     if (!m)
-        return raise_error(Exc::TypeError, fill("'{}' object doesn't support item deletion",
-                                                value::type_name(container)));
+        return raise_error(Exc::TypeError,
+                           fill("'{}' object {} support item deletion", value::type_name(container),
+                                QV_TRY(types::index_int(key)) ? "doesn't" : "does not"));
     QV_TRY(call_dunder_entry(*m, container, key));
     return {};
 }

@@ -4,6 +4,7 @@
 #include "eval/builtin_iterators.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/iterate.hpp"
+#include "eval/native_methods.hpp"
 #include "eval/protocol.hpp"
 #include "eval/protocol_call.hpp"
 #include "eval/protocol_table.hpp"
@@ -45,6 +46,11 @@ Result<bool> user_next(const Value& iterator, Value& item) {
     if (!m)
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not an iterator", value::type_name(iterator)));
+    switch (QV_TRY(run_native_method(*m, iterator, {}, item))) {
+    case value::NativeOutcome::Done: return true;
+    case value::NativeOutcome::End: return false;
+    case value::NativeOutcome::Decline: break;
+    }
     Result<Value> r = call_dunder_entry(*m, iterator);
     if (!r) {
         if (is_raised(r.error(), Exc::StopIteration)) return false;

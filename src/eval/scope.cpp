@@ -28,7 +28,7 @@ bool locals_part(eval::CodeKind kind) {
 
 std::string FunctionCode::qualname() const {
     std::size_t size = name.size();
-    for (const FunctionCode* c = outer; c; c = c->outer)
+    for (const FunctionCode* c = outer; c && !c->library_maker; c = c->outer)
         size += c->name.size() + (locals_part(c->kind) ? 10 : 1);
     std::string out(size, '.');
     std::size_t end = size;
@@ -37,7 +37,7 @@ std::string FunctionCode::qualname() const {
         out.replace(end, part.size(), part);
     };
     put(name);
-    for (const FunctionCode* c = outer; c; c = c->outer) {
+    for (const FunctionCode* c = outer; c && !c->library_maker; c = c->outer) {
         if (locals_part(c->kind))
             put(".<locals>.");
         else
@@ -93,16 +93,12 @@ public:
             if (scope.kind != ScopeKind::Module)
                 bytes += sizeof(Scope) + sizeof(FunctionCode) + name(scope).size();
         }
-        if (const value::Heap* h = value::current_heap()) {
-            const std::uint64_t used = h->accounted();
-            const std::uint64_t limit = h->limit();
-            if (bytes > limit - std::min(used, limit))
-                return std::unexpected(
-                    std::move(value::memory_limit_error(used + bytes, limit).interpreter_error()));
-        }
+        if (auto checked = check_layout_memory(bytes); !checked) return checked;
         std::size_t functions = 0;
         for (const Scope& scope : table_.scopes) functions += scope.kind != ScopeKind::Module;
         module_.codes = std::make_unique<FunctionCode[]>(functions);
+        module_.code_count = functions;
+        module_.layout_bytes = bytes;
         for (const Scope& scope : table_.scopes) {
             if (scope.kind != ScopeKind::Module) make_code(scope);
         }
@@ -213,6 +209,17 @@ private:
 };
 
 } // namespace
+
+std::expected<void, error::InterpreterError> check_layout_memory(std::uint64_t bytes) {
+    if (const value::Heap* h = value::current_heap()) {
+        const std::uint64_t used = h->accounted();
+        const std::uint64_t limit = h->limit();
+        if (bytes > limit - std::min(used, limit))
+            return std::unexpected(
+                std::move(value::memory_limit_error(used + bytes, limit).interpreter_error()));
+    }
+    return {};
+}
 
 std::expected<void, error::InterpreterError>
 analyse_scopes(Module& module, const parser::ScopeTable& scopes, const SymbolTable& symbols) {

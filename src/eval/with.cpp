@@ -12,6 +12,7 @@
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
+#include "eval/native_methods.hpp"
 #include "eval/operators.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
@@ -129,8 +130,13 @@ Result<Value> call_context_method(const Value& manager, Symbol name, std::span<c
     if (is_builtin_manager(manager) && (name == SYM___enter__ || name == SYM___exit__))
         return builtin_manager_method(manager, name, args);
     if (value::user_class_of(manager)) {
-        if (const Value* entry = find_special(manager, name))
+        if (const Value* entry = find_special(manager, name)) {
+            Value out;
+            if (QV_TRY(run_native_method(*entry, manager, args, out)) !=
+                value::NativeOutcome::Decline)
+                return out;
             return call_special(manager, *entry, name, Args{args, {}});
+        }
     }
     // A memoryview is its own manager and is released by the exit.
     if (manager.is(Kind::MemoryView)) return functions::call_method(manager, name, Args{args, {}});

@@ -45,6 +45,8 @@ struct LruCacheObject : Object {
 };
 
 struct SingleDispatchObject : Object {
+    // The function's name, as the message of a call without arguments says it; a function
+    // without one gives NAMELESS_DISPATCHER.
     std::string name;
     Value default_function;
     std::vector<std::pair<Value, Value>> registry; // (type, implementation) in order
@@ -54,6 +56,13 @@ struct SingleDispatchObject : Object {
     std::uint64_t cache_token = 0;
     SingleDispatchObject() : Object(ObjType::SingleDispatch) {}
 };
+
+inline constexpr std::string_view NAMELESS_DISPATCHER = "singledispatch function";
+
+// The __name__ and __qualname__ of a dispatcher, as update_wrapper gives CPython's wrapper: the
+// function's own, or the wrapper's where the function has none.
+std::string_view dispatcher_name(const SingleDispatchObject& sd);
+std::string_view dispatcher_qualname(const SingleDispatchObject& sd);
 
 // Each maker charges the memory account first.
 Result<Value> make_partial(Value function, std::vector<Value> args,

@@ -20,7 +20,7 @@ std::uint64_t symbol_length(Symbol s) {
 } // namespace
 
 Result<Value> make_class(std::string name, Symbol name_symbol) {
-    ClassObject* c = QV_TRY(new_object<ClassObject>(8 + name.size()));
+    ClassObject* c = QV_TRY(new_object<ClassObject>(CLASS_BASE + name.size()));
     c->qualname = name;
     c->name = std::move(name);
     c->name_symbol = name_symbol;

@@ -15,6 +15,10 @@
 #include "objects/value.hpp"
 #include "runtime/symbol.hpp"
 
+namespace quorvane::ast {
+struct Attribute;
+} // namespace quorvane::ast
+
 namespace quorvane::value {
 
 // A dataclass field.
@@ -31,6 +35,10 @@ struct DataclassField {
     bool hash_field = true;
     bool kw_only = false;
     bool init_only = false; // an InitVar
+    // The attribute site the generated methods read and write the field through, so their
+    // accesses take the inline caches compiled code takes; made at first use, shared by the
+    // copies a derived dataclass inherits.
+    mutable std::shared_ptr<ast::Attribute> site;
 };
 
 // The lookups along a class's MRO answered so far, direct-mapped by symbol id (see
@@ -74,6 +82,9 @@ struct ClassObject : Object {
     // from no exception.
     mutable std::vector<Exc> exception_mro;
     mutable bool exception_mro_known = false;
+    // The builtin exception class `builtin_base` names, plus one (0 for none), decided at the
+    // first use; -1 until then.
+    mutable std::int32_t builtin_exc = -1;
     // The abstract base classes of collections.abc and typing named among the bases.
     std::vector<std::string> abc_bases;
     // The builtin type (list, int, collections.deque, ...) whose values its instances extend,
@@ -158,6 +169,7 @@ struct EnumMemberObject : Object {
     Value value;
     AttrMap attrs; // what the class's __init__ or later code set on the member
     EnumKind enum_kind = EnumKind::Plain;
+    std::int64_t name_hash = 0; // the hash of `name`, valid with OBJ_HASHED
     EnumMemberObject() : Object(ObjType::EnumMember) {}
 };
 

@@ -11,7 +11,7 @@ Result<Value> make_deque(std::vector<Value> items, std::optional<std::uint64_t> 
     std::size_t skip = 0;
     if (maxlen && items.size() > *maxlen) skip = items.size() - *maxlen;
     const std::span<const Value> kept(items.data() + skip, items.size() - skip);
-    DequeBody* d = QV_TRY(new_object<DequeBody>(sequence_cost(kept)));
+    DequeBody* d = QV_TRY(new_object<DequeBody>(DEQUE_BLOCKS + sequence_cost(kept)));
     d->items.assign(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(skip)),
                     std::make_move_iterator(items.end()));
     d->maxlen = maxlen;

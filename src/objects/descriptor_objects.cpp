@@ -28,6 +28,14 @@ Result<Value> make_generated_method(Value owner, Symbol name) {
     return Value::adopt(Kind::Property, p);
 }
 
+Result<Value> make_member(Value owner, Symbol name) {
+    PropertyObject* p = QV_TRY(new_object<PropertyObject>(16));
+    p->descriptor = DescriptorKind::Member;
+    p->owner = std::move(owner);
+    p->name = name;
+    return Value::adopt(Kind::Property, p);
+}
+
 Result<Value> make_bound_method(Value receiver, Value function, std::string method) {
     BoundMethodObject* m =
         QV_TRY(new_object<BoundMethodObject>(16 + method.size() + inline_size(receiver)));

@@ -12,9 +12,9 @@
 namespace quorvane::value {
 
 // What a Property value is: a property, the staticmethod or classmethod wrapper of a callable
-// (held in `getter`), or a method the class runtime provides for a dataclass (its name in
-// `name`, its class in `owner`).
-enum class DescriptorKind : std::uint8_t { Property, StaticMethod, ClassMethod, Generated };
+// (held in `getter`), a method the class runtime provides for a dataclass (its name in
+// `name`, its class in `owner`), or the member descriptor of a slot (likewise).
+enum class DescriptorKind : std::uint8_t { Property, StaticMethod, ClassMethod, Generated, Member };
 
 // A property object: the accessor functions; `owner` and `name` are set when the class
 // statement binds it.
@@ -74,6 +74,8 @@ Result<Value> make_property(Value getter, Value setter, Value deleter, Value doc
 Result<Value> make_method_wrapper(DescriptorKind kind, Value function);
 // A generated method `name` of class `owner`.
 Result<Value> make_generated_method(Value owner, Symbol name);
+// The member descriptor of the slot `name` of class `owner`.
+Result<Value> make_member(Value owner, Symbol name);
 // A builtin method (`function` None) or a user function bound to `receiver`.
 Result<Value> make_bound_method(Value receiver, Value function, std::string method);
 // Kind Super (receiver an instance) or SuperClass (receiver a class).

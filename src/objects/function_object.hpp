@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ struct CellObject : Object {
     CellObject() : Object(ObjType::Cell) {}
 };
 
+struct InstanceObject;
+
+// What a method in C++ standing for a library class's function did: gave its result (an
+// iterator's item), ended (an iterator's StopIteration), or declined, before doing anything, an
+// instance whose state is not of the shape it expects.
+enum class NativeOutcome : std::uint8_t { Done, End, Decline };
+using NativeMethod = Result<NativeOutcome> (*)(const Value& self, std::span<const Value> args,
+                                               Value& out);
+
 // A function made by a def statement or a lambda expression (kinds `Function`, `Lambda`).
 // What every call reads comes first, next to the header.
 struct FunctionObject : Object {
@@ -59,6 +69,11 @@ struct FunctionObject : Object {
     Value wrapped;            // __wrapped__ set by functools.wraps
     AttrMap attrs;            // attributes assigned to the function
     std::uint64_t serial = 0; // unique for the life of the interpreter (lambda and body keys)
+    // The method that stands for this function on the instances of the class whose version is
+    // `native_version` (a library class left as it was made); a declined call runs the
+    // function instead (eval/native_methods).
+    NativeMethod native = nullptr;
+    std::uint64_t native_version = 0;
 
     FunctionObject() : Object(ObjType::Function) {}
 };

@@ -273,7 +273,7 @@ Result<std::int64_t> hash_value_of_kind(const Value& v) {
             const std::optional<std::int64_t> r = QV_TRY(h->hooks->user_hash(v));
             if (r) return *r;
         }
-        const auto* m = v.as<EnumMemberObject>();
+        auto* m = v.as<EnumMemberObject>();
         // IntEnum, IntFlag, StrEnum and float enums hash as their value; Enum and Flag by the
         // member's name.
         switch (m->enum_kind) {
@@ -282,9 +282,13 @@ Result<std::int64_t> hash_value_of_kind(const Value& v) {
         case EnumKind::IntFlag:
         case EnumKind::Str: return hash_value(m->value);
         case EnumKind::Plain:
-        case EnumKind::Flag: return pyhash::hash_str(m->name);
+        case EnumKind::Flag: break;
         }
-        return pyhash::hash_str(m->name);
+        if (!(m->flags & OBJ_HASHED)) {
+            m->name_hash = pyhash::hash_str(m->name);
+            m->flags |= OBJ_HASHED;
+        }
+        return m->name_hash;
     }
     case Kind::Instance:
         if (hashed_by_identity(*v.as<InstanceObject>())) return identity_hash(v);

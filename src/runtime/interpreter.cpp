@@ -85,6 +85,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
     auto finish = [&](std::optional<InterpreterError> error) {
         s.call_depth = 0;
         s.nesting_depth = 0;
+        s.frames.trim();
         account_trees();
         s.active_exceptions.clear();
         s.output_redirects.clear();

@@ -34,12 +34,15 @@ EvalError too_many_objects();
 inline constexpr std::uint64_t STR_BASE = 24;      // str, bytes, bytearray, StringIO: + length
 inline constexpr std::uint64_t LIST_BASE = 24;     // list, tuple, deque, array
 inline constexpr std::uint64_t LIST_SLOT = 80;     // per element
+inline constexpr std::uint64_t DEQUE_BLOCKS = 640; // a deque's index and first block, even empty
 inline constexpr std::uint64_t DICT_BASE = 48;     // dict, OrderedDict, Counter, defaultdict
 inline constexpr std::uint64_t DICT_ENTRY = 96;    // per entry
 inline constexpr std::uint64_t SET_BASE = 24;      // set, frozenset
 inline constexpr std::uint64_t SET_ENTRY = 176;    // per element
 inline constexpr std::uint64_t BIGINT_BASE = 24;   // + bit length / 8
 inline constexpr std::uint64_t INSTANCE_BASE = 16; // + class name + per attribute name + value
+inline constexpr std::uint64_t CLASS_BASE = 2200;  // + name; with its lookup and method caches
+inline constexpr std::uint64_t CLASS_ENTRY = 48;   // per namespace entry, + name + value
 
 // The charge of a value that is not a heap object (0 for heap objects, which carry their own).
 // Containers add this for each element they hold; the state adds it for a bound name. Heap

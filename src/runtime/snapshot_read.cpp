@@ -1621,7 +1621,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
             "class_name", "name", "descriptor", "getter", "setter", "deleter", "cached"};
         static constexpr bool REQUIRED[] = {true, true, false, false, false, false, false};
         static constexpr std::string_view DESCRIPTORS[] = {"Property", "StaticMethod",
-                                                           "ClassMethod", "Generated"};
+                                                           "ClassMethod", "Generated", "Member"};
         bool seen[7] = {};
         std::string texts[2];
         std::size_t descriptor = 3;
@@ -1645,12 +1645,13 @@ Result<Value> ValueReader::payload(std::string_view name) {
                 return {};
             },
             seen));
-        if (descriptor == 3 && texts[0].empty())
-            return read_error("invalid value: a generated method without its class");
+        if (descriptor >= 3 && texts[0].empty())
+            return read_error("invalid value: a generated method or member without its class");
         Value owner;
         if (!texts[0].empty()) owner = QV_TRY(class_named(texts[0]));
         const Symbol name = s.symbols.intern(texts[1]);
         if (descriptor == 3) return make_generated_method(std::move(owner), name);
+        if (descriptor == 4) return make_member(std::move(owner), name);
         Value p = descriptor == 0
                       ? QV_TRY(make_property(accessors[0], accessors[1], accessors[2], Value()))
                       : QV_TRY(make_method_wrapper(static_cast<DescriptorKind>(descriptor),

@@ -1083,12 +1083,12 @@ Result<void> ValueWriter::payload(const Value& v) {
         break;
     }
     case Kind::Property: {
-        // A method a class runtime generates is its class and name; properties and method
-        // wrappers of other callables than def functions (which class records hold) carry
-        // their accessors besides.
+        // A method a class runtime generates is its class and name, and so is a slot's
+        // member; properties and method wrappers of other callables than def functions (which
+        // class records hold) carry their accessors besides.
         const auto* p = v.as<PropertyObject>();
         static constexpr std::string_view DESCRIPTORS[] = {"Property", "StaticMethod",
-                                                           "ClassMethod", "Generated"};
+                                                           "ClassMethod", "Generated", "Member"};
         out += "{\"class_name\":";
         write_json_string(out, p->owner.is(Kind::Class) ? class_name(p->owner) : std::string());
         out += ",\"name\":";
@@ -1096,6 +1096,10 @@ Result<void> ValueWriter::payload(const Value& v) {
         if (p->descriptor == DescriptorKind::Generated) {
             if (!p->owner.is(Kind::Class))
                 return write_error("a generated method without its class cannot be serialized");
+        } else if (p->descriptor == DescriptorKind::Member) {
+            out += ",\"descriptor\":\"";
+            out += DESCRIPTORS[static_cast<int>(p->descriptor)];
+            out += '"';
         } else {
             out += ",\"descriptor\":\"";
             out += DESCRIPTORS[static_cast<int>(p->descriptor)];

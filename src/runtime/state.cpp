@@ -85,6 +85,7 @@ InterpreterState::InterpreterState(const Limits& l, const SharedSymbols& base)
     heap.operations = &ops;
     heap.operations_check_at = &ops_check_at;
     heap.charge_time = [](std::uint64_t ns) { return current().charge_time(ns); };
+    frames.attach(&heap, &ops_check_at);
     tool_run = std::make_unique<tools::ToolRun>();
     tool_run->max_execution_time = limits.max_execution_time;
     tool_run->semaphore = std::make_shared<tools::ToolSemaphore>(limits.max_concurrent_tools);

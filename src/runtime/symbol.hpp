@@ -75,6 +75,8 @@ public:
         return s.id < base_size_ ? base_->text(s.id) : texts_[s.id - base_size_];
     }
     std::size_t size() const { return base_size_ + texts_.size(); }
+    // Ids below it are the shared table's.
+    std::uint32_t base_size() const { return base_size_; }
 
 private:
     std::string_view store(std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/memory.hpp"
+
 namespace quorvane::state {
 
 ValueStack::ValueStack() {
@@ -13,15 +15,25 @@ std::byte* ValueStack::take_from_next_block(std::size_t bytes) {
     // The block after the current one, made (or made again, larger) when it cannot hold the
     // frame.
     const std::size_t next = block_ + 1;
-    if (next < blocks_.size() && blocks_[next].size < bytes) blocks_.resize(next);
+    if (next < blocks_.size() && blocks_[next].size < bytes) drop_blocks_from(next);
     if (next == blocks_.size()) {
-        const std::size_t size = std::max(bytes, 2 * blocks_.back().size);
+        const std::size_t size = std::max(bytes, std::min(2 * blocks_.back().size, MAX_BLOCK));
         blocks_.push_back(Block{std::make_unique_for_overwrite<std::byte[]>(size), size});
+        if (heap_ && !heap_->charge(size)) {
+            heap_->charge_unchecked(size);
+            *check_at_ = 0;
+        }
     }
     enter_block(next);
     std::byte* p = top_;
     top_ += bytes;
     return p;
+}
+
+void ValueStack::drop_blocks_from(std::size_t first) {
+    if (heap_)
+        for (std::size_t i = first; i < blocks_.size(); ++i) heap_->credit(blocks_[i].size);
+    blocks_.resize(first);
 }
 
 void ValueStack::enter_block(std::size_t block) {

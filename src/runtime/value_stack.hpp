@@ -2,12 +2,22 @@
 // frame needs at the top and gives them back when it returns, so a call allocates nothing once
 // the blocks exist. Calls nest strictly (a generator's frame lives in the generator), so the
 // slots are released in the reverse order of taking. A frame never spans two blocks; blocks
-// stay for later calls.
+// stay for later calls of the run.
+//
+// Every block after the first is charged to the memory account when it is made and credited
+// when it is dropped, so deep recursion through big frames meets the memory limit. Taking a
+// frame cannot fail: a block that passes the limit is charged regardless and the run's next
+// operation runs the checks, which fail it.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace quorvane::value {
+class Heap;
+}
 
 namespace quorvane::state {
 
@@ -20,6 +30,13 @@ public:
     };
 
     ValueStack();
+
+    // The account new blocks are charged to, and the count at which the run's next checks
+    // run, lowered to run them at once when a block passes the limit.
+    void attach(value::Heap* heap, std::uint64_t* check_at) {
+        heap_ = heap;
+        check_at_ = check_at;
+    }
 
     // `bytes` at the top, aligned for values; `mark` receives what `release` needs.
     std::byte* take(std::size_t bytes, Mark& mark) {
@@ -36,20 +53,29 @@ public:
         top_ = mark.top;
     }
 
+    // Drops (and credits) every block after the first: at the end of a run, when no frame is
+    // taken.
+    void trim() { drop_blocks_from(1); }
+
 private:
     struct Block {
         std::unique_ptr<std::byte[]> data;
         std::size_t size;
     };
     static constexpr std::size_t FIRST_BLOCK = 16 * 1024;
+    // Blocks double up to this size, so the charge stays close to what frames use.
+    static constexpr std::size_t MAX_BLOCK = 1024 * 1024;
 
     std::byte* take_from_next_block(std::size_t bytes);
     void enter_block(std::size_t block);
+    void drop_blocks_from(std::size_t first);
 
     std::vector<Block> blocks_;
     std::size_t block_ = 0;
     std::byte* top_ = nullptr;
     std::byte* end_ = nullptr;
+    value::Heap* heap_ = nullptr;
+    std::uint64_t* check_at_ = nullptr;
 };
 
 } // namespace quorvane::state

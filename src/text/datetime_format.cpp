@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/memory.hpp"
+
 namespace quorvane::value {
 
 namespace {
@@ -49,13 +51,14 @@ void word(std::string& out, std::string_view w, const Flags& flags, bool swap_up
     out += text;
 }
 
-void format_into(std::string& out, std::string_view pattern, const DateTimeFields& f);
+Result<void> format_into(std::string& out, std::string_view pattern, const DateTimeFields& f,
+                         const Heap* heap);
 
 // A directive made of others, as one text.
 void composite(std::string& out, std::string_view pattern, const Flags& flags,
                const DateTimeFields& f) {
     std::string text;
-    format_into(text, pattern, f);
+    (void)format_into(text, pattern, f, nullptr);
     word(out, text, {flags.pad, flags.upper, false, flags.width});
 }
 
@@ -125,7 +128,10 @@ void directive(std::string& out, char d, const Flags& flag, const DateTimeFields
     }
 }
 
-void format_into(std::string& out, std::string_view pattern, const DateTimeFields& f) {
+// Each directive is an operation of the run of `heap` (none for a fixed pattern), and the text so
+// far is held against its memory limit, as a pattern of millions of directives asks.
+Result<void> format_into(std::string& out, std::string_view pattern, const DateTimeFields& f,
+                         const Heap* heap) {
     static constexpr std::string_view KNOWN = "aAbBcCdDeFfgGhHIjklmMnpPrRsStTuUVwWxXyYzZ%";
     static constexpr std::string_view FLAGS = "-_0^#";
     static constexpr std::string_view WITH_E = "cCnpPrRstTuxXyY%";
@@ -135,6 +141,7 @@ void format_into(std::string& out, std::string_view pattern, const DateTimeField
             out += pattern[i];
             continue;
         }
+        QV_TRY(charge_text_step(heap, out.size()));
         std::size_t j = i + 1;
         Flags flags;
         for (; j < pattern.size() && FLAGS.find(pattern[j]) != std::string_view::npos; ++j) {
@@ -174,13 +181,14 @@ void format_into(std::string& out, std::string_view pattern, const DateTimeField
         directive(out, d, flags, f);
         i = j;
     }
+    return {};
 }
 
 } // namespace
 
-std::string strftime(std::string_view pattern, const DateTimeFields& f) {
+Result<std::string> strftime(std::string_view pattern, const DateTimeFields& f) {
     std::string out;
-    format_into(out, pattern, f);
+    QV_TRY(format_into(out, pattern, f, current_heap()));
     return out;
 }
 
@@ -193,7 +201,8 @@ std::string utc_offset_name(std::int64_t offset_us, std::uint32_t zone_name) {
 }
 
 std::string ctime_text(const DateTimeFields& f) {
-    std::string out = strftime("%a %b %e %H:%M:%S ", f);
+    std::string out;
+    (void)format_into(out, "%a %b %e %H:%M:%S ", f, nullptr);
     number(out, f.date.year, 4, '0', {});
     return out;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "objects/datetime_value.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::value {
 
@@ -23,7 +24,8 @@ struct DateTimeFields {
     std::optional<std::string> tzname;
 };
 
-std::string strftime(std::string_view pattern, const DateTimeFields& f);
+// Fails at the run's limits: a pattern may ask for a huge text.
+Result<std::string> strftime(std::string_view pattern, const DateTimeFields& f);
 
 // The zone's own name when it has one, else "UTC" for a zero offset, else "UTC+HH:MM" with
 // seconds and microseconds when present.

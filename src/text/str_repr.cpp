@@ -8,7 +8,15 @@ namespace {
 
 constexpr char HEX[] = "0123456789abcdef";
 
-void append_hex_escape(std::string& out, char32_t c) {
+// A sink that only counts what would be appended, for the size of a text before it is made.
+struct Counter {
+    std::size_t size = 0;
+    void push_back(char) { ++size; }
+    void append(std::string_view s) { size += s.size(); }
+};
+
+template <typename Out>
+void append_hex_escape(Out& out, char32_t c) {
     int digits;
     if (c <= 0xFF) {
         out.append("\\x");
@@ -31,7 +39,8 @@ char choose_quote(std::string_view text) {
 }
 
 // The escapes str and bytes share; false when the character needs another form.
-bool append_common_escape(std::string& out, char32_t c, char quote) {
+template <typename Out>
+bool append_common_escape(Out& out, char32_t c, char quote) {
     switch (c) {
     case '\\': out.append("\\\\"); return true;
     case '\t': out.append("\\t"); return true;
@@ -51,21 +60,45 @@ bool append_common_escape(std::string& out, char32_t c, char quote) {
     return false;
 }
 
-} // namespace
-
-void append_repr_str(std::string& out, std::string_view utf8) {
+template <typename Out>
+void repr_str_into(Out& out, std::string_view utf8) {
     const char quote = choose_quote(utf8);
     out.push_back(quote);
     for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t at = pos;
         const char32_t c = unicode::decode(utf8, pos);
         if (append_common_escape(out, c, quote)) continue;
         if (c >= 0x80 && unicode::is_printable(c)) {
-            unicode::append_utf8(out, c);
+            out.append(utf8.substr(at, pos - at));
         } else {
             append_hex_escape(out, c);
         }
     }
     out.push_back(quote);
+}
+
+template <typename Out>
+void repr_bytes_into(Out& out, std::string_view bytes) {
+    const char quote = choose_quote(bytes);
+    out.push_back('b');
+    out.push_back(quote);
+    for (char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (!append_common_escape(out, c, quote)) append_hex_escape(out, c);
+    }
+    out.push_back(quote);
+}
+
+} // namespace
+
+void append_repr_str(std::string& out, std::string_view utf8) {
+    repr_str_into(out, utf8);
+}
+
+std::size_t repr_str_size(std::string_view utf8) {
+    Counter counter;
+    repr_str_into(counter, utf8);
+    return counter.size;
 }
 
 std::string repr_str(std::string_view utf8) {
@@ -91,14 +124,13 @@ std::string ascii_str(std::string_view utf8) {
 }
 
 void append_repr_bytes(std::string& out, std::string_view bytes) {
-    const char quote = choose_quote(bytes);
-    out.push_back('b');
-    out.push_back(quote);
-    for (char byte : bytes) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (!append_common_escape(out, c, quote)) append_hex_escape(out, c);
-    }
-    out.push_back(quote);
+    repr_bytes_into(out, bytes);
+}
+
+std::size_t repr_bytes_size(std::string_view bytes) {
+    Counter counter;
+    repr_bytes_into(counter, bytes);
+    return counter.size;
 }
 
 std::string repr_bytes(std::string_view bytes) {

@@ -11,10 +11,13 @@ namespace quorvane::text {
 // \xNN, \uNNNN or \UNNNNNNNN, lone surrogates included.
 std::string repr_str(std::string_view utf8);
 void append_repr_str(std::string& out, std::string_view utf8);
+// The length of repr_str(utf8), found without making it.
+std::size_t repr_str_size(std::string_view utf8);
 // ascii(str): the repr with every non-ASCII character escaped as well.
 std::string ascii_str(std::string_view utf8);
 // repr(bytes): b'...' with the same quote choice; bytes outside 0x20..0x7E as \xNN.
 std::string repr_bytes(std::string_view bytes);
 void append_repr_bytes(std::string& out, std::string_view bytes);
+std::size_t repr_bytes_size(std::string_view bytes);
 
 } // namespace quorvane::text

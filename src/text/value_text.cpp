@@ -68,6 +68,10 @@ bool is_slot_wrapper(const Value& receiver, std::string_view method) {
     return std::find(std::begin(SLOTS), std::end(SLOTS), method) != std::end(SLOTS);
 }
 
+// A str or bytes longer than this has the length of its repr found first, and refused before
+// it is written when that passes the memory limit: the repr may be several times the text.
+constexpr std::size_t LONG_TEXT = 64 * 1024;
+
 constexpr std::string_view REPR_TOO_DEEP =
     "maximum recursion depth exceeded while getting the repr of an object";
 
@@ -383,10 +387,20 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += text::complex_repr(c->real, c->imag);
         return {};
     }
-    case Kind::String: text::append_repr_str(out, str_view(v)); return {};
-    case Kind::Bytes: text::append_repr_bytes(out, bytes_view(v)); return {};
+    case Kind::String:
+        if (str_view(v).size() > LONG_TEXT)
+            QV_TRY(check_room(out.size() + text::repr_str_size(str_view(v))));
+        text::append_repr_str(out, str_view(v));
+        return {};
+    case Kind::Bytes:
+        if (bytes_view(v).size() > LONG_TEXT)
+            QV_TRY(check_room(out.size() + text::repr_bytes_size(bytes_view(v))));
+        text::append_repr_bytes(out, bytes_view(v));
+        return {};
     case Kind::ByteArray:
         out += "bytearray(";
+        if (v.as<ByteArrayBody>()->bytes.size() > LONG_TEXT)
+            QV_TRY(check_room(out.size() + text::repr_bytes_size(v.as<ByteArrayBody>()->bytes)));
         text::append_repr_bytes(out, v.as<ByteArrayBody>()->bytes);
         out += ')';
         return {};
@@ -574,6 +588,8 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             out += fill("<flag '{}'>", c->name);
         else if (c->enum_kind)
             out += fill("<enum '{}'>", c->name);
+        else if (c->module == "builtins")
+            out += fill("<class '{}'>", c->qualname); // as CPython names its builtin types
         else
             out += fill("<class '{}.{}'>", c->module, c->qualname);
         return {};
@@ -643,7 +659,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += '>';
         return {};
     case Kind::SingleDispatch:
-        out += fill("<function {}", v.as<SingleDispatchObject>()->name);
+        out += fill("<function {}", dispatcher_qualname(*v.as<SingleDispatchObject>()));
         write_address(out, v);
         out += '>';
         return {};
@@ -766,10 +782,13 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             out += '>';
             return {};
         }
-        if (p->descriptor == DescriptorKind::Generated) {
+        if (p->descriptor == DescriptorKind::Generated || p->descriptor == DescriptorKind::Member) {
             const Heap* h = current_heap();
             const std::string_view name = h && h->symbols ? h->symbols->text(p->name) : "?";
-            out += fill("<function {}.{}>", class_name(p->owner), name);
+            if (p->descriptor == DescriptorKind::Member)
+                out += fill("<member '{}' of '{}' objects>", name, class_name(p->owner));
+            else
+                out += fill("<function {}.{}>", class_name(p->owner), name);
             return {};
         }
         out += p->descriptor == DescriptorKind::StaticMethod ? "<staticmethod(" : "<classmethod(";
@@ -1123,6 +1142,7 @@ std::string_view type_name(const Value& v) {
         case DescriptorKind::StaticMethod: return "staticmethod";
         case DescriptorKind::ClassMethod: return "classmethod";
         case DescriptorKind::Generated: return "function";
+        case DescriptorKind::Member: return "member_descriptor";
         }
         return "property";
     case Kind::Counter: return "Counter";

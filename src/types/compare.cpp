@@ -1,6 +1,7 @@
 // Equality and ordering of builtin values: numbers exactly across the tower, text by code
 // point, sequences lexicographically, sets by inclusion, dates and times chronologically.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "numeric/bigint.hpp"
@@ -105,6 +106,14 @@ Result<bool> live_order(CompareOp op, const Value& a, const Value& b) {
             const std::int64_t m = p.int_value(), n = q.int_value();
             if (m != n) return apply(op, (m > n) - (m < n));
             continue;
+        }
+        // Two floats: equal when the same value (a NaN is equal to itself only as the same
+        // object); a NaN orders false.
+        if (p.is(Kind::Float) && q.is(Kind::Float)) {
+            const double m = p.float_value(), n = q.float_value();
+            if (m == n || p.same_payload(q)) continue;
+            if (std::isnan(m) || std::isnan(n)) return false;
+            return apply(op, m > n ? 1 : -1);
         }
         // Held while the items' methods run: they may drop the list's references to them.
         const Value x = p, y = q;

@@ -139,7 +139,10 @@ Result<Value> str_slice(const Value& s, const SliceIndices& r) {
         for (std::int64_t i = 0; i < r.length; ++i) out.push_back(o.data()[r.at(i)]);
         return value::make_str_sized(out, length);
     }
-    // Byte offsets of every code point, then the chosen ones.
+    // Byte offsets of every code point, then the chosen ones: both refused first when they
+    // would pass the memory limit.
+    QV_TRY(value::check_room(sizeof(std::uint32_t) * (o.length + 1) +
+                             std::min<std::uint64_t>(o.size, 4 * length)));
     std::vector<std::uint32_t> starts;
     starts.reserve(o.length + 1);
     for (std::uint64_t p = 0; p < o.size; ++p)
@@ -681,7 +684,8 @@ Result<void> delitem(const Value& container, const Value& key) {
         return {};
     }
     default: {
-        // CPython words the refusal by whether the type has sequence slots at all.
+        // CPython words the refusal by the path it took: a sequence's for an index, the general
+        // one otherwise.
         bool sequence = false;
         switch (container.kind()) {
         case Kind::String:
@@ -691,7 +695,7 @@ Result<void> delitem(const Value& container, const Value& key) {
         case Kind::Set:
         case Kind::Frozenset:
         case Kind::DictView:
-        case Kind::MemoryView: sequence = true; break;
+        case Kind::MemoryView: sequence = QV_TRY(index_int(key)).has_value(); break;
         default: break;
         }
         return raise_error(Exc::TypeError,

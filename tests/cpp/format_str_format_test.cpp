@@ -128,8 +128,6 @@ TEST_F(FormatCallTest, StrFormatMatchesCPython) {
     check_format("{:5}", {None_()}, {},
                  "!TypeError: unsupported format string passed to NoneType.__format__");
     check_format("{}", {None_()}, {}, "None");
-    check_format("{0.__class__}", {I(1)}, {},
-                 "!kind1: access to '__class__' is not permitted for security reasons");
     check_format("{0.__dict__}", {I(1)}, {},
                  "!kind1: access to '__dict__' is not permitted for security reasons");
     check_format("{0[0].__mro__}", {D({{I(0), I(1)}})}, {},

@@ -40,10 +40,10 @@ TEST_F(ValueTest, DequeIsASharedBoundedBody) {
     Value alias = d;
     ASSERT_TRUE(value::deque_push(*alias.as<value::DequeBody>(), I(4), false));
     EXPECT_EQ(repr_of(d), "deque([3, 4], maxlen=2)");
-    EXPECT_EQ(heap.accounted(), 24u + 2 * 88);
+    EXPECT_EQ(heap.accounted(), value::DEQUE_BLOCKS + 24 + 2 * 88);
     ASSERT_TRUE(value::deque_push(*d.as<value::DequeBody>(), S("x"), true));
     EXPECT_EQ(repr_of(d), "deque(['x', 3], maxlen=2)");
-    EXPECT_EQ(heap.accounted(), 24u + 80 + 88 + 25);
+    EXPECT_EQ(heap.accounted(), value::DEQUE_BLOCKS + 24 + 80 + 88 + 25);
 }
 
 TEST_F(ValueTest, AccountRisesAndFallsPerLiveObject) {

@@ -8,6 +8,10 @@
 //                            rewriting applied) instead of the plain syntax tree
 //   --errors                 print only "OK" or the error text for each file
 //   --list FILE              read further paths from FILE, one per line
+//   --copied                 dump, after scope analysis, the copy of the module made for a
+//                            second symbol table (as each interpreter runs a library source
+//                            parsed once); "!! codes differ" when the copy's codes do not
+//                            name and place every name as the original's do
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 
@@ -20,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/module_copy.hpp"
 #include "parser/front_end.hpp"
 #include "parser/parser.hpp"
 #include "runtime/stack.hpp"
@@ -913,6 +918,60 @@ std::string decoded_source(std::string bytes) {
     return out;
 }
 
+std::vector<std::string> texts(const std::vector<Symbol>& names, const SymbolTable& symbols) {
+    std::vector<std::string> out;
+    for (Symbol s : names) out.emplace_back(symbols.text(s));
+    return out;
+}
+
+// True when `b`, the copy into `b_symbols` of `a`, is `a` with every name re-interned.
+bool same_code(const value::FunctionCode& a, const SymbolTable& a_symbols,
+               const value::FunctionCode& b, SymbolTable& b_symbols) {
+    if (a.qualname() != b.qualname() || a.kind != b.kind || a.local_count != b.local_count ||
+        a.cell_count != b.cell_count || a.names.size() != b.names.size() ||
+        a.param_cells != b.param_cells)
+        return false;
+    for (auto [names_a, names_b] :
+         {std::pair{&a.params, &b.params}, std::pair{&a.local_names, &b.local_names},
+          std::pair{&a.cell_names, &b.cell_names}, std::pair{&a.free_names, &b.free_names}})
+        if (texts(*names_a, a_symbols) != texts(*names_b, b_symbols)) return false;
+    for (const auto& [name, ref] : a.names) {
+        const eval::NameRef found = b.lookup(b_symbols.intern(a_symbols.text(name)));
+        if (found.kind != ref.kind || found.index != ref.index) return false;
+    }
+    return true;
+}
+
+// The dump of the copy of the analysed module, or the error text.
+void dump_copied(const std::string& source, SymbolTable& symbols, std::string& out) {
+    auto parsed = parser::parse_module(source, symbols);
+    if (!parsed) {
+        out += "!! " + parsed.error().message;
+        return;
+    }
+    eval::Module module;
+    module.tree = std::move(parsed->tree);
+    if (!eval::analyse_scopes(module, parsed->scopes, symbols)) {
+        out += "!! analysis failed";
+        return;
+    }
+    // Names of its own first, so that the copy's ids differ from the original's.
+    SymbolTable other;
+    for (std::string_view name : {"zeta", "eta", "theta", "self", "iota"}) other.intern(name);
+    auto copy = eval::copy_module(module, symbols, other);
+    if (!copy) {
+        out += "!! copy failed";
+        return;
+    }
+    for (std::size_t i = 0; i < module.code_count; ++i) {
+        if (!same_code(module.codes[i], symbols, (*copy)->codes[i], other)) {
+            out += "!! codes differ";
+            return;
+        }
+    }
+    Dumper(other, out).module(*(*copy)->tree);
+}
+
 bool read_file(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -925,12 +984,14 @@ bool read_file(const std::string& path, std::string& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool mangle = false, errors_only = false;
+    bool mangle = false, errors_only = false, copied = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--mangle")
             mangle = true;
+        else if (a == "--copied")
+            copied = true;
         else if (a == "--errors")
             errors_only = true;
         else if (a == "--list" && i + 1 < argc) {
@@ -944,6 +1005,10 @@ int main(int argc, char** argv) {
     }
     std::string out;
     for (const std::string& path : paths) {
+        if (out.size() > (1 << 20)) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
         std::string bytes;
         out += "== ";
         out += path;
@@ -954,6 +1019,11 @@ int main(int argc, char** argv) {
         }
         std::string source = decoded_source(std::move(bytes));
         SymbolTable symbols;
+        if (copied) {
+            dump_copied(source, symbols, out);
+            out += '\n';
+            continue;
+        }
         auto tree = mangle || errors_only ? parser::parse(source, symbols)
                                           : parser::parse_syntax(source, symbols);
         if (!tree) {
@@ -974,10 +1044,6 @@ int main(int argc, char** argv) {
         } else {
             Dumper(symbols, out).module(**tree);
             out += '\n';
-        }
-        if (out.size() > (1 << 20)) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
         }
     }
     std::fwrite(out.data(), 1, out.size(), stdout);

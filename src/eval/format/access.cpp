@@ -30,8 +30,9 @@ bool is_error_of(const EvalError& e, std::string_view type) {
     return false;
 }
 
+// The attribute rule is the evaluator's own, `__class__` read as `x.__class__` is.
 Result<Value> get_attribute(const Value& v, std::string_view name) {
-    if (!security::is_attribute_allowed(name))
+    if (name != "__class__" && !security::is_attribute_allowed(name))
         return fail(error::ErrorKind::SecurityError, security::attribute_refusal(name));
     return eval::get_attribute(v, state::current().symbols.intern(name));
 }

@@ -88,6 +88,8 @@ Result<Value> type_new(const Args& args) {
     if (!ns.is(Kind::Dict))
         return raise_error(Exc::TypeError, fill("type.__new__() argument 3 must be dict, not {}",
                                                 argument_type_name(args.positional[2])));
+    if (value::name_text(name).find('\0') != std::string_view::npos)
+        return raise_error(Exc::ValueError, "type name must not contain null characters");
     return create_class_from_dict(Value(), name, bases, ns, Args{{}, args.keywords});
 }
 

@@ -143,8 +143,19 @@ Result<Value> int_digits(std::string_view fn, std::string_view spec, const Args&
 }
 
 // ascii(v): repr(v) with every non-ASCII code point escaped as \xhh, \uhhhh or \Uhhhhhhhh.
+// The length of escape_non_ascii(utf8), so that the text is refused before it is built.
+std::uint64_t escaped_size(std::string_view utf8) {
+    std::uint64_t n = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t cp = unicode::decode(utf8, i);
+        n += cp < 0x80 ? 1 : cp < 0x100 ? 4 : cp < 0x10000 ? 6 : 10;
+    }
+    return n;
+}
+
 std::string escape_non_ascii(std::string_view utf8) {
     std::string out;
+    out.reserve(escaped_size(utf8));
     std::size_t i = 0;
     while (i < utf8.size()) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
@@ -153,11 +164,7 @@ std::string escape_non_ascii(std::string_view utf8) {
             ++i;
             continue;
         }
-        const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        char32_t cp = c & (len == 4 ? 0x07 : len == 3 ? 0x0F : 0x1F);
-        for (int k = 1; k < len && i + k < utf8.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += static_cast<std::size_t>(len);
+        const char32_t cp = unicode::decode(utf8, i);
         char buffer[16];
         if (cp < 0x100)
             std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(cp));
@@ -205,9 +212,11 @@ bool is_callable(const Value& v) {
     case Kind::ExceptionType:
     case Kind::ExceptionMethod:
     case Kind::UnboundClassMethod: return true;
-    case Kind::Property:
-        return v.as<value::PropertyObject>()->descriptor != value::DescriptorKind::Property &&
-               v.as<value::PropertyObject>()->descriptor != value::DescriptorKind::ClassMethod;
+    case Kind::Property: {
+        // staticmethod objects and generated methods; not properties, classmethods, members.
+        const value::DescriptorKind d = v.as<value::PropertyObject>()->descriptor;
+        return d == value::DescriptorKind::StaticMethod || d == value::DescriptorKind::Generated;
+    }
     default: break;
     }
     if (!value::user_class_of(v)) return false;
@@ -364,7 +373,12 @@ Result<Value> b_callable(const Args& args) {
 
 Result<Value> b_ascii(const Args& args) {
     QV_TRY(check({"ascii", 1, 1, Wording::Exact}, args));
-    return value::make_str(escape_non_ascii(QV_TRY(value::repr(args.positional[0]))));
+    const Value& v = args.positional[0];
+    // A str's repr is about as long as the str; the escaped text is refused before it is made.
+    if (v.is(Kind::String)) QV_TRY(value::check_room(value::name_text(v).size() + 2));
+    const std::string text = QV_TRY(value::repr(v));
+    QV_TRY(value::check_room(text.size() + 2 * escaped_size(text)));
+    return value::make_str(escape_non_ascii(text));
 }
 
 Result<Value> b_format(const Args& args) {

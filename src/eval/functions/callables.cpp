@@ -255,7 +255,8 @@ Result<std::optional<Value>> callable_attribute(const Value& v, std::string_view
     case Kind::SingleDispatch: {
         const auto* sd = v.as<SingleDispatchObject>();
         if (name == "__wrapped__") return sd->default_function;
-        if (name == "__name__" || name == "__qualname__") return value::make_str(sd->name);
+        if (name == "__name__") return value::make_str(value::dispatcher_name(*sd));
+        if (name == "__qualname__") return value::make_str(value::dispatcher_qualname(*sd));
         if (name == "__doc__") return get_attribute(sd->default_function, intern(name));
         if (name == "register") return modules::dispatcher_register(v);
         if (name == "registry") return dispatch_registry(*sd);

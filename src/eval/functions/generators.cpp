@@ -252,7 +252,11 @@ EvalError leaving_body(EvalError e, bool async_body) {
                            : "async generator raised StopAsyncIteration";
     auto error = value::new_exception(Exc::RuntimeError, text);
     if (!error) return std::move(error).error();
-    value::exception_object(*error)->cause = e.value();
+    // As `raise RuntimeError(...) from e` in a handler of e.
+    value::ExceptionObject& x = *value::exception_object(*error);
+    x.cause = e.value();
+    x.context = e.value();
+    x.suppress_context = true;
     return EvalError::raise(std::move(*error));
 }
 

@@ -498,12 +498,9 @@ Result<Value> abc_mixin(std::string_view abc) {
         if (kept == MIXINS_KEY) mixins = value;
     }
     if (mixins.is_none()) {
-        const Value maker = QV_TRY(
-            library_definition("collections.make_abc_mixins", "make_abc_mixins", MAKE_MIXINS));
+        const Value maker =
+            QV_TRY(library_maker("collections.make_abc_mixins", "make_abc_mixins", MAKE_MIXINS));
         mixins = QV_TRY(functions::call_value(maker, Args{}));
-        const Value views_key = QV_TRY(value::make_str("__views__"));
-        own_library_names(QV_TRY(value::dict_find(*value::dict_body(mixins), views_key))->value,
-                          "make_abc_mixins");
         s.module_classes.emplace_back(std::string(MIXINS_KEY), mixins);
     }
     Value key = QV_TRY(value::make_str(abc.substr(PREFIX.size())));

@@ -4,8 +4,10 @@
 
 #include "eval/abc_checks.hpp"
 #include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
@@ -37,6 +39,20 @@ Result<Value> abc_abstractmethod(const Args& args) {
     // Anything else takes the mark as an attribute, or fails as setting it fails (an int).
     QV_TRY(set_attribute(target, SYM___isabstractmethod__, Value::from_bool(true)));
     return *f;
+}
+
+// abstractclassmethod(callable) and abstractstaticmethod(callable): the callable marked abstract,
+// in a classmethod or staticmethod. CPython's are classes deriving from those, so the argument
+// errors are their __init__'s.
+template <bool CLASS>
+Result<Value> abc_abstract_wrapper(const Args& args) {
+    static constexpr Signature INIT{CLASS ? "abstractclassmethod.__init__"
+                                          : "abstractstaticmethod.__init__",
+                                    "self, callable", Wording::Python};
+    const Value callable = *QV_TRY(bind_method<2>(INIT, Value::none(), args))[1];
+    QV_TRY(set_attribute(callable, SYM___isabstractmethod__, Value::from_bool(true)));
+    return CLASS ? functions::b_classmethod(Args{{&callable, 1}, {}})
+                 : functions::b_staticmethod(Args{{&callable, 1}, {}});
 }
 
 // _abc_register(cls, subclass), behind ABCMeta.register: records `subclass` in the class's
@@ -112,6 +128,8 @@ constexpr Function ABC_FUNCTIONS[] = {
     {{"abc", "_abc_register"}, abc_register},
     {{"abc", "_abc_register_abstract"}, abc_register_abstract},
     {{"abc", "update_abstractmethods"}, abc_update_abstractmethods},
+    {{"abc", "abstractclassmethod"}, abc_abstract_wrapper<true>},
+    {{"abc", "abstractstaticmethod"}, abc_abstract_wrapper<false>},
 };
 
 // The older spellings, on abstractmethod and the builtin descriptors.
@@ -132,14 +150,6 @@ def make_abc(abstractmethod):
 
         __isabstractmethod__ = True
 
-    def abstractclassmethod(callable):
-        abstractmethod(callable)
-        return classmethod(callable)
-
-    def abstractstaticmethod(callable):
-        abstractmethod(callable)
-        return staticmethod(callable)
-
     def get_cache_token(*args, **kwargs):
         if kwargs:
             raise TypeError('_abc.get_cache_token() takes no keyword arguments')
@@ -147,8 +157,7 @@ def make_abc(abstractmethod):
             raise TypeError(f'_abc.get_cache_token() takes no arguments ({len(args)} given)')
         return 0
 
-    return {'abstractproperty': abstractproperty, 'abstractclassmethod': abstractclassmethod,
-            'abstractstaticmethod': abstractstaticmethod, 'get_cache_token': get_cache_token}
+    return {'abstractproperty': abstractproperty, 'get_cache_token': get_cache_token}
 )py";
 
 constexpr std::string_view ABC_KEY = "abc.__library__";

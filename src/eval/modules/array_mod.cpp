@@ -29,17 +29,19 @@ Result<Value> array_new(const Args& args) {
         return value::raise_error(Exc::TypeError,
                                   fill("array() argument 1 must be a unicode character, not {}",
                                        argument_type_name(code)));
-    const char c = value::name_text(code)[0];
+    const std::string_view text = value::name_text(code);
+    const char c = text[0];
+    // A str initializer is refused before the typecode is looked at, as CPython does.
+    if (n == 2 && args.positional[1].is(Kind::String) && c != 'u')
+        return value::raise_error(
+            Exc::TypeError,
+            fill("cannot use a str to initialize an array with typecode '{}'", text));
     if (TYPECODES.find(c) == std::string_view::npos)
         return value::raise_error(Exc::ValueError,
                                   "bad typecode (must be b, B, u, h, H, i, I, l, L, q, Q, f or d)");
     Value array = QV_TRY(value::make_array(c));
     if (n == 2) {
         const Value& init = args.positional[1];
-        if (init.is(Kind::String) && c != 'u')
-            return value::raise_error(
-                Exc::TypeError,
-                fill("cannot use a str to initialize an array with typecode '{}'", c));
         // An array of another kind gives its items one by one, as any iterable.
         if (init.is(Kind::Array) && value::array_typecode(init) != c) {
             if (value::array_typecode(init) == 'u')

@@ -1,16 +1,20 @@
 // asyncio: the event loop, futures and tasks, written in the sandboxed language. The loop is
-// cooperative and keeps a virtual clock that the script never reads. The clock moves two ways:
-// by the work the run does, each operation charged counting as WORK_SECONDS (about what CPython
-// spends on one), so a timer whose deadline passes while tasks keep running fires between two
-// passes over the ready callbacks as CPython's would, and a task polling with `sleep(0)` sees
-// time go by; and, when no callback is ready, by a jump to the earliest timer instead of a wait,
-// so `sleep` orders tasks by deadline and costs no real time. Both are deterministic.
+// cooperative and keeps a virtual clock, never the host's. The clock moves three ways: by the
+// work the run does, each operation charged counting as WORK_SECONDS (about what CPython spends
+// on one), so a timer whose deadline passes while tasks keep running fires between two passes
+// over the ready callbacks as CPython's would; by PASS_SECONDS for each pass that runs
+// callbacks, what a pass of a loop costs beyond the callbacks' own work (CPython's takes a few
+// µs of real time; this is some times that, so that a task polling with `sleep(0)` sees a
+// 10 ms timer fire within about two hundred passes, a few tens of thousands of operations);
+// and, when no callback is ready, by a jump to the earliest timer instead of a wait, so
+// `sleep` orders tasks by deadline and costs no real time. All three are deterministic.
 // Pending parallel tool results are the loop's only real waits: a task awaiting one waits on a
 // future that the loop completes once the host call has ended.
 #include "eval/modules/asyncio_mod.hpp"
 
 #include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
@@ -26,10 +30,11 @@ namespace quorvane::eval::modules {
 namespace {
 
 constexpr std::string_view MAKE_ASYNCIO = R"(
-def make_asyncio(poll_tools, open_asyncgens, operations):
+def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text):
     import heapq
 
     WORK_SECONDS = 50e-9
+    PASS_SECONDS = 50e-6
 
     class CancelledError(BaseException):
         pass
@@ -42,6 +47,10 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
 
     running = [None]
     task_counter = [0]
+    # The loop CPython's get_event_loop() makes outside a run until the first asyncio.run
+    # sets one: futures and tasks may be made on it, though nothing ever drives it.
+    implicit = [None]
+    loop_set = [False]
 
     def no_loop():
         return RuntimeError('no running event loop')
@@ -52,13 +61,16 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             raise no_loop()
         return loop
 
-    # What CPython's get_event_loop() says outside a loop once asyncio.run has ended one: the
-    # sandbox never makes a loop that no run would drive.
+    # CPython's get_event_loop(): the running loop, else the implicit one, which a run ends.
     def current_loop():
         loop = running[0]
-        if loop is None:
-            raise RuntimeError("There is no current event loop in thread 'MainThread'.")
-        return loop
+        if loop is not None:
+            return loop
+        if implicit[0] is None:
+            if loop_set[0]:
+                raise RuntimeError("There is no current event loop in thread 'MainThread'.")
+            implicit[0] = Loop()
+        return implicit[0]
 
     def loop_given(loop):
         if loop is None:
@@ -66,41 +78,6 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
         if not isinstance(loop, Loop):
             raise AttributeError(f"'{type(loop).__name__}' object has no attribute 'get_debug'")
         return loop
-
-    def plural(n, word):
-        return f'{n} {word}' if n == 1 else f'{n} {word}s'
-
-    # The arguments of a class CPython writes in C (Future, Task), read and refused as its
-    # argument parser does: `positional` may be given by position, `required` of them must be.
-    def parse_arguments(name, args, kwargs, positional, required, keywords):
-        names = positional + keywords
-        given = len(args) + len(kwargs)
-        if given > len(names):
-            raise TypeError(f'{name}() takes at most {plural(len(names), "argument")} '
-                            f'({given} given)')
-        if len(args) > len(positional):
-            if not positional:
-                raise TypeError(f'{name}() takes no positional arguments')
-            bound = 'exactly' if required == len(positional) else 'at most'
-            raise TypeError(f'{name}() takes {bound} '
-                            f'{plural(len(positional), "positional argument")} '
-                            f'({len(args)} given)')
-        values = list(args)
-        left = dict(kwargs)
-        for index in range(len(args), len(names)):
-            key = names[index]
-            if key in left:
-                values.append(left.pop(key))
-            elif index < required:
-                raise TypeError(f'{name}() missing required argument {key!r} (pos {index + 1})')
-            else:
-                values.append(None)
-        for key in left:
-            if key in names:
-                raise TypeError(f'argument for {name}() given by name ({key!r}) and position '
-                                f'({names.index(key) + 1})')
-            raise TypeError(f'{key!r} is an invalid keyword argument for {name}()')
-        return values
 
     # An async generator's awaitables count as coroutines, as collections.abc.Coroutine takes them.
     COROUTINE_TYPES = ('coroutine', 'async_generator_asend', 'async_generator_athrow',
@@ -115,14 +92,30 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             self._args = args
             self._cancelled = False
 
+        def __repr__(self):
+            return text('handle_repr')(self)
+
+        # As CPython's, a cancelled handle lets its callback go.
         def cancel(self):
-            self._cancelled = True
+            if not self._cancelled:
+                self._cancelled = True
+                self._callback = None
+                self._args = None
 
         def cancelled(self):
             return self._cancelled
 
-        def _run(self):
-            self._callback(*self._args)
+    class TimerHandle(Handle):
+        def __init__(self, when, callback, args):
+            Handle.__init__(self, callback, args)
+            self._when = when
+
+        def when(self):
+            return self._when
+
+    for kind in (Handle, TimerHandle):
+        kind.__module__ = 'asyncio.events'
+        kind.__qualname__ = kind.__name__
 
     class Loop:
         def __init__(self):
@@ -133,9 +126,16 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             self._work_seen = operations()
             self._sequence = 0
             self._stopping = False
-            # The tasks not done yet, by id, as CPython's weak set of tasks keeps them.
+            # The tasks not done yet, by id, as CPython's weak set of tasks keeps them, and the
+            # one whose step runs.
             self._tasks = {}
             self._current = None
+            self._closed = False
+            self._running = False
+
+        def __repr__(self):
+            return (f'<{type(self).__name__} running={self._running} '
+                    f'closed={self._closed} debug=False>')
 
         def time(self):
             return self._clock
@@ -149,18 +149,16 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             return self.call_at(self._clock + delay, callback, *args)
 
         def call_at(self, when, callback, *args):
-            handle = Handle(callback, args)
+            handle = TimerHandle(when, callback, args)
             self._sequence += 1
             heapq.heappush(self._timers, (when, self._sequence, handle))
             return handle
 
         def create_future(self):
-            return Future(loop=self)
+            return new_future(Future, self)
 
         def create_task(self, coro, *, name=None):
-            task = Task(coro, loop=self, name=name)
-            self._tasks[id(task)] = task
-            return task
+            return new_task(coro, self, name)
 
         def _wake_tools(self, block):
             ready = poll_tools([proxy for proxy, future in self._tool_waits], block)
@@ -172,6 +170,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
                     future.set_result(None)
             self._tool_waits = waiting
 
+        # The ready callbacks are handles, and tasks whose next step only resumes the coroutine:
+        # the loop alone sees those, so they need no handle of their own.
         def _run_once(self):
             work = operations()
             self._clock += (work - self._work_seen) * WORK_SECONDS
@@ -179,27 +179,53 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             if self._tool_waits:
                 self._wake_tools(not self._ready and not self._stopping)
             timers = self._timers
-            while timers and timers[0][2]._cancelled:
-                heapq.heappop(timers)
-            if not self._ready and not self._stopping and timers and not self._tool_waits:
-                if timers[0][0] > self._clock:
-                    self._clock = timers[0][0]
-            while timers and timers[0][0] <= self._clock:
-                handle = heapq.heappop(timers)[2]
-                if not handle._cancelled:
-                    self._ready.append(handle)
+            if timers:
+                # Idle, the clock jumps to the first timer not cancelled; cancelled ones are
+                # dropped there, or once due.
+                if not self._ready and not self._stopping and not self._tool_waits:
+                    while timers and timers[0][2]._cancelled:
+                        heapq.heappop(timers)
+                    if timers and timers[0][0] > self._clock:
+                        self._clock = timers[0][0]
+                while timers and timers[0][0] <= self._clock:
+                    handle = heapq.heappop(timers)[2]
+                    if not handle._cancelled:
+                        self._ready.append(handle)
             ready = self._ready
-            self._ready = []
-            for index in range(len(ready)):
-                handle = ready[index]
-                if not handle._cancelled:
-                    handle._run()
-
-        def _stop(self, future):
-            self._stopping = True
+            if ready:
+                self._clock += PASS_SECONDS
+                self._ready = []
+                for handle in ready:
+                    if not isinstance(handle, Handle):
+                        handle._step(None)
+                    elif not handle._cancelled:
+                        callback, args = handle._callback, handle._args
+                        try:
+                            callback(*args)
+                        except (SystemExit, KeyboardInterrupt):
+                            raise
+                        except BaseException as error:
+                            text('report_callback_error')(callback, args, error)
 
         def run_until_complete(self, future):
-            future.add_done_callback(self._stop)
+            if self._closed:
+                raise RuntimeError('Event loop is closed')
+            if self._running:
+                raise RuntimeError('This event loop is already running')
+            if running[0] is not None and running[0] is not self:
+                raise RuntimeError('Cannot run the event loop while another loop is running')
+            future = ensure_future(future, loop=self)
+            previous = running[0]
+            running[0] = self
+            self._running = True
+            try:
+                return self._run_until(future)
+            finally:
+                self._running = False
+                running[0] = previous
+
+        def _run_until(self, future):
+            future.add_done_callback(run_until_complete_cb)
             while True:
                 if (not self._ready and not self._timers and not self._tool_waits
                         and not future.done()):
@@ -208,7 +234,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
                 if self._stopping:
                     break
             self._stopping = False
-            future.remove_done_callback(self._stop)
+            future.remove_done_callback(run_until_complete_cb)
             return future.result()
 
         async def shutdown_asyncgens(self):
@@ -223,15 +249,38 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             pass
 
         def _await_tool(self, proxy):
-            future = Future(loop=self)
+            future = new_future(Future, self)
             self._tool_waits.append((proxy, future))
             return future
 
+    def run_until_complete_cb(future):
+        future._loop._stopping = True
+
+    # Named as CPython's, whose repr of a pending main task shows it among its callbacks.
+    run_until_complete_cb.__qualname__ = '_run_until_complete_cb'
+
+    # Named as the loop CPython makes on Linux.
+    Loop.__name__ = Loop.__qualname__ = '_UnixSelectorEventLoop'
+    Loop.__module__ = 'asyncio.unix_events'
+
+    # A future or task the loop makes itself, its arguments known good.
+    def new_future(cls, loop):
+        future = object.__new__(cls)
+        future._start(loop)
+        return future
+
+    def new_task(coro, loop, name):
+        task = object.__new__(Task)
+        task._start(loop)
+        task._begin(coro, name)
+        return task
+
     class Future:
         _asyncio_future_blocking = False
+        __class_getitem__ = classmethod(generic_alias)
 
         def __init__(self, *args, **kwargs):
-            loop, = parse_arguments('Future', args, kwargs, [], 0, ['loop'])
+            loop, = text('parse_arguments')('Future', args, kwargs, [], 0, ['loop'])
             self._start(loop_given(loop))
 
         def _start(self, loop):
@@ -243,13 +292,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             self._cancel_message = None
 
         def __repr__(self):
-            state = self._state.lower()
-            if self._state == 'FINISHED':
-                if self._exception is not None:
-                    state += f' exception={self._exception!r}'
-                else:
-                    state += f' result={self._result!r}'
-            return f'<{type(self).__name__} {state}>'
+            return text('future_repr')(self)
 
         def _make_cancelled_error(self):
             if self._cancel_message is None:
@@ -259,10 +302,20 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
         def _schedule_callbacks(self):
             callbacks = self._callbacks
             self._callbacks = []
+            ready = self._loop._ready
             for callback in callbacks:
-                self._loop.call_soon(callback, self)
+                ready.append(Handle(callback, (self,)))
 
-        def cancel(self, msg=None):
+        def get_loop(self, *args, **kwargs):
+            if args or kwargs:
+                raise text('method_arguments')('Future.get_loop', args, kwargs, 0)
+            return self._loop
+
+        def cancel(self, *args, **kwargs):
+            if args or kwargs:
+                msg, = text('parse_arguments')('cancel', args, kwargs, ['msg'], 0, [])
+            else:
+                msg = None
             if self._state != 'PENDING':
                 return False
             self._state = 'CANCELLED'
@@ -270,52 +323,75 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             self._schedule_callbacks()
             return True
 
-        def cancelled(self):
+        def cancelled(self, *args, **kwargs):
+            if args or kwargs:
+                raise text('method_arguments')(f'{self._kind}.cancelled', args, kwargs, 0)
             return self._state == 'CANCELLED'
 
-        def done(self):
+        def done(self, *args, **kwargs):
+            if args or kwargs:
+                raise text('method_arguments')(f'{self._kind}.done', args, kwargs, 0)
             return self._state != 'PENDING'
 
-        def result(self):
+        def result(self, *args, **kwargs):
+            if args or kwargs:
+                raise text('method_arguments')(f'{self._kind}.result', args, kwargs, 0)
             if self._state == 'CANCELLED':
                 raise self._make_cancelled_error()
             if self._state != 'FINISHED':
-                raise InvalidStateError('Result is not ready.')
+                raise InvalidStateError('Result is not set.')
             if self._exception is not None:
                 raise self._exception
             return self._result
 
-        def exception(self):
+        def exception(self, *args, **kwargs):
+            if args or kwargs:
+                raise text('method_arguments')(f'{self._kind}.exception', args, kwargs, 0)
             if self._state == 'CANCELLED':
                 raise self._make_cancelled_error()
             if self._state != 'FINISHED':
                 raise InvalidStateError('Exception is not set.')
             return self._exception
 
-        def add_done_callback(self, fn):
+        def add_done_callback(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                fn, context = text('parse_arguments')('add_done_callback', args, kwargs, ['fn'], 1,
+                                              ['context'], 1)
+            else:
+                fn = args[0]
             if self._state != 'PENDING':
                 self._loop.call_soon(fn, self)
             else:
                 self._callbacks.append(fn)
 
-        def remove_done_callback(self, fn):
+        def remove_done_callback(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                raise text('method_arguments')(f'{self._kind}.remove_done_callback', args, kwargs, 1)
+            fn = args[0]
             kept = [f for f in self._callbacks if f != fn]
             removed = len(self._callbacks) - len(kept)
             self._callbacks = kept
             return removed
 
-        def set_result(self, result):
+        def set_result(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                raise text('method_arguments')(f'{self._kind}.set_result', args, kwargs, 1)
             if self._state != 'PENDING':
-                raise InvalidStateError(f'{self._state}: {self!r}')
-            self._result = result
+                raise InvalidStateError('invalid state')
+            self._result = args[0]
             self._state = 'FINISHED'
             self._schedule_callbacks()
 
-        def set_exception(self, exception):
+        def set_exception(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                raise text('method_arguments')(f'{self._kind}.set_exception', args, kwargs, 1)
             if self._state != 'PENDING':
-                raise InvalidStateError(f'{self._state}: {self!r}')
-            if isinstance(exception, type):
+                raise InvalidStateError('invalid state')
+            exception = args[0]
+            if isinstance(exception, type) and issubclass(exception, BaseException):
                 exception = exception()
+            if not isinstance(exception, BaseException):
+                raise TypeError('invalid exception object')
             if type(exception) is StopIteration:
                 raise TypeError('StopIteration interacts badly with generators '
                                 'and cannot be raised into a Future')
@@ -324,20 +400,29 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             self._schedule_callbacks()
 
         def __await__(self):
-            if not self.done():
+            if self._state == 'PENDING':
                 self._asyncio_future_blocking = True
                 yield self
-            if not self.done():
+            if self._state == 'PENDING':
                 raise RuntimeError("await wasn't used with future")
             return self.result()
 
+        __iter__ = __await__
+
+    # The type CPython's method descriptors name in their argument errors.
+    Future._kind = 'Future'
     Future.__module__ = '_asyncio'
 
     class Task(Future):
+        _kind = 'Task'
+
         def __init__(self, *args, **kwargs):
-            coro, loop, name, context = parse_arguments('Task', args, kwargs, ['coro'], 1,
+            coro, loop, name, context = text('parse_arguments')('Task', args, kwargs, ['coro'], 1,
                                                         ['loop', 'name', 'context'])
             self._start(loop_given(loop))
+            self._begin(coro, name)
+
+        def _begin(self, coro, name):
             if not is_coroutine(coro):
                 raise TypeError(f'a coroutine was expected, got {coro!r}')
             if name is None:
@@ -347,36 +432,64 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             self._coro = coro
             self._fut_waiter = None
             self._must_cancel = False
-            self._loop.call_soon(self._step, None)
+            self._num_cancels_requested = 0
+            self._loop._tasks[id(self)] = self
+            self._loop._ready.append(self)
 
-        def __repr__(self):
-            state = self._state.lower()
-            text = f'<Task {state} name={self._name!r} coro={self._coro!r}'
-            if self._state == 'FINISHED':
-                if self._exception is not None:
-                    text += f' exception={self._exception!r}'
-                else:
-                    text += f' result={self._result!r}'
-            return text + '>'
-
-        def get_name(self):
+        def get_name(self, *args, **kwargs):
+            if args or kwargs:
+                raise text('method_arguments')('Task.get_name', args, kwargs, 0)
             return self._name
 
-        def set_name(self, value):
-            self._name = str(value)
+        def set_name(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                raise text('method_arguments')('Task.set_name', args, kwargs, 1)
+            self._name = str(args[0])
 
-        def get_coro(self):
+        def get_coro(self, *args, **kwargs):
+            if args or kwargs:
+                raise text('method_arguments')('Task.get_coro', args, kwargs, 0)
             return self._coro
 
-        def set_result(self, result):
+        def cancelling(self, *args, **kwargs):
+            if args or kwargs:
+                raise text('method_arguments')('Task.cancelling', args, kwargs, 0)
+            return self._num_cancels_requested
+
+        def uncancel(self, *args, **kwargs):
+            if args or kwargs:
+                raise text('method_arguments')('Task.uncancel', args, kwargs, 0)
+            if self._num_cancels_requested > 0:
+                self._num_cancels_requested -= 1
+            return self._num_cancels_requested
+
+        # The sandbox shows no frames, so a task's stack is always empty, as a done one's is.
+        def get_stack(self, *args, **kwargs):
+            text('parse_arguments')('get_stack', args, kwargs, [], 0, ['limit'])
+            return []
+
+        def print_stack(self, *args, **kwargs):
+            limit, stream = text('parse_arguments')('print_stack', args, kwargs, [], 0, ['limit', 'file'])
+            text('print_stack')(self, stream)
+
+        def set_result(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                raise text('method_arguments')('Task.set_result', args, kwargs, 1)
             raise RuntimeError('Task does not support set_result operation')
 
-        def set_exception(self, exception):
+        def set_exception(self, *args, **kwargs):
+            if len(args) != 1 or kwargs:
+                raise text('method_arguments')('Task.set_exception', args, kwargs, 1)
             raise RuntimeError('Task does not support set_exception operation')
 
-        def cancel(self, msg=None):
-            if self.done():
+        def cancel(self, *args, **kwargs):
+            if args or kwargs:
+                msg, = text('parse_arguments')('cancel', args, kwargs, ['msg'], 0, [])
+            else:
+                msg = None
+            if self._state != 'PENDING':
                 return False
+            self._num_cancels_requested += 1
             if self._fut_waiter is not None:
                 if self._fut_waiter.cancel(msg=msg):
                     return True
@@ -413,35 +526,52 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
                 Future.set_exception(self, error)
             else:
                 # A bare yield (sleep(0)) is the common step: None has no flag to look up.
-                blocking = (None if result is None
-                            else getattr(result, '_asyncio_future_blocking', None))
-                if blocking is not None and isinstance(result, Future):
-                    if result is self:
-                        error = RuntimeError(f'Task cannot await on itself: {self!r}')
-                        loop.call_soon(self._step, error)
-                    elif blocking:
-                        result._asyncio_future_blocking = False
-                        result.add_done_callback(self._wakeup)
-                        self._fut_waiter = result
-                        if self._must_cancel:
-                            if result.cancel(msg=self._cancel_message):
-                                self._must_cancel = False
-                    else:
-                        error = RuntimeError(
-                            f'yield was used instead of yield from in task {self!r} '
-                            f'with {result!r}')
-                        loop.call_soon(self._step, error)
-                elif result is None:
-                    loop.call_soon(self._step, None)
+                if result is None:
+                    loop._ready.append(self)
                 else:
-                    error = RuntimeError(f'Task got bad yield: {result!r}')
-                    loop.call_soon(self._step, error)
+                    self._suspend(result)
             finally:
                 loop._current = None
                 if self._state != 'PENDING':
                     loop._tasks.pop(id(self), None)
 
+        def _suspend(self, result):
+            loop = self._loop
+            blocking = getattr(result, '_asyncio_future_blocking', None)
+            if blocking is not None and isinstance(result, Future):
+                if result._loop is not loop:
+                    error = RuntimeError(f'Task {self!r} got Future {result!r} attached to a '
+                                         f'different loop')
+                    loop.call_soon(self._step, error)
+                elif result is self:
+                    error = RuntimeError(f'Task cannot await on itself: {self!r}')
+                    loop.call_soon(self._step, error)
+                elif blocking:
+                    result._asyncio_future_blocking = False
+                    if type(result) is Future and result._state == 'PENDING':
+                        result._callbacks.append(self._wakeup)
+                    else:
+                        result.add_done_callback(self._wakeup)
+                    self._fut_waiter = result
+                    if self._must_cancel:
+                        if result.cancel(msg=self._cancel_message):
+                            self._must_cancel = False
+                else:
+                    error = RuntimeError(
+                        f'yield was used instead of yield from in task {self!r} '
+                        f'with {result!r}')
+                    loop.call_soon(self._step, error)
+            else:
+                error = RuntimeError(f'Task got bad yield: {result!r}')
+                loop.call_soon(self._step, error)
+
+        # As CPython's, a plain future or task is read directly; any other is asked.
         def _wakeup(self, future):
+            kind = type(future)
+            if ((kind is Future or kind is Task) and future._state == 'FINISHED'
+                    and future._exception is None):
+                self._step(None)
+                return
             try:
                 future.result()
             except BaseException as error:
@@ -449,6 +579,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             else:
                 self._step(None)
 
+    # The name CPython's repr of a future gives the wakeup callback of the task awaiting it.
+    Task._wakeup.__qualname__ = 'Task.task_wakeup'
     Task.__module__ = '_asyncio'
 
     class Yield:
@@ -492,9 +624,12 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
         finally:
             handle.cancel()
 
+    # The future is sleep's own, a plain Future.
     def set_result_unless_cancelled(future, result):
-        if not future.cancelled():
-            future.set_result(result)
+        if future._state == 'PENDING':
+            future._result = result
+            future._state = 'FINISHED'
+            future._schedule_callbacks()
 
     def release_waiter(waiter, *args):
         if not waiter.done():
@@ -551,7 +686,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
 
     class GatheringFuture(Future):
         def __init__(self, children, *, loop):
-            super().__init__(loop=loop)
+            self._start(loop)
             self._children = children
             self._cancel_requested = False
 
@@ -566,7 +701,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
                 self._cancel_requested = True
             return ret
 
-    GatheringFuture.__name__ = '_GatheringFuture'
+    GatheringFuture.__name__ = GatheringFuture.__qualname__ = '_GatheringFuture'
+    GatheringFuture.__module__ = 'asyncio.tasks'
 
     def gather(*coros_or_futures, return_exceptions=False):
         if not coros_or_futures:
@@ -578,7 +714,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
         children = []
         loop = None
 
-        def done_callback(fut):
+        def _done_callback(fut):
             state['finished'] += 1
             outer = state['outer']
             if outer is None or outer.done():
@@ -609,17 +745,16 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
                     outer.set_result(results)
 
         for arg in coros_or_futures:
-            key = id(arg)
-            if key not in arg_to_fut:
+            if arg not in arg_to_fut:
                 fut = ensure_future(arg)
                 if loop is None:
                     loop = fut._loop
                 if fut is not arg:
                     fut._log_destroy_pending = False
-                arg_to_fut[key] = fut
-                fut.add_done_callback(done_callback)
+                arg_to_fut[arg] = fut
+                fut.add_done_callback(_done_callback)
             else:
-                fut = arg_to_fut[key]
+                fut = arg_to_fut[arg]
             children.append(fut)
         outer = GatheringFuture(children, loop=loop)
         state['outer'] = outer
@@ -640,16 +775,23 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
             raise ValueError(f'a coroutine was expected, got {main!r}')
         loop = Loop()
         running[0] = loop
+        implicit[0] = None
+        loop_set[0] = True
         try:
             task = loop.create_task(main)
             return loop.run_until_complete(task)
         finally:
             try:
                 cancel_all_tasks(loop)
-                loop.run_until_complete(loop.create_task(loop.shutdown_asyncgens()))
-                loop.run_until_complete(loop.create_task(loop.shutdown_default_executor()))
+                if open_asyncgens():
+                    loop.run_until_complete(loop.create_task(loop.shutdown_asyncgens()))
+                    loop.run_until_complete(loop.create_task(loop.shutdown_default_executor()))
+                else:
+                    # The two shutdown tasks would only take their numbers.
+                    task_counter[0] += 2
             finally:
                 running[0] = None
+                loop._closed = True
 
     # The hooks CPython's loop sets for async generators: it closes at its end those that stepped
     # while it ran, and on a task of its own one freed before it ended.
@@ -661,6 +803,30 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
         if loop is not None:
             loop.call_soon(loop.create_task, agen.aclose())
 
+    def get_running_loop(*args, **kwargs):
+        if args or kwargs:
+            raise text('method_arguments')('_asyncio.get_running_loop', args, kwargs, 0)
+        return running_loop()
+
+    def get_event_loop(*args, **kwargs):
+        if args or kwargs:
+            raise text('method_arguments')('_asyncio.get_event_loop', args, kwargs, 0)
+        return current_loop()
+
+    # CPython keeps the current tasks in a dict by loop: any hashable value may be asked for.
+    def current_task(loop=None):
+        if loop is None:
+            loop = running_loop()
+        hash(loop)
+        return loop._current if isinstance(loop, Loop) else None
+
+    def all_tasks(loop=None):
+        if loop is None:
+            loop = running_loop()
+        if not isinstance(loop, Loop):
+            return set()
+        return {task for task in loop._tasks.values() if not task.done()}
+
     def await_tool(proxy):
         loop = running[0]
         if loop is None:
@@ -668,8 +834,11 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
         return loop._await_tool(proxy)
 
     run.__module__ = 'asyncio.runners'
-    for function in (sleep, gather, wait_for, create_task, ensure_future):
+    for function in (sleep, gather, wait_for, create_task, ensure_future, current_task,
+                     all_tasks):
         function.__module__ = 'asyncio.tasks'
+    for function in (get_running_loop, get_event_loop):
+        function.__module__ = '_asyncio'
 
     return {
         'run': run,
@@ -678,6 +847,10 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
         'wait_for': wait_for,
         'create_task': create_task,
         'ensure_future': ensure_future,
+        'current_task': current_task,
+        'all_tasks': all_tasks,
+        'get_running_loop': get_running_loop,
+        'get_event_loop': get_event_loop,
         'CancelledError': CancelledError,
         'TimeoutError': TimeoutError,
         'InvalidStateError': InvalidStateError,
@@ -686,6 +859,208 @@ def make_asyncio(poll_tools, open_asyncgens, operations):
         '_await_tool': await_tool,
         '_asyncgen_first_step': asyncgen_first_step,
         '_asyncgen_finalize': asyncgen_finalize,
+    }
+)";
+
+// The texts of asyncio's values: reprs, the loop's report of a failing callback and a task's
+// print_stack. A library of its own, made at the first repr, so a run that shows none of them
+// never parses it.
+constexpr std::string_view MAKE_ASYNCIO_TEXT = R"(
+def make_asyncio_text():
+    import sys
+
+    def plural(n, word):
+        return f'{n} {word}' if n == 1 else f'{n} {word}s'
+
+    # The arguments of a class CPython writes in C (Future, Task), read and refused as its
+    # argument parser does: `positional` may be given by position, `required` of them must be,
+    # and the first `positional_only` may not be given by name.
+    def parse_arguments(name, args, kwargs, positional, required, keywords, positional_only=0):
+        names = positional + keywords
+        given = len(args) + len(kwargs)
+        if given > len(names):
+            kind = 'keyword ' if not args else ''
+            raise TypeError(f'{name}() takes at most {plural(len(names), kind + "argument")} '
+                            f'({given} given)')
+        if len(args) > len(positional):
+            if not positional:
+                raise TypeError(f'{name}() takes no positional arguments')
+            bound = 'exactly' if required == len(positional) else 'at most'
+            raise TypeError(f'{name}() takes {bound} '
+                            f'{plural(len(positional), "positional argument")} '
+                            f'({len(args)} given)')
+        values = list(args)
+        left = dict(kwargs)
+        for index in range(len(args), len(names)):
+            key = names[index]
+            if key in left and index >= positional_only:
+                values.append(left.pop(key))
+            elif index < positional_only and index < required:
+                bound = 'exactly' if required == len(positional) else 'at least'
+                raise TypeError(f'{name}() takes {bound} '
+                                f'{plural(required, "positional argument")} ({len(args)} given)')
+            elif index < required:
+                raise TypeError(f'{name}() missing required argument {key!r} (pos {index + 1})')
+            else:
+                values.append(None)
+        for key in left:
+            if key in names:
+                raise TypeError(f'argument for {name}() given by name ({key!r}) and position '
+                                f'({names.index(key) + 1})')
+            raise TypeError(f'{key!r} is an invalid keyword argument for {name}()')
+        return values
+
+    # The C methods' own argument errors: METH_NOARGS and METH_O, under their qualified names.
+    def method_arguments(name, args, kwargs, count):
+        if kwargs:
+            return TypeError(f'{name}() takes no keyword arguments')
+        if count == 0:
+            return TypeError(f'{name}() takes no arguments ({len(args)} given)')
+        return TypeError(f'{name}() takes exactly one argument ({len(args)} given)')
+
+    # reprlib.repr with its default sizes: how a future's repr shows its result.
+    def short_repr(value, level=6):
+        kind = type(value).__name__
+        if kind == 'str':
+            text = repr(value[:30])
+            if len(text) > 30:
+                i = 13
+                text = repr(value[:i] + value[len(value) - 14:])
+                text = text[:i] + '...' + text[len(text) - 14:]
+            return text
+        if kind in ('list', 'tuple', 'set', 'frozenset', 'deque', 'dict'):
+            if kind == 'dict':
+                if not value:
+                    return '{}'
+                if level <= 0:
+                    return '{...}'
+                keys = possibly_sorted(value)
+                pieces = [f'{short_repr(k, level - 1)}: {short_repr(value[k], level - 1)}'
+                          for k in keys[:4]]
+                if len(value) > 4:
+                    pieces.append('...')
+                return '{' + ', '.join(pieces) + '}'
+            left, right = {'list': ('[', ']'), 'tuple': ('(', ')'), 'set': ('{', '}'),
+                           'frozenset': ('frozenset({', '})'),
+                           'deque': ('deque([', '])')}[kind]
+            if kind == 'set' and not value:
+                return 'set()'
+            if kind == 'frozenset' and not value:
+                return 'frozenset()'
+            items = possibly_sorted(value) if kind in ('set', 'frozenset') else list(value)
+            if level <= 0 and items:
+                body = '...'
+            else:
+                pieces = [short_repr(item, level - 1) for item in items[:6]]
+                if len(items) > 6:
+                    pieces.append('...')
+                body = ', '.join(pieces)
+            if kind == 'tuple' and len(items) == 1:
+                right = ',)'
+            return left + body + right
+        limit = 40 if kind == 'int' else 30
+        try:
+            text = repr(value)
+        except Exception:
+            return f'<{kind} instance at {hex(id(value))}>'
+        if len(text) > limit:
+            i = (limit - 3) // 2
+            j = limit - 3 - i
+            text = text[:i] + '...' + text[len(text) - j:]
+        return text
+
+    def possibly_sorted(values):
+        try:
+            return sorted(values)
+        except Exception:
+            return list(values)
+
+    # How CPython's repr names a callback: its qualified name and its arguments' repr; the
+    # sandbox's functions show no source, so no "at file:line" follows.
+    def format_callback(callback, args=()):
+        name = getattr(callback, '__qualname__', None) or getattr(callback, '__name__', None)
+        if name and name.startswith('make_asyncio.<locals>.'):
+            name = name[len('make_asyncio.<locals>.'):]
+        return f'{name or repr(callback)}({", ".join(short_repr(arg) for arg in args)})'
+
+    # The last line of a traceback: the exception's type, qualified outside builtins and
+    # __main__, and its text.
+    def exception_only(error):
+        kind = type(error)
+        label = kind.__qualname__
+        if kind.__module__ not in ('__main__', 'builtins'):
+            label = f'{kind.__module__}.{label}'
+        text = str(error)
+        return f'{label}: {text}' if text else label
+
+    # What a callback raises is the loop's to report, as CPython's default exception handler
+    # logs it, and the loop goes on.
+    def report_callback_error(callback, args, error):
+        text = format_callback(callback, args)
+        print(f'Exception in callback {text}', file=sys.stderr)
+        print(f'handle: <Handle {text}>', file=sys.stderr)
+        print(exception_only(error), file=sys.stderr)
+
+    def format_callbacks(callbacks):
+        if len(callbacks) > 2:
+            inner = (f'{format_callback(callbacks[0])}, <{len(callbacks) - 2} more>, '
+                     f'{format_callback(callbacks[-1])}')
+        else:
+            inner = ', '.join(format_callback(callback) for callback in callbacks)
+        return f'cb=[{inner}]'
+
+    def future_info(future):
+        info = [future._state.lower()]
+        if future._state == 'FINISHED':
+            if future._exception is not None:
+                info.append(f'exception={future._exception!r}')
+            else:
+                info.append(f'result={short_repr(future._result)}')
+        if future._callbacks:
+            info.append(format_callbacks(future._callbacks))
+        return info
+
+    def task_info(task):
+        info = future_info(task)
+        if task._num_cancels_requested and task._state == 'PENDING':
+            info[0] = 'cancelling'
+        info.insert(1, f'name={task._name!r}')
+        # A coroutine without code to show is named as CPython names one (a built-in's): with
+        # " running" while it runs.
+        running = ' running' if task._coro.cr_running else ''
+        info.insert(2, f'coro=<{task._coro.__qualname__}(){running}>')
+        if task._fut_waiter is not None:
+            info.insert(3, f'wait_for={task._fut_waiter!r}')
+        return info
+
+    def future_repr(future):
+        info = task_info(future) if hasattr(future, '_coro') else future_info(future)
+        return f'<{type(future).__name__} {" ".join(info)}>'
+
+    def handle_repr(handle):
+        info = [type(handle).__name__]
+        if handle._cancelled:
+            info.append('cancelled')
+        if hasattr(handle, '_when'):
+            info.append(f'when={handle._when}')
+        if handle._callback is not None:
+            info.append(format_callback(handle._callback, handle._args))
+        return f'<{" ".join(info)}>'
+
+    def print_stack(task, stream):
+        if stream is None:
+            stream = sys.stderr
+        print(f'No stack for {task!r}', file=stream)
+        if task._exception is not None:
+            print(exception_only(task._exception), file=stream)
+
+    return {
+        'parse_arguments': parse_arguments,
+        'method_arguments': method_arguments,
+        'future_repr': future_repr,
+        'handle_repr': handle_repr,
+        'report_callback_error': report_callback_error,
+        'print_stack': print_stack,
     }
 )";
 
@@ -711,6 +1086,19 @@ Result<Value> operations(const Args&) {
     return Value::from_int(static_cast<std::int64_t>(state::current().ops));
 }
 
+// generic_alias(cls, item): Future[int] and Task[int], as types.GenericAlias writes them.
+Result<Value> generic_alias(const Args& args) {
+    return subscript_generic_user_class(args.positional[0], args.positional[1]);
+}
+
+// text(name): the function `name` of the library of texts, made at its first use.
+Result<Value> text(const Args& args) {
+    const auto found =
+        QV_TRY(library_member("asyncio.__text__", "make_asyncio_text", MAKE_ASYNCIO_TEXT, Args{},
+                              value::str_view(args.positional[0])));
+    return found ? *found : Value();
+}
+
 // open_asyncgens(): the async generators the loop closes at its end.
 Result<Value> open_asyncgens(const Args&) {
     return value::make_list(functions::loop_async_generators(state::current()));
@@ -720,6 +1108,8 @@ constexpr Function HELPERS[] = {
     {{"asyncio", "poll_tools"}, poll_tools},
     {{"asyncio", "open_asyncgens"}, open_asyncgens},
     {{"asyncio", "operations"}, operations},
+    {{"asyncio", "generic_alias"}, generic_alias},
+    {{"asyncio", "text"}, text},
 };
 
 Result<Value> exports() {
@@ -730,14 +1120,15 @@ Result<Value> exports() {
     const Value maker =
         QV_TRY(library_definition("asyncio.make_asyncio", "make_asyncio", MAKE_ASYNCIO));
     const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1]),
-                             function_value(HELPERS[2])};
+                             function_value(HELPERS[2]), function_value(HELPERS[3]),
+                             function_value(HELPERS[4])};
     Value names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
     own_library_names(names, "make_asyncio");
     s.module_classes.emplace_back(std::string(EXPORTS), names);
     return names;
 }
 
-// A member of the module: the exports are a dozen names, compared in place rather than
+// A member of the module: the exports are some fifteen names, compared in place rather than
 // looked up by a key made for each read.
 Result<std::optional<Value>> asyncio_constant(std::string_view name) {
     if (name.starts_with("_")) return std::nullopt;

@@ -53,13 +53,20 @@ Result<std::string_view> buffer_arg(const Value& given) {
                               fill("expected bytes-like object, not {}", value::type_name(given)));
 }
 
-// The two characters standing for '+' and '/', None for those; AssertionError with the
-// argument's repr for any other count, as CPython asserts it.
+// The two characters standing for '+' and '/', None for those; AssertionError with their repr
+// for any other count, as CPython asserts it.
 Result<std::optional<std::string>> altchars_arg(const Value* altchars, bool text) {
     if (!altchars || altchars->is_none()) return std::nullopt;
     const std::string_view alt = QV_TRY(bytes_arg(*altchars, text));
-    if (alt.size() != 2)
-        return value::raise_error(Exc::AssertionError, QV_TRY(value::repr(*altchars)));
+    // The assertion shows the argument as it was read: bytes and bytearrays as they are,
+    // others as bytes.
+    if (alt.size() != 2) {
+        const Value& given = without_body(*altchars);
+        const bool kept = given.is(Kind::Bytes) || given.is(Kind::ByteArray);
+        return value::raise_error(
+            Exc::AssertionError,
+            QV_TRY(value::repr(kept ? given : QV_TRY(value::make_bytes(alt)))));
+    }
     return std::string(alt);
 }
 
@@ -207,7 +214,7 @@ Result<Value> b16decode(const Args& args) {
     static constexpr Signature B16DECODE{"b16decode", "s, casefold=False", Wording::Python};
     const Bound<2> out = QV_TRY(bind<2>(B16DECODE, args));
     const std::string_view text = QV_TRY(bytes_arg(*out[0], true));
-    const bool casefold = out[1] && out[1]->is(Kind::Bool) && out[1]->bool_value();
+    const bool casefold = out[1] && QV_TRY(truthy(*out[1]));
     auto digit = [&](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;

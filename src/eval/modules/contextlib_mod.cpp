@@ -6,6 +6,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/contextlib_native.hpp"
 #include "eval/modules/exit_stack.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
@@ -325,8 +326,16 @@ Result<std::optional<Value>> contextlib_constant(std::string_view name) {
     if (name.starts_with("__")) return std::nullopt;
     const Value helpers[] = {function_value(HELPERS[1]), function_value(HELPERS[2]),
                              function_value(HELPERS[3]), function_value(HELPERS[0])};
-    return library_member("contextlib.__library__", "make_contextlib", MAKE_CONTEXTLIB,
-                          Args{helpers, {}}, name);
+    auto member = [&](std::string_view member) -> Result<std::optional<Value>> {
+        std::optional<Value> made =
+            QV_TRY(library_member("contextlib.__library__", "make_contextlib", MAKE_CONTEXTLIB,
+                                  Args{helpers, {}}, member));
+        if (made) install_contextlib_methods(member, *made);
+        return made;
+    };
+    // The class @contextmanager makes instances of is reached through it.
+    if (name == "contextmanager") QV_TRY(member("_GeneratorContextManager"));
+    return member(name);
 }
 
 } // namespace

@@ -52,8 +52,18 @@ Result<void> read_options(std::string_view fn, std::span<const Kwarg> keywords,
     return {};
 }
 
-// dataclass(cls) and dataclass(**options)(cls). The decorator with options is this function
-// bound to the options, a dict: calling it passes the dict first.
+// The decorator dataclass(**options) gives: CPython's function `wrap`, here calling `apply`
+// (dataclass itself) with the options, a dict, first.
+constexpr std::string_view MAKE_WRAP = R"py(
+def make_wrap(apply):
+    def dataclass(options):
+        def wrap(cls):
+            return apply(options, cls)
+        return wrap
+    return {'dataclass': dataclass}
+)py";
+
+// dataclass(cls) and dataclass(**options)(cls).
 Result<Value> dc_dataclass(const Args& args) {
     DataclassOptions o;
     const auto& pos = args.positional;
@@ -81,8 +91,10 @@ Result<Value> dc_dataclass(const Args& args) {
         Value key = QV_TRY(value::make_str(symbol_text(k.name)));
         QV_TRY(value::dict_set(*value::dict_body(options), std::move(key), k.value));
     }
-    return value::make_bound_method(std::move(options), function_value(DATACLASSES_FUNCTIONS[0]),
-                                    "dataclass");
+    const Value helpers[] = {function_value(DATACLASSES_FUNCTIONS[0])};
+    const Value decorator = *QV_TRY(library_member("dataclasses.__wrap__", "make_wrap", MAKE_WRAP,
+                                                   Args{helpers, {}}, "dataclass"));
+    return functions::call_value(decorator, Args{{&options, 1}, {}});
 }
 
 Result<Value> dc_field(const Args& args) {

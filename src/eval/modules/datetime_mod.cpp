@@ -162,6 +162,13 @@ Result<Value> datetime_fromisocalendar(const Args& args) {
 // time's zone is kept unless a tzinfo is given.
 Result<Value> datetime_combine(const Args& args) {
     static constexpr Signature COMBINE{"combine", "date, time, tzinfo=None", Wording::Keywords};
+    // The date is checked before a missing time is noticed, as CPython's parser converts the
+    // arguments in order.
+    if (args.positional.size() == 1 && !args.positional[0].is(Kind::Date) &&
+        !args.positional[0].is(Kind::DateTime))
+        return value::raise_error(Exc::TypeError,
+                                  fill("combine() argument 1 must be datetime.date, not {}",
+                                       argument_type_name(args.positional[0])));
     const Bound<3> out = QV_TRY(bind<3>(COMBINE, args));
     const Value& day = *out[0];
     const Value& clock = *out[1];
@@ -205,9 +212,12 @@ Result<Value> timedelta_new(const Args& args) {
                                          "minutes=0, hours=0, weeks=0",
                                          Wording::Keywords};
     const Bound<7> out = QV_TRY(bind<7>(TIMEDELTA, args));
+    // CPython takes the parts from the smallest unit up: that order checks their types and
+    // sums their fractions.
+    static constexpr std::size_t ORDER[] = {2, 3, 1, 4, 5, 0, 6};
     __int128 exact = 0;
     double fractional = 0;
-    for (std::size_t i = 0; i < 7; ++i) {
+    for (const std::size_t i : ORDER) {
         if (!out[i]) continue;
         // Ints of any subclass (IntEnum members among them) and floats count; nothing else.
         std::optional<Value> member_int;
@@ -275,21 +285,33 @@ Result<Value> timezone_new(const Args& args) {
 constexpr std::string_view TZINFO_SOURCE = R"py(
 from datetime import datetime, timezone
 
+# The methods take one argument each, as CPython's own, and say so as it does.
+def _one_argument(method, args, kwargs):
+    if kwargs:
+        raise TypeError(f'tzinfo.{method}() takes no keyword arguments')
+    if len(args) != 1:
+        raise TypeError(f'tzinfo.{method}() takes exactly one argument ({len(args)} given)')
+    return args[0]
+
 class tzinfo:
     # tzinfo() takes any arguments, and leaves them to the __init__ of its subclasses.
     def __new__(cls, *args, **kwargs):
         return object.__new__(cls)
 
-    def tzname(self, dt):
+    def tzname(self, *args, **kwargs):
+        _one_argument('tzname', args, kwargs)
         raise NotImplementedError("a tzinfo subclass must implement tzname()")
 
-    def utcoffset(self, dt):
+    def utcoffset(self, *args, **kwargs):
+        _one_argument('utcoffset', args, kwargs)
         raise NotImplementedError("a tzinfo subclass must implement utcoffset()")
 
-    def dst(self, dt):
+    def dst(self, *args, **kwargs):
+        _one_argument('dst', args, kwargs)
         raise NotImplementedError("a tzinfo subclass must implement dst()")
 
-    def fromutc(self, dt):
+    def fromutc(self, *args, **kwargs):
+        dt = _one_argument('fromutc', args, kwargs)
         if not isinstance(dt, datetime):
             raise TypeError("fromutc: argument must be a datetime")
         if dt.tzinfo is not self:

@@ -83,6 +83,8 @@ Result<std::pair<value::CivilDate, std::int64_t>> utc_fields(std::int64_t second
 
 // datetime.fromtimestamp(timestamp, tz=None) and datetime.utcfromtimestamp(timestamp).
 Result<Value> datetime_at(const Value& timestamp, const Value* tz, bool local) {
+    // The zone is checked before the timestamp is read, as CPython does.
+    if (tz) QV_TRY(value::check_tzinfo(*tz));
     const Instant t = QV_TRY(instant_of(timestamp, false));
     const auto [d, second] = QV_TRY(utc_fields(t.seconds));
     const std::int64_t us = second * US_PER_SECOND + t.microseconds;
@@ -91,7 +93,6 @@ Result<Value> datetime_at(const Value& timestamp, const Value* tz, bool local) {
         if (local) QV_TRY(utc_fields(t.seconds - SECONDS_PER_DAY));
         return value::make_datetime(d, us);
     }
-    QV_TRY(value::check_tzinfo(*tz));
     // A script's zone converts the UTC time itself, as CPython asks it.
     if (tz->is(Kind::Instance))
         return value::zone_fromutc(

@@ -440,7 +440,8 @@ class Context:
 
 # The C module's argument checks in front of each method, with its wording: how many operands
 # a method takes ("one" for CPython's single-argument methods, "two" and "three" for its tuple
-# parser, "power" and "create" for those with optional ones, "none").
+# parser, "power" and "create" for those with optional ones, "init" for the context's
+# attributes, "none").
 def _checked(name, kind, method):
     def checked(self, *args, **kwargs):
         _context_args(kind, name, *args, **kwargs)
@@ -463,7 +464,8 @@ for _kind, _names in (
                 "logical_or logical_xor max max_mag min min_mag next_toward remainder_near "
                 "rotate same_quantum scaleb shift"),
         ("three", "fma"),
-        ("power", "power")):
+        ("power", "power"),
+        ("init", "__init__")):
     for _name in _names.split():
         setattr(Context, _name, _checked(_name, _kind, getattr(Context, _name)))
 )py";
@@ -562,7 +564,7 @@ Result<Value> decimal_localcontext(const Args& args) {
         if (const Value* v = attribute(source, bits); v && !given(out[i + 1]))
             QV_TRY(set(ctx, bits, *v));
     }
-    Value manager = QV_TRY(value::make_instance(QV_TRY(module_class("decimal.LocalContext"))));
+    Value manager = QV_TRY(value::make_instance(QV_TRY(module_class("decimal.ContextManager"))));
     QV_TRY(set(manager, "ctx", std::move(ctx)));
     return manager;
 }
@@ -583,6 +585,11 @@ Result<Value> decimal_context_args(const Args& args) {
         static constexpr std::string_view NAMES[] = {"a", "b", "modulo"};
         const Value* out[3];
         QV_TRY(bind_decimal_args(given, NAMES, 2, out));
+    } else if (kind == "init") {
+        static constexpr std::string_view NAMES[] = {"prec",     "rounding", "Emin",  "Emax",
+                                                     "capitals", "clamp",    "flags", "traps"};
+        const Value* out[8];
+        QV_TRY(bind_decimal_args(given, NAMES, 0, out));
     } else if (!given.keywords.empty()) {
         return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
     } else if (kind == "create") {

@@ -230,7 +230,8 @@ def make_enum(set_global):
             self.fget = fget
             self.fset = fset
             self.fdel = fdel
-            self.__doc__ = doc or fget.__doc__
+            # Builtin values carry no docstrings here: theirs reads as None.
+            self.__doc__ = doc or getattr(fget, '__doc__', None)
             self.overwrite_doc = doc is None
             self.__isabstractmethod__ = bool(getattr(fget, '__isabstractmethod__', False))
 

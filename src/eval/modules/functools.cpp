@@ -1,7 +1,7 @@
-// functools: partial, reduce, wraps and update_wrapper, the cache decorators lru_cache and
-// cache, singledispatch with its registration. Decorators with arguments
-// work in two stages: the first call gives a partial of an internal function of this module
-// (`_lru_wrap`, `_wraps_apply`, `_sd_register_typed`), applying it does the work.
+// functools: partial, reduce, the work of update_wrapper and of the cache decorators (lru_cache,
+// wraps and update_wrapper themselves are Python functions, see functools_methods.cpp), cache,
+// singledispatch with its registration. register(cls) works in two stages: it gives a partial
+// of an internal function of this module (`_sd_register_typed`), applying it registers.
 #include <algorithm>
 
 #include "eval/api/core.hpp"
@@ -32,14 +32,14 @@ namespace {
 
 using value::FunctionObject;
 
-Result<Value> lru_wrap(const Args& args);
-Result<Value> wraps_apply(const Args& args);
+Result<Value> apply_wrapper(const Args& args);
+Result<Value> cache_wrapper(const Args& args);
 Result<Value> sd_register(const Args& args);
 Result<Value> sd_register_typed(const Args& args);
 Result<Value> sd_dispatch(const Args& args);
 
-constexpr Function LRU_WRAP{{"functools", "_lru_wrap"}, lru_wrap, {}, true};
-constexpr Function WRAPS_APPLY{{"functools", "_wraps_apply"}, wraps_apply, {}, true};
+constexpr Function APPLY_WRAPPER{{"functools", "_apply_wrapper"}, apply_wrapper, {}, true};
+constexpr Function CACHE_WRAPPER{{"functools", "_make_cache"}, cache_wrapper, {}, true};
 constexpr Function SD_REGISTER{{"functools", "_sd_register"}, sd_register, {}, true};
 constexpr Function SD_REGISTER_TYPED{
     {"functools", "_sd_register_typed"}, sd_register_typed, {}, true};
@@ -167,39 +167,20 @@ Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
     return wrapper;
 }
 
-Result<Value> update_wrapper(const Args& args) {
-    static constexpr Signature UPDATE_WRAPPER{
-        "update_wrapper", "wrapper, wrapped, assigned=WRAPPER_ASSIGNMENTS, updated=WRAPPER_UPDATES",
-        Wording::Python};
-    const Bound<4> out = QV_TRY(bind<4>(UPDATE_WRAPPER, args));
+// update_wrapper's work for the library's update_wrapper(wrapper, wrapped, ...).
+Result<Value> apply_wrapper(const Args& args) {
+    static constexpr Signature UPDATE_WRAPPER{"update_wrapper", "wrapper, wrapped",
+                                              Wording::Python};
+    const Bound<2> out = QV_TRY(bind<2>(UPDATE_WRAPPER, args));
     return update_wrapper_of(*out[0], *out[1]);
 }
 
-Result<Value> wraps(const Args& args) {
-    static constexpr Signature WRAPS{
-        "wraps", "wrapped, assigned=WRAPPER_ASSIGNMENTS, updated=WRAPPER_UPDATES", Wording::Python};
-    const Bound<3> out = QV_TRY(bind<3>(WRAPS, args));
-    return value::make_partial(function_value(WRAPS_APPLY), {*out[0]}, {});
-}
-
-// The caller's own arguments of a second stage, after the `stored` ones its partial holds; a
-// call that lacks them did not come through the partial.
-Result<Args> callers_part(const Args& args, std::size_t stored, bool dispatcher = false) {
-    if (args.positional.size() < stored ||
-        (dispatcher && !args.positional[0].is(Kind::SingleDispatch)))
+// The caller's own arguments of a second stage, after the `stored` ones its partial holds (the
+// dispatcher first); a call that lacks them did not come through the partial.
+Result<Args> callers_part(const Args& args, std::size_t stored) {
+    if (args.positional.size() < stored || !args.positional[0].is(Kind::SingleDispatch))
         return fail(type_error("this function is applied by its decorator only"));
     return Args{args.positional.subspan(stored), args.keywords};
-}
-
-// The second stage of wraps: (wrapped, wrapper), a partial of update_wrapper with `wrapped`
-// given by keyword in CPython.
-Result<Value> wraps_apply(const Args& args) {
-    static constexpr Signature UPDATE_WRAPPER{"update_wrapper", "wrapper", Wording::Python};
-    const Args own = QV_TRY(callers_part(args, 1));
-    if (own.positional.size() > 1)
-        return fail(type_error("update_wrapper() got multiple values for argument 'wrapped'"));
-    const Value& wrapper = *QV_TRY(bind<1>(UPDATE_WRAPPER, own))[0];
-    return update_wrapper_of(wrapper, args.positional[0]);
 }
 
 Result<Value> make_cache(Value function, std::optional<std::uint64_t> maxsize, bool typed) {
@@ -210,40 +191,23 @@ Result<Value> make_cache(Value function, std::optional<std::uint64_t> maxsize, b
     return Value::adopt(Kind::LruCache, c);
 }
 
-// The bound encoded as the second stage keeps it: None unbounded, else an int (negative is 0).
-std::optional<std::uint64_t> decode_maxsize(const Value& v) {
-    if (v.is_none()) return std::nullopt;
-    return static_cast<std::uint64_t>(std::max<std::int64_t>(0, v.int_value()));
-}
-
-// lru_cache(maxsize=128, typed=False), or lru_cache(user_function) at once.
-Result<Value> lru_cache(const Args& args) {
-    static constexpr Signature LRU_CACHE{"lru_cache", "maxsize=128, typed=False", Wording::Python};
-    const Bound<2> out = QV_TRY(bind<2>(LRU_CACHE, args));
-    const Value typed = out[1] ? *out[1] : Value::from_bool(false);
-    const bool is_typed = QV_TRY(truthy(typed));
-    Value maxsize = out[0] ? *out[0] : Value::from_int(128);
-    if (const Value* body = builtin_body(maxsize); body && body->is(Kind::Int)) maxsize = *body;
-    if (maxsize.is(Kind::Int)) {
-        if (maxsize.int_value() < 0) maxsize = Value::from_int(0);
-    } else if (!maxsize.is_none()) {
-        if (functions::is_callable(maxsize) && !maxsize.is(Kind::Bool))
-            return make_cache(std::move(maxsize), 128, is_typed);
-        return fail(type_error("Expected first argument to be an integer, a callable, or None"));
-    }
-    return value::make_partial(function_value(LRU_WRAP),
-                               {std::move(maxsize), Value::from_bool(is_typed)}, {});
-}
-
-// The second stage of lru_cache: (maxsize, typed, user_function).
-Result<Value> lru_wrap(const Args& args) {
-    static constexpr Signature DECORATING{"lru_cache.<locals>.decorating_function", "user_function",
-                                          Wording::Python};
-    const Value& function = *QV_TRY(bind<1>(DECORATING, QV_TRY(callers_part(args, 2))))[0];
-    if (!functions::is_callable(function))
+// _lru_cache_wrapper(user_function, maxsize, typed), behind the library's lru_cache: maxsize
+// None (unbounded) or an int the library made at least 0.
+Result<Value> cache_wrapper(const Args& args) {
+    static constexpr Signature WRAPPER{"_lru_cache_wrapper", "user_function, maxsize, typed",
+                                       Wording::Python};
+    const auto [function, maxsize, typed] = QV_TRY(bind<3>(WRAPPER, args));
+    if (!functions::is_callable(*function))
         return fail(type_error("the first argument must be callable"));
-    return make_cache(function, decode_maxsize(args.positional[0]),
-                      args.positional[1].bool_value());
+    std::optional<std::uint64_t> bound;
+    if (!maxsize->is_none()) {
+        const Value n = QV_TRY(int_arg(*maxsize));
+        if (!n.is(Kind::Int))
+            return value::raise_error(Exc::OverflowError,
+                                      "cannot fit 'int' into an index-sized integer");
+        bound = static_cast<std::uint64_t>(std::max<std::int64_t>(0, n.int_value()));
+    }
+    return make_cache(*function, bound, QV_TRY(truthy(*typed)));
 }
 
 // cache(user_function): an unbounded cache.
@@ -261,7 +225,7 @@ std::string dispatcher_name(const Value& function) {
     // Another callable is named as update_wrapper names it: by its __name__.
     if (auto name = get_attribute(function, SYM___name__); name && name->is(Kind::String))
         return std::string(value::str_view(*name));
-    return "singledispatch function";
+    return std::string(value::NAMELESS_DISPATCHER);
 }
 
 Result<Value> singledispatch(const Args& args) {
@@ -354,7 +318,7 @@ Result<std::optional<Value>> first_annotation(const Value& decorated) {
 Result<Value> sd_register(const Args& args) {
     static constexpr Signature REGISTER{"singledispatch.<locals>.register", "cls, func=None",
                                         Wording::Python};
-    const auto [cls, func] = QV_TRY(bind<2>(REGISTER, QV_TRY(callers_part(args, 1, true))));
+    const auto [cls, func] = QV_TRY(bind<2>(REGISTER, QV_TRY(callers_part(args, 1))));
     const Value& dispatcher = args.positional[0];
     const Value& what = *cls;
     if (is_type_value(what)) {
@@ -371,14 +335,14 @@ Result<Value> sd_register(const Args& args) {
 Result<Value> sd_register_typed(const Args& args) {
     static constexpr Signature REGISTER_LAMBDA{"singledispatch.<locals>.register.<locals>.<lambda>",
                                                "f", Wording::Python};
-    const Value& f = *QV_TRY(bind<1>(REGISTER_LAMBDA, QV_TRY(callers_part(args, 2, true))))[0];
+    const Value& f = *QV_TRY(bind<1>(REGISTER_LAMBDA, QV_TRY(callers_part(args, 2))))[0];
     return register_impl(args.positional[0], args.positional[1], f);
 }
 
 // dispatcher.dispatch(cls): the implementation chosen for arguments of that class.
 Result<Value> sd_dispatch(const Args& args) {
     static constexpr Signature DISPATCH{"singledispatch.<locals>.dispatch", "cls", Wording::Python};
-    const Value& cls = *QV_TRY(bind<1>(DISPATCH, QV_TRY(callers_part(args, 1, true))))[0];
+    const Value& cls = *QV_TRY(bind<1>(DISPATCH, QV_TRY(callers_part(args, 1))))[0];
     if (!is_type_value(cls))
         return fail(type_error(
             fill("Invalid first argument to `dispatch()`: {}", QV_TRY(value::repr(cls)))));
@@ -389,15 +353,12 @@ constexpr Function FUNCTOOLS_FUNCTIONS[] = {
     {{"functools", "partial"}, partial_new, "partial"},
     {{"functools", "cached_property"}, functions::b_cached_property},
     {{"functools", "reduce"}, reduce},
-    {{"functools", "wraps"}, wraps},
-    {{"functools", "update_wrapper"}, update_wrapper},
-    {{"functools", "lru_cache"}, lru_cache},
     {{"functools", "cache"}, cache},
     {{"functools", "singledispatch"}, singledispatch},
     {{"functools", "total_ordering"}, total_ordering},
     {{"functools", "cmp_to_key"}, cmp_to_key},
-    LRU_WRAP,
-    WRAPS_APPLY,
+    APPLY_WRAPPER,
+    CACHE_WRAPPER,
     SD_REGISTER,
     SD_REGISTER_TYPED,
     SD_DISPATCH,
@@ -426,7 +387,8 @@ Result<std::optional<Value>> functools_constant(std::string_view name) {
     }
     if (name == "WRAPPER_UPDATES")
         return QV_TRY(value::make_tuple({QV_TRY(value::make_str("__dict__"))}));
-    return functools_method_class(name);
+    return functools_method_class(name, function_value(APPLY_WRAPPER),
+                                  function_value(CACHE_WRAPPER));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // evaluator's own binding of a class entry (functions, staticmethod, classmethod, __get__).
 #include "eval/modules/functools_methods.hpp"
 
+#include <algorithm>
+
 #include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/internal.hpp"
@@ -17,9 +19,32 @@ namespace quorvane::eval::modules {
 namespace {
 
 constexpr std::string_view MAKE_METHODS = R"py(
-def make_functools_methods(bind_descriptor):
+def make_functools_methods(bind_descriptor, apply_wrapper, make_cache):
     from abc import get_cache_token
-    from functools import partial, singledispatch, update_wrapper
+    from functools import partial, singledispatch
+
+    WRAPPER_ASSIGNMENTS = ('__module__', '__name__', '__qualname__', '__doc__', '__annotations__')
+    WRAPPER_UPDATES = ('__dict__',)
+
+    def update_wrapper(wrapper, wrapped, assigned=WRAPPER_ASSIGNMENTS, updated=WRAPPER_UPDATES):
+        return apply_wrapper(wrapper, wrapped)
+
+    def wraps(wrapped, assigned=WRAPPER_ASSIGNMENTS, updated=WRAPPER_UPDATES):
+        return partial(update_wrapper, wrapped=wrapped, assigned=assigned, updated=updated)
+
+    # lru_cache(maxsize=128, typed=False), or lru_cache(user_function) at once.
+    def lru_cache(maxsize=128, typed=False):
+        if isinstance(maxsize, int):
+            if maxsize < 0:
+                maxsize = 0
+        elif callable(maxsize) and isinstance(typed, bool):
+            return make_cache(maxsize, 128, typed)
+        elif maxsize is not None:
+            raise TypeError('Expected first argument to be an integer, a callable, or None')
+
+        def decorating_function(user_function):
+            return make_cache(user_function, maxsize, typed)
+        return decorating_function
 
     def is_descriptor(func):
         return (callable(func) or isinstance(func, (staticmethod, classmethod, property))
@@ -116,7 +141,8 @@ def make_functools_methods(bind_descriptor):
     partialmethod.__module__ = 'functools'
     singledispatchmethod.__module__ = 'functools'
     return {'partialmethod': partialmethod, 'singledispatchmethod': singledispatchmethod,
-            'recursive_repr': recursive_repr, 'get_cache_token': get_cache_token}
+            'recursive_repr': recursive_repr, 'get_cache_token': get_cache_token,
+            'update_wrapper': update_wrapper, 'wraps': wraps, 'lru_cache': lru_cache}
 )py";
 
 // bind_descriptor(entry, obj, cls): the entry as reading it through obj (None: through the
@@ -139,11 +165,14 @@ constexpr Function BIND_DESCRIPTOR{{"functools", "bind_descriptor"}, bind_descri
 
 } // namespace
 
-Result<std::optional<Value>> functools_method_class(std::string_view name) {
-    if (name != "partialmethod" && name != "singledispatchmethod" && name != "recursive_repr" &&
-        name != "get_cache_token")
-        return std::nullopt;
-    const Value helpers[] = {function_value(BIND_DESCRIPTOR)};
+Result<std::optional<Value>>
+functools_method_class(std::string_view name, const Value& apply_wrapper, const Value& make_cache) {
+    static constexpr std::string_view NAMES[] = {"partialmethod",  "singledispatchmethod",
+                                                 "recursive_repr", "get_cache_token",
+                                                 "update_wrapper", "wraps",
+                                                 "lru_cache"};
+    if (std::find(std::begin(NAMES), std::end(NAMES), name) == std::end(NAMES)) return std::nullopt;
+    const Value helpers[] = {function_value(BIND_DESCRIPTOR), apply_wrapper, make_cache};
     return library_member("functools.__methods__", "make_functools_methods", MAKE_METHODS,
                           Args{helpers, {}}, name);
 }

@@ -58,8 +58,7 @@ Result<Value> blake2_digest(const Args& args) {
 // new(name, data=b'', **kwargs): Python's names, or OpenSSL's; the keywords go to blake2b and
 // blake2s, which take parameters.
 Result<Value> hashlib_new(const Args& args) {
-    static constexpr Signature NEW{"__hash_new", "name, data=b'', *, usedforsecurity=True",
-                                   Wording::Python};
+    static constexpr Signature NEW{"__hash_new", "name, data=b''", Wording::Python};
     if (!args.positional.empty() && args.positional.size() <= 2 &&
         args.positional[0].is(Kind::String)) {
         const std::string_view name = value::name_text(args.positional[0]);
@@ -76,13 +75,34 @@ Result<Value> hashlib_new(const Args& args) {
                                Args{data, keywords});
         }
     }
-    const Bound<3> out = QV_TRY(bind<3>(NEW, args));
-    // hashlib.new looks the name up in a set of names first.
+    // The other keywords (**kwargs) go to _hashlib.new(name, data), which takes
+    // usedforsecurity only.
+    std::vector<Kwarg> own;
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view key = keyword_text(k.name);
+        if (key == "name" || key == "data") own.push_back(k);
+    }
+    const Bound<2> out = QV_TRY(bind<2>(NEW, Args{args.positional, own}));
+    if (own.size() < args.keywords.size()) {
+        static constexpr Signature OPENSSL_NEW{"new", "name, data=b'', *, usedforsecurity=True",
+                                               Wording::Keywords};
+        std::vector<Kwarg> rest;
+        for (const Kwarg& k : args.keywords) {
+            const std::string_view key = keyword_text(k.name);
+            if (key != "name" && key != "data") rest.push_back(k);
+        }
+        const Value passed[] = {*out[0], out[1] ? *out[1] : Value()};
+        QV_TRY(bind<3>(OPENSSL_NEW, Args{passed, rest}));
+    }
+    // hashlib.new looks the name up in a set of names first; _hashlib.new reads it as a C
+    // string and the data as a buffer before it looks for the digest.
     if (!out[0]->is(Kind::String)) QV_TRY(value::hash_value(*out[0]));
-    if (!out[0]->is(Kind::String))
+    const std::string_view given = out[0]->is(Kind::String) ? value::name_text(*out[0]) : "";
+    if (!out[0]->is(Kind::String) || given.find('\0') != std::string_view::npos)
         return value::raise_error(Exc::TypeError, "name must be a string");
-    const std::string_view given = value::name_text(*out[0]);
-    if (const auto name = functions::methods::digest_name(given)) return new_digest(*name, out[1]);
+    const std::string input = QV_TRY(digest_input(out[1]));
+    if (const auto name = functions::methods::digest_name(given))
+        return value::make_hash_digest(std::string(*name), input);
     return value::raise_error(Exc::ValueError, fill("unsupported hash type {}", given));
 }
 

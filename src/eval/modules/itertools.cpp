@@ -10,6 +10,7 @@
 #include "eval/builtin_iterators.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/itertools_lazy.hpp"
+#include "eval/modules/itertools_next.hpp"
 #include "eval/modules/itertools_steps.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/list_body.hpp"
@@ -227,7 +228,9 @@ constexpr Function ITERTOOLS_FUNCTIONS[] = {
 Result<std::optional<Value>> itertools_constant(std::string_view name) {
     Value helpers[std::size(HELPERS)];
     for (std::size_t i = 0; i < std::size(HELPERS); ++i) helpers[i] = function_value(HELPERS[i]);
-    return lazy_itertool(name, helpers);
+    std::optional<Value> made = QV_TRY(lazy_itertool(name, helpers));
+    if (made) install_fast_next(name, *made);
+    return made;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "eval/api/arguments.hpp"
 #include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
@@ -64,7 +65,8 @@ void write_escape(std::string& out, std::uint32_t unit) {
 }
 
 // A long string is charged as it is written, an operation for every TEXT_BYTES_PER_OPERATION
-// bytes, in steps of TEXT_CHUNK bytes: it meets the time limit and cancellation as a loop would.
+// bytes, in steps of TEXT_CHUNK bytes: it meets the time limit and cancellation as a loop would,
+// and the text so far is held against the memory limit.
 constexpr std::size_t TEXT_CHUNK = 1 << 16;
 constexpr std::size_t TEXT_BYTES_PER_OPERATION = 16;
 
@@ -74,6 +76,7 @@ Result<void> write_string(std::string& out, std::string_view text, bool ensure_a
     while (pos < text.size()) {
         if (pos >= charged_to) [[unlikely]] {
             QV_TRY(state::current().charge_ops(TEXT_CHUNK / TEXT_BYTES_PER_OPERATION));
+            QV_TRY(value::check_room(out.size()));
             charged_to += TEXT_CHUNK;
         }
         const char32_t c = unicode::decode(text, pos);
@@ -396,6 +399,11 @@ constexpr std::string_view ENCODER_SOURCE = R"py(
 def encoder():
     from json import dumps
 
+    def _make_iterencode(encode):
+        def _iterencode(o, _current_indent_level):
+            yield encode(o)
+        return _iterencode
+
     class JSONEncoder:
         item_separator = ', '
         key_separator = ': '
@@ -427,8 +435,12 @@ def encoder():
                          separators=(self.item_separator, self.key_separator),
                          default=self.default, sort_keys=self.sort_keys)
 
+        # The text in one piece: a list when asked for in one shot, else a generator, as
+        # CPython's encoder gives.
         def iterencode(self, o, _one_shot=False):
-            return iter([self.encode(o)])
+            if _one_shot and self.indent is None:
+                return [self.encode(o)]
+            return _make_iterencode(self.encode)(o, 0)
 
     def dumps_with_class(obj, *, skipkeys=False, ensure_ascii=True, check_circular=True,
                          allow_nan=True, cls=None, indent=None, separators=None,
@@ -438,6 +450,7 @@ def encoder():
                    separators=separators, default=default, sort_keys=sort_keys,
                    **kw).encode(obj)
 
+    JSONEncoder.__module__ = 'json.encoder'
     return {'JSONEncoder': JSONEncoder, 'dumps_with_class': dumps_with_class}
 )py";
 
@@ -913,23 +926,11 @@ constexpr Function JSON_FUNCTIONS[] = {
 
 } // namespace
 
-Result<Value> new_json_decode_error(std::span<const Value> args) {
-    static constexpr std::string_view NAMES[] = {"'msg'", "'doc'", "'pos'"};
-    if (args.size() > 3)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("JSONDecodeError.__init__() takes 4 positional arguments but {} were given",
-                 args.size() + 1));
-    if (args.size() < 3) {
-        const std::size_t missing = 3 - args.size();
-        std::string names(NAMES[args.size()]);
-        if (missing == 3) names = "'msg', 'doc', and 'pos'";
-        if (missing == 2) names = fill("{} and {}", NAMES[1], NAMES[2]);
-        return value::raise_error(
-            Exc::TypeError,
-            fill("JSONDecodeError.__init__() missing {} required positional argument{}: {}",
-                 missing, missing == 1 ? "" : "s", names));
-    }
+Result<Value> new_json_decode_error(const Args& given) {
+    static constexpr Signature INIT{"JSONDecodeError.__init__", "self, msg, doc, pos",
+                                    Wording::Python};
+    const auto [self, msg, doc_arg, pos] = QV_TRY(bind_method<4>(INIT, Value(), given));
+    const Value args[] = {*msg, *doc_arg, *pos};
     const Value& doc = without_body(args[1]);
     if (!doc.is(Kind::String) || !args[2].is(Kind::Int) || args[2].int_value() < 0)
         return value::raise_error(Exc::TypeError,

@@ -1,14 +1,21 @@
-// Runs a library source in a module namespace of its own and keeps the value it defines.
+// Runs a library source, parsed once per process, in a module namespace of its own and keeps
+// the value it defines.
 #include "eval/modules/library_source.hpp"
+
+#include <mutex>
+#include <vector>
 
 #include "eval/code.hpp"
 #include "eval/eval.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/module_copy.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/function_object.hpp"
 #include "objects/str_object.hpp"
 #include "parser/front_end.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
@@ -17,20 +24,61 @@ namespace quorvane::eval::modules {
 
 namespace {
 
+// A library source parsed and analysed once per process, against a symbol table of its own on
+// the builtin names. It never runs, so its caches stay empty, and it is never freed: every
+// interpreter runs a copy of its own, while threads may be reading it.
+struct ParsedLibrary {
+    // Kept, and found by its text: some sources are put together for each call.
+    std::string source;
+    SymbolTable symbols{functions::builtin_symbols()};
+    Module module;
+};
+
+// Parsing charges and checks nothing: the copy does, for the interpreter it is made for.
+class NoHeap {
+public:
+    NoHeap() : saved_(value::current_heap()) { value::set_current_heap(nullptr); }
+    ~NoHeap() { value::set_current_heap(saved_); }
+    NoHeap(const NoHeap&) = delete;
+    NoHeap& operator=(const NoHeap&) = delete;
+
+private:
+    value::Heap* saved_;
+};
+
+// The parsed form of `source`, made at its first use in the process.
+std::expected<const ParsedLibrary*, error::InterpreterError>
+parsed_library(std::string_view source) {
+    static std::mutex lock;
+    // Made once and never destroyed, so the trees outlive every interpreter's copy.
+    static auto& parsed = *new std::vector<const ParsedLibrary*>();
+    const std::lock_guard guard(lock);
+    for (const ParsedLibrary* p : parsed) {
+        if (p->source == source) return p;
+    }
+    auto library = std::make_unique<ParsedLibrary>();
+    library->source = source;
+    const NoHeap no_heap;
+    auto made = grow_stack([&] { return parser::parse_module(library->source, library->symbols); });
+    if (!made) return std::unexpected(std::move(made).error());
+    library->module.tree = std::move(made->tree);
+    auto analysed =
+        grow_stack([&] { return analyse_scopes(library->module, made->scopes, library->symbols); });
+    if (!analysed) return std::unexpected(std::move(analysed).error());
+    return parsed.emplace_back(library.release());
+}
+
 // The source runs as the module named by the part of `dotted` before its first dot, so its
 // names (and the builtins it reads) are its own whatever the script binds; the value it binds
 // to `name` is the result.
 Result<Value> run_definition(state::InterpreterState& s, std::string_view dotted,
                              std::string_view name, std::string_view source) {
-    auto module = std::make_shared<Module>();
-    {
-        auto parsed = grow_stack([&] { return parser::parse_module(source, s.symbols); });
-        if (!parsed) return fail(EvalError::error(std::move(parsed).error()));
-        module->tree = std::move(parsed->tree);
-        auto analysed =
-            grow_stack([&] { return analyse_scopes(*module, parsed->scopes, s.symbols); });
-        if (!analysed) return fail(EvalError::error(std::move(analysed).error()));
-    }
+    auto library = parsed_library(source);
+    if (!library) return fail(EvalError::error(std::move(library).error()));
+    auto copied =
+        grow_stack([&] { return copy_module((*library)->module, (*library)->symbols, s.symbols); });
+    if (!copied) return fail(EvalError::error(std::move(copied).error()));
+    const std::shared_ptr<Module> module = std::move(*copied);
     const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());
     state::Variables& globals =
         *s.library_globals.emplace_back(std::make_unique<state::Variables>());
@@ -80,6 +128,13 @@ Result<Value> library_definition(std::string_view dotted, std::string_view name,
     return defined;
 }
 
+Result<Value> library_maker(std::string_view dotted, std::string_view name,
+                            std::string_view source) {
+    Value maker = QV_TRY(library_definition(dotted, name, source));
+    if (maker.is(Kind::Function)) maker.as<value::FunctionObject>()->code->library_maker = true;
+    return maker;
+}
+
 Result<std::optional<Value>> library_member(std::string_view key, std::string_view maker,
                                             std::string_view source, const Args& maker_args,
                                             std::string_view name) {
@@ -90,8 +145,7 @@ Result<std::optional<Value>> library_member(std::string_view key, std::string_vi
     }
     if (names.is_none()) {
         const std::string module(key.substr(0, key.find('.')));
-        const Value make =
-            QV_TRY(library_definition(module + "." + std::string(maker), maker, source));
+        const Value make = QV_TRY(library_maker(module + "." + std::string(maker), maker, source));
         names = QV_TRY(functions::call_value(make, maker_args));
         own_library_names(names, maker);
         s.module_classes.emplace_back(std::string(key), names);

@@ -16,6 +16,11 @@ namespace quorvane::eval::modules {
 Result<Value> library_definition(std::string_view dotted, std::string_view name,
                                  std::string_view source);
 
+// The maker function `name` that `source` defines (as library_definition keeps it): what it
+// defines when called is named as the module's own, without the maker's "<locals>".
+Result<Value> library_maker(std::string_view dotted, std::string_view name,
+                            std::string_view source);
+
 // Makes the classes and functions of `names` (a dict a maker function of a library source
 // returned) the module's own: their qualified names, and those of the classes' methods, lose
 // the "maker.<locals>." prefix.

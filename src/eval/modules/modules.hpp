@@ -43,8 +43,8 @@ extern const Module ABC_MODULE;
 
 // re.error(msg, pattern=None, pos=None) and json.JSONDecodeError(msg, doc, pos) called by the
 // program: exceptions with the attributes the modules' own errors carry.
-Result<Value> new_re_error(std::span<const Value> args);
-Result<Value> new_json_decode_error(std::span<const Value> args);
+Result<Value> new_re_error(const Args& args);
+Result<Value> new_json_decode_error(const Args& args);
 
 // `dispatcher.register`: the partial of functools' registration bound to the dispatcher.
 Result<Value> dispatcher_register(const Value& dispatcher);

@@ -18,6 +18,7 @@
 #include "eval/modules/modules.hpp"
 #include "eval/modules/random_class.hpp"
 #include "eval/modules/random_twister.hpp"
+#include "eval/operators.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/dict_body.hpp"
@@ -200,10 +201,7 @@ Result<Value> randrange(const Args& args) {
 Result<Value> randint(const Args& args) {
     static constexpr Signature RANDINT{"Random.randint", "self, a, b", Wording::Python};
     const auto out = QV_TRY(bind_method<3>(RANDINT, Value(), args));
-    value::Mpz b;
-    QV_TRY(range_arg(*out[2], "stop", b.z));
-    mpz_add_ui(b.z, b.z, 1);
-    const Value stop = QV_TRY(value::int_from_mpz(b.z));
+    const Value stop = QV_TRY(binary_op(ast::Operator::Add, *out[2], Value::from_int(1)));
     return randrange_of(*out[1], &stop, nullptr);
 }
 
@@ -269,6 +267,20 @@ std::vector<std::int64_t> sample_positions(std::int64_t n, std::int64_t k) {
 
 constexpr std::string_view SAMPLE_SIZE = "Sample larger than population or is negative";
 
+// isinstance(v, collections.abc.Sequence), the common sequences answered at once.
+Result<bool> is_sequence(const Value& v) {
+    switch (v.kind()) {
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::String:
+    case Kind::Range: return true;
+    default: break;
+    }
+    const Value check[] = {v, QV_TRY(value::make_str("collections.abc.Sequence", Kind::Type))};
+    return QV_TRY(functions::call_value(functions::builtin_value("isinstance"), Args{check, {}}))
+        .bool_value();
+}
+
 // sample(population, k, *, counts=None): the population is indexed, never copied whole, so a
 // huge range costs only its k picks. With counts, each item stands for as many places as its
 // count.
@@ -278,7 +290,7 @@ Result<Value> sample(const Args& args) {
     const auto out = QV_TRY(bind_method<4>(SAMPLE, Value(), args));
     const Value& population = *out[1];
     const Value* counts = out[3];
-    if (population.is(Kind::Set) || population.is(Kind::Frozenset) || population.is(Kind::Dict))
+    if (!QV_TRY(is_sequence(population)))
         return value::raise_error(Exc::TypeError, "Population must be a sequence.  For dicts or "
                                                   "sets, use sorted(d).");
     std::int64_t n = QV_TRY(length_of(population));

@@ -70,29 +70,74 @@ std::vector<std::uint32_t> widen(std::string_view text, bool bytes,
     return units;
 }
 
-// The 32-bit library's memory for a program, which may be large, is granted while the memory
-// limit allows it; the first refusal is kept.
-void* charged_malloc(PCRE2_SIZE size, void* data) {
-    auto* refusal = static_cast<std::optional<EvalError>*>(data);
-    if (auto room = check_room(size); !room) {
-        if (!*refusal) *refusal = std::move(room.error());
-        return nullptr;
+// What the engine allocates while it compiles (its working memory and the program) is held
+// against the memory limit until the compile ends, so a long pattern is refused as its memory
+// grows; the program kept is charged to the pattern values that hold it. Each block records its
+// size and the compile that charged it, so a block freed meanwhile by anything else (a pattern
+// the collector frees) is not credited.
+struct CompileMemory {
+    value::Heap* heap = value::current_heap();
+    std::uint64_t held = 0;
+    std::optional<EvalError> refusal;
+    CompileMemory* outer;
+
+    CompileMemory() : outer(std::exchange(compiling, this)) {}
+    ~CompileMemory() {
+        compiling = outer;
+        if (heap) heap->credit(held);
     }
-    return std::malloc(size);
+    CompileMemory(const CompileMemory&) = delete;
+    CompileMemory& operator=(const CompileMemory&) = delete;
+
+    static thread_local CompileMemory* compiling;
+};
+thread_local CompileMemory* CompileMemory::compiling = nullptr;
+
+struct BlockHeader {
+    std::size_t size;
+    CompileMemory* charged_by;
+};
+static_assert(sizeof(BlockHeader) % alignof(std::max_align_t) == 0);
+
+void* charged_malloc(PCRE2_SIZE size, void*) {
+    CompileMemory* m = CompileMemory::compiling;
+    if (m && m->heap) {
+        if (auto charged = m->heap->charge(size); !charged) {
+            if (!m->refusal) m->refusal = std::move(charged).error();
+            return nullptr;
+        }
+        m->held += size;
+    }
+    auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+    if (!block) return nullptr;
+    *block = {size, m && m->heap ? m : nullptr};
+    return block + 1;
 }
-void plain_free(void* p, void*) {
-    std::free(p);
+void charged_free(void* p, void*) {
+    if (!p) return;
+    BlockHeader* block = static_cast<BlockHeader*>(p) - 1;
+    if (CompileMemory* m = block->charged_by; m && m == CompileMemory::compiling) {
+        m->heap->credit(block->size);
+        m->held -= block->size;
+    }
+    std::free(block);
+}
+
+// The machine code of a program is several times its size: it is made only while the memory
+// limit has room for that, and the program is otherwise interpreted.
+constexpr std::uint64_t MACHINE_CODE_FACTOR = 16;
+bool room_for_machine_code(std::size_t program) {
+    return bool(check_room(MACHINE_CODE_FACTOR * program));
 }
 
 // The 32-bit program of a translated pattern too large for the 8-bit library.
 Result<pcre2_code_32*> compile_wide(const Translated& t, std::string_view pattern, bool bytes,
                                     std::uint32_t options) {
+    QV_TRY(check_room(t.source.size() * (sizeof(std::uint32_t) + sizeof(std::size_t))));
     std::vector<std::size_t> offsets;
     const std::vector<std::uint32_t> units = widen(t.source, bytes, &offsets);
-    QV_TRY(check_room(units.size() * 4));
-    std::optional<EvalError> refusal;
     pcre2_general_context_32* memory =
-        pcre2_general_context_create_32(charged_malloc, plain_free, &refusal);
+        pcre2_general_context_create_32(charged_malloc, charged_free, nullptr);
     pcre2_compile_context_32* context = pcre2_compile_context_create_32(memory);
     pcre2_set_parens_nest_limit_32(context, PARENS_LIMIT);
     int code = 0;
@@ -101,15 +146,17 @@ Result<pcre2_code_32*> compile_wide(const Translated& t, std::string_view patter
         [&] {
             pcre2_code_32* made =
                 pcre2_compile_32(units.data(), units.size(), options, &code, &offset, context);
-            if (made && !refusal) pcre2_jit_compile_32(made, PCRE2_JIT_COMPLETE);
+            std::size_t size = 0;
+            if (made) pcre2_pattern_info_32(made, PCRE2_INFO_SIZE, &size);
+            if (made && room_for_machine_code(size)) pcre2_jit_compile_32(made, PCRE2_JIT_COMPLETE);
             return made;
         },
         COMPILE_STACK);
     pcre2_compile_context_free_32(context);
     pcre2_general_context_free_32(memory);
-    if (refusal) {
+    if (CompileMemory::compiling->refusal) {
         pcre2_code_free_32(wide);
-        return fail(std::move(*refusal));
+        return fail(std::move(*CompileMemory::compiling->refusal));
     }
     if (!wide)
         return fail(engine_error(pattern, t, code,
@@ -129,21 +176,27 @@ Result<void> charge_match(std::uint64_t operations, bool now) {
     return s->charge_ops(operations);
 }
 
-// An 8-bit program of `source`, machine code included where it compiles; null with the error's
-// code and offset. Both steps run with room on the native stack for deep nesting.
+// An 8-bit program of `source`, machine code included where it compiles and fits; null with
+// the error's code and offset. Both steps run with room on the native stack for deep nesting,
+// inside a CompileMemory.
 pcre2_code* compile_narrow(std::string_view source, std::uint32_t options, int& code,
                            PCRE2_SIZE& offset) {
-    pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
+    pcre2_general_context* memory =
+        pcre2_general_context_create(charged_malloc, charged_free, nullptr);
+    pcre2_compile_context* context = pcre2_compile_context_create(memory);
     pcre2_set_parens_nest_limit(context, PARENS_LIMIT);
     pcre2_code* compiled = grow_stack(
         [&] {
             pcre2_code* made = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()),
                                              source.size(), options, &code, &offset, context);
-            if (made) pcre2_jit_compile(made, PCRE2_JIT_COMPLETE);
+            std::size_t size = 0;
+            if (made) pcre2_pattern_info(made, PCRE2_INFO_SIZE, &size);
+            if (made && room_for_machine_code(size)) pcre2_jit_compile(made, PCRE2_JIT_COMPLETE);
             return made;
         },
         COMPILE_STACK);
     pcre2_compile_context_free(context);
+    pcre2_general_context_free(memory);
     return compiled;
 }
 
@@ -156,6 +209,7 @@ pcre2_code* anchored_program(value::CompiledPattern& c, Anchor anchor) {
         if (anchor == Anchor::Full) options |= PCRE2_ENDANCHORED;
         int code = 0;
         PCRE2_SIZE offset = 0;
+        const CompileMemory memory;
         slot = compile_narrow(c.source, options, code, offset);
         if (!slot) return c.code;
     }
@@ -168,6 +222,10 @@ constexpr std::uint64_t MAX_HEAP_KIB = 1ULL << 22;
 constexpr std::size_t JIT_STACK_MAX = 64 * 1024 * 1024;
 
 } // namespace
+
+bool makes_program(const value::CompiledPattern& c, Anchor anchor) {
+    return anchor != Anchor::None && !c.wide && !c.anchored[anchor == Anchor::Full ? 1 : 0];
+}
 
 Result<void> check_room(std::uint64_t bytes) {
     value::Heap* h = value::current_heap();
@@ -187,11 +245,15 @@ Result<std::shared_ptr<value::CompiledPattern>> compile(Translated t, std::strin
     auto c = std::make_shared<value::CompiledPattern>();
     int code = 0;
     PCRE2_SIZE offset = 0;
-    c->code = compile_narrow(t.source, options, code, offset);
-    if (!c->code && code == PCRE2_ERROR_PATTERN_TOO_LARGE) {
-        c->wide = QV_TRY(compile_wide(t, pattern, bytes, options));
-    } else if (!c->code) {
-        return fail(engine_error(pattern, t, code, offset));
+    {
+        CompileMemory memory;
+        c->code = compile_narrow(t.source, options, code, offset);
+        if (memory.refusal) return fail(std::move(*memory.refusal));
+        if (!c->code && code == PCRE2_ERROR_PATTERN_TOO_LARGE) {
+            c->wide = QV_TRY(compile_wide(t, pattern, bytes, options));
+        } else if (!c->code) {
+            return fail(engine_error(pattern, t, code, offset));
+        }
     }
     // The program's size, its machine code's included, is what the pattern is charged.
     std::size_t jit = 0;

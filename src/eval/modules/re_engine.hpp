@@ -50,6 +50,10 @@ enum class Anchor : std::uint8_t { None, Start, Full };
 Result<std::shared_ptr<value::CompiledPattern>> compile(re_syntax::Translated t,
                                                         std::string_view pattern, bool bytes);
 
+// Whether a search anchored as asked first compiles a program of its own, about the size of the
+// plain one (the pattern value holding it is charged that before).
+bool makes_program(const value::CompiledPattern& c, Anchor anchor);
+
 // Fails with the memory limit's error when `bytes` more would pass it.
 Result<void> check_room(std::uint64_t bytes);
 

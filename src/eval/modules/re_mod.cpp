@@ -5,11 +5,13 @@
 #include <cctype>
 
 #include "eval/api/arguments.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/modules/re_debug.hpp"
@@ -84,19 +86,6 @@ EvalError with_bytes_pattern(EvalError e, std::string_view bytes) {
     return e;
 }
 
-// Recently compiled programs by flags and source, so a pattern used in a loop compiles once.
-// Bytes patterns have the flag BYTES_KEY in `flags` here, apart from text of the same bytes.
-constexpr std::int64_t BYTES_KEY = std::int64_t{1} << 40;
-struct CacheEntry {
-    std::int64_t flags;
-    std::string source;
-    std::shared_ptr<value::CompiledPattern> compiled;
-    std::int64_t all_flags;
-};
-constexpr std::size_t CACHE_SIZE = 64;
-constexpr std::size_t CACHED_PROGRAM_MAX = 256 * 1024;
-thread_local std::vector<CacheEntry> compile_cache;
-
 // `source` translated for the engine (a bytes pattern's as bytes), its flags checked once it is
 // read, with its global inline flags, as CPython checks them.
 Result<Translated> translated_source(std::string_view source, std::int64_t flags, bool bytes) {
@@ -120,16 +109,13 @@ Result<Translated> translated_source(std::string_view source, std::int64_t flags
     return t;
 }
 
-Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags, bool bytes) {
-    const std::int64_t key = bytes ? flags | BYTES_KEY : flags;
-    for (std::size_t i = 0; i < compile_cache.size(); ++i) {
-        if (compile_cache[i].flags == key && compile_cache[i].source == source) {
-            CacheEntry hit = compile_cache[i];
-            std::rotate(compile_cache.begin(), compile_cache.begin() + static_cast<long>(i),
-                        compile_cache.begin() + static_cast<long>(i) + 1);
-            return hit;
-        }
-    }
+// The program of a pattern's source, with the flags the pattern then reports.
+struct Program {
+    std::shared_ptr<value::CompiledPattern> compiled;
+    std::int64_t all_flags;
+};
+
+Result<Program> compile_source(std::string_view source, std::int64_t flags, bool bytes) {
     const std::string text = bytes ? latin1_to_utf8(source) : std::string();
     const std::string_view read = bytes ? std::string_view(text) : source;
     Translated t = QV_TRY(translated_source(source, flags, bytes));
@@ -138,19 +124,14 @@ Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags, b
     if (!compiled)
         return fail(bytes ? with_bytes_pattern(std::move(compiled.error()), source)
                           : std::move(compiled.error()));
-    std::shared_ptr<value::CompiledPattern> c = std::move(*compiled);
     const std::int64_t all =
         bytes ? given_flags : given_flags | (given_flags & ASCII ? 0 : UNICODE);
-    CacheEntry entry{key, std::string(source), c, all};
-    // The cache outlives the run, so it keeps no program too large to leave out of the account.
-    if (c->size > CACHED_PROGRAM_MAX) return entry;
-    if (compile_cache.size() == CACHE_SIZE) compile_cache.pop_back();
-    compile_cache.insert(compile_cache.begin(), entry);
-    return entry;
+    return Program{std::move(*compiled), all};
 }
 
 // The pattern objects compiled in this interpreter by source and flags, oldest first, so that
-// compiling a pattern again gives the same object, as CPython's cache does.
+// compiling a pattern again gives the same object, as CPython's cache does. It is a dict of the
+// interpreter's, so the programs it keeps are charged to its account.
 constexpr std::string_view PATTERN_CACHE_KEY = "re.__patterns__";
 constexpr std::size_t PATTERN_CACHE_SIZE = 512;
 
@@ -167,7 +148,7 @@ Result<Value> pattern_cache() {
 Result<Value> new_pattern(const Value& pattern, std::int64_t flags) {
     const bool bytes = pattern.is(Kind::Bytes);
     const std::string_view source = bytes ? value::bytes_view(pattern) : value::name_text(pattern);
-    const CacheEntry entry = QV_TRY(compile_source(source, flags, bytes));
+    const Program entry = QV_TRY(compile_source(source, flags, bytes));
     // A pattern value is charged its program, which may be large, as it holds it.
     auto* p = QV_TRY(value::new_object<RePatternObject>(64 + source.size() + entry.compiled->size));
     p->pattern = pattern;
@@ -233,11 +214,13 @@ Result<Value> text_value(bool bytes, std::string_view text) {
     return bytes ? value::make_bytes(text) : value::make_str(text);
 }
 
-// The match value of the matcher's last match.
+// The match value of the matcher's last match, charged the copies of its groups' texts.
 Result<Value> build_match(const Value& pattern, const Subject& string, Matcher& m,
                           std::size_t start, std::size_t end) {
     const auto& program = program_of(pattern);
-    auto* out = QV_TRY(value::new_object<ReMatchObject>(64 + 16 * program.groups));
+    std::uint64_t texts = 0;
+    for (std::uint32_t i = 0; i <= program.groups; ++i) texts += m.group_text(i).size();
+    auto* out = QV_TRY(value::new_object<ReMatchObject>(64 + 48 * program.groups + texts));
     out->groups.reserve(program.groups + 1);
     // A re.Scanner's phrase closes last: its group is the lastindex.
     out->last_group = program.phrases ? m.mark() + 1 : 0;
@@ -263,7 +246,10 @@ Result<Value> build_match(const Value& pattern, const Subject& string, Matcher& 
 // One match from byte `start`, or none.
 Result<std::optional<Value>> match_at(const Value& pattern, const Subject& string,
                                       std::size_t start, std::size_t end, Anchor anchor) {
-    Matcher m(program_of(pattern), string.view(), anchor, string.ascii());
+    value::CompiledPattern& program = program_of(pattern);
+    if (re_engine::makes_program(program, anchor))
+        QV_TRY(value::charge_object(pattern.object(), program.size));
+    Matcher m(program, string.view(), anchor, string.ascii());
     if (!QV_TRY(m.find(start, end))) return std::nullopt;
     return QV_TRY(build_match(pattern, string, m, start, end));
 }
@@ -295,6 +281,14 @@ Result<void> walk(Matcher& m, std::size_t pos, std::size_t end, std::size_t coun
     return {};
 }
 
+// Adds an item to a result being gathered, which must fit the memory limit as the list it
+// becomes will be charged.
+Result<void> gather(std::vector<Value>& items, Value item) {
+    items.push_back(std::move(item));
+    if ((items.size() & 1023) == 0) return check_gathered_room(items.size());
+    return {};
+}
+
 // The match values of a whole walk.
 Result<std::vector<Value>> all_matches(const Value& pattern, const Subject& string,
                                        std::size_t count = 0, std::size_t pos = 0,
@@ -304,8 +298,7 @@ Result<std::vector<Value>> all_matches(const Value& pattern, const Subject& stri
     Matcher m(program_of(pattern), text, Anchor::None, string.ascii());
     std::vector<Value> out;
     QV_TRY(walk(m, pos, end, count, [&](std::size_t, std::size_t) -> Result<void> {
-        out.push_back(QV_TRY(build_match(pattern, string, m, pos, end)));
-        return {};
+        return gather(out, QV_TRY(build_match(pattern, string, m, pos, end)));
     }));
     return out;
 }
@@ -353,6 +346,15 @@ Result<Subject> string_arg(const Value& pattern, const Value& v) {
     if (given.is(Kind::Bytes)) return Subject{given, given, true};
     return Subject{given, QV_TRY(value::make_bytes(QV_TRY(bytes_arg(given)))), true};
 }
+
+} // namespace
+
+Result<void> check_searched(const Value& pattern, const Value& string) {
+    QV_TRY(string_arg(pattern, string));
+    return {};
+}
+
+namespace {
 
 // (pattern, string, flags=0) of the module functions, or (self, string, pos, endpos) of a
 // pattern's method when the first argument is a compiled pattern bound as the receiver.
@@ -464,8 +466,7 @@ Result<Value> findall_in(const Value& pattern, const Subject& string, std::size_
     std::vector<Value> items;
     QV_TRY(
         walk(m, pos, std::min(end, text.size()), 0, [&](std::size_t, std::size_t) -> Result<void> {
-            items.push_back(QV_TRY(found_item(m, groups)));
-            return {};
+            return gather(items, QV_TRY(found_item(m, groups)));
         }));
     return value::make_list(std::move(items));
 }
@@ -557,11 +558,16 @@ bool has_groups(const re_template::Template& t) {
 // 0, none when negative).
 Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, const Value& given,
                                                         const Value& target, const Value* limit) {
+    // A replacement neither text nor callable is refused before the string is looked at.
+    const Value& repl = without_body(given);
+    if (!is_text(repl)) {
+        auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
+        if (!callable || !callable->bool_value()) return not_decodable(repl);
+    }
     const Subject string = QV_TRY(string_arg(pattern, target));
     const bool bytes = string.bytes;
     const std::int64_t count = limit ? QV_TRY(index_arg(*limit)) : 0;
     const std::string_view text = string.view();
-    const Value& repl = without_body(given);
     std::optional<re_template::Template> tmpl;
     bool foreign = false; // a template of the other kind
     bool joined = false;  // a template with groups, which CPython expands by a join
@@ -569,9 +575,6 @@ Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, co
         tmpl = QV_TRY(template_of(pattern, repl));
         foreign = repl.is(Kind::String) == bytes;
         joined = has_groups(*tmpl);
-    } else {
-        auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
-        if (!callable || !callable->bool_value()) return not_decodable(repl);
     }
     if (count < 0) return std::pair{std::string(text), std::int64_t{0}};
     Matcher m(program_of(pattern), text, Anchor::None, string.ascii());
@@ -655,10 +658,11 @@ Result<Value> split_by(const Value& pattern, const Value& target, const Value* l
     std::size_t last = 0;
     QV_TRY(walk(m, 0, text.size(), static_cast<std::size_t>(maxsplit),
                 [&](std::size_t start, std::size_t end) -> Result<void> {
-                    items.push_back(QV_TRY(text_value(bytes, text.substr(last, start - last))));
+                    QV_TRY(
+                        gather(items, QV_TRY(text_value(bytes, text.substr(last, start - last)))));
                     for (std::uint32_t g = 1; g <= groups; ++g)
-                        items.push_back(m.span(g) ? QV_TRY(text_value(bytes, m.group_text(g)))
-                                                  : Value());
+                        QV_TRY(gather(items, m.span(g) ? QV_TRY(text_value(bytes, m.group_text(g)))
+                                                       : Value()));
                     last = end;
                     return {};
                 }));
@@ -686,7 +690,7 @@ Result<Value> p_split(const Args& args) {
 Result<Value> purge(const Args& args) {
     static constexpr Signature PURGE{"purge", "", Wording::Python};
     QV_TRY(check(PURGE, args));
-    compile_cache.clear();
+    value::dict_clear(*value::dict_body(QV_TRY(pattern_cache())));
     return Value();
 }
 
@@ -964,26 +968,21 @@ std::uint32_t last_closed(const ReMatchObject& m) {
 
 } // namespace
 
-Result<Value> new_re_error(std::span<const Value> args) {
-    if (args.empty())
-        return value::raise_error(Exc::TypeError,
-                                  "error.__init__() missing 1 required positional argument: 'msg'");
-    if (args.size() > 3)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("error.__init__() takes from 2 to 4 positional arguments but {} were given",
-                 args.size() + 1));
-    const Value pattern = args.size() > 1 ? args[1] : Value();
-    const Value pos = args.size() > 2 ? args[2] : Value();
+Result<Value> new_re_error(const Args& given) {
+    static constexpr Signature INIT{"error.__init__", "self, msg, pattern=None, pos=None",
+                                    Wording::Python};
+    const auto [self, msg, pattern_arg, pos_arg] = QV_TRY(bind_method<4>(INIT, Value(), given));
+    const Value pattern = pattern_arg ? *pattern_arg : Value();
+    const Value pos = pos_arg ? *pos_arg : Value();
     if (!pattern.is_none() && !pos.is_none() && !pos.is(Kind::Int) && !pos.is(Kind::Bool))
         return value::raise_error(
             Exc::TypeError,
             fill("%d format: a real number is required, not {}", value::type_name(pos)));
     EvalError e = pattern.is(Kind::String) && (pos.is(Kind::Int) || pos.is(Kind::Bool)) &&
-                          pos.int_value() >= 0 && args[0].is(Kind::String)
-                      ? re_error_at(value::name_text(args[0]), value::name_text(pattern),
+                          pos.int_value() >= 0 && msg->is(Kind::String)
+                      ? re_error_at(value::name_text(*msg), value::name_text(pattern),
                                     static_cast<std::size_t>(pos.int_value()))
-                      : re_error_given(args[0], pattern, pos);
+                      : re_error_given(*msg, pattern, pos);
     if (!e.is_exception()) return fail(std::move(e));
     return e.value();
 }

@@ -7,6 +7,7 @@
 // lastindex.
 #include "eval/modules/re_scanner.hpp"
 
+#include "eval/api/arguments.hpp"
 #include "eval/api/signature.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
@@ -107,9 +108,13 @@ Result<Value> pattern_scanner(const Args& args) {
     static constexpr Signature SCANNER{"Pattern.scanner", "string, pos=0, endpos=sys.maxsize",
                                        Wording::Keywords};
     const Bound<3> in = QV_TRY(bind<3>(SCANNER, Args{args.positional.subspan(1), args.keywords}));
+    // As CPython: the positions are read as C integers, then the string is checked.
+    const std::int64_t pos = in[1] ? QV_TRY(index_arg(*in[1])) : 0;
+    const std::int64_t endpos = in[2] ? QV_TRY(index_arg(*in[2])) : INT64_MAX;
+    QV_TRY(check_searched(args.positional[0], *in[0]));
     const std::optional<Value> cls = QV_TRY(scanner_member("SRE_Scanner"));
-    const Value call_args[] = {args.positional[0], *in[0], in[1] ? *in[1] : Value::from_int(0),
-                               in[2] ? *in[2] : Value::from_int(INT64_MAX)};
+    const Value call_args[] = {args.positional[0], *in[0], Value::from_int(pos),
+                               Value::from_int(endpos)};
     return functions::call_value(*cls, Args{call_args, {}});
 }
 

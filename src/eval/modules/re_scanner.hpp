@@ -13,6 +13,10 @@ namespace quorvane::eval::modules {
 // re.Scanner (the class), or nothing for another name.
 Result<std::optional<Value>> re_scanner_class(std::string_view name);
 
+// The check a pattern's methods make of the string they search: str for a str pattern,
+// bytes-like for a bytes one.
+Result<void> check_searched(const Value& pattern, const Value& string);
+
 // pattern.scanner(string, pos=0, endpos=sys.maxsize) with the pattern first in `args`.
 Result<Value> pattern_scanner(const Args& args);
 

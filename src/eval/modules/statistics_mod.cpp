@@ -415,7 +415,6 @@ def _mean_stdev(data):
 
 
 def _paired(x, y, what):
-    x, y = list(x), list(y)
     n = len(x)
     if len(y) != n:
         raise StatisticsError(f'{what} requires that both inputs have same number of data points')

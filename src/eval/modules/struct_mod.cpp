@@ -1,6 +1,7 @@
 // struct: packed binary records described by a format, as CPython's module packs them on a
 // 64-bit little-endian host: native ('@') sizes and alignment, or the standard sizes of '<',
 // '>', '!' and '='. Struct is a small class over the module functions.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "eval/api/arguments.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/functions/methods/str_text.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
@@ -140,7 +142,13 @@ EvalError format_type_error(const Value& v) {
 // formats first, so an unhashable one is refused as such.
 Result<Format> format_of(const Value& given) {
     const Value& v = without_body(given);
-    if (v.is(Kind::String)) return parse_format(value::name_text(v));
+    if (v.is(Kind::String)) {
+        // CPython reads a str format through its ASCII bytes.
+        const std::string_view text = value::name_text(v);
+        if (std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; }))
+            QV_TRY(functions::methods::encode_text(text, "ascii", "strict"));
+        return parse_format(text);
+    }
     if (v.is(Kind::Bytes)) return parse_format(value::bytes_view(v));
     QV_TRY(value::hash_value(v));
     return fail(format_type_error(v));
@@ -379,6 +387,8 @@ Result<void> pack_values(const Format& f, std::span<const Value> values, std::st
 }
 
 Result<Value> unpack_record(const Format& f, std::string_view in) {
+    // The tuple of the values is refused before they are made.
+    QV_TRY(value::check_room(value::LIST_BASE + f.values * value::LIST_SLOT));
     std::vector<Value> out;
     out.reserve(f.values);
     for (const Item& item : f.items) {
@@ -548,9 +558,26 @@ Result<Value> struct_format(const Args& args) {
 }
 constexpr Function STRUCT_FORMAT{{"struct", "_struct_format"}, struct_format};
 
+// Struct.unpack_from's (buffer, offset), bound as CPython's parser binds them.
+Result<Value> struct_unpack_from_arguments(const Args& args) {
+    static constexpr Signature UNPACK_FROM{"unpack_from", "buffer, offset=0", Wording::Keywords};
+    const Bound<2> out = QV_TRY(bind<2>(UNPACK_FROM, args));
+    return value::make_tuple({*out[0], out[1] ? *out[1] : Value::from_int(0)});
+}
+constexpr Function STRUCT_UNPACK_FROM_ARGUMENTS{{"struct", "_unpack_from_arguments"},
+                                                struct_unpack_from_arguments};
+
 // Struct(format): the format kept with its size; its methods call the functions above.
 constexpr std::string_view MAKE_STRUCT = R"py(
-def make_struct(struct_format):
+def make_struct(struct_format, unpack_from_arguments):
+    # The methods of one argument, which CPython takes by position only.
+    def one_argument(method, args, kwargs):
+        if kwargs:
+            raise TypeError(f'Struct.{method}() takes no keyword arguments')
+        if len(args) != 1:
+            raise TypeError(f'Struct.{method}() takes exactly one argument ({len(args)} given)')
+        return args[0]
+
     class Struct:
         def __init__(self, *args, **kwargs):
             import struct
@@ -574,25 +601,33 @@ def make_struct(struct_format):
         def size(self, value):
             raise AttributeError("attribute 'size' of '_struct.Struct' objects is not writable")
 
-        def pack(self, *values):
+        def pack(self, *values, **kwargs):
             import struct
+            if kwargs:
+                raise TypeError('Struct.pack() takes no keyword arguments')
             return struct.pack(self.format, *values)
 
-        def pack_into(self, buffer, offset, *values):
+        def pack_into(self, *args, **kwargs):
             import struct
-            return struct.pack_into(self.format, buffer, offset, *values)
+            if kwargs:
+                raise TypeError('Struct.pack_into() takes no keyword arguments')
+            if len(args) < 2:
+                what = 'buffer' if not args else 'offset'
+                raise struct.error(f'pack_into expected {what} argument')
+            return struct.pack_into(self.format, *args)
 
-        def unpack(self, buffer):
+        def unpack(self, *args, **kwargs):
             import struct
-            return struct.unpack(self.format, buffer)
+            return struct.unpack(self.format, one_argument('unpack', args, kwargs))
 
-        def unpack_from(self, buffer, offset=0):
+        def unpack_from(self, *args, **kwargs):
             import struct
+            buffer, offset = unpack_from_arguments(*args, **kwargs)
             return struct.unpack_from(self.format, buffer, offset)
 
-        def iter_unpack(self, buffer):
+        def iter_unpack(self, *args, **kwargs):
             import struct
-            return struct.iter_unpack(self.format, buffer)
+            return struct.iter_unpack(self.format, one_argument('iter_unpack', args, kwargs))
 
     return {'Struct': Struct}
 )py";
@@ -600,7 +635,8 @@ def make_struct(struct_format):
 Result<std::optional<Value>> struct_constant(std::string_view name) {
     if (name == "error") return exc_type_value(Exc::StructError);
     if (name == "Struct") {
-        const Value helpers[] = {function_value(STRUCT_FORMAT)};
+        const Value helpers[] = {function_value(STRUCT_FORMAT),
+                                 function_value(STRUCT_UNPACK_FROM_ARGUMENTS)};
         return library_member("_struct.__library__", "make_struct", MAKE_STRUCT, Args{helpers, {}},
                               "Struct");
     }

@@ -101,6 +101,9 @@ def make_typing():
             if cls is TypedDict:
                 if not args:
                     raise TypeError("TypedDict() missing 1 required positional argument: 'typename'")
+                if len(args) > 2:
+                    raise TypeError('TypedDict() takes from 1 to 2 positional arguments but '
+                                    f'{len(args)} were given')
                 fields = dict(args[1]) if len(args) > 1 else {}
                 fields.update(kwargs)
                 made = type(args[0], (TypedDict,), {'__annotations__': fields})
@@ -185,6 +188,9 @@ def make_typing():
         def __init__(self, arg, is_argument=True, module=None, *, is_class=False):
             if not isinstance(arg, str):
                 raise TypeError(f"Forward reference must be a string -- got {arg!r}")
+            from typing import _check_type_text
+            # An unpacked one, '*Ts', is an expression inside a tuple.
+            _check_type_text(f'({arg},)[0]' if arg[0] == '*' else arg)
             self.__forward_arg__ = arg
             self.__forward_evaluated__ = False
             self.__forward_value__ = None
@@ -407,8 +413,15 @@ def make_typing():
         print(f"Runtime type is {type(obj).__name__!r}", file=sys.stderr)
         return obj
 
-    def dataclass_transform(**kwargs):
-        return lambda cls: cls
+    def dataclass_transform(*, eq_default=True, order_default=False, kw_only_default=False,
+                            field_specifiers=(), **kwargs):
+        def decorator(cls_or_fn):
+            cls_or_fn.__dataclass_transform__ = {
+                'eq_default': eq_default, 'order_default': order_default,
+                'kw_only_default': kw_only_default, 'field_specifiers': field_specifiers,
+                'kwargs': kwargs}
+            return cls_or_fn
+        return decorator
 
     overloads = {}
 
@@ -434,11 +447,11 @@ def make_typing():
         return _overload_dummy
 
     def get_overloads(func):
-        try:
-            key = overload_key(func)
-        except AttributeError:
+        f = getattr(func, '__func__', func)
+        module = f.__module__
+        if all(key[0] != module for key in overloads):
             return []
-        return list(overloads.get(key, ()))
+        return list(overloads.get((module, f.__qualname__), ()))
 
     def clear_overloads():
         overloads.clear()
@@ -502,6 +515,16 @@ Result<Value> typing_get_args(const Args& args) {
 
 // _eval_type_text(text, namespaces): the value of a string annotation, its names looked up in
 // the tuple `namespaces` (see evaluate_type_text); what get_type_hints reads strings with.
+// _check_type_text(text): the SyntaxError of a forward reference that is no expression.
+Result<Value> typing_check_type_text(const Args& args) {
+    static constexpr Signature CHECK{"_check_type_text", "text", Wording::Python};
+    const Value& text = *QV_TRY(bind<1>(CHECK, args))[0];
+    if (!text.is(Kind::String))
+        return value::raise_error(Exc::TypeError, "_check_type_text() takes a str");
+    QV_TRY(check_type_text(value::str_view(text)));
+    return Value::none();
+}
+
 Result<Value> typing_eval_type_text(const Args& args) {
     static constexpr Signature EVAL{"_eval_type_text", "text, namespaces", Wording::Python};
     const auto [text, namespaces] = QV_TRY(bind<2>(EVAL, args));
@@ -559,6 +582,7 @@ constexpr Function TYPING_FUNCTIONS[] = {
     {{"typing", "get_args"}, typing_get_args},
     {{"typing", "runtime_checkable"}, typing_runtime_checkable},
     {{"typing", "_eval_type_text"}, typing_eval_type_text},
+    {{"typing", "_check_type_text"}, typing_check_type_text, {}, true},
 };
 
 } // namespace

@@ -4,8 +4,14 @@
 
 #include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
+#include "eval/modules/module.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/str_object.hpp"
+#include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -421,68 +427,145 @@ class UserString:
 )"},
 };
 
-// The read-only view of a mapping that Enum.__members__ and Field.metadata give.
+// The read-only view of a mapping that vars() of a class, Enum.__members__ and Field.metadata
+// give. The mapping is out of the script's reach: `target` and `bind` keep it on the instance
+// under a name every attribute road refuses, and the class has no slots of its own.
 constexpr std::string_view MAPPINGPROXY = R"(
-class mappingproxy:
-    __slots__ = ['_mapping']
+def make_mappingproxy(target, bind):
+    class mappingproxy:
+        __slots__ = ()
 
-    def __init__(self, mapping):
-        self._mapping = mapping
+        def __init__(self, mapping):
+            if isinstance(mapping, (list, tuple)) or not hasattr(type(mapping), '__getitem__'):
+                raise TypeError(f'mappingproxy() argument must be a mapping, not '
+                                f'{type(mapping).__name__}')
+            bind(self, mapping)
 
-    def __getitem__(self, key):
-        return self._mapping[key]
+        def __getitem__(self, key):
+            return target(self)[key]
 
-    def __iter__(self):
-        return iter(self._mapping)
+        def __iter__(self):
+            return iter(target(self))
 
-    def __reversed__(self):
-        return reversed(self._mapping)
+        def __reversed__(self):
+            return reversed(target(self))
 
-    def __len__(self):
-        return len(self._mapping)
+        def __len__(self):
+            return len(target(self))
 
-    def __contains__(self, key):
-        return key in self._mapping
+        def __contains__(self, key):
+            return key in target(self)
 
-    def __eq__(self, other):
-        return self._mapping == other
+        # Comparisons and unions are the mapping's own, but the other operand, whose reflected
+        # method may run, is given a copy: the mapping itself never leaves the view.
+        def __eq__(self, other):
+            return target(self).copy() == other
 
-    __hash__ = None
+        def __ne__(self, other):
+            return target(self).copy() != other
 
-    def __or__(self, other):
-        return self._mapping | other
+        def __lt__(self, other):
+            return target(self).copy() < other
 
-    def __ror__(self, other):
-        return other | self._mapping
+        def __le__(self, other):
+            return target(self).copy() <= other
 
-    def get(self, key, default=None):
-        return self._mapping.get(key, default)
+        def __gt__(self, other):
+            return target(self).copy() > other
 
-    def keys(self):
-        return self._mapping.keys()
+        def __ge__(self, other):
+            return target(self).copy() >= other
 
-    def values(self):
-        return self._mapping.values()
+        __hash__ = None
 
-    def items(self):
-        return self._mapping.items()
+        def __or__(self, other):
+            if isinstance(other, mappingproxy):
+                other = target(other)
+            return target(self).copy() | other
 
-    def copy(self):
-        return self._mapping.copy()
+        def __ror__(self, other):
+            if isinstance(other, mappingproxy):
+                other = target(other)
+            return other | target(self).copy()
 
-    def __repr__(self):
-        return f'mappingproxy({self._mapping!r})'
+        def __ior__(self, other):
+            raise TypeError("'|=' is not supported by mappingproxy; use '|' instead")
 
-    def __str__(self):
-        return str(self._mapping)
+        def get(self, *args):
+            if not 1 <= len(args) <= 2:
+                raise TypeError(f'get expected {"at least 1" if not args else "at most 2"} '
+                                f'argument{"s" if args else ""}, got {len(args)}')
+            return target(self).get(*args)
 
-mappingproxy.__module__ = 'builtins'
+        def keys(self):
+            return target(self).keys()
+
+        def values(self):
+            return target(self).values()
+
+        def items(self):
+            return target(self).items()
+
+        def copy(self):
+            return target(self).copy()
+
+        def __repr__(self):
+            return f'mappingproxy({target(self)!r})'
+
+        def __str__(self):
+            return str(target(self))
+
+        def __reduce_ex__(self, protocol):
+            raise TypeError("cannot pickle 'mappingproxy' object")
+
+    mappingproxy.__module__ = 'builtins'
+    return {'mappingproxy': mappingproxy}
 )";
+
+constexpr std::string_view PROXY_KEY = "types.mappingproxy";
+
+// The mapping is kept under `__dict__`, a name every attribute road refuses: only these two
+// helpers, which the class's methods alone hold, reach it.
+Result<Value> proxy_target(const Args& args) {
+    const Value& proxy = args.positional[0];
+    if (proxy.is(Kind::Instance)) {
+        if (const Value* mapping = proxy.as<value::InstanceObject>()->attrs.find(SYM___dict__))
+            return *mapping;
+    }
+    return value::raise_error(Exc::TypeError, "mappingproxy() must be given a mapping");
+}
+
+// A proxy made once keeps its mapping: a second __init__ leaves it as it is.
+Result<Value> proxy_bind(const Args& args) {
+    const Value& proxy = args.positional[0];
+    if (!proxy.is(Kind::Instance)) return Value();
+    value::InstanceObject& inst = *proxy.as<value::InstanceObject>();
+    if (!inst.attrs.find(SYM___dict__))
+        QV_TRY(value::instance_set_attr(inst, SYM___dict__, args.positional[1]));
+    return Value();
+}
+
+constexpr Function PROXY_HELPERS[] = {
+    {{"builtins", "mappingproxy_target"}, proxy_target},
+    {{"builtins", "mappingproxy_bind"}, proxy_bind},
+};
 
 } // namespace
 
 Result<Value> mappingproxy_class() {
-    return library_definition("types.mappingproxy", "mappingproxy", MAPPINGPROXY);
+    state::InterpreterState& s = state::current();
+    for (const auto& [name, value] : s.module_classes) {
+        if (name == PROXY_KEY) return value;
+    }
+    const Value maker =
+        QV_TRY(library_definition("types.make_mappingproxy", "make_mappingproxy", MAPPINGPROXY));
+    const Value helpers[] = {function_value(PROXY_HELPERS[0]), function_value(PROXY_HELPERS[1])};
+    const Value names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
+    own_library_names(names, "make_mappingproxy");
+    const Value key = QV_TRY(value::make_str("mappingproxy"));
+    const value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key));
+    s.module_classes.emplace_back(std::string(PROXY_KEY), e->value);
+    return e->value;
 }
 
 Result<Value> make_mappingproxy(const Value& mapping) {

@@ -39,7 +39,9 @@ Result<Value> ar_append(const Value& self, const Args& args) {
 
 // Items are appended in order, as CPython does: those before a refused item stay.
 Result<Value> ar_extend(const Value& self, const Args& args) {
-    const Value& it = *QV_TRY(one({"array.extend", 1, 1, Wording::Exact}, args));
+    // CPython's takes its one argument through the keyword parser.
+    static constexpr Signature EXTEND{"extend", "bb, /", Wording::Keywords};
+    const Value& it = *QV_TRY(one(EXTEND, args));
     char code = value::array_typecode(self);
     if (it.is(Kind::Array) && value::array_typecode(it) != code)
         return raise_error(Exc::TypeError, "can only extend with array of same kind");
@@ -107,7 +109,7 @@ Result<Value> ar_remove(const Value& self, const Args& args) {
 
 // index(x[, start[, stop]]): the first equal item within the slice bounds.
 Result<Value> ar_index(const Value& self, const Args& args) {
-    QV_TRY(check({"index", 1, 3, Wording::Expected}, args));
+    QV_TRY(check({"array.index", 1, 3, Wording::Expected}, args));
     const value::ListBody& body = items_of(self);
     const auto n = static_cast<std::int64_t>(body.items.size());
     const Value* start = args.positional.size() > 1 ? &args.positional[1] : nullptr;

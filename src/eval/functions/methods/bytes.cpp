@@ -247,7 +247,7 @@ Result<Value> b_rsplit(const Value& s, const Args& a) {
 Result<Value> b_splitlines(const Value& self, const Args& args) {
     static constexpr Signature SPLITLINES{"bytes.splitlines", "keepends=False", Wording::Keywords};
     const Bound<1> bound = QV_TRY(bind<1>(SPLITLINES, args));
-    bool keep = bound[0] && QV_TRY(index_arg(*bound[0], true)) != 0;
+    bool keep = bound[0] && QV_TRY(c_int_arg(*bound[0])) != 0;
     std::string_view text = data_of(self);
     SplitParts parts;
     for (std::size_t i = 0; i < text.size();) {

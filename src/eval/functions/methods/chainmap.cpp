@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "eval/api/core.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/python_method.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
@@ -126,8 +129,31 @@ Result<Value> cm_setdefault(const Value& self, const Args& args) {
     return v;
 }
 
+// MutableMapping.update(self, other=(), /, **kwds): a mapping, or anything with keys(), is
+// handed to the first map's update; other values are pairs, each unpacked as `for k, v in`.
 Result<Value> cm_update(const Value& self, const Args& args) {
-    return call_method(QV_TRY(first_of(self)), SYM_update, args);
+    static constexpr Signature UPDATE{"MutableMapping.update", "self, other=None", Wording::Python};
+    QV_TRY(bind_method<2>(UPDATE, self, Args{args.positional, {}}));
+    bool mapping = args.positional.empty() || value::is_dict_kind(args.positional[0]);
+    if (!mapping) {
+        Result<Value> keys = get_attribute(args.positional[0], SYM_keys);
+        if (!keys && !is_attribute_error(keys.error())) return fail(std::move(keys).error());
+        mapping = keys.has_value();
+    }
+    if (mapping) return call_method(QV_TRY(first_of(self)), SYM_update, args);
+    Walk pairs = QV_TRY(Walk::start(args.positional[0]));
+    Value pair;
+    while (QV_TRY(pairs.next(pair))) {
+        auto walk = Walk::start(pair);
+        if (!walk) return fail(cannot_unpack(pair));
+        Value item;
+        std::vector<Value> kv;
+        while (kv.size() <= 2 && QV_TRY(walk->next(item))) kv.push_back(std::move(item));
+        if (kv.size() < 2) return fail(not_enough_values(2, kv.size()));
+        if (kv.size() > 2) return fail(too_many_values(2));
+        QV_TRY(set_item(self, kv[0], std::move(kv[1])));
+    }
+    return call_method(QV_TRY(first_of(self)), SYM_update, Args{{}, args.keywords});
 }
 
 Result<Value> cm_clear(const Value& self, const Args& args) {

@@ -269,6 +269,47 @@ std::string char_escape(char32_t c) {
     return out;
 }
 
+// A codec's output as it grows: each time it passes another step it is checked against the
+// memory limit and the step is charged as operations, so a huge result is refused while it is
+// built and slow escapes (character names) meet the time limit.
+class RoomCheck {
+public:
+    Result<void> operator()(const std::string& out) {
+        if (out.size() < next_) [[likely]]
+            return {};
+        next_ = out.size() + STEP;
+        QV_TRY(value::charge_work(STEP / BYTES_PER_OPERATION));
+        return value::check_room(out.size());
+    }
+
+private:
+    static constexpr std::size_t STEP = 64 * 1024;
+    static constexpr std::size_t BYTES_PER_OPERATION = 16;
+    std::size_t next_ = STEP;
+};
+
+// Whether UTF-8 text holds a surrogate (written as its three bytes ED A0..BF xx).
+bool has_surrogate(std::string_view text) {
+    for (std::size_t p = text.find('\xED'); p != std::string_view::npos;
+         p = text.find('\xED', p + 1))
+        if (p + 1 < text.size() && static_cast<unsigned char>(text[p + 1]) >= 0xA0) return true;
+    return false;
+}
+
+// The smallest output of encoding `n` code points of UTF-8 text of `bytes` bytes.
+std::uint64_t least_output(Codec codec, std::uint64_t n, std::uint64_t bytes) {
+    switch (codec) {
+    case Codec::Utf8: return bytes;
+    case Codec::Utf16:
+    case Codec::Utf16Le:
+    case Codec::Utf16Be: return 2 * n;
+    case Codec::Utf32:
+    case Codec::Utf32Le:
+    case Codec::Utf32Be: return 4 * n;
+    default: return n;
+    }
+}
+
 // The namereplace form of a character: \N{NAME}, or its backslash escape when it has no name.
 std::string name_escape(char32_t c) {
     const std::optional<std::string> name = unicode::character_name(c);
@@ -276,15 +317,25 @@ std::string name_escape(char32_t c) {
     return "\\N{" + *name + "}";
 }
 
+// Walks the text by code point (`i` counts them, `pos` is the byte offset), so nothing but the
+// output, checked as it grows, is held beside the text.
 Result<Value> encode_in(std::string_view text, std::string_view encoding, std::string_view errors) {
     Codec codec = QV_TRY(find_codec(encoding));
-    std::vector<char32_t> cps;
-    for (std::size_t pos = 0; pos < text.size();) cps.push_back(unicode::decode(text, pos));
+    // Text that every handler leaves as it is: its own bytes.
+    const bool ascii = unicode::is_ascii(text);
+    if ((ascii && (codec == Codec::Utf8 || codec == Codec::Ascii || codec == Codec::Latin1)) ||
+        (codec == Codec::Utf8 && !has_surrogate(text)))
+        return value::make_bytes(text);
+    const std::uint64_t n = ascii ? text.size() : unicode::code_point_count(text);
+    QV_TRY(value::check_room(least_output(codec, n, text.size())));
     std::string out;
+    RoomCheck room;
     if (codec == Codec::Utf16) put_unit16(out, 0xFEFF, false);
     if (codec == Codec::Utf32) put_unit32(out, 0xFEFF, false);
     if (codec == Codec::UnicodeEscape) {
-        for (char32_t c : cps) {
+        for (std::size_t pos = 0; pos < text.size();) {
+            QV_TRY(room(out));
+            const char32_t c = unicode::decode(text, pos);
             if (c == '\t')
                 out += "\\t";
             else if (c == '\n')
@@ -301,7 +352,9 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
         return value::make_bytes(out);
     }
     if (codec == Codec::RawUnicodeEscape) {
-        for (char32_t c : cps) {
+        for (std::size_t pos = 0; pos < text.size();) {
+            QV_TRY(room(out));
+            const char32_t c = unicode::decode(text, pos);
             if (c < 0x100)
                 out.push_back(static_cast<char>(c));
             else
@@ -310,32 +363,53 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
         return value::make_bytes(out);
     }
     Handler handler = find_handler(errors);
-    for (std::size_t i = 0; i < cps.size();) {
-        if (encodable(codec, cps[i])) {
-            put_encoded(out, codec, cps[i++]);
+    // The UTF-16 and UTF-32 encoders hand one character at a time to the handler; the others
+    // the whole run of characters they cannot encode.
+    const bool wide = codec != Codec::Utf8 && codec != Codec::Ascii && codec != Codec::Latin1;
+    std::size_t i = 0, pos = 0;
+    while (pos < text.size()) {
+        QV_TRY(room(out));
+        std::size_t end = pos;
+        const char32_t first = unicode::decode(text, end);
+        if (encodable(codec, first)) {
+            put_encoded(out, codec, first);
+            pos = end;
+            ++i;
             continue;
         }
-        // The UTF-16 and UTF-32 encoders hand one character at a time to the handler; the
-        // others the whole run of characters they cannot encode.
-        const bool wide = codec != Codec::Utf8 && codec != Codec::Ascii && codec != Codec::Latin1;
+        // The run [i, j) of code points, bytes [pos, end).
         std::size_t j = i + 1;
-        while (!wide && j < cps.size() && !encodable(codec, cps[j])) ++j;
+        while (!wide && end < text.size()) {
+            std::size_t after = end;
+            if (encodable(codec, unicode::decode(text, after))) break;
+            end = after;
+            ++j;
+        }
         switch (handler) {
         case Handler::Unknown: return unknown_handler(errors);
         case Handler::Strict: break;
-        case Handler::Ignore: i = j; continue;
+        case Handler::Ignore:
+            i = j;
+            pos = end;
+            continue;
         case Handler::Replace:
-            for (; i < j; ++i) put_encoded(out, codec, '?');
+            for (; i < j; ++i) {
+                QV_TRY(room(out));
+                put_encoded(out, codec, '?');
+            }
+            pos = end;
             continue;
         case Handler::BackslashReplace:
         case Handler::XmlCharRefReplace:
         case Handler::NameReplace:
             for (; i < j; ++i) {
+                QV_TRY(room(out));
+                const char32_t c = unicode::decode(text, pos);
                 std::string rep = handler == Handler::XmlCharRefReplace
-                                      ? fill("&#{};", static_cast<std::uint32_t>(cps[i]))
-                                  : handler == Handler::NameReplace ? name_escape(cps[i])
-                                                                    : char_escape(cps[i]);
-                for (char c : rep) put_encoded(out, codec, static_cast<unsigned char>(c));
+                                      ? fill("&#{};", static_cast<std::uint32_t>(c))
+                                  : handler == Handler::NameReplace ? name_escape(c)
+                                                                    : char_escape(c);
+                for (char r : rep) put_encoded(out, codec, static_cast<unsigned char>(r));
             }
             continue;
         case Handler::SurrogateEscape:
@@ -343,25 +417,35 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
             // the first other character is the error. A single byte is no whole code unit of
             // UTF-16 or UTF-32, so there the character stays an error.
             if (wide) break;
-            while (i < j && cps[i] >= 0xDC80 && cps[i] <= 0xDCFF)
-                out.push_back(static_cast<char>(cps[i++] - 0xDC00));
+            while (i < j) {
+                QV_TRY(room(out));
+                std::size_t after = pos;
+                const char32_t c = unicode::decode(text, after);
+                if (c < 0xDC80 || c > 0xDCFF) break;
+                out.push_back(static_cast<char>(c - 0xDC00));
+                pos = after;
+                ++i;
+            }
             if (i == j) continue;
             break;
         case Handler::SurrogatePass:
             if (codec != Codec::Ascii && codec != Codec::Latin1) {
                 for (; i < j; ++i) {
+                    QV_TRY(room(out));
+                    const char32_t c = unicode::decode(text, pos);
                     if (codec == Codec::Utf16 || codec == Codec::Utf16Le || codec == Codec::Utf16Be)
-                        put_unit16(out, cps[i], codec == Codec::Utf16Be);
+                        put_unit16(out, c, codec == Codec::Utf16Be);
                     else
-                        put_encoded(out, codec, cps[i]);
+                        put_encoded(out, codec, c);
                 }
                 continue;
             }
             break;
         }
-        std::string where = j - i == 1
-                                ? fill("character '{}' in position {}", char_escape(cps[i]), i)
-                                : fill("characters in position {}-{}", i, j - 1);
+        std::size_t at = pos;
+        const char32_t c = unicode::decode(text, at);
+        std::string where = j - i == 1 ? fill("character '{}' in position {}", char_escape(c), i)
+                                       : fill("characters in position {}-{}", i, j - 1);
         return unicode_error(Exc::UnicodeEncodeError,
                              fill("'{}' codec can't encode {}: {}", message_name(codec), where,
                                   encode_reason(codec)),
@@ -519,9 +603,12 @@ Result<Value> decode_in(std::string_view bytes, std::string_view encoding,
         else if (bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
             p = 4, codec = Codec::Utf32Be, big = true;
     }
+    QV_TRY(value::check_room(bytes.size()));
     std::string out;
     out.reserve(bytes.size());
+    RoomCheck room;
     while (p < bytes.size()) {
+        QV_TRY(room(out));
         Step st;
         switch (codec) {
         case Codec::Utf8: st = utf8_step(bytes, p); break;

@@ -204,7 +204,10 @@ Result<Value> counter_elements(const Value& self, const Args& args) {
     return call_value(from_iterable, Args{{&runs, 1}, {}});
 }
 
-Result<Value> counter_fromkeys(const Value&, const Args&) {
+Result<Value> counter_fromkeys(const Value& self, const Args& args) {
+    static constexpr Signature FROMKEYS{"Counter.fromkeys", "cls, iterable, v=None",
+                                        Wording::Python};
+    QV_TRY(bind_method<3>(FROMKEYS, self, args));
     return raise_error(Exc::NotImplementedError,
                        "Counter.fromkeys() is undefined.  Use Counter(iterable) instead.");
 }

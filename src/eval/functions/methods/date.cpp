@@ -109,14 +109,17 @@ Result<Value> dt_strftime(const Value& self, const Args& args) {
     if (!format.is(Kind::String))
         return raise_error(Exc::TypeError, fill("strftime() argument 1 must be str, not {}",
                                                 argument_type_name(given)));
+    // CPython hands the pattern to the C library, which ends it at a null character.
+    std::string_view pattern = value::name_text(format);
+    pattern = pattern.substr(0, pattern.find('\0'));
     DateTimeFields f = fields(self);
     if (!self.is(Kind::Date)) {
         // The zone is asked only for what the pattern shows, as CPython asks it.
-        const auto [offset, name] = zone_directives(value::name_text(format));
+        const auto [offset, name] = zone_directives(pattern);
         if (offset) f.offset_us = QV_TRY(value::utc_offset(self));
         if (name) f.tzname = QV_TRY(value::zone_tzname(self)).value_or("");
     }
-    return text(value::strftime(value::name_text(format), f));
+    return text(QV_TRY(value::strftime(pattern, f)));
 }
 
 Result<Value> dt_ctime(const Value& self, const Args& args) {
@@ -247,6 +250,9 @@ Result<void> write_time(std::string& out, std::int64_t us_of_day, const Value* t
             return raise_error(Exc::TypeError, fill("isoformat() argument {} must be str, not {}",
                                                     position, argument_type_name(*timespec)));
         spec = value::name_text(*timespec);
+        // Read as a C string ("s" of CPython's parser).
+        if (spec.find('\0') != std::string_view::npos)
+            return raise_error(Exc::ValueError, "embedded null character");
     }
     std::string full;
     value::write_time_of_day(full, us_of_day - us_of_day % US_PER_SECOND);

@@ -436,9 +436,10 @@ Result<Value> dec_quantize(const Value& self, const Args& args) {
     const auto b = QV_TRY(
         bind_context_args(args, std::array<std::string_view, 3>{"exp", "rounding", "context"}, 1));
     const auto& a = b.a;
+    // CPython reads the rounding before it converts the exponent.
+    const std::optional<Rounding> rounding = QV_TRY(rounding_arg(a[1]));
     Dec e;
     QV_TRY(operand(a[0], e));
-    const std::optional<Rounding> rounding = QV_TRY(rounding_arg(a[1]));
     return decimal::decimal_quantize(self, *a[0], rounding, b.context);
 }
 

@@ -3,6 +3,7 @@
 #include "eval/api/core.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/python_method.hpp"
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
@@ -134,12 +135,37 @@ Result<Value> dict_items(const Value& self, const Args& args) {
     return view(self, args, "items", value::DictViewKind::Items);
 }
 
+// The key and the default of pop and setdefault: OrderedDict's own methods take them by
+// keyword too, and word their errors as such.
+Result<Bound<2>> key_and_default(const Value& self, const Signature& plain,
+                                 const Signature& ordered, const Args& args) {
+    if (self.is(Kind::OrderedDict)) return bind<2>(ordered, args);
+    QV_TRY(check(plain, args));
+    Bound<2> out{&args.positional[0], nullptr};
+    if (args.positional.size() > 1) out[1] = &args.positional[1];
+    return out;
+}
+
+// OrderedDict's own methods raise a KeyError of None as KeyError(), as CPython sets the key
+// itself as the exception's arguments.
+std::unexpected<EvalError> missing_key(const Value& self, const Value& key) {
+    if (self.is(Kind::OrderedDict) && key.is_none()) {
+        auto e = value::new_exception(Exc::KeyError, "");
+        if (!e) return std::unexpected(std::move(e).error());
+        return std::unexpected(EvalError::raise(std::move(*e)));
+    }
+    return raise_key_error(key);
+}
+
 Result<Value> dict_pop(const Value& self, const Args& args) {
-    QV_TRY(check({"dict.pop", 1, 2, Wording::Expected}, args));
-    auto removed = QV_TRY(value::dict_remove(*dict_body(self), args.positional[0]));
+    static constexpr Signature POP{"dict.pop", 1, 2, Wording::Expected};
+    static constexpr Signature ORDERED_POP{"OrderedDict.pop", "key, default=None",
+                                           Wording::Keywords};
+    const auto [key, fallback] = QV_TRY(key_and_default(self, POP, ORDERED_POP, args));
+    auto removed = QV_TRY(value::dict_remove(*dict_body(self), *key));
     if (removed) return removed->second;
-    if (args.positional.size() > 1) return args.positional[1];
-    return raise_key_error(args.positional[0]);
+    if (fallback) return *fallback;
+    return missing_key(self, *key);
 }
 
 Result<Value> dict_popitem(const Value& self, const Args& args) {
@@ -163,19 +189,26 @@ Result<Value> dict_popitem(const Value& self, const Args& args) {
 }
 
 Result<Value> dict_setdefault(const Value& self, const Args& args) {
-    QV_TRY(check({"dict.setdefault", 1, 2, Wording::Expected}, args));
+    static constexpr Signature SETDEFAULT{"dict.setdefault", 1, 2, Wording::Expected};
+    static constexpr Signature ORDERED_SETDEFAULT{"OrderedDict.setdefault", "key, default=None",
+                                                  Wording::Keywords};
+    const auto [key, fallback] =
+        QV_TRY(key_and_default(self, SETDEFAULT, ORDERED_SETDEFAULT, args));
     value::DictBody& d = *dict_body(self);
     // One hash for the search and the insertion, as CPython's.
-    const std::int64_t hash = QV_TRY(value::hash_value(args.positional[0]));
-    if (value::DictEntry* e = QV_TRY(value::dict_find_hashed(d, args.positional[0], hash)))
-        return e->value;
-    Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
-    QV_TRY(value::dict_set_hashed(d, args.positional[0], hash, v));
+    const std::int64_t hash = QV_TRY(value::hash_value(*key));
+    if (value::DictEntry* e = QV_TRY(value::dict_find_hashed(d, *key, hash))) return e->value;
+    Value v = fallback ? *fallback : Value::none();
+    QV_TRY(value::dict_set_hashed(d, *key, hash, v));
     return v;
 }
 
 Result<Value> dict_update(const Value& self, const Args& args) {
-    // Keywords are items to set.
+    // Keywords are items to set. OrderedDict's update is MutableMapping's, in C.
+    if (self.is(Kind::OrderedDict) && args.positional.size() > 1)
+        return raise_error(Exc::TypeError,
+                           fill("update() takes at most 1 positional argument ({} given)",
+                                args.positional.size()));
     QV_TRY(check({"dict.update", 0, 1, Wording::Expected}, Args{args.positional, {}}));
     value::DictBody& d = *dict_body(self);
     if (!args.positional.empty()) {
@@ -195,7 +228,12 @@ Result<Value> dict_update(const Value& self, const Args& args) {
 }
 
 Result<Value> dict_copy(const Value& self, const Args& args) {
-    QV_TRY(no_arguments(self, "copy", args, true));
+    // Counter's copy is written in Python.
+    static constexpr Signature COUNTER_COPY{"Counter.copy", "self", Wording::Python};
+    if (self.is(Kind::Counter))
+        QV_TRY(bind_method<1>(COUNTER_COPY, self, args));
+    else
+        QV_TRY(no_arguments(self, "copy", args, true));
     return copy_dict(self);
 }
 
@@ -205,14 +243,29 @@ Result<Value> dict_clear(const Value& self, const Args& args) {
     return Value::none();
 }
 
-// dict.fromkeys is a class method: the receiver only gives the kind of the result.
+// dict.fromkeys is a class method: the receiver only gives the kind of the result, and the
+// name its refusal of keywords says; OrderedDict's own takes them.
 Result<Value> dict_fromkeys(const Value& self, const Args& args) {
-    QV_TRY(check({"dict.fromkeys", 1, 2, Wording::Expected}, args));
+    static constexpr Signature ORDERED_FROMKEYS{"OrderedDict.fromkeys", "iterable, value=None",
+                                                Wording::Keywords};
+    Bound<2> bound{};
+    if (self.is(Kind::OrderedDict)) {
+        bound = QV_TRY(bind<2>(ORDERED_FROMKEYS, args));
+    } else {
+        const std::size_t n = args.positional.size();
+        if (!args.keywords.empty() || n < 1 || n > 2) {
+            std::string_view type = value::type_name(self);
+            type.remove_prefix(type.rfind('.') + 1);
+            const std::string qualname = fill("{}.fromkeys", type);
+            QV_TRY(check({qualname, 1, 2, Wording::Expected}, args));
+        }
+        bound = {&args.positional[0], args.positional.size() > 1 ? &args.positional[1] : nullptr};
+    }
     Value out = QV_TRY(self.is(Kind::DefaultDict) ? value::make_defaultdict(Value::none())
                        : is_dict_kind(self)       ? value::make_dict(self.kind())
                                                   : value::make_dict());
-    Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
-    const Value& keys = args.positional[0];
+    Value v = bound[1] ? *bound[1] : Value::none();
+    const Value& keys = *bound[0];
     value::DictBody& d = *dict_body(out);
     // The keys of a dict or set come with their stored hashes.
     if (is_dict_kind(keys)) {
@@ -259,11 +312,11 @@ Result<Value> ordereddict_move_to_end(const Value& self, const Args& args) {
         if (end == at) return Value::none();
     }
     if (!last) {
-        if (!QV_TRY(value::dict_move_to_front(d, *bound[0]))) return raise_key_error(*bound[0]);
+        if (!QV_TRY(value::dict_move_to_front(d, *bound[0]))) return missing_key(self, *bound[0]);
         return Value::none();
     }
     auto removed = QV_TRY(value::dict_remove(d, *bound[0]));
-    if (!removed) return raise_key_error(*bound[0]);
+    if (!removed) return missing_key(self, *bound[0]);
     QV_TRY(value::dict_set(d, removed->first, removed->second));
     return Value::none();
 }

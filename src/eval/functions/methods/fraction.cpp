@@ -295,7 +295,7 @@ Result<Value> fr_from_decimal(const Value&, const Args& args) {
 }
 
 Result<Value> fr_conjugate(const Value& self, const Args& args) {
-    QV_TRY(python_no_args("Fraction.conjugate", self, args));
+    QV_TRY(python_no_args("Real.conjugate", self, args));
     return self;
 }
 

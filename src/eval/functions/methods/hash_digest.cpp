@@ -175,9 +175,9 @@ Result<Value> hd_copy(const Value& self, const Args& args) {
     return Value::adopt(Kind::HashDigest, c);
 }
 
-// cache_clear() empties the cache and resets the counts; arguments are ignored, as the
-// wrapper's own method does.
-Result<Value> lru_cache_clear(const Value& self, const Args&) {
+// cache_clear() empties the cache and resets the counts.
+Result<Value> lru_cache_clear(const Value& self, const Args& args) {
+    QV_TRY(check({"_lru_cache_wrapper.cache_clear", 0, 0, Wording::Exact}, args));
     auto* cache = self.as<value::LruCacheObject>();
     if (cache->cache.is(Kind::Dict)) value::dict_clear(*value::dict_body(cache->cache));
     cache->hits = 0;

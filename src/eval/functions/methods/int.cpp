@@ -149,13 +149,12 @@ Result<Value> int_rpow(const Value& self, const Args& args) {
     return int_pow(base, Args{reflected, {}});
 }
 
-Result<std::string> byteorder_of(const Value* v) {
+Result<std::string> byteorder_of(std::string_view method, const Value* v) {
     if (!v) return std::string("big");
     v = &without_body(*v);
     if (!v->is(Kind::String))
-        return raise_error(
-            Exc::TypeError,
-            fill("to_bytes() argument 'byteorder' must be str, not {}", argument_type_name(*v)));
+        return raise_error(Exc::TypeError, fill("{}() argument 'byteorder' must be str, not {}",
+                                                method, argument_type_name(*v)));
     std::string_view s = value::str_view(*v);
     if (s != "big" && s != "little")
         return raise_error(Exc::ValueError, "byteorder must be either 'little' or 'big'");
@@ -167,7 +166,7 @@ Result<Value> int_to_bytes(const Value& self, const Args& args) {
         "int.to_bytes", "length=1, byteorder='big', *, signed=False", Wording::Keywords};
     const Bound<3> bound = QV_TRY(bind<3>(TO_BYTES, args));
     std::int64_t length = bound[0] ? QV_TRY(index_arg(*bound[0])) : 1;
-    std::string order = QV_TRY(byteorder_of(bound[1]));
+    std::string order = QV_TRY(byteorder_of("to_bytes", bound[1]));
     bool is_signed = bound[2] && value::is_truthy(*bound[2]);
     if (length < 0) return raise_error(Exc::ValueError, "length argument must be non-negative");
     // The result is refused before any arithmetic on its length, as CPython allocates it first.
@@ -200,7 +199,7 @@ Result<Value> int_from_bytes(const Value&, const Args& args) {
     static constexpr Signature FROM_BYTES{
         "int.from_bytes", "bytes, byteorder='big', *, signed=False", Wording::Keywords};
     const Bound<3> bound = QV_TRY(bind<3>(FROM_BYTES, args));
-    std::string order = QV_TRY(byteorder_of(bound[1]));
+    std::string order = QV_TRY(byteorder_of("from_bytes", bound[1]));
     bool is_signed = bound[2] && value::is_truthy(*bound[2]);
     std::string data;
     const Value& b = without_body(*bound[0]);

@@ -29,9 +29,12 @@ Result<Value> lru_cache_info(const Value& self, const Args& args) {
                             {"currsize", Value::from_int(size)}});
 }
 
-// cache_parameters(): the maxsize and typed the cache was made with.
+// cache_parameters(): the maxsize and typed the cache was made with. CPython's is a lambda
+// that lru_cache's decorating function sets on the wrapper.
 Result<Value> lru_cache_parameters(const Value& self, const Args& args) {
-    QV_TRY(check({"_lru_cache_wrapper.cache_parameters", 0, 0, Wording::Exact}, args));
+    static constexpr Signature PARAMETERS{
+        "lru_cache.<locals>.decorating_function.<locals>.<lambda>", "", Wording::Python};
+    QV_TRY(check(PARAMETERS, args));
     const auto* cache = self.as<value::LruCacheObject>();
     Value out = QV_TRY(value::make_dict());
     const Value maxsize =

@@ -11,34 +11,39 @@ Result<std::optional<std::string>> replace_text(std::string_view text, std::stri
                                                 std::string_view replacement, std::int64_t count,
                                                 bool code_points) {
     if (count < 0) count = INT64_MAX;
-    // Where the matches are, first: the result's size is known before it is built.
-    std::vector<std::size_t> at;
-    auto room = [&] { return static_cast<std::int64_t>(at.size()) < count; };
-    if (old.empty()) {
-        for (std::size_t pos = 0; room();) {
-            at.push_back(pos);
-            if (pos == text.size()) break;
-            if (code_points)
-                unicode::decode(text, pos);
-            else
-                ++pos;
+    // The places of the matches, in order: the first `count` of them, found again by the same
+    // walk to build the result once its size is known, so that no list of places is held.
+    auto each_match = [&](auto&& at) {
+        std::int64_t found = 0;
+        if (old.empty()) {
+            for (std::size_t pos = 0; found < count; ++found) {
+                at(pos);
+                if (pos == text.size()) return found + 1;
+                if (code_points)
+                    unicode::decode(text, pos);
+                else
+                    ++pos;
+            }
+            return found;
         }
-    } else {
-        for (std::size_t pos = text::find(text, old); pos != std::string_view::npos && room();
-             pos = text::find(text, old, pos + old.size()))
-            at.push_back(pos);
-    }
-    if (at.empty()) return std::nullopt;
-    std::uint64_t size = text.size() + at.size() * replacement.size() - at.size() * old.size();
+        for (std::size_t pos = text::find(text, old);
+             pos != std::string_view::npos && found < count;
+             pos = text::find(text, old, pos + old.size()), ++found)
+            at(pos);
+        return found;
+    };
+    const auto matches = static_cast<std::uint64_t>(each_match([](std::size_t) {}));
+    if (matches == 0) return std::nullopt;
+    const std::uint64_t size = text.size() + matches * replacement.size() - matches * old.size();
     QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
     out.reserve(size);
     std::size_t prev = 0;
-    for (std::size_t pos : at) {
+    each_match([&](std::size_t pos) {
         out.append(text.substr(prev, pos - prev));
         out.append(replacement);
         prev = pos + old.size();
-    }
+    });
     out.append(text.substr(prev));
     return out;
 }

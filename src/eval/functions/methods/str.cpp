@@ -174,8 +174,13 @@ struct CodePoints {
     std::vector<std::size_t> offsets; // one more than cps: the end
 };
 
-CodePoints code_points(std::string_view text) {
+// 12 bytes a character, held against the memory limit before they are made.
+Result<CodePoints> code_points(std::string_view text) {
+    const std::size_t n = unicode::code_point_count(text);
+    QV_TRY(value::check_room(n * (sizeof(char32_t) + sizeof(std::size_t))));
     CodePoints out;
+    out.cps.reserve(n);
+    out.offsets.reserve(n + 1);
     for (std::size_t pos = 0; pos < text.size();) {
         out.offsets.push_back(pos);
         out.cps.push_back(unicode::decode(text, pos));
@@ -299,7 +304,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
                 [](std::size_t i) { return i; }, maxsplit, reverse);
             return make_str_list(self, QV_TRY(parts.checked()));
         }
-        const CodePoints cp = code_points(text);
+        const CodePoints cp = QV_TRY(code_points(text));
         SplitParts parts = split_whitespace(
             text, cp.cps.size(), [&](std::size_t i) { return cp.cps[i]; },
             [&](std::size_t i) { return cp.offsets[i]; }, maxsplit, reverse);
@@ -361,21 +366,21 @@ bool is_line_break(char32_t c) {
 Result<Value> str_splitlines(const Value& self, const Args& args) {
     static constexpr Signature SPLITLINES{"str.splitlines", "keepends=False", Wording::Keywords};
     const Bound<1> bound = QV_TRY(bind<1>(SPLITLINES, args));
-    bool keep = bound[0] && QV_TRY(index_arg(*bound[0], true)) != 0;
+    bool keep = bound[0] && QV_TRY(c_int_arg(*bound[0])) != 0;
     std::string_view text = str_view(self);
-    CodePoints cp = code_points(text);
     SplitParts parts;
-    std::size_t i = 0, n = cp.cps.size();
-    while (i < n) {
-        std::size_t j = i;
-        while (j < n && !is_line_break(cp.cps[j])) ++j;
-        std::size_t eol = j;
-        if (j < n) {
-            j += (cp.cps[j] == '\r' && j + 1 < n && cp.cps[j + 1] == '\n') ? 2 : 1;
-            if (keep) eol = j;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        std::size_t eol = text.size();
+        while (pos < text.size()) {
+            const std::size_t at = pos;
+            const char32_t c = unicode::decode(text, pos);
+            if (!is_line_break(c)) continue;
+            if (c == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+            eol = keep ? pos : at;
+            break;
         }
-        parts.push_back(text.substr(cp.offsets[i], cp.offsets[eol] - cp.offsets[i]));
-        i = j;
+        parts.push_back(text.substr(start, eol - start));
     }
     return make_str_list(self, QV_TRY(parts.checked()));
 }
@@ -450,21 +455,28 @@ Result<Value> strip_impl(const Value& self, const Args& args, std::string_view q
         return value::make_str_sized(text.substr(i, j - i), j - i);
     }
     if (!whitespace) {
-        CodePoints c = code_points(str_view(*chars));
-        set = std::move(c.cps);
+        const std::string_view given = str_view(*chars);
+        for (std::size_t pos = 0; pos < given.size();) set.push_back(unicode::decode(given, pos));
     }
     auto strip_it = [&](char32_t c) {
         return whitespace ? unicode::is_space(c)
                           : std::find(set.begin(), set.end(), c) != set.end();
     };
-    CodePoints cp = code_points(text);
-    std::size_t i = 0, j = cp.cps.size();
+    // Byte positions walked by code point from each end.
+    std::size_t i = 0, j = text.size();
     if (which & 1)
-        while (i < j && strip_it(cp.cps[i])) ++i;
+        for (std::size_t next = 0; i < j; i = next)
+            if (!strip_it(unicode::decode(text, next))) break;
     if (which & 2)
-        while (j > i && strip_it(cp.cps[j - 1])) --j;
-    if (i == 0 && j == cp.cps.size()) return self;
-    return value::make_str_sized(text.substr(cp.offsets[i], cp.offsets[j] - cp.offsets[i]), j - i);
+        while (j > i) {
+            std::size_t lead = j - 1;
+            while (lead > i && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+            std::size_t at = lead;
+            if (!strip_it(unicode::decode(text, at))) break;
+            j = lead;
+        }
+    if (i == 0 && j == text.size()) return self;
+    return new_str(text.substr(i, j - i));
 }
 
 Result<Value> str_strip(const Value& self, const Args& args) {

@@ -36,6 +36,9 @@ Result<std::int64_t> size_arg(const Args& args, std::int64_t fallback) {
     if (!v.is(Kind::Int) && !v.is(Kind::Bool) && !v.is(Kind::BigInt))
         return raise_error(Exc::TypeError, fill("argument should be integer or None, not '{}'",
                                                 value::type_name(v)));
+    // A size past 64 bits is refused as CPython's index-sized conversion refuses it.
+    if (v.is(Kind::BigInt))
+        return raise_error(Exc::OverflowError, "cannot fit 'int' into an index-sized integer");
     return index_arg(v);
 }
 
@@ -73,7 +76,7 @@ Result<Value> sio_write(const Value& self, const Args& args) {
 }
 
 Result<Value> sio_writelines(const Value& self, const Args& args) {
-    const Value& lines = *QV_TRY(one({"StringIO.writelines", 1, 1, Wording::Exact}, args));
+    const Value& lines = *QV_TRY(one({"_IOBase.writelines", 1, 1, Wording::Exact}, args));
     QV_TRY(check_open(sio(self)));
     // Each line is written as it comes: a failing item leaves the earlier ones written.
     Walk walk = QV_TRY(Walk::start(lines));
@@ -113,7 +116,7 @@ Result<Value> sio_readline(const Value& self, const Args& args) {
 }
 
 Result<Value> sio_readlines(const Value& self, const Args& args) {
-    QV_TRY(check({"StringIO.readlines", 0, 1, Wording::Expected}, args));
+    QV_TRY(check({"_IOBase.readlines", 0, 1, Wording::Expected}, args));
     // A positive hint stops the reading once more than that many characters have been read.
     const std::int64_t hint = QV_TRY(size_arg(args, -1));
     std::vector<Value> lines;

@@ -9,9 +9,10 @@ import struct
 for module, name in [(random, "_mt_seed"), (random, "_mt_random"), (random, "_mt_getrandbits"),
                      (random, "_mt_getstate"), (random, "_mt_setstate"),
                      (decimal, "_context_args"), (statistics, "_exact_sums"),
-                     (struct, "_struct_format"), (functools, "_lru_wrap"),
-                     (functools, "_wraps_apply"), (functools, "_sd_register"),
-                     (functools, "_sd_register_typed"), (functools, "_sd_dispatch"),
+                     (struct, "_struct_format"), (struct, "_unpack_from_arguments"),
+                     (functools, "_apply_wrapper"), (functools, "_make_cache"),
+                     (functools, "_sd_register"), (functools, "_sd_register_typed"),
+                     (functools, "_sd_dispatch"),
                      (random.Random, "_range_int"), (decimal.Context, "SignalDict"),
                      (decimal.Context, "_run"), (decimal.Context, "_operand"),
                      (decimal.Context, "_rounded")]:

@@ -1,0 +1,127 @@
+#include "eval/member.hpp"
+
+#include "eval/api/signature.hpp"
+#include "eval/class_lookup.hpp"
+#include "eval/internal.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/str_object.hpp"
+#include "runtime/symbol_names.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::ClassObject;
+using value::DescriptorKind;
+using value::PropertyObject;
+
+bool is_member(const Value& entry) {
+    return entry.is(Kind::Property) &&
+           entry.as<PropertyObject>()->descriptor == DescriptorKind::Member;
+}
+
+Result<void> add_members(const Value& cls, std::span<const Symbol> names) {
+    ClassObject& c = *cls.as<ClassObject>();
+    for (Symbol name : names) {
+        Value member = QV_TRY(value::make_member(cls, name));
+        QV_TRY(value::charge_object(&c, symbol_text(name).size() + value::inline_size(member)));
+        c.dict.set(name, std::move(member));
+    }
+    value::class_namespace_changed(c);
+    return {};
+}
+
+namespace {
+
+const std::string& owner_name(const PropertyObject& m) {
+    return m.owner.as<ClassObject>()->name;
+}
+
+// The instance the member serves: of its class or a subclass, with a map of attributes.
+Result<value::InstanceObject*> served(const PropertyObject& m, const Value& instance) {
+    const Value cls = user_type_of(instance);
+    if (!instance.is(Kind::Instance) || cls.is_none() || !is_subclass_of(cls, m.owner))
+        return value::raise_error(
+            Exc::TypeError, fill("descriptor '{}' for '{}' objects doesn't apply to a '{}' object",
+                                 symbol_text(m.name), owner_name(m), value::type_name(instance)));
+    return instance.as<value::InstanceObject>();
+}
+
+} // namespace
+
+Result<Value> member_get(const PropertyObject& m, const Value& instance) {
+    value::InstanceObject* inst = QV_TRY(served(m, instance));
+    if (const Value* v = inst->attrs.find(m.name)) return *v;
+    return value::raise_error(
+        Exc::AttributeError,
+        fill("'{}' object has no attribute '{}'", value::type_name(instance), symbol_text(m.name)));
+}
+
+Result<void> member_set(const PropertyObject& m, const Value& instance, Value v) {
+    value::InstanceObject* inst = QV_TRY(served(m, instance));
+    return value::instance_set_attr(*inst, m.name, std::move(v));
+}
+
+Result<void> member_delete(const PropertyObject& m, const Value& instance) {
+    value::InstanceObject* inst = QV_TRY(served(m, instance));
+    if (value::instance_remove_attr(*inst, m.name)) return {};
+    return value::raise_error(Exc::AttributeError, std::string(symbol_text(m.name)));
+}
+
+Result<Value> member_slot(const Value& member, std::string_view method, const Args& args) {
+    const PropertyObject& m = *member.as<PropertyObject>();
+    if (!args.keywords.empty()) QV_TRY(check({method, 1, 1, Wording::Slot}, args));
+    if (method == "__get__") {
+        QV_TRY(check({"", 1, 2, Wording::Expected}, args));
+        const Value& obj = args.positional[0];
+        if (obj.is_none()) {
+            if (args.positional.size() == 1 || args.positional[1].is_none())
+                return value::raise_error(Exc::TypeError, "__get__(None, None) is invalid");
+            return member;
+        }
+        return member_get(m, obj);
+    }
+    if (method == "__set__") {
+        QV_TRY(check({"", 2, 2, Wording::Expected}, args));
+        QV_TRY(member_set(m, args.positional[0], args.positional[1]));
+        return Value();
+    }
+    QV_TRY(check({method, 1, 1, Wording::Slot}, args));
+    QV_TRY(member_delete(m, args.positional[0]));
+    return Value();
+}
+
+Result<Value> member_attribute(const Value& member, Symbol name) {
+    const PropertyObject& m = *member.as<PropertyObject>();
+    if (name == SYM___name__) return value::make_str(symbol_text(m.name));
+    if (name == SYM___qualname__)
+        return value::make_str(
+            fill("{}.{}", m.owner.as<ClassObject>()->qualname, symbol_text(m.name)));
+    if (name == SYM___objclass__) return m.owner;
+    if (name == SYM___doc__) return Value();
+    if (name == SYM___get__ || name == SYM___set__ || name == SYM___delete__)
+        return value::make_bound_method(member, Value(), std::string(symbol_text(name)));
+    return value::raise_error(
+        Exc::AttributeError,
+        fill("'member_descriptor' object has no attribute '{}'", symbol_text(name)));
+}
+
+EvalError member_write_refusal(Symbol name) {
+    const std::string_view text = symbol_text(name);
+    if (name == SYM___name__ || name == SYM___objclass__)
+        return value::raise_new(Exc::AttributeError, "readonly attribute");
+    if (name == SYM___qualname__ || name == SYM___doc__)
+        return value::raise_new(
+            Exc::AttributeError,
+            fill("attribute '{}' of 'member_descriptor' objects is not writable", text));
+    if (name == SYM___get__ || name == SYM___set__ || name == SYM___delete__)
+        return value::raise_new(
+            Exc::AttributeError,
+            fill("'member_descriptor' object attribute '{}' is read-only", text));
+    return value::raise_new(Exc::AttributeError,
+                            fill("'member_descriptor' object has no attribute '{}'", text));
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,546 @@
+#include "eval/module_copy.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "parser/ast.hpp"
+
+namespace quorvane::eval {
+
+namespace {
+
+using namespace ast;
+
+// Copies every node, holder and span of pointers into `arena_`; spans of plain data (compare
+// operators) and texts stay the source tree's. A node's copy starts as a copy of all its
+// fields, so what the walk does not replace is the original's: the caches of a never-run
+// tree are empty.
+class Copier {
+public:
+    Copier(Arena& arena, const SymbolTable& from, SymbolTable& to, const FunctionCode* codes_from,
+           FunctionCode* codes_to)
+        : arena_(arena), from_(from), to_(to), codes_from_(codes_from), codes_to_(codes_to),
+          symbols_(from.size() - from.base_size(), UNMET) {}
+
+    // Ids of the shared table both extend are the same in both; the others are interned once
+    // each.
+    Symbol symbol(Symbol s) {
+        if (s.id < from_.base_size()) return s;
+        std::uint32_t& id = symbols_[s.id - from_.base_size()];
+        if (id == UNMET) id = to_.intern(from_.text(s)).id;
+        return Symbol{id};
+    }
+
+    void* scope(void* code) {
+        if (!code) return nullptr;
+        return codes_to_ + (static_cast<const FunctionCode*>(code) - codes_from_);
+    }
+
+    Span<Stmt*> stmts(Span<Stmt*> from) {
+        return each(from, [&](Stmt* s) { return stmt(s); });
+    }
+    Span<Expr*> exprs(Span<Expr*> from) {
+        return each(from, [&](Expr* e) { return expr(e); });
+    }
+    Span<Pattern*> patterns(Span<Pattern*> from) {
+        return each(from, [&](Pattern* p) { return pattern(p); });
+    }
+
+    Stmt* stmt(const Stmt* s) {
+        switch (s->kind) {
+        case StmtKind::FunctionDef:
+        case StmtKind::AsyncFunctionDef: {
+            auto* f = dup(s->as<FunctionDef>());
+            f->name = symbol(f->name);
+            f->written_name = symbol(f->written_name);
+            f->decorator_list = exprs(f->decorator_list);
+            f->type_params = type_params(f->type_params);
+            f->args = arguments(f->args);
+            f->returns = opt(f->returns);
+            f->body = stmts(f->body);
+            f->scope = scope(f->scope);
+            return f;
+        }
+        case StmtKind::ClassDef: {
+            auto* c = dup(s->as<ClassDef>());
+            c->name = symbol(c->name);
+            c->written_name = symbol(c->written_name);
+            c->decorator_list = exprs(c->decorator_list);
+            c->type_params = type_params(c->type_params);
+            c->bases = exprs(c->bases);
+            c->keywords = keywords(c->keywords);
+            c->body = stmts(c->body);
+            c->scope = scope(c->scope);
+            return c;
+        }
+        case StmtKind::Return: {
+            auto* r = dup(s->as<Return>());
+            r->value = opt(r->value);
+            return r;
+        }
+        case StmtKind::Delete: {
+            auto* d = dup(s->as<Delete>());
+            d->targets = exprs(d->targets);
+            return d;
+        }
+        case StmtKind::Assign: {
+            auto* a = dup(s->as<Assign>());
+            a->targets = exprs(a->targets);
+            a->value = expr(a->value);
+            return a;
+        }
+        case StmtKind::TypeAlias: {
+            auto* t = dup(s->as<TypeAlias>());
+            t->name = expr(t->name);
+            t->type_params = type_params(t->type_params);
+            t->value = expr(t->value);
+            return t;
+        }
+        case StmtKind::AugAssign: {
+            auto* a = dup(s->as<AugAssign>());
+            a->target = expr(a->target);
+            a->value = expr(a->value);
+            return a;
+        }
+        case StmtKind::AnnAssign: {
+            auto* a = dup(s->as<AnnAssign>());
+            a->target = expr(a->target);
+            a->annotation = expr(a->annotation);
+            a->value = opt(a->value);
+            return a;
+        }
+        case StmtKind::For:
+        case StmtKind::AsyncFor: {
+            auto* f = dup(s->as<For>());
+            f->target = expr(f->target);
+            f->iter = expr(f->iter);
+            f->body = stmts(f->body);
+            f->orelse = stmts(f->orelse);
+            return f;
+        }
+        case StmtKind::While: {
+            auto* w = dup(s->as<While>());
+            w->test = expr(w->test);
+            w->body = stmts(w->body);
+            w->orelse = stmts(w->orelse);
+            return w;
+        }
+        case StmtKind::If: {
+            auto* i = dup(s->as<If>());
+            i->test = expr(i->test);
+            i->body = stmts(i->body);
+            i->orelse = stmts(i->orelse);
+            return i;
+        }
+        case StmtKind::With:
+        case StmtKind::AsyncWith: {
+            auto* w = dup(s->as<With>());
+            w->items = each(w->items, [&](WithItem* from) {
+                auto* item = dup(from);
+                item->context_expr = expr(item->context_expr);
+                item->optional_vars = opt(item->optional_vars);
+                return item;
+            });
+            w->body = stmts(w->body);
+            return w;
+        }
+        case StmtKind::Match: {
+            auto* m = dup(s->as<Match>());
+            m->subject = expr(m->subject);
+            m->cases = each(m->cases, [&](MatchCase* from) {
+                auto* c = dup(from);
+                c->pattern = pattern(c->pattern);
+                c->guard = opt(c->guard);
+                c->body = stmts(c->body);
+                return c;
+            });
+            return m;
+        }
+        case StmtKind::Raise: {
+            auto* r = dup(s->as<Raise>());
+            r->exc = opt(r->exc);
+            r->cause = opt(r->cause);
+            return r;
+        }
+        case StmtKind::Try:
+        case StmtKind::TryStar: {
+            auto* t = dup(s->as<Try>());
+            t->body = stmts(t->body);
+            t->handlers = each(t->handlers, [&](ExceptHandler* from) {
+                auto* h = dup(from);
+                h->type = opt(h->type);
+                h->name = opt_name(h->name);
+                h->body = stmts(h->body);
+                return h;
+            });
+            t->orelse = stmts(t->orelse);
+            t->finalbody = stmts(t->finalbody);
+            return t;
+        }
+        case StmtKind::Assert: {
+            auto* a = dup(s->as<Assert>());
+            a->test = expr(a->test);
+            a->msg = opt(a->msg);
+            return a;
+        }
+        case StmtKind::Import: {
+            auto* i = dup(s->as<Import>());
+            i->names = aliases(i->names);
+            return i;
+        }
+        case StmtKind::ImportFrom: {
+            auto* i = dup(s->as<ImportFrom>());
+            i->module = opt_name(i->module);
+            i->names = aliases(i->names);
+            return i;
+        }
+        case StmtKind::Global: {
+            auto* g = dup(s->as<Global>());
+            g->names = symbols(g->names);
+            return g;
+        }
+        case StmtKind::Nonlocal: {
+            auto* n = dup(s->as<Nonlocal>());
+            n->names = symbols(n->names);
+            return n;
+        }
+        case StmtKind::Expr: {
+            auto* e = dup(s->as<ExprStmt>());
+            e->value = expr(e->value);
+            return e;
+        }
+        case StmtKind::Pass: return dup(s->as<Pass>());
+        case StmtKind::Break: return dup(s->as<Break>());
+        case StmtKind::Continue: return dup(s->as<Continue>());
+        }
+        return nullptr;
+    }
+
+    Expr* expr(const Expr* e) {
+        switch (e->kind) {
+        case ExprKind::BoolOp: {
+            auto* b = dup(e->as<BoolOp>());
+            b->values = exprs(b->values);
+            return b;
+        }
+        case ExprKind::NamedExpr: {
+            auto* n = dup(e->as<NamedExpr>());
+            n->target = expr(n->target);
+            n->value = expr(n->value);
+            return n;
+        }
+        case ExprKind::BinOp: {
+            auto* b = dup(e->as<BinOp>());
+            b->left = expr(b->left);
+            b->right = expr(b->right);
+            return b;
+        }
+        case ExprKind::UnaryOp: {
+            auto* u = dup(e->as<UnaryOp>());
+            u->operand = expr(u->operand);
+            return u;
+        }
+        case ExprKind::Lambda: {
+            auto* l = dup(e->as<Lambda>());
+            l->args = arguments(l->args);
+            l->body = expr(l->body);
+            l->scope = scope(l->scope);
+            return l;
+        }
+        case ExprKind::IfExp: {
+            auto* i = dup(e->as<IfExp>());
+            i->test = expr(i->test);
+            i->body = expr(i->body);
+            i->orelse = expr(i->orelse);
+            return i;
+        }
+        case ExprKind::Dict: {
+            auto* d = dup(e->as<Dict>());
+            d->keys = exprs(d->keys);
+            d->values = exprs(d->values);
+            return d;
+        }
+        case ExprKind::Set: {
+            auto* s = dup(e->as<Set>());
+            s->elts = exprs(s->elts);
+            return s;
+        }
+        case ExprKind::ListComp: return comprehension(e->as<ListComp>());
+        case ExprKind::SetComp: return comprehension(e->as<SetComp>());
+        case ExprKind::GeneratorExp: return comprehension(e->as<GeneratorExp>());
+        case ExprKind::DictComp: {
+            auto* d = dup(e->as<DictComp>());
+            d->key = expr(d->key);
+            d->value = expr(d->value);
+            d->generators = generators(d->generators);
+            d->scope = scope(d->scope);
+            return d;
+        }
+        case ExprKind::Await: {
+            auto* a = dup(e->as<Await>());
+            a->value = expr(a->value);
+            return a;
+        }
+        case ExprKind::Yield: {
+            auto* y = dup(e->as<Yield>());
+            y->value = opt(y->value);
+            return y;
+        }
+        case ExprKind::YieldFrom: {
+            auto* y = dup(e->as<YieldFrom>());
+            y->value = expr(y->value);
+            return y;
+        }
+        case ExprKind::Compare: {
+            auto* c = dup(e->as<Compare>());
+            c->left = expr(c->left);
+            c->comparators = exprs(c->comparators);
+            return c;
+        }
+        case ExprKind::Call: {
+            auto* c = dup(e->as<Call>());
+            c->func = expr(c->func);
+            c->args = exprs(c->args);
+            c->keywords = keywords(c->keywords);
+            return c;
+        }
+        case ExprKind::FormattedValue: {
+            auto* f = dup(e->as<FormattedValue>());
+            f->value = expr(f->value);
+            f->format_spec = opt(f->format_spec);
+            return f;
+        }
+        case ExprKind::JoinedStr: {
+            auto* j = dup(e->as<JoinedStr>());
+            j->values = exprs(j->values);
+            return j;
+        }
+        case ExprKind::Constant: return dup(e->as<Constant>());
+        case ExprKind::Attribute: {
+            auto* a = dup(e->as<Attribute>());
+            a->value = expr(a->value);
+            a->attr = symbol(a->attr);
+            return a;
+        }
+        case ExprKind::Subscript: {
+            auto* s = dup(e->as<Subscript>());
+            s->value = expr(s->value);
+            s->slice = expr(s->slice);
+            return s;
+        }
+        case ExprKind::Starred: {
+            auto* s = dup(e->as<Starred>());
+            s->value = expr(s->value);
+            return s;
+        }
+        case ExprKind::Name: {
+            auto* n = dup(e->as<Name>());
+            n->id = symbol(n->id);
+            return n;
+        }
+        case ExprKind::List: {
+            auto* l = dup(e->as<List>());
+            l->elts = exprs(l->elts);
+            return l;
+        }
+        case ExprKind::Tuple: {
+            auto* t = dup(e->as<Tuple>());
+            t->elts = exprs(t->elts);
+            return t;
+        }
+        case ExprKind::Slice: {
+            auto* s = dup(e->as<Slice>());
+            s->lower = opt(s->lower);
+            s->upper = opt(s->upper);
+            s->step = opt(s->step);
+            return s;
+        }
+        }
+        return nullptr;
+    }
+
+    Pattern* pattern(const Pattern* p) {
+        switch (p->kind) {
+        case PatternKind::MatchValue: {
+            auto* m = dup(p->as<MatchValue>());
+            m->value = expr(m->value);
+            return m;
+        }
+        case PatternKind::MatchSingleton: return dup(p->as<MatchSingleton>());
+        case PatternKind::MatchSequence: {
+            auto* m = dup(p->as<MatchSequence>());
+            m->patterns = patterns(m->patterns);
+            return m;
+        }
+        case PatternKind::MatchMapping: {
+            auto* m = dup(p->as<MatchMapping>());
+            m->keys = exprs(m->keys);
+            m->patterns = patterns(m->patterns);
+            m->rest = opt_name(m->rest);
+            return m;
+        }
+        case PatternKind::MatchClass: {
+            auto* m = dup(p->as<MatchClass>());
+            m->cls = expr(m->cls);
+            m->patterns = patterns(m->patterns);
+            m->kwd_attrs = symbols(m->kwd_attrs);
+            m->kwd_patterns = patterns(m->kwd_patterns);
+            return m;
+        }
+        case PatternKind::MatchStar: {
+            auto* m = dup(p->as<MatchStar>());
+            m->name = opt_name(m->name);
+            return m;
+        }
+        case PatternKind::MatchAs: {
+            auto* m = dup(p->as<MatchAs>());
+            if (m->pattern) m->pattern = pattern(m->pattern);
+            m->name = opt_name(m->name);
+            return m;
+        }
+        case PatternKind::MatchOr: {
+            auto* m = dup(p->as<MatchOr>());
+            m->patterns = patterns(m->patterns);
+            return m;
+        }
+        }
+        return nullptr;
+    }
+
+private:
+    template <typename T>
+    T* dup(const T* node) {
+        return arena_.make<T>(*node);
+    }
+
+    // A copy of the span, each entry copied by `copy` (null entries stay null).
+    template <typename T, typename Copy>
+    Span<T*> each(Span<T*> from, Copy&& copy) {
+        if (from.empty()) return {};
+        auto** out = static_cast<T**>(arena_.allocate(sizeof(T*) * from.size, alignof(T*)));
+        for (std::uint32_t i = 0; i < from.size; ++i) out[i] = from[i] ? copy(from[i]) : nullptr;
+        return Span<T*>{out, from.size};
+    }
+
+    Expr* opt(const Expr* e) { return e ? expr(e) : nullptr; }
+
+    OptName opt_name(OptName n) {
+        if (n.present) n.name = symbol(n.name);
+        return n;
+    }
+
+    Span<Symbol> symbols(Span<Symbol> from) {
+        Span<Symbol> out = arena_.copy(from.data, from.size);
+        for (Symbol& s : out) s = symbol(s);
+        return out;
+    }
+
+    template <typename T>
+    T* comprehension(const T* from) {
+        auto* c = dup(from);
+        c->elt = expr(c->elt);
+        c->generators = generators(c->generators);
+        c->scope = scope(c->scope);
+        return c;
+    }
+
+    Span<Comprehension*> generators(Span<Comprehension*> from) {
+        return each(from, [&](Comprehension* g) {
+            auto* c = dup(g);
+            c->target = expr(c->target);
+            c->iter = expr(c->iter);
+            c->ifs = exprs(c->ifs);
+            return c;
+        });
+    }
+
+    Arg* arg(const Arg* from) {
+        auto* a = dup(from);
+        a->arg = symbol(a->arg);
+        a->annotation = opt(a->annotation);
+        return a;
+    }
+
+    Arguments* arguments(const Arguments* from) {
+        auto* a = dup(from);
+        auto args = [&](Span<Arg*> s) { return each(s, [&](Arg* p) { return arg(p); }); };
+        a->posonlyargs = args(a->posonlyargs);
+        a->args = args(a->args);
+        if (a->vararg) a->vararg = arg(a->vararg);
+        a->kwonlyargs = args(a->kwonlyargs);
+        a->kw_defaults = exprs(a->kw_defaults);
+        if (a->kwarg) a->kwarg = arg(a->kwarg);
+        a->defaults = exprs(a->defaults);
+        return a;
+    }
+
+    Span<Keyword*> keywords(Span<Keyword*> from) {
+        return each(from, [&](Keyword* k) {
+            auto* out = dup(k);
+            if (out->has_arg) out->arg = symbol(out->arg);
+            out->value = expr(out->value);
+            return out;
+        });
+    }
+
+    Span<TypeParam*> type_params(Span<TypeParam*> from) {
+        return each(from, [&](TypeParam* p) {
+            auto* out = dup(p);
+            out->name = symbol(out->name);
+            out->bound = opt(out->bound);
+            return out;
+        });
+    }
+
+    Span<Alias*> aliases(Span<Alias*> from) {
+        return each(from, [&](Alias* a) {
+            auto* out = dup(a);
+            out->name = symbol(out->name);
+            out->asname = opt_name(out->asname);
+            out->bound = symbol(out->bound);
+            return out;
+        });
+    }
+
+    Arena& arena_;
+    const SymbolTable& from_;
+    SymbolTable& to_;
+    const FunctionCode* codes_from_;
+    FunctionCode* codes_to_;
+    static constexpr std::uint32_t UNMET = ~std::uint32_t{0};
+    std::vector<std::uint32_t> symbols_; // by id past the shared table
+};
+
+} // namespace
+
+std::expected<std::shared_ptr<Module>, error::InterpreterError>
+copy_module(const Module& from, const SymbolTable& from_symbols, SymbolTable& to) {
+    if (auto checked = check_layout_memory(from.layout_bytes); !checked)
+        return std::unexpected(std::move(checked).error());
+    auto module = std::make_shared<Module>();
+    module->code_count = from.code_count;
+    module->layout_bytes = from.layout_bytes;
+    module->codes = std::make_unique<FunctionCode[]>(from.code_count);
+    module->tree = std::make_shared<Tree>();
+    Tree& tree = *module->tree;
+    Copier copier(tree.arena, from_symbols, to, from.codes.get(), module->codes.get());
+    tree.body = copier.stmts(from.tree->body);
+    tree.source = from.tree->source;
+    tree.future_annotations = from.tree->future_annotations;
+    for (std::size_t i = 0; i < from.code_count; ++i) {
+        const FunctionCode& source = from.codes[i];
+        FunctionCode& code = module->codes[i];
+        code = source;
+        if (source.outer)
+            code.outer = static_cast<const FunctionCode*>(
+                copier.scope(const_cast<FunctionCode*>(source.outer)));
+        for (auto* names : {&code.params, &code.local_names, &code.cell_names, &code.free_names})
+            for (Symbol& s : *names) s = copier.symbol(s);
+        for (auto& [name, ref] : code.names) name = copier.symbol(name);
+        std::sort(code.names.begin(), code.names.end(),
+                  [](const auto& a, const auto& b) { return a.first.id < b.first.id; });
+    }
+    return module;
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,126 @@
+// Each method does what the class's own function does, reading and changing the same
+// attributes, and raises the same errors with the same chaining; it declines an instance whose
+// attributes are not of the kinds the class gives them, or a call not of the with statement's
+// shape, before doing anything.
+#include "eval/modules/contextlib_native.hpp"
+
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/functions/generators.hpp"
+#include "eval/native_methods.hpp"
+#include "eval/protocol.hpp"
+#include "objects/class_object.hpp"
+#include "objects/exception_value.hpp"
+#include "runtime/symbol_names.hpp"
+
+namespace quorvane::eval::modules {
+
+using value::InstanceObject;
+using value::NativeOutcome;
+
+namespace {
+
+InstanceObject& instance(const Value& self) {
+    return *self.as<InstanceObject>();
+}
+
+// `raise RuntimeError(text)`, with `context` as its __context__ and, for `from None`, no
+// context shown.
+EvalError runtime_error(std::string_view text, const Value& context = Value()) {
+    Result<Value> e = value::new_exception(Exc::RuntimeError, text);
+    if (!e) return std::move(e).error();
+    if (!context.is_none()) {
+        value::exception_object(*e)->context = context;
+        value::exception_object(*e)->suppress_context = true;
+    }
+    return EvalError::raise(std::move(*e));
+}
+
+// del self.args, self.kwds, self.func; then next(self.gen), a generator's end being "generator
+// didn't yield".
+Result<NativeOutcome> generator_enter(const Value& self, std::span<const Value> args, Value& out) {
+    InstanceObject& inst = instance(self);
+    const Value* gen = inst.attrs.find(SYM_gen);
+    if (!args.empty() || !gen || !gen->is(Kind::Generator) || !inst.attrs.find(SYM_args) ||
+        !inst.attrs.find(SYM_kwds) || !inst.attrs.find(SYM_func))
+        return NativeOutcome::Decline;
+    const Value generator = *gen;
+    for (const Symbol name : {SYM_args, SYM_kwds, SYM_func})
+        value::instance_remove_attr(inst, name);
+    Result<Value> item = functions::generator_send(generator, Value());
+    if (!item) {
+        if (!is_raised(item.error(), Exc::StopIteration)) return fail(std::move(item).error());
+        return fail(runtime_error("generator didn't yield", item.error().value()));
+    }
+    out = std::move(*item);
+    return NativeOutcome::Done;
+}
+
+// __exit__(typ, value, traceback): the generator runs on from its yield, or gets the block's
+// exception thrown in there; what it does with it decides what the with statement sees.
+Result<NativeOutcome> generator_exit(const Value& self, std::span<const Value> args, Value& out) {
+    const Value* gen = instance(self).attrs.find(SYM_gen);
+    if (args.size() != 3 || !gen || !gen->is(Kind::Generator) ||
+        (!args[0].is_none() && !args[1].is(Kind::Exception)))
+        return NativeOutcome::Decline;
+    const Value generator = *gen;
+    Value yielded;
+    if (args[0].is_none()) {
+        if (QV_TRY(functions::generator_resume(generator, false, Value(), yielded)))
+            return fail(runtime_error("generator didn't stop"));
+        out = Value::from_bool(false);
+        return NativeOutcome::Done;
+    }
+    const Value& value = args[1];
+    Result<bool> thrown = functions::generator_resume(generator, true, value, yielded);
+    if (thrown) {
+        if (*thrown) return fail(runtime_error("generator didn't stop after throw()"));
+        // The generator's end is a StopIteration of its own, never the block's.
+        out = Value::from_bool(true);
+        return NativeOutcome::Done;
+    }
+    const EvalError& e = thrown.error();
+    if (!e.is_exception() || !e.value().is(Kind::Exception)) return fail(std::move(thrown).error());
+    const Value& raised = e.value();
+    if (is_raised(e, Exc::StopIteration)) {
+        out = Value::from_bool(value::exception_object(raised) != value::exception_object(value));
+        return NativeOutcome::Done;
+    }
+    const bool same = value::exception_object(raised) == value::exception_object(value);
+    // The generator turned the block's StopIteration into RuntimeError.
+    const bool turned = is_raised(e, Exc::RuntimeError) &&
+                        is_raised(EvalError::raise(value), Exc::StopIteration) &&
+                        value::exception_object(raised)->cause.is(Kind::Exception) &&
+                        value::exception_object(value::exception_object(raised)->cause) ==
+                            value::exception_object(value);
+    if (!same && !turned) return fail(std::move(thrown).error());
+    out = Value::from_bool(false);
+    return NativeOutcome::Done;
+}
+
+// exctype is not None and issubclass(exctype, self._exceptions)
+Result<NativeOutcome> suppress_exit(const Value& self, std::span<const Value> args, Value& out) {
+    const Value* exceptions = instance(self).attrs.find(SYM__exceptions);
+    if (args.size() != 3 || !exceptions) return NativeOutcome::Decline;
+    if (args[0].is_none()) {
+        out = Value::from_bool(false);
+        return NativeOutcome::Done;
+    }
+    static const Value ISSUBCLASS = functions::builtin_value("issubclass");
+    const Value call[] = {args[0], *exceptions};
+    out = QV_TRY(functions::call_value(ISSUBCLASS, Args{call, {}}));
+    return NativeOutcome::Done;
+}
+
+} // namespace
+
+void install_contextlib_methods(std::string_view name, const Value& cls) {
+    if (name == "_GeneratorContextManager") {
+        install_native_method(cls, SYM___enter__, generator_enter);
+        install_native_method(cls, SYM___exit__, generator_exit);
+    } else if (name == "suppress") {
+        install_native_method(cls, SYM___exit__, suppress_exit);
+    }
+}
+
+} // namespace quorvane::eval::modules

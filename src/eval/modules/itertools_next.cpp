@@ -1,0 +1,430 @@
+// The __next__ of the most used lazy itertools in C++: each step does what the class's own
+// __next__ does, reading and writing the same attributes in the same order, so the instance
+// stays the object the library class describes (its attributes, export, subclasses). A step
+// declines an instance whose attributes are not of the kinds the class gives them, before it
+// reads an item, and the class's own __next__ runs instead.
+#include "eval/modules/itertools_next.hpp"
+
+#include <cstdint>
+#include <utility>
+
+#include "eval/builtin_iterators.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/functions/generators.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
+#include "eval/native_methods.hpp"
+#include "eval/operators.hpp"
+#include "objects/class_object.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
+#include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
+
+namespace quorvane::eval::modules {
+
+using value::InstanceObject;
+using value::NativeOutcome;
+
+namespace {
+
+InstanceObject& instance(const Value& self) {
+    return *self.as<InstanceObject>();
+}
+
+// `self.name`: the instance's own attribute, or whatever reading it does when the attribute
+// went away during the step.
+[[gnu::always_inline]] inline Result<Value> read(const Value& self, Symbol name) {
+    if (const Value* v = instance(self).attrs.find(name)) [[likely]]
+        return *v;
+    return get_attribute(self, name);
+}
+
+// `self.name = v`: in place when the attribute is there with a value of the same inline size
+// and no vars() dict follows the attributes, so that the charge stays as it is.
+[[gnu::always_inline]] inline Result<void> write(const Value& self, Symbol name, Value v) {
+    InstanceObject& inst = instance(self);
+    if (Value* slot = inst.attrs.find(name);
+        slot && inst.vars.is_none() && value::inline_size(*slot) == value::inline_size(v)) {
+        // The value replaced goes once the map holds the new one.
+        const Value replaced = std::exchange(*slot, std::move(v));
+        return {};
+    }
+    return value::instance_set_attr(inst, name, std::move(v));
+}
+
+// Whether the instance holds `name` as a non-negative int.
+bool holds_count(const Value& self, Symbol name) {
+    const Value* v = instance(self).attrs.find(name);
+    return v && v->is(Kind::Int) && v->int_value() >= 0;
+}
+
+bool holds(const Value& self, Symbol name, Kind kind) {
+    const Value* v = instance(self).attrs.find(name);
+    return v && v->is(kind);
+}
+
+// next(it, missing): false at the end.
+Result<bool> next_of(const Value& it, Value& item) {
+    switch (it.kind()) {
+    case Kind::Generator: return functions::generator_step(it, item);
+    case Kind::BuiltinIter: return step_builtin_into(it, item);
+    default: break;
+    }
+    if (!is_iterator(it))
+        return value::raise_error(Exc::TypeError,
+                                  fill("'{}' object is not an iterator", value::type_name(it)));
+    std::optional<Value> v = QV_TRY(next_item(it));
+    if (!v) return false;
+    item = std::move(*v);
+    return true;
+}
+
+// One pass of `for item in it: return item`: false when the loop does not run.
+Result<bool> first_of(const Value& it, Value& item) {
+    // iter() of these is the iterator itself, so the loop steps it directly.
+    if (it.is(Kind::Generator) || it.is(Kind::BuiltinIter)) return next_of(it, item);
+    Walk walk = QV_TRY(Walk::start(it));
+    return walk.next(item);
+}
+
+Result<Value> add(const Value& a, const Value& b) {
+    std::int64_t sum;
+    if (a.is(Kind::Int) && b.is(Kind::Int) &&
+        !__builtin_add_overflow(a.int_value(), b.int_value(), &sum))
+        return Value::from_int(sum);
+    return binary_op(ast::Operator::Add, a, b);
+}
+
+Result<bool> compare(ast::CmpOp op, const Value& a, const Value& b) {
+    if (a.is(Kind::Int) && b.is(Kind::Int))
+        return op == ast::CmpOp::Gt ? a.int_value() > b.int_value()
+                                    : a.int_value() >= b.int_value();
+    return truthy(QV_TRY(compare_op(op, a, b)));
+}
+
+Result<NativeOutcome> ended(const Value& self, Symbol name) {
+    QV_TRY(write(self, name, Value()));
+    return NativeOutcome::End;
+}
+
+Result<NativeOutcome> chain_next(const Value& self, std::span<const Value>, Value& item) {
+    if (!instance(self).attrs.find(SYM__active) || !instance(self).attrs.find(SYM__sources))
+        return NativeOutcome::Decline;
+    state::InterpreterState& s = state::current();
+    for (;;) {
+        Value active = QV_TRY(read(self, SYM__active));
+        if (active.is_none()) {
+            Value source;
+            if (!QV_TRY(next_of(QV_TRY(read(self, SYM__sources)), source)))
+                return NativeOutcome::End;
+            QV_TRY(write(self, SYM__active, QV_TRY(make_iterator(source))));
+            active = QV_TRY(read(self, SYM__active));
+        }
+        if (QV_TRY(first_of(active, item))) return NativeOutcome::Done;
+        QV_TRY(write(self, SYM__active, Value()));
+        // Each pass is charged, so that a chain of empty iterables ends at a limit.
+        QV_TRY(s.increment_ops());
+    }
+}
+
+// advance(it, n): up to n items read, one operation each; the number read.
+Result<std::int64_t> advance(const Value& it, std::int64_t n) {
+    Walk walk = QV_TRY(Walk::start(it));
+    Value item;
+    std::int64_t read = 0;
+    while (read < n && QV_TRY(walk.next_charged(item))) ++read;
+    return read;
+}
+
+// The int attribute `name` when the instance holds it as one and has no vars() dict to keep in
+// step, so that it may be changed in place.
+Value* int_in_place(InstanceObject& inst, Symbol name) {
+    Value* v = inst.attrs.find(name);
+    return v && v->is(Kind::Int) && inst.vars.is_none() ? v : nullptr;
+}
+
+Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Value& item) {
+    InstanceObject& inst = instance(self);
+    const Value* stop_at = inst.attrs.find(SYM__stop);
+    const Value* it_at = inst.attrs.find(SYM__it);
+    if (!stop_at || !(stop_at->is_none() || stop_at->is(Kind::Int)) || !it_at ||
+        !holds_count(self, SYM__next) || !holds_count(self, SYM__index) ||
+        !holds_count(self, SYM__step))
+        return NativeOutcome::Decline;
+    if (it_at->is_none()) return NativeOutcome::End;
+    const Value it = *it_at, stop = *stop_at;
+    const std::int64_t index = inst.attrs.find(SYM__index)->int_value();
+    const std::int64_t skip = inst.attrs.find(SYM__next)->int_value() - index;
+    if (skip > 0) {
+        const std::int64_t read_count = QV_TRY(advance(it, skip));
+        QV_TRY(write(self, SYM__index,
+                     QV_TRY(add(QV_TRY(read(self, SYM__index)), Value::from_int(read_count)))));
+        if (read_count < skip) return ended(self, SYM__it);
+    }
+    if (!stop.is_none() && QV_TRY(compare(ast::CmpOp::GtE, QV_TRY(read(self, SYM__index)), stop)))
+        return ended(self, SYM__it);
+    if (!QV_TRY(next_of(it, item))) return ended(self, SYM__it);
+    // What the item's step ran may have changed the attributes: they are found again.
+    Value* index_at = int_in_place(inst, SYM__index);
+    Value* next_at = int_in_place(inst, SYM__next);
+    const Value* step_at = inst.attrs.find(SYM__step);
+    std::int64_t index_after, next_after;
+    if (index_at && next_at && step_at && step_at->is(Kind::Int) &&
+        !__builtin_add_overflow(index_at->int_value(), 1, &index_after) &&
+        !__builtin_add_overflow(next_at->int_value(), step_at->int_value(), &next_after)) {
+        if (stop.is(Kind::Int) && next_after > stop.int_value()) next_after = stop.int_value();
+        *index_at = Value::from_int(index_after);
+        *next_at = Value::from_int(next_after);
+        return NativeOutcome::Done;
+    }
+    QV_TRY(
+        write(self, SYM__index, QV_TRY(add(QV_TRY(read(self, SYM__index)), Value::from_int(1)))));
+    QV_TRY(write(self, SYM__next,
+                 QV_TRY(add(QV_TRY(read(self, SYM__next)), QV_TRY(read(self, SYM__step))))));
+    if (!stop.is_none() && QV_TRY(compare(ast::CmpOp::Gt, QV_TRY(read(self, SYM__next)), stop)))
+        QV_TRY(write(self, SYM__next, stop));
+    return NativeOutcome::Done;
+}
+
+Result<NativeOutcome> takewhile_next(const Value& self, std::span<const Value>, Value& item) {
+    if (!holds(self, SYM__stopped, Kind::Bool) || !instance(self).attrs.find(SYM__it) ||
+        !instance(self).attrs.find(SYM__predicate))
+        return NativeOutcome::Decline;
+    if (QV_TRY(read(self, SYM__stopped)).bool_value()) return NativeOutcome::End;
+    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return NativeOutcome::End;
+    const Value predicate = QV_TRY(read(self, SYM__predicate));
+    if (QV_TRY(truthy(QV_TRY(functions::call_value(predicate, Args{{&item, 1}, {}})))))
+        return NativeOutcome::Done;
+    QV_TRY(write(self, SYM__stopped, Value::from_bool(true)));
+    return NativeOutcome::End;
+}
+
+Result<NativeOutcome> dropwhile_next(const Value& self, std::span<const Value>, Value& item) {
+    if (!holds(self, SYM__dropping, Kind::Bool) || !instance(self).attrs.find(SYM__it) ||
+        !instance(self).attrs.find(SYM__predicate))
+        return NativeOutcome::Decline;
+    state::InterpreterState& s = state::current();
+    for (;;) {
+        if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return NativeOutcome::End;
+        if (!QV_TRY(truthy(QV_TRY(read(self, SYM__dropping))))) return NativeOutcome::Done;
+        const Value predicate = QV_TRY(read(self, SYM__predicate));
+        if (!QV_TRY(truthy(QV_TRY(functions::call_value(predicate, Args{{&item, 1}, {}}))))) {
+            QV_TRY(write(self, SYM__dropping, Value::from_bool(false)));
+            return NativeOutcome::Done;
+        }
+        QV_TRY(s.increment_ops());
+    }
+}
+
+Result<NativeOutcome> filterfalse_next(const Value& self, std::span<const Value>, Value& item) {
+    if (!instance(self).attrs.find(SYM__it) || !instance(self).attrs.find(SYM__predicate))
+        return NativeOutcome::Decline;
+    state::InterpreterState& s = state::current();
+    const Value predicate = QV_TRY(read(self, SYM__predicate));
+    for (;;) {
+        if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return NativeOutcome::End;
+        const bool kept =
+            predicate.is_none()
+                ? QV_TRY(truthy(item))
+                : QV_TRY(truthy(QV_TRY(functions::call_value(predicate, Args{{&item, 1}, {}}))));
+        if (!kept) return NativeOutcome::Done;
+        QV_TRY(s.increment_ops());
+    }
+}
+
+Result<NativeOutcome> accumulate_next(const Value& self, std::span<const Value>, Value& item) {
+    if (!holds(self, SYM__initial, Kind::Bool) || !holds(self, SYM__started, Kind::Bool) ||
+        !instance(self).attrs.find(SYM__it) || !instance(self).attrs.find(SYM__func) ||
+        !instance(self).attrs.find(SYM__total))
+        return NativeOutcome::Decline;
+    if (QV_TRY(read(self, SYM__initial)).bool_value()) {
+        QV_TRY(write(self, SYM__initial, Value::from_bool(false)));
+        item = QV_TRY(read(self, SYM__total));
+        return NativeOutcome::Done;
+    }
+    Value next;
+    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), next))) return NativeOutcome::End;
+    if (!QV_TRY(truthy(QV_TRY(read(self, SYM__started))))) {
+        QV_TRY(write(self, SYM__started, Value::from_bool(true)));
+        QV_TRY(write(self, SYM__total, std::move(next)));
+    } else if (const Value func = QV_TRY(read(self, SYM__func)); func.is_none()) {
+        QV_TRY(write(self, SYM__total, QV_TRY(add(QV_TRY(read(self, SYM__total)), next))));
+    } else {
+        const Value args[] = {QV_TRY(read(self, SYM__total)), std::move(next)};
+        QV_TRY(write(self, SYM__total, QV_TRY(functions::call_value(func, Args{args, {}}))));
+    }
+    item = QV_TRY(read(self, SYM__total));
+    return NativeOutcome::Done;
+}
+
+Result<NativeOutcome> starmap_next(const Value& self, std::span<const Value>, Value& item) {
+    if (!instance(self).attrs.find(SYM__func) || !instance(self).attrs.find(SYM__it))
+        return NativeOutcome::Decline;
+    const Value func = QV_TRY(read(self, SYM__func));
+    Value args;
+    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), args))) return NativeOutcome::End;
+    if (args.is(Kind::Tuple)) {
+        item = QV_TRY(functions::call_value(func, Args{value::tuple_items(args), {}}));
+    } else {
+        const std::vector<Value> items = QV_TRY(collect_charged(args));
+        item = QV_TRY(functions::call_value(func, Args{items, {}}));
+    }
+    return NativeOutcome::Done;
+}
+
+// The library class `name` that the __next__ of the class `cls` names, held in a cell of that
+// function: `_missing`, the mark of no item the classes share, and groupby's `_grouper`.
+const Value* closure_class(const Value& cls, std::string_view name) {
+    const Value* next = cls.as<value::ClassObject>()->dict.find(SYM___next__);
+    if (!next || !next->is(Kind::Function)) return nullptr;
+    for (const auto& cell : next->as<value::FunctionObject>()->closure)
+        if (cell && cell->value.is(Kind::Class) &&
+            cell->value.as<value::ClassObject>()->name == name)
+            return &cell->value;
+    return nullptr;
+}
+
+const Value* missing_mark(const Value& self) {
+    return closure_class(instance(self).cls, "_missing");
+}
+
+bool is_mark(const Value& v, const Value& mark) {
+    return v.is(Kind::Class) && v.as<value::ClassObject>() == mark.as<value::ClassObject>();
+}
+
+Result<NativeOutcome> pairwise_next(const Value& self, std::span<const Value>, Value& item) {
+    const Value* mark_at = missing_mark(self);
+    if (!mark_at || !instance(self).attrs.find(SYM__last) || !instance(self).attrs.find(SYM__it))
+        return NativeOutcome::Decline;
+    const Value mark = *mark_at;
+    const Value it = QV_TRY(read(self, SYM__it));
+    if (it.is_none()) return NativeOutcome::End;
+    if (is_mark(QV_TRY(read(self, SYM__last)), mark)) {
+        Value first;
+        if (!QV_TRY(next_of(it, first))) first = mark;
+        QV_TRY(write(self, SYM__last, first));
+        if (is_mark(QV_TRY(read(self, SYM__last)), mark)) return ended(self, SYM__it);
+    }
+    Value next;
+    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), next))) {
+        QV_TRY(write(self, SYM__it, Value()));
+        QV_TRY(write(self, SYM__last, mark));
+        return NativeOutcome::End;
+    }
+    item = QV_TRY(value::make_tuple({QV_TRY(read(self, SYM__last)), next}));
+    QV_TRY(write(self, SYM__last, std::move(next)));
+    return NativeOutcome::Done;
+}
+
+// `a == b`, or `a != b` when `op` is NotEq, as a truth.
+Result<bool> equal(const Value& a, const Value& b, ast::CmpOp op = ast::CmpOp::Eq) {
+    if (a.is(Kind::Int) && b.is(Kind::Int))
+        return (a.int_value() == b.int_value()) == (op == ast::CmpOp::Eq);
+    return truthy(QV_TRY(compare_op(op, a, b)));
+}
+
+// groupby._step: the next item and its key; false at the input's end.
+Result<bool> group_step(const Value& self) {
+    Value item;
+    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return false;
+    const Value keyfunc = QV_TRY(read(self, SYM__keyfunc));
+    Value key =
+        keyfunc.is_none() ? item : QV_TRY(functions::call_value(keyfunc, Args{{&item, 1}, {}}));
+    QV_TRY(write(self, SYM__key, std::move(key)));
+    QV_TRY(write(self, SYM__value, std::move(item)));
+    return true;
+}
+
+Result<NativeOutcome> groupby_next(const Value& self, std::span<const Value>, Value& item) {
+    const InstanceObject& inst = instance(self);
+    const Value* mark_at = missing_mark(self);
+    const Value* grouper_at = closure_class(inst.cls, "_grouper");
+    for (const Symbol name :
+         {SYM__it, SYM__keyfunc, SYM__target, SYM__key, SYM__value, SYM__group, SYM__groups})
+        if (!inst.attrs.find(name)) return NativeOutcome::Decline;
+    if (!mark_at || !grouper_at) return NativeOutcome::Decline;
+    const Value mark = *mark_at, grouper = *grouper_at;
+    state::InterpreterState& s = state::current();
+    QV_TRY(write(self, SYM__group, Value::from_int(0)));
+    for (;; QV_TRY(s.increment_ops())) {
+        if (!is_mark(QV_TRY(read(self, SYM__key)), mark)) {
+            const Value target = QV_TRY(read(self, SYM__target));
+            if (is_mark(target, mark) || !QV_TRY(equal(target, QV_TRY(read(self, SYM__key)))))
+                break;
+        }
+        if (!QV_TRY(group_step(self))) return NativeOutcome::End;
+    }
+    QV_TRY(write(self, SYM__target, QV_TRY(read(self, SYM__key))));
+    QV_TRY(
+        write(self, SYM__groups, QV_TRY(add(QV_TRY(read(self, SYM__groups)), Value::from_int(1)))));
+    QV_TRY(write(self, SYM__group, QV_TRY(read(self, SYM__groups))));
+    const Value args[] = {self, QV_TRY(read(self, SYM__target)), QV_TRY(read(self, SYM__groups))};
+    Value group = QV_TRY(functions::call_value(grouper, Args{args, {}}));
+    item = QV_TRY(value::make_tuple({QV_TRY(read(self, SYM__key)), std::move(group)}));
+    return NativeOutcome::Done;
+}
+
+// Whether `v` is an instance of a class whose __next__ the library's groupby step stands for.
+bool steps_as_groupby(const Value& v) {
+    if (!v.is(Kind::Instance)) return false;
+    const auto& c = *v.as<InstanceObject>()->cls.as<value::ClassObject>();
+    const Value* next = c.dict.find(SYM___next__);
+    if (!next || !next->is(Kind::Function)) return false;
+    const auto& fn = *next->as<value::FunctionObject>();
+    return fn.native == groupby_next && fn.native_version == c.version;
+}
+
+Result<NativeOutcome> grouper_next(const Value& self, std::span<const Value>, Value& item) {
+    const InstanceObject& inst = instance(self);
+    const Value* parent_at = inst.attrs.find(SYM__parent);
+    const Value* mark_at = missing_mark(self);
+    if (!parent_at || !steps_as_groupby(*parent_at) || !mark_at || !inst.attrs.find(SYM__key) ||
+        !inst.attrs.find(SYM__number))
+        return NativeOutcome::Decline;
+    const Value parent = *parent_at, mark = *mark_at;
+    if (QV_TRY(equal(QV_TRY(read(parent, SYM__group)), QV_TRY(read(self, SYM__number)),
+                     ast::CmpOp::NotEq)))
+        return NativeOutcome::End;
+    if (is_mark(QV_TRY(read(parent, SYM__value)), mark) && !QV_TRY(group_step(parent)))
+        return NativeOutcome::End;
+    if (!QV_TRY(equal(QV_TRY(read(self, SYM__key)), QV_TRY(read(parent, SYM__key)))))
+        return NativeOutcome::End;
+    item = QV_TRY(read(parent, SYM__value));
+    QV_TRY(write(parent, SYM__value, mark));
+    return NativeOutcome::Done;
+}
+
+struct FastClass {
+    std::string_view name;
+    value::NativeMethod step;
+};
+
+constexpr FastClass FAST_CLASSES[] = {
+    {"chain", chain_next},
+    {"islice", islice_next},
+    {"takewhile", takewhile_next},
+    {"dropwhile", dropwhile_next},
+    {"filterfalse", filterfalse_next},
+    {"accumulate", accumulate_next},
+    {"starmap", starmap_next},
+    {"pairwise", pairwise_next},
+    {"groupby", groupby_next},
+};
+
+} // namespace
+
+void install_fast_next(std::string_view name, const Value& cls) {
+    for (const FastClass& fast : FAST_CLASSES)
+        if (fast.name == name) install_native_method(cls, SYM___next__, fast.step);
+    // groupby's groups are instances of a class that only its __next__ names.
+    if (name == "groupby" && cls.is(Kind::Class))
+        if (const Value* grouper = closure_class(cls, "_grouper"))
+            install_native_method(*grouper, SYM___next__, grouper_next);
+}
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,25 @@
+// Methods in C++ that stand for functions of library classes written in the sandboxed language
+// (the lazy itertools' __next__, contextmanager's __enter__ and __exit__): the class stays what
+// its source makes it (attributes, export, subclasses, a changed namespace), and the protocol
+// code that would call the function runs the method instead while the class is unchanged.
+#pragma once
+
+#include <span>
+
+#include "objects/error.hpp"
+#include "objects/function_object.hpp"
+#include "runtime/symbol.hpp"
+
+namespace quorvane::eval {
+
+// Gives the function `name` of the library class `cls` its method in C++, once: a class
+// changed since keeps its own function for good.
+void install_native_method(const Value& cls, Symbol name, value::NativeMethod method);
+
+// Runs the method standing for `function`, found on the class of `self`, as a call of the
+// function would run (one operation, a call level, the stack checked): Decline when there is
+// none, the class changed, or the method declines `self`.
+Result<value::NativeOutcome> run_native_method(const Value& function, const Value& self,
+                                               std::span<const Value> args, Value& out);
+
+} // namespace quorvane::eval

@@ -1,0 +1,102 @@
+"""Library modules written in Python are parsed once per process and each interpreter runs a
+copy of its own: what a script sees, and what it may change, stays its interpreter's."""
+
+import textwrap
+
+import quorvane
+from isolated import run_host_program
+
+# Touches most library sources: the loop, classes made by makers, module-level functions.
+LIBRARIES = """
+import asyncio, dataclasses, enum, statistics, textwrap, collections, heapq, json, typing, string
+import random
+class Color(enum.Flag):
+    RED = 1
+    BLUE = 2
+@dataclasses.dataclass
+class P:
+    x: int
+async def main():
+    await asyncio.sleep(0)
+    return 2
+print(asyncio.run(main()), repr(Color.RED | Color.BLUE), dataclasses.asdict(P(1)))
+print(statistics.mean([1, 2, 4]), textwrap.wrap("a b c d", 3), list(heapq.merge([1, 3], [2])))
+print(collections.UserDict(a=1), json.dumps({"a": [1]}, indent=1), string.Template("$a").substitute(a=1))
+print(asyncio.run.__qualname__, asyncio.Task.__qualname__, asyncio.Task.cancel.__qualname__)
+print(textwrap.wrap.__qualname__, statistics.NormalDist.__qualname__, statistics.NormalDist.pdf.__module__)
+print(typing.NamedTuple("T", [("a", int)])(1), random.Random(3).random())
+"""
+
+# What CPython 3.11 prints for LIBRARIES.
+EXPECTED = """2 <Color.RED|BLUE: 3> {'x': 1}
+2.3333333333333335 ['a b', 'c d'] [1, 2, 3]
+{'a': 1} {
+ "a": [
+  1
+ ]
+} 1
+run Task Task.cancel
+wrap NormalDist statistics
+T(a=1) 0.23796462709189137
+"""
+
+
+def test_interpreters_starting_together_on_threads_each_run_the_libraries_alike():
+    # A fresh process, so the threads race to the first parse of every source; each
+    # interpreter's memory account comes out the same, the first one's too.
+    program = textwrap.dedent(f"""
+        import threading
+        import quorvane
+        SOURCE = {LIBRARIES!r}
+        results = [None] * 8
+        start = threading.Barrier(8)
+        def run(i):
+            interp = quorvane.Interpreter()
+            start.wait()
+            r = interp.execute(SOURCE)
+            results[i] = (r.stdout, r.error, interp.accounted_bytes())
+        threads = [threading.Thread(target=run, args=(i,)) for i in range(8)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        later = quorvane.Interpreter()
+        r = later.execute(SOURCE)
+        results.append((r.stdout, r.error, later.accounted_bytes()))
+        assert len(set(results)) == 1, results
+        print(results[0][0], end="")
+        assert results[0][1] is None, results[0][1]
+    """)
+    done = run_host_program(program)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == EXPECTED
+
+
+def test_changes_to_library_objects_stay_in_their_interpreter():
+    first = quorvane.Interpreter()
+    change = first.execute(
+        "import textwrap, statistics, asyncio, collections\n"
+        "textwrap.wrap.__name__ = 'mine'\n"
+        "statistics.NormalDist.pdf.marker = 1\n"
+        "asyncio.Task.cancel = None\n"
+        "collections.UserDict.extra = 2\n"
+        "print(textwrap.wrap.__name__, statistics.NormalDist.pdf.marker, asyncio.Task.cancel)\n")
+    assert change.error is None and change.stdout == "mine 1 None\n"
+    second = quorvane.Interpreter()
+    seen = second.execute(
+        "import textwrap, statistics, asyncio, collections\n"
+        "print(textwrap.wrap.__name__, hasattr(statistics.NormalDist.pdf, 'marker'),\n"
+        "      asyncio.Task.cancel.__qualname__, hasattr(collections.UserDict, 'extra'))\n")
+    assert seen.error is None and seen.stdout == "wrap False Task.cancel False\n"
+    again = first.execute("print(textwrap.wrap.__name__, collections.UserDict.extra)")
+    assert again.stdout == "mine 2\n"
+
+
+def test_a_library_refused_by_the_memory_limit_loads_in_a_later_interpreter():
+    small = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=20_000))
+    refused = small.execute("import asyncio\nasyncio.run(asyncio.sleep(0))")
+    assert isinstance(refused.error, quorvane.LimitExceededError)
+    assert "memory usage" in str(refused.error)
+    loaded = quorvane.Interpreter().execute(
+        "import asyncio\nasync def f():\n    return 3\nprint(asyncio.run(f()))")
+    assert loaded.error is None and loaded.stdout == "3\n"
