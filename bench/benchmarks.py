@@ -283,6 +283,22 @@ for i in range(50000):
 print(total, len(d))
 """
 
+# A most-recently-used order kept at the front: each move to the front costs the same whatever
+# the size of the dict.
+ORDERED_MOVE_TO_FRONT = """
+from collections import OrderedDict
+recent = OrderedDict.fromkeys(range(4096), 0)
+total = 0
+for i in range(200000):
+    key = (i * 7919) % 4096
+    recent.move_to_end(key, last=False)
+    if i % 5 == 0:
+        old, _ = recent.popitem(last=True)
+        recent[old] = i
+    total += next(iter(recent))
+print(total, len(recent))
+"""
+
 HEAPQ_MERGE = """
 import heapq
 total = 0
@@ -432,6 +448,7 @@ MICRO: list = [
     ("lru_cache evictions", LRU_EVICTIONS),
     ("OrderedDict FIFO popitem", ORDERED_FIFO),
     ("dict front deletions", DICT_FRONT_DELETES),
+    ("OrderedDict move_to_end front", ORDERED_MOVE_TO_FRONT),
     ("heapq.merge of ranges", HEAPQ_MERGE),
     ("Exception subclass creation", EXCEPTION_SUBCLASS),
     ("user exception raise/match", EXCEPTION_MATCHING),

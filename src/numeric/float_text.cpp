@@ -126,6 +126,16 @@ void append_formatted(std::string& out, double value, char code, int precision, 
     }
 
     precision = std::max(precision, 0);
+    // Fixed notation with no flag is the correctly rounded text that std::to_chars writes.
+    if ((lower_code == 'f') && !(flags & (FLOAT_SIGN | FLOAT_ALT | FLOAT_NO_NEG_0))) {
+        char buffer[128];
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                std::chars_format::fixed, precision);
+        if (error == std::errc()) {
+            out.append(buffer, end);
+            return;
+        }
+    }
     DigitMode mode = DigitMode::Shortest;
     switch (lower_code) {
     case 'e':

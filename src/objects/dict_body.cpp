@@ -29,7 +29,7 @@ std::size_t usable(std::size_t index_size) {
 // `gap`, the live entries start that many places in, after holes that moves to the front fill.
 void rebuild(DictBody& d, std::size_t size, std::size_t gap = 0) {
     if (d.used != d.entries.size() || gap) {
-        std::vector<DictEntry> live;
+        DictEntries live;
         live.reserve(std::max(gap + d.used, usable(size)));
         live.resize(gap, DictEntry{DELETED_HASH, Value(), Value()});
         for (DictEntry& e : d.entries) {
@@ -317,7 +317,7 @@ Result<bool> dict_move_to_front(DictBody& d, const Value& key) {
 }
 
 void dict_clear(DictBody& d) {
-    std::vector<DictEntry> old = std::move(d.entries);
+    DictEntries old = std::move(d.entries);
     d.entries.clear();
     d.index.clear();
     d.used = 0;

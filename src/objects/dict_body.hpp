@@ -13,6 +13,7 @@
 
 #include "objects/error.hpp"
 #include "objects/value.hpp"
+#include "runtime/block_cache.hpp"
 
 namespace quorvane::value {
 
@@ -26,10 +27,14 @@ inline constexpr std::int64_t DELETED_HASH = -1; // never the hash of a key
 
 struct InstanceObject;
 
+// The tables of small dicts, made and dropped with them, take blocks of the thread's cache.
+using DictEntries = std::vector<DictEntry, BlockAllocator<DictEntry>>;
+using DictIndex = std::vector<std::int32_t, BlockAllocator<std::int32_t>>;
+
 struct DictBody : Object {
-    std::vector<DictEntry> entries;  // insertion order, with holes where keys were removed
-    std::vector<std::int32_t> index; // entry positions by hash; empty until the first insert
-    std::size_t used = 0;            // live entries
+    DictEntries entries;  // insertion order, with holes where keys were removed
+    DictIndex index;      // entry positions by hash; empty until the first insert
+    std::size_t used = 0; // live entries
     // No live entry lies before this position: walks from the front start here, so removing
     // entries from the front (a FIFO, an lru eviction) never walks the holes it left.
     std::size_t first = 0;

@@ -127,8 +127,9 @@ public:
     std::uint64_t next_serial() { return ++serial_; }
 
     // The registry of live objects. The cycle collector frees the unreachable reference cycles
-    // among them; it runs by itself after enough new objects and before a charge would fail
-    // the memory limit.
+    // among them; it runs by itself after enough new objects that can hold references (only
+    // they can close a cycle, so a run making strs and numbers does not bring it nearer, as
+    // CPython counts its containers) and before a charge would fail the memory limit.
     // Records a new object charged `cost`: its charge, its tag and its place, in one store of
     // its header word.
     [[gnu::always_inline]] void enroll(Object* o, std::uint64_t cost) {
@@ -139,10 +140,12 @@ public:
         o->heap_tag = tag_;
         o->word = (cost & Object::CHARGE_MASK) | static_cast<std::uint64_t>(objects_.size())
                                                      << Object::CHARGE_BITS;
-        if (can_hold_references(o->type)) o->flags |= OBJ_TRAVERSED;
         objects_.push_back(o);
-        if (++enrolled_since_collect_ >= collect_threshold_) [[unlikely]]
-            collect();
+        if (can_hold_references(o->type)) {
+            o->flags |= OBJ_TRAVERSED;
+            if (++enrolled_since_collect_ >= collect_threshold_) [[unlikely]]
+                collect();
+        }
     }
     void withdraw(Object* o) {
         const std::uint64_t i = o->registry_index();

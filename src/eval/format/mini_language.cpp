@@ -1,6 +1,7 @@
 #include "eval/format/mini_language.hpp"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "objects/exception_value.hpp"
@@ -17,12 +18,15 @@ bool is_align(char32_t c) {
 }
 
 // CPython reads width and precision as runs of decimal digits of any script.
-Result<std::int64_t> read_integer(const std::vector<char32_t>& chars, std::size_t& pos,
+Result<std::int64_t> read_integer(std::span<const char32_t> chars, std::size_t& pos,
                                   bool& consumed) {
     std::int64_t accumulator = 0;
     consumed = false;
     while (pos < chars.size()) {
-        const int digit = unicode::decimal_value(chars[pos]);
+        const char32_t ch = chars[pos];
+        const int digit = ch >= '0' && ch <= '9' ? static_cast<int>(ch - '0')
+                          : ch < 0x80            ? -1
+                                                 : unicode::decimal_value(ch);
         if (digit < 0) break;
         if (accumulator > (INT64_MAX - digit) / 10)
             return value::raise_error(Exc::ValueError, "Too many decimal digits in format string");
@@ -64,9 +68,23 @@ EvalError unknown_format_code(char32_t type, std::string_view type_name) {
 
 Result<FormatSpec> parse_spec(std::string_view spec, char32_t default_type, char32_t default_align,
                               std::string_view type_name) {
-    std::vector<char32_t> c;
-    for (std::size_t i = 0; i < spec.size();) c.push_back(unicode::decode(spec, i));
-    const std::size_t end = c.size();
+    // Specs are short: their characters are read into place, a vector only for a long one.
+    constexpr std::size_t FEW = 24;
+    char32_t few[FEW];
+    std::vector<char32_t> many;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < spec.size(); ++end) {
+        const auto byte = static_cast<unsigned char>(spec[i]);
+        const char32_t ch = byte < 0x80 ? (++i, byte) : unicode::decode(spec, i);
+        if (end < FEW) {
+            few[end] = ch;
+            continue;
+        }
+        if (many.empty()) many.assign(few, few + FEW);
+        many.push_back(ch);
+    }
+    const std::span<const char32_t> c =
+        end <= FEW ? std::span<const char32_t>(few, end) : std::span<const char32_t>(many);
     FormatSpec f;
     f.align = default_align;
     f.type = default_type;

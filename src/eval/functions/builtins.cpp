@@ -339,8 +339,10 @@ Result<Value> b_dict(const Args& args) {
                                        fill("dictionary update sequence element #{} has length {}; "
                                             "2 is required",
                                             index, pair.size()));
-                // Copied before the store, whose __eq__ may change a list item.
+                // Copied before the store, whose __eq__ may change a list item. The item is let
+                // go first, as CPython drops it, so a zip can refill its tuple for the next.
                 Value key = pair[0], val = pair[1];
+                item = Value();
                 QV_TRY(value::dict_set(body, std::move(key), std::move(val)));
             }
         }
