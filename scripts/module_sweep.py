@@ -251,7 +251,7 @@ REASONS = [
     (lambda m, want, got: "re.Scanner('')" in want,
      "CPython's engine fails on a lexicon of no phrases, which the sandbox's scans"),
     (lambda m, want, got: ").from_bytes(" in want,
-     "int.from_bytes read through a value of an int subclass gives an int, not the subclass's"),
+     "int.from_bytes read through a member of an int enum gives an int, not a member"),
     (lambda m, want, got: "typing.Generic()" in want or "typing.Protocol()" in want,
      "Generic and Protocol are special forms here, not classes that make instances"),
     (lambda m, want, got: "RegexFlag(2**70)" in want,

@@ -424,6 +424,14 @@ BUILD_CASES = [
      "f(990)", {}, "LimitExceeded: memory usage"),
     ("many deques", "import collections\nx = [collections.deque() for _ in range(10**6)]", SMALL,
      "LimitExceeded: memory usage"),
+    ("many sets", "x = [set() for _ in range(10**6)]", SMALL, "LimitExceeded: memory usage"),
+    ("Counter of 2*10**6 chars", "import collections\nprint(collections.Counter('ab' * 10**6))",
+     SMALL, "Counter({'a': 1000000, 'b': 1000000})\n"),
+    ("many closures of a long definition",
+     "def make():\n    def g():\n" + "        x = 1\n" * 5000 + "    return g\n"
+     "x = [make() for _ in range(10**4)]", SMALL, "LimitExceeded: memory usage"),
+    ("many generators never started", "x = [(lambda: (yield))() for _ in range(10**6)]", SMALL,
+     "LimitExceeded: memory usage"),
     ("many classes with methods", "x = []\nfor _ in range(10**5):\n    class C:\n"
      "        def a(self): pass\n        def b(self): pass\n    x.append(C)", SMALL,
      "LimitExceeded: memory usage"),

@@ -321,6 +321,10 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) 
     const Value* body = builtin_body(instance);
     if (!body) return std::nullopt;
     const bool property = body->is(Kind::Property);
+    // A class method that builds a value (fromkeys, from_bytes) builds one of the class.
+    const Value& cls = instance.as<value::InstanceObject>()->cls;
+    if (is_class_builder(cls, symbol_text(name)))
+        return QV_TRY(value::make_bound_method(cls, Value(), std::string(symbol_text(name))));
     if (name == SYM___init__ || functions::find_method(body->kind(), name) ||
         (property && is_property_method(symbol_text(name))))
         return QV_TRY(value::make_bound_method(instance, Value(), std::string(symbol_text(name))));
@@ -328,9 +332,6 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) 
     if (property && name == SYM___doc__) return std::nullopt;
     if (body->is(Kind::Partial) && name == SYM___reduce__)
         return QV_TRY(modules::partial_state_method(instance, symbol_text(name)));
-    const Value& cls = instance.as<value::InstanceObject>()->cls;
-    if (is_class_builder(cls, symbol_text(name)))
-        return QV_TRY(value::make_bound_method(cls, Value(), std::string(symbol_text(name))));
     Result<Value> r = get_attribute(*body, name);
     if (!r && is_attribute_error(r.error())) return std::nullopt;
     return QV_TRY(std::move(r));
@@ -343,6 +344,9 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         QV_TRY(init_body(instance, args));
         return Value();
     }
+    if (const Value& cls = instance.as<value::InstanceObject>()->cls;
+        is_class_builder(cls, symbol_text(name)))
+        return call_class_builder(cls, symbol_text(name), args);
     if (body.is(Kind::Property) && is_property_method(symbol_text(name)))
         return call_property_method(instance, symbol_text(name), args);
     if ((body.is(Kind::Deque) || body.is(Kind::OrderedDict)) &&
@@ -389,6 +393,7 @@ bool is_class_builder(const Value& cls, std::string_view method) {
     if (c.builtin_base == "time") return method == "fromisoformat";
     if (method == "from_float") return c.builtin_base == "Decimal" || c.builtin_base == "Fraction";
     if (method == "from_decimal") return c.builtin_base == "Fraction";
+    if (method == "from_bytes") return c.builtin_base == "int";
     return method == "fromhex" && (c.builtin_base == "bytes" || c.builtin_base == "bytearray");
 }
 
@@ -423,11 +428,11 @@ Result<Value> call_class_builder(const Value& cls, std::string_view method, cons
         const Value raw = QV_TRY(functions::call_value(convert, args));
         return instantiate(cls, Args{std::span<const Value>(&raw, 1), {}});
     }
-    if (method == "fromhex") {
-        // The type's own fromhex, then the class called with its value, as CPython does.
-        const Value fromhex =
-            QV_TRY(functions::type_method(cls.as<ClassObject>()->body_type, SYM_fromhex));
-        const Value raw = QV_TRY(functions::call_value(fromhex, args));
+    if (method == "fromhex" || method == "from_bytes") {
+        // The type's own method, then the class called with its value, as CPython does.
+        const Value builder = QV_TRY(functions::type_method(
+            cls.as<ClassObject>()->body_type, method == "fromhex" ? SYM_fromhex : SYM_from_bytes));
+        const Value raw = QV_TRY(functions::call_value(builder, args));
         return instantiate(cls, Args{std::span<const Value>(&raw, 1), {}});
     }
     if (args.positional.empty() || args.positional.size() > 2 || !args.keywords.empty())

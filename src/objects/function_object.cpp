@@ -4,6 +4,10 @@
 
 namespace quorvane::value {
 
+namespace {
+constexpr std::uint64_t FUNCTION_COST = sizeof(FunctionObject);
+}
+
 Result<Value> make_function(Kind kind) {
     FunctionObject* f = QV_TRY(new_object<FunctionObject>(FUNCTION_COST));
     if (Heap* h = current_heap()) f->serial = h->next_serial();

@@ -78,10 +78,8 @@ struct FunctionObject : Object {
     FunctionObject() : Object(ObjType::Function) {}
 };
 
-// The fixed charges of these records.
-inline constexpr std::uint64_t FUNCTION_COST = 64;
-
-// Each maker charges the memory account first.
+// Each maker charges the memory account first: a function its record (the text of its
+// definition is charged as it is copied in), a cell the inline size of its value.
 Result<Value> make_function(Kind kind = Kind::Function); // an empty record to fill
 Result<Ref<CellObject>> make_cell(Value v = Value(), bool bound = false);
 

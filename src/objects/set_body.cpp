@@ -14,12 +14,15 @@ namespace quorvane::value {
 
 namespace {
 
+// A set's record with the eight slots of its smallest table, which even an empty set has.
+constexpr std::uint64_t SET_RECORD = SET_BASE + 360;
+
 std::uint64_t element_cost(const Value& v) {
     return SET_ENTRY + inline_size(v);
 }
 
 std::uint64_t table_cost(const SetBody& s) {
-    return SET_BASE + SET_ENTRY * s.table.size() + s.scalar_bytes;
+    return SET_RECORD + SET_ENTRY * s.table.size() + s.scalar_bytes;
 }
 
 void tally(SetBody& s, std::uint64_t inline_bytes, bool added) {
@@ -93,7 +96,7 @@ bool SetEq::collided() const {
 }
 
 Result<Value> make_set(Kind kind) {
-    SetBody* s = QV_TRY(new_object<SetBody>(SET_BASE));
+    SetBody* s = QV_TRY(new_object<SetBody>(SET_RECORD));
     return Value::adopt(kind, s);
 }
 
@@ -269,7 +272,7 @@ void set_clear(SetBody& s) {
     s.table.clear();
     s.scalar_bytes = 0;
     s.eight_byte_count = 0;
-    if (s.charged() > SET_BASE) credit_object(&s, s.charged() - SET_BASE);
+    if (s.charged() > SET_RECORD) credit_object(&s, s.charged() - SET_RECORD);
 }
 
 Result<Value> set_copy(const SetBody& s, Kind kind) {

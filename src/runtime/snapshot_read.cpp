@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "eval/functions/call.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
 #include "eval/functions/type_methods.hpp"
@@ -1034,20 +1035,39 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return make_lazy(static_cast<value::LazyKind>(*lazy), std::move(items));
     }
     case Kind::ModuleFunction: {
-        static constexpr std::string_view FIELDS[] = {"module", "name"};
-        static constexpr bool REQUIRED[] = {true, true};
-        bool seen[2] = {};
+        // "call": the keywords of a call of the member, whose result is the value.
+        static constexpr std::string_view FIELDS[] = {"module", "name", "call"};
+        static constexpr bool REQUIRED[] = {true, true, false};
+        bool seen[3] = {};
         std::string texts[2];
+        std::vector<std::pair<std::string, Value>> call;
         QV_TRY(j.record(
             "struct ModuleFunction with 2 elements", FIELDS, REQUIRED, 2,
             [&](std::size_t i) -> Result<void> {
+                if (i == 2) {
+                    call = QV_TRY(name_map());
+                    return {};
+                }
                 texts[i] = QV_TRY(j.string());
                 return {};
             },
             seen));
-        if (const auto* m = eval::modules::find_module(texts[0]))
+        const auto* m = eval::modules::find_module(texts[0]);
+        if (m && !seen[2]) {
             for (const auto& fn : m->functions)
                 if (fn.names.second == texts[1]) return eval::modules::function_value(fn);
+        }
+        // A function the module's library source defines, or the one a call of it returns.
+        Result<Value> member =
+            m ? eval::modules::module_member(eval::modules::module_value(*m), texts[1])
+              : Result<Value>(Value());
+        if (member && member->is(Kind::Function)) {
+            if (!seen[2]) return std::move(*member);
+            std::vector<Kwarg> keywords;
+            for (auto& [name, v] : call) keywords.push_back({s.symbols.intern(name), v});
+            Result<Value> made = eval::functions::call_value(*member, Args{{}, keywords});
+            if (made && made->is(Kind::Function)) return std::move(*made);
+        }
         return read_error(fill("unknown module function '{}.{}'", texts[0], texts[1]));
     }
     case Kind::Date: {

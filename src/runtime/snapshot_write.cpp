@@ -112,6 +112,65 @@ std::string ValueWriter::class_name(const Value& cls) const {
     return key;
 }
 
+namespace {
+
+// The function of a library module offered by that name, if it is `fn` itself or the one whose
+// code holds `fn`'s code.
+bool offered_as(const value::FunctionObject& fn, std::string_view name,
+                const value::FunctionCode* code) {
+    const auto* m = eval::modules::find_module(fn.module);
+    if (!m) return false;
+    const Result<Value> member =
+        eval::modules::module_member(eval::modules::module_value(*m), name);
+    return member && member->is(Kind::Function) &&
+           member->as<value::FunctionObject>()->code.get() == code;
+}
+
+// The keywords of the call of an offered library function that returned `fn`, a closure of it
+// over its parameters (lru_cache(maxsize=3) gives `decorating_function`): its cells that hold
+// parameters, a **kwargs parameter spread. Nothing for another function.
+std::optional<std::vector<std::pair<std::string, Value>>>
+library_call_of(const ValueWriter& w, const value::FunctionObject& fn) {
+    const value::FunctionCode* outer = fn.code->outer;
+    if (!fn.globals || !outer || outer->kind != eval::CodeKind::Function ||
+        !offered_as(fn, outer->name, outer))
+        return std::nullopt;
+    // Parameters in CPython's order: positional, keyword-only, *args, **kwargs.
+    const std::size_t vararg_at =
+        outer->has_vararg ? outer->positional_count + outer->kwonly_count : SIZE_MAX;
+    const std::size_t kwarg_at = outer->has_kwarg ? outer->params.size() - 1 : SIZE_MAX;
+    std::vector<std::pair<std::string, Value>> keywords;
+    for (std::size_t i = 0; i < fn.closure.size() && i < fn.code->free_names.size(); ++i) {
+        const Symbol name = fn.code->free_names[i];
+        const auto at = std::find(outer->params.begin(), outer->params.end(), name);
+        // A cell of the library's own (a helper it was made with) is made again by the call.
+        if (at == outer->params.end()) {
+            if (std::find(outer->free_names.begin(), outer->free_names.end(), name) ==
+                outer->free_names.end())
+                return std::nullopt;
+            continue;
+        }
+        if (!fn.closure[i] || !fn.closure[i]->bound) return std::nullopt;
+        const Value& v = fn.closure[i]->value;
+        const auto index = static_cast<std::size_t>(at - outer->params.begin());
+        if (index == vararg_at) return std::nullopt;
+        if (index != kwarg_at) {
+            keywords.emplace_back(std::string(w.s.symbols.text(name)), v);
+            continue;
+        }
+        if (!v.is(Kind::Dict)) return std::nullopt;
+        std::size_t pos = 0;
+        const value::DictEntry* e = nullptr;
+        while (value::dict_next(*value::dict_body(v), pos, e)) {
+            if (!e->key.is(Kind::String)) return std::nullopt;
+            keywords.emplace_back(std::string(value::str_view(e->key)), e->value);
+        }
+    }
+    return keywords;
+}
+
+} // namespace
+
 void ValueWriter::tag(std::string_view name) {
     out += "{\"";
     out += name;
@@ -585,6 +644,29 @@ Result<void> ValueWriter::payload(const Value& v) {
         return {};
     case Kind::LazyProxy:
         return write_error("the enum variant Value::LazyProxy cannot be serialized");
+    case Kind::Function: {
+        // A function of a library module is written as the module's member, or as the call
+        // of that member which returned it; the import reads it from the module again.
+        const auto* fn = v.as<FunctionObject>();
+        if (!fn->globals) break;
+        std::optional<std::vector<std::pair<std::string, Value>>> call;
+        if (fn->qualname.find('.') != std::string::npos ||
+            !offered_as(*fn, fn->qualname, fn->code.get())) {
+            call = library_call_of(*this, *fn);
+            if (!call) break;
+        }
+        tag(kind_name(Kind::ModuleFunction));
+        out += "{\"module\":";
+        write_json_string(out, fn->module);
+        out += ",\"name\":";
+        write_json_string(out, call ? fn->code->outer->name : fn->qualname);
+        if (call) {
+            out += ",\"call\":";
+            QV_TRY(name_map(*call));
+        }
+        out += "}}";
+        return {};
+    }
     default: break;
     }
     tag(kind_name(kind));

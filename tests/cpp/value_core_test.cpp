@@ -77,11 +77,12 @@ TEST_F(ValueTest, AccountRisesAndFallsPerLiveObject) {
     EXPECT_EQ(heap.accounted(), 48u);
     dict = Value();
 
-    // Removing an equal element of another kind credits what the stored one was charged.
+    // Removing an equal element of another kind credits what the stored one was charged. A set
+    // is charged its record with its smallest table (384).
     Value set = SetOf({I(1)});
-    EXPECT_EQ(heap.accounted(), 24u + 176 + 8);
+    EXPECT_EQ(heap.accounted(), 384u + 176 + 8);
     ASSERT_TRUE(*value::set_discard(*value::set_body(set), B(true)));
-    EXPECT_EQ(heap.accounted(), 24u);
+    EXPECT_EQ(heap.accounted(), 384u);
 }
 
 TEST_F(ValueTest, ChargeOverTheLimitIsRefusedBeforeAllocating) {

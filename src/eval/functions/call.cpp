@@ -801,8 +801,10 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     // The definition's own text, which a state snapshot stores and parses again.
     const ast::Pos& pos = def ? def->pos : lambda->pos;
     const std::string& text = (*f.tree)->source;
-    if (pos.offset < pos.end_offset && pos.end_offset <= text.size())
+    if (pos.offset < pos.end_offset && pos.end_offset <= text.size()) {
+        QV_TRY(value::charge_object(fn, pos.end_offset - pos.offset));
         fn->source = text.substr(pos.offset, pos.end_offset - pos.offset);
+    }
     for (const ClosureSource& src : code->closure_sources)
         fn->closure.push_back(src.from_closure ? f.function->closure[src.index]
                                                : f.cells[src.index]);

@@ -64,8 +64,8 @@ struct ExpressionNodes {
 
 namespace {
 
-// The generator object itself; its frame and stack are charged on top.
-constexpr std::uint64_t GENERATOR_BASE = 64;
+// The generator object with its frame record; its slots and stack are charged on top.
+constexpr std::uint64_t GENERATOR_BASE = 64 + sizeof(GeneratorFrame);
 constexpr std::uint64_t SLOT_COST = 16;
 
 // A coroutine's stack (an asyncio task's) is charged what its body touches of the mapping, a

@@ -23,9 +23,6 @@
 
 namespace quorvane::eval::modules {
 
-// The table below: the decorator with options is its own first entry bound to the options.
-extern const Function DATACLASSES_FUNCTIONS[];
-
 namespace {
 
 Result<void> read_options(std::string_view fn, std::span<const Kwarg> keywords,
@@ -52,50 +49,51 @@ Result<void> read_options(std::string_view fn, std::span<const Kwarg> keywords,
     return {};
 }
 
-// The decorator dataclass(**options) gives: CPython's function `wrap`, here calling `apply`
-// (dataclass itself) with the options, a dict, first.
-constexpr std::string_view MAKE_WRAP = R"py(
-def make_wrap(apply):
-    def dataclass(options):
+// dataclass(cls=None, /, **options), as CPython's a Python function: with options, the
+// function `wrap` applying them. `check(options)` refuses an unknown option at once;
+// `apply(options, cls)` makes the class.
+constexpr std::string_view MAKE_DATACLASS_DECORATOR = R"py(
+def make_dataclass_decorator(check, apply):
+    def dataclass(cls=None, /, **options):
+        check(options)
+
         def wrap(cls):
             return apply(options, cls)
-        return wrap
+
+        if cls is None:
+            return wrap
+        return wrap(cls)
     return {'dataclass': dataclass}
 )py";
 
-// dataclass(cls) and dataclass(**options)(cls).
-Result<Value> dc_dataclass(const Args& args) {
+// The options of dataclass(), a dict, as keywords.
+Result<DataclassOptions> options_of(const Value& options) {
+    if (!options.is(Kind::Dict))
+        return value::raise_error(Exc::TypeError, "dataclass options must be a dict");
+    std::vector<Kwarg> keywords;
+    std::size_t i = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(*value::dict_body(options), i, e))
+        keywords.push_back({state::current().symbols.intern(value::str_view(e->key)), e->value});
     DataclassOptions o;
-    const auto& pos = args.positional;
-    if (pos.size() == 2 && pos[0].is(Kind::Dict)) {
-        std::vector<Kwarg> keywords;
-        const value::DictBody& d = *value::dict_body(pos[0]);
-        std::size_t i = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(d, i, e))
-            keywords.push_back(
-                {state::current().symbols.intern(value::str_view(e->key)), e->value});
-        QV_TRY(read_options("dataclass", keywords, o));
-        return make_dataclass(pos[1], o);
-    }
-    QV_TRY(read_options("dataclass", args.keywords, o));
-    // dataclass(None) is dataclass(): the decorator to apply.
-    if (pos.size() == 1 && !pos[0].is_none()) return make_dataclass(pos[0], o);
-    if (pos.size() > 1)
-        return value::raise_error(Exc::TypeError,
-                                  fill("dataclass() takes from 0 to 1 positional arguments but {} "
-                                       "were given",
-                                       pos.size()));
-    Value options = QV_TRY(value::make_dict());
-    for (const Kwarg& k : args.keywords) {
-        Value key = QV_TRY(value::make_str(symbol_text(k.name)));
-        QV_TRY(value::dict_set(*value::dict_body(options), std::move(key), k.value));
-    }
-    const Value helpers[] = {function_value(DATACLASSES_FUNCTIONS[0])};
-    const Value decorator = *QV_TRY(library_member("dataclasses.__wrap__", "make_wrap", MAKE_WRAP,
-                                                   Args{helpers, {}}, "dataclass"));
-    return functions::call_value(decorator, Args{{&options, 1}, {}});
+    QV_TRY(read_options("dataclass", keywords, o));
+    return o;
 }
+
+Result<Value> dc_check_options(const Args& args) {
+    static constexpr Signature CHECK{"_check_options", "options", Wording::Python};
+    QV_TRY(options_of(*QV_TRY(bind<1>(CHECK, args))[0]));
+    return Value::none();
+}
+
+Result<Value> dc_apply(const Args& args) {
+    static constexpr Signature APPLY{"_apply", "options, cls", Wording::Python};
+    const auto [options, cls] = QV_TRY(bind<2>(APPLY, args));
+    return make_dataclass(*cls, QV_TRY(options_of(*options)));
+}
+
+constexpr Function DC_CHECK_OPTIONS{{"dataclasses", "_check_options"}, dc_check_options};
+constexpr Function DC_APPLY{{"dataclasses", "_apply"}, dc_apply};
 
 Result<Value> dc_field(const Args& args) {
     return make_field(args);
@@ -284,6 +282,11 @@ Result<Value> dc_make_dataclass(const Args& args) {
 }
 
 Result<std::optional<Value>> dc_constant(std::string_view name) {
+    if (name == "dataclass") {
+        const Value helpers[] = {function_value(DC_CHECK_OPTIONS), function_value(DC_APPLY)};
+        return library_member("dataclasses.__decorator__", "make_dataclass_decorator",
+                              MAKE_DATACLASS_DECORATOR, Args{helpers, {}}, name);
+    }
     if (name == "MISSING") return QV_TRY(missing_sentinel());
     if (name == "Field") return QV_TRY(field_class());
     if (name == "KW_ONLY") return QV_TRY(kw_only_sentinel());
@@ -296,7 +299,6 @@ Result<std::optional<Value>> dc_constant(std::string_view name) {
 } // namespace
 
 const Function DATACLASSES_FUNCTIONS[] = {
-    {{"dataclasses", "dataclass"}, dc_dataclass},
     {{"dataclasses", "field"}, dc_field},
     {{"dataclasses", "fields"}, dc_fields},
     {{"dataclasses", "asdict"}, dc_asdict},

@@ -135,10 +135,17 @@ public:
     }
 
 private:
+    // The size of the text's buffer once `more` bytes are added: it doubles when outgrown, and
+    // both buffers are held while it does, so that is what the memory limit is asked to hold.
+    static std::size_t buffer_after(const std::string& out, std::size_t more) {
+        const std::size_t needed = out.size() + more;
+        return needed > out.capacity() ? std::max(needed, 2 * out.capacity()) : needed;
+    }
+
     // A line break is checked against the memory limit before it is written: with a huge
     // indent, each one is a large piece of the text.
     Result<void> newline(std::string& out, std::size_t depth) {
-        QV_TRY(ensure_room(value::STR_BASE + out.size() + 1 + depth * o_.indent->size()));
+        QV_TRY(ensure_room(value::STR_BASE + buffer_after(out, 1 + depth * o_.indent->size())));
         out += '\n';
         for (std::size_t i = 0; i < depth; ++i) out += *o_.indent;
         return {};
@@ -227,7 +234,7 @@ private:
         out += '[';
         if (o_.indent) QV_TRY(newline(out, depth + 1));
         for (std::size_t i = 0; i < items.size(); ++i) {
-            QV_TRY(value::charge_text_step(heap_, out.size()));
+            QV_TRY(value::charge_text_step(heap_, buffer_after(out, i ? between.size() : 0)));
             if (i) out += between;
             if (!inline_item(items[i])) ++pieces_;
             QV_TRY(write(out, items[i], depth + 1));
@@ -281,7 +288,7 @@ private:
         pieces_ += o_.indent ? 2 : 1;
         bool first = true;
         for (const auto& [k, v] : entries) {
-            QV_TRY(value::charge_text_step(heap_, out.size()));
+            QV_TRY(value::charge_text_step(heap_, buffer_after(out, first ? 0 : between.size())));
             const auto text = QV_TRY(key_text(k));
             if (!text) continue;
             if (!first) {

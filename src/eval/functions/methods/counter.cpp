@@ -9,6 +9,7 @@
 #include "eval/functions/methods/python_method.hpp"
 #include "eval/inplace.hpp"
 #include "eval/internal.hpp"
+#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
@@ -92,8 +93,11 @@ Result<Value> update_impl(const Signature& sig, const Value& self, const Args& a
             for (auto& [k, v] : QV_TRY(update_pairs(other)))
                 QV_TRY(plain ? value::dict_set(d, k, v) : bump(d, k, v, subtract));
         } else {
-            for (const Value& k : QV_TRY(collect(other)))
+            // Counted as they come, as CPython counts them: nothing is gathered first.
+            QV_TRY(each_item(other, [&](const Value& k) -> Result<bool> {
                 QV_TRY(bump(d, k, Value::from_int(1), subtract));
+                return true;
+            }));
         }
     }
     // The keywords are a mapping of their own, so an empty Counter takes them as they are too.
