@@ -676,9 +676,12 @@ Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& a
 
 } // namespace
 
-Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const Args& args) {
-    // A call level, as CPython's calls of builtin methods are: `__eq__ = object.__ne__` or
-    // `__repr__ = object.__str__` in a class body call back into themselves.
+namespace {
+
+// A call level, as CPython's calls of builtin methods are: `__eq__ = object.__ne__` or
+// `__repr__ = object.__str__` in a class body call back into themselves.
+template <typename F>
+Result<Value> in_builtin_call_level(F&& call) {
     state::InterpreterState& s = state::current();
     Result<std::uint32_t> saved = s.enter_call();
     if (!saved) {
@@ -686,9 +689,22 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const
         e.interpreter_error().message = recursion_suffix(false, TextRequest::Conversion);
         return fail(std::move(e));
     }
-    Result<Value> r = grow_stack(s.stack_window, [&] { return class_method_call(m, args); });
+    Result<Value> r = grow_stack(s.stack_window, call);
     s.leave_call(*saved);
     return r;
+}
+
+} // namespace
+
+Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const Args& args) {
+    return in_builtin_call_level([&] { return class_method_call(m, args); });
+}
+
+Result<Value> reached_object_init(const Value& receiver, const Args& args) {
+    // An exception's is BaseException.__init__, a builtin method with its call level.
+    if (receiver.is(Kind::Exception))
+        return in_builtin_call_level([&] { return object_init(receiver, args); });
+    return object_init(receiver, args);
 }
 
 namespace {

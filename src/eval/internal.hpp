@@ -154,8 +154,8 @@ const Value* super_plain_method(const Value& sup, Symbol name);
 // unless `defining` is a class and `receiver` an instance of it or of a subclass.
 const Value* super_plain_method(const Value& defining, const Value& receiver, Symbol name);
 // The instance that `sup.__init__(...)` initializes with object.__init__, on a super object of
-// an instance that extends no builtin value, when no class after the super object's own defines
-// __init__; null otherwise.
+// an instance that extends no builtin value or of an exception of a user class, when no class
+// after the super object's own defines __init__; null otherwise.
 const Value* super_object_init(const Value& sup, Symbol name);
 // The same for the super object `super(defining, receiver)` would make: true when that call
 // reaches object.__init__ on the instance `receiver`.
@@ -163,6 +163,9 @@ bool super_object_init(const Value& defining, const Value& receiver, Symbol name
 // object.__init__ run on `receiver`: BaseException's for exceptions, the builtin value's for
 // instances extending one, else the check that no arguments were given where they count.
 Result<Value> object_init(const Value& receiver, const Args& args);
+// object.__init__ as `super().__init__(...)` reaches it on `receiver` (see super_object_init):
+// on an exception, BaseException's, run as its bound method would run it.
+Result<Value> reached_object_init(const Value& receiver, const Args& args);
 // The methods of object and type reached by name (`object.__setattr__`, `super().__init__`,
 // `type.__new__`) or of properties (`p.setter`): bound methods with no function.
 bool has_builtin_class_method(const Value& receiver, Symbol name);

@@ -169,23 +169,38 @@ const Value* super_plain_method(const Value& defining, const Value& receiver, Sy
     return plain_method_after(defining, receiver, name);
 }
 
+namespace {
+
+// The class of `receiver` whose MRO a super object's __init__ walks, when reaching object's
+// there would initialize it in place: an instance extending no builtin value, or an exception
+// of a user class; none for others.
+Value init_start(const Value& receiver) {
+    if (receiver.is(Kind::Instance))
+        return receiver.as<value::InstanceObject>()->body.is_none()
+                   ? receiver.as<value::InstanceObject>()->cls
+                   : Value();
+    if (receiver.is(Kind::Exception) && value::exception_object(receiver)->type.is(Kind::Class))
+        return value::exception_object(receiver)->type;
+    return Value();
+}
+
+} // namespace
+
 const Value* super_object_init(const Value& sup, Symbol name) {
     if (name != SYM___init__ || !sup.is(Kind::Super)) return nullptr;
     const Value& receiver = sup.as<value::SuperObject>()->receiver;
-    if (!receiver.is(Kind::Instance) || !receiver.as<value::InstanceObject>()->body.is_none())
-        return nullptr;
-    const Value& start = receiver.as<value::InstanceObject>()->cls;
+    const Value start = init_start(receiver);
+    if (start.is_none()) return nullptr;
     const Value& defining = sup.as<value::SuperObject>()->defining_class;
     if (lookup_in_mro(start, name, search_from(start, defining))) return nullptr;
     return &receiver;
 }
 
 bool super_object_init(const Value& defining, const Value& receiver, Symbol name) {
-    if (name != SYM___init__ || !defining.is(Kind::Class) || !receiver.is(Kind::Instance))
-        return false;
-    const auto* instance = receiver.as<value::InstanceObject>();
-    return instance->body.is_none() && is_subclass_of(instance->cls, defining) &&
-           !lookup_in_mro(instance->cls, name, search_from(instance->cls, defining));
+    if (name != SYM___init__ || !defining.is(Kind::Class)) return false;
+    const Value start = init_start(receiver);
+    return !start.is_none() && is_subclass_of(start, defining) &&
+           !lookup_in_mro(start, name, search_from(start, defining));
 }
 
 Result<Value> super_get_attribute(const Value& sup, Symbol name) {

@@ -15,6 +15,9 @@ struct StrObject : Object {
     std::uint64_t length;  // code points
     std::int64_t hash = 0; // valid with OBJ_HASHED
     bool ascii;
+    // The symbol of this text plus one in the table of the heap the str was made in, once a
+    // keyword or attribute name read it; 0 before.
+    std::uint32_t symbol = 0;
 
     StrObject(std::uint64_t size_, std::uint64_t length_)
         : Object(ObjType::Str), size(size_), length(length_), ascii(size_ == length_) {}

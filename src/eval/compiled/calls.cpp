@@ -475,7 +475,7 @@ Result<Value> call_named(Frame& f, const ENode& n) {
         // `super(C, self).__init__(...)` reaching object's: run on the instance, no method made.
         const Value instance = *self;
         QV_TRY(push_arguments(f, n, arguments));
-        return object_init(instance, arguments.args());
+        return reached_object_init(instance, arguments.args());
     }
     if (site_body_method(receiver, a)) {
         QV_TRY(push_arguments(f, n, arguments));
@@ -585,7 +585,7 @@ Result<Value> call_super_of(Frame& f, const ENode& n) {
                     const Value instance = *self;
                     Arguments arguments;
                     QV_TRY(push_arguments(f, n, arguments));
-                    return object_init(instance, arguments.args());
+                    return reached_object_init(instance, arguments.args());
                 }
             }
             Value held;

@@ -17,6 +17,7 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/user_collections.hpp"
 #include "eval/protocol.hpp"
+#include "eval/str_symbol.hpp"
 #include "numeric/bigint_work.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
@@ -189,7 +190,7 @@ Result<Symbol> attribute_name(const Value& given) {
     if (!v.is(Kind::String))
         return raise_error(Exc::TypeError,
                            fill("attribute name must be string, not '{}'", type_name(given)));
-    return state::current().symbols.intern(value::str_view(v));
+    return str_symbol(v);
 }
 
 } // namespace

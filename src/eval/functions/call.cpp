@@ -26,6 +26,7 @@
 #include "eval/modules/module.hpp"
 #include "eval/names.hpp"
 #include "eval/protocol.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -173,7 +174,7 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
         locals[next] = kwdict;
         for (const Kwarg& kw : args.keywords) {
             if (parameter_of(kw.name) < P + K) continue;
-            Value key = QV_TRY(value::make_str(text(kw.name)));
+            Value key = QV_TRY(symbol_str(kw.name));
             QV_TRY(value::dict_set(*value::dict_body(kwdict), std::move(key), kw.value));
         }
     }
@@ -495,6 +496,21 @@ Result<void> functions::UnpackedArguments::push_keyword(Symbol name, Value v) {
 
 Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
     const Callee described{callee_, receiver_, method_};
+    // A dict is read in place: nothing below runs code that could change it.
+    if (value::is_dict_kind(v)) {
+        const value::DictBody& d = *value::dict_body(v);
+        keywords_.reserve(keywords_.size() + d.size());
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(d, pos, e)) {
+            if (!e->key.is(Kind::String))
+                return value::raise_error(Exc::TypeError, "keywords must be strings");
+            const Symbol name = str_symbol(e->key);
+            QV_TRY(check_new_keyword(keywords_, described, name));
+            keywords_.push_back(Kwarg{name, e->value});
+        }
+        return {};
+    }
     auto items = QV_TRY(mapping_items(v));
     if (!items)
         return value::raise_error(Exc::TypeError,
@@ -503,7 +519,7 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
     for (auto& [key, item] : *items) {
         if (!key.is(Kind::String))
             return value::raise_error(Exc::TypeError, "keywords must be strings");
-        const Symbol name = state::current().symbols.intern(value::str_view(key));
+        const Symbol name = str_symbol(key);
         QV_TRY(check_new_keyword(keywords_, described, name));
         keywords_.push_back(Kwarg{name, std::move(item)});
     }

@@ -1,0 +1,35 @@
+#include "eval/str_symbol.hpp"
+#include "objects/str_object.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/state.hpp"
+
+namespace quorvane::eval {
+
+namespace {
+
+// A symbol id kept on a str is one of the table of the heap it was made in, so it holds only
+// while the str is that heap's, which is the running interpreter's.
+bool owned_here(const value::StrObject& s) {
+    const value::Heap* heap = value::current_heap();
+    return s.heap_tag != 0 && heap && s.heap_tag == heap->tag();
+}
+
+} // namespace
+
+Symbol str_symbol(const Value& str) {
+    auto* s = const_cast<value::StrObject*>(value::str_object(str));
+    if (s->symbol != 0 && owned_here(*s)) [[likely]]
+        return Symbol{s->symbol - 1};
+    const Symbol name = state::current().symbols.intern(s->view());
+    if (owned_here(*s)) s->symbol = name.id + 1;
+    return name;
+}
+
+Result<Value> symbol_str(Symbol name) {
+    Value v = QV_TRY(value::make_str(state::current().symbols.text(name)));
+    auto* s = const_cast<value::StrObject*>(value::str_object(v));
+    if (owned_here(*s)) s->symbol = name.id + 1;
+    return v;
+}
+
+} // namespace quorvane::eval
