@@ -1,5 +1,5 @@
 """Where the operator protocol meets the sandbox's limits: user iterators are capped like while
-loops, and dunder recursion ends in the recursion limit."""
+loops (the library's are not), and dunder recursion ends in the recursion limit."""
 
 import pytest
 
@@ -48,3 +48,61 @@ def test_in_place_repetition_of_a_list_is_refused_past_the_repetition_limit():
     error = run("xs = [0] * 10\nys = xs\nxs *= 10**7").error
     assert isinstance(error, quorvane.LimitExceededError)
     assert "list repetition would create 100000000 elements" in str(error)
+
+
+def cpython_output(code):
+    import contextlib
+    import io
+    out = io.StringIO()
+    with contextlib.redirect_stdout(out):
+        exec(code, {})
+    return out.getvalue()
+
+
+# Library iterators stand for CPython's builtin ones: neither their steps nor the while loops
+# inside them count against the cap a script's iterators and loops have.
+@pytest.mark.parametrize("code", [
+    "import itertools\nfor x in itertools.chain(range(50)): pass\nprint(x)",
+    "import itertools\nprint(sum(1 for _ in itertools.islice(itertools.count(), 50)))",
+    "import itertools\na, *b = itertools.islice(itertools.count(), 50)\nprint(a, len(b))",
+    "import itertools\nprint(list(itertools.filterfalse(bool, range(50))))",
+    "import itertools\nprint(list(itertools.dropwhile(lambda x: x < 48, range(50))))",
+    "import itertools\nprint(sum(1 for k, g in itertools.groupby(range(50), lambda x: x // 7) for _ in g))",
+    "import heapq\nprint(sum(heapq.merge(range(30), range(30), key=abs)))",
+    "import itertools\nclass C(itertools.chain): pass\nprint(len(list(C(range(50)))))",
+])
+def test_library_iterators_are_not_capped(code):
+    result = run(code, max_while_iterations=10)
+    assert result.error is None and result.stdout == cpython_output(code)
+
+
+@pytest.mark.parametrize("code", [
+    "for x in itertools.chain(range(150000)): pass\nprint(x)",
+    "print(sum(1 for _ in itertools.islice(itertools.count(), 200000)))",
+])
+def test_library_iterators_run_past_the_default_cap(code):
+    code = "import itertools\n" + code
+    result = run(code)
+    assert result.error is None and result.stdout == cpython_output(code)
+
+
+def test_a_library_iterator_taken_part_way_through_an_exported_state_is_not_capped():
+    config = quorvane.Config(max_while_iterations=10)
+    before = quorvane.Interpreter(config=config)
+    assert before.execute("import itertools\nit = itertools.chain(range(50))\nnext(it)").ok
+    after = quorvane.Interpreter(config=config)
+    after.import_state(before.export_state())
+    result = after.execute("print(sum(it))")
+    assert result.error is None and result.stdout == "1225\n"
+
+
+# A script class that brings its own __next__ is the script's iterator, whatever it derives
+# from; a library __next__ it inherits keeps the library's step (above).
+@pytest.mark.parametrize("code", [
+    "import itertools\nclass C(itertools.chain):\n    def __next__(self): return 1\nlist(C())",
+    "import itertools\nclass C(itertools.chain):\n    def __iter__(self): return Up(10**9)\n"
+    "list(C())",
+])
+def test_script_steps_over_a_library_class_are_capped(code):
+    error = run(COUNTER + code, max_while_iterations=10).error
+    assert str(error).startswith("LimitExceeded: iterator exceeded maximum iterations (10)")

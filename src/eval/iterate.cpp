@@ -1,4 +1,7 @@
 #include "eval/iterate.hpp"
+
+#include <limits>
+
 #include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
 
@@ -157,10 +160,11 @@ Result<Walk> Walk::start(const Value& iterable) {
     case Kind::Instance: {
         UserIteration u = QV_TRY(user_iter(iterable));
         if (!u.iterator.is(Kind::Instance)) return start(u.iterator);
-        w.iterable_ = std::move(u.iterator);
         w.mode_ = u.by_index ? Mode::UserIndex : Mode::UserNext;
         w.self_charging_ = true;
-        w.size_ = state::current().limits.max_while_iterations;
+        w.size_ = library_steps(u) ? std::numeric_limits<std::uint64_t>::max()
+                                   : state::current().limits.max_while_iterations;
+        w.iterable_ = std::move(u.iterator);
         break;
     }
     case Kind::Class: return start(QV_TRY(class_iteration(iterable)));

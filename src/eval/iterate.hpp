@@ -75,9 +75,9 @@ public:
 
 private:
     // Iterator steps an iterator value (builtin iterators), Generator resumes a generator
-    // directly; UserNext steps an iterator instance
-    // by __next__, UserIndex probes __getitem__; both count their calls against the iteration
-    // cap.
+    // directly; UserNext steps an iterator instance by __next__, UserIndex probes __getitem__;
+    // both count their calls against the iteration cap, which is unbounded for a method a
+    // library source defined.
     enum class Mode : std::uint8_t {
         List,
         Tuple,

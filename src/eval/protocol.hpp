@@ -116,6 +116,9 @@ struct UserIteration {
     bool by_index = false;
 };
 Result<UserIteration> user_iter(const Value& v);
+// Whether the method that steps `u` (__next__, or __getitem__ by index) was defined by a library
+// source: such an iterator stands for a builtin one, which no cap on the count of steps bounds.
+bool library_steps(const UserIteration& u);
 // One step of a user iterator (__next__) or of the old sequence protocol (__getitem__ with
 // 0, 1, ...): false at the end (StopIteration; IndexError for __getitem__).
 Result<bool> user_next(const Value& iterator, Value& item);

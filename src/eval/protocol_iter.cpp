@@ -41,6 +41,12 @@ Result<UserIteration> user_iter(const Value& v) {
     return raise_error(Exc::TypeError, fill("'{}' object is not iterable", value::type_name(v)));
 }
 
+bool library_steps(const UserIteration& u) {
+    const Value* m =
+        value_dunder(u.iterator, u.by_index ? value::DUNDER_GETITEM : value::DUNDER_NEXT);
+    return m && m->is(Kind::Function) && m->as<value::FunctionObject>()->globals;
+}
+
 Result<bool> user_next(const Value& iterator, Value& item) {
     const Value* m = value_dunder(iterator, value::DUNDER_NEXT);
     if (!m)

@@ -67,7 +67,7 @@ Result<bool> run_pass(Frame& f, Span<Stmt*> body) {
 }
 
 Result<void> eval_while(Frame& f, const While* w) {
-    const std::uint64_t limit = f.state->limits.max_while_iterations;
+    const std::uint64_t limit = while_limit(f);
     for (std::uint64_t count = 1;; ++count) {
         if (count > limit) return fail(while_limit_exceeded(limit));
         if (!QV_TRY(eval_test(f, w->test))) break;

@@ -48,6 +48,11 @@ public:
     static std::uint32_t offset_of(std::size_t i) {
         return static_cast<std::uint32_t>(i * sizeof(Entry));
     }
+    // The position in bytes of the entry whose value `v` (a value of the map) is.
+    std::uint32_t offset_of_value(const Value* v) const {
+        return static_cast<std::uint32_t>(reinterpret_cast<const char*>(v) -
+                                          reinterpret_cast<const char*>(&entries_.data()->second));
+    }
     // Whether append_in_room may add an entry at `offset`: the map ends there, its buffer has
     // room for one more and it keeps no index.
     [[gnu::always_inline]] bool has_room_at(std::size_t offset) const {

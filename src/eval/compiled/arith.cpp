@@ -86,6 +86,15 @@ Result<Value> binop_tree2(Frame& f, const ENode& n) {
     return binop(f, n);
 }
 
+// binop_tree for a Chain tree.
+Result<Value> binop_chain(Frame& f, const ENode& n) {
+    if (Value v; arith_chain(f, *n.tree, v)) [[likely]] {
+        QV_TRY(f.state->charge_ops(n.tree->ops));
+        return v;
+    }
+    return binop(f, n);
+}
+
 template <Leaf L>
 ExprFn leaves_handler_of(Leaf r) {
     switch (r) {
@@ -158,8 +167,10 @@ const ENode* compile_binop(Compiler& c, const BinOp* b) {
     const ENode* right = c.expr(b->right);
     const ExprFn leaves = leaves_handler(operand_leaf(b->left), operand_leaf(b->right));
     const ArithTree* tree = leaves ? nullptr : c.arith_tree(b);
-    const ExprFn tree_fn =
-        tree && tree_shape(*tree) == TreeShape::Binary2 ? binop_tree2 : binop_tree;
+    const TreeShape shape = tree ? tree_shape(*tree) : TreeShape::General;
+    const ExprFn tree_fn = shape == TreeShape::Binary2 ? binop_tree2
+                           : shape == TreeShape::Chain ? binop_chain
+                                                       : binop_tree;
     ENode& n = c.expr_node(leaves ? leaves : tree ? tree_fn : binop, b);
     n.left = left;
     n.right = right;

@@ -340,6 +340,11 @@ bool gather_compare(Gathered& g, const Expr* e, std::uint32_t& levels) {
     return push(g, step, -1);
 }
 
+// A binary step reading its right operand itself.
+bool is_fused(const TreeStep& p) {
+    return p.what >= TreeStep::BinaryLocal && p.what <= TreeStep::BinaryNumber;
+}
+
 // The tree no longer tried once its operands keep being other values.
 bool missed(const ArithTree& t) {
     ++t.misses;
@@ -475,9 +480,13 @@ TreeShape tree_shape(const ArithTree& t) {
     if (t.count == 3 && is_operand(t.steps[0]) && is_operand(t.steps[1]) &&
         t.steps[2].what == TreeStep::Compare)
         return TreeShape::Compare2;
-    if (t.count == 2 && is_operand(t.steps[0]) && t.steps[1].what >= TreeStep::BinaryLocal &&
-        t.steps[1].what <= TreeStep::BinaryNumber)
-        return TreeShape::Binary2;
+    if (t.count == 2 && is_operand(t.steps[0]) && is_fused(t.steps[1])) return TreeShape::Binary2;
+    if (!is_operand(t.steps[0])) return TreeShape::General;
+    std::uint32_t i = 1;
+    while (i < t.count && is_fused(t.steps[i])) ++i;
+    if (i > 1 && (i == t.count || (i + 2 == t.count && is_operand(t.steps[i]) &&
+                                   t.steps[i + 1].what == TreeStep::Compare)))
+        return TreeShape::Chain;
     return TreeShape::General;
 }
 
@@ -501,6 +510,30 @@ bool arith_binary2(Frame& f, const ArithTree& t, Value& out) {
         !number_binary(p.op, s.heap.max_int_bits, x, y))
         return missed(t);
     return computed(t, value_of(x), out);
+}
+
+bool arith_chain(Frame& f, const ArithTree& t, Value& out) {
+    state::InterpreterState& s = *f.state;
+    if (!may_try(s, t)) return false;
+    const std::uint64_t bits = s.heap.max_int_bits;
+    const TreeStep* p = t.steps;
+    const TreeStep* const end = p + t.count;
+    Number x, y;
+    const bool first = p->what == TreeStep::Local ? operand<TreeStep::Local>(f, *p, x)
+                                                  : any_operand(f, p->what, *p, x);
+    if (!first) return missed(t);
+    for (++p; p != end && is_fused(*p); ++p) {
+        const auto what = static_cast<TreeStep::What>(p->what - TreeStep::BinaryLocal);
+        const bool read = what == TreeStep::Number ? operand<TreeStep::Number>(f, *p, y)
+                                                   : any_operand(f, what, *p, y);
+        if (!read || !number_binary(p->op, bits, x, y)) return missed(t);
+    }
+    if (p == end) return computed(t, value_of(x), out);
+    const bool read = p->what == TreeStep::Number ? operand<TreeStep::Number>(f, *p, y)
+                                                  : any_operand(f, p->what, *p, y);
+    const int decided = read ? compare_numbers(p[1].cmp, x, y) : -1;
+    if (decided < 0) return missed(t);
+    return computed(t, Value::from_bool(decided), out);
 }
 
 bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {

@@ -218,6 +218,24 @@ Truth test_tree(Frame& f, const ENode& n) {
     return test_one(f, n);
 }
 
+// compare_tree and test_tree for a Chain tree.
+Result<Value> compare_chain(Frame& f, const ENode& n) {
+    if (Value v; arith_chain(f, *n.tree, v)) [[likely]] {
+        QV_TRY(f.state->charge_ops(n.tree->ops));
+        return v;
+    }
+    return compare_one(f, n);
+}
+
+Truth test_chain(Frame& f, const ENode& n) {
+    if (Value v; arith_chain(f, *n.tree, v)) [[likely]] {
+        if (auto charged = f.state->charge_ops(n.tree->ops); !charged) [[unlikely]]
+            return fail(std::move(charged).error());
+        return v.bool_value();
+    }
+    return test_one(f, n);
+}
+
 template <Leaf L, Leaf R>
 constexpr std::pair<ExprFn, TestFn> LEAVES{compare_leaves<L, R>, test_leaves<L, R>};
 
@@ -416,8 +434,10 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
             fn = identity_constant;
             test = test_identity_constant;
         } else if ((tree = c.arith_tree(cmp))) {
-            const auto two = tree_shape(*tree) == TreeShape::Compare2
-                                 ? compare2_handlers(*tree)
+            const TreeShape shape = tree_shape(*tree);
+            const auto two = shape == TreeShape::Compare2 ? compare2_handlers(*tree)
+                             : shape == TreeShape::Chain
+                                 ? std::pair<ExprFn, TestFn>{compare_chain, test_chain}
                                  : std::pair<ExprFn, TestFn>{compare_tree, test_tree};
             fn = two.first;
             test = two.second;

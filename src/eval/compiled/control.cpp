@@ -1,5 +1,7 @@
 // if, while and for. Their bodies are compiled blocks; break and continue are the flows the
 // blocks answer.
+#include <limits>
+
 #include "eval/compiled/loop_limit.hpp"
 #include "eval/compiled/tested.hpp"
 #include "eval/compiled/unpack.hpp"
@@ -16,6 +18,11 @@ namespace quorvane::eval {
 EvalError while_limit_exceeded(std::uint64_t limit) {
     return EvalError::error(error::ErrorKind::LimitExceeded,
                             fill("while loop exceeded maximum iterations ({})", limit));
+}
+
+std::uint64_t while_limit(const Frame& f) {
+    return f.globals ? std::numeric_limits<std::uint64_t>::max()
+                     : f.state->limits.max_while_iterations;
 }
 
 namespace compiled {
@@ -45,7 +52,7 @@ Step if_stmt(Frame& f, const SNode& n, Value& ret) {
 
 template <typename D>
 [[gnu::always_inline]] inline Step while_body(Frame& f, const SNode& n, Value& ret) {
-    const std::uint64_t limit = f.state->limits.max_while_iterations;
+    const std::uint64_t limit = while_limit(f);
     for (std::uint64_t count = 1;; ++count) {
         if (count > limit) return fail(while_limit_exceeded(limit));
         if (!QV_TRY(test_with<D>(f, *n.e))) break;

@@ -482,17 +482,19 @@ const ENode* compile_binop(Compiler& c, const ast::BinOp* b);
 // its operations (`t.ops`, for the caller to charge) the operation limit; false for the
 // general evaluation.
 bool arith_tree_value(Frame& f, const ArithTree& t, Value& out);
-// The shapes of tree run without the step loop: two operands compared (`a.x == K.y`), and one
-// operand and a binary step reading the other (`a op b`).
-enum class TreeShape : std::uint8_t { General, Compare2, Binary2 };
+// The shapes of tree run without the step loop: two operands compared (`a.x == K.y`), one
+// operand and a binary step reading the other (`a op b`), and longer runs of such steps, maybe
+// compared with one more operand at the end (`i * 7919 % 10007`, `x % 2 == 0`).
+enum class TreeShape : std::uint8_t { General, Compare2, Binary2, Chain };
 TreeShape tree_shape(const ArithTree& t);
 // The value and test handlers of a comparison node whose tree is a Compare2, chosen by how its
 // two operands are read.
 std::pair<ExprFn, TestFn> compare2_handlers(const ArithTree& t);
 // A single comparison on its general path: for handlers that could not decide it at once.
 Result<Value> compare_one_general(Frame& f, const ENode& n);
-// A Binary2 tree's value as arith_tree_value computes it.
+// A Binary2 or a Chain tree's value as arith_tree_value computes it.
 bool arith_binary2(Frame& f, const ArithTree& t, Value& out);
+bool arith_chain(Frame& f, const ArithTree& t, Value& out);
 const ENode* compile_unary(Compiler& c, const ast::UnaryOp* u);
 const ENode* compile_compare(Compiler& c, const ast::Compare* cmp);
 const ENode* compile_boolop(Compiler& c, const ast::BoolOp* b);

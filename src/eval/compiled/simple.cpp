@@ -172,8 +172,11 @@ Step assign(Frame& f, const SNode& n, Value&) {
     auto v = run(f, n.e);
     if (!v) [[unlikely]]
         return fail(stamped(f, std::move(v).error(), n.stmt));
-    for (const Expr* t : n.stmt->as<Assign>()->targets)
-        if (auto r = store_target(f, n, t, *v); !r) [[unlikely]]
+    // The slots are the first target's (`a, b = s = value`).
+    const Span<Expr*> targets = n.stmt->as<Assign>()->targets;
+    for (std::uint32_t i = 0; i < targets.size; ++i)
+        if (auto r = i == 0 ? store_target(f, n, targets[0], *v) : assign_target(f, targets[i], *v);
+            !r) [[unlikely]]
             return fail(stamped(f, std::move(r).error(), n.stmt));
     return Flow::Next;
 }
@@ -504,7 +507,7 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
     n.e = value;
     if (local) n.slot = NameRef::decode(t->as<Name>()->slot).index;
     if (global) n.slot = t->as<Name>()->id.id;
-    if (a->targets.size == 1) c.unpack_slots(t, n);
+    c.unpack_slots(t, n);
     if (n.slots && a->targets.size == 1) {
         n.run = unpack_locals;
         n.keeps_locals =

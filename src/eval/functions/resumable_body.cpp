@@ -304,7 +304,7 @@ Outcome if_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t de
 Outcome while_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
     return compound(
         st, stmt, [&]() __attribute__((always_inline))->Outcome {
-            const std::uint64_t limit = st.s.limits.max_while_iterations;
+            const std::uint64_t limit = while_limit(st.f);
             std::uint64_t count = 1;
             if (st.resuming) {
                 if (level.orelse) return run_block(st, stmt.orelse, depth + 1);

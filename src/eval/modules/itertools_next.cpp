@@ -5,6 +5,7 @@
 // reads an item, and the class's own __next__ runs instead.
 #include "eval/modules/itertools_next.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -36,19 +37,43 @@ InstanceObject& instance(const Value& self) {
     return *self.as<InstanceObject>();
 }
 
+// Where a step last found each attribute it reads in its instances' maps, direct-mapped by
+// symbol: the instances of a class set their attributes in one order, so a guess nearly always
+// holds and the read takes no search. The guesses are hints shared by the interpreters of every
+// thread: a wrong one costs a search.
+class Places {
+public:
+    Value* find(InstanceObject& inst, Symbol name) {
+        std::atomic<std::uint32_t>& guess = offsets_[name.id % SLOTS];
+        if (Value* v = inst.attrs.value_at(guess.load(std::memory_order_relaxed), name)) [[likely]]
+            return v;
+        Value* v = inst.attrs.find(name);
+        if (v) guess.store(inst.attrs.offset_of_value(v), std::memory_order_relaxed);
+        return v;
+    }
+    const Value* find(const InstanceObject& inst, Symbol name) {
+        return find(const_cast<InstanceObject&>(inst), name);
+    }
+
+private:
+    static constexpr std::size_t SLOTS = 16;
+    std::atomic<std::uint32_t> offsets_[SLOTS] = {};
+};
+
 // `self.name`: the instance's own attribute, or whatever reading it does when the attribute
 // went away during the step.
-[[gnu::always_inline]] inline Result<Value> read(const Value& self, Symbol name) {
-    if (const Value* v = instance(self).attrs.find(name)) [[likely]]
+[[gnu::always_inline]] inline Result<Value> read(Places& places, const Value& self, Symbol name) {
+    if (const Value* v = places.find(instance(self), name)) [[likely]]
         return *v;
     return get_attribute(self, name);
 }
 
 // `self.name = v`: in place when the attribute is there with a value of the same inline size
 // and no vars() dict follows the attributes, so that the charge stays as it is.
-[[gnu::always_inline]] inline Result<void> write(const Value& self, Symbol name, Value v) {
+[[gnu::always_inline]] inline Result<void> write(Places& places, const Value& self, Symbol name,
+                                                 Value v) {
     InstanceObject& inst = instance(self);
-    if (Value* slot = inst.attrs.find(name);
+    if (Value* slot = places.find(inst, name);
         slot && inst.vars.is_none() && value::inline_size(*slot) == value::inline_size(v)) {
         // The value replaced goes once the map holds the new one.
         const Value replaced = std::exchange(*slot, std::move(v));
@@ -58,13 +83,13 @@ InstanceObject& instance(const Value& self) {
 }
 
 // Whether the instance holds `name` as a non-negative int.
-bool holds_count(const Value& self, Symbol name) {
-    const Value* v = instance(self).attrs.find(name);
+bool holds_count(Places& places, const Value& self, Symbol name) {
+    const Value* v = places.find(instance(self), name);
     return v && v->is(Kind::Int) && v->int_value() >= 0;
 }
 
-bool holds(const Value& self, Symbol name, Kind kind) {
-    const Value* v = instance(self).attrs.find(name);
+bool holds(Places& places, const Value& self, Symbol name, Kind kind) {
+    const Value* v = places.find(instance(self), name);
     return v && v->is(kind);
 }
 
@@ -107,26 +132,27 @@ Result<bool> compare(ast::CmpOp op, const Value& a, const Value& b) {
     return truthy(QV_TRY(compare_op(op, a, b)));
 }
 
-Result<NativeOutcome> ended(const Value& self, Symbol name) {
-    QV_TRY(write(self, name, Value()));
+Result<NativeOutcome> ended(Places& places, const Value& self, Symbol name) {
+    QV_TRY(write(places, self, name, Value()));
     return NativeOutcome::End;
 }
 
 Result<NativeOutcome> chain_next(const Value& self, std::span<const Value>, Value& item) {
-    if (!instance(self).attrs.find(SYM__active) || !instance(self).attrs.find(SYM__sources))
+    static Places places;
+    if (!places.find(instance(self), SYM__active) || !places.find(instance(self), SYM__sources))
         return NativeOutcome::Decline;
     state::InterpreterState& s = state::current();
     for (;;) {
-        Value active = QV_TRY(read(self, SYM__active));
+        Value active = QV_TRY(read(places, self, SYM__active));
         if (active.is_none()) {
             Value source;
-            if (!QV_TRY(next_of(QV_TRY(read(self, SYM__sources)), source)))
+            if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__sources)), source)))
                 return NativeOutcome::End;
-            QV_TRY(write(self, SYM__active, QV_TRY(make_iterator(source))));
-            active = QV_TRY(read(self, SYM__active));
+            QV_TRY(write(places, self, SYM__active, QV_TRY(make_iterator(source))));
+            active = QV_TRY(read(places, self, SYM__active));
         }
         if (QV_TRY(first_of(active, item))) return NativeOutcome::Done;
-        QV_TRY(write(self, SYM__active, Value()));
+        QV_TRY(write(places, self, SYM__active, Value()));
         // Each pass is charged, so that a chain of empty iterables ends at a limit.
         QV_TRY(s.increment_ops());
     }
@@ -143,36 +169,39 @@ Result<std::int64_t> advance(const Value& it, std::int64_t n) {
 
 // The int attribute `name` when the instance holds it as one and has no vars() dict to keep in
 // step, so that it may be changed in place.
-Value* int_in_place(InstanceObject& inst, Symbol name) {
-    Value* v = inst.attrs.find(name);
+Value* int_in_place(Places& places, InstanceObject& inst, Symbol name) {
+    Value* v = places.find(inst, name);
     return v && v->is(Kind::Int) && inst.vars.is_none() ? v : nullptr;
 }
 
 Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Value& item) {
+    static Places places;
     InstanceObject& inst = instance(self);
-    const Value* stop_at = inst.attrs.find(SYM__stop);
-    const Value* it_at = inst.attrs.find(SYM__it);
+    const Value* stop_at = places.find(inst, SYM__stop);
+    const Value* it_at = places.find(inst, SYM__it);
     if (!stop_at || !(stop_at->is_none() || stop_at->is(Kind::Int)) || !it_at ||
-        !holds_count(self, SYM__next) || !holds_count(self, SYM__index) ||
-        !holds_count(self, SYM__step))
+        !holds_count(places, self, SYM__next) || !holds_count(places, self, SYM__index) ||
+        !holds_count(places, self, SYM__step))
         return NativeOutcome::Decline;
     if (it_at->is_none()) return NativeOutcome::End;
     const Value it = *it_at, stop = *stop_at;
-    const std::int64_t index = inst.attrs.find(SYM__index)->int_value();
-    const std::int64_t skip = inst.attrs.find(SYM__next)->int_value() - index;
+    const std::int64_t index = places.find(inst, SYM__index)->int_value();
+    const std::int64_t skip = places.find(inst, SYM__next)->int_value() - index;
     if (skip > 0) {
         const std::int64_t read_count = QV_TRY(advance(it, skip));
-        QV_TRY(write(self, SYM__index,
-                     QV_TRY(add(QV_TRY(read(self, SYM__index)), Value::from_int(read_count)))));
-        if (read_count < skip) return ended(self, SYM__it);
+        QV_TRY(write(
+            places, self, SYM__index,
+            QV_TRY(add(QV_TRY(read(places, self, SYM__index)), Value::from_int(read_count)))));
+        if (read_count < skip) return ended(places, self, SYM__it);
     }
-    if (!stop.is_none() && QV_TRY(compare(ast::CmpOp::GtE, QV_TRY(read(self, SYM__index)), stop)))
-        return ended(self, SYM__it);
-    if (!QV_TRY(next_of(it, item))) return ended(self, SYM__it);
+    if (!stop.is_none() &&
+        QV_TRY(compare(ast::CmpOp::GtE, QV_TRY(read(places, self, SYM__index)), stop)))
+        return ended(places, self, SYM__it);
+    if (!QV_TRY(next_of(it, item))) return ended(places, self, SYM__it);
     // What the item's step ran may have changed the attributes: they are found again.
-    Value* index_at = int_in_place(inst, SYM__index);
-    Value* next_at = int_in_place(inst, SYM__next);
-    const Value* step_at = inst.attrs.find(SYM__step);
+    Value* index_at = int_in_place(places, inst, SYM__index);
+    Value* next_at = int_in_place(places, inst, SYM__next);
+    const Value* step_at = places.find(inst, SYM__step);
     std::int64_t index_after, next_after;
     if (index_at && next_at && step_at && step_at->is(Kind::Int) &&
         !__builtin_add_overflow(index_at->int_value(), 1, &index_after) &&
@@ -182,39 +211,43 @@ Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Val
         *next_at = Value::from_int(next_after);
         return NativeOutcome::Done;
     }
-    QV_TRY(
-        write(self, SYM__index, QV_TRY(add(QV_TRY(read(self, SYM__index)), Value::from_int(1)))));
-    QV_TRY(write(self, SYM__next,
-                 QV_TRY(add(QV_TRY(read(self, SYM__next)), QV_TRY(read(self, SYM__step))))));
-    if (!stop.is_none() && QV_TRY(compare(ast::CmpOp::Gt, QV_TRY(read(self, SYM__next)), stop)))
-        QV_TRY(write(self, SYM__next, stop));
+    QV_TRY(write(places, self, SYM__index,
+                 QV_TRY(add(QV_TRY(read(places, self, SYM__index)), Value::from_int(1)))));
+    QV_TRY(write(
+        places, self, SYM__next,
+        QV_TRY(add(QV_TRY(read(places, self, SYM__next)), QV_TRY(read(places, self, SYM__step))))));
+    if (!stop.is_none() &&
+        QV_TRY(compare(ast::CmpOp::Gt, QV_TRY(read(places, self, SYM__next)), stop)))
+        QV_TRY(write(places, self, SYM__next, stop));
     return NativeOutcome::Done;
 }
 
 Result<NativeOutcome> takewhile_next(const Value& self, std::span<const Value>, Value& item) {
-    if (!holds(self, SYM__stopped, Kind::Bool) || !instance(self).attrs.find(SYM__it) ||
-        !instance(self).attrs.find(SYM__predicate))
+    static Places places;
+    if (!holds(places, self, SYM__stopped, Kind::Bool) || !places.find(instance(self), SYM__it) ||
+        !places.find(instance(self), SYM__predicate))
         return NativeOutcome::Decline;
-    if (QV_TRY(read(self, SYM__stopped)).bool_value()) return NativeOutcome::End;
-    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return NativeOutcome::End;
-    const Value predicate = QV_TRY(read(self, SYM__predicate));
+    if (QV_TRY(read(places, self, SYM__stopped)).bool_value()) return NativeOutcome::End;
+    if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), item))) return NativeOutcome::End;
+    const Value predicate = QV_TRY(read(places, self, SYM__predicate));
     if (QV_TRY(truthy(QV_TRY(functions::call_value(predicate, Args{{&item, 1}, {}})))))
         return NativeOutcome::Done;
-    QV_TRY(write(self, SYM__stopped, Value::from_bool(true)));
+    QV_TRY(write(places, self, SYM__stopped, Value::from_bool(true)));
     return NativeOutcome::End;
 }
 
 Result<NativeOutcome> dropwhile_next(const Value& self, std::span<const Value>, Value& item) {
-    if (!holds(self, SYM__dropping, Kind::Bool) || !instance(self).attrs.find(SYM__it) ||
-        !instance(self).attrs.find(SYM__predicate))
+    static Places places;
+    if (!holds(places, self, SYM__dropping, Kind::Bool) || !places.find(instance(self), SYM__it) ||
+        !places.find(instance(self), SYM__predicate))
         return NativeOutcome::Decline;
     state::InterpreterState& s = state::current();
     for (;;) {
-        if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return NativeOutcome::End;
-        if (!QV_TRY(truthy(QV_TRY(read(self, SYM__dropping))))) return NativeOutcome::Done;
-        const Value predicate = QV_TRY(read(self, SYM__predicate));
+        if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), item))) return NativeOutcome::End;
+        if (!QV_TRY(truthy(QV_TRY(read(places, self, SYM__dropping))))) return NativeOutcome::Done;
+        const Value predicate = QV_TRY(read(places, self, SYM__predicate));
         if (!QV_TRY(truthy(QV_TRY(functions::call_value(predicate, Args{{&item, 1}, {}}))))) {
-            QV_TRY(write(self, SYM__dropping, Value::from_bool(false)));
+            QV_TRY(write(places, self, SYM__dropping, Value::from_bool(false)));
             return NativeOutcome::Done;
         }
         QV_TRY(s.increment_ops());
@@ -222,12 +255,13 @@ Result<NativeOutcome> dropwhile_next(const Value& self, std::span<const Value>, 
 }
 
 Result<NativeOutcome> filterfalse_next(const Value& self, std::span<const Value>, Value& item) {
-    if (!instance(self).attrs.find(SYM__it) || !instance(self).attrs.find(SYM__predicate))
+    static Places places;
+    if (!places.find(instance(self), SYM__it) || !places.find(instance(self), SYM__predicate))
         return NativeOutcome::Decline;
     state::InterpreterState& s = state::current();
-    const Value predicate = QV_TRY(read(self, SYM__predicate));
+    const Value predicate = QV_TRY(read(places, self, SYM__predicate));
     for (;;) {
-        if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return NativeOutcome::End;
+        if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), item))) return NativeOutcome::End;
         const bool kept =
             predicate.is_none()
                 ? QV_TRY(truthy(item))
@@ -238,36 +272,40 @@ Result<NativeOutcome> filterfalse_next(const Value& self, std::span<const Value>
 }
 
 Result<NativeOutcome> accumulate_next(const Value& self, std::span<const Value>, Value& item) {
-    if (!holds(self, SYM__initial, Kind::Bool) || !holds(self, SYM__started, Kind::Bool) ||
-        !instance(self).attrs.find(SYM__it) || !instance(self).attrs.find(SYM__func) ||
-        !instance(self).attrs.find(SYM__total))
+    static Places places;
+    if (!holds(places, self, SYM__initial, Kind::Bool) ||
+        !holds(places, self, SYM__started, Kind::Bool) || !places.find(instance(self), SYM__it) ||
+        !places.find(instance(self), SYM__func) || !places.find(instance(self), SYM__total))
         return NativeOutcome::Decline;
-    if (QV_TRY(read(self, SYM__initial)).bool_value()) {
-        QV_TRY(write(self, SYM__initial, Value::from_bool(false)));
-        item = QV_TRY(read(self, SYM__total));
+    if (QV_TRY(read(places, self, SYM__initial)).bool_value()) {
+        QV_TRY(write(places, self, SYM__initial, Value::from_bool(false)));
+        item = QV_TRY(read(places, self, SYM__total));
         return NativeOutcome::Done;
     }
     Value next;
-    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), next))) return NativeOutcome::End;
-    if (!QV_TRY(truthy(QV_TRY(read(self, SYM__started))))) {
-        QV_TRY(write(self, SYM__started, Value::from_bool(true)));
-        QV_TRY(write(self, SYM__total, std::move(next)));
-    } else if (const Value func = QV_TRY(read(self, SYM__func)); func.is_none()) {
-        QV_TRY(write(self, SYM__total, QV_TRY(add(QV_TRY(read(self, SYM__total)), next))));
+    if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), next))) return NativeOutcome::End;
+    if (!QV_TRY(truthy(QV_TRY(read(places, self, SYM__started))))) {
+        QV_TRY(write(places, self, SYM__started, Value::from_bool(true)));
+        QV_TRY(write(places, self, SYM__total, std::move(next)));
+    } else if (const Value func = QV_TRY(read(places, self, SYM__func)); func.is_none()) {
+        QV_TRY(write(places, self, SYM__total,
+                     QV_TRY(add(QV_TRY(read(places, self, SYM__total)), next))));
     } else {
-        const Value args[] = {QV_TRY(read(self, SYM__total)), std::move(next)};
-        QV_TRY(write(self, SYM__total, QV_TRY(functions::call_value(func, Args{args, {}}))));
+        const Value args[] = {QV_TRY(read(places, self, SYM__total)), std::move(next)};
+        QV_TRY(
+            write(places, self, SYM__total, QV_TRY(functions::call_value(func, Args{args, {}}))));
     }
-    item = QV_TRY(read(self, SYM__total));
+    item = QV_TRY(read(places, self, SYM__total));
     return NativeOutcome::Done;
 }
 
 Result<NativeOutcome> starmap_next(const Value& self, std::span<const Value>, Value& item) {
-    if (!instance(self).attrs.find(SYM__func) || !instance(self).attrs.find(SYM__it))
+    static Places places;
+    if (!places.find(instance(self), SYM__func) || !places.find(instance(self), SYM__it))
         return NativeOutcome::Decline;
-    const Value func = QV_TRY(read(self, SYM__func));
+    const Value func = QV_TRY(read(places, self, SYM__func));
     Value args;
-    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), args))) return NativeOutcome::End;
+    if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), args))) return NativeOutcome::End;
     if (args.is(Kind::Tuple)) {
         item = QV_TRY(functions::call_value(func, Args{value::tuple_items(args), {}}));
     } else {
@@ -298,26 +336,29 @@ bool is_mark(const Value& v, const Value& mark) {
 }
 
 Result<NativeOutcome> pairwise_next(const Value& self, std::span<const Value>, Value& item) {
+    static Places places;
     const Value* mark_at = missing_mark(self);
-    if (!mark_at || !instance(self).attrs.find(SYM__last) || !instance(self).attrs.find(SYM__it))
+    if (!mark_at || !places.find(instance(self), SYM__last) ||
+        !places.find(instance(self), SYM__it))
         return NativeOutcome::Decline;
     const Value mark = *mark_at;
-    const Value it = QV_TRY(read(self, SYM__it));
+    const Value it = QV_TRY(read(places, self, SYM__it));
     if (it.is_none()) return NativeOutcome::End;
-    if (is_mark(QV_TRY(read(self, SYM__last)), mark)) {
+    if (is_mark(QV_TRY(read(places, self, SYM__last)), mark)) {
         Value first;
         if (!QV_TRY(next_of(it, first))) first = mark;
-        QV_TRY(write(self, SYM__last, first));
-        if (is_mark(QV_TRY(read(self, SYM__last)), mark)) return ended(self, SYM__it);
+        QV_TRY(write(places, self, SYM__last, first));
+        if (is_mark(QV_TRY(read(places, self, SYM__last)), mark))
+            return ended(places, self, SYM__it);
     }
     Value next;
-    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), next))) {
-        QV_TRY(write(self, SYM__it, Value()));
-        QV_TRY(write(self, SYM__last, mark));
+    if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), next))) {
+        QV_TRY(write(places, self, SYM__it, Value()));
+        QV_TRY(write(places, self, SYM__last, mark));
         return NativeOutcome::End;
     }
-    item = QV_TRY(value::make_tuple({QV_TRY(read(self, SYM__last)), next}));
-    QV_TRY(write(self, SYM__last, std::move(next)));
+    item = QV_TRY(value::make_tuple({QV_TRY(read(places, self, SYM__last)), next}));
+    QV_TRY(write(places, self, SYM__last, std::move(next)));
     return NativeOutcome::Done;
 }
 
@@ -330,42 +371,46 @@ Result<bool> equal(const Value& a, const Value& b, ast::CmpOp op = ast::CmpOp::E
 
 // groupby._step: the next item and its key; false at the input's end.
 Result<bool> group_step(const Value& self) {
+    static Places places;
     Value item;
-    if (!QV_TRY(next_of(QV_TRY(read(self, SYM__it)), item))) return false;
-    const Value keyfunc = QV_TRY(read(self, SYM__keyfunc));
+    if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), item))) return false;
+    const Value keyfunc = QV_TRY(read(places, self, SYM__keyfunc));
     Value key =
         keyfunc.is_none() ? item : QV_TRY(functions::call_value(keyfunc, Args{{&item, 1}, {}}));
-    QV_TRY(write(self, SYM__key, std::move(key)));
-    QV_TRY(write(self, SYM__value, std::move(item)));
+    QV_TRY(write(places, self, SYM__key, std::move(key)));
+    QV_TRY(write(places, self, SYM__value, std::move(item)));
     return true;
 }
 
 Result<NativeOutcome> groupby_next(const Value& self, std::span<const Value>, Value& item) {
+    static Places places;
     const InstanceObject& inst = instance(self);
     const Value* mark_at = missing_mark(self);
     const Value* grouper_at = closure_class(inst.cls, "_grouper");
     for (const Symbol name :
          {SYM__it, SYM__keyfunc, SYM__target, SYM__key, SYM__value, SYM__group, SYM__groups})
-        if (!inst.attrs.find(name)) return NativeOutcome::Decline;
+        if (!places.find(inst, name)) return NativeOutcome::Decline;
     if (!mark_at || !grouper_at) return NativeOutcome::Decline;
     const Value mark = *mark_at, grouper = *grouper_at;
     state::InterpreterState& s = state::current();
-    QV_TRY(write(self, SYM__group, Value::from_int(0)));
+    QV_TRY(write(places, self, SYM__group, Value::from_int(0)));
     for (;; QV_TRY(s.increment_ops())) {
-        if (!is_mark(QV_TRY(read(self, SYM__key)), mark)) {
-            const Value target = QV_TRY(read(self, SYM__target));
-            if (is_mark(target, mark) || !QV_TRY(equal(target, QV_TRY(read(self, SYM__key)))))
+        if (!is_mark(QV_TRY(read(places, self, SYM__key)), mark)) {
+            const Value target = QV_TRY(read(places, self, SYM__target));
+            if (is_mark(target, mark) ||
+                !QV_TRY(equal(target, QV_TRY(read(places, self, SYM__key)))))
                 break;
         }
         if (!QV_TRY(group_step(self))) return NativeOutcome::End;
     }
-    QV_TRY(write(self, SYM__target, QV_TRY(read(self, SYM__key))));
-    QV_TRY(
-        write(self, SYM__groups, QV_TRY(add(QV_TRY(read(self, SYM__groups)), Value::from_int(1)))));
-    QV_TRY(write(self, SYM__group, QV_TRY(read(self, SYM__groups))));
-    const Value args[] = {self, QV_TRY(read(self, SYM__target)), QV_TRY(read(self, SYM__groups))};
+    QV_TRY(write(places, self, SYM__target, QV_TRY(read(places, self, SYM__key))));
+    QV_TRY(write(places, self, SYM__groups,
+                 QV_TRY(add(QV_TRY(read(places, self, SYM__groups)), Value::from_int(1)))));
+    QV_TRY(write(places, self, SYM__group, QV_TRY(read(places, self, SYM__groups))));
+    const Value args[] = {self, QV_TRY(read(places, self, SYM__target)),
+                          QV_TRY(read(places, self, SYM__groups))};
     Value group = QV_TRY(functions::call_value(grouper, Args{args, {}}));
-    item = QV_TRY(value::make_tuple({QV_TRY(read(self, SYM__key)), std::move(group)}));
+    item = QV_TRY(value::make_tuple({QV_TRY(read(places, self, SYM__key)), std::move(group)}));
     return NativeOutcome::Done;
 }
 
@@ -380,22 +425,25 @@ bool steps_as_groupby(const Value& v) {
 }
 
 Result<NativeOutcome> grouper_next(const Value& self, std::span<const Value>, Value& item) {
+    static Places places, parent_places;
     const InstanceObject& inst = instance(self);
-    const Value* parent_at = inst.attrs.find(SYM__parent);
+    const Value* parent_at = places.find(inst, SYM__parent);
     const Value* mark_at = missing_mark(self);
-    if (!parent_at || !steps_as_groupby(*parent_at) || !mark_at || !inst.attrs.find(SYM__key) ||
-        !inst.attrs.find(SYM__number))
+    if (!parent_at || !steps_as_groupby(*parent_at) || !mark_at || !places.find(inst, SYM__key) ||
+        !places.find(inst, SYM__number))
         return NativeOutcome::Decline;
     const Value parent = *parent_at, mark = *mark_at;
-    if (QV_TRY(equal(QV_TRY(read(parent, SYM__group)), QV_TRY(read(self, SYM__number)),
-                     ast::CmpOp::NotEq)))
+    if (QV_TRY(equal(QV_TRY(read(parent_places, parent, SYM__group)),
+                     QV_TRY(read(places, self, SYM__number)), ast::CmpOp::NotEq)))
         return NativeOutcome::End;
-    if (is_mark(QV_TRY(read(parent, SYM__value)), mark) && !QV_TRY(group_step(parent)))
+    if (is_mark(QV_TRY(read(parent_places, parent, SYM__value)), mark) &&
+        !QV_TRY(group_step(parent)))
         return NativeOutcome::End;
-    if (!QV_TRY(equal(QV_TRY(read(self, SYM__key)), QV_TRY(read(parent, SYM__key)))))
+    if (!QV_TRY(equal(QV_TRY(read(places, self, SYM__key)),
+                      QV_TRY(read(parent_places, parent, SYM__key)))))
         return NativeOutcome::End;
-    item = QV_TRY(read(parent, SYM__value));
-    QV_TRY(write(parent, SYM__value, mark));
+    item = QV_TRY(read(parent_places, parent, SYM__value));
+    QV_TRY(write(parent_places, parent, SYM__value, mark));
     return NativeOutcome::Done;
 }
 
