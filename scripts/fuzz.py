@@ -11,7 +11,7 @@ With `--source chains`, the programs are hostile_chains.py's deep wrapper chains
 judged on its own (crash, hang, time overrun, unusable interpreter), with no host to compare.
 
 Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
-               [--source gen|hypothesmith|both|chains|dags] [--out DIR] [--host-python PYTHON3.11]
+               [--source gen|hypothesmith|both|chains|dags|results] [--out DIR] [--host-python PYTHON3.11]
 """
 
 import argparse

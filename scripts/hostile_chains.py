@@ -1,8 +1,10 @@
 """Hostile shapes for the fuzzer: chains of wrappers that builtins and library modules make
 (lazy iterators, callable wrappers, descriptors, context managers, callbacks), each wrapping
-the one before, up to 50,000 long, under random recursion limits. Every program must end
-inside its limits with a result or a clear error and leave its interpreter usable: a crash of
-the worker, a run past the time limit or an unusable interpreter is a finding.
+the one before, up to 50,000 long, under random recursion limits; values nested as deep, two
+at a time, walked by comparison, hashing, text and copies; and lazy chains over endless
+sources, which only the time limit stops. Every program must end inside its limits with a
+result or a clear error and leave its interpreter usable: a crash of the worker, a run past
+the time limit or an unusable interpreter is a finding.
 
 Used by fuzz.py as `--source chains`.
 """
@@ -18,9 +20,9 @@ import fuzz
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 # The time limit of every program, and how far past it a run may end before it counts as an
-# overrun (the clock is read every 100th operation and in native loops).
+# overrun (the clock is read every 100th operation, in native loops and after large charges).
 TIME_LIMIT = 2.0
-OVERRUN_MARGIN = 1.0
+OVERRUN_MARGIN = 0.2
 # How long the worker may stay silent before it counts as hung.
 HANG_TIMEOUT = TIME_LIMIT + 10
 
@@ -128,6 +130,87 @@ CALLABLES = [
 ]
 
 
+# (set-up, step): two nested values `x` and `y`, one level more at each step. They differ at
+# the bottom, or in length at every level (so an ordering recurses without a long equality
+# walk first), or hold the level below twice (a tree of 2**n nodes to a naive walk).
+NESTINGS = [
+    ("x = 'ab'", "x = zip(x)"),
+    ("x = 'ab'", "x = map(tuple, zip(x))"),
+    ("x, y = (), (0,)", "x, y = (x,), (y,)"),
+    ("x, y = [], [0]", "x, y = [x, 0], [y, 0, 0]"),
+    ("x, y = (), (0,)", "x, y = (x, 0), (y, 0, 0)"),
+    ("x, y = {}, {0: 0}", "x, y = {'k': x}, {'k': y}"),
+    ("x, y = frozenset(), frozenset([0])", "x, y = frozenset([x]), frozenset([y])"),
+    ("x, y = collections.deque(), collections.deque([0])",
+     "x, y = collections.deque([x]), collections.deque([y, 0])"),
+    ("x, y = collections.Counter(), collections.Counter(a=1)",
+     "x, y = collections.Counter(k=x), collections.Counter(k=y)"),
+    ("x, y = collections.OrderedDict(), collections.OrderedDict(a=1)",
+     "x, y = collections.OrderedDict(k=x), collections.OrderedDict(k=y)"),
+    ("x, y = 0, 1", "x, y = slice(x), slice(y)"),
+    ("x, y = int, str", "x, y = (x,), (y,)"),
+    ("x, y = 0, 1", "x, y = (x, x), (y, y)"),
+    ("x, y = 0, 1", "x, y = [x, x], [y, y]"),
+    ("x, y = 0, 1", "x, y = {'a': x, 'b': x}, {'a': y, 'b': y}"),
+]
+# Zip-built nestings are drawn from the iterator afterwards.
+NESTING_FINISH = {"x = zip(x)": "x, y = list(x)", "x = map(tuple, zip(x))": "x, y = list(x)"}
+WALKS = [
+    "print(x < y)", "print(x <= y, x >= y)", "print(x == y, x != y)",
+    "print(hash(x) == hash(y))", "print(len(repr(x)))", "print(len(str([x, y])))",
+    "print(sorted([y, x]) == [x, y])", "print(max([x, y]) is y)", "print(x in [y], [y].count(x))",
+    "print(isinstance(1, x), issubclass(int, y))", "print(copy.deepcopy(x) == x)",
+    "print(len(json.dumps(x)))", "print({x: 1}.get(y))", "print({x} == {y})",
+    "print((x, 1) < (y, 1))", "print(operator.lt(x, y))", "print(heapq.nsmallest(1, [y, x]))",
+    "print(len(f'{x!r:>10}'))", "print(ascii([x])[:10])", "print([x, y].index(y))",
+    "print(x.__eq__(y), x.__lt__(y))", "print(len(pprint_like(x)))",
+    "print(functools.cmp_to_key(lambda a, b: (a > b) - (a < b))(x) < y)",
+]
+# Endless sources and consumers that never stop by themselves: only the time (or memory) limit
+# ends such a chain, and it must do so on time whatever the links between them do.
+ENDLESS_STARTS = [
+    "x = itertools.count()", "x = itertools.repeat(1)", "x = itertools.cycle('ab')",
+    "x = iter(int, 1)", "def g():\n    while True:\n        yield 1\nx = g()",
+    "def g():\n    while True:\n        yield 'a' * 10**6\nx = g()",
+    "def g():\n    n = 1\n    while True:\n        n *= 3\n        yield n\nx = g()",
+    "x = itertools.repeat('ab' * 10**6)", "x = map(lambda _: [0] * 10**5, itertools.count())",
+    "x = map(lambda _: 'x' * 10**7, itertools.count())", "x = itertools.repeat(b'a' * 10**7)",
+]
+ENDLESS_CONSUMERS = [
+    "for v in x:\n    pass", "collections.deque(x, 0)", "print(sum(1 for _ in x))",
+    "print(any(v is None for v in x))", "print(len(list(x)))", "print(max(x))",
+    "print(len(''.join(map(str, x))))", "print(len(set(x)))", "print(len(dict.fromkeys(x)))",
+    "print(list(itertools.islice(x, 10**12))[:1])", "print(sum(map(len, map(str, x))))",
+    "print(functools.reduce(lambda a, b: b, x))", "print(len(sorted(x)))",
+    "for v in x:\n    w = v * 2",
+]
+
+
+def nesting_program(rng, n):
+    """Two values nested `n` deep, walked."""
+    setup, step = rng.choice(NESTINGS)
+    finish = NESTING_FINISH.get(step, "")
+    walk = rng.choice(WALKS)
+    body = step.replace("\n", "\n    ")
+    return (f"{IMPORTS}{PPRINT_LIKE}{setup}\nfor _ in range({n}):\n    {body}\n{finish}\n"
+            f"{walk}\n")
+
+
+def endless_program(rng, n):
+    """A lazy chain of `n` links over an endless source, driven by an endless consumer."""
+    setup = rng.choice(ENDLESS_STARTS)
+    step = "x = " + rng.choice(ITERATORS)
+    consumer = rng.choice(ENDLESS_CONSUMERS)
+    return f"{IMPORTS}{setup}\nfor _ in range({n}):\n    {step}\n{consumer}\n"
+
+
+# A text walk written in the sandboxed language, as a library's pretty-printer would be.
+PPRINT_LIKE = ("def pprint_like(v):\n"
+               "    if isinstance(v, (list, tuple)):\n"
+               "        return '[' + ', '.join(map(pprint_like, v)) + ']'\n"
+               "    return repr(v)\n")
+
+
 def link_program(rng, n):
     """A chain of `n` links of one shape, with a consumer."""
     if rng.random() < 0.45:
@@ -165,7 +248,14 @@ def programs(seed, count=None):
             config["max_recursion_depth"] = limit
         if rng.random() < 0.2:
             config["max_memory_bytes"] = rng.choice([4_000_000, 32_000_000])
-        yield link_program(rng, chain_length(rng)), config
+        shape = rng.random()
+        if shape < 0.6:
+            src = link_program(rng, chain_length(rng))
+        elif shape < 0.85:
+            src = nesting_program(rng, int(10 ** rng.uniform(2, 5.5)))
+        else:
+            src = endless_program(rng, int(10 ** rng.uniform(0, 3.5)))
+        yield src, config
         n += 1
 
 

@@ -4,13 +4,11 @@ its own with a time bound and reports its own peak resident memory (the kernel's
 mark) against its idle figure. A crash, a hang, a run past its time limit, an unusable interpreter afterwards
 or resident memory far above the memory limit is a finding.
 
-Used by scripts/fuzz.py as `--source results`; also runnable alone:
-    hostile_results.py [--build DIR] [--minutes M] [--seed S] [--count N] [--out DIR]
+Used by scripts/fuzz.py as `--source results`.
 """
 
 import json
 import os
-import pathlib
 import random
 import subprocess
 import sys
@@ -291,30 +289,3 @@ def fuzz(sources, prelude, out_dir=None, deadline=None, log=print):
                 f"# {v[0]}: {json.dumps(v[1])[:600]}\n{src}")
     return tried, findings
 
-
-def main():
-    import argparse
-
-    sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-    from fuzz import sandbox_prelude
-
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--build", default=None)
-    ap.add_argument("--minutes", type=float, default=60)
-    ap.add_argument("--seed", type=int, default=0)
-    ap.add_argument("--count", type=int, default=None)
-    ap.add_argument("--out", default="build/fuzz")
-    args = ap.parse_args()
-    start = time.time()
-    tried, findings = fuzz(programs(args.seed, args.count), sandbox_prelude(args.build),
-                           pathlib.Path(args.out), start + args.minutes * 60,
-                           log=lambda s: print(s, flush=True))
-    kinds = {}
-    for kind, _, _ in findings:
-        kinds[kind] = kinds.get(kind, 0) + 1
-    print(f"{tried} programs in {time.time() - start:.0f}s; findings: {kinds or 'none'}")
-    return 1 if findings else 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())

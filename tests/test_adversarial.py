@@ -522,3 +522,65 @@ def test_built_result_stays_inside_its_limits(name, source, config, expected):
     if not SANITIZED:
         assert grown < 3 * config.get("max_memory_bytes", 134_217_728), grown
     assert again == "42\n"
+
+
+# Values nested 100,000 to 300,000 deep, then walked. Lists and tuples that differ in
+# length at every level order by recursing at once, without an equality walk first.
+LENGTHS = "x, y = [], [0]\nfor _ in range(100000):\n    x, y = [x, 0], [y, 0, 0]\n"
+TYPES = "x = int\nfor _ in range(300000):\n    x = (x,)\n"
+SLICES = "x = 0\nfor _ in range(300000):\n    x = slice(x)\n"
+ORDERED = ("import collections\nx = collections.OrderedDict()\n"
+           "for _ in range(300000):\n    x = collections.OrderedDict(k=x)\n")
+COUNTERS = ("import collections\nx, y = collections.Counter(), collections.Counter(a=1)\n"
+            "for _ in range(3000):\n    x, y = collections.Counter(k=x), collections.Counter(k=y)\n")
+RAISED = {"max_recursion_depth": 1_000_000, "max_memory_bytes": 2**31}
+# (name, source, result under the default limits, result under RAISED)
+NESTED_WALKS = [
+    ("ordering of lists", LENGTHS + "print(x < y)",
+     "RecursionError: maximum recursion depth exceeded in comparison", "True\n"),
+    ("sort of lists", LENGTHS + "print(sorted([y, x])[0] is x)",
+     "RecursionError: maximum recursion depth exceeded in comparison", "True\n"),
+    ("isinstance", TYPES + "print(isinstance(1, x), isinstance('', x))",
+     "RecursionError: maximum recursion depth exceeded in __instancecheck__", "True False\n"),
+    ("issubclass", TYPES + "print(issubclass(bool, x))",
+     "RecursionError: maximum recursion depth exceeded in __subclasscheck__", "True\n"),
+    ("slice repr", SLICES + "print(len(repr(x)))",
+     "RecursionError: maximum recursion depth exceeded while getting the repr of an object",
+     "5700001\n"),
+]
+
+
+@pytest.mark.parametrize("name, source, default, raised", NESTED_WALKS,
+                         ids=[c[0] for c in NESTED_WALKS])
+def test_nested_walk_ends_cleanly(name, source, default, raised):
+    for config, expected in (({}, default), (RAISED, raised)):
+        proc = run_host_program(PROGRAM.format(setup="TOOLS, VARIABLES = None, None",
+                                               source=source, config=config))
+        assert proc.returncode == 0, proc.stderr[-2000:]
+        outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+        assert outcome.startswith(expected), outcome
+        assert again == "42\n"
+
+
+# Work that only the clock stops, each step long (a big result built, a deep container written
+# or ordered): the run ends within a small margin of its time limit.
+CLOCKED = {"max_execution_time": 1, "max_operations": 10**12, "max_memory_bytes": 2**31,
+           "max_recursion_depth": 1_000_000}
+CLOCKED_WORK = [
+    ("building big strings", "for _ in range(10**9):\n    x = 'a' * 10**8"),
+    ("a generator of big strings", "def g():\n    while True:\n        yield 'a' * 10**8\n"
+     "print(sum(map(len, g())))"),
+    ("writing a deep OrderedDict", ORDERED + "while True:\n    s = repr(x)"),
+    ("ordering deep Counters", COUNTERS + "print(x < y)"),
+]
+
+
+@pytest.mark.parametrize("name, source", CLOCKED_WORK, ids=[c[0] for c in CLOCKED_WORK])
+def test_clocked_work_ends_on_time(name, source):
+    proc = run_host_program(PROGRAM.format(setup="TOOLS, VARIABLES = None, None",
+                                           source=source, config=CLOCKED))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome.startswith("LimitExceeded: execution time exceeded 1s"), outcome
+    assert elapsed < 1 + 0.3 * SLOWDOWN
+    assert again == "42\n"

@@ -38,8 +38,6 @@ namespace quorvane::value {
 
 namespace {
 
-constexpr std::string_view COMPARE_TOO_DEEP = "maximum recursion depth exceeded in comparison";
-
 // Int-like enum members compare as their values.
 const Value& unwrap_enum(const Value& v) {
     const Value* p = &v;
@@ -278,7 +276,7 @@ Result<bool> chainmap_equal(const Value& a, const Value& b) {
                           (b.is(Kind::ChainMap) || is_dict_kind(b.kind()));
     if (!mappings) return false;
     cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
+    if (!depth.ok()) return compare_too_deep();
     const Value x = a.is(Kind::ChainMap) ? QV_TRY(chainmap_contents(a)) : a;
     const Value y = b.is(Kind::ChainMap) ? QV_TRY(chainmap_contents(b)) : b;
     return dicts_equal(*dict_body(x), *dict_body(y), false);
@@ -330,7 +328,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (!b.is(a.kind())) return false;
         if (same_object) return true;
         cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
+        if (!depth.ok()) return compare_too_deep();
         if (list_body(a)->items.size() != list_body(b)->items.size()) return false;
         QV_TRY(depth.charge(list_body(a)->items.size()));
         const std::vector<Value> x = list_body(a)->items, y = list_body(b)->items;
@@ -340,7 +338,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (!b.is(Kind::Tuple)) return false;
         if (same_object) return true;
         cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
+        if (!depth.ok()) return compare_too_deep();
         QV_TRY(depth.charge(tuple_items(a).size()));
         return items_equal(tuple_items(a), tuple_items(b));
     }
@@ -348,7 +346,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (!b.is(Kind::Deque)) return false;
         if (same_object) return true;
         cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
+        if (!depth.ok()) return compare_too_deep();
         const auto& da = a.as<DequeBody>()->items;
         const auto& db = b.as<DequeBody>()->items;
         if (da.size() != db.size()) return false;
@@ -366,7 +364,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
             return false;
         if (same_object) return true;
         cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
+        if (!depth.ok()) return compare_too_deep();
         QV_TRY(depth.charge(dict_body(a)->size()));
         if (a.is(Kind::Counter) && bk == Kind::Counter)
             return counters_equal(*dict_body(a), *dict_body(b));
@@ -384,6 +382,10 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         return b.is(Kind::Range) && types::range_equal(*a.as<RangeObject>(), *b.as<RangeObject>());
     case Kind::Slice: {
         if (!b.is(Kind::Slice)) return false;
+        if (same_object) return true;
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return compare_too_deep();
+        QV_TRY(depth.charge(3));
         const auto* x = a.as<SliceObject>();
         const auto* y = b.as<SliceObject>();
         const Value xs[] = {x->start, x->stop, x->step};
@@ -445,6 +447,10 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
 Result<bool> values_equal_here(const Value& a, const Value& b);
 
 } // namespace
+
+std::unexpected<EvalError> compare_too_deep() {
+    return raise_error(Exc::RecursionError, "maximum recursion depth exceeded in comparison");
+}
 
 bool is_number(const Value& v) {
     const Value& u = unwrap_enum(v);

@@ -22,6 +22,10 @@ bool is_same(const Value& a, const Value& b);
 // the evaluator's hooks. Self-containing containers compare without looping forever.
 Result<bool> values_equal(const Value& a, const Value& b);
 
+// RecursionError "maximum recursion depth exceeded in comparison": an equality or ordering walk
+// nested past the recursion limit.
+std::unexpected<EvalError> compare_too_deep();
+
 // a == b decided without running any code of the program, for the commonest keys: the same
 // object or scalar, two ints, two floats, two strs and tuples of those. 1 equal, 0 not, -1 when
 // the full comparison must decide (it then makes every call CPython makes).

@@ -78,6 +78,7 @@ EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit) {
 
 Result<void> check_room(std::uint64_t bytes) {
     if (const value::Heap* h = current_heap()) {
+        if (bytes >= Heap::LARGE_CHARGE) h->check_soon();
         const std::uint64_t used = h->accounted();
         if (bytes > h->limit() || used > h->limit() - bytes)
             return std::unexpected(memory_limit_error(

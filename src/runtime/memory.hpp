@@ -102,9 +102,17 @@ public:
     Result<void> charge(std::uint64_t bytes) {
         if (accounted_ <= limit_ && bytes <= limit_ - accounted_) [[likely]] {
             accounted_ += bytes;
+            if (bytes >= LARGE_CHARGE) [[unlikely]]
+                check_soon();
             return {};
         }
         return charge_over(bytes);
+    }
+    // A charge this large stands for long work (building, copying or filling that much), so
+    // the run's next operation reads the clock, however far the next check point is.
+    static constexpr std::uint64_t LARGE_CHARGE = 1 << 20;
+    void check_soon() const {
+        if (operations_check_at) *operations_check_at = 0;
     }
     // Adds `bytes` whatever the limit (saturating); `check` tells later whether it passed.
     void charge_unchecked(std::uint64_t bytes);
@@ -175,7 +183,7 @@ public:
     // The owning state's operation count and the count at which its slow checks run, so such
     // work is charged in line while no check point falls; null for a heap of no state.
     std::uint64_t* operations = nullptr;
-    const std::uint64_t* operations_check_at = nullptr;
+    std::uint64_t* operations_check_at = nullptr;
     // Charges big-number work of about `ns` nanoseconds before it runs: as operations, and
     // refused when the time left cannot hold it. Also reads the cancellation flag.
     Result<void> (*charge_time)(std::uint64_t ns) = nullptr;

@@ -213,7 +213,9 @@ Result<void> write_counter(std::string& out, const DictBody& d) {
         });
     }
     out += "Counter({";
+    const Heap* h = current_heap();
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        QV_TRY(charge_text_step(h, out.size()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, entries[i].first));
         out += ": ";
@@ -278,7 +280,9 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         const DictEntry* e;
         while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
         out += "OrderedDict([";
+        const Heap* h = current_heap();
         for (std::size_t i = 0; i < entries.size(); ++i) {
+            QV_TRY(charge_text_step(h, out.size()));
             if (i) out += ", ";
             out += '(';
             QV_TRY(write_repr(out, entries[i].first));
@@ -321,7 +325,9 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
         out += type_name(v);
         out += "([";
+        const Heap* h = current_heap();
         for (std::size_t i = 0; i < entries.size(); ++i) {
+            QV_TRY(charge_text_step(h, out.size()));
             if (i) out += ", ";
             if (view == DictViewKind::Items) out += '(';
             if (view != DictViewKind::Values) QV_TRY(write_repr(out, entries[i].first));
@@ -501,11 +507,11 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Slice: {
         const auto* s = v.as<SliceObject>();
         out += "slice(";
-        QV_TRY(write_repr(out, s->start));
+        QV_TRY(write_wrapped_repr(out, s->start));
         out += ", ";
-        QV_TRY(write_repr(out, s->stop));
+        QV_TRY(write_wrapped_repr(out, s->stop));
         out += ", ";
-        QV_TRY(write_repr(out, s->step));
+        QV_TRY(write_wrapped_repr(out, s->step));
         out += ')';
         return {};
     }

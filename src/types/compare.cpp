@@ -8,17 +8,20 @@
 #include "numeric/decimal_arith.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
+#include "objects/cycle.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/stack.hpp"
 #include "text/unicode.hpp"
 #include "types/support.hpp"
 
@@ -93,9 +96,18 @@ const Value& live_item(const Value& v, std::size_t i) {
     return v.is(Kind::Tuple) ? value::tuple_items(v)[i] : value::list_body(v)->items[i];
 }
 
+// One level of an ordering walk that may order items which are containers again: counted
+// against the recursion limit as CPython's nested comparisons are, on growable stack.
+template <typename F>
+Result<bool> order_level(F&& walk) {
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return value::compare_too_deep();
+    return grow_stack(std::forward<F>(walk));
+}
+
 // Tuples and lists compare in place, item by item, as CPython's do: the first unequal pair
 // decides, else the lengths.
-Result<bool> live_order(CompareOp op, const Value& a, const Value& b) {
+Result<bool> live_order_here(CompareOp op, const Value& a, const Value& b) {
     QV_TRY(charge_work(std::min(live_size(a), live_size(b))));
     for (std::size_t i = 0;; ++i) {
         const std::size_t nx = live_size(a), ny = live_size(b);
@@ -120,6 +132,9 @@ Result<bool> live_order(CompareOp op, const Value& a, const Value& b) {
         if (!QV_TRY(element_equal(x, y))) return element_order(op, x, y);
     }
 }
+Result<bool> live_order(CompareOp op, const Value& a, const Value& b) {
+    return order_level([&] { return live_order_here(op, a, b); });
+}
 
 Result<bool> sequence_order(CompareOp op, const Value& a, const Value& b) {
     if (a.is(Kind::Tuple) || a.is(Kind::List)) return live_order(op, a, b);
@@ -134,10 +149,12 @@ Result<bool> sequence_order(CompareOp op, const Value& a, const Value& b) {
         return apply(op, (x.size() > y.size()) - (x.size() < y.size()));
     }
     QV_TRY(charge_work(n));
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!QV_TRY(element_equal(x[i], y[i]))) return element_order(op, x[i], y[i]);
-    }
-    return apply(op, (x.size() > y.size()) - (x.size() < y.size()));
+    return order_level([&]() -> Result<bool> {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!QV_TRY(element_equal(x[i], y[i]))) return element_order(op, x[i], y[i]);
+        }
+        return apply(op, (x.size() > y.size()) - (x.size() < y.size()));
+    });
 }
 
 bool is_setlike(const Value& v) {
@@ -251,6 +268,7 @@ Result<bool> counts_all(CompareOp op, const Value& a, const Value& b) {
         const value::DictEntry* e;
         while (value::dict_next(*value::dict_body(pass == 0 ? a : b), pos, e))
             keys.push_back(e->key);
+        QV_TRY(charge_work(keys.size()));
         for (const Value& key : keys) {
             const value::DictEntry* x = QV_TRY(value::dict_find(*value::dict_body(a), key));
             const value::DictEntry* y = QV_TRY(value::dict_find(*value::dict_body(b), key));
@@ -266,7 +284,7 @@ Result<bool> counter_order(CompareOp op, const Value& a, const Value& b) {
     const bool strict = op == CompareOp::Lt || op == CompareOp::Gt;
     const CompareOp each =
         op == CompareOp::Lt || op == CompareOp::Le ? CompareOp::Le : CompareOp::Ge;
-    if (!QV_TRY(counts_all(each, a, b))) return false;
+    if (!QV_TRY(order_level([&] { return counts_all(each, a, b); }))) return false;
     return !strict || !QV_TRY(value::values_equal(a, b));
 }
 
@@ -371,6 +389,14 @@ Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
         if (value::is_same(a, b))
             return Value::from_bool(op == CompareOp::Le || op == CompareOp::Ge);
         return Value::from_bool(QV_TRY(sequence_order(op, a, b)));
+    }
+    if (a.is(Kind::Slice) && b.is(Kind::Slice)) {
+        // Slices order as the tuples of their start, stop and step.
+        auto parts = [](const Value& v) {
+            const auto* s = v.as<value::SliceObject>();
+            return value::make_tuple({s->start, s->stop, s->step});
+        };
+        return Value::from_bool(QV_TRY(live_order(op, QV_TRY(parts(a)), QV_TRY(parts(b)))));
     }
     if (is_setlike(a) && is_setlike(b)) return Value::from_bool(QV_TRY(set_order(op, a, b)));
     if (a.is(Kind::Counter) && b.is(Kind::Counter))

@@ -1,6 +1,7 @@
 // Concatenation and repetition of str, bytes, bytearray, list, tuple, array and deque, checked
 // against the repetition limits and the memory limit before the result is built; the set
 // operators in CPython's table order; dict merging; Counter arithmetic.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -101,6 +102,18 @@ Result<std::uint64_t> repeat_count(const Value& count_value) {
     return *small < 0 ? 0 : static_cast<std::uint64_t>(*small);
 }
 
+// Fills `size` bytes (a whole number of units) with copies of `unit`, doubling what is written
+// so far: a long repetition of a short unit is a few block copies, not one per unit.
+void write_repeated(char* out, std::string_view unit, std::uint64_t size) {
+    if (size == 0) return;
+    std::memcpy(out, unit.data(), unit.size());
+    for (std::uint64_t done = unit.size(); done < size;) {
+        const std::uint64_t n = std::min(done, size - done);
+        std::memcpy(out + done, out, n);
+        done += n;
+    }
+}
+
 Result<Value> repeat(const Value& seq, const Value& count_value) {
     const std::uint64_t count = QV_TRY(repeat_count(count_value));
     auto total = [count](std::uint64_t unit) {
@@ -117,10 +130,13 @@ Result<Value> repeat(const Value& seq, const Value& count_value) {
                              text ? "string" : "bytes", size, MAX_REPEAT_BYTES));
         if (text && count == 1) return seq;
         QV_TRY(check_room(value::STR_BASE + size));
-        std::string out;
-        out.reserve(size);
-        for (std::uint64_t i = 0; i < count && !unit.empty(); ++i) out.append(unit);
-        if (text) return value::make_str_sized(out, value::str_length(seq) * count);
+        if (text) {
+            Value out = QV_TRY(value::make_str_for_writing(size, value::str_length(seq) * count));
+            write_repeated(out.as<value::StrObject>()->data(), unit, size);
+            return out;
+        }
+        std::string out(size, '\0');
+        write_repeated(out.data(), unit, size);
         return make_bytes_like(seq.kind(), std::move(out));
     }
     const std::span<const Value> unit = items_of(seq);

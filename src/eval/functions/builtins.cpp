@@ -31,6 +31,7 @@
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/class_object.hpp"
+#include "objects/cycle.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
@@ -38,6 +39,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "tools/resolver.hpp"
@@ -394,6 +396,22 @@ bool plain_class_check(const Value& sub, const Value& cls) {
 Result<bool> is_subclass(const Value& a, const Value& given);
 Result<Value> b_type(const Args& args);
 
+// The check of a tuple of classes, true at the first member `check` accepts. Tuples nest, so
+// each is a level of a walk: counted against the recursion limit as CPython's nested checks
+// are (`too_deep` past it), charged what it visits, on growable stack.
+template <typename F>
+Result<bool> class_tuple_check(const Value& classes, std::string_view too_deep, F&& check) {
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(too_deep));
+    QV_TRY(depth.charge(value::tuple_items(classes).size()));
+    return grow_stack([&]() -> Result<bool> {
+        for (const Value& c : value::tuple_items(classes)) {
+            if (QV_TRY(check(c))) return true;
+        }
+        return false;
+    });
+}
+
 Result<bool> is_instance_of_class(const Value& v, const Value& cls);
 
 Result<bool> is_instance(const Value& v, const Value& given) {
@@ -405,10 +423,8 @@ Result<bool> is_instance(const Value& v, const Value& given) {
     QV_TRY(refuse_alias_check(cls, "isinstance"));
     switch (cls.kind()) {
     case Kind::Tuple:
-        for (const Value& c : value::tuple_items(cls)) {
-            if (QV_TRY(is_instance(v, c))) return true;
-        }
-        return false;
+        return class_tuple_check(cls, "maximum recursion depth exceeded in __instancecheck__",
+                                 [&](const Value& c) { return is_instance(v, c); });
     case Kind::BuiltinName:
     case Kind::Type: {
         const std::string_view name = value::name_text(cls);
@@ -547,12 +563,9 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
     if (auto members = QV_TRY(union_members(b))) return is_subclass(a, *members);
     if (auto members = QV_TRY(typing_union_members(b))) return is_subclass(a, *members);
     QV_TRY(refuse_alias_check(b, "issubclass"));
-    if (b.is(Kind::Tuple)) {
-        for (const Value& c : value::tuple_items(b)) {
-            if (QV_TRY(is_subclass(a, c))) return true;
-        }
-        return false;
-    }
+    if (b.is(Kind::Tuple))
+        return class_tuple_check(b, "maximum recursion depth exceeded in __subclasscheck__",
+                                 [&](const Value& c) { return is_subclass(a, c); });
     if (b.is(Kind::Class)) {
         if (auto hooked = QV_TRY(metaclass_check(b, SYM___subclasscheck__, a))) return *hooked;
         if (!a.same_payload(b))
