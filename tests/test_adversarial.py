@@ -514,6 +514,10 @@ print(json.dumps([outcome, elapsed, peak - idle, again.stdout]))
 @pytest.mark.parametrize("name, source, config, expected", BUILD_CASES,
                          ids=[c[0] for c in BUILD_CASES])
 def test_built_result_stays_inside_its_limits(name, source, config, expected):
+    if not expected.startswith("LimitExceeded: execution time"):
+        # Runs take several times longer under the sanitizers: only a time limit's own text
+        # depends on the limit.
+        config = {**config, "max_execution_time": config.get("max_execution_time", 2) * SLOWDOWN}
     proc = run_host_program(BUILD_PROGRAM.format(source=source, config=config))
     assert proc.returncode == 0, proc.stderr[-2000:]
     outcome, elapsed, grown, again = json.loads(proc.stdout.splitlines()[-1])
