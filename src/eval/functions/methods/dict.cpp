@@ -11,6 +11,7 @@
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -51,10 +52,8 @@ Result<Value> copy_dict(const Value& self) {
 Result<std::span<const Value>> update_element(const Value& item, std::size_t index,
                                               std::optional<std::vector<Value>>& gathered) {
     std::span<const Value> pair;
-    if (item.is(Kind::Tuple)) {
-        pair = value::tuple_items(item);
-    } else if (item.is(Kind::List)) {
-        pair = value::list_body(item)->items;
+    if (item.is(Kind::Tuple) || item.is(Kind::List)) {
+        pair = value::sequence_view(item);
     } else {
         Result<std::vector<Value>> all = collect(item);
         if (!all) {
