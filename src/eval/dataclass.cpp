@@ -326,7 +326,6 @@ Result<bool> init_at_once(const Value& cls, const Value& self, const Args& args)
 }
 
 Result<Value> generated_init(const Value& cls, const Value& self, const Args& args) {
-    std::vector<Value> init_only;
     if (!QV_TRY(init_at_once(cls, self, args))) {
         // The names as they were before binding: user code run while binding or storing may
         // make the class a dataclass again.
@@ -340,6 +339,7 @@ Result<Value> generated_init(const Value& cls, const Value& self, const Args& ar
         const DataclassField* first = fields_of(cls).data();
         std::vector<std::optional<Value>> values =
             QV_TRY(bind_field_arguments(cls, "__init__", args));
+        std::vector<Value> init_only;
         for (std::size_t i = 0; i < targets.size() && i < values.size(); ++i) {
             if (targets[i].init_only) {
                 init_only.push_back(values[i] ? std::move(*values[i]) : Value());
@@ -348,9 +348,12 @@ Result<Value> generated_init(const Value& cls, const Value& self, const Args& ar
             if (values[i])
                 QV_TRY(store_field(cls, self, first, i, targets[i].name, std::move(*values[i])));
         }
+        if (const Value* post = find_special(self, SYM___post_init__))
+            QV_TRY(call_special(self, Value(*post), SYM___post_init__, Args{init_only, {}}));
+        return Value();
     }
     if (const Value* post = find_special(self, SYM___post_init__))
-        QV_TRY(call_special(self, Value(*post), SYM___post_init__, Args{init_only, {}}));
+        QV_TRY(call_special(self, Value(*post), SYM___post_init__, Args{}));
     return Value();
 }
 

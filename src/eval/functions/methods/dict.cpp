@@ -49,8 +49,9 @@ Result<Value> copy_dict(const Value& self) {
     return out;
 }
 
-Result<std::span<const Value>> update_element(const Value& item, std::size_t index,
-                                              std::optional<std::vector<Value>>& gathered) {
+Result<std::span<const Value>>
+detail::gathered_update_element(const Value& item, std::size_t index,
+                                std::optional<std::vector<Value>>& gathered) {
     std::span<const Value> pair;
     if (item.is(Kind::Tuple) || item.is(Kind::List)) {
         pair = value::sequence_view(item);
