@@ -258,6 +258,11 @@ TEMPLATES = [
     "import itertools\nx = dict.fromkeys(itertools.count())", "import itertools\ns = set()\ns.update(itertools.count())",
     "import random, itertools\nx = random.choice(list(itertools.repeat(0, {n})))",
     "import itertools, struct\nx = struct.pack('{n}b', *itertools.repeat(0, {n}))",
+    "def upto(n):\n    yield from range(n)\nx = []\nx.extend(upto({n}))", "x = []\nx += map(abs, range({n}))",
+    "import datetime\nx = datetime.datetime.strptime('1' * ({n} // 10), '%Y')",
+    "import datetime\nx = datetime.datetime.strptime('\xe9' * ({n} // 10), '\xe9' * ({n} // 10))",
+    "import datetime\nx = datetime.datetime.strptime('2020', '%Y' * ({n} // 20))",
+    "import re\nx = re.findall('a', '\xe9' * ({n} // 10))", "import re\nx = re.sub('\xe9', 'ab', '\xe9' * ({n} // 10))",
 
     "d = {{}}\nfor i in range(300):\n    d['x' * 10**6 + str(i)] = 1\ndef f(**k):\n    return k\nx = f(**d)",
 ]

@@ -505,7 +505,8 @@ BUILD_CASES = [
                    "dict(zip(itertools.count(), itertools.repeat(0)))",
                    "math.dist(itertools.count(), itertools.count())"]],
     *[(f"{call} of an endless iterable", f"import itertools\n{call}",
-       {**SMALL, "max_operations": 10**9}, "LimitExceeded: memory usage")
+       {**SMALL, "max_memory_bytes": 8 * 2**20, "max_operations": 10**9},
+       "LimitExceeded: memory usage")
       for call in ["bytes(itertools.cycle(b'ab'))", "bytearray(itertools.cycle(b'ab'))"]],
     ("dict of pairs that overwrite one key", "import itertools\nx = dict(zip(itertools.repeat(0), itertools.repeat(0)))",
      SMALL, "LimitExceeded: exceeded maximum of 10000000 operations"),
@@ -521,6 +522,12 @@ BUILD_CASES = [
     *[(f"{call} of a long non-ASCII text", f"x = {call}", SMALL, "LimitExceeded: memory usage")
       for call in ["('\xe9' * 15 * 10**6).upper()", "('\u0390' * 8 * 10**6).upper()",
                    "('\xdf' * 15 * 10**6).swapcase()"]],
+    ("strptime of a format of a million directives", "import datetime\ntry:\n"
+     "    datetime.datetime.strptime('2020', '%Y' * 10**6)\nexcept Exception as e:\n    print(e)",
+     SMALL, "redefinition of group name 'Y' as group 2; was group 1 at position 19\n"),
+    ("strptime of a long literal text",
+     "import datetime\nx = datetime.datetime.strptime('\xe9' * 3 * 10**6, '\xe9' * 3 * 10**6)", SMALL,
+     "LimitExceeded: memory usage"),
     ("a final sigma of a long text", "x = ('a\u03a3 ' * 3 * 10**6).lower()\n"
      "print(len(x), x.startswith('a\u03c2 a\u03c2 '), x.endswith('a\u03c2 '))", SMALL, "9000000 True True\n"),
 ]

@@ -24,6 +24,21 @@ def attempt(label, fn, target):
         print(label, "ok", target)
 
 
+xs = [9]
+attempt("list.extend", lambda: xs.extend(upto(3)), xs)
+attempt("list.extend self", lambda: xs.extend(xs), xs)
+attempt("list.extend str", lambda: xs.extend("ab"), xs)
+attempt("list.extend int", lambda: xs.extend(5), xs)
+
+
+def add_in_place(target, items):
+    target += items
+
+
+attempt("list +=", lambda: add_in_place(xs, upto(2, KeyError)), xs)
+attempt("list += dict", lambda: add_in_place(xs, {"k": 1}), xs)
+attempt("list += int", lambda: add_in_place(xs, 5), xs)
+
 d = collections.deque()
 attempt("deque.extend", lambda: d.extend(upto(3)), d)
 attempt("deque.extendleft", lambda: d.extendleft(upto(2, KeyError)), d)
