@@ -92,7 +92,7 @@ Result<void> write_wrapped_repr(std::string& out, const Value& v) {
 Result<void> write_items(std::string& out, std::span<const Value> items) {
     const Heap* h = current_heap();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        QV_TRY(charge_text_step(h, out.size()));
+        QV_TRY(charge_text_step(h, out.capacity()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, items[i]));
     }
@@ -108,7 +108,7 @@ Result<void> write_dict_entries(std::string& out, const DictBody& d) {
     while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
     const Heap* h = current_heap();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        QV_TRY(charge_text_step(h, out.size()));
+        QV_TRY(charge_text_step(h, out.capacity()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, entries[i].first));
         out += ": ";
@@ -215,7 +215,7 @@ Result<void> write_counter(std::string& out, const DictBody& d) {
     out += "Counter({";
     const Heap* h = current_heap();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        QV_TRY(charge_text_step(h, out.size()));
+        QV_TRY(charge_text_step(h, out.capacity()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, entries[i].first));
         out += ": ";
@@ -282,7 +282,7 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         out += "OrderedDict([";
         const Heap* h = current_heap();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            QV_TRY(charge_text_step(h, out.size()));
+            QV_TRY(charge_text_step(h, out.capacity()));
             if (i) out += ", ";
             out += '(';
             QV_TRY(write_repr(out, entries[i].first));
@@ -327,7 +327,7 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         out += "([";
         const Heap* h = current_heap();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            QV_TRY(charge_text_step(h, out.size()));
+            QV_TRY(charge_text_step(h, out.capacity()));
             if (i) out += ", ";
             if (view == DictViewKind::Items) out += '(';
             if (view != DictViewKind::Values) QV_TRY(write_repr(out, entries[i].first));
