@@ -1,6 +1,8 @@
 #include "objects/descriptor_objects.hpp"
 
+#include "objects/slots.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::value {
 
@@ -34,6 +36,10 @@ Result<Value> make_member(Value owner, Symbol name) {
     p->owner = std::move(owner);
     p->name = name;
     return Value::adopt(Kind::Property, p);
+}
+
+bool is_weakref_member(const PropertyObject& p) {
+    return p.descriptor == DescriptorKind::Member && p.name == SYM___weakref__;
 }
 
 Result<Value> make_bound_method(Value receiver, Value function, std::string method) {
