@@ -9,6 +9,7 @@
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
@@ -76,8 +77,7 @@ Result<void> prepare(const Value& meta, const Value& name, const Value& bases, c
     std::size_t pos = 0;
     const value::DictEntry* e;
     while (value::dict_next(d, pos, e)) {
-        if (e->key.is(Kind::String))
-            ns.set(state::current().symbols.intern(value::str_view(e->key)), e->value);
+        if (e->key.is(Kind::String)) ns.set(str_symbol(e->key), e->value);
     }
     return {};
 }

@@ -48,6 +48,32 @@ Result<Value> copy_dict(const Value& self) {
     return out;
 }
 
+Result<std::span<const Value>> update_element(const Value& item, std::size_t index,
+                                              std::optional<std::vector<Value>>& gathered) {
+    std::span<const Value> pair;
+    if (item.is(Kind::Tuple)) {
+        pair = value::tuple_items(item);
+    } else if (item.is(Kind::List)) {
+        pair = value::list_body(item)->items;
+    } else {
+        Result<std::vector<Value>> all = collect(item);
+        if (!all) {
+            if (!is_raised(all.error(), Exc::TypeError))
+                return std::unexpected(std::move(all).error());
+            return raise_error(Exc::TypeError, fill("cannot convert dictionary update sequence "
+                                                    "element #{} to a sequence",
+                                                    index));
+        }
+        pair = gathered.emplace(std::move(*all));
+    }
+    if (pair.size() != 2)
+        return raise_error(Exc::ValueError,
+                           fill("dictionary update sequence element #{} has length {}; 2 is "
+                                "required",
+                                index, pair.size()));
+    return pair;
+}
+
 // The key-value pairs of dict(other): a mapping's items, else an iterable of pairs.
 Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other, bool unpacked) {
     std::vector<std::pair<Value, Value>> out;
@@ -72,28 +98,10 @@ Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other, bo
                 return raise_error(Exc::ValueError, fill("need more than {} value{} to unpack",
                                                          pair.size(), pair.size() == 1 ? "" : "s"));
             out.emplace_back(pair[0], pair[1]);
-        } else if (item.is(Kind::Tuple) || item.is(Kind::List) || item.is(Kind::String) ||
-                   item.is(Kind::Bytes)) {
-            std::vector<Value> pair = QV_TRY(collect(item));
-            if (pair.size() != 2)
-                return raise_error(Exc::ValueError,
-                                   fill("dictionary update sequence element #{} has length {}; 2 "
-                                        "is required",
-                                        i, pair.size()));
-            out.emplace_back(pair[0], pair[1]);
         } else {
-            auto pair = collect(item);
-            if (!pair)
-                return raise_error(Exc::TypeError,
-                                   fill("cannot convert dictionary update sequence element #{} to "
-                                        "a sequence",
-                                        i));
-            if (pair->size() != 2)
-                return raise_error(Exc::ValueError,
-                                   fill("dictionary update sequence element #{} has length {}; 2 "
-                                        "is required",
-                                        i, pair->size()));
-            out.emplace_back((*pair)[0], (*pair)[1]);
+            std::optional<std::vector<Value>> gathered;
+            const std::span<const Value> pair = QV_TRY(update_element(item, i, gathered));
+            out.emplace_back(pair[0], pair[1]);
         }
     }
     return out;

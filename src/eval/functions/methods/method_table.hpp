@@ -2,6 +2,8 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -79,5 +81,10 @@ Result<Value> copy_dict(const Value& self);
 // update), with the errors of that unpacking.
 Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other,
                                                           bool unpacked = false);
+// Element `index` of a dict update sequence as its key and value: a tuple or a list read in
+// place, another iterable gathered into `gathered`. TypeError "cannot convert dictionary update
+// sequence element #{} to a sequence" when it cannot be iterated, ValueError when it is no pair.
+Result<std::span<const Value>> update_element(const Value& item, std::size_t index,
+                                              std::optional<std::vector<Value>>& gathered);
 
 } // namespace quorvane::eval::functions::methods
