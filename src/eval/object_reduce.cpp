@@ -1,7 +1,7 @@
 // object.__reduce_ex__ and object.__reduce__ of an instance, as CPython builds them for
 // pickling: a reduction by copyreg.__newobj__ for protocol 2 and above, by
-// copyreg._reconstructor below it, with the instance's state (its __getstate__(), or its
-// attributes, slots apart).
+// copyreg._reconstructor below it, with the instance's state (its __getstate__(), or
+// object.__getstate__'s: its attributes, slots apart).
 #include "eval/object_reduce.hpp"
 
 #include <algorithm>
@@ -56,25 +56,18 @@ Result<Value> own_method_call(const Value& self, Symbol name) {
 // and a dict of the slots' values when some slot is set, the slots in the order of the MRO's
 // __slots__ (as copyreg lists them).
 Result<Value> instance_state(const Value& self, const value::ClassObject& c) {
-    const auto& inst = *self.as<value::InstanceObject>();
+    auto& inst = *self.as<value::InstanceObject>();
+    // The __dict__ is the vars() dict itself (entries of slots' names among them), when the
+    // instance has one and it holds something.
     Value attrs;
-    if (inst.vars.is(Kind::Dict)) {
-        // The vars() dict taken holds the __dict__, entries of slots' names among them.
-        const value::DictBody& d = *value::dict_body(inst.vars);
-        std::size_t pos = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(d, pos, e)) {
-            if (attrs.is_none()) attrs = QV_TRY(value::make_dict());
-            QV_TRY(value::dict_set(*value::dict_body(attrs), e->key, e->value));
-        }
-    } else {
+    if (!c.has_slots && inst.vars.is_none()) {
         for (const auto& [name, v] : inst.attrs.entries()) {
             if (value::is_slot_name(c, name)) continue;
-            if (attrs.is_none()) attrs = QV_TRY(value::make_dict());
-            QV_TRY(value::dict_set(*value::dict_body(attrs),
-                                   QV_TRY(value::make_str(symbol_text(name))), v));
+            QV_TRY(value::instance_vars(inst));
+            break;
         }
     }
+    if (inst.vars.is(Kind::Dict) && value::dict_body(inst.vars)->size()) attrs = inst.vars;
     std::vector<Symbol> names = c.slot_names;
     for (const Value& base : c.mro_rest) {
         for (Symbol s : base.as<value::ClassObject>()->slot_names)
@@ -95,6 +88,10 @@ Result<Value> instance_state(const Value& self, const value::ClassObject& c) {
 } // namespace
 
 Result<Value> object_reduce(const Value& self, std::string_view method, const Args& args) {
+    if (method == "__getstate__") {
+        QV_TRY(check({"object.__getstate__", 0, 0, Wording::Exact}, args));
+        return instance_state(self, *user_type_of(self).as<value::ClassObject>());
+    }
     std::int64_t protocol = 0;
     if (method == "__reduce_ex__") {
         const Value& given = *QV_TRY(one({"object.__reduce_ex__", 1, 1, Wording::Exact}, args));

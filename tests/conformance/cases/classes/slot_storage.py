@@ -67,3 +67,25 @@ for made in (copy.copy(f), copy.deepcopy(f)):
     print(type(made).__name__, made.x, made.z, hasattr(made, 'y'))
 f.z = [1]
 print(copy.copy(f).z is f.z, copy.deepcopy(f).z == f.z, copy.deepcopy(f).z is f.z)
+
+# object.__getstate__ gives that state too: None for nothing set, the __dict__ itself alone.
+class Plain:
+    pass
+
+
+class Own:
+    def __getstate__(self):
+        return ('own', super().__getstate__())
+
+
+p = Plain()
+print(Plain().__getstate__(), F().__getstate__(), f.__getstate__(), b.__getstate__())
+p.k = 1
+print(p.__getstate__(), p.__getstate__() is vars(p), p.__reduce_ex__(2)[2] is vars(p))
+o = Own()
+o.k = 2
+print(o.__getstate__(), o.__reduce_ex__(2)[2])
+try:
+    p.__getstate__(1)
+except TypeError as e:
+    print('TypeError:', e)
