@@ -17,6 +17,7 @@
 #include "eval/modules/user_collections.hpp"
 #include "eval/property.hpp"
 #include "eval/protocol.hpp"
+#include "eval/total_ordering.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -480,6 +481,7 @@ Result<Value> property_get_attribute(const Value& prop, Symbol name) {
     const auto* p = prop.as<PropertyObject>();
     if (p->descriptor == DescriptorKind::Member) return member_attribute(prop, name);
     if (p->descriptor == DescriptorKind::Generated) {
+        if (auto attr = QV_TRY(derived_ordering_attribute(prop, name))) return std::move(*attr);
         if (auto attr = QV_TRY(generated_method_attribute(p->owner, p->name, name)))
             return std::move(*attr);
     }
