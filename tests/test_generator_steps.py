@@ -136,13 +136,42 @@ BODIES = {
         except KeyError as e:
             print('thrown', e)
     """,
+    "loops left and resumed": """
+        import sys
+        def gen(rows):
+            x = None
+            try:
+                for row in rows:
+                    n = 0
+                    while n < len(row):
+                        if row[n] is None:
+                            break
+                        got = yield 10 // row[n]
+                        n += 1 if got is None else got
+                    else:
+                        yield ('row', n)
+                    yield ('after', n)
+            except ZeroDivisionError:
+                for i in range(2):
+                    yield ('handler', i, repr(sys.exc_info()[1]))
+            finally:
+                for i in range(2):
+                    yield ('finally', i)
+            for x in range(5):
+                if x == 2:
+                    return x
+                yield x
+        g = gen([[1, 2], [5, None, 1], [2, 2, 2, 0, 1]])
+        print(next(g), next(g), g.send(0), list(g))
+        print(list(gen([[1], [2, 2]])))
+    """,
 }
 
 
 # How many times the bodies above call a generator function.
 GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "delegation in handlers": 2, "recursion inside a handler": 1,
-                   "returns of a yield": 4}
+                   "returns of a yield": 4, "loops left and resumed": 2}
 
 
 def on_fiber(source):
@@ -195,3 +224,18 @@ def test_a_body_without_a_stack_of_its_own_runs_as_on_one(name):
     assert isinstance(short.error, quorvane.LimitExceededError), short.error
     assert isinstance(short_on_fiber.error, quorvane.LimitExceededError), short_on_fiber.error
     assert short.stdout == short_on_fiber.stdout
+
+
+def test_a_failure_in_a_loop_resumed_many_times_keeps_its_line():
+    source = textwrap.dedent("""
+        def gen(values):
+            v = 0
+            for v in values:
+                while v:
+                    yield 1 // (v - 1)
+                    v -= 1
+        print(sum(gen([3, 2, 4, 1])))
+    """).strip("\n")
+    ours, fiber = run(source), run(on_fiber(source))
+    assert str(ours.error) == str(fiber.error)
+    assert "line 5" in str(ours.error), ours.error
