@@ -164,6 +164,32 @@ BODIES = {
         g = gen([[1, 2], [5, None, 1], [2, 2, 2, 0, 1]])
         print(next(g), next(g), g.send(0), list(g))
         print(list(gen([[1], [2, 2]])))
+        def uses(n):
+            total = 0
+            while n:
+                n -= 1
+                total += yield total
+                a, b = yield (a_b := (n, total))
+                if a == 0:
+                    return (yield ('last', a, b))
+        g = uses(3)
+        print(next(g), g.send(5), g.send((1, 2)), g.send(4), g.send((0, 9)))
+        try:
+            g.send('r')
+        except StopIteration as e:
+            print('returned', e.value)
+        def unbound():
+            x = 1
+            for i in range(2):
+                yield i
+                del x
+                x += yield 'never'
+        g = unbound()
+        print(next(g))
+        try:
+            next(g)
+        except UnboundLocalError as e:
+            print('unbound', e)
     """,
 }
 
@@ -171,7 +197,7 @@ BODIES = {
 # How many times the bodies above call a generator function.
 GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "delegation in handlers": 2, "recursion inside a handler": 1,
-                   "returns of a yield": 4, "loops left and resumed": 2}
+                   "returns of a yield": 4, "loops left and resumed": 4}
 
 
 def on_fiber(source):

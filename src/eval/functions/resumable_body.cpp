@@ -52,6 +52,9 @@ struct ResumeStmt {
     // The operand of a yield statement's yield (null for a bare `yield`).
     const ENode* operand = nullptr;
     Block body, orelse;
+    // A loop whose body holds only statements run whole and yield statements: its passes run
+    // the yields in line.
+    bool flat = false;
     // A try statement's except clauses and finally block.
     std::vector<Block> handlers;
     Block finalbody;
@@ -156,13 +159,13 @@ private:
             const auto* w = s->as<ast::While>();
             if (has_yield(w->test) || !n.e) return false;
             out.part = Part::While;
-            return nested(n, out, depth, w->body.size, w->orelse.size);
+            return loop(n, out, depth, w->body.size, w->orelse.size);
         }
         case ast::StmtKind::For: {
             const auto* f = s->as<ast::For>();
             if (has_yield(f->iter) || has_yield(f->target) || !n.e) return false;
             out.part = Part::For;
-            return nested(n, out, depth, f->body.size, f->orelse.size);
+            return loop(n, out, depth, f->body.size, f->orelse.size);
         }
         case ast::StmtKind::Try: {
             const auto* t = s->as<ast::Try>();
@@ -208,6 +211,15 @@ private:
                 std::uint32_t orelse) {
         return n.body.size == body && n.orelse.size == orelse &&
                block(n.body, out.body, depth + 1) && block(n.orelse, out.orelse, depth + 1);
+    }
+
+    bool loop(const SNode& n, Stmt& out, std::uint32_t depth, std::uint32_t body,
+              std::uint32_t orelse) {
+        if (!nested(n, out, depth, body, orelse)) return false;
+        out.flat = std::all_of(out.body.begin(), out.body.end(), [](const Stmt& s) {
+            return s.part == Part::Whole || s.part == Part::Yield;
+        });
+        return true;
     }
 
     compiled::Compiler& c_;
@@ -325,6 +337,41 @@ Outcome if_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t de
         });
 }
 
+[[gnu::always_inline]] inline Outcome resume_at_yield(Step& st, const Stmt& stmt,
+                                                      ResumeLevel& level);
+Outcome stop_at_yield(Step& st, const Stmt& stmt, ResumeLevel& level);
+
+// The body of a flat loop, run as run_block runs it, with its yields in line.
+[[gnu::always_inline]] inline Outcome run_flat_block(Step& st, const Block& b,
+                                                     std::uint32_t depth) {
+    ResumeLevel& level = st.g.levels[depth];
+    std::uint32_t i = 0;
+    if (st.resuming) {
+        i = level.index;
+        const Exit exit = QV_TRY(resume_at_yield(st, b[i], level));
+        if (exit != Exit::Next) return exit;
+        ++i;
+    }
+    for (; i < b.size(); ++i) {
+        const Stmt& stmt = b[i];
+        Exit exit;
+        if (stmt.part == Part::Whole) {
+            exit = exit_of(QV_TRY(stmt.node->run(st.f, *stmt.node, st.ret)));
+        } else {
+            level.index = i;
+            exit = QV_TRY(stop_at_yield(st, stmt, level));
+        }
+        if (exit != Exit::Next) return exit;
+    }
+    return Exit::Next;
+}
+
+// One pass of a loop's body from where it stands.
+[[gnu::always_inline]] inline Outcome loop_body(Step& st, const Stmt& loop, std::uint32_t depth) {
+    if (loop.flat) return run_flat_block(st, loop.body, depth);
+    return run_block(st, loop.body, depth);
+}
+
 // The passes of a while loop, inside its statement's entry; a step going down resumes the pass
 // it stopped in.
 Outcome while_loop(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
@@ -342,7 +389,7 @@ Outcome while_loop(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t
             return exit == Exit::Yield ? stopped() : exit;
         }
         count = level.count;
-        const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
+        const Exit exit = QV_TRY(loop_body(st, stmt, depth + 1));
         if (exit == Exit::Yield) return stopped();
         if (exit == Exit::Return) return exit;
         if (exit == Exit::Break) return Exit::Next;
@@ -351,7 +398,7 @@ Outcome while_loop(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t
     for (;; ++count) {
         if (count > limit) return fail(while_limit_exceeded(limit));
         if (!QV_TRY(compiled::run_test(st.f, stmt.node->e))) break;
-        const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
+        const Exit exit = QV_TRY(loop_body(st, stmt, depth + 1));
         if (exit == Exit::Yield) {
             level.count = count;
             level.orelse = false;
@@ -381,7 +428,7 @@ Outcome for_loop(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t d
     auto loop = [&]() -> Outcome {
         if (st.resuming) {
             if (level.orelse) return run_block(st, stmt.orelse, depth + 1);
-            const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
+            const Exit exit = QV_TRY(loop_body(st, stmt, depth + 1));
             if (exit == Exit::Yield || exit == Exit::Return) return exit;
             if (exit == Exit::Break) return Exit::Next;
         } else {
@@ -396,7 +443,7 @@ Outcome for_loop(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t d
                 st.f.locals[n.slot] = std::move(item);
             else
                 QV_TRY(compiled::store_target(st.f, n, target, std::move(item)));
-            const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
+            const Exit exit = QV_TRY(loop_body(st, stmt, depth + 1));
             if (exit == Exit::Yield || exit == Exit::Return) return exit;
             if (exit == Exit::Break) return Exit::Next;
         }
