@@ -191,13 +191,52 @@ BODIES = {
         except UnboundLocalError as e:
             print('unbound', e)
     """,
+    "delegation in loops": """
+        def inner(n):
+            got = None
+            for i in range(n):
+                try:
+                    got = yield (i, got)
+                except KeyError:
+                    yield 'inner caught'
+            return n * 10
+        def outer(parts):
+            log = []
+            for part in parts:
+                if isinstance(part, int):
+                    log.append((yield from inner(part)))
+                else:
+                    r = yield from part
+                    log.append(r)
+            return log
+        def drive(g, steps):
+            out = []
+            for how, what in steps:
+                try:
+                    out.append(g.send(what) if how == 's' else g.throw(what))
+                except StopIteration as e:
+                    out.append(('returned', e.value))
+                    break
+            return out
+        g = outer([2, 'ab', 1, [7]])
+        print(drive(g, [('s', None), ('s', 's'), ('t', KeyError)] + [('s', None)] * 8))
+        g = outer(['xy'])
+        print(next(g))
+        try:
+            g.send(1)
+        except AttributeError as e:
+            print(e)
+        g = outer([3])
+        print(next(g), g.close(), list(g))
+    """,
 }
 
 
 # How many times the bodies above call a generator function.
 GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "delegation in handlers": 2, "recursion inside a handler": 1,
-                   "returns of a yield": 4, "loops left and resumed": 4}
+                   "returns of a yield": 4, "loops left and resumed": 4,
+                   "delegation in loops": 6}
 
 
 def on_fiber(source):

@@ -52,8 +52,8 @@ struct ResumeStmt {
     // The operand of a yield statement's yield (null for a bare `yield`).
     const ENode* operand = nullptr;
     Block body, orelse;
-    // A loop whose body holds only statements run whole and yield statements: its passes run
-    // the yields in line.
+    // A loop whose body holds only statements run whole, yield and yield from statements: its
+    // passes step them in line.
     bool flat = false;
     // A try statement's except clauses and finally block.
     std::vector<Block> handlers;
@@ -217,7 +217,7 @@ private:
               std::uint32_t orelse) {
         if (!nested(n, out, depth, body, orelse)) return false;
         out.flat = std::all_of(out.body.begin(), out.body.end(), [](const Stmt& s) {
-            return s.part == Part::Whole || s.part == Part::Yield;
+            return s.part == Part::Whole || s.part == Part::Yield || s.part == Part::YieldFrom;
         });
         return true;
     }
@@ -340,6 +340,7 @@ Outcome if_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t de
 [[gnu::always_inline]] inline Outcome resume_at_yield(Step& st, const Stmt& stmt,
                                                       ResumeLevel& level);
 Outcome stop_at_yield(Step& st, const Stmt& stmt, ResumeLevel& level);
+Outcome yield_from_stmt(Step& st, const Stmt& stmt, ResumeLevel& level);
 
 // The body of a flat loop, run as run_block runs it, with its yields in line.
 [[gnu::always_inline]] inline Outcome run_flat_block(Step& st, const Block& b,
@@ -348,7 +349,9 @@ Outcome stop_at_yield(Step& st, const Stmt& stmt, ResumeLevel& level);
     std::uint32_t i = 0;
     if (st.resuming) {
         i = level.index;
-        const Exit exit = QV_TRY(resume_at_yield(st, b[i], level));
+        const Stmt& stmt = b[i];
+        const Exit exit = QV_TRY(stmt.part == Part::Yield ? resume_at_yield(st, stmt, level)
+                                                          : yield_from_stmt(st, stmt, level));
         if (exit != Exit::Next) return exit;
         ++i;
     }
@@ -359,7 +362,8 @@ Outcome stop_at_yield(Step& st, const Stmt& stmt, ResumeLevel& level);
             exit = exit_of(QV_TRY(stmt.node->run(st.f, *stmt.node, st.ret)));
         } else {
             level.index = i;
-            exit = QV_TRY(stop_at_yield(st, stmt, level));
+            exit = QV_TRY(stmt.part == Part::Yield ? stop_at_yield(st, stmt, level)
+                                                   : yield_from_stmt(st, stmt, level));
         }
         if (exit != Exit::Next) return exit;
     }
