@@ -13,7 +13,9 @@
 #include "eval/exception_groups.hpp"
 #include "eval/exception_keywords.hpp"
 #include "eval/exception_os_error.hpp"
+#include "eval/exception_syntax_error.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/exception_unicode.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/call_frame.hpp"
@@ -256,10 +258,35 @@ Result<Value> plain_init_returned(const Value& cls, Value self, const Value& res
     return self;
 }
 
+// A class deriving from a builtin exception class whose call BaseException's __new__ answers:
+// no metaclass, enum, abstract method, protocol mark or __new__ of a user class, and a base
+// whose exceptions take their arguments as they are (no group, OSError, UnicodeError or
+// SyntaxError). Decided once per version of the class.
+bool plain_exception_class(const Value& cls) {
+    ClassObject& c = *cls.as<ClassObject>();
+    if (c.exception_version != c.version) [[unlikely]] {
+        c.plain_exception = find_exc(c.builtin_base) && c.metaclass.is_none() && !c.enum_kind &&
+                            c.abstract_methods.empty() && c.body_type.is_none() &&
+                            !c.dict.find(SYM__is_protocol) && !lookup_in_mro(cls, SYM___new__) &&
+                            !is_group_class(cls) && !made_by_os_error(cls) &&
+                            !is_unicode_error_class(cls) && !is_syntax_error_class(cls);
+        c.exception_version = c.version;
+    }
+    return c.plain_exception;
+}
+
 } // namespace
 
 Result<Value> type_call(const Value& cls, const Args& args) {
     const ClassObject& c = class_of(cls);
+    if (!c.builtin_base.empty() && plain_exception_class(cls)) {
+        Value self =
+            QV_TRY(value::new_exception_args(cls, QV_TRY(value::make_tuple(args.positional))));
+        if (const Value* init = lookup_in_mro(cls, SYM___init__))
+            return call_init(self, Value(*init), args);
+        QV_TRY(init_exception_keywords(self, args.keywords));
+        return self;
+    }
     if (const Value* init = plain_type_init(cls)) {
         Value self = QV_TRY(new_plain_instance(cls));
         // The function runs with the instance first, as call_special would run it.
@@ -293,7 +320,10 @@ Result<Value> type_call(const Value& cls, const Args& args) {
         QV_TRY(init_body(self, args));
         return self;
     }
-    if (self.is(Kind::Exception)) QV_TRY(init_exception_keywords(self, args.keywords));
+    // BaseException.__init__ takes the call's arguments, whatever a __new__ of a class gave.
+    if (self.is(Kind::Exception) && new_entry) QV_TRY(object_init(self, args));
+    if (self.is(Kind::Exception) && !new_entry)
+        QV_TRY(init_exception_keywords(self, args.keywords));
     return self;
 }
 
