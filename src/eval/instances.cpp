@@ -338,16 +338,27 @@ Result<Value> instantiate(const Value& cls, const Args& args) {
 
 namespace functions {
 
+namespace {
+
+// A metaclass (abc.ABCMeta among them) changes what calling its class does only by a __call__
+// of its own; else the call is type.__call__'s.
+bool called_as_type(const ClassObject& c) {
+    return c.metaclass.is_none() || !lookup_in_mro(c.metaclass, SYM___call__);
+}
+
+} // namespace
+
 const Value* plain_init(const Value& cls) {
-    const Value* init = class_of(cls).metaclass.is_none() ? plain_type_init(cls) : nullptr;
+    const Value* init = called_as_type(class_of(cls)) ? plain_type_init(cls) : nullptr;
     return init && !init->is(Kind::Property) ? init : nullptr;
 }
 
 Result<Value> construct_in_place(const Value& cls, value::FunctionObject& init,
                                  std::uint64_t version, InPlaceCall& call) {
-    const Value* now = class_of(cls).version == version ? nullptr : plain_init(cls);
-    if (class_of(cls).version != version && (!now || now->as<value::FunctionObject>() != &init))
-        [[unlikely]] {
+    // The arguments may have changed the class, or given its metaclass a __call__.
+    const bool changed = class_of(cls).version != version || !class_of(cls).metaclass.is_none();
+    const Value* now = changed ? plain_init(cls) : nullptr;
+    if (changed && (!now || now->as<value::FunctionObject>() != &init)) [[unlikely]] {
         std::vector<Value> args(std::make_move_iterator(call.slots() + 1),
                                 std::make_move_iterator(call.slots() + call.pushed()));
         return instantiate(cls, Args{args, {}});
