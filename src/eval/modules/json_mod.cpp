@@ -82,7 +82,7 @@ Result<void> write_string(std::string& out, std::string_view text, bool ensure_a
     while (pos < text.size()) {
         if (pos >= charged_to) [[unlikely]] {
             QV_TRY(state::current().charge_ops(TEXT_CHUNK / TEXT_BYTES_PER_OPERATION));
-            QV_TRY(value::check_room(out.size()));
+            QV_TRY(value::check_room(out.capacity()));
             charged_to += TEXT_CHUNK;
         }
         // A run of printable ASCII that needs no escape is copied at once, up to the next
