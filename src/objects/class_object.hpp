@@ -116,6 +116,11 @@ struct ClassObject : Object {
     // on the MRO (see eval/instances), or null; valid while `init_version` equals `version`.
     std::uint64_t init_version = 0;
     const Value* plain_init = nullptr;
+    // Whether calling the class makes its exception as BaseException's __new__ does, with the
+    // arguments as they are (see eval/instances), valid while `exception_version` equals
+    // `version`.
+    std::uint64_t exception_version = 0;
+    bool plain_exception = false;
     // For the class of named-tuple field getters: its version when it was made. While the class
     // keeps it, reading a field through a getter takes the instance's field directly.
     std::uint64_t field_getter_version = 0;
