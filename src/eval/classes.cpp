@@ -104,7 +104,7 @@ Result<void> class_keywords(Frame& f, const ast::ClassDef* d, Value& meta,
         while (value::dict_next(body, pos, e)) {
             if (!e->key.is(Kind::String))
                 return value::raise_error(Exc::TypeError, "keywords must be strings");
-            const Symbol name = f.state->symbols.intern(value::str_view(e->key));
+            const Symbol name = str_symbol(e->key);
             if (name == f.state->symbols.intern("metaclass"))
                 meta = e->value;
             else

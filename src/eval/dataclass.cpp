@@ -20,6 +20,7 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/user_collections.hpp"
 #include "eval/operators.hpp"
+#include "eval/str_symbol.hpp"
 #include "eval/total_ordering.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
@@ -402,7 +403,7 @@ Result<Value> frozen_refusal(const Value& cls, const Value& self, const Value& n
                              const Args& args) {
     if (!name.is(Kind::String))
         return value::raise_error(Exc::TypeError, "attribute name must be string");
-    const Symbol sym = intern(value::str_view(name));
+    const Symbol sym = str_symbol(name);
     bool is_field_name = false;
     for (const DataclassField& f : fields_of(cls)) is_field_name = is_field_name || f.name == sym;
     if (user_type_of(self).same_payload(cls) || is_field_name)
@@ -468,7 +469,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
                 continue;
             }
             DataclassField f;
-            f.name = intern(value::str_view(e->key));
+            f.name = str_symbol(e->key);
             f.kw_only = o.kw_only || seen_kw_only;
             f.init_only = annotation_is(e->value, "dataclasses.InitVar");
             if (const Value* dflt = c.dict.find(f.name)) {
@@ -791,7 +792,7 @@ Result<Value> build_fields_mapping(const Value& cls) {
     const value::DictEntry* e = nullptr;
     while (value::dict_next(*value::dict_body(*ann), pos, e)) {
         if (!e->key.is(Kind::String)) continue;
-        const Symbol name = intern(value::str_view(e->key));
+        const Symbol name = str_symbol(e->key);
         if (annotation_is(e->value, "typing.ClassVar")) {
             QV_TRY(value::dict_set(out, e->key,
                                    QV_TRY(make_field_value(name, nullptr, e->value,

@@ -11,6 +11,7 @@
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -48,13 +49,12 @@ Result<Value> copy_dict(const Value& self) {
     return out;
 }
 
-Result<std::span<const Value>> update_element(const Value& item, std::size_t index,
-                                              std::optional<std::vector<Value>>& gathered) {
+Result<std::span<const Value>>
+detail::gathered_update_element(const Value& item, std::size_t index,
+                                std::optional<std::vector<Value>>& gathered) {
     std::span<const Value> pair;
-    if (item.is(Kind::Tuple)) {
-        pair = value::tuple_items(item);
-    } else if (item.is(Kind::List)) {
-        pair = value::list_body(item)->items;
+    if (item.is(Kind::Tuple) || item.is(Kind::List)) {
+        pair = value::sequence_view(item);
     } else {
         Result<std::vector<Value>> all = collect(item);
         if (!all) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eval/functions/method_dispatch.hpp"
+#include "objects/sequence_view.hpp"
 #include "runtime/symbol.hpp"
 #include "runtime/symbol_names.hpp"
 
@@ -81,10 +82,22 @@ Result<Value> copy_dict(const Value& self);
 // update), with the errors of that unpacking.
 Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other,
                                                           bool unpacked = false);
-// Element `index` of a dict update sequence as its key and value: a tuple or a list read in
-// place, another iterable gathered into `gathered`. TypeError "cannot convert dictionary update
-// sequence element #{} to a sequence" when it cannot be iterated, ValueError when it is no pair.
-Result<std::span<const Value>> update_element(const Value& item, std::size_t index,
-                                              std::optional<std::vector<Value>>& gathered);
+namespace detail {
+Result<std::span<const Value>> gathered_update_element(const Value& item, std::size_t index,
+                                                       std::optional<std::vector<Value>>& gathered);
+}
+// Element `index` of a dict update sequence as its key and value: a tuple or a list (what zip
+// and items() give) read in place, another iterable gathered into `gathered`. TypeError "cannot
+// convert dictionary update sequence element #{} to a sequence" when it cannot be iterated,
+// ValueError when it is no pair.
+inline Result<std::span<const Value>> update_element(const Value& item, std::size_t index,
+                                                     std::optional<std::vector<Value>>& gathered) {
+    if (item.is(Kind::Tuple) || item.is(Kind::List)) [[likely]] {
+        const std::span<const Value> pair = value::sequence_view(item);
+        if (pair.size() == 2) [[likely]]
+            return pair;
+    }
+    return detail::gathered_update_element(item, index, gathered);
+}
 
 } // namespace quorvane::eval::functions::methods
