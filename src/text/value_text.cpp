@@ -93,7 +93,7 @@ Result<void> write_wrapped_repr(std::string& out, const Value& v) {
 Result<void> write_items(std::string& out, std::span<const Value> items) {
     const Heap* h = current_heap();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        QV_TRY(charge_text_step(h, out.size()));
+        QV_TRY(charge_text_step(h, out.capacity()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, items[i]));
     }
@@ -109,7 +109,7 @@ Result<void> write_dict_entries(std::string& out, const DictBody& d) {
     while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
     const Heap* h = current_heap();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        QV_TRY(charge_text_step(h, out.size()));
+        QV_TRY(charge_text_step(h, out.capacity()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, entries[i].first));
         out += ": ";
@@ -216,7 +216,7 @@ Result<void> write_counter(std::string& out, const DictBody& d) {
     out += "Counter({";
     const Heap* h = current_heap();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        QV_TRY(charge_text_step(h, out.size()));
+        QV_TRY(charge_text_step(h, out.capacity()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, entries[i].first));
         out += ": ";
@@ -258,7 +258,7 @@ void write_enum_name(std::string& out, const EnumMemberObject& m) {
         out += "OrderedDict([";
         const Heap* h = current_heap();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            QV_TRY(charge_text_step(h, out.size()));
+            QV_TRY(charge_text_step(h, out.capacity()));
             if (i) out += ", ";
             out += '(';
             QV_TRY(write_repr(out, entries[i].first));
@@ -303,7 +303,7 @@ void write_enum_name(std::string& out, const EnumMemberObject& m) {
         out += "([";
         const Heap* h = current_heap();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            QV_TRY(charge_text_step(h, out.size()));
+            QV_TRY(charge_text_step(h, out.capacity()));
             if (i) out += ", ";
             if (view == DictViewKind::Items) out += '(';
             if (view != DictViewKind::Values) QV_TRY(write_repr(out, entries[i].first));

@@ -318,19 +318,7 @@ Result<Value> b_dict(const Args& args) {
             src.is(Kind::DefaultDict)) {
             QV_TRY(value::dict_merge(body, *value::dict_body(src)));
         } else {
-            Walk w = QV_TRY(Walk::start(src));
-            Value item;
-            for (std::size_t index = 0; QV_TRY(w.next(item)); ++index) {
-                // A tuple or a list (what zip and items() give) is read in place.
-                std::optional<std::vector<Value>> gathered;
-                const std::span<const Value> pair =
-                    QV_TRY(methods::update_element(item, index, gathered));
-                // Copied before the store, whose __eq__ may change a list item. The item is let
-                // go first, as CPython drops it, so a zip can refill its tuple for the next.
-                Value key = pair[0], val = pair[1];
-                item = Value();
-                QV_TRY(value::dict_set(body, std::move(key), std::move(val)));
-            }
+            QV_TRY(methods::store_pairs(body, src));
         }
     }
     for (const Kwarg& k : args.keywords) {
