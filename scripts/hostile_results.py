@@ -14,6 +14,8 @@ import subprocess
 import sys
 import time
 
+import fuzz
+
 LIMITS = {"max_execution_time": 2, "max_memory_bytes": 32 * 1024 * 1024}
 # A run may take this much past its time limit (start-up, the refusal's unwinding).
 TIME_MARGIN = 0.2
@@ -340,11 +342,7 @@ def fuzz(sources, prelude, out_dir=None, deadline=None, log=print):
         v = run_one(src, prelude)
         if not v:
             continue
-        findings.append((v[0], src, v[1]))
-        log(f"[{v[0]}] after {tried} programs:\n{src}{json.dumps(v[1])[:600]}\n")
-        if out_dir:
-            out_dir.mkdir(parents=True, exist_ok=True)
-            (out_dir / f"results-{v[0]}-{len(findings):04d}.py").write_text(
-                f"# {v[0]}: {json.dumps(v[1])[:600]}\n{src}")
+        fuzz.keep_finding(findings, (v[0], src, v[1]), f"after {tried} programs", out_dir,
+                          "results-", log)
     return tried, findings
 

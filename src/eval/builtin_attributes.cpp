@@ -7,6 +7,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
 #include "eval/member.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -244,7 +245,7 @@ std::optional<Result<void>> set_function_field(const Value& fn_value, Symbol nam
     if (text == "__name__" || text == "__qualname__") {
         if (!v.is(Kind::String)) return must_be("string");
         if (text == "__name__")
-            fn->name = state::current().symbols.intern(value::str_view(v));
+            fn->name = str_symbol(v);
         else
             fn->qualname = std::string(value::str_view(v));
         return Result<void>{};

@@ -18,6 +18,7 @@
 #include "eval/member.hpp"
 #include "eval/modules/abc_mixins.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -236,7 +237,7 @@ Result<void> read_slots(const Value& cls, const Value& slots) {
             return value::raise_error(
                 Exc::TypeError,
                 fill("__slots__ items must be strings, not '{}'", value::type_name(n)));
-        const Symbol s = state::current().symbols.intern(value::str_view(n));
+        const Symbol s = str_symbol(n);
         if (s == SYM___dict__) {
             with_dict = true;
             continue;
@@ -423,8 +424,7 @@ Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, 
     std::size_t pos = 0;
     const value::DictEntry* e;
     while (value::dict_next(d, pos, e)) {
-        if (e->key.is(Kind::String))
-            map.set(state::current().symbols.intern(value::str_view(e->key)), e->value);
+        if (e->key.is(Kind::String)) map.set(str_symbol(e->key), e->value);
     }
     const auto items = value::tuple_items(bases);
     return create_class(metaclass, value::str_view(name),

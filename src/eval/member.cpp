@@ -1,8 +1,8 @@
 #include "eval/member.hpp"
 
-#include "eval/api/signature.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/internal.hpp"
+#include "eval/property.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
@@ -72,24 +72,13 @@ Result<void> member_delete(const PropertyObject& m, const Value& instance) {
 
 Result<Value> member_slot(const Value& member, std::string_view method, const Args& args) {
     const PropertyObject& m = *member.as<PropertyObject>();
-    if (!args.keywords.empty()) QV_TRY(check({method, 1, 1, Wording::Slot}, args));
-    if (method == "__get__") {
-        QV_TRY(check({"", 1, 2, Wording::Expected}, args));
-        const Value& obj = args.positional[0];
-        if (obj.is_none()) {
-            if (args.positional.size() == 1 || args.positional[1].is_none())
-                return value::raise_error(Exc::TypeError, "__get__(None, None) is invalid");
-            return member;
-        }
-        return member_get(m, obj);
-    }
-    if (method == "__set__") {
-        QV_TRY(check({"", 2, 2, Wording::Expected}, args));
-        QV_TRY(member_set(m, args.positional[0], args.positional[1]));
-        return Value();
-    }
-    QV_TRY(check({method, 1, 1, Wording::Slot}, args));
-    QV_TRY(member_delete(m, args.positional[0]));
+    if (QV_TRY(descriptor_slot_arguments(method, args))) return member;
+    const Value& obj = args.positional[0];
+    if (method == "__get__") return member_get(m, obj);
+    if (method == "__set__")
+        QV_TRY(member_set(m, obj, args.positional[1]));
+    else
+        QV_TRY(member_delete(m, obj));
     return Value();
 }
 

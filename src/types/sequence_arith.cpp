@@ -13,6 +13,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -44,11 +45,6 @@ std::string_view bytes_of(const Value& v) {
 
 bool is_bytes_like(const Value& v) {
     return v.is(Kind::Bytes) || v.is(Kind::ByteArray);
-}
-
-std::span<const Value> items_of(const Value& v) {
-    if (v.is(Kind::Tuple)) return value::tuple_items(v);
-    return value::list_body(v)->items;
 }
 
 Result<Value> make_like(const Value& model, std::vector<Value> items) {
@@ -91,7 +87,7 @@ Result<Value> concat(const Value& a, const Value& b) {
     if (!lists) return Value::not_implemented();
     if (a.is(Kind::Array) && value::array_typecode(a) != value::array_typecode(b))
         return raise_error(Exc::TypeError, "bad argument type for built-in operation");
-    const std::span<const Value> x = items_of(a), y = items_of(b);
+    const std::span<const Value> x = value::sequence_view(a), y = value::sequence_view(b);
     QV_TRY(check_room(value::LIST_BASE + slot_of(a) * (x.size() + y.size())));
     std::vector<Value> out;
     out.reserve(x.size() + y.size());
@@ -144,7 +140,7 @@ Result<Value> repeat(const Value& seq, const Value& count_value) {
         write_repeated(out.data(), unit, size);
         return make_bytes_like(seq.kind(), std::move(out));
     }
-    const std::span<const Value> unit = items_of(seq);
+    const std::span<const Value> unit = value::sequence_view(seq);
     const std::uint64_t size = total(unit.size());
     if (size > MAX_REPEAT_ITEMS)
         return fail(ErrorKind::LimitExceeded,

@@ -11,6 +11,7 @@
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -48,6 +49,31 @@ Result<Value> copy_dict(const Value& self) {
     return out;
 }
 
+Result<std::span<const Value>>
+detail::gathered_update_element(const Value& item, std::size_t index,
+                                std::optional<std::vector<Value>>& gathered) {
+    std::span<const Value> pair;
+    if (item.is(Kind::Tuple) || item.is(Kind::List)) {
+        pair = value::sequence_view(item);
+    } else {
+        Result<std::vector<Value>> all = collect(item);
+        if (!all) {
+            if (!is_raised(all.error(), Exc::TypeError))
+                return std::unexpected(std::move(all).error());
+            return raise_error(Exc::TypeError, fill("cannot convert dictionary update sequence "
+                                                    "element #{} to a sequence",
+                                                    index));
+        }
+        pair = gathered.emplace(std::move(*all));
+    }
+    if (pair.size() != 2)
+        return raise_error(Exc::ValueError,
+                           fill("dictionary update sequence element #{} has length {}; 2 is "
+                                "required",
+                                index, pair.size()));
+    return pair;
+}
+
 namespace {
 
 std::optional<std::vector<std::pair<Value, Value>>> dict_pairs(const Value& other) {
@@ -72,34 +98,18 @@ Result<void> store_pairs(value::DictBody& d, const Value& pairs, bool unpacked) 
     Walk w = QV_TRY(Walk::start(pairs));
     Value item;
     for (std::size_t i = 0; QV_TRY(w.next_charged(item)); ++i) {
-        // A tuple or a list (what zip and items() give) is read in place.
         std::optional<std::vector<Value>> gathered;
         std::span<const Value> pair;
-        if (item.is(Kind::Tuple)) {
-            pair = value::tuple_items(item);
-        } else if (item.is(Kind::List)) {
-            pair = value::list_body(item)->items;
-        } else if (unpacked || item.is(Kind::String) || item.is(Kind::Bytes)) {
+        if (unpacked) {
             pair = gathered.emplace(QV_TRY(collect(item)));
+            if (pair.size() > 2)
+                return raise_error(Exc::ValueError, "too many values to unpack (expected 2)");
+            if (pair.size() < 2)
+                return raise_error(Exc::ValueError, fill("need more than {} value{} to unpack",
+                                                         pair.size(), pair.size() == 1 ? "" : "s"));
         } else {
-            auto all = collect(item);
-            if (!all)
-                return raise_error(Exc::TypeError,
-                                   fill("cannot convert dictionary update sequence element #{} "
-                                        "to a sequence",
-                                        i));
-            pair = gathered.emplace(std::move(*all));
+            pair = QV_TRY(update_element(item, i, gathered));
         }
-        if (unpacked && pair.size() > 2)
-            return raise_error(Exc::ValueError, "too many values to unpack (expected 2)");
-        if (unpacked && pair.size() < 2)
-            return raise_error(Exc::ValueError, fill("need more than {} value{} to unpack",
-                                                     pair.size(), pair.size() == 1 ? "" : "s"));
-        if (pair.size() != 2)
-            return raise_error(Exc::ValueError,
-                               fill("dictionary update sequence element #{} has length {}; 2 "
-                                    "is required",
-                                    i, pair.size()));
         // Copied before the store, whose __eq__ may change a list item. The item is let go
         // first, as CPython drops it, so a zip can refill its tuple for the next.
         Value key = pair[0], val = pair[1];

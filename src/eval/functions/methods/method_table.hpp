@@ -3,10 +3,12 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "eval/functions/method_dispatch.hpp"
+#include "objects/sequence_view.hpp"
 #include "runtime/symbol.hpp"
 #include "runtime/symbol_names.hpp"
 
@@ -87,5 +89,22 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_pairs(const 
 // each item unpacked into two as `for key, value in other` does (OrderedDict's update), with the
 // errors of that unpacking.
 Result<void> store_pairs(value::DictBody& d, const Value& pairs, bool unpacked = false);
+namespace detail {
+Result<std::span<const Value>> gathered_update_element(const Value& item, std::size_t index,
+                                                       std::optional<std::vector<Value>>& gathered);
+}
+// Element `index` of a dict update sequence as its key and value: a tuple or a list (what zip
+// and items() give) read in place, another iterable gathered into `gathered`. TypeError "cannot
+// convert dictionary update sequence element #{} to a sequence" when it cannot be iterated,
+// ValueError when it is no pair.
+inline Result<std::span<const Value>> update_element(const Value& item, std::size_t index,
+                                                     std::optional<std::vector<Value>>& gathered) {
+    if (item.is(Kind::Tuple) || item.is(Kind::List)) [[likely]] {
+        const std::span<const Value> pair = value::sequence_view(item);
+        if (pair.size() == 2) [[likely]]
+            return pair;
+    }
+    return detail::gathered_update_element(item, index, gathered);
+}
 
 } // namespace quorvane::eval::functions::methods
