@@ -593,9 +593,6 @@ NESTED_WALKS = [
 @pytest.mark.parametrize("name, source, default, raised", NESTED_WALKS,
                          ids=[c[0] for c in NESTED_WALKS])
 def test_nested_walk_ends_cleanly(name, source, default, raised):
-    if SANITIZED and name == "slice repr":
-        pytest.skip("the sanitizers' larger frames take the 300,000-deep text past the raised "
-                    "memory limit")
     for config, expected in (({}, default), (RAISED, raised)):
         proc = run_host_program(PROGRAM.format(setup="TOOLS, VARIABLES = None, None",
                                                source=source, config=config))

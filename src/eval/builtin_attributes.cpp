@@ -207,7 +207,7 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
 }
 
 EvalError attribute_write_refusal(const Value& object, Symbol name) {
-    if (is_member(object)) return member_write_refusal(name);
+    if (is_member(object)) return member_write_refusal(object, name);
     const std::string_view text = state::current().symbols.text(name);
     const std::string_view type = value::type_name(object);
     auto attribute_error = [](std::string message) {

@@ -232,6 +232,7 @@ Result<void> read_slots(const Value& cls, const Value& slots) {
         names = QV_TRY(collect(slots));
     }
     bool with_dict = false;
+    bool with_weakref = false;
     for (const Value& n : names) {
         if (!n.is(Kind::String))
             return value::raise_error(
@@ -242,13 +243,25 @@ Result<void> read_slots(const Value& cls, const Value& slots) {
             with_dict = true;
             continue;
         }
+        if (s == SYM___weakref__) {
+            const bool inherited = std::any_of(c.bases.begin(), c.bases.end(), has_weakref_slot);
+            if (with_weakref || inherited)
+                return value::raise_error(Exc::TypeError,
+                                          "__weakref__ slot disallowed: either we already got "
+                                          "one, or __itemsize__ != 0");
+            with_weakref = true;
+            continue;
+        }
         if (c.dict.find(s))
             return value::raise_error(
                 Exc::ValueError,
                 fill("'{}' in __slots__ conflicts with class variable", symbol_text(s)));
         c.slot_names.push_back(s);
     }
-    if (!is_exception_class(cls)) QV_TRY(add_members(cls, std::span<const Symbol>(c.slot_names)));
+    if (!is_exception_class(cls)) {
+        QV_TRY(add_members(cls, std::span<const Symbol>(c.slot_names)));
+        if (with_weakref) QV_TRY(add_members(cls, std::span<const Symbol>(&SYM___weakref__, 1)));
+    }
     bool bases_slotted = true;
     for (const Value& b : c.bases) {
         const ClassObject& base = class_of(b);

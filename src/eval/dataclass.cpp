@@ -21,6 +21,7 @@
 #include "eval/modules/user_collections.hpp"
 #include "eval/operators.hpp"
 #include "eval/str_symbol.hpp"
+#include "eval/total_ordering.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
@@ -552,6 +553,8 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
 }
 
 Result<Value> call_generated(const Value& method, const Value& self, const Args& args) {
+    if (auto derived = QV_TRY(call_derived_ordering(method, self, args)))
+        return std::move(*derived);
     const auto* p = method.as<value::PropertyObject>();
     const Symbol name = p->name;
     const Value& cls = p->owner;

@@ -1,6 +1,8 @@
 #include "objects/descriptor_objects.hpp"
 
+#include "objects/slots.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::value {
 
@@ -39,6 +41,10 @@ Result<Value> make_generated_method(Value owner, Symbol name) {
 
 Result<Value> make_member(Value owner, Symbol name) {
     return make_owned(DescriptorKind::Member, std::move(owner), name);
+}
+
+bool is_weakref_member(const PropertyObject& p) {
+    return p.descriptor == DescriptorKind::Member && p.name == SYM___weakref__;
 }
 
 Result<Value> make_bound_method(Value receiver, Value function, std::string method) {

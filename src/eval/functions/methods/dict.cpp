@@ -100,15 +100,17 @@ Result<void> store_pairs(value::DictBody& d, const Value& pairs, bool unpacked) 
     for (std::size_t i = 0; QV_TRY(w.next_charged(item)); ++i) {
         std::optional<std::vector<Value>> gathered;
         std::span<const Value> pair;
-        if (unpacked) {
-            pair = gathered.emplace(QV_TRY(collect(item)));
+        if (!unpacked) {
+            pair = QV_TRY(update_element(item, i, gathered));
+        } else {
+            pair = item.is(Kind::Tuple) || item.is(Kind::List)
+                       ? value::sequence_view(item)
+                       : std::span<const Value>(gathered.emplace(QV_TRY(collect(item))));
             if (pair.size() > 2)
                 return raise_error(Exc::ValueError, "too many values to unpack (expected 2)");
             if (pair.size() < 2)
                 return raise_error(Exc::ValueError, fill("need more than {} value{} to unpack",
                                                          pair.size(), pair.size() == 1 ? "" : "s"));
-        } else {
-            pair = QV_TRY(update_element(item, i, gathered));
         }
         // Copied before the store, whose __eq__ may change a list item. The item is let go
         // first, as CPython drops it, so a zip can refill its tuple for the next.

@@ -5,6 +5,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "eval/api/core.hpp"
@@ -141,16 +142,19 @@ Result<Value> convert(const Value& self, const Args& args, std::string_view qual
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     if ((how == Convert::Upper || how == Convert::Lower || how == Convert::Fold) &&
-        std::all_of(text.begin(), text.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        // ASCII text maps byte by byte.
-        std::string out(text);
+        value::str_object(self)->ascii) {
+        // ASCII text maps byte by byte, straight into the new str.
         const char from = how == Convert::Upper ? 'a' : 'A';
-        for (char& c : out) {
-            if (c >= from && c <= from + 25) c = static_cast<char>(c ^ 32);
-        }
-        if (out == text) return self;
-        return new_str(out);
+        auto changes = [from](char c) { return c >= from && c <= from + 25; };
+        const auto first = std::find_if(text.begin(), text.end(), changes);
+        if (first == text.end()) return self;
+        Value out = QV_TRY(value::make_str_for_writing(text.size(), text.size()));
+        char* at = out.as<value::StrObject>()->data();
+        const std::size_t kept = static_cast<std::size_t>(first - text.begin());
+        std::memcpy(at, text.data(), kept);
+        for (std::size_t i = kept; i < text.size(); ++i)
+            at[i] = changes(text[i]) ? static_cast<char>(text[i] ^ 32) : text[i];
+        return out;
     }
     // The text is walked in place; the result, which a mapping may make longer than the text,
     // is held against the memory limit as it grows.
