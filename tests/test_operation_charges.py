@@ -69,3 +69,20 @@ def test_a_limit_reached_inside_try_or_with_names_the_line_that_ran_out(code):
         result = quorvane.Interpreter(config=Config(max_operations=limit)).execute(code)
         assert str(result.error) == (
             f"LimitExceeded: exceeded maximum of {limit} operations (at line {line})")
+
+
+@pytest.mark.parametrize(
+    "setup",
+    [
+        "d = {'a': 1, 'b': 2}; k = 'a'",  # found at once
+        "d = {'a': 1}; k = ''.join(['a'])",  # an equal str of its own
+        "d = {1.0: 1}; k = 1",  # equal across kinds: compared by the general search
+        "import collections\nd = collections.defaultdict(int); k = 'a'",  # a miss: __missing__
+        "import collections\nd = collections.Counter('ab'); k = 'b'",
+        "d = {2: 'x'}; k = 2",
+    ],
+)
+def test_dict_subscripts_charge_the_same_however_the_search_decides(setup):
+    body = "\ndef f(m, key):\n    return m[key], m[key]\nf(d, k)\ndef g():\n    return d[k] + d[k]\ng()"
+    # Two subscripts of locals, two of module variables, in calls of the same shape.
+    assert charged_operations(setup + body) - charged_operations(setup) == 26

@@ -3,6 +3,7 @@
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/internal.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
 #include "tools/resolver.hpp"
@@ -113,15 +114,23 @@ Result<Value> subscript(Frame& f, const ENode& n) {
         });
 }
 
-// `container[key]` on two leaves: an item of a list, tuple or array at an int index within it is
-// read with the three operations charged at once, entering no level (the read runs no code); any
-// other case as subscript().
+// `container[key]` on two leaves: an item of a list, tuple or array at an int index within it,
+// or of a dict at an int or str key its search finds at once, is read with the three operations
+// charged at once, entering no level (the read runs no code); any other case as subscript().
 template <Leaf L, Leaf R>
 Result<Value> subscript_leaves(Frame& f, const ENode& n) {
     const Value* container = leaf_operand<L>(f, n, false);
     const Value* key = leaf_operand<R>(f, n, true);
-    if (leaf_operands_found<L, R>(container, key) && key->is(Kind::Int) &&
-        leaves_fit<L, R>(*f.state)) {
+    if (!leaf_operands_found<L, R>(container, key) || !leaves_fit<L, R>(*f.state))
+        return subscript(f, n);
+    if (value::is_dict_kind(*container)) {
+        if (const Value* v = value::dict_find_quick(*value::dict_body(*container), *key)) {
+            f.state->ops += LEAVES_OPS<L, R>;
+            return *v;
+        }
+        return subscript(f, n);
+    }
+    if (key->is(Kind::Int)) {
         const Kind kind = container->kind();
         std::span<const Value> items;
         if (kind == Kind::List || kind == Kind::Array)
