@@ -163,6 +163,31 @@ ExprFn subscript_leaves_of(Leaf key) {
     }
 }
 
+// `container["text"]` on a leaf container: as subscript_leaves reads a dict's item, the key the
+// literal's str once the literal is built; else as subscript().
+template <Leaf L>
+Result<Value> subscript_str_key(Frame& f, const ENode& n) {
+    const Value* container = leaf_operand<L>(f, n, false);
+    const auto* key = static_cast<const Value*>(n.right->expr->as<Constant>()->fold.value);
+    if (key && leaf_operands_found<L, Leaf::Const>(container, key) &&
+        leaves_fit<L, Leaf::Const>(*f.state) && value::is_dict_kind(*container)) {
+        if (const Value* v = value::dict_find_quick(*value::dict_body(*container), *key)) {
+            f.state->ops += LEAVES_OPS<L, Leaf::Const>;
+            return *v;
+        }
+    }
+    return subscript(f, n);
+}
+
+ExprFn subscript_str_key_handler(Leaf container) {
+    switch (container) {
+    case Leaf::Local: return subscript_str_key<Leaf::Local>;
+    case Leaf::Global: return subscript_str_key<Leaf::Global>;
+    case Leaf::Attribute: return subscript_str_key<Leaf::Attribute>;
+    default: return nullptr;
+    }
+}
+
 // The handler of `container[key]` on a local or global container and a leaf key; null for
 // others.
 ExprFn subscript_leaves_handler(Leaf container, Leaf key) {
@@ -225,9 +250,14 @@ const ENode* compile_subscript(Compiler& c, const Subscript* s) {
     const ENode* container = c.expr(s->value);
     const ENode* key = c.expr(s->slice);
     const ExprFn leaves = subscript_leaves_handler(operand_leaf(s->value), operand_leaf(s->slice));
-    const ArithTree* tree = leaves || s->slice->kind == ExprKind::Slice ? nullptr : c.arith_tree(s);
+    const bool str_key = s->slice->kind == ExprKind::Constant &&
+                         s->slice->as<Constant>()->value_kind == ConstantKind::Str;
+    const ExprFn str_leaves = str_key ? subscript_str_key_handler(operand_leaf(s->value)) : nullptr;
+    const ArithTree* tree =
+        leaves || str_leaves || s->slice->kind == ExprKind::Slice ? nullptr : c.arith_tree(s);
     ENode& n = c.expr_node(s->slice->kind == ExprKind::Slice ? subscript_slice
                            : leaves                          ? leaves
+                           : str_leaves                      ? str_leaves
                            : tree                            ? subscript_tree
                                                              : subscript,
                            s);
@@ -238,6 +268,7 @@ const ENode* compile_subscript(Compiler& c, const Subscript* s) {
         set_leaf(n, s->value, false);
         set_leaf(n, s->slice, true);
     }
+    if (str_leaves) set_leaf(n, s->value, false);
     n.keeps_locals = !may_rebind_locals(s->slice);
     return &n;
 }

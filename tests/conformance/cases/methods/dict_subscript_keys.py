@@ -36,3 +36,18 @@ for d, keys in [
 g = {"k": 1}
 key = "k"
 print(g[key], g["k"], row["region"] + row["product"], vars(Named("t"))["text"])
+
+
+def literal_keys(d):
+    out = [d["a"] if "a" in d else None]
+    for read in (lambda: d["a"], lambda: d["b"], lambda: d["zz"]):
+        try:
+            out.append(read())
+        except KeyError as e:
+            out.append(f"KeyError {e}")
+    return out
+
+
+for d in [{"a": 1, "b": 2}, shared, defaultdict(int, b=5), Counter("abb"), OrderedDict(a=0)]:
+    print(literal_keys(d))
+print(shared["a"], row["quantity"] * 2)
