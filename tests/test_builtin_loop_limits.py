@@ -26,6 +26,9 @@ ENDLESS = [
     "operator.indexOf(range(10**13), -1)",
     "-1 in iter(range(10**13))",
     "-1 in itertools.count()",
+    # An endless element of a dict update sequence: the limit, not "cannot convert".
+    "dict([itertools.count()])",
+    "{}.update([itertools.count()])",
 ]
 
 PRELUDE = "import functools, itertools, operator\n"

@@ -1,6 +1,7 @@
 // Assignment and deletion targets. A store is one step on one object: `a.b[i] = v` evaluates
 // `a.b` once and stores into that object.
 #include "eval/attribute_cache.hpp"
+#include "eval/in_place.hpp"
 #include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
@@ -50,21 +51,9 @@ Result<void> assign_name(Frame& f, const Name* n, Value v) {
 // Up to this many items unpack without a heap buffer.
 constexpr std::uint32_t INLINE_UNPACK = 16;
 
-// The items pulled for an unpacking of at most INLINE_UNPACK targets, held in place.
-class InlineItems {
-public:
-    InlineItems() = default;
-    InlineItems(const InlineItems&) = delete;
-    InlineItems& operator=(const InlineItems&) = delete;
-    ~InlineItems() { std::destroy_n(data(), count_); }
-    Value* data() { return reinterpret_cast<Value*>(raw_); }
-    std::size_t size() const { return count_; }
-    void push(Value v) { new (data() + count_++) Value(std::move(v)); }
-
-private:
-    alignas(Value) unsigned char raw_[(INLINE_UNPACK + 1) * sizeof(Value)];
-    std::size_t count_ = 0;
-};
+// The items pulled for an unpacking of at most INLINE_UNPACK targets, and one more to see that
+// there are too many.
+using InlineItems = InPlace<Value, INLINE_UNPACK + 1>;
 
 Result<void> assign_items(Frame& f, Span<Expr*> targets, const Value* items) {
     for (std::uint32_t i = 0; i < targets.size; ++i) {

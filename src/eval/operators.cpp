@@ -16,6 +16,7 @@
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_convert.hpp"
 #include "objects/value_equal.hpp"
@@ -352,10 +353,6 @@ bool compare_reals(CmpOp op, const Value& a, const Value& b, bool& r) {
     }
 }
 
-} // namespace
-
-namespace {
-
 bool int_order(CmpOp op, const Value& a, const Value& b) {
     const std::int64_t x = a.int_value(), y = b.int_value();
     return op == CmpOp::Lt ? x < y : op == CmpOp::LtE ? x <= y : op == CmpOp::Gt ? x > y : x >= y;
@@ -374,11 +371,6 @@ std::optional<bool> int_sequence_order(CmpOp op, std::span<const Value> x,
     }
     return int_order(op, Value::from_int(static_cast<std::int64_t>(x.size())),
                      Value::from_int(static_cast<std::int64_t>(y.size())));
-}
-
-std::span<const Value> sequence_items(const Value& v) {
-    if (v.is(Kind::Tuple)) return value::tuple_items(v);
-    return value::list_body(v)->items;
 }
 
 } // namespace
@@ -419,7 +411,7 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
     case CmpOp::GtE:
         if (a.is(Kind::Int) && b.is(Kind::Int)) return Value::from_bool(int_order(op, a, b));
         if (a.kind() == b.kind() && (a.is(Kind::Tuple) || a.is(Kind::List))) {
-            const std::span<const Value> x = sequence_items(a), y = sequence_items(b);
+            const std::span<const Value> x = value::sequence_view(a), y = value::sequence_view(b);
             if (const std::optional<bool> r = int_sequence_order(op, x, y)) {
                 QV_TRY(value::charge_work(std::min(x.size(), y.size())));
                 return Value::from_bool(*r);

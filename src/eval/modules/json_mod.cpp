@@ -76,7 +76,7 @@ Result<void> write_string(std::string& out, std::string_view text, bool ensure_a
     while (pos < text.size()) {
         if (pos >= charged_to) [[unlikely]] {
             QV_TRY(state::current().charge_ops(TEXT_CHUNK / TEXT_BYTES_PER_OPERATION));
-            QV_TRY(value::check_room(out.size()));
+            QV_TRY(value::check_room(out.capacity()));
             charged_to += TEXT_CHUNK;
         }
         const char32_t c = unicode::decode(text, pos);

@@ -112,7 +112,8 @@ Result<Value> update_impl(const Signature& sig, const Value& self, const Args& a
         if (is_dict_kind(other) || other.is(Kind::ChainMap)) {
             // An empty Counter takes a mapping's values as they are, as CPython's fast path.
             bool plain = !subtract && d.size() == 0;
-            for (auto& [k, v] : QV_TRY(update_pairs(other)))
+            const auto pairs = QV_TRY(mapping_pairs(other));
+            for (auto& [k, v] : *pairs)
                 QV_TRY(plain ? value::dict_set(d, k, v) : add_to_count(d, k, v, subtract));
         } else {
             // Counted as they come, as CPython counts them: nothing is gathered first.
