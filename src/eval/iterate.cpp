@@ -265,9 +265,11 @@ Result<void> check_gathered_room(std::size_t items) {
     value::Heap* heap = value::current_heap();
     const std::uint64_t bytes = items * value::LIST_SLOT;
     if (!heap || heap->accounted() + bytes <= heap->limit()) return {};
-    heap->collect();
-    if (heap->accounted() + bytes <= heap->limit()) return {};
-    return fail(value::memory_limit_error(heap->accounted() + bytes, heap->limit()));
+    // Charged for a moment, so the heap decides as it does for any charge whether collecting
+    // its cycles first is worth it.
+    QV_TRY(heap->charge(bytes));
+    heap->credit(bytes);
+    return {};
 }
 
 // Outside a run (a method called on its own) there is nothing to charge.

@@ -152,7 +152,9 @@ Result<void> InterpreterState::increment_ops_slow() {
 
 bool InterpreterState::past_deadline(std::uint64_t ns) const {
     if (!deadline) return false;
-    const std::uint64_t levels = std::uint64_t{call_depth} + cycle::detail::walk_depth;
+    // A call frees its frame and what its locals held as it is left: several walk levels' worth.
+    constexpr std::uint64_t CALL_LEVELS = 5;
+    const std::uint64_t levels = call_depth * CALL_LEVELS + cycle::detail::walk_depth;
     return Clock::now() + std::chrono::nanoseconds(ns + levels * UNWIND_NS_PER_LEVEL) > *deadline;
 }
 
