@@ -325,6 +325,19 @@ def minimise(host, sandbox, src, kind):
     return "".join(blocks)
 
 
+def keep_finding(findings, finding, heading, out_dir, prefix="", log=print):
+    """Adds `finding` (kind, program, detail) to `findings`, logs it under `heading` and, with
+    `out_dir`, writes its program there as PREFIXKIND-NNNN.py, headed by the detail."""
+    kind, program, detail = finding
+    findings.append(finding)
+    shown = json.dumps(detail)[:1500]
+    log(f"[{kind}] {heading}:\n{program}\n{shown}\n")
+    if out_dir:
+        out_dir.mkdir(parents=True, exist_ok=True)
+        (out_dir / f"{prefix}{kind}-{len(findings):04d}.py").write_text(
+            f"# {kind}: {shown}\n{program}")
+
+
 def fuzz(programs, prelude, host, out_dir=None, deadline=None, log=print):
     """Runs `programs` (the sandbox worker starts with `prelude`) and compares with `host` (a
     Worker of HOST_WORKER, a Recorded, or None); the number tried and the findings as (kind,
@@ -342,12 +355,8 @@ def fuzz(programs, prelude, host, out_dir=None, deadline=None, log=print):
                 continue
             small = minimise(host, sandbox, src, v[0])
             v = verdict(host, sandbox, small) or v
-            findings.append((v[0], small, v[1]))
-            log(f"[{v[0]}] after {tried} programs:\n{small}\n{json.dumps(v[1])[:1500]}\n")
-            if out_dir:
-                out_dir.mkdir(parents=True, exist_ok=True)
-                (out_dir / f"{v[0]}-{len(findings):04d}.py").write_text(
-                    f"# {v[0]}: {json.dumps(v[1])[:1500]}\n{small}")
+            keep_finding(findings, (v[0], small, v[1]), f"after {tried} programs", out_dir,
+                         log=log)
     finally:
         if host:
             host.stop()

@@ -353,13 +353,8 @@ def fuzz(prelude, seed, deadline, count=None, out_dir=None, log=print):
             v = verdict(worker, src, config)
             if not v:
                 continue
-            findings.append((v[0], src, {"config": config, "reply": v[1]}))
-            log(f"[{v[0]}] after {tried} programs, config {config}:\n{src}\n"
-                f"{json.dumps(v[1])[:1500]}\n")
-            if out_dir:
-                out_dir.mkdir(parents=True, exist_ok=True)
-                (out_dir / f"chain-{v[0]}-{len(findings):04d}.py").write_text(
-                    f"# {v[0]} under {config}: {json.dumps(v[1])[:1000]}\n{src}")
+            fuzz.keep_finding(findings, (v[0], src, {"config": config, "reply": v[1]}),
+                              f"after {tried} programs", out_dir, "chain-", log)
     finally:
         worker.stop()
     return tried, findings

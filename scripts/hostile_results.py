@@ -14,9 +14,11 @@ import subprocess
 import sys
 import time
 
+import fuzz
+
 LIMITS = {"max_execution_time": 2, "max_memory_bytes": 32 * 1024 * 1024}
 # A run may take this much past its time limit (start-up, the refusal's unwinding).
-TIME_MARGIN = 1.5
+TIME_MARGIN = 0.2
 # Resident memory allowed above the idle worker's, as a multiple of the memory limit.
 RESIDENT_FACTOR = 3
 KILL_AFTER = 20
@@ -205,6 +207,65 @@ TEMPLATES = [
     "import json\nx = json.dumps({{'a': [[]] * 1000, 'b': [[]] * 1000}}, indent={n})",
     "import json\nx = json.dumps([[[[]]]] * 1000, indent=' ' * ({n} // 1000))",
     "class A:\n    pass\na = A()\nfor i in range(300):\n    setattr(a, 'x' * 10**6 + str(i), 1)",
+    # text whose buffers outgrow the text: growth, temporaries, conversions between widths
+    "x = ''.join(['a' * 10**6] * ({n} // 10**6))", "x = str(['a' * 10**6] * ({n} // 10**6))",
+    "x = repr(('\\x00' * 10**6,) * ({n} // 10**6))", "x = ascii(['\\xe9' * 10**6] * ({n} // 10**6))",
+    "x = ('\\u20ac' * ({n} // 10)).encode('utf-32')", "x = ('a' * ({n} // 10)).encode('utf-16')",
+    "x = ('\\xe9' * ({n} // 10)).encode('ascii', 'xmlcharrefreplace')",
+    "x = ('\\xe9' * ({n} // 10)).encode('ascii', 'backslashreplace')",
+    "x = (b'\\xff' * ({n} // 10)).decode('utf-8', 'backslashreplace')",
+    "x = (b'\\xff' * ({n} // 10)).decode('latin-1')", "x = (b'\\xff' * ({n} // 10)).decode('utf-8', 'replace')",
+    "x = (b'\\0\\0\\0\\0' * ({n} // 40)).decode('utf-32')", "x = str(b'\\xff' * ({n} // 10))",
+    "x = '%s%s' % ('a' * ({n} // 20), 'b' * ({n} // 20))", "x = '{{}}{{}}'.format('a' * ({n} // 20), 'b' * ({n} // 20))",
+    "x = f\"{{'a' * ({n} // 20)}}{{'b' * ({n} // 20)}}\"", "x = '{{:>{{}}}}'.format('a' * 10**6, {n} // 10)",
+    "x = ('a' * 10**6).center({n} // 10, '\\xe9')", "x = ('\\xe9' * ({n} // 10)).upper()",
+    "x = ('\\xdf' * ({n} // 10)).casefold()", "x = ('a\\t' * ({n} // 10)).expandtabs(2)",
+    "import json\nx = json.dumps({{str(i): 'a' * 10**5 for i in range({n} // 10**5)}})",
+    "import json\nx = json.dumps(['\\xe9' * 10**6] * ({n} // 10**6), ensure_ascii=True)",
+    "import textwrap\nx = textwrap.fill('abcd ' * ({n} // 50), width=10**6)",
+    "x = str({{i: 'a' * 10**5 for i in range({n} // 10**5)}})", "x = ('a' * 10**6 + '\\n') * ({n} // 10**6)",
+    # consumers that gather an iterable of unknown length
+    "import collections, itertools\nx = collections.deque()\nx.extend(itertools.repeat(0, {n}))",
+    "import collections, itertools\nx = collections.deque(itertools.count())",
+    "import collections, itertools\nx = collections.deque()\nx.extendleft(itertools.repeat('a', {n}))",
+    "import array, itertools\nx = array.array('b', itertools.repeat(0, {n}))",
+    "import array, itertools\nx = array.array('d')\nx.extend(itertools.repeat(0.5, {n}))",
+    "import array\nx = array.array('b', range({n}))", "import array\nx = array.array('q', range({n} // 10))",
+    "import array\nx = array.array('u', 'a' * ({n} // 10))",
+    "import math, itertools\nx = math.fsum(itertools.repeat(1.0, {n}))",
+    "import math, itertools\nx = math.dist(list(itertools.repeat(1.0, {n} // 100)), list(itertools.repeat(2.0, {n} // 100)))",
+    "import math\nx = math.dist(range({n}), range({n}))", "import math, itertools\nx = math.hypot(*itertools.repeat(1.0, {n} // 100))",
+    "import math, itertools\nx = math.prod(itertools.repeat(1, {n}))",
+    "import statistics, itertools\nx = statistics.mean(itertools.repeat(1, {n}))",
+    "import statistics, itertools\nx = statistics.median(itertools.repeat(1, {n}))",
+    "import statistics, itertools\nx = statistics.pstdev(itertools.repeat(1.0, {n}))",
+    "import statistics, itertools\nx = statistics.fmean(itertools.repeat(1.0, {n}))",
+    "import statistics, itertools\nx = statistics.geometric_mean(itertools.repeat(2.0, {n}))",
+    "import statistics, itertools\nx = statistics.harmonic_mean(itertools.repeat(2.0, {n}))",
+    "import statistics, itertools\nx = statistics.mode(itertools.repeat(2, {n}))",
+    "import itertools\nd = {{}}\nd.update(zip(itertools.count(), itertools.repeat(0, {n})))",
+    "import itertools\nd = dict(zip(itertools.count(), itertools.repeat(0, {n})))",
+    "import itertools\nd = {{}}\nd.update(itertools.repeat((1, 2), {n}))",
+    "import itertools\nx = bytes(itertools.repeat(1, {n}))", "import itertools\nx = bytearray(itertools.repeat(1, {n}))",
+    "import itertools\nx = bytearray()\nx.extend(itertools.repeat(1, {n}))", "x = bytes(range(256)) * 1\ny = bytes(iter(x * ({n} // 256)))",
+    "import itertools\nx = ''.join(itertools.repeat('a', {n}))", "import itertools\nx = b''.join(itertools.repeat(b'a', {n}))",
+    "import itertools\nx = ''.join(map(str, itertools.repeat(1, {n})))", "import itertools\nx = sorted(itertools.repeat(0, {n}))",
+    "import itertools\nx = tuple(itertools.repeat(0, {n}))", "import itertools\nx = frozenset(itertools.repeat(0, {n}))",
+    "import heapq, itertools\nx = heapq.nsmallest(10, itertools.repeat(0, {n}))",
+    "import itertools\nx = list(zip(*itertools.repeat((1,), {n} // 100)))",
+    "import itertools\nx = max(itertools.repeat(0, {n}))", "import itertools\nx = sum(itertools.repeat(0, {n}))",
+    "import collections, itertools\nx = collections.Counter(itertools.repeat(0, {n}))",
+    "import collections, itertools\nx = collections.OrderedDict(zip(itertools.count(), itertools.repeat(0, {n})))",
+    "import itertools\nx = list(itertools.chain(itertools.repeat(0, {n})))", "import itertools\nx = [*itertools.repeat(0, {n})]",
+    "import itertools\nx = dict.fromkeys(itertools.count())", "import itertools\ns = set()\ns.update(itertools.count())",
+    "import random, itertools\nx = random.choice(list(itertools.repeat(0, {n})))",
+    "import itertools, struct\nx = struct.pack('{n}b', *itertools.repeat(0, {n}))",
+    "def upto(n):\n    yield from range(n)\nx = []\nx.extend(upto({n}))", "x = []\nx += map(abs, range({n}))",
+    "import datetime\nx = datetime.datetime.strptime('1' * ({n} // 10), '%Y')",
+    "import datetime\nx = datetime.datetime.strptime('\xe9' * ({n} // 10), '\xe9' * ({n} // 10))",
+    "import datetime\nx = datetime.datetime.strptime('2020', '%Y' * ({n} // 20))",
+    "import re\nx = re.findall('a', '\xe9' * ({n} // 10))", "import re\nx = re.sub('\xe9', 'ab', '\xe9' * ({n} // 10))",
+
     "d = {{}}\nfor i in range(300):\n    d['x' * 10**6 + str(i)] = 1\ndef f(**k):\n    return k\nx = f(**d)",
 ]
 
@@ -281,11 +342,7 @@ def fuzz(sources, prelude, out_dir=None, deadline=None, log=print):
         v = run_one(src, prelude)
         if not v:
             continue
-        findings.append((v[0], src, v[1]))
-        log(f"[{v[0]}] after {tried} programs:\n{src}{json.dumps(v[1])[:600]}\n")
-        if out_dir:
-            out_dir.mkdir(parents=True, exist_ok=True)
-            (out_dir / f"results-{v[0]}-{len(findings):04d}.py").write_text(
-                f"# {v[0]}: {json.dumps(v[1])[:600]}\n{src}")
+        fuzz.keep_finding(findings, (v[0], src, v[1]), f"after {tried} programs", out_dir,
+                          "results-", log)
     return tried, findings
 

@@ -512,6 +512,42 @@ BUILD_CASES = [
        "LimitExceeded: memory usage")
       for call in ["format(datetime.date(2020, 1, 1), '%A' * 5 * 10**6)",
                    "datetime.datetime(2020, 1, 1).strftime('%B' * 5 * 10**6)"]],
+    # Consumers of an endless iterable store or check each item as it comes.
+    *[(f"{call} of an endless iterable", f"import array, collections, itertools, math\n{call}",
+       SMALL, "LimitExceeded: memory usage")
+      for call in ["collections.deque().extend(itertools.count())",
+                   "collections.deque().extendleft(itertools.repeat('a'))",
+                   "collections.deque(itertools.count())",
+                   "array.array('d', itertools.repeat(0.5))", "array.array('b').extend(itertools.repeat(1))",
+                   "{}.update(zip(itertools.count(), itertools.count()))",
+                   "dict(zip(itertools.count(), itertools.repeat(0)))",
+                   "math.dist(itertools.count(), itertools.count())"]],
+    *[(f"{call} of an endless iterable", f"import itertools\n{call}",
+       {**SMALL, "max_memory_bytes": 8 * 2**20, "max_operations": 10**9},
+       "LimitExceeded: memory usage")
+      for call in ["bytes(itertools.cycle(b'ab'))", "bytearray(itertools.cycle(b'ab'))"]],
+    ("dict of pairs that overwrite one key", "import itertools\nx = dict(zip(itertools.repeat(0), itertools.repeat(0)))",
+     SMALL, "LimitExceeded: exceeded maximum of 10000000 operations"),
+    ("an array is charged the slots it holds", "import array\nx = array.array('i', range(10**7))\n"
+     "print(len(x), x[-1])",
+     {"max_memory_bytes": 256 * 2**20, "max_operations": 10**8, "max_execution_time": 5},
+     "10000000 9999999\n"),
+    ("an array checks each item as it comes", "import array\nx = array.array('b', range(10**7))",
+     {}, "OverflowError: signed char is greater than maximum"),
+    ("a huge array is refused as it fills", "import array\nx = array.array('q', range(10**9))", SMALL,
+     "LimitExceeded: memory usage"),
+    # Case mappings read the text in place and hold their result against the limit as it grows.
+    *[(f"{call} of a long non-ASCII text", f"x = {call}", SMALL, "LimitExceeded: memory usage")
+      for call in ["('\xe9' * 15 * 10**6).upper()", "('\u0390' * 8 * 10**6).upper()",
+                   "('\xdf' * 15 * 10**6).swapcase()"]],
+    ("strptime of a format of a million directives", "import datetime\ntry:\n"
+     "    datetime.datetime.strptime('2020', '%Y' * 10**6)\nexcept Exception as e:\n    print(e)",
+     SMALL, "redefinition of group name 'Y' as group 2; was group 1 at position 19\n"),
+    ("strptime of a long literal text",
+     "import datetime\nx = datetime.datetime.strptime('\xe9' * 3 * 10**6, '\xe9' * 3 * 10**6)", SMALL,
+     "LimitExceeded: memory usage"),
+    ("a final sigma of a long text", "x = ('a\u03a3 ' * 3 * 10**6).lower()\n"
+     "print(len(x), x.startswith('a\u03c2 a\u03c2 '), x.endswith('a\u03c2 '))", SMALL, "9000000 True True\n"),
 ]
 
 BUILD_PROGRAM = """
@@ -575,9 +611,6 @@ NESTED_WALKS = [
 @pytest.mark.parametrize("name, source, default, raised", NESTED_WALKS,
                          ids=[c[0] for c in NESTED_WALKS])
 def test_nested_walk_ends_cleanly(name, source, default, raised):
-    if SANITIZED and name == "slice repr":
-        pytest.skip("the sanitizers' larger frames take the 300,000-deep text past the raised "
-                    "memory limit")
     for config, expected in (({}, default), (RAISED, raised)):
         proc = run_host_program(PROGRAM.format(setup="TOOLS, VARIABLES = None, None",
                                                source=source, config=config))

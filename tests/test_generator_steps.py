@@ -136,13 +136,107 @@ BODIES = {
         except KeyError as e:
             print('thrown', e)
     """,
+    "loops left and resumed": """
+        import sys
+        def gen(rows):
+            x = None
+            try:
+                for row in rows:
+                    n = 0
+                    while n < len(row):
+                        if row[n] is None:
+                            break
+                        got = yield 10 // row[n]
+                        n += 1 if got is None else got
+                    else:
+                        yield ('row', n)
+                    yield ('after', n)
+            except ZeroDivisionError:
+                for i in range(2):
+                    yield ('handler', i, repr(sys.exc_info()[1]))
+            finally:
+                for i in range(2):
+                    yield ('finally', i)
+            for x in range(5):
+                if x == 2:
+                    return x
+                yield x
+        g = gen([[1, 2], [5, None, 1], [2, 2, 2, 0, 1]])
+        print(next(g), next(g), g.send(0), list(g))
+        print(list(gen([[1], [2, 2]])))
+        def uses(n):
+            total = 0
+            while n:
+                n -= 1
+                total += yield total
+                a, b = yield (a_b := (n, total))
+                if a == 0:
+                    return (yield ('last', a, b))
+        g = uses(3)
+        print(next(g), g.send(5), g.send((1, 2)), g.send(4), g.send((0, 9)))
+        try:
+            g.send('r')
+        except StopIteration as e:
+            print('returned', e.value)
+        def unbound():
+            x = 1
+            for i in range(2):
+                yield i
+                del x
+                x += yield 'never'
+        g = unbound()
+        print(next(g))
+        try:
+            next(g)
+        except UnboundLocalError as e:
+            print('unbound', e)
+    """,
+    "delegation in loops": """
+        def inner(n):
+            got = None
+            for i in range(n):
+                try:
+                    got = yield (i, got)
+                except KeyError:
+                    yield 'inner caught'
+            return n * 10
+        def outer(parts):
+            log = []
+            for part in parts:
+                if isinstance(part, int):
+                    log.append((yield from inner(part)))
+                else:
+                    r = yield from part
+                    log.append(r)
+            return log
+        def drive(g, steps):
+            out = []
+            for how, what in steps:
+                try:
+                    out.append(g.send(what) if how == 's' else g.throw(what))
+                except StopIteration as e:
+                    out.append(('returned', e.value))
+                    break
+            return out
+        g = outer([2, 'ab', 1, [7]])
+        print(drive(g, [('s', None), ('s', 's'), ('t', KeyError)] + [('s', None)] * 8))
+        g = outer(['xy'])
+        print(next(g))
+        try:
+            g.send(1)
+        except AttributeError as e:
+            print(e)
+        g = outer([3])
+        print(next(g), g.close(), list(g))
+    """,
 }
 
 
 # How many times the bodies above call a generator function.
 GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "delegation in handlers": 2, "recursion inside a handler": 1,
-                   "returns of a yield": 4}
+                   "returns of a yield": 4, "loops left and resumed": 4,
+                   "delegation in loops": 6}
 
 
 def on_fiber(source):
@@ -195,3 +289,18 @@ def test_a_body_without_a_stack_of_its_own_runs_as_on_one(name):
     assert isinstance(short.error, quorvane.LimitExceededError), short.error
     assert isinstance(short_on_fiber.error, quorvane.LimitExceededError), short_on_fiber.error
     assert short.stdout == short_on_fiber.stdout
+
+
+def test_a_failure_in_a_loop_resumed_many_times_keeps_its_line():
+    source = textwrap.dedent("""
+        def gen(values):
+            v = 0
+            for v in values:
+                while v:
+                    yield 1 // (v - 1)
+                    v -= 1
+        print(sum(gen([3, 2, 4, 1])))
+    """).strip("\n")
+    ours, fiber = run(source), run(on_fiber(source))
+    assert str(ours.error) == str(fiber.error)
+    assert "line 5" in str(ours.error), ours.error

@@ -110,3 +110,64 @@ def test_renaming_a_class_moves_its_charge():
     error = limited.execute("class C:\n    pass\nfor k in range(5):\n"
                             "    C.__name__ = 'x' * 100000 + str(k)\n    s = 'y' * 100000").error
     assert isinstance(error, LimitExceededError)
+
+
+SLOTTED = (
+    "class A:\n    __slots__ = ('x', 'y', '__weakref__')\n"
+    "class B(A):\n    pass\n"
+    "class F(A):\n    __slots__ = ('z',)\n"
+    "a, b, f = A(), B(), F()\n"
+    "a.x = 1\nb.x = 2\nb.w = 3\nf.z = [f]\n"
+)
+SLOTTED_CHECK = (
+    "print(a.x, hasattr(a, 'y'), b.x, hasattr(b, 'y'), vars(b), f.z[0] is f, hasattr(f, 'x'))\n"
+    "print(type(vars(A)['__weakref__']).__name__, a.__weakref__, b.__weakref__)\n"
+    "print(b.__reduce_ex__(2)[2], f.__reduce_ex__(2)[2][1].keys())\n"
+)
+
+
+def test_slot_values_move_apart_from_the_instance_dict():
+    source = Interpreter()
+    run(source, SLOTTED)
+    expected = run(source, SLOTTED_CHECK)
+    assert expected.splitlines()[0] == "1 False 2 False {'w': 3} True False"
+    target = moved(source)
+    assert run(target, SLOTTED_CHECK) == expected
+    run(target, "b.y = 4\nf.x = 5")
+    assert run(target, "print(vars(b), b.y, f.x)") == "{'w': 3} 4 5\n"
+
+
+# Classes with methods and properties, functions with attributes and closures: what a run
+# defines and what an import builds of it are charged about alike.
+MANY_DEFINITIONS = "\n".join(
+    f"class C{i}:\n    x = {i}\n    def m(self, a, b=2):\n        return a + b + self.x\n"
+    f"    @property\n    def p(self):\n        return [self.x * k for k in range(3)]\n"
+    f"def f{i}(a, *c, **d):\n    '''doc'''\n    return a * len(c) + len(d)\n"
+    f"f{i}.tag = 'v{i}'\n"
+    f"def g{i}():\n    n = {i}\n    return lambda: n\n"
+    f"h{i} = g{i}()\n"
+    for i in range(150))
+
+
+def test_an_import_is_charged_what_the_defining_run_is():
+    source = Interpreter()
+    run(source, MANY_DEFINITIONS)
+    defined = source.accounted_bytes()
+    blob = source.export_state()
+    target = Interpreter()
+    target.import_state(blob)
+    assert 0.8 * defined < target.accounted_bytes() < 1.25 * defined
+    assert run(target, "print(C7().m(1), C3().p, f5(2, 1, 1, k=0), f5.tag, h9())") == (
+        "10 [0, 3, 6] 5 v5 9\n")
+    # Too small for the definitions: the import fails on the limit and the state stays.
+    small = Interpreter(config=Config(max_memory_bytes=defined // 2))
+    run(small, "keep = 1")
+    with pytest.raises(LimitExceededError, match="memory"):
+        small.import_state(blob)
+    assert small.state_keys() == ["keep"]
+    assert run(small, "print(keep)") == "1\n"
+    # Once the definitions go, no more of what the import built stays charged than of what the
+    # run built.
+    for interp in (source, target):
+        run(interp, "\n".join(f"del C{i}, f{i}, g{i}, h{i}" for i in range(150)))
+    assert target.accounted_bytes() <= source.accounted_bytes()

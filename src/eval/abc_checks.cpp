@@ -15,6 +15,7 @@
 #include "eval/internal.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -192,8 +193,7 @@ Result<std::optional<bool>> protocol_check(const Value& candidate, const Value& 
         std::size_t pos = 0;
         const value::DictEntry* e = nullptr;
         while (value::dict_next(*value::dict_body(*ann), pos, e)) {
-            if (e->key.is(Kind::String))
-                members.push_back(s.symbols.intern(value::str_view(e->key)));
+            if (e->key.is(Kind::String)) members.push_back(str_symbol(e->key));
         }
     }
     std::erase_if(members, [&](Symbol name) {

@@ -1,10 +1,12 @@
 // Assignment and deletion targets. A store is one step on one object: `a.b[i] = v` evaluates
 // `a.b` once and stores into that object.
 #include "eval/attribute_cache.hpp"
+#include "eval/in_place.hpp"
 #include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
+#include "eval/protocol.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
@@ -50,21 +52,9 @@ Result<void> assign_name(Frame& f, const Name* n, Value v) {
 // Up to this many items unpack without a heap buffer.
 constexpr std::uint32_t INLINE_UNPACK = 16;
 
-// The items pulled for an unpacking of at most INLINE_UNPACK targets, held in place.
-class InlineItems {
-public:
-    InlineItems() = default;
-    InlineItems(const InlineItems&) = delete;
-    InlineItems& operator=(const InlineItems&) = delete;
-    ~InlineItems() { std::destroy_n(data(), count_); }
-    Value* data() { return reinterpret_cast<Value*>(raw_); }
-    std::size_t size() const { return count_; }
-    void push(Value v) { new (data() + count_++) Value(std::move(v)); }
-
-private:
-    alignas(Value) unsigned char raw_[(INLINE_UNPACK + 1) * sizeof(Value)];
-    std::size_t count_ = 0;
-};
+// The items pulled for an unpacking of at most INLINE_UNPACK targets, and one more to see that
+// there are too many.
+using InlineItems = InPlace<Value, INLINE_UNPACK + 1>;
 
 Result<void> assign_items(Frame& f, Span<Expr*> targets, const Value* items) {
     for (std::uint32_t i = 0; i < targets.size; ++i) {
@@ -93,7 +83,8 @@ EvalError too_many_values(std::size_t t) {
     return value_error(fill("too many values to unpack (expected {})", t));
 }
 
-EvalError cannot_unpack(const Value& v) {
+EvalError cannot_unpack(const Value& v, EvalError start) {
+    if (!not_iterable_type(v, start)) return start;
     return EvalError::error(error::ErrorKind::TypeError,
                             fill("cannot unpack non-iterable {} object", value::type_name(v)));
 }
@@ -109,7 +100,7 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
         if (targets[i]->kind == ExprKind::Starred) star = i;
     }
     auto walk = Walk::start(v);
-    if (!walk) return fail(cannot_unpack(v));
+    if (!walk) return fail(cannot_unpack(v, std::move(walk).error()));
     const std::size_t t = targets.size;
     Value item;
     if (star < 0 && t <= INLINE_UNPACK) {

@@ -66,7 +66,8 @@ bool is_function(const Value& v) {
 
 // A name the general path treats specially, or refuses.
 bool needs_general_path(Symbol name) {
-    return name == SYM___class__ || !security::is_attribute_allowed(symbol_text(name));
+    return name == SYM___class__ || name == SYM___weakref__ ||
+           !security::is_attribute_allowed(symbol_text(name));
 }
 
 // A property with a function for getter, on a class whose instances have no __getattr__.

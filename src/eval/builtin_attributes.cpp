@@ -7,6 +7,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
 #include "eval/member.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -206,7 +207,7 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
 }
 
 EvalError attribute_write_refusal(const Value& object, Symbol name) {
-    if (is_member(object)) return member_write_refusal(name);
+    if (is_member(object)) return member_write_refusal(object, name);
     const std::string_view text = state::current().symbols.text(name);
     const std::string_view type = value::type_name(object);
     auto attribute_error = [](std::string message) {
@@ -244,7 +245,7 @@ std::optional<Result<void>> set_function_field(const Value& fn_value, Symbol nam
     if (text == "__name__" || text == "__qualname__") {
         if (!v.is(Kind::String)) return must_be("string");
         if (text == "__name__")
-            fn->name = state::current().symbols.intern(value::str_view(v));
+            fn->name = str_symbol(v);
         else
             fn->qualname = std::string(value::str_view(v));
         return Result<void>{};

@@ -17,6 +17,7 @@
 #include "eval/modules/user_collections.hpp"
 #include "eval/property.hpp"
 #include "eval/protocol.hpp"
+#include "eval/total_ordering.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -101,6 +102,10 @@ Result<Value> object_get_attribute(const Value& object, Symbol name) {
     Value owner;
     const Value* entry = lookup_in_mro(cls, name, 0, &owner);
     if (entry && is_data_descriptor(*entry)) return bind_entry(Value(*entry), object, cls, name);
+    // The weak references of an instance whose class has no descriptor of its own for them:
+    // none, whatever its vars() dict holds.
+    if (name == SYM___weakref__ && !entry && object.is(Kind::Instance) && has_weakref_slot(cls))
+        return Value();
     if (value::InstanceObject* inst = instance_body(object)) {
         if (const Value* v = inst->attrs.find(name)) return *v;
     }
@@ -154,6 +159,8 @@ Result<void> object_set_attribute(const Value& object, Symbol name, Value v) {
             return {};
         }
     }
+    if (name == SYM___weakref__ && object.is(Kind::Instance) && has_weakref_slot(cls))
+        return fail(weakref_write_refusal(cls));
     QV_TRY(refuse_unslotted(cls, object, name));
     if (value::InstanceObject* inst = instance_body(object))
         return value::instance_set_attr(*inst, name, std::move(v));
@@ -190,6 +197,8 @@ Result<void> object_delete_attribute(const Value& object, Symbol name) {
             return {};
         }
     }
+    if (name == SYM___weakref__ && object.is(Kind::Instance) && has_weakref_slot(cls))
+        return fail(weakref_write_refusal(cls));
     QV_TRY(refuse_unslotted(cls, object, name));
     if (value::InstanceObject* inst = instance_body(object)) {
         if (value::instance_remove_attr(*inst, name)) return {};
@@ -472,6 +481,7 @@ Result<Value> property_get_attribute(const Value& prop, Symbol name) {
     const auto* p = prop.as<PropertyObject>();
     if (p->descriptor == DescriptorKind::Member) return member_attribute(prop, name);
     if (p->descriptor == DescriptorKind::Generated) {
+        if (auto attr = QV_TRY(derived_ordering_attribute(prop, name))) return std::move(*attr);
         if (auto attr = QV_TRY(generated_method_attribute(p->owner, p->name, name)))
             return std::move(*attr);
     }

@@ -20,6 +20,7 @@
 #include "eval/member.hpp"
 #include "eval/modules/abc_mixins.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -236,14 +237,24 @@ Result<void> read_slots(const Value& cls, const Value& slots) {
         names = QV_TRY(collect(slots));
     }
     bool with_dict = false;
+    bool with_weakref = false;
     for (const Value& n : names) {
         if (!n.is(Kind::String))
             return value::raise_error(
                 Exc::TypeError,
                 fill("__slots__ items must be strings, not '{}'", value::type_name(n)));
-        const Symbol s = state::current().symbols.intern(value::str_view(n));
+        const Symbol s = str_symbol(n);
         if (s == SYM___dict__) {
             with_dict = true;
+            continue;
+        }
+        if (s == SYM___weakref__) {
+            const bool inherited = std::any_of(c.bases.begin(), c.bases.end(), has_weakref_slot);
+            if (with_weakref || inherited)
+                return value::raise_error(Exc::TypeError,
+                                          "__weakref__ slot disallowed: either we already got "
+                                          "one, or __itemsize__ != 0");
+            with_weakref = true;
             continue;
         }
         if (c.dict.find(s))
@@ -252,7 +263,10 @@ Result<void> read_slots(const Value& cls, const Value& slots) {
                 fill("'{}' in __slots__ conflicts with class variable", symbol_text(s)));
         c.slot_names.push_back(s);
     }
-    if (!is_exception_class(cls)) QV_TRY(add_members(cls, std::span<const Symbol>(c.slot_names)));
+    if (!is_exception_class(cls)) {
+        QV_TRY(add_members(cls, std::span<const Symbol>(c.slot_names)));
+        if (with_weakref) QV_TRY(add_members(cls, std::span<const Symbol>(&SYM___weakref__, 1)));
+    }
     bool bases_slotted = true;
     for (const Value& b : c.bases) {
         const ClassObject& base = class_of(b);
@@ -428,8 +442,7 @@ Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, 
     std::size_t pos = 0;
     const value::DictEntry* e;
     while (value::dict_next(d, pos, e)) {
-        if (e->key.is(Kind::String))
-            map.set(state::current().symbols.intern(value::str_view(e->key)), e->value);
+        if (e->key.is(Kind::String)) map.set(str_symbol(e->key), e->value);
     }
     const auto items = value::tuple_items(bases);
     return create_class(metaclass, value::str_view(name),

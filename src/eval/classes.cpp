@@ -10,6 +10,7 @@
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
@@ -120,8 +121,7 @@ Result<void> prepare(const Value& meta, const Value& name, const Value& bases, c
     std::size_t pos = 0;
     const value::DictEntry* e;
     while (value::dict_next(d, pos, e)) {
-        if (e->key.is(Kind::String))
-            ns.set(state::current().symbols.intern(value::str_view(e->key)), e->value);
+        if (e->key.is(Kind::String)) ns.set(str_symbol(e->key), e->value);
     }
     return {};
 }
@@ -148,7 +148,7 @@ Result<void> class_keywords(Frame& f, const ast::ClassDef* d, Value& meta,
         while (value::dict_next(body, pos, e)) {
             if (!e->key.is(Kind::String))
                 return value::raise_error(Exc::TypeError, "keywords must be strings");
-            const Symbol name = f.state->symbols.intern(value::str_view(e->key));
+            const Symbol name = str_symbol(e->key);
             if (name == f.state->symbols.intern("metaclass"))
                 meta = e->value;
             else

@@ -14,11 +14,14 @@
 #include "eval/dataclass_doc.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/generic_alias.hpp"
+#include "eval/in_place.hpp"
 #include "eval/internal.hpp"
 #include "eval/member.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/user_collections.hpp"
 #include "eval/operators.hpp"
+#include "eval/str_symbol.hpp"
+#include "eval/total_ordering.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
@@ -166,27 +169,6 @@ Result<void> set_generated(const Value& cls, std::string_view name, bool refuse_
     return class_set_attribute(cls, sym, QV_TRY(value::make_generated_method(cls, sym)));
 }
 
-// Up to N values on the stack: only those pushed are made and destroyed.
-template <std::size_t N>
-class HeldValues {
-public:
-    HeldValues() = default;
-    HeldValues(const HeldValues&) = delete;
-    HeldValues& operator=(const HeldValues&) = delete;
-    ~HeldValues() { std::destroy_n(items(), count_); }
-    bool full() const { return count_ == N; }
-    void push(Value v) {
-        ::new (static_cast<void*>(items() + count_)) Value(std::move(v));
-        ++count_;
-    }
-    std::span<Value> values() { return {items(), count_}; }
-
-private:
-    Value* items() { return reinterpret_cast<Value*>(raw_); }
-    alignas(Value) unsigned char raw_[N * sizeof(Value)];
-    std::size_t count_ = 0;
-};
-
 // The site through which the generated methods access field `f`.
 const ast::Attribute* field_site(const DataclassField& f) {
     if (!f.site) [[unlikely]] {
@@ -199,7 +181,7 @@ const ast::Attribute* field_site(const DataclassField& f) {
 
 // The fields that take part in comparisons, as a tuple of the instance's values.
 Result<Value> field_tuple(const Value& self, const Value& cls, bool for_hash) {
-    HeldValues<8> held;
+    InPlace<Value, 8> held;
     std::vector<Value> more;
     // The fields are read again at each step: a getter run by a read may make the class a
     // dataclass again.
@@ -212,11 +194,11 @@ Result<Value> field_tuple(const Value& self, const Value& cls, bool for_hash) {
             continue;
         }
         if (more.empty())
-            more.assign(std::make_move_iterator(held.values().begin()),
-                        std::make_move_iterator(held.values().end()));
+            more.assign(std::make_move_iterator(held.moving().begin()),
+                        std::make_move_iterator(held.moving().end()));
         more.push_back(std::move(v));
     }
-    if (more.empty()) return value::make_tuple_moving(held.values());
+    if (more.empty()) return value::make_tuple_moving(held.moving());
     return value::make_tuple(std::move(more));
 }
 
@@ -333,14 +315,14 @@ Result<bool> init_at_once(const Value& cls, const Value& self, const Args& args)
     }
     // Names and values taken before any store runs code.
     Symbol names[MOST];
-    HeldValues<MOST> values;
+    InPlace<Value, MOST> values;
     for (std::size_t i = 0; i < n; ++i) {
         names[i] = fields[i].name;
         values.push(i < args.positional.size() ? args.positional[i] : fields[i].default_value);
     }
     const DataclassField* first = fields.data();
     for (std::size_t i = 0; i < n; ++i)
-        QV_TRY(store_field(cls, self, first, i, names[i], std::move(values.values()[i])));
+        QV_TRY(store_field(cls, self, first, i, names[i], std::move(values.moving()[i])));
     return true;
 }
 
@@ -421,7 +403,7 @@ Result<Value> frozen_refusal(const Value& cls, const Value& self, const Value& n
                              const Args& args) {
     if (!name.is(Kind::String))
         return value::raise_error(Exc::TypeError, "attribute name must be string");
-    const Symbol sym = intern(value::str_view(name));
+    const Symbol sym = str_symbol(name);
     bool is_field_name = false;
     for (const DataclassField& f : fields_of(cls)) is_field_name = is_field_name || f.name == sym;
     if (user_type_of(self).same_payload(cls) || is_field_name)
@@ -487,7 +469,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
                 continue;
             }
             DataclassField f;
-            f.name = intern(value::str_view(e->key));
+            f.name = str_symbol(e->key);
             f.kw_only = o.kw_only || seen_kw_only;
             f.init_only = annotation_is(e->value, "dataclasses.InitVar");
             if (const Value* dflt = c.dict.find(f.name)) {
@@ -571,6 +553,8 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
 }
 
 Result<Value> call_generated(const Value& method, const Value& self, const Args& args) {
+    if (auto derived = QV_TRY(call_derived_ordering(method, self, args)))
+        return std::move(*derived);
     const auto* p = method.as<value::PropertyObject>();
     const Symbol name = p->name;
     const Value& cls = p->owner;
@@ -808,7 +792,7 @@ Result<Value> build_fields_mapping(const Value& cls) {
     const value::DictEntry* e = nullptr;
     while (value::dict_next(*value::dict_body(*ann), pos, e)) {
         if (!e->key.is(Kind::String)) continue;
-        const Symbol name = intern(value::str_view(e->key));
+        const Symbol name = str_symbol(e->key);
         if (annotation_is(e->value, "typing.ClassVar")) {
             QV_TRY(value::dict_set(out, e->key,
                                    QV_TRY(make_field_value(name, nullptr, e->value,

@@ -3,6 +3,7 @@
 // value; a second name for a member's value is an alias of it. The class is looked up by value
 // (a call) and by name (a subscript), iterates over its members and has their number as
 // length.
+#include "eval/str_symbol.hpp"
 #include "objects/dict_body.hpp"
 #include <algorithm>
 
@@ -226,7 +227,7 @@ Result<Value> functional_enum(const Value& base, const Value& name, const Value&
     auto add = [&](const Value& key, Value v) -> Result<void> {
         if (!key.is(Kind::String))
             return value::raise_error(Exc::TypeError, "enum member names must be strings");
-        const Symbol member = state::current().symbols.intern(value::str_view(key));
+        const Symbol member = str_symbol(key);
         if (std::find(seen.begin(), seen.end(), member) != seen.end())
             return fail(already_defined(member, *ns.find(member)));
         seen.push_back(member);
@@ -255,7 +256,7 @@ Result<Value> functional_enum(const Value& base, const Value& name, const Value&
         for (const Value& key : bare) {
             if (!key.is(Kind::String))
                 return value::raise_error(Exc::TypeError, "enum member names must be strings");
-            const Symbol member = state::current().symbols.intern(value::str_view(key));
+            const Symbol member = str_symbol(key);
             Value v = QV_TRY(
                 functional_member_value(base, member, last_values.size(), last_values, first));
             last_values.push_back(v);

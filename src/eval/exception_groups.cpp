@@ -25,13 +25,6 @@ namespace quorvane::eval {
 
 namespace {
 
-// The builtin class a class value stands for in the hierarchy ("" for other values).
-std::string_view builtin_name_of(const Value& cls) {
-    if (cls.is(Kind::ExceptionType)) return value::name_text(cls);
-    if (cls.is(Kind::Class)) return cls.as<value::ClassObject>()->builtin_base;
-    return {};
-}
-
 bool is_exception(const Value& v) {
     if (!v.is(Kind::Exception)) return false;
     return exception_type_issubclass(value::exception_object(v)->type, Exc::Exception);

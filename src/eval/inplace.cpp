@@ -111,8 +111,13 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
     switch (a.kind()) {
     case Kind::List:
         if (op == Operator::Add) {
-            std::vector<Value> items = QV_TRY(collect(b));
-            QV_TRY(value::list_extend(*value::list_body(a), items));
+            if (b.is(Kind::List) || b.is(Kind::Tuple)) {
+                std::vector<Value> items = QV_TRY(collect(b));
+                QV_TRY(value::list_extend(*value::list_body(a), items));
+                return a;
+            }
+            // Any other iterable is appended item by item, as list.extend appends it.
+            QV_TRY(functions::call_method(a, SYM_extend, Args{{&b, 1}, {}}));
             return a;
         }
         if (op == Operator::Mult && is_int_like(b))

@@ -413,10 +413,11 @@ Result<Value> class_mro(const Value& cls) {
     return value::make_list(std::move(items));
 }
 
-// The reductions object gives an instance of a user class that extends no builtin type.
+// The reductions and the state object gives an instance of a user class that extends no
+// builtin type.
 bool is_instance_reduce(const Value& receiver, std::string_view method) {
-    return (method == "__reduce_ex__" || method == "__reduce__") && receiver.is(Kind::Instance) &&
-           !builtin_body(receiver);
+    return (method == "__reduce_ex__" || method == "__reduce__" || method == "__getstate__") &&
+           receiver.is(Kind::Instance) && !builtin_body(receiver);
 }
 
 // object.__sizeof__ as CPython 3.11 answers it: the instance layout's size, 16 bytes of header

@@ -19,6 +19,7 @@
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -75,7 +76,7 @@ Result<std::optional<Value>> named_tuple_field(const Value& instance, const Valu
     const auto i = sequence_index(key, names.size());
     if (!i) return fail(EvalError::raise(QV_TRY(value::index_error("tuple"))));
     if (!names[*i].is(Kind::String)) return std::nullopt;
-    const Symbol name = state::current().symbols.intern(value::str_view(names[*i]));
+    const Symbol name = str_symbol(names[*i]);
     if (const Value* v = inst->attrs.find(name)) return *v;
     return Value();
 }

@@ -12,6 +12,7 @@
 #include "eval/modules/module.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -178,7 +179,7 @@ Result<std::vector<Symbol>> match_args(const Value& cls) {
             return value::raise_error(
                 Exc::TypeError,
                 fill("__match_args__ elements must be strings (got {})", value::type_name(item)));
-        names.push_back(state::current().symbols.intern(value::str_view(item)));
+        names.push_back(str_symbol(item));
     }
     return names;
 }

@@ -12,6 +12,7 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/operators.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -83,8 +84,7 @@ Result<void> add_field_getters(const Value& cls, const std::vector<Value>& names
         const Value made[] = {Value::from_int(index),
                               QV_TRY(value::make_str(fill("Alias for field number {}", i)))};
         const Value field = QV_TRY(functions::call_value(getter, Args{made, {}}));
-        QV_TRY(class_set_attribute(cls, state::current().symbols.intern(value::str_view(names[i])),
-                                   field));
+        QV_TRY(class_set_attribute(cls, str_symbol(names[i]), field));
     }
     return {};
 }
@@ -222,7 +222,7 @@ Result<Value> store(const Value& cls, const Value& self, const Value& name,
                                       v ? "can't set attribute" : "can't delete attribute");
     }
     if (has_attribute_dict(cls, self)) {
-        const Symbol s = state::current().symbols.intern(value::str_view(name));
+        const Symbol s = str_symbol(name);
         if (v)
             QV_TRY(object_set_attribute(self, s, std::move(*v)));
         else
@@ -299,7 +299,7 @@ Result<void> make_named_tuple(const Value& cls) {
                 return value::raise_error(Exc::TypeError, fill("{} is not valid as type argument",
                                                                value::name_text(e->value)));
             DataclassField f;
-            f.name = state::current().symbols.intern(value::str_view(e->key));
+            f.name = str_symbol(e->key);
             QV_TRY(check_field_name(symbol_text(f.name)));
             if (const Value* dflt = c.dict.find(f.name)) {
                 f.default_value = *dflt;

@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "objects/class_object.hpp"
 #include "objects/error.hpp"
 #include "objects/function_object.hpp"
 #include "runtime/symbol.hpp"
@@ -21,5 +22,10 @@ void install_native_method(const Value& cls, Symbol name, value::NativeMethod me
 // none, the class changed, or the method declines `self`.
 Result<value::NativeOutcome> run_native_method(const Value& function, const Value& self,
                                                std::span<const Value> args, Value& out);
+
+// The instance a method runs on: run_native_method runs methods for instances only.
+inline value::InstanceObject& native_self(const Value& self) {
+    return *self.as<value::InstanceObject>();
+}
 
 } // namespace quorvane::eval

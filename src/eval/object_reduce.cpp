@@ -1,8 +1,11 @@
 // object.__reduce_ex__ and object.__reduce__ of an instance, as CPython builds them for
 // pickling: a reduction by copyreg.__newobj__ for protocol 2 and above, by
-// copyreg._reconstructor below it, with the instance's state (its __getstate__(), or its
-// attributes, slots apart).
+// copyreg._reconstructor below it, with the instance's state (its __getstate__(), or
+// object.__getstate__'s: its attributes, slots apart).
 #include "eval/object_reduce.hpp"
+
+#include <algorithm>
+#include <vector>
 
 #include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
@@ -11,6 +14,7 @@
 #include "eval/modules/library_source.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
+#include "objects/slots.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/state.hpp"
@@ -35,19 +39,6 @@ def _reconstructor(cls, base, state):
     return obj
 )";
 
-// The slot names of the class and its bases.
-bool is_slot(const value::ClassObject& c, Symbol name) {
-    for (Symbol s : c.slot_names) {
-        if (s == name) return true;
-    }
-    for (const Value& base : c.mro_rest) {
-        for (Symbol s : base.as<value::ClassObject>()->slot_names) {
-            if (s == name) return true;
-        }
-    }
-    return false;
-}
-
 bool defines_slots(const value::ClassObject& c) {
     if (c.has_slots && !c.slot_names.empty()) return true;
     for (const Value& base : c.mro_rest) {
@@ -62,15 +53,33 @@ Result<Value> own_method_call(const Value& self, Symbol name) {
 }
 
 // object.__getstate__: None without attributes, the attributes as a dict, and a pair of that
-// and a dict of the slots' values when some slot is set.
+// and a dict of the slots' values when some slot is set, the slots in the order of the MRO's
+// __slots__ (as copyreg lists them).
 Result<Value> instance_state(const Value& self, const value::ClassObject& c) {
+    auto& inst = *self.as<value::InstanceObject>();
+    // The __dict__ is the vars() dict itself (entries of slots' names among them), when the
+    // instance has one and it holds something.
     Value attrs;
+    if (!c.has_slots && inst.vars.is_none()) {
+        for (const auto& [name, v] : inst.attrs.entries()) {
+            if (value::is_slot_name(c, name)) continue;
+            QV_TRY(value::instance_vars(inst));
+            break;
+        }
+    }
+    if (inst.vars.is(Kind::Dict) && value::dict_body(inst.vars)->size()) attrs = inst.vars;
+    std::vector<Symbol> names = c.slot_names;
+    for (const Value& base : c.mro_rest) {
+        for (Symbol s : base.as<value::ClassObject>()->slot_names)
+            if (std::find(names.begin(), names.end(), s) == names.end()) names.push_back(s);
+    }
     Value slots;
-    for (const auto& [name, v] : self.as<value::InstanceObject>()->attrs.entries()) {
-        Value& into = is_slot(c, name) ? slots : attrs;
-        if (into.is_none()) into = QV_TRY(value::make_dict());
-        QV_TRY(value::dict_set(*value::dict_body(into), QV_TRY(value::make_str(symbol_text(name))),
-                               v));
+    for (Symbol name : names) {
+        const Value* v = inst.attrs.find(name);
+        if (!v) continue;
+        if (slots.is_none()) slots = QV_TRY(value::make_dict());
+        QV_TRY(value::dict_set(*value::dict_body(slots), QV_TRY(value::make_str(symbol_text(name))),
+                               *v));
     }
     if (slots.is_none()) return attrs;
     return value::make_tuple({std::move(attrs), std::move(slots)});
@@ -79,6 +88,10 @@ Result<Value> instance_state(const Value& self, const value::ClassObject& c) {
 } // namespace
 
 Result<Value> object_reduce(const Value& self, std::string_view method, const Args& args) {
+    if (method == "__getstate__") {
+        QV_TRY(check({"object.__getstate__", 0, 0, Wording::Exact}, args));
+        return instance_state(self, *user_type_of(self).as<value::ClassObject>());
+    }
     std::int64_t protocol = 0;
     if (method == "__reduce_ex__") {
         const Value& given = *QV_TRY(one({"object.__reduce_ex__", 1, 1, Wording::Exact}, args));

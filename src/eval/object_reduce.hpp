@@ -8,8 +8,8 @@
 
 namespace quorvane::eval {
 
-// `method` ("__reduce_ex__" or "__reduce__") applied to `self`, an instance without a builtin
-// body.
+// `method` ("__reduce_ex__", "__reduce__" or "__getstate__") applied to `self`, an instance
+// without a builtin body.
 Result<Value> object_reduce(const Value& self, std::string_view method, const Args& args);
 
 } // namespace quorvane::eval

@@ -74,34 +74,40 @@ Result<Value> property_copy(const Value& prop, std::string_view method, const Ar
 
 Result<Value> property_slot(const Value& prop, std::string_view method, const Args& args) {
     const PropertyObject& p = *property_of(prop);
-    if (!args.keywords.empty()) QV_TRY(check({method, 1, 1, Wording::Slot}, args));
-    const auto missing = [](const Value& obj, std::string_view accessor) {
+    if (QV_TRY(descriptor_slot_arguments(method, args))) return prop;
+    const Value& obj = args.positional[0];
+    const auto missing = [&](std::string_view accessor) {
         return value::raise_error(Exc::AttributeError, fill("property of '{}' object has no {}",
                                                             value::type_name(obj), accessor));
     };
     if (method == "__get__") {
-        QV_TRY(check({"", 1, 2, Wording::Expected}, args));
-        const Value& obj = args.positional[0];
-        if (obj.is_none()) {
-            if (args.positional.size() == 1 || args.positional[1].is_none())
-                return value::raise_error(Exc::TypeError, "__get__(None, None) is invalid");
-            return prop;
-        }
-        if (p.getter.is_none()) return missing(obj, "getter");
+        if (p.getter.is_none()) return missing("getter");
         return call_with_first(Value(p.getter), obj, Args{});
     }
     if (method == "__set__") {
-        QV_TRY(check({"", 2, 2, Wording::Expected}, args));
-        const Value& obj = args.positional[0];
-        if (p.setter.is_none()) return missing(obj, "setter");
+        if (p.setter.is_none()) return missing("setter");
         QV_TRY(call_with_first(Value(p.setter), obj, Args{args.positional.subspan(1), {}}));
         return Value();
     }
-    QV_TRY(check({method, 1, 1, Wording::Slot}, args));
-    const Value& obj = args.positional[0];
-    if (p.deleter.is_none()) return missing(obj, "deleter");
+    if (p.deleter.is_none()) return missing("deleter");
     QV_TRY(call_with_first(Value(p.deleter), obj, Args{}));
     return Value();
+}
+
+Result<bool> descriptor_slot_arguments(std::string_view method, const Args& args) {
+    if (!args.keywords.empty()) QV_TRY(check({method, 1, 1, Wording::Slot}, args));
+    if (method == "__get__") {
+        QV_TRY(check({"", 1, 2, Wording::Expected}, args));
+        if (!args.positional[0].is_none()) return false;
+        if (args.positional.size() == 1 || args.positional[1].is_none())
+            return value::raise_error(Exc::TypeError, "__get__(None, None) is invalid");
+        return true;
+    }
+    if (method == "__set__")
+        QV_TRY(check({"", 2, 2, Wording::Expected}, args));
+    else
+        QV_TRY(check({method, 1, 1, Wording::Slot}, args));
+    return false;
 }
 
 bool is_property_slot(std::string_view method) {

@@ -32,6 +32,11 @@ Result<Value> property_copy(const Value& prop, std::string_view method, const Ar
 // p.__get__(obj, type=None), p.__set__(obj, value) and p.__delete__(obj) called explicitly.
 Result<Value> property_slot(const Value& prop, std::string_view method, const Args& args);
 bool is_property_slot(std::string_view method);
+// The arguments of a descriptor's __get__(obj, type=None), __set__(obj, value) or
+// __delete__(obj) called by name (`method`), checked as CPython's slot wrappers check them:
+// TypeError "__get__(None, None) is invalid". True for a __get__ without an instance, which
+// gives the descriptor itself.
+Result<bool> descriptor_slot_arguments(std::string_view method, const Args& args);
 // The methods above by name, and a call of one on `prop`.
 bool is_property_method(std::string_view method);
 Result<Value> call_property_method(const Value& prop, std::string_view method, const Args& args);

@@ -59,14 +59,14 @@ Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion
     case 'a': v = QV_TRY(value::make_str(ascii_text(QV_TRY(value::repr(v))))); break;
     default: break;
     }
-    // The text built so far is held against the memory limit as it grows: a thousand fields
-    // of a large str fail here, not once the whole text is made.
+    // The buffer of the text built so far is held against the memory limit as it grows: a
+    // thousand fields of a large str fail here, not once the whole text is made.
     if (spec.empty() && v.is(Kind::String)) {
         out += value::str_view(v);
-        return value::check_room(out.size());
+        return value::check_room(out.capacity());
     }
     out += QV_TRY(format::format_value(v, spec));
-    return value::check_room(out.size());
+    return value::check_room(out.capacity());
 }
 
 Result<Value> eval_formatted_value(Frame& f, const ast::FormattedValue* fv) {

@@ -1,11 +1,11 @@
 // super(): the zero-argument form reads the method's __class__ cell and first argument, the
 // two-argument form takes them; attribute reads search the MRO of the receiver's type after
 // that class.
-#include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/frame.hpp"
 #include "eval/internal.hpp"
+#include "eval/property.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
@@ -50,14 +50,10 @@ Result<Value> make_unbound_super(const Value& cls) {
 }
 
 Result<Value> super_descriptor_get(const Value& sup, const Args& args) {
-    if (!args.keywords.empty()) QV_TRY(check({"__get__", 1, 1, Wording::Slot}, args));
-    QV_TRY(check({"", 1, 2, Wording::Expected}, args));
-    const Value& obj = args.positional[0];
-    if (obj.is_none() && (args.positional.size() == 1 || args.positional[1].is_none()))
-        return value::raise_error(Exc::TypeError, "__get__(None, None) is invalid");
+    if (QV_TRY(descriptor_slot_arguments("__get__", args))) return sup;
     const auto* s = sup.as<value::SuperObject>();
-    if (obj.is_none() || !s->receiver.is_none()) return sup;
-    return make_super_of(s->defining_class, obj);
+    if (!s->receiver.is_none()) return sup;
+    return make_super_of(s->defining_class, args.positional[0]);
 }
 
 namespace {

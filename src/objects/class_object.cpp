@@ -5,6 +5,7 @@
 
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/slots.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/memory.hpp"
 
@@ -129,8 +130,27 @@ InstanceObject::~InstanceObject() {
     detach_vars(*this);
 }
 
+bool is_slot_name(const ClassObject& c, Symbol name) {
+    if (std::find(c.slot_names.begin(), c.slot_names.end(), name) != c.slot_names.end())
+        return true;
+    for (const Value& base : c.mro_rest) {
+        const auto& names = base.as<ClassObject>()->slot_names;
+        if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Whether a change of the attribute `name` reaches the instance's vars() dict.
+bool in_vars(const InstanceObject& inst, Symbol name) {
+    return !inst.vars.is_none() && !is_slot_name(*inst.cls.as<ClassObject>(), name);
+}
+
+} // namespace
+
 Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v) {
-    if (!inst.vars.is_none()) [[unlikely]] {
+    if (in_vars(inst, name)) [[unlikely]] {
         const Value kept = v;
         QV_TRY(set_attr(inst, name, std::move(v)));
         return change_vars(inst, name, &kept);
@@ -139,7 +159,7 @@ Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v) {
 }
 
 Result<void> instance_add_attr(InstanceObject& inst, Symbol name, Value v) {
-    if (!inst.vars.is_none()) [[unlikely]] {
+    if (in_vars(inst, name)) [[unlikely]] {
         const Value kept = v;
         QV_TRY(add_attr(inst, name, std::move(v)));
         return change_vars(inst, name, &kept);
@@ -149,7 +169,7 @@ Result<void> instance_add_attr(InstanceObject& inst, Symbol name, Value v) {
 
 bool instance_remove_attr(InstanceObject& inst, Symbol name) {
     if (!remove_attr(inst, name)) return false;
-    if (!inst.vars.is_none()) [[unlikely]]
+    if (in_vars(inst, name)) [[unlikely]]
         (void)change_vars(inst, name, nullptr);
     return true;
 }
@@ -159,7 +179,9 @@ Result<Value> instance_vars(InstanceObject& inst) {
     const Heap* h = current_heap();
     Value dict = QV_TRY(make_dict());
     DictBody& d = *dict_body(dict);
+    const ClassObject& c = *inst.cls.as<ClassObject>();
     for (const auto& [name, v] : inst.attrs.entries()) {
+        if (is_slot_name(c, name)) continue;
         Value key = QV_TRY(make_str(h && h->symbols ? h->symbols->text(name) : ""));
         QV_TRY(dict_set(d, std::move(key), v));
     }
@@ -172,6 +194,8 @@ Result<void> vars_changed(InstanceObject& inst, const Value& key, const Value* v
     Heap* h = current_heap();
     if (!key.is(Kind::String) || !h || !h->symbols) return {};
     const Symbol name = h->symbols->intern(str_view(key));
+    // The dict's entry of a slot's name stands beside the slot, as in CPython.
+    if (is_slot_name(*inst.cls.as<ClassObject>(), name)) return {};
     if (!v) {
         remove_attr(inst, name);
         return {};

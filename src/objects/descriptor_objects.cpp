@@ -1,6 +1,8 @@
 #include "objects/descriptor_objects.hpp"
 
+#include "objects/slots.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::value {
 
@@ -20,20 +22,29 @@ Result<Value> make_method_wrapper(DescriptorKind kind, Value function) {
     return Value::adopt(Kind::Property, p);
 }
 
-Result<Value> make_generated_method(Value owner, Symbol name) {
+namespace {
+
+// A descriptor that stands for the entry `name` of the class `owner`.
+Result<Value> make_owned(DescriptorKind kind, Value owner, Symbol name) {
     PropertyObject* p = QV_TRY(new_object<PropertyObject>(16));
-    p->descriptor = DescriptorKind::Generated;
+    p->descriptor = kind;
     p->owner = std::move(owner);
     p->name = name;
     return Value::adopt(Kind::Property, p);
 }
 
+} // namespace
+
+Result<Value> make_generated_method(Value owner, Symbol name) {
+    return make_owned(DescriptorKind::Generated, std::move(owner), name);
+}
+
 Result<Value> make_member(Value owner, Symbol name) {
-    PropertyObject* p = QV_TRY(new_object<PropertyObject>(16));
-    p->descriptor = DescriptorKind::Member;
-    p->owner = std::move(owner);
-    p->name = name;
-    return Value::adopt(Kind::Property, p);
+    return make_owned(DescriptorKind::Member, std::move(owner), name);
+}
+
+bool is_weakref_member(const PropertyObject& p) {
+    return p.descriptor == DescriptorKind::Member && p.name == SYM___weakref__;
 }
 
 Result<Value> make_bound_method(Value receiver, Value function, std::string method) {

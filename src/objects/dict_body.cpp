@@ -78,7 +78,8 @@ struct Slot {
     std::int32_t entry;     // EMPTY when absent
 };
 
-Result<Slot> lookup(DictBody& d, const Value& key, std::int64_t hash) {
+// `compared` (when given) is set once a comparison that may run the program's __eq__ is made.
+Result<Slot> lookup(DictBody& d, const Value& key, std::int64_t hash, bool* compared = nullptr) {
 restart:
     if (d.index.empty()) return Slot{0, EMPTY};
     const std::size_t mask = d.index.size() - 1;
@@ -99,6 +100,7 @@ restart:
                 // of the program.
                 int same = quick_equal(e.key, key);
                 if (same < 0) {
+                    if (compared) *compared = true;
                     const std::uint64_t before = d.mutations;
                     const Value stored = e.key; // kept alive while user code runs
                     same = QV_TRY(values_equal(stored, key));
@@ -145,6 +147,13 @@ Value make_dict_view(const Value& dict, DictViewKind kind) {
 
 Result<DictEntry*> dict_find_hashed(DictBody& d, const Value& key, std::int64_t hash) {
     const Slot slot = QV_TRY(lookup(d, key, hash));
+    if (slot.entry == EMPTY) return nullptr;
+    return &d.entries[static_cast<std::size_t>(slot.entry)];
+}
+
+Result<DictEntry*> dict_find_hashed(DictBody& d, const Value& key, std::int64_t hash,
+                                    bool& compared) {
+    const Slot slot = QV_TRY(lookup(d, key, hash, &compared));
     if (slot.entry == EMPTY) return nullptr;
     return &d.entries[static_cast<std::size_t>(slot.entry)];
 }

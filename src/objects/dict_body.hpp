@@ -74,6 +74,10 @@ inline bool dict_view_ordered(const Value& v) {
 // forms); a user method that changes the dict makes the search start again, as in CPython.
 Result<DictEntry*> dict_find(DictBody& d, const Value& key);
 Result<DictEntry*> dict_find_hashed(DictBody& d, const Value& key, std::int64_t hash);
+// As above; `compared` is set when the search made a comparison that may run a program's
+// __eq__, which a second search for the same key would make again.
+Result<DictEntry*> dict_find_hashed(DictBody& d, const Value& key, std::int64_t hash,
+                                    bool& compared);
 // d[key] = value: an existing equal key keeps its place and its own object; the value changes.
 Result<void> dict_set(DictBody& d, Value key, Value value);
 Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value value);

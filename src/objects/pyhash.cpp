@@ -1,7 +1,9 @@
 #include "objects/pyhash.hpp"
 
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "text/unicode.hpp"
 
@@ -55,6 +57,8 @@ public:
     }
 
     void add_word(std::uint64_t little_endian_word) { compress(little_endian_word); }
+    // The last bytes, fewer than 8, in one little-endian word: in place of add_byte for each.
+    void add_tail(std::uint64_t little_endian_word) { word_ = little_endian_word; }
 
     std::uint64_t finish() {
         const std::uint64_t b = tail_ | word_;
@@ -157,20 +161,42 @@ std::int64_t hash_decimal(bool negative, std::uint64_t coefficient_mod_modulus,
     return signed_residue(negative, mul_mod(coefficient_mod_modulus % MODULUS, scale));
 }
 
+namespace {
+
+// The little-endian number of the first `n` (at most 8) bytes at `p`.
+std::uint64_t load_le(const char* p, std::size_t n) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, n);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
+} // namespace
+
 std::uint64_t siphash13(std::string_view bytes) {
     SipHash13 hasher(bytes.size());
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word = 0;
-        for (int k = 7; k >= 0; --k) word = (word << 8) | static_cast<unsigned char>(bytes[i + k]);
-        hasher.add_word(word);
-    }
-    for (; i < bytes.size(); ++i) hasher.add_byte(static_cast<unsigned char>(bytes[i]));
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) hasher.add_word(load_le(p, 8));
+    hasher.add_tail(load_le(p, n));
     return hasher.finish();
 }
 
 std::int64_t hash_bytes(std::string_view bytes) {
     if (bytes.empty()) return 0;
+    if (bytes.size() == 1) {
+        // Texts of one byte (a character of ASCII text, a letter picked out of a word) are
+        // common keys: their hashes are kept.
+        static const auto ONE_BYTE = [] {
+            std::array<std::int64_t, 256> table{};
+            for (unsigned b = 0; b < 256; ++b) {
+                const char c = static_cast<char>(b);
+                table[b] = not_minus_one(siphash13(std::string_view(&c, 1)));
+            }
+            return table;
+        }();
+        return ONE_BYTE[static_cast<unsigned char>(bytes[0])];
+    }
     return not_minus_one(siphash13(bytes));
 }
 

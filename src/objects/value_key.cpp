@@ -232,7 +232,8 @@ Result<std::int64_t> hash_value_of_kind(const Value& v) {
     case Kind::String: {
         auto* s = v.as<StrObject>();
         if (!(s->flags & OBJ_HASHED)) {
-            s->hash = pyhash::hash_str(s->view());
+            // ASCII text hashes as its bytes.
+            s->hash = s->ascii ? pyhash::hash_bytes(s->view()) : pyhash::hash_str(s->view());
             s->flags |= OBJ_HASHED;
         }
         return s->hash;

@@ -62,7 +62,8 @@ public:
         return {out, text.size()};
     }
 
-    std::size_t bytes_reserved() const { return reserved_; }
+    // What the chunks hold but the room left in the last one.
+    std::size_t bytes_used() const { return reserved_ - (capacity_ - used_); }
 
 private:
     void* allocate_slow(std::size_t bytes, std::size_t align);

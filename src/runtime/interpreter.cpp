@@ -57,11 +57,6 @@ InterpreterError outcome(EvalError e) {
     return InterpreterError::exception(std::string(value::exception_type_name(x)), text);
 }
 
-// What a run's tree holds: its nodes (and the compiled nodes of its bodies) and its text.
-std::uint64_t tree_size(const eval::Module& module) {
-    return module.tree->arena.bytes_reserved() + module.tree->source.size();
-}
-
 } // namespace
 
 InterpreterResponse Interpreter::execute(std::string_view source, InputVariables inputs,
@@ -116,12 +111,12 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
 void Interpreter::account_trees() {
     value::Heap& heap = state_->heap;
     std::erase_if(trees_, [&](ChargedTree& t) {
-        const std::shared_ptr<const eval::Module> module = t.module.lock();
-        if (!module) {
+        const std::shared_ptr<const ast::Tree> tree = t.tree.lock();
+        if (!tree) {
             heap.credit(t.charged);
             return true;
         }
-        if (const std::uint64_t now = tree_size(*module); now > t.charged) {
+        if (const std::uint64_t now = snapshot::tree_charge(*tree); now > t.charged) {
             heap.charge_unchecked(now - t.charged);
             t.charged = now;
         }
@@ -156,8 +151,8 @@ Interpreter::run_source(std::string_view source, InputVariables& inputs, tools::
             grow_stack([&] { return eval::analyse_scopes(*module, parsed->scopes, s.symbols); });
         if (!analysed) return std::move(analysed).error();
     }
-    trees_.push_back(ChargedTree{module, 0});
     const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());
+    trees_.push_back(ChargedTree{tree, 0});
     eval::Frame frame;
     frame.state = &s;
     frame.tree = &tree;
@@ -205,8 +200,11 @@ std::expected<std::string, InterpreterError> Interpreter::export_state() {
 
 std::expected<void, InterpreterError> Interpreter::import_state(std::string_view blob) {
     try {
-        auto done = snapshot::import_state(*state_, blob);
+        std::vector<std::shared_ptr<const ast::Tree>> trees;
+        auto done = snapshot::import_state(*state_, blob, trees);
         if (!done) return std::unexpected(outcome(std::move(done).error()));
+        for (const auto& tree : trees)
+            trees_.push_back(ChargedTree{tree, snapshot::tree_charge(*tree)});
     } catch (const SegmentRefused& refused) {
         return std::unexpected(outcome(segment_refusal(refused.used)));
     } catch (const std::bad_alloc&) {

@@ -18,8 +18,8 @@
 namespace quorvane::state {
 class InterpreterState;
 }
-namespace quorvane::eval {
-struct Module;
+namespace quorvane::ast {
+struct Tree;
 }
 namespace quorvane::tools {
 class Tools;
@@ -76,10 +76,11 @@ private:
     // size bounds it.
     void account_trees();
 
-    // The syntax trees of the runs (with the compiled nodes of their bodies in the same
-    // arena) are charged while a function defined in them lives.
+    // The syntax trees of the runs and of the functions an import built (with the compiled
+    // nodes of their bodies in the same arena) are charged while a function defined in them
+    // lives.
     struct ChargedTree {
-        std::weak_ptr<const eval::Module> module;
+        std::weak_ptr<const ast::Tree> tree;
         std::uint64_t charged;
     };
     std::vector<ChargedTree> trees_;

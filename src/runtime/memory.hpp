@@ -308,9 +308,9 @@ inline Result<void> charge_work(std::uint64_t operations) {
 EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit);
 // Refuses a result of `bytes` before it is built when it would pass the memory limit.
 Result<void> check_room(std::uint64_t bytes);
-// One piece of a text that a walk builds in heap `h` (an element of a container's repr or JSON
-// text): an operation of the run, and the text so far (`text_bytes`) held against the memory
-// limit as it grows, so a small value whose text is huge fails before the text is.
+// One piece of a text that a walk builds in heap `h` (a container's repr or JSON text): an
+// operation of the run, and the buffer held so far (`text_bytes`, its capacity) held against the
+// memory limit as it grows, so a small value whose text is huge fails before the text is.
 inline Result<void> charge_text_step(const Heap* h, std::uint64_t text_bytes) {
     if (!h) return {};
     if (auto charged = charge_work_in(h, 1); !charged) [[unlikely]]

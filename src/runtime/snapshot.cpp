@@ -17,6 +17,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
 #include "objects/value_key.hpp"
+#include "parser/ast.hpp"
 #include "runtime/snapshot_classes.hpp"
 #include "runtime/snapshot_functions.hpp"
 #include "runtime/snapshot_json.hpp"
@@ -253,7 +254,12 @@ Result<std::string> export_state(state::InterpreterState& s) {
     return std::move(*blob);
 }
 
-Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
+std::uint64_t tree_charge(const ast::Tree& tree) {
+    return tree.arena.bytes_used() + tree.source.size();
+}
+
+Result<void> import_state(state::InterpreterState& s, std::string_view blob,
+                          std::vector<std::shared_ptr<const ast::Tree>>& trees) {
     if (blob.size() > IMPORT_LIMIT)
         return fail(ErrorKind::LimitExceeded,
                     fill("serialized state ({} bytes) exceeds import limit ({} bytes)", blob.size(),
@@ -336,6 +342,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
             QV_TRY(build_function(p, SourceRole::Lambda, lambda_id(p.function), cells));
         else
             QV_TRY(build_function(p, role, name, cells));
+        trees.push_back(p.function.as<value::FunctionObject>()->tree);
         p.function = Value();
         return {};
     };
@@ -356,6 +363,9 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
     for (auto& c : pending_coroutines)
         if (auto ok = bind_coroutine(c); !ok)
             return fail(wrap(std::move(ok).error(), "failed to deserialize state: "));
+    std::uint64_t trees_charge = 0;
+    for (const auto& tree : trees) trees_charge += tree_charge(*tree);
+    QV_TRY(s.heap.charge(trees_charge));
 
     // Everything is read and checked: the new tables replace the old ones, whose values are
     // released once the state is consistent.

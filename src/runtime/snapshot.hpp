@@ -4,13 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "objects/error.hpp"
 
 namespace quorvane::state {
 class InterpreterState;
+}
+namespace quorvane::ast {
+struct Tree;
 }
 
 namespace quorvane::snapshot {
@@ -22,7 +27,16 @@ inline constexpr std::size_t IMPORT_LIMIT = 16'777'216;
 // The blob; RuntimeError "failed to serialize state: {}" when a value cannot be written.
 Result<std::string> export_state(state::InterpreterState& s);
 // Replaces the variables and classes by the blob's. Every check runs on a state built aside,
-// so a refused blob leaves the state as it was.
-Result<void> import_state(state::InterpreterState& s, std::string_view blob);
+// so a refused blob leaves the state as it was. Each function is parsed again into a syntax
+// tree of its own, charged tree_charge() of it before the state is replaced, as a run's tree
+// is charged while its functions live: `trees` receives them, for the caller to credit once
+// no function reaches them.
+Result<void> import_state(state::InterpreterState& s, std::string_view blob,
+                          std::vector<std::shared_ptr<const ast::Tree>>& trees);
+
+// What a syntax tree is charged while a function of it lives: its nodes (with the compiled
+// nodes of its bodies, in the same arena) and its text. The room its last chunk has left is not
+// counted, so a function's tree of its own is charged about its share of a run's tree.
+std::uint64_t tree_charge(const ast::Tree& tree);
 
 } // namespace quorvane::snapshot

@@ -426,9 +426,14 @@ Result<void> ClassTable::read_record(ValueReader& r, const std::string& key, con
         seen));
     if (name.find('\0') != std::string::npos)
         return read_error(fill("class '{}' has a name with a null character", key));
-    // The class was made under its key; the charge counts the name it takes.
-    QV_TRY(value::recharge_object(&c, static_cast<std::int64_t>(name.size()) -
-                                          static_cast<std::int64_t>(c.name.size())));
+    // The class was made under its key; the charge counts the name it takes, and each entry of
+    // its namespace as the class statement charges it.
+    std::int64_t charge =
+        static_cast<std::int64_t>(name.size()) - static_cast<std::int64_t>(c.name.size());
+    for (const auto& [entry, v] : c.dict.entries())
+        charge += static_cast<std::int64_t>(value::CLASS_ENTRY + s_.symbols.text(entry).size() +
+                                            value::inline_size(v));
+    QV_TRY(value::recharge_object(&c, charge));
     c.name = std::move(name);
     c.name_symbol = s_.symbols.intern(c.name);
     for (const auto& b : bases) {

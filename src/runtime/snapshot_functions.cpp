@@ -14,6 +14,7 @@
 #include "parser/identifier.hpp"
 #include "parser/unparse.hpp"
 #include "runtime/interpreter.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/snapshot_json.hpp"
 #include "runtime/snapshot_read.hpp"
 #include "runtime/snapshot_write.hpp"
@@ -454,8 +455,11 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
                 case 14: return read_pairs(r, fn);
                 case 16: {
                     auto attrs = QV_TRY(r.name_map());
-                    for (auto& [name, v] : attrs)
+                    for (auto& [name, v] : attrs) {
+                        // As setting the attribute in a run charges it.
+                        QV_TRY(value::charge_object(fn, name.size() + value::inline_size(v)));
                         fn->attrs.set(r.s.symbols.intern(name), std::move(v));
+                    }
                     return {};
                 }
                 case 17: fn->wrapped = QV_TRY(r.value()); return {};
@@ -467,6 +471,8 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
             },
             seen));
     }
+    // The definition's text, charged as the definition charges the copy it keeps.
+    QV_TRY(value::charge_object(fn, fn->source.size()));
     r.pending.push_back(std::move(p));
     return fv;
 }

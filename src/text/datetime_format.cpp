@@ -141,7 +141,7 @@ Result<void> format_into(std::string& out, std::string_view pattern, const DateT
             out += pattern[i];
             continue;
         }
-        QV_TRY(charge_text_step(heap, out.size()));
+        QV_TRY(charge_text_step(heap, out.capacity()));
         std::size_t j = i + 1;
         Flags flags;
         for (; j < pattern.size() && FLAGS.find(pattern[j]) != std::string_view::npos; ++j) {

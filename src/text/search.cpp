@@ -14,6 +14,8 @@ constexpr std::size_t SHORT_PATTERN = 16;
 } // namespace
 
 std::size_t find(std::string_view hay, std::string_view needle, std::size_t from) {
+    // One byte is memchr's scan.
+    if (needle.size() == 1) return hay.find(needle[0], from);
     if (needle.size() <= SHORT_PATTERN || from > hay.size()) return hay.find(needle, from);
     // glibc's memmem is the two-way algorithm for long patterns: linear time.
     const void* at = memmem(hay.data() + from, hay.size() - from, needle.data(), needle.size());

@@ -33,6 +33,7 @@
 #include "objects/range_slice.hpp"
 #include "objects/re_objects.hpp"
 #include "objects/set_body.hpp"
+#include "objects/slots.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
@@ -92,7 +93,7 @@ Result<void> write_wrapped_repr(std::string& out, const Value& v) {
 Result<void> write_items(std::string& out, std::span<const Value> items) {
     const Heap* h = current_heap();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        QV_TRY(charge_text_step(h, out.size()));
+        QV_TRY(charge_text_step(h, out.capacity()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, items[i]));
     }
@@ -108,7 +109,7 @@ Result<void> write_dict_entries(std::string& out, const DictBody& d) {
     while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
     const Heap* h = current_heap();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        QV_TRY(charge_text_step(h, out.size()));
+        QV_TRY(charge_text_step(h, out.capacity()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, entries[i].first));
         out += ": ";
@@ -215,7 +216,7 @@ Result<void> write_counter(std::string& out, const DictBody& d) {
     out += "Counter({";
     const Heap* h = current_heap();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        QV_TRY(charge_text_step(h, out.size()));
+        QV_TRY(charge_text_step(h, out.capacity()));
         if (i) out += ", ";
         QV_TRY(write_repr(out, entries[i].first));
         out += ": ";
@@ -240,35 +241,10 @@ void write_enum_name(std::string& out, const EnumMemberObject& m) {
     out += m.name;
 }
 
-// Containers whose text nests: a self-containing one is written as [...], {...} or ..., and very
-// deep nesting fails as CPython's recursion limit makes it fail.
-Result<void> write_container_body(std::string& out, const Value& v) {
-    cycle::ReprGuard guard(v.object());
-    if (!guard.entered()) {
-        switch (v.kind()) {
-        case Kind::List: out += "[...]"; break;
-        case Kind::Deque: out += "[...]"; break;
-        case Kind::Set: out += "set(...)"; break;
-        case Kind::ChainMap: out += "..."; break;
-        default: out += "{...}"; break;
-        }
-        return {};
-    }
-    cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
+// The text of the containers of the less common kinds, apart from write_container_body so that
+// nested lists, dicts and sets stack small frames.
+[[gnu::noinline]] Result<void> write_other_container(std::string& out, const Value& v) {
     switch (v.kind()) {
-    case Kind::List: {
-        const std::vector<Value> items = list_body(v)->items;
-        out += '[';
-        QV_TRY(write_items(out, items));
-        out += ']';
-        return {};
-    }
-    case Kind::Dict:
-        out += '{';
-        QV_TRY(write_dict_entries(out, *dict_body(v)));
-        out += '}';
-        return {};
     case Kind::OrderedDict: {
         const DictBody& d = *dict_body(v);
         if (d.size() == 0) {
@@ -282,7 +258,7 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         out += "OrderedDict([";
         const Heap* h = current_heap();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            QV_TRY(charge_text_step(h, out.size()));
+            QV_TRY(charge_text_step(h, out.capacity()));
             if (i) out += ", ";
             out += '(';
             QV_TRY(write_repr(out, entries[i].first));
@@ -327,7 +303,7 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         out += "([";
         const Heap* h = current_heap();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            QV_TRY(charge_text_step(h, out.size()));
+            QV_TRY(charge_text_step(h, out.capacity()));
             if (i) out += ", ";
             if (view == DictViewKind::Items) out += '(';
             if (view != DictViewKind::Values) QV_TRY(write_repr(out, entries[i].first));
@@ -348,17 +324,6 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         out += ')';
         return {};
     }
-    case Kind::Set: {
-        const std::vector<Value> items = set_elements(*set_body(v));
-        if (items.empty()) {
-            out += "set()";
-            return {};
-        }
-        out += '{';
-        QV_TRY(write_items(out, items));
-        out += '}';
-        return {};
-    }
     case Kind::ChainMap: {
         const std::vector<Value> maps = chain_maps(v);
         out += "ChainMap(";
@@ -370,13 +335,59 @@ Result<void> write_container_body(std::string& out, const Value& v) {
     }
 }
 
+// Containers whose text nests: a self-containing one is written as [...], {...} or ..., and very
+// deep nesting fails as CPython's recursion limit makes it fail.
+Result<void> write_container_body(std::string& out, const Value& v) {
+    cycle::ReprGuard guard(v.object());
+    if (!guard.entered()) {
+        switch (v.kind()) {
+        case Kind::List: out += "[...]"; break;
+        case Kind::Deque: out += "[...]"; break;
+        case Kind::Set: out += "set(...)"; break;
+        case Kind::ChainMap: out += "..."; break;
+        default: out += "{...}"; break;
+        }
+        return {};
+    }
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
+    switch (v.kind()) {
+    case Kind::List: {
+        const std::vector<Value> items = list_body(v)->items;
+        out += '[';
+        QV_TRY(write_items(out, items));
+        out += ']';
+        return {};
+    }
+    case Kind::Dict:
+        out += '{';
+        QV_TRY(write_dict_entries(out, *dict_body(v)));
+        out += '}';
+        return {};
+    case Kind::Set: {
+        const std::vector<Value> items = set_elements(*set_body(v));
+        if (items.empty()) {
+            out += "set()";
+            return {};
+        }
+        out += '{';
+        QV_TRY(write_items(out, items));
+        out += '}';
+        return {};
+    }
+    default: return write_other_container(out, v);
+    }
+}
+
 // Nested containers may start deep in the evaluator's recursion: the walk continues on a fresh
 // stack segment when the current one runs low.
 Result<void> write_container(std::string& out, const Value& v) {
     return grow_stack([&] { return write_container_body(out, v); });
 }
 
-Result<void> write_plain_repr(std::string& out, const Value& v) {
+// The kinds whose text holds no other value, or only values of bounded depth (a range's ints, a
+// datetime's tzinfo); the others are write_plain_repr's.
+[[gnu::noinline]] Result<void> write_leaf_repr(std::string& out, const Value& v) {
     switch (v.kind()) {
     case Kind::None: out += "None"; return {};
     case Kind::NotImplemented: out += "NotImplemented"; return {};
@@ -420,15 +431,6 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         write_address(out, v);
         out += '>';
         return {};
-    case Kind::List:
-    case Kind::Dict:
-    case Kind::OrderedDict:
-    case Kind::Counter:
-    case Kind::DefaultDict:
-    case Kind::DictView:
-    case Kind::Deque:
-    case Kind::Set:
-    case Kind::ChainMap: return write_container(out, v);
     case Kind::Array: {
         const char code = array_typecode(v);
         const std::vector<Value> items = list_body(v)->items;
@@ -451,29 +453,6 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             }
         }
         out += ')';
-        return {};
-    }
-    case Kind::Tuple: {
-        cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
-        const std::span<const Value> items = tuple_items(v);
-        out += '(';
-        QV_TRY(grow_stack([&] { return write_items(out, items); }));
-        if (items.size() == 1) out += ',';
-        out += ')';
-        return {};
-    }
-    case Kind::Frozenset: {
-        const std::vector<Value> items = set_elements(*set_body(v));
-        if (items.empty()) {
-            out += "frozenset()";
-            return {};
-        }
-        cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
-        out += "frozenset({";
-        QV_TRY(grow_stack([&] { return write_items(out, items); }));
-        out += "})";
         return {};
     }
     case Kind::Function:
@@ -504,18 +483,6 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += ')';
         return {};
     }
-    case Kind::Slice: {
-        const auto* s = v.as<SliceObject>();
-        out += "slice(";
-        QV_TRY(write_wrapped_repr(out, s->start));
-        out += ", ";
-        QV_TRY(write_wrapped_repr(out, s->stop));
-        out += ", ";
-        QV_TRY(write_wrapped_repr(out, s->step));
-        out += ')';
-        return {};
-    }
-    case Kind::Exception: return write_exception_repr(out, v);
     case Kind::ExceptionMethod: {
         const auto* m = v.as<ExceptionMethodObject>();
         out += fill("<built-in method {} of {} object>", m->method,
@@ -546,29 +513,6 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         write_address(out, v);
         out += '>';
         return {};
-    case Kind::BuiltinIter: {
-        const auto* it = v.as<IteratorObject>();
-        if (it->name == BuiltinIterName::Count) {
-            out += "count(";
-            QV_TRY(write_wrapped_repr(out, it->source));
-            const bool unit = it->function.is(Kind::Int) && it->function.int_value() == 1;
-            if (!unit) {
-                out += ", ";
-                QV_TRY(write_repr(out, it->function));
-            }
-            out += ')';
-        } else if (it->name == BuiltinIterName::Repeat) {
-            out += "repeat(";
-            QV_TRY(write_wrapped_repr(out, it->source));
-            if (it->expected_size >= 0) out += fill(", {}", it->expected_size);
-            out += ')';
-        } else {
-            out += fill("<{} object", type_name(v));
-            write_address(out, v);
-            out += '>';
-        }
-        return {};
-    }
     case Kind::Type: {
         const std::string_view name = name_text(v);
         // typing's classes (Generic, Protocol, Annotated, the Supports* protocols) show as
@@ -613,50 +557,6 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += " object";
         write_address(out, v);
         out += '>';
-        return {};
-    }
-    case Kind::Partial: {
-        const auto* p = v.as<PartialObject>();
-        out += "functools.partial(";
-        QV_TRY(write_wrapped_repr(out, p->function));
-        for (const Value& arg : p->args) {
-            out += ", ";
-            QV_TRY(write_wrapped_repr(out, arg));
-        }
-        QV_TRY(write_keywords(out, p->keywords));
-        out += ')';
-        return {};
-    }
-    case Kind::OperatorGetter: {
-        const auto* g = v.as<OperatorGetterObject>();
-        switch (g->getter) {
-        case GetterKind::Item:
-            out += "operator.itemgetter(";
-            QV_TRY(write_items(out, g->items));
-            break;
-        case GetterKind::Attr:
-            out += "operator.attrgetter(";
-            for (std::size_t i = 0; i < g->paths.size(); ++i) {
-                if (i) out += ", ";
-                std::string dotted;
-                for (std::size_t j = 0; j < g->paths[i].size(); ++j) {
-                    if (j) dotted += '.';
-                    dotted += g->paths[i][j];
-                }
-                text::append_repr_str(out, dotted);
-            }
-            break;
-        case GetterKind::Method:
-            out += "operator.methodcaller(";
-            text::append_repr_str(out, g->method);
-            for (const Value& arg : g->items) {
-                out += ", ";
-                QV_TRY(write_wrapped_repr(out, arg));
-            }
-            QV_TRY(write_keywords(out, g->kwargs));
-            break;
-        }
-        out += ')';
         return {};
     }
     case Kind::LruCache:
@@ -728,19 +628,6 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += '>';
         return {};
     }
-    case Kind::EnumMember: {
-        const auto* m = v.as<EnumMemberObject>();
-        out += '<';
-        out += class_name(m->cls);
-        if (!m->name.empty()) {
-            out += '.';
-            out += m->name;
-        }
-        out += ": ";
-        QV_TRY(write_repr(out, m->value));
-        out += '>';
-        return {};
-    }
     case Kind::ReMatch: {
         const auto* m = v.as<ReMatchObject>();
         if (m->groups.empty() || !m->groups[0]) {
@@ -780,28 +667,6 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
                     receiver_class);
         return {};
     }
-    case Kind::Property: {
-        const auto* p = v.as<PropertyObject>();
-        if (p->descriptor == DescriptorKind::Property) {
-            out += p->cached ? "<functools.cached_property object" : "<property object";
-            write_address(out, v);
-            out += '>';
-            return {};
-        }
-        if (p->descriptor == DescriptorKind::Generated || p->descriptor == DescriptorKind::Member) {
-            const Heap* h = current_heap();
-            const std::string_view name = h && h->symbols ? h->symbols->text(p->name) : "?";
-            if (p->descriptor == DescriptorKind::Member)
-                out += fill("<member '{}' of '{}' objects>", name, class_name(p->owner));
-            else
-                out += fill("<function {}.{}>", class_name(p->owner), name);
-            return {};
-        }
-        out += p->descriptor == DescriptorKind::StaticMethod ? "<staticmethod(" : "<classmethod(";
-        QV_TRY(write_wrapped_repr(out, p->getter));
-        out += ")>";
-        return {};
-    }
     case Kind::Decimal: {
         const auto* d = v.as<DecimalObject>();
         out += "Decimal('";
@@ -817,36 +682,6 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += ", ";
         QV_TRY(write_repr(out, f->denominator));
         out += ')';
-        return {};
-    }
-    case Kind::BoundMethod: {
-        const auto* m = v.as<BoundMethodObject>();
-        // object's slot methods read through an instance, or stored in its class
-        // (`__hash__ = object.__hash__`), are method wrappers.
-        const bool stored = m->function.is(Kind::BoundMethod) &&
-                            m->function.as<BoundMethodObject>()->function.is_none();
-        if ((m->function.is_none() || stored) && is_slot_wrapper(m->receiver, m->method)) {
-            out += fill("<method-wrapper '{}' of {} object", m->method, type_name(m->receiver));
-            write_address(out, m->receiver);
-            out += '>';
-            return {};
-        }
-        if (m->function.is_none()) {
-            out += fill("<built-in method {} of {} object", m->method, type_name(m->receiver));
-            write_address(out, m->receiver);
-            out += '>';
-            return {};
-        }
-        // A method bound from an lru_cache wrapper shows the wrapped function's name; one bound
-        // from any other callable (a builtin type's method) its attribute name.
-        const Value* fn = &m->function;
-        if (fn->is(Kind::LruCache)) fn = &fn->as<LruCacheObject>()->function;
-        const bool user = fn->is(Kind::Function) || fn->is(Kind::Lambda);
-        out +=
-            fill("<bound method {} of ", user ? std::string_view(fn->as<FunctionObject>()->qualname)
-                                              : std::string_view(m->method));
-        QV_TRY(write_wrapped_repr(out, m->receiver));
-        out += '>';
         return {};
     }
     case Kind::BuiltinTypeMethod: {
@@ -883,8 +718,211 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         }
         return {};
     }
+    default: return {};
+    }
+}
+
+[[gnu::noinline]] Result<void> write_tuple_repr(std::string& out, const Value& v) {
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
+    const std::span<const Value> items = tuple_items(v);
+    out += '(';
+    QV_TRY(grow_stack([&] { return write_items(out, items); }));
+    if (items.size() == 1) out += ',';
+    out += ')';
+    return {};
+}
+
+[[gnu::noinline]] Result<void> write_frozenset_repr(std::string& out, const Value& v) {
+    const std::vector<Value> items = set_elements(*set_body(v));
+    if (items.empty()) {
+        out += "frozenset()";
+        return {};
+    }
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
+    out += "frozenset({";
+    QV_TRY(grow_stack([&] { return write_items(out, items); }));
+    out += "})";
+    return {};
+}
+
+[[gnu::noinline]] Result<void> write_slice_repr(std::string& out, const Value& v) {
+    const auto* s = v.as<SliceObject>();
+    out += "slice(";
+    QV_TRY(write_wrapped_repr(out, s->start));
+    out += ", ";
+    QV_TRY(write_wrapped_repr(out, s->stop));
+    out += ", ";
+    QV_TRY(write_wrapped_repr(out, s->step));
+    out += ')';
+    return {};
+}
+
+[[gnu::noinline]] Result<void> write_iterator_repr(std::string& out, const Value& v) {
+    const auto* it = v.as<IteratorObject>();
+    if (it->name == BuiltinIterName::Count) {
+        out += "count(";
+        QV_TRY(write_wrapped_repr(out, it->source));
+        const bool unit = it->function.is(Kind::Int) && it->function.int_value() == 1;
+        if (!unit) {
+            out += ", ";
+            QV_TRY(write_repr(out, it->function));
+        }
+        out += ')';
+    } else if (it->name == BuiltinIterName::Repeat) {
+        out += "repeat(";
+        QV_TRY(write_wrapped_repr(out, it->source));
+        if (it->expected_size >= 0) out += fill(", {}", it->expected_size);
+        out += ')';
+    } else {
+        out += fill("<{} object", type_name(v));
+        write_address(out, v);
+        out += '>';
     }
     return {};
+}
+
+[[gnu::noinline]] Result<void> write_partial_repr(std::string& out, const Value& v) {
+    const auto* p = v.as<PartialObject>();
+    out += "functools.partial(";
+    QV_TRY(write_wrapped_repr(out, p->function));
+    for (const Value& arg : p->args) {
+        out += ", ";
+        QV_TRY(write_wrapped_repr(out, arg));
+    }
+    QV_TRY(write_keywords(out, p->keywords));
+    out += ')';
+    return {};
+}
+
+[[gnu::noinline]] Result<void> write_getter_repr(std::string& out, const Value& v) {
+    const auto* g = v.as<OperatorGetterObject>();
+    switch (g->getter) {
+    case GetterKind::Item:
+        out += "operator.itemgetter(";
+        QV_TRY(write_items(out, g->items));
+        break;
+    case GetterKind::Attr:
+        out += "operator.attrgetter(";
+        for (std::size_t i = 0; i < g->paths.size(); ++i) {
+            if (i) out += ", ";
+            std::string dotted;
+            for (std::size_t j = 0; j < g->paths[i].size(); ++j) {
+                if (j) dotted += '.';
+                dotted += g->paths[i][j];
+            }
+            text::append_repr_str(out, dotted);
+        }
+        break;
+    case GetterKind::Method:
+        out += "operator.methodcaller(";
+        text::append_repr_str(out, g->method);
+        for (const Value& arg : g->items) {
+            out += ", ";
+            QV_TRY(write_wrapped_repr(out, arg));
+        }
+        QV_TRY(write_keywords(out, g->kwargs));
+        break;
+    }
+    out += ')';
+    return {};
+}
+
+[[gnu::noinline]] Result<void> write_enum_member_repr(std::string& out, const Value& v) {
+    const auto* m = v.as<EnumMemberObject>();
+    out += '<';
+    out += class_name(m->cls);
+    if (!m->name.empty()) {
+        out += '.';
+        out += m->name;
+    }
+    out += ": ";
+    QV_TRY(write_repr(out, m->value));
+    out += '>';
+    return {};
+}
+
+[[gnu::noinline]] Result<void> write_descriptor_repr(std::string& out, const Value& v) {
+    const auto* p = v.as<PropertyObject>();
+    if (p->descriptor == DescriptorKind::Property) {
+        out += p->cached ? "<functools.cached_property object" : "<property object";
+        write_address(out, v);
+        out += '>';
+        return {};
+    }
+    if (p->descriptor == DescriptorKind::Generated || p->descriptor == DescriptorKind::Member) {
+        const Heap* h = current_heap();
+        const std::string_view name = h && h->symbols ? h->symbols->text(p->name) : "?";
+        if (is_weakref_member(*p))
+            out += fill("<attribute '{}' of '{}' objects>", name, class_name(p->owner));
+        else if (p->descriptor == DescriptorKind::Member)
+            out += fill("<member '{}' of '{}' objects>", name, class_name(p->owner));
+        else
+            out += fill("<function {}.{}>", class_name(p->owner), name);
+        return {};
+    }
+    out += p->descriptor == DescriptorKind::StaticMethod ? "<staticmethod(" : "<classmethod(";
+    QV_TRY(write_wrapped_repr(out, p->getter));
+    out += ")>";
+    return {};
+}
+
+[[gnu::noinline]] Result<void> write_bound_method_repr(std::string& out, const Value& v) {
+    const auto* m = v.as<BoundMethodObject>();
+    // object's slot methods read through an instance, or stored in its class
+    // (`__hash__ = object.__hash__`), are method wrappers.
+    const bool stored = m->function.is(Kind::BoundMethod) &&
+                        m->function.as<BoundMethodObject>()->function.is_none();
+    if ((m->function.is_none() || stored) && is_slot_wrapper(m->receiver, m->method)) {
+        out += fill("<method-wrapper '{}' of {} object", m->method, type_name(m->receiver));
+        write_address(out, m->receiver);
+        out += '>';
+        return {};
+    }
+    if (m->function.is_none()) {
+        out += fill("<built-in method {} of {} object", m->method, type_name(m->receiver));
+        write_address(out, m->receiver);
+        out += '>';
+        return {};
+    }
+    // A method bound from an lru_cache wrapper shows the wrapped function's name; one bound
+    // from any other callable (a builtin type's method) its attribute name.
+    const Value* fn = &m->function;
+    if (fn->is(Kind::LruCache)) fn = &fn->as<LruCacheObject>()->function;
+    const bool user = fn->is(Kind::Function) || fn->is(Kind::Lambda);
+    out += fill("<bound method {} of ", user ? std::string_view(fn->as<FunctionObject>()->qualname)
+                                             : std::string_view(m->method));
+    QV_TRY(write_wrapped_repr(out, m->receiver));
+    out += '>';
+    return {};
+}
+// The text of a value that holds others at any depth is written by a function of its kind, so
+// that a walk down nested values stacks the frames of those functions alone: the frame of the
+// function writing every other kind is far larger (the more so under the sanitizers).
+Result<void> write_plain_repr(std::string& out, const Value& v) {
+    switch (v.kind()) {
+    case Kind::List:
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict:
+    case Kind::DictView:
+    case Kind::Deque:
+    case Kind::Set:
+    case Kind::ChainMap: return write_container(out, v);
+    case Kind::Tuple: return write_tuple_repr(out, v);
+    case Kind::Frozenset: return write_frozenset_repr(out, v);
+    case Kind::Slice: return write_slice_repr(out, v);
+    case Kind::BuiltinIter: return write_iterator_repr(out, v);
+    case Kind::Partial: return write_partial_repr(out, v);
+    case Kind::OperatorGetter: return write_getter_repr(out, v);
+    case Kind::EnumMember: return write_enum_member_repr(out, v);
+    case Kind::Property: return write_descriptor_repr(out, v);
+    case Kind::BoundMethod: return write_bound_method_repr(out, v);
+    case Kind::Exception: return write_exception_repr(out, v);
+    default: return write_leaf_repr(out, v);
+    }
 }
 
 bool has_user_class(const Value& v) {
@@ -1148,7 +1186,9 @@ std::string_view type_name(const Value& v) {
         case DescriptorKind::StaticMethod: return "staticmethod";
         case DescriptorKind::ClassMethod: return "classmethod";
         case DescriptorKind::Generated: return "function";
-        case DescriptorKind::Member: return "member_descriptor";
+        case DescriptorKind::Member:
+            return is_weakref_member(*v.as<PropertyObject>()) ? "getset_descriptor"
+                                                              : "member_descriptor";
         }
         return "property";
     case Kind::Counter: return "Counter";

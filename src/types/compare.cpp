@@ -15,6 +15,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -87,15 +88,6 @@ std::int32_t wide_unit(const Value& item) {
     return static_cast<std::int32_t>(unicode::decode(value::str_view(item), pos));
 }
 
-// The length of a tuple or list, and its item at `i` (below that length): read at each step of
-// a walk, as the items' __eq__ may change a list while it is compared.
-std::size_t live_size(const Value& v) {
-    return v.is(Kind::Tuple) ? value::tuple_items(v).size() : value::list_body(v)->items.size();
-}
-const Value& live_item(const Value& v, std::size_t i) {
-    return v.is(Kind::Tuple) ? value::tuple_items(v)[i] : value::list_body(v)->items[i];
-}
-
 // One level of an ordering walk that may order items which are containers again: counted
 // against the recursion limit as CPython's nested comparisons are, on growable stack.
 template <typename F>
@@ -106,14 +98,16 @@ Result<bool> order_level(F&& walk) {
 }
 
 // Tuples and lists compare in place, item by item, as CPython's do: the first unequal pair
-// decides, else the lengths.
+// decides, else the lengths. The items are read again at each step, as their __eq__ may change
+// a list while it is compared.
 Result<bool> live_order_here(CompareOp op, const Value& a, const Value& b) {
-    QV_TRY(charge_work(std::min(live_size(a), live_size(b))));
+    QV_TRY(charge_work(std::min(value::sequence_view(a).size(), value::sequence_view(b).size())));
     for (std::size_t i = 0;; ++i) {
-        const std::size_t nx = live_size(a), ny = live_size(b);
+        const std::span<const Value> xs = value::sequence_view(a), ys = value::sequence_view(b);
+        const std::size_t nx = xs.size(), ny = ys.size();
         if (i >= nx || i >= ny) return apply(op, (nx > ny) - (nx < ny));
-        const Value& p = live_item(a, i);
-        const Value& q = live_item(b, i);
+        const Value& p = xs[i];
+        const Value& q = ys[i];
         if (p.is(Kind::Int) && q.is(Kind::Int)) {
             const std::int64_t m = p.int_value(), n = q.int_value();
             if (m != n) return apply(op, (m > n) - (m < n));

@@ -13,6 +13,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -32,6 +33,11 @@ using value::raise_error;
 constexpr std::uint64_t MAX_REPEAT_BYTES = 104'857'600;
 constexpr std::uint64_t MAX_REPEAT_ITEMS = 10'000'000;
 
+// The charge of one item of a list, tuple or array like `v`: an array's is the value it holds.
+std::uint64_t slot_of(const Value& v) {
+    return v.is(Kind::Array) ? sizeof(Value) : value::LIST_SLOT;
+}
+
 std::string_view bytes_of(const Value& v) {
     if (v.is(Kind::Bytes)) return value::bytes_view(v);
     return v.as<value::ByteArrayBody>()->bytes;
@@ -39,11 +45,6 @@ std::string_view bytes_of(const Value& v) {
 
 bool is_bytes_like(const Value& v) {
     return v.is(Kind::Bytes) || v.is(Kind::ByteArray);
-}
-
-std::span<const Value> items_of(const Value& v) {
-    if (v.is(Kind::Tuple)) return value::tuple_items(v);
-    return value::list_body(v)->items;
 }
 
 Result<Value> make_like(const Value& model, std::vector<Value> items) {
@@ -86,8 +87,8 @@ Result<Value> concat(const Value& a, const Value& b) {
     if (!lists) return Value::not_implemented();
     if (a.is(Kind::Array) && value::array_typecode(a) != value::array_typecode(b))
         return raise_error(Exc::TypeError, "bad argument type for built-in operation");
-    const std::span<const Value> x = items_of(a), y = items_of(b);
-    QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * (x.size() + y.size())));
+    const std::span<const Value> x = value::sequence_view(a), y = value::sequence_view(b);
+    QV_TRY(check_room(value::LIST_BASE + slot_of(a) * (x.size() + y.size())));
     std::vector<Value> out;
     out.reserve(x.size() + y.size());
     out.insert(out.end(), x.begin(), x.end());
@@ -139,7 +140,7 @@ Result<Value> repeat(const Value& seq, const Value& count_value) {
         write_repeated(out.data(), unit, size);
         return make_bytes_like(seq.kind(), std::move(out));
     }
-    const std::span<const Value> unit = items_of(seq);
+    const std::span<const Value> unit = value::sequence_view(seq);
     const std::uint64_t size = total(unit.size());
     if (size > MAX_REPEAT_ITEMS)
         return fail(ErrorKind::LimitExceeded,
@@ -149,7 +150,7 @@ Result<Value> repeat(const Value& seq, const Value& count_value) {
                                                : "list",
                          size, MAX_REPEAT_ITEMS));
     if (seq.is(Kind::Tuple) && count == 1) return seq;
-    QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * size));
+    QV_TRY(check_room(value::LIST_BASE + slot_of(seq) * size));
     std::vector<Value> out;
     out.reserve(size);
     for (std::uint64_t i = 0; i < count && !unit.empty(); ++i)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "eval/compiled/nodes.hpp"
+#include "eval/compiled/unpack.hpp"
 #include "eval/internal.hpp"
 
 namespace quorvane::eval::compiled {
@@ -18,8 +19,9 @@ namespace quorvane::eval::compiled {
         functions::close_unreachable_generators(s);
     if (c.local_target) [[likely]] {
         f.locals[c.slot] = std::move(item);
-    } else if (auto bound = assign_target(f, c.g->target, std::move(item)); !bound) {
-        return fail(std::move(bound).error());
+    } else if (!c.slots || !store_slots(f, c, item)) {
+        if (auto bound = assign_target(f, c.g->target, std::move(item)); !bound)
+            return fail(std::move(bound).error());
     }
     for (std::uint32_t k = 0; k < c.g->ifs.size; ++k) {
         const Truth kept = run_test(f, c.ifs[k]);

@@ -138,6 +138,11 @@ const ENode* const* Compiler::list(Span<Expr*> exprs) {
 }
 
 void Compiler::unpack_slots(const Expr* target, SNode& n) {
+    unpack_slots_into(target, n);
+}
+
+template <typename Node>
+void Compiler::unpack_slots_into(const Expr* target, Node& n) {
     if (target->kind != ExprKind::Tuple && target->kind != ExprKind::List) return;
     const Span<Expr*> elts =
         target->kind == ExprKind::Tuple ? target->as<Tuple>()->elts : target->as<List>()->elts;
@@ -169,6 +174,7 @@ const Clause* Compiler::clauses(Span<Comprehension*> generators) {
             c.local_target = ref.kind == NameKind::Local;
             c.slot = ref.index;
         }
+        unpack_slots_into(g->target, c);
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include "eval/compiled/tested.hpp"
 #include "eval/compiled/walker_parts.hpp"
 #include "eval/constant_fold.hpp"
+#include "eval/in_place.hpp"
 #include "eval/operators.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
@@ -44,24 +45,7 @@ Result<std::vector<Value>> elements(Frame& f, const ENode& n) {
 // Tuples and dicts of up to this many elements are built from a buffer in place.
 constexpr std::uint32_t INLINE_ELEMENTS = 8;
 
-class InlineElements {
-public:
-    InlineElements() = default;
-    InlineElements(const InlineElements&) = delete;
-    InlineElements& operator=(const InlineElements&) = delete;
-    ~InlineElements() { std::destroy_n(data(), count_); }
-    void push(Value v) { new (data() + count_++) Value(std::move(v)); }
-    std::span<const Value> view() const { return {data(), count_}; }
-    // The elements, for a maker that moves them out.
-    std::span<Value> moving() { return {data(), count_}; }
-
-private:
-    Value* data() { return reinterpret_cast<Value*>(raw_); }
-    const Value* data() const { return reinterpret_cast<const Value*>(raw_); }
-
-    alignas(Value) unsigned char raw_[INLINE_ELEMENTS * sizeof(Value)];
-    std::size_t count_ = 0;
-};
+using InlineElements = InPlace<Value, INLINE_ELEMENTS>;
 
 Result<Value> make_tuple_of(Frame& f, const ENode& n) {
     if (n.count > INLINE_ELEMENTS) return value::make_tuple(QV_TRY(elements(f, n)));

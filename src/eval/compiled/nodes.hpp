@@ -68,13 +68,17 @@ struct ENode {
 };
 
 // A `for ... in ... if ...` clause of a comprehension: its iterable (null for the first, which
-// runs in the enclosing frame), its conditions, and the slot of a plain local target.
+// runs in the enclosing frame), its conditions, and the slot of a plain local target or the
+// slots of a tuple or list target of plain local names (as SNode's).
 struct Clause {
     const ast::Comprehension* g;
     const ENode* iter = nullptr;
     const ENode* const* ifs = nullptr;
     std::uint32_t slot = 0;
     bool local_target = false;
+    bool slots_in_run = false;
+    std::uint32_t slot_count = 0;
+    const std::uint32_t* slots = nullptr;
 };
 
 // One step of an arithmetic tree in postfix order: an operand read and pushed, an operator
@@ -391,6 +395,8 @@ public:
     const ENode* const* list(ast::Span<ast::Expr*> exprs);
     // The slots of a tuple or list target of plain local names into `n`; nothing for others.
     void unpack_slots(const ast::Expr* target, SNode& n);
+    template <typename Node>
+    void unpack_slots_into(const ast::Expr* target, Node& n);
     // The clauses of a comprehension, the first one's iterable left to the caller.
     const Clause* clauses(ast::Span<ast::Comprehension*> generators);
     // The except clauses of a try statement.

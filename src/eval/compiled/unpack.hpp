@@ -25,9 +25,11 @@ namespace quorvane::eval::compiled {
     return nullptr;
 }
 
-// The `count` items at `from` into the slots of `n`. Where neither an item nor the slot it goes
-// to holds an object, the item is copied as its bytes: no count to change, nothing to release.
-[[gnu::always_inline]] inline void copy_into_slots(Value* locals, const SNode& n, const Value* from,
+// The `count` items at `from` into the slots of `n` (a statement's or a comprehension clause's).
+// Where neither an item nor the slot it goes to holds an object, the item is copied as its
+// bytes: no count to change, nothing to release.
+template <typename Node>
+[[gnu::always_inline]] inline void copy_into_slots(Value* locals, const Node& n, const Value* from,
                                                    std::uint32_t count) {
     const std::uint32_t* const slots = n.slots;
     if (n.slots_in_run) {
@@ -45,7 +47,8 @@ namespace quorvane::eval::compiled {
 
 // `v` unpacked into the slots of `n` when it is a tuple or list of their number and no tool is
 // in the run; false (nothing stored) for the general unpacking.
-[[gnu::always_inline]] inline bool store_slots(Frame& f, const SNode& n, const Value& v) {
+template <typename Node>
+[[gnu::always_inline]] inline bool store_slots(Frame& f, const Node& n, const Value& v) {
     const state::InterpreterState& s = *f.state;
     const Value* items = exact_items(v, n.slot_count);
     if (!items || s.run_has_tools) return false;

@@ -9,6 +9,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/methods/method_table.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 
@@ -305,36 +306,7 @@ Result<Value> b_dict(const Args& args) {
             src.is(Kind::DefaultDict)) {
             QV_TRY(value::dict_merge(body, *value::dict_body(src)));
         } else {
-            Walk w = QV_TRY(Walk::start(src));
-            Value item;
-            for (std::int64_t index = 0; QV_TRY(w.next_charged(item)); ++index) {
-                // A tuple or a list (what zip and items() give) is read in place.
-                std::optional<std::vector<Value>> gathered;
-                std::span<const Value> pair;
-                if (item.is(Kind::Tuple)) {
-                    pair = value::tuple_items(item);
-                } else if (item.is(Kind::List)) {
-                    pair = value::list_body(item)->items;
-                } else {
-                    auto all = collect(item);
-                    if (!all)
-                        return raise_error(Exc::TypeError,
-                                           fill("cannot convert dictionary update sequence "
-                                                "element #{} to a sequence",
-                                                index));
-                    pair = gathered.emplace(std::move(*all));
-                }
-                if (pair.size() != 2)
-                    return raise_error(Exc::ValueError,
-                                       fill("dictionary update sequence element #{} has length {}; "
-                                            "2 is required",
-                                            index, pair.size()));
-                // Copied before the store, whose __eq__ may change a list item. The item is let
-                // go first, as CPython drops it, so a zip can refill its tuple for the next.
-                Value key = pair[0], val = pair[1];
-                item = Value();
-                QV_TRY(value::dict_set(body, std::move(key), std::move(val)));
-            }
+            QV_TRY(methods::store_pairs(body, src));
         }
     }
     for (const Kwarg& k : args.keywords) {

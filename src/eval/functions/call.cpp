@@ -19,6 +19,7 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/imports.hpp"
+#include "eval/in_place.hpp"
 #include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
@@ -527,25 +528,6 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
 }
 
 namespace {
-
-// Up to N values of T built in place: only the ones pushed are made and destroyed.
-template <typename T, std::size_t N>
-class InPlace {
-public:
-    InPlace() = default;
-    InPlace(const InPlace&) = delete;
-    InPlace& operator=(const InPlace&) = delete;
-    ~InPlace() { std::destroy_n(data(), count_); }
-    void push(T v) { new (data() + count_++) T(std::move(v)); }
-    std::span<const T> view() const { return {data(), count_}; }
-
-private:
-    T* data() { return reinterpret_cast<T*>(raw_); }
-    const T* data() const { return reinterpret_cast<const T*>(raw_); }
-
-    alignas(T) unsigned char raw_[N * sizeof(T)];
-    std::size_t count_ = 0;
-};
 
 // The positional arguments of a call of at most six (and a receiver before them).
 using ArgSlots = InPlace<Value, 7>;

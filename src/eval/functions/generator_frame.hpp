@@ -89,6 +89,7 @@ struct GeneratorFrame {
     // which `levels` keep (eval/functions/resumable_body.hpp).
     const eval::functions::ResumableBody* resumable = nullptr;
     eval::functions::ResumeLevels levels;
+    eval::functions::ResumeLoop resume_loop;
     // Stopped at a yield of that form, inside its body.
     bool inside = false;
     // Once a step passing over this level has ended the generator it waits on, how that ended

@@ -40,22 +40,25 @@ enum class Part : std::uint8_t { Whole, If, While, For, Try, With, Yield, YieldF
 // What a yield statement does with the value its yield gives.
 enum class Use : std::uint8_t { Discard, Local, Targets, AugmentLocal, Return };
 
-struct Stmt;
+using Stmt = ResumeStmt;
 using Block = std::vector<Stmt>;
 
-struct Stmt {
+} // namespace
+
+struct ResumeStmt {
     Part part = Part::Whole;
     Use use = Use::Discard;
     const SNode* node = nullptr;
     // The operand of a yield statement's yield (null for a bare `yield`).
     const ENode* operand = nullptr;
     Block body, orelse;
+    // A loop whose body holds only statements run whole, yield and yield from statements: its
+    // passes step them in line.
+    bool flat = false;
     // A try statement's except clauses and finally block.
     std::vector<Block> handlers;
     Block finalbody;
 };
-
-} // namespace
 
 struct ResumableBody {
     // The compiled nodes of the body, kept with its code.
@@ -156,13 +159,13 @@ private:
             const auto* w = s->as<ast::While>();
             if (has_yield(w->test) || !n.e) return false;
             out.part = Part::While;
-            return nested(n, out, depth, w->body.size, w->orelse.size);
+            return loop(n, out, depth, w->body.size, w->orelse.size);
         }
         case ast::StmtKind::For: {
             const auto* f = s->as<ast::For>();
             if (has_yield(f->iter) || has_yield(f->target) || !n.e) return false;
             out.part = Part::For;
-            return nested(n, out, depth, f->body.size, f->orelse.size);
+            return loop(n, out, depth, f->body.size, f->orelse.size);
         }
         case ast::StmtKind::Try: {
             const auto* t = s->as<ast::Try>();
@@ -208,6 +211,15 @@ private:
                 std::uint32_t orelse) {
         return n.body.size == body && n.orelse.size == orelse &&
                block(n.body, out.body, depth + 1) && block(n.orelse, out.orelse, depth + 1);
+    }
+
+    bool loop(const SNode& n, Stmt& out, std::uint32_t depth, std::uint32_t body,
+              std::uint32_t orelse) {
+        if (!nested(n, out, depth, body, orelse)) return false;
+        out.flat = std::all_of(out.body.begin(), out.body.end(), [](const Stmt& s) {
+            return s.part == Part::Whole || s.part == Part::Yield || s.part == Part::YieldFrom;
+        });
+        return true;
     }
 
     compiled::Compiler& c_;
@@ -272,9 +284,33 @@ struct Step {
     bool throwing;
     // What the step sends or throws in, taken where the body stopped.
     Value& message;
+    // Whether the innermost loop the step stops inside is known.
+    bool loop_found = false;
 };
 
 Outcome run_block(Step& st, const Block& b, std::uint32_t depth);
+
+// A loop whose body stopped at a yield: the innermost one becomes where the next step begins.
+// `nesting` is the nesting depth its body runs at.
+[[gnu::always_inline]] inline void stopped_in_loop(Step& st, const Stmt& stmt, std::uint32_t depth,
+                                                   std::uint32_t nesting) {
+    if (st.loop_found) return;
+    st.loop_found = true;
+    st.g.resume_loop = ResumeLoop{&stmt, depth, nesting, st.g.exceptions.size()};
+}
+
+// The outcome of a loop that ended in a step begun at its own level, for the step going down
+// to it, which runs on from there.
+Outcome ended_loop(Step& st, ResumeLevel& level) {
+    st.resuming = false;
+    level.ended = false;
+    if (level.failure) {
+        EvalError e = std::move(*level.failure);
+        level.failure.reset();
+        return fail(std::move(e));
+    }
+    return static_cast<Exit>(level.pending);
+}
 
 // The entry of a compound statement, as the compiled form enters it: one operation, the
 // nesting limit, the stack check, and one nesting level while `body` runs (the bodies of
@@ -306,74 +342,140 @@ Outcome if_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t de
         });
 }
 
+[[gnu::always_inline]] inline Outcome resume_at_yield(Step& st, const Stmt& stmt,
+                                                      ResumeLevel& level);
+Outcome stop_at_yield(Step& st, const Stmt& stmt, ResumeLevel& level);
+Outcome yield_from_stmt(Step& st, const Stmt& stmt, ResumeLevel& level);
+
+// The body of a flat loop, run as run_block runs it, with its yields in line.
+[[gnu::always_inline]] inline Outcome run_flat_block(Step& st, const Block& b,
+                                                     std::uint32_t depth) {
+    ResumeLevel& level = st.g.levels[depth];
+    std::uint32_t i = 0;
+    if (st.resuming) {
+        i = level.index;
+        const Stmt& stmt = b[i];
+        const Exit exit = QV_TRY(stmt.part == Part::Yield ? resume_at_yield(st, stmt, level)
+                                                          : yield_from_stmt(st, stmt, level));
+        if (exit != Exit::Next) return exit;
+        ++i;
+    }
+    for (; i < b.size(); ++i) {
+        const Stmt& stmt = b[i];
+        Exit exit;
+        if (stmt.part == Part::Whole) {
+            exit = exit_of(QV_TRY(stmt.node->run(st.f, *stmt.node, st.ret)));
+        } else {
+            level.index = i;
+            exit = QV_TRY(stmt.part == Part::Yield ? stop_at_yield(st, stmt, level)
+                                                   : yield_from_stmt(st, stmt, level));
+        }
+        if (exit != Exit::Next) return exit;
+    }
+    return Exit::Next;
+}
+
+// One pass of a loop's body from where it stands.
+[[gnu::always_inline]] inline Outcome loop_body(Step& st, const Stmt& loop, std::uint32_t depth) {
+    if (loop.flat) return run_flat_block(st, loop.body, depth);
+    return run_block(st, loop.body, depth);
+}
+
+// The passes of a while loop, inside its statement's entry; a step going down resumes the pass
+// it stopped in.
+Outcome while_loop(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    if (st.resuming && level.ended) return ended_loop(st, level);
+    const std::uint32_t nesting = st.s.nesting_depth;
+    auto stopped = [&]() -> Outcome {
+        stopped_in_loop(st, stmt, depth, nesting);
+        return Exit::Yield;
+    };
+    const std::uint64_t limit = while_limit(st.f);
+    std::uint64_t count = 1;
+    if (st.resuming) {
+        if (level.orelse) {
+            const Exit exit = QV_TRY(run_block(st, stmt.orelse, depth + 1));
+            return exit == Exit::Yield ? stopped() : exit;
+        }
+        count = level.count;
+        const Exit exit = QV_TRY(loop_body(st, stmt, depth + 1));
+        if (exit == Exit::Yield) return stopped();
+        if (exit == Exit::Return) return exit;
+        if (exit == Exit::Break) return Exit::Next;
+        ++count;
+    }
+    for (;; ++count) {
+        if (count > limit) return fail(while_limit_exceeded(limit));
+        if (!QV_TRY(compiled::run_test(st.f, stmt.node->e))) break;
+        const Exit exit = QV_TRY(loop_body(st, stmt, depth + 1));
+        if (exit == Exit::Yield) {
+            level.count = count;
+            level.orelse = false;
+            return stopped();
+        }
+        if (exit == Exit::Return) return exit;
+        if (exit == Exit::Break) return Exit::Next;
+    }
+    level.orelse = true;
+    const Exit exit = QV_TRY(run_block(st, stmt.orelse, depth + 1));
+    return exit == Exit::Yield ? stopped() : exit;
+}
+
 Outcome while_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
     return compound(
         st, stmt, [&]() __attribute__((always_inline))->Outcome {
-            const std::uint64_t limit = while_limit(st.f);
-            std::uint64_t count = 1;
-            if (st.resuming) {
-                if (level.orelse) return run_block(st, stmt.orelse, depth + 1);
-                count = level.count;
-                const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
-                if (exit == Exit::Yield || exit == Exit::Return) return exit;
-                if (exit == Exit::Break) return Exit::Next;
-                ++count;
-            }
-            for (;; ++count) {
-                if (count > limit) return fail(while_limit_exceeded(limit));
-                if (!QV_TRY(compiled::run_test(st.f, stmt.node->e))) break;
-                const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
-                if (exit == Exit::Yield) {
-                    level.count = count;
-                    level.orelse = false;
-                    return exit;
-                }
-                if (exit == Exit::Return) return exit;
-                if (exit == Exit::Break) return Exit::Next;
-            }
-            level.orelse = true;
-            return run_block(st, stmt.orelse, depth + 1);
+            return while_loop(st, stmt, level, depth);
         });
+}
+
+// The passes of a for loop, inside its statement's entry; a step going down resumes the pass
+// it stopped in.
+Outcome for_loop(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    if (st.resuming && level.ended) return ended_loop(st, level);
+    const SNode& n = *stmt.node;
+    const std::uint32_t nesting = st.s.nesting_depth;
+    auto loop = [&]() -> Outcome {
+        if (st.resuming) {
+            if (level.orelse) return run_block(st, stmt.orelse, depth + 1);
+            const Exit exit = QV_TRY(loop_body(st, stmt, depth + 1));
+            if (exit == Exit::Yield || exit == Exit::Return) return exit;
+            if (exit == Exit::Break) return Exit::Next;
+        } else {
+            level.held = QV_TRY(compiled::run(st.f, n.e));
+            level.walk.emplace(QV_TRY(Walk::start(level.held)));
+            level.orelse = false;
+        }
+        const ast::Expr* target = n.stmt->as<ast::For>()->target;
+        Value item;
+        while (QV_TRY(level.walk->next(item))) {
+            if (n.local_target)
+                st.f.locals[n.slot] = std::move(item);
+            else
+                QV_TRY(compiled::store_target(st.f, n, target, std::move(item)));
+            const Exit exit = QV_TRY(loop_body(st, stmt, depth + 1));
+            if (exit == Exit::Yield || exit == Exit::Return) return exit;
+            if (exit == Exit::Break) return Exit::Next;
+        }
+        level.walk.reset();
+        level.held = Value();
+        level.orelse = true;
+        return run_block(st, stmt.orelse, depth + 1);
+    };
+    Outcome r = loop();
+    if (r.is(Exit::Yield)) {
+        stopped_in_loop(st, stmt, depth, nesting);
+        return r;
+    }
+    // The walk and the iterable go as the loop ends, as the compiled loop's locals do.
+    level.walk.reset();
+    level.held = Value();
+    return r;
 }
 
 Outcome for_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
     return compound(
         st, stmt, [&]() __attribute__((always_inline))->Outcome {
-            const SNode& n = *stmt.node;
-            auto loop = [&]() -> Outcome {
-                if (st.resuming) {
-                    if (level.orelse) return run_block(st, stmt.orelse, depth + 1);
-                    const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
-                    if (exit == Exit::Yield || exit == Exit::Return) return exit;
-                    if (exit == Exit::Break) return Exit::Next;
-                } else {
-                    level.held = QV_TRY(compiled::run(st.f, n.e));
-                    level.walk.emplace(QV_TRY(Walk::start(level.held)));
-                    level.orelse = false;
-                }
-                const ast::Expr* target = n.stmt->as<ast::For>()->target;
-                Value item;
-                while (QV_TRY(level.walk->next(item))) {
-                    if (n.local_target)
-                        st.f.locals[n.slot] = std::move(item);
-                    else
-                        QV_TRY(compiled::store_target(st.f, n, target, std::move(item)));
-                    const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
-                    if (exit == Exit::Yield || exit == Exit::Return) return exit;
-                    if (exit == Exit::Break) return Exit::Next;
-                }
-                level.walk.reset();
-                level.held = Value();
-                level.orelse = true;
-                return run_block(st, stmt.orelse, depth + 1);
-            };
-            Result<Exit> r = compiled::to_result(loop());
-            // The walk and the iterable go as the loop ends, as the compiled loop's locals do.
-            if (!r || *r != Exit::Yield) {
-                level.walk.reset();
-                level.held = Value();
-            }
-            return r;
+            return for_loop(st, stmt, level, depth);
         });
 }
 
@@ -762,12 +864,43 @@ Outcome run_block(Step& st, const Block& b, std::uint32_t depth) {
 
 } // namespace
 
+namespace {
+
+// A step begun at the level of the innermost loop the body stopped inside: true when it stops
+// at a yield again; false once the loop has ended, its outcome left in its level for the step
+// going down from the top, which the statements around the loop see as its end.
+bool run_from_loop(Step& st) {
+    const ResumeLoop at = std::exchange(st.g.resume_loop, ResumeLoop{});
+    const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
+    ResumeLevel& level = st.g.levels[at.depth];
+    Outcome r = at.loop->part == Part::For ? for_loop(st, *at.loop, level, at.depth)
+                                           : while_loop(st, *at.loop, level, at.depth);
+    if (r.is(Exit::Yield)) return true;
+    st.s.nesting_depth = base;
+    level.ended = true;
+    if (r)
+        level.pending = static_cast<std::uint8_t>(*r);
+    else
+        level.failure.emplace(std::move(r).error());
+    st.resuming = true;
+    st.loop_found = false;
+    return false;
+}
+
+} // namespace
+
 compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, Value& out,
                               Value& returned) {
     Frame frame = internal::frame_of(g);
     if (!g.levels) [[unlikely]]
         g.levels = make_levels(g.resumable->depth);
     Step st{frame, *g.state, g, out, returned, g.inside, throwing, message};
+    // A plain step of a body stopped inside a loop, with no handler around the loop, goes to
+    // the loop's level at once.
+    if (g.inside && !throwing && g.resume_loop.loop &&
+        g.resume_loop.exceptions == g.exceptions.size() && run_from_loop(st))
+        return true;
+    g.resume_loop = ResumeLoop{};
     Outcome exit = run_block(st, g.resumable->body, 0);
     g.inside = exit && *exit == Exit::Yield;
     if (!exit) [[unlikely]]

@@ -12,6 +12,7 @@
 // its own (generators.hpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +30,18 @@ struct GeneratorFrame;
 namespace quorvane::eval::functions {
 
 struct ResumableBody;
+struct ResumeStmt;
+
+// The innermost loop a body stopped inside: the next step goes straight to its level, without
+// going down through the statements around it, which only take part again once the loop ends.
+// `exceptions` counts the handlers inside the loop whose exceptions wait with the body; one
+// outside it makes the step go down from the top, which restores them.
+struct ResumeLoop {
+    const ResumeStmt* loop = nullptr;
+    std::uint32_t depth = 0;   // the level of the block that holds it
+    std::uint32_t nesting = 0; // the nesting depth inside it
+    std::size_t exceptions = 0;
+};
 
 // What one statement a resumable body stopped inside keeps until it continues.
 struct ResumeLevel {
@@ -48,6 +61,9 @@ struct ResumeLevel {
     std::optional<EvalError> failure;
     // The managers a with statement has entered, innermost last.
     std::vector<Value> managers;
+    // A loop that a step ran from its own level has ended, with the exit `pending` or the
+    // failure `failure`: the step going down to it takes that as the loop's outcome.
+    bool ended = false;
 };
 
 // Frees the levels of a body as deleting the array would (the last level first), and keeps

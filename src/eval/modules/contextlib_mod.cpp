@@ -10,6 +10,7 @@
 #include "eval/modules/exit_stack.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
@@ -259,7 +260,7 @@ Result<Value> check_methods(const Args& args) {
         return value::raise_error(Exc::TypeError, "check_methods() missing the class");
     const Value& cls = args.positional[0];
     for (const Value& name : args.positional.subspan(1)) {
-        const Symbol method = state::current().symbols.intern(value::str_view(name));
+        const Symbol method = str_symbol(name);
         std::optional<Value> found;
         if (cls.is(Kind::Class)) {
             if (const Value* entry = lookup_in_mro(cls, method)) found = *entry;

@@ -20,10 +20,6 @@ using value::NativeOutcome;
 
 namespace {
 
-InstanceObject& instance(const Value& self) {
-    return *self.as<InstanceObject>();
-}
-
 // `raise RuntimeError(text)`, with `context` as its __context__ and, for `from None`, no
 // context shown.
 EvalError runtime_error(std::string_view text, const Value& context = Value()) {
@@ -39,7 +35,7 @@ EvalError runtime_error(std::string_view text, const Value& context = Value()) {
 // del self.args, self.kwds, self.func; then next(self.gen), a generator's end being "generator
 // didn't yield".
 Result<NativeOutcome> generator_enter(const Value& self, std::span<const Value> args, Value& out) {
-    InstanceObject& inst = instance(self);
+    InstanceObject& inst = native_self(self);
     const Value* gen = inst.attrs.find(SYM_gen);
     if (!args.empty() || !gen || !gen->is(Kind::Generator) || !inst.attrs.find(SYM_args) ||
         !inst.attrs.find(SYM_kwds) || !inst.attrs.find(SYM_func))
@@ -59,7 +55,7 @@ Result<NativeOutcome> generator_enter(const Value& self, std::span<const Value> 
 // __exit__(typ, value, traceback): the generator runs on from its yield, or gets the block's
 // exception thrown in there; what it does with it decides what the with statement sees.
 Result<NativeOutcome> generator_exit(const Value& self, std::span<const Value> args, Value& out) {
-    const Value* gen = instance(self).attrs.find(SYM_gen);
+    const Value* gen = native_self(self).attrs.find(SYM_gen);
     if (args.size() != 3 || !gen || !gen->is(Kind::Generator) ||
         (!args[0].is_none() && !args[1].is(Kind::Exception)))
         return NativeOutcome::Decline;
@@ -100,7 +96,7 @@ Result<NativeOutcome> generator_exit(const Value& self, std::span<const Value> a
 
 // exctype is not None and issubclass(exctype, self._exceptions)
 Result<NativeOutcome> suppress_exit(const Value& self, std::span<const Value> args, Value& out) {
-    const Value* exceptions = instance(self).attrs.find(SYM__exceptions);
+    const Value* exceptions = native_self(self).attrs.find(SYM__exceptions);
     if (args.size() != 3 || !exceptions) return NativeOutcome::Decline;
     if (args[0].is_none()) {
         out = Value::from_bool(false);

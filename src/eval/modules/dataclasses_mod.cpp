@@ -10,6 +10,7 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -74,7 +75,7 @@ Result<DataclassOptions> options_of(const Value& options) {
     std::size_t i = 0;
     const value::DictEntry* e;
     while (value::dict_next(*value::dict_body(options), i, e))
-        keywords.push_back({state::current().symbols.intern(value::str_view(e->key)), e->value});
+        keywords.push_back({str_symbol(e->key), e->value});
     DataclassOptions o;
     QV_TRY(read_options("dataclass", keywords, o));
     return o;

@@ -16,6 +16,7 @@
 #include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
@@ -135,7 +136,9 @@ void append_ascii(Text& out, std::string_view s) {
     for (char c : s) out += static_cast<char32_t>(c);
 }
 
-Text decode_text(std::string_view s) {
+// Four bytes a character, held against the memory limit before they are made.
+Result<Text> decode_text(std::string_view s) {
+    QV_TRY(value::check_room(unicode::code_point_count(s) * sizeof(char32_t)));
     Text out;
     for (std::size_t pos = 0; pos < s.size();) out += unicode::decode(s, pos);
     return out;
@@ -147,10 +150,24 @@ std::string encode_text(const Text& s, std::size_t from = 0, std::size_t to = Te
     return out;
 }
 
+// What a compiled format holds (its pattern and its items, each with its alternatives), checked
+// against the memory limit as it grows, with an operation a step: a long format is refused
+// before its pattern is made.
+Result<void> check_compiled(const Compiled& c) {
+    QV_TRY(state::current().increment_ops());
+    // A group's alternatives: a dozen names of a few letters at most.
+    constexpr std::size_t GROUP_HELD = 2048;
+    return value::check_room(c.pattern.capacity() * sizeof(char32_t) +
+                             c.items.capacity() * sizeof(Item) +
+                             static_cast<std::size_t>(c.groups) * GROUP_HELD);
+}
+
 // The literal text between directives, already escaped: `\s+` is whitespace, `\X` the
 // character X.
-void add_literals(Compiled& c, const Text& text) {
+Result<void> add_literals(Compiled& c, const Text& text) {
+    if (c.redefinition) return {};
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((i & 1023) == 1023) QV_TRY(check_compiled(c));
         if (text[i] == '\\' && i + 1 < text.size()) {
             if (text.compare(i, 3, U"\\s+") == 0) {
                 c.items.emplace_back(ItemKind::Space);
@@ -163,12 +180,16 @@ void add_literals(Compiled& c, const Text& text) {
         c.items.emplace_back(ItemKind::Literal, text[i]);
     }
     c.pattern += text;
+    return {};
 }
 
+// Past a redefinition the format is only read for its directives: the match will not run, and
+// the error tells the first redefinition only.
 void add_group(Compiled& c, const Directive& d) {
+    if (c.redefinition) return;
     const int number = c.groups + 1;
     for (const auto& [name, earlier] : c.names) {
-        if (name == static_cast<char32_t>(d.name) && !c.redefinition) {
+        if (name == static_cast<char32_t>(d.name)) {
             c.redefinition = fill("redefinition of group name '{}' as group {}; was group {} at "
                                   "position {}",
                                   d.name, number, earlier, c.pattern.size() + 4);
@@ -187,8 +208,9 @@ void add_group(Compiled& c, const Directive& d) {
 
 // TimeRE.pattern: regex characters escaped, whitespace runs made `\s+`, then each `%X`
 // replaced by its directive. The bad directive's character, or '\0' for a trailing '%'.
-std::optional<char32_t> compile_format(Compiled& c, const Text& format) {
+Result<std::optional<char32_t>> compile_format(Compiled& c, const Text& format) {
     Text escaped;
+    QV_TRY(value::check_room(2 * format.size() * sizeof(char32_t)));
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (unicode::is_space(format[i])) {
             while (i + 1 < format.size() && unicode::is_space(format[i + 1])) ++i;
@@ -200,22 +222,23 @@ std::optional<char32_t> compile_format(Compiled& c, const Text& format) {
     }
     std::size_t start = 0;
     for (std::size_t at = escaped.find('%'); at != Text::npos; at = escaped.find('%', start)) {
-        add_literals(c, escaped.substr(start, at - start));
+        QV_TRY(add_literals(c, escaped.substr(start, at - start)));
+        QV_TRY(check_compiled(c));
         if (at + 1 >= escaped.size()) return U'\0';
         const char32_t name = escaped[at + 1];
         start = at + 2;
         if (name == '%') {
-            c.items.emplace_back(ItemKind::Literal, '%');
+            if (!c.redefinition) c.items.emplace_back(ItemKind::Literal, '%');
             c.pattern += '%';
         } else if (const Directive* d = directive_of(name)) {
             add_group(c, *d);
         } else if (!composite(name).empty()) {
-            compile_format(c, decode_text(composite(name)));
+            QV_TRY(compile_format(c, QV_TRY(decode_text(composite(name)))));
         } else {
             return name;
         }
     }
-    add_literals(c, escaped.substr(start));
+    QV_TRY(add_literals(c, escaped.substr(start)));
     return std::nullopt;
 }
 
@@ -325,6 +348,10 @@ Result<std::optional<std::pair<std::vector<Capture>, std::size_t>>> match(const 
         const std::size_t item = stack.size();
         if (item == c.items.size()) break;
         QV_TRY(state::current().increment_ops());
+        // The choices and the failed starts held, checked against the memory limit as they grow.
+        if ((item & 1023) == 1023)
+            QV_TRY(value::check_room(item * (sizeof(Choice) + 2 * sizeof(std::size_t)) +
+                                     failed.size() * 4 * sizeof(std::uint64_t)));
         if (!failed.contains(item * width + pos))
             stack.push_back({pos, item_ends(c.items[item], t, pos)});
         else
@@ -572,7 +599,8 @@ Result<Value> datetime_strptime(const Args& args) {
     const Value& data = args.positional[0];
     const Value& format = args.positional[1];
     Compiled compiled;
-    if (const auto bad = compile_format(compiled, decode_text(value::str_view(format)))) {
+    if (const auto bad =
+            QV_TRY(compile_format(compiled, QV_TRY(decode_text(value::str_view(format)))))) {
         if (*bad == U'\0')
             return value::raise_error(Exc::ValueError,
                                       fill("stray % in format '{}'", value::str_view(format)));
@@ -582,7 +610,7 @@ Result<Value> datetime_strptime(const Args& args) {
                                                         name, value::str_view(format)));
     }
     if (compiled.redefinition) return value::raise_error(Exc::ReError, *compiled.redefinition);
-    const Text text = decode_text(value::str_view(data));
+    const Text text = QV_TRY(decode_text(value::str_view(data)));
     const auto found = QV_TRY(match(compiled, text));
     if (!found)
         return value::raise_error(Exc::ValueError,

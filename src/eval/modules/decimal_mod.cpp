@@ -12,6 +12,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_convert.hpp"
@@ -22,15 +23,10 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-std::span<const Value> sequence_items(const Value& v) {
-    if (v.is(Kind::Tuple)) return value::tuple_items(v);
-    return value::list_body(v)->items;
-}
-
 // Decimal((sign, digits, exponent)): the text the tuple stands for, read as a decimal string; the
 // exponent 'F' makes an infinity, 'n' and 'N' a NaN with the digits as its payload.
 Result<Value> decimal_from_tuple(const Value& t) {
-    const std::span<const Value> parts = sequence_items(t);
+    const std::span<const Value> parts = value::sequence_view(t);
     if (parts.size() != 3)
         return value::raise_error(Exc::ValueError, "argument must be a sequence of length 3");
     const auto sign = value::value_as_i64(parts[0]);
@@ -50,7 +46,7 @@ Result<Value> decimal_from_tuple(const Value& t) {
     if (!parts[1].is(Kind::Tuple) && !parts[1].is(Kind::List))
         return value::raise_error(Exc::ValueError, "coefficient must be a tuple of digits");
     std::string digits;
-    for (const Value& d : sequence_items(parts[1])) {
+    for (const Value& d : value::sequence_view(parts[1])) {
         const auto i = value::value_as_i64(d);
         if (!(d.is(Kind::Int) || d.is(Kind::Bool)) || !i || *i < 0 || *i > 9)
             return value::raise_error(Exc::ValueError, "coefficient must be a tuple of digits");

@@ -5,6 +5,7 @@
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
@@ -321,8 +322,7 @@ Result<Value> set_global(const Args& args) {
     if (args.positional.size() != 2 || !args.positional[0].is(Kind::String))
         return value::raise_error(Exc::TypeError, "set_global() takes a name and a value");
     state::InterpreterState& s = state::current();
-    QV_TRY(
-        s.set_variable(s.symbols.intern(value::str_view(args.positional[0])), args.positional[1]));
+    QV_TRY(s.set_variable(str_symbol(args.positional[0]), args.positional[1]));
     return Value();
 }
 

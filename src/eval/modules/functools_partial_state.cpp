@@ -7,6 +7,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -83,7 +84,7 @@ Result<Value> partial_setstate(const Args& args) {
         const value::DictEntry* e = nullptr;
         while (value::dict_next(*value::dict_body(attributes), pos, e)) {
             if (!e->key.is(Kind::String)) return invalid();
-            attrs.set(state::current().symbols.intern(value::str_view(e->key)), e->value);
+            attrs.set(str_symbol(e->key), e->value);
         }
     }
     std::int64_t delta = static_cast<std::int64_t>(value::inline_size(function));

@@ -77,20 +77,15 @@ Result<Value> hashlib_new(const Args& args) {
     }
     // The other keywords (**kwargs) go to _hashlib.new(name, data), which takes
     // usedforsecurity only.
-    std::vector<Kwarg> own;
+    std::vector<Kwarg> own, rest;
     for (const Kwarg& k : args.keywords) {
         const std::string_view key = keyword_text(k.name);
-        if (key == "name" || key == "data") own.push_back(k);
+        (key == "name" || key == "data" ? own : rest).push_back(k);
     }
     const Bound<2> out = QV_TRY(bind<2>(NEW, Args{args.positional, own}));
-    if (own.size() < args.keywords.size()) {
+    if (!rest.empty()) {
         static constexpr Signature OPENSSL_NEW{"new", "name, data=b'', *, usedforsecurity=True",
                                                Wording::Keywords};
-        std::vector<Kwarg> rest;
-        for (const Kwarg& k : args.keywords) {
-            const std::string_view key = keyword_text(k.name);
-            if (key != "name" && key != "data") rest.push_back(k);
-        }
         const Value passed[] = {*out[0], out[1] ? *out[1] : Value()};
         QV_TRY(bind<3>(OPENSSL_NEW, Args{passed, rest}));
     }

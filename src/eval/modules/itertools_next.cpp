@@ -33,10 +33,6 @@ using value::NativeOutcome;
 
 namespace {
 
-InstanceObject& instance(const Value& self) {
-    return *self.as<InstanceObject>();
-}
-
 // Where a step last found each attribute it reads in its instances' maps, direct-mapped by
 // symbol: the instances of a class set their attributes in one order, so a guess nearly always
 // holds and the read takes no search. The guesses are hints shared by the interpreters of every
@@ -63,7 +59,7 @@ private:
 // `self.name`: the instance's own attribute, or whatever reading it does when the attribute
 // went away during the step.
 [[gnu::always_inline]] inline Result<Value> read(Places& places, const Value& self, Symbol name) {
-    if (const Value* v = places.find(instance(self), name)) [[likely]]
+    if (const Value* v = places.find(native_self(self), name)) [[likely]]
         return *v;
     return get_attribute(self, name);
 }
@@ -72,7 +68,7 @@ private:
 // and no vars() dict follows the attributes, so that the charge stays as it is.
 [[gnu::always_inline]] inline Result<void> write(Places& places, const Value& self, Symbol name,
                                                  Value v) {
-    InstanceObject& inst = instance(self);
+    InstanceObject& inst = native_self(self);
     if (Value* slot = places.find(inst, name);
         slot && inst.vars.is_none() && value::inline_size(*slot) == value::inline_size(v)) {
         // The value replaced goes once the map holds the new one.
@@ -84,13 +80,17 @@ private:
 
 // Whether the instance holds `name` as a non-negative int.
 bool holds_count(Places& places, const Value& self, Symbol name) {
-    const Value* v = places.find(instance(self), name);
+    const Value* v = places.find(native_self(self), name);
     return v && v->is(Kind::Int) && v->int_value() >= 0;
 }
 
 bool holds(Places& places, const Value& self, Symbol name, Kind kind) {
-    const Value* v = places.find(instance(self), name);
+    const Value* v = places.find(native_self(self), name);
     return v && v->is(kind);
+}
+
+bool has(Places& places, const Value& self, Symbol name) {
+    return places.find(native_self(self), name);
 }
 
 // next(it, missing): false at the end.
@@ -139,7 +139,7 @@ Result<NativeOutcome> ended(Places& places, const Value& self, Symbol name) {
 
 Result<NativeOutcome> chain_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
-    if (!places.find(instance(self), SYM__active) || !places.find(instance(self), SYM__sources))
+    if (!has(places, self, SYM__active) || !has(places, self, SYM__sources))
         return NativeOutcome::Decline;
     state::InterpreterState& s = state::current();
     for (;;) {
@@ -176,7 +176,7 @@ Value* int_in_place(Places& places, InstanceObject& inst, Symbol name) {
 
 Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
-    InstanceObject& inst = instance(self);
+    InstanceObject& inst = native_self(self);
     const Value* stop_at = places.find(inst, SYM__stop);
     const Value* it_at = places.find(inst, SYM__it);
     if (!stop_at || !(stop_at->is_none() || stop_at->is(Kind::Int)) || !it_at ||
@@ -224,8 +224,8 @@ Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Val
 
 Result<NativeOutcome> takewhile_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
-    if (!holds(places, self, SYM__stopped, Kind::Bool) || !places.find(instance(self), SYM__it) ||
-        !places.find(instance(self), SYM__predicate))
+    if (!holds(places, self, SYM__stopped, Kind::Bool) || !has(places, self, SYM__it) ||
+        !has(places, self, SYM__predicate))
         return NativeOutcome::Decline;
     if (QV_TRY(read(places, self, SYM__stopped)).bool_value()) return NativeOutcome::End;
     if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), item))) return NativeOutcome::End;
@@ -238,8 +238,8 @@ Result<NativeOutcome> takewhile_next(const Value& self, std::span<const Value>, 
 
 Result<NativeOutcome> dropwhile_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
-    if (!holds(places, self, SYM__dropping, Kind::Bool) || !places.find(instance(self), SYM__it) ||
-        !places.find(instance(self), SYM__predicate))
+    if (!holds(places, self, SYM__dropping, Kind::Bool) || !has(places, self, SYM__it) ||
+        !has(places, self, SYM__predicate))
         return NativeOutcome::Decline;
     state::InterpreterState& s = state::current();
     for (;;) {
@@ -256,7 +256,7 @@ Result<NativeOutcome> dropwhile_next(const Value& self, std::span<const Value>, 
 
 Result<NativeOutcome> filterfalse_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
-    if (!places.find(instance(self), SYM__it) || !places.find(instance(self), SYM__predicate))
+    if (!has(places, self, SYM__it) || !has(places, self, SYM__predicate))
         return NativeOutcome::Decline;
     state::InterpreterState& s = state::current();
     const Value predicate = QV_TRY(read(places, self, SYM__predicate));
@@ -274,8 +274,8 @@ Result<NativeOutcome> filterfalse_next(const Value& self, std::span<const Value>
 Result<NativeOutcome> accumulate_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
     if (!holds(places, self, SYM__initial, Kind::Bool) ||
-        !holds(places, self, SYM__started, Kind::Bool) || !places.find(instance(self), SYM__it) ||
-        !places.find(instance(self), SYM__func) || !places.find(instance(self), SYM__total))
+        !holds(places, self, SYM__started, Kind::Bool) || !has(places, self, SYM__it) ||
+        !has(places, self, SYM__func) || !has(places, self, SYM__total))
         return NativeOutcome::Decline;
     if (QV_TRY(read(places, self, SYM__initial)).bool_value()) {
         QV_TRY(write(places, self, SYM__initial, Value::from_bool(false)));
@@ -301,8 +301,7 @@ Result<NativeOutcome> accumulate_next(const Value& self, std::span<const Value>,
 
 Result<NativeOutcome> starmap_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
-    if (!places.find(instance(self), SYM__func) || !places.find(instance(self), SYM__it))
-        return NativeOutcome::Decline;
+    if (!has(places, self, SYM__func) || !has(places, self, SYM__it)) return NativeOutcome::Decline;
     const Value func = QV_TRY(read(places, self, SYM__func));
     Value args;
     if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), args))) return NativeOutcome::End;
@@ -328,7 +327,7 @@ const Value* closure_class(const Value& cls, std::string_view name) {
 }
 
 const Value* missing_mark(const Value& self) {
-    return closure_class(instance(self).cls, "_missing");
+    return closure_class(native_self(self).cls, "_missing");
 }
 
 bool is_mark(const Value& v, const Value& mark) {
@@ -338,8 +337,7 @@ bool is_mark(const Value& v, const Value& mark) {
 Result<NativeOutcome> pairwise_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
     const Value* mark_at = missing_mark(self);
-    if (!mark_at || !places.find(instance(self), SYM__last) ||
-        !places.find(instance(self), SYM__it))
+    if (!mark_at || !has(places, self, SYM__last) || !has(places, self, SYM__it))
         return NativeOutcome::Decline;
     const Value mark = *mark_at;
     const Value it = QV_TRY(read(places, self, SYM__it));
@@ -384,7 +382,7 @@ Result<bool> group_step(const Value& self) {
 
 Result<NativeOutcome> groupby_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
-    const InstanceObject& inst = instance(self);
+    const InstanceObject& inst = native_self(self);
     const Value* mark_at = missing_mark(self);
     const Value* grouper_at = closure_class(inst.cls, "_grouper");
     for (const Symbol name :
@@ -426,7 +424,7 @@ bool steps_as_groupby(const Value& v) {
 
 Result<NativeOutcome> grouper_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places, parent_places;
-    const InstanceObject& inst = instance(self);
+    const InstanceObject& inst = native_self(self);
     const Value* parent_at = places.find(inst, SYM__parent);
     const Value* mark_at = missing_mark(self);
     if (!parent_at || !steps_as_groupby(*parent_at) || !mark_at || !places.find(inst, SYM__key) ||

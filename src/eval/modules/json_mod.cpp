@@ -76,7 +76,7 @@ Result<void> write_string(std::string& out, std::string_view text, bool ensure_a
     while (pos < text.size()) {
         if (pos >= charged_to) [[unlikely]] {
             QV_TRY(state::current().charge_ops(TEXT_CHUNK / TEXT_BYTES_PER_OPERATION));
-            QV_TRY(value::check_room(out.size()));
+            QV_TRY(value::check_room(out.capacity()));
             charged_to += TEXT_CHUNK;
         }
         const char32_t c = unicode::decode(text, pos);
@@ -515,7 +515,7 @@ Result<Value> dumps(const Args& args) {
         // Unpacked as `item_separator, key_separator = separators`; the encoder takes the two
         // texts as its arguments 6 and 5 and checks them unless a lone str is written.
         auto walk = Walk::start(*out[7]);
-        if (!walk) return fail(cannot_unpack(*out[7]));
+        if (!walk) return fail(cannot_unpack(*out[7], std::move(walk).error()));
         Value pair[2];
         std::size_t n = 0;
         Value extra;

@@ -12,11 +12,11 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -113,11 +113,10 @@ Result<Value> namedtuple_new(const Args& args) {
     if (defaults.size() > names.size())
         return value::raise_error(Exc::TypeError, "Got more default values than field names");
 
-    state::InterpreterState& s = state::current();
     std::vector<value::DataclassField> fields;
     for (std::size_t i = 0; i < names.size(); ++i) {
         value::DataclassField f;
-        f.name = s.symbols.intern(value::str_view(names[i]));
+        f.name = str_symbol(names[i]);
         if (i + defaults.size() >= names.size()) {
             f.default_value = defaults[i + defaults.size() - names.size()];
             f.has_default = true;

@@ -605,7 +605,7 @@ Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, co
                         }
                     }
                     if (result.size() > checked + 65536) {
-                        QV_TRY(check_room(result.size()));
+                        QV_TRY(check_room(result.capacity()));
                         checked = result.size();
                     }
                     last = end;

@@ -514,8 +514,6 @@ Result<Value> typing_get_args(const Args& args) {
     return get_args(QV_TRY(type_argument(GET_ARGS, args)));
 }
 
-// _eval_type_text(text, namespaces): the value of a string annotation, its names looked up in
-// the tuple `namespaces` (see evaluate_type_text); what get_type_hints reads strings with.
 // _check_type_text(text): the SyntaxError of a forward reference that is no expression.
 Result<Value> typing_check_type_text(const Args& args) {
     static constexpr Signature CHECK{"_check_type_text", "text", Wording::Python};
@@ -526,6 +524,8 @@ Result<Value> typing_check_type_text(const Args& args) {
     return Value::none();
 }
 
+// _eval_type_text(text, namespaces): the value of a string annotation, its names looked up in
+// the tuple `namespaces` (see evaluate_type_text); what get_type_hints reads strings with.
 Result<Value> typing_eval_type_text(const Args& args) {
     static constexpr Signature EVAL{"_eval_type_text", "text, namespaces", Wording::Python};
     const auto [text, namespaces] = QV_TRY(bind<2>(EVAL, args));

@@ -51,20 +51,14 @@ Result<Value> ar_extend(const Value& self, const Args& args) {
         QV_TRY(value::list_extend(items_of(self), items));
         return Value::none();
     }
-    std::vector<Value> items = QV_TRY(collect(it));
-    std::size_t valid = 0;
-    Result<Value> refused = Value::none();
-    for (; valid < items.size(); ++valid) {
-        Result<Value> checked = types::array_item(code, items[valid]);
-        if (!checked) {
-            refused = std::move(checked);
-            break;
-        }
-        items[valid] = std::move(*checked);
-    }
-    items.resize(valid);
-    QV_TRY(value::list_extend(items_of(self), items));
-    return refused;
+    // Each item is checked and stored as the walk gives it, as CPython's extend does: a long
+    // iterable is never held whole, and the items before a refused one stay.
+    value::ListBody& body = items_of(self);
+    QV_TRY(each_walked(it, [&](const Value& v) -> Result<bool> {
+        QV_TRY(value::list_append(body, QV_TRY(types::array_item(code, v))));
+        return true;
+    }));
+    return Value::none();
 }
 
 Result<Value> ar_insert(const Value& self, const Args& args) {

@@ -269,8 +269,8 @@ std::string char_escape(char32_t c) {
     return out;
 }
 
-// A codec's output as it grows: each time it passes another step it is checked against the
-// memory limit and the step is charged as operations, so a huge result is refused while it is
+// A codec's output as it grows: each time it passes another step its buffer is checked against
+// the memory limit and the step is charged as operations, so a huge result is refused while it is
 // built and slow escapes (character names) meet the time limit.
 class RoomCheck {
 public:
@@ -279,7 +279,7 @@ public:
             return {};
         next_ = out.size() + STEP;
         QV_TRY(value::charge_work(STEP / BYTES_PER_OPERATION));
-        return value::check_room(out.size());
+        return value::check_room(out.capacity());
     }
 
 private:

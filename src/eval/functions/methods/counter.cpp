@@ -13,12 +13,14 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/operators.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
@@ -38,9 +40,13 @@ bool is_integer(const Value& v) {
     return v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt);
 }
 
-// a + b (or a - b) for counts: exact for integers of any size, doubles for floats, the type
-// layer for anything else.
+// a + b (or a - b) for counts: exact for integers of any size, doubles for floats, the operator
+// for anything else.
 Result<Value> add_counts(const Value& a, const Value& b, bool subtract) {
+    if (std::int64_t sum; a.is(Kind::Int) && b.is(Kind::Int) &&
+                          !(subtract ? __builtin_sub_overflow(a.int_value(), b.int_value(), &sum)
+                                     : __builtin_add_overflow(a.int_value(), b.int_value(), &sum)))
+        return Value::from_int(sum);
     if (is_integer(a) && is_integer(b)) {
         if (!a.is(Kind::BigInt) && !b.is(Kind::BigInt)) {
             __int128 x = a.is(Kind::Bool) ? a.bool_value() : a.int_value();
@@ -65,18 +71,34 @@ Result<Value> add_counts(const Value& a, const Value& b, bool subtract) {
     };
     auto x = as_double(a), y = as_double(b);
     if (x && y) return Value::from_float(subtract ? *x - *y : *x + *y);
-    Value r = QV_TRY(types::binary_op(subtract ? types::ArithOp::Sub : types::ArithOp::Add, a, b));
-    if (r.is(Kind::NotImplemented))
-        return raise_error(Exc::TypeError,
-                           fill("unsupported operand type(s) for {}: '{}' and '{}'",
-                                subtract ? "-" : "+", value::type_name(a), value::type_name(b)));
-    return r;
+    // Decimals, fractions and counts of the program's own classes add by the operator.
+    return binary_op(subtract ? ast::Operator::Sub : ast::Operator::Add, a, b);
 }
 
-Result<void> bump(value::DictBody& d, const Value& key, const Value& by, bool subtract) {
+// One more of `key`, as CPython's counting loop of update(iterable) adds it: the key hashed
+// once, its count read, `count + 1` stored. The store replaces the count in place when the
+// search ran none of the program's code (a second search would find the same entry) and the
+// addition did not change the dict; else it searches again, comparing again as CPython's does.
+Result<void> count_one(value::DictBody& d, const Value& key) {
+    const std::int64_t hash = QV_TRY(value::hash_value(key));
+    bool compared = false;
+    value::DictEntry* e = QV_TRY(value::dict_find_hashed(d, key, hash, compared));
+    const Value current = e ? e->value : Value::from_int(0);
+    const std::uint64_t before = d.mutations;
+    Value next = QV_TRY(add_counts(current, Value::from_int(1), false));
+    if (e && !compared && d.mutations == before)
+        return value::dict_replace_value(d, *e, std::move(next));
+    return value::dict_set_hashed(d, key, hash, std::move(next));
+}
+
+// self[key] = count + self.get(key, 0), or self.get(key, 0) - count: the steps of CPython's
+// update from a mapping and of subtract, written in Python there, so the key is hashed for the
+// read and again for the store.
+Result<void> add_to_count(value::DictBody& d, const Value& key, const Value& count, bool subtract) {
     value::DictEntry* e = QV_TRY(value::dict_find(d, key));
-    Value current = e ? e->value : Value::from_int(0);
-    Value next = QV_TRY(add_counts(current, by, subtract));
+    const Value current = e ? e->value : Value::from_int(0);
+    Value next =
+        QV_TRY(subtract ? add_counts(current, count, true) : add_counts(count, current, false));
     return value::dict_set(d, key, std::move(next));
 }
 
@@ -90,12 +112,13 @@ Result<Value> update_impl(const Signature& sig, const Value& self, const Args& a
         if (is_dict_kind(other) || other.is(Kind::ChainMap)) {
             // An empty Counter takes a mapping's values as they are, as CPython's fast path.
             bool plain = !subtract && d.size() == 0;
-            for (auto& [k, v] : QV_TRY(update_pairs(other)))
-                QV_TRY(plain ? value::dict_set(d, k, v) : bump(d, k, v, subtract));
+            const auto pairs = QV_TRY(mapping_pairs(other));
+            for (auto& [k, v] : *pairs)
+                QV_TRY(plain ? value::dict_set(d, k, v) : add_to_count(d, k, v, subtract));
         } else {
             // Counted as they come, as CPython counts them: nothing is gathered first.
             QV_TRY(each_item(other, [&](const Value& k) -> Result<bool> {
-                QV_TRY(bump(d, k, Value::from_int(1), subtract));
+                QV_TRY(subtract ? add_to_count(d, k, Value::from_int(1), true) : count_one(d, k));
                 return true;
             }));
         }
@@ -104,7 +127,8 @@ Result<Value> update_impl(const Signature& sig, const Value& self, const Args& a
     const bool plain = !subtract && d.size() == 0;
     for (const Kwarg& kw : args.keywords) {
         Value key = QV_TRY(value::make_str(keyword_text(kw.name)));
-        QV_TRY(plain ? value::dict_set(d, key, kw.value) : bump(d, key, kw.value, subtract));
+        QV_TRY(plain ? value::dict_set(d, key, kw.value)
+                     : add_to_count(d, key, kw.value, subtract));
     }
     return Value::none();
 }

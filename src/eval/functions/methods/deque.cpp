@@ -65,20 +65,19 @@ Result<Value> extend_impl(const Value& self, const Args& args, bool left) {
     const Value& it =
         *QV_TRY(one({left ? "deque.extendleft" : "deque.extend", 1, 1, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
-    // A bounded deque keeps only its last items: a long iterable is pushed one item at a
-    // time rather than held whole (the deque itself is read from a copy).
-    if (d.maxlen && !it.same_payload(self)) {
-        QV_TRY(each_walked(it, [&](const Value& v) -> Result<bool> {
-            QV_TRY(push(d, v, left));
-            return true;
-        }));
+    // The deque extended by itself reads a copy of its items.
+    if (it.same_payload(self)) {
+        const std::vector<Value> items(d.items.begin(), d.items.end());
+        QV_TRY(value::check_room(items.size() * value::LIST_SLOT));
+        for (const Value& v : items) QV_TRY(push(d, v, left));
         return Value::none();
     }
-    std::vector<Value> items = QV_TRY(collect(it));
-    std::uint64_t cost = 0;
-    for (const Value& v : items) cost += slot_cost(v);
-    QV_TRY(value::check_room(cost));
-    for (Value& v : items) QV_TRY(push(d, std::move(v), left));
+    // Each item is pushed, charged, as the walk gives it, as CPython's extend does: a long
+    // iterable is never held whole, and the items before a failing one stay.
+    QV_TRY(each_walked(it, [&](const Value& v) -> Result<bool> {
+        QV_TRY(push(d, v, left));
+        return true;
+    }));
     return Value::none();
 }
 Result<Value> dq_extend(const Value& self, const Args& args) {

@@ -11,6 +11,7 @@
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -48,55 +49,76 @@ Result<Value> copy_dict(const Value& self) {
     return out;
 }
 
-// The key-value pairs of dict(other): a mapping's items, else an iterable of pairs.
-Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other, bool unpacked) {
+Result<std::span<const Value>>
+detail::gathered_update_element(const Value& item, std::size_t index,
+                                std::optional<std::vector<Value>>& gathered) {
+    std::span<const Value> pair;
+    if (item.is(Kind::Tuple) || item.is(Kind::List)) {
+        pair = value::sequence_view(item);
+    } else {
+        Result<std::vector<Value>> all = collect(item);
+        if (!all) {
+            if (!is_raised(all.error(), Exc::TypeError))
+                return std::unexpected(std::move(all).error());
+            return raise_error(Exc::TypeError, fill("cannot convert dictionary update sequence "
+                                                    "element #{} to a sequence",
+                                                    index));
+        }
+        pair = gathered.emplace(std::move(*all));
+    }
+    if (pair.size() != 2)
+        return raise_error(Exc::ValueError,
+                           fill("dictionary update sequence element #{} has length {}; 2 is "
+                                "required",
+                                index, pair.size()));
+    return pair;
+}
+
+namespace {
+
+std::optional<std::vector<std::pair<Value, Value>>> dict_pairs(const Value& other) {
+    if (!is_dict_kind(other)) return std::nullopt;
     std::vector<std::pair<Value, Value>> out;
-    if (auto mapping = QV_TRY(user_mapping_as_dict(other))) return update_pairs(*mapping);
-    if (is_dict_kind(other)) {
-        std::size_t pos = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(*dict_body(other), pos, e)) out.emplace_back(e->key, e->value);
-        return out;
-    }
-    if (other.is(Kind::ChainMap)) {
-        return update_pairs(QV_TRY(value::chainmap_contents(other)));
-    }
-    std::vector<Value> items = QV_TRY(collect(other));
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const Value& item = items[i];
-        if (unpacked) {
-            std::vector<Value> pair = QV_TRY(collect(item));
+    out.reserve(dict_body(other)->size());
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(*dict_body(other), pos, e)) out.emplace_back(e->key, e->value);
+    return out;
+}
+
+} // namespace
+
+Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_pairs(const Value& other) {
+    if (auto mapping = QV_TRY(user_mapping_as_dict(other))) return dict_pairs(*mapping);
+    if (other.is(Kind::ChainMap)) return dict_pairs(QV_TRY(value::chainmap_contents(other)));
+    return dict_pairs(other);
+}
+
+Result<void> store_pairs(value::DictBody& d, const Value& pairs, bool unpacked) {
+    Walk w = QV_TRY(Walk::start(pairs));
+    Value item;
+    for (std::size_t i = 0; QV_TRY(w.next_charged(item)); ++i) {
+        std::optional<std::vector<Value>> gathered;
+        std::span<const Value> pair;
+        if (!unpacked) {
+            pair = QV_TRY(update_element(item, i, gathered));
+        } else {
+            pair = item.is(Kind::Tuple) || item.is(Kind::List)
+                       ? value::sequence_view(item)
+                       : std::span<const Value>(gathered.emplace(QV_TRY(collect(item))));
             if (pair.size() > 2)
                 return raise_error(Exc::ValueError, "too many values to unpack (expected 2)");
             if (pair.size() < 2)
                 return raise_error(Exc::ValueError, fill("need more than {} value{} to unpack",
                                                          pair.size(), pair.size() == 1 ? "" : "s"));
-            out.emplace_back(pair[0], pair[1]);
-        } else if (item.is(Kind::Tuple) || item.is(Kind::List) || item.is(Kind::String) ||
-                   item.is(Kind::Bytes)) {
-            std::vector<Value> pair = QV_TRY(collect(item));
-            if (pair.size() != 2)
-                return raise_error(Exc::ValueError,
-                                   fill("dictionary update sequence element #{} has length {}; 2 "
-                                        "is required",
-                                        i, pair.size()));
-            out.emplace_back(pair[0], pair[1]);
-        } else {
-            auto pair = collect(item);
-            if (!pair)
-                return raise_error(Exc::TypeError,
-                                   fill("cannot convert dictionary update sequence element #{} to "
-                                        "a sequence",
-                                        i));
-            if (pair->size() != 2)
-                return raise_error(Exc::ValueError,
-                                   fill("dictionary update sequence element #{} has length {}; 2 "
-                                        "is required",
-                                        i, pair->size()));
-            out.emplace_back((*pair)[0], (*pair)[1]);
         }
+        // Copied before the store, whose __eq__ may change a list item. The item is let go
+        // first, as CPython drops it, so a zip can refill its tuple for the next.
+        Value key = pair[0], val = pair[1];
+        item = Value();
+        QV_TRY(value::dict_set(d, std::move(key), std::move(val)));
     }
-    return out;
+    return {};
 }
 
 namespace {
@@ -215,11 +237,12 @@ Result<Value> dict_update(const Value& self, const Args& args) {
         const Value& other = args.positional[0];
         if (is_dict_kind(other)) {
             QV_TRY(value::dict_merge(d, *dict_body(other)));
+        } else if (auto pairs = QV_TRY(mapping_pairs(other))) {
+            // A mapping's pairs are taken first, so a dict updated through a mapping of itself
+            // is read before it changes.
+            for (auto& [k, v] : *pairs) QV_TRY(value::dict_set(d, k, v));
         } else {
-            // The pairs are taken first, so a dict updated with itself is read before it
-            // changes.
-            auto pairs = QV_TRY(update_pairs(other, self.is(Kind::OrderedDict)));
-            for (auto& [k, v] : pairs) QV_TRY(value::dict_set(d, k, v));
+            QV_TRY(store_pairs(d, other, self.is(Kind::OrderedDict)));
         }
     }
     for (const Kwarg& kw : args.keywords)

@@ -34,8 +34,19 @@ Result<Value> list_append(const Value& self, const Args& args) {
 
 Result<Value> list_extend(const Value& self, const Args& args) {
     const Value& iterable = *QV_TRY(one({"list.extend", 1, 1, Wording::Exact}, args));
-    std::vector<Value> items = QV_TRY(collect(iterable));
-    QV_TRY(value::list_extend(*list_body(self), items));
+    value::ListBody& body = *list_body(self);
+    // A list or a tuple is copied at once (the list itself as it was); any other iterable is
+    // appended, one operation each, as the walk gives it, as CPython does: a long iterable is
+    // never held whole, and the items before a failing one stay.
+    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) {
+        std::vector<Value> items = QV_TRY(collect(iterable));
+        QV_TRY(value::list_extend(body, items));
+        return Value::none();
+    }
+    QV_TRY(each_walked(iterable, [&](const Value& v) -> Result<bool> {
+        QV_TRY(value::list_append(body, v));
+        return true;
+    }));
     return Value::none();
 }
 

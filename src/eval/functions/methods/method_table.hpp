@@ -2,12 +2,19 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "eval/functions/method_dispatch.hpp"
+#include "objects/sequence_view.hpp"
 #include "runtime/symbol.hpp"
 #include "runtime/symbol_names.hpp"
+
+namespace quorvane::value {
+struct DictBody;
+} // namespace quorvane::value
 
 namespace quorvane::eval::functions::methods {
 
@@ -74,10 +81,30 @@ Result<std::string_view> viewed_bytes(const Value& view);
 // the kind (and a defaultdict's factory).
 std::unexpected<EvalError> raise_key_error(const Value& key);
 Result<Value> copy_dict(const Value& self);
-// The (key, value) pairs of the argument of dict.update: a mapping, or an iterable of pairs.
-// `unpacked`: each item unpacked into two as `for key, value in other` does (OrderedDict's
-// update), with the errors of that unpacking.
-Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other,
-                                                          bool unpacked = false);
+// The (key, value) pairs of a mapping argument of dict.update (a dict, a ChainMap, an object
+// with keys()), read whole; none for any other value.
+Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_pairs(const Value& other);
+// Stores the (key, value) pairs of an iterable of pairs into `d` as the walk gives them, one
+// operation each, as CPython's update does: the pairs before a failing one stay. `unpacked`:
+// each item unpacked into two as `for key, value in other` does (OrderedDict's update), with the
+// errors of that unpacking.
+Result<void> store_pairs(value::DictBody& d, const Value& pairs, bool unpacked = false);
+namespace detail {
+Result<std::span<const Value>> gathered_update_element(const Value& item, std::size_t index,
+                                                       std::optional<std::vector<Value>>& gathered);
+}
+// Element `index` of a dict update sequence as its key and value: a tuple or a list (what zip
+// and items() give) read in place, another iterable gathered into `gathered`. TypeError "cannot
+// convert dictionary update sequence element #{} to a sequence" when it cannot be iterated,
+// ValueError when it is no pair.
+inline Result<std::span<const Value>> update_element(const Value& item, std::size_t index,
+                                                     std::optional<std::vector<Value>>& gathered) {
+    if (item.is(Kind::Tuple) || item.is(Kind::List)) [[likely]] {
+        const std::span<const Value> pair = value::sequence_view(item);
+        if (pair.size() == 2) [[likely]]
+            return pair;
+    }
+    return detail::gathered_update_element(item, index, gathered);
+}
 
 } // namespace quorvane::eval::functions::methods

@@ -6,6 +6,7 @@
 #include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
@@ -14,15 +15,6 @@
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
-
-namespace {
-
-std::span<const Value> sequence_items(const Value& v) {
-    return v.is(Kind::List) ? std::span<const Value>(value::list_body(v)->items)
-                            : value::tuple_items(v);
-}
-
-} // namespace
 
 Result<bool> less_than(const Value& a, const Value& b) {
     if (value::is_number(a) && value::is_number(b) && !a.is(Kind::Complex) &&
@@ -36,7 +28,8 @@ Result<bool> less_than(const Value& a, const Value& b) {
     if ((a.is(Kind::Tuple) && b.is(Kind::Tuple)) || (a.is(Kind::List) && b.is(Kind::List))) {
         Value hold_a = a, hold_b = b; // user __eq__ may change a list
         for (std::size_t i = 0;; ++i) {
-            std::span<const Value> x = sequence_items(hold_a), y = sequence_items(hold_b);
+            std::span<const Value> x = value::sequence_view(hold_a),
+                                   y = value::sequence_view(hold_b);
             if (i >= x.size() || i >= y.size()) return x.size() < y.size();
             Value xi = x[i], yi = y[i];
             if (!value::is_same(xi, yi) && !QV_TRY(value::values_equal(xi, yi)))

@@ -22,15 +22,22 @@ bool is_set(const Value& v) {
     return v.is(Kind::Set) || v.is(Kind::Frozenset);
 }
 
+// Adds the items of any iterable, as update() with one argument: a set or an exact dict merged
+// at once, anything else walked, an operation an item.
+Result<void> add_all(value::SetBody& s, const Value& other) {
+    if (QV_TRY(value::set_update_from(s, other))) return {};
+    QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
+        QV_TRY(value::set_add(s, x));
+        return true;
+    }));
+    return {};
+}
+
 // A new set of kind `kind` holding the items of any iterable; an exact dict gives its keys with
 // their stored hashes, as CPython builds it.
 Result<Value> new_set_of(const Value& other, Kind kind) {
     Value out = QV_TRY(value::make_set(kind));
-    if (QV_TRY(value::set_update_from(*set_body(out), other))) return out;
-    QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
-        QV_TRY(value::set_add(*set_body(out), x));
-        return true;
-    }));
+    QV_TRY(add_all(*set_body(out), other));
     return out;
 }
 
@@ -103,13 +110,7 @@ const char* qual(const Value& self, const char* set_name, const char* frozen_nam
 Result<Value> set_union(const Value& self, const Args& args) {
     QV_TRY(check({qual(self, "set.union", "frozenset.union"), 0, -1, Wording::Expected}, args));
     Value out = QV_TRY(value::set_copy(*set_body(self), self.kind()));
-    for (const Value& other : args.positional) {
-        if (QV_TRY(value::set_update_from(*set_body(out), other))) continue;
-        QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
-            QV_TRY(value::set_add(*set_body(out), x));
-            return true;
-        }));
-    }
+    for (const Value& other : args.positional) QV_TRY(add_all(*set_body(out), other));
     return out;
 }
 
@@ -220,13 +221,7 @@ Result<Value> set_symmetric_difference(const Value& self, const Args& args) {
 
 Result<Value> set_update(const Value& self, const Args& args) {
     QV_TRY(check({"set.update", 0, -1, Wording::Expected}, args));
-    for (const Value& other : args.positional) {
-        if (QV_TRY(value::set_update_from(*set_body(self), other))) continue;
-        QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
-            QV_TRY(value::set_add(*set_body(self), x));
-            return true;
-        }));
-    }
+    for (const Value& other : args.positional) QV_TRY(add_all(*set_body(self), other));
     return Value::none();
 }
 

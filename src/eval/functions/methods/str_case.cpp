@@ -5,13 +5,14 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
-#include <vector>
 
 #include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/str_text.hpp"
 #include "parser/identifier.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
 
@@ -99,27 +100,32 @@ bool is_titlecase(char32_t c) {
     return c >= 0x80 && unicode::general_category(c) == unicode::GeneralCategory::Lt;
 }
 
-std::vector<char32_t> code_points_of(std::string_view text) {
-    std::vector<char32_t> out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) out.push_back(unicode::decode(text, pos));
-    return out;
+// The code point before byte `pos` of UTF-8 text (pos > 0), moving `pos` to its first byte.
+char32_t decode_before(std::string_view text, std::size_t& pos) {
+    std::size_t start = pos - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    pos = start;
+    return unicode::decode(text, start);
 }
 
-// Lowercase of cps[i], with capital sigma turned final at the end of a cased word.
-void append_lower_at(std::string& out, const std::vector<char32_t>& cps, std::size_t i) {
-    if (cps[i] != 0x03A3) return append_mapped(out, cps[i], Mapping::Lower);
+// Lowercase of the code point `c` at bytes [start, end) of the text, with capital sigma turned
+// final at the end of a cased word.
+void append_lower_at(std::string& out, std::string_view text, char32_t c, std::size_t start,
+                     std::size_t end) {
+    if (c != 0x03A3) return append_mapped(out, c, Mapping::Lower);
     auto cased_before = [&] {
-        for (std::size_t j = i; j-- > 0;) {
-            if (is_case_ignorable(cps[j])) continue;
-            return is_cased(cps[j]);
+        for (std::size_t pos = start; pos > 0;) {
+            const char32_t b = decode_before(text, pos);
+            if (is_case_ignorable(b)) continue;
+            return is_cased(b);
         }
         return false;
     };
     auto cased_after = [&] {
-        for (std::size_t j = i + 1; j < cps.size(); ++j) {
-            if (is_case_ignorable(cps[j])) continue;
-            return is_cased(cps[j]);
+        for (std::size_t pos = end; pos < text.size();) {
+            const char32_t a = unicode::decode(text, pos);
+            if (is_case_ignorable(a)) continue;
+            return is_cased(a);
         }
         return false;
     };
@@ -136,30 +142,37 @@ Result<Value> convert(const Value& self, const Args& args, std::string_view qual
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     if ((how == Convert::Upper || how == Convert::Lower || how == Convert::Fold) &&
-        std::all_of(text.begin(), text.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        // ASCII text maps byte by byte.
-        std::string out(text);
+        value::str_object(self)->ascii) {
+        // ASCII text maps byte by byte, straight into the new str.
         const char from = how == Convert::Upper ? 'a' : 'A';
-        for (char& c : out) {
-            if (c >= from && c <= from + 25) c = static_cast<char>(c ^ 32);
-        }
-        if (out == text) return self;
-        return new_str(out);
+        auto changes = [from](char c) { return c >= from && c <= from + 25; };
+        const auto first = std::find_if(text.begin(), text.end(), changes);
+        if (first == text.end()) return self;
+        Value out = QV_TRY(value::make_str_for_writing(text.size(), text.size()));
+        char* at = out.as<value::StrObject>()->data();
+        const std::size_t kept = static_cast<std::size_t>(first - text.begin());
+        std::memcpy(at, text.data(), kept);
+        for (std::size_t i = kept; i < text.size(); ++i)
+            at[i] = changes(text[i]) ? static_cast<char>(text[i] ^ 32) : text[i];
+        return out;
     }
-    std::vector<char32_t> cps = code_points_of(text);
+    // The text is walked in place; the result, which a mapping may make longer than the text,
+    // is held against the memory limit as it grows.
     std::string out;
     out.reserve(text.size());
     bool previous_cased = false;
-    for (std::size_t i = 0; i < cps.size(); ++i) {
-        char32_t c = cps[i];
+    std::size_t steps = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++steps) {
+        if ((steps & 4095) == 4095) QV_TRY(value::check_room(out.capacity()));
+        const std::size_t start = pos;
+        const char32_t c = unicode::decode(text, pos);
         switch (how) {
         case Convert::Upper: append_mapped(out, c, Mapping::Upper); break;
-        case Convert::Lower: append_lower_at(out, cps, i); break;
+        case Convert::Lower: append_lower_at(out, text, c, start, pos); break;
         case Convert::Fold: append_mapped(out, c, Mapping::Fold); break;
         case Convert::Swap:
             if (is_upper(c))
-                append_lower_at(out, cps, i);
+                append_lower_at(out, text, c, start, pos);
             else if (is_lower(c))
                 append_mapped(out, c, Mapping::Upper);
             else
@@ -167,16 +180,16 @@ Result<Value> convert(const Value& self, const Args& args, std::string_view qual
             break;
         case Convert::Title:
             if (previous_cased)
-                append_lower_at(out, cps, i);
+                append_lower_at(out, text, c, start, pos);
             else
                 append_mapped(out, c, Mapping::Title);
             previous_cased = c < 0x80 ? is_upper(c) || is_lower(c) : is_cased(c);
             break;
         case Convert::Capitalize:
-            if (i == 0)
+            if (start == 0)
                 append_mapped(out, c, Mapping::Title);
             else
-                append_lower_at(out, cps, i);
+                append_lower_at(out, text, c, start, pos);
             break;
         }
     }
