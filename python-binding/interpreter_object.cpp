@@ -333,6 +333,7 @@ PyObject* interpreter_get_variable(PyObject* self, PyObject* args, PyObject* kwd
     RunningGuard guard(interpreter->running);
     if (!guard.taken()) return nullptr;
     state::StateScope scope(interpreter->engine->state());
+    state::CallBounds bounds(interpreter->engine->state());
     std::optional<Value> value = interpreter->engine->get_variable(name);
     if (!value) Py_RETURN_NONE;
     if (value->is(Kind::LazyProxy)) {

@@ -1,10 +1,11 @@
 """Hostile shapes for the fuzzer: chains of wrappers that builtins and library modules make
 (lazy iterators, callable wrappers, descriptors, context managers, callbacks), each wrapping
 the one before, up to 50,000 long, under random recursion limits; values nested as deep, two
-at a time, walked by comparison, hashing, text and copies; and lazy chains over endless
-sources, which only the time limit stops. Every program must end inside its limits with a
-result or a clear error and leave its interpreter usable: a crash of the worker, a run past
-the time limit or an unusable interpreter is a finding.
+at a time, walked by comparison, hashing, text and copies; lazy chains over endless sources,
+which only the time limit stops; and builtins consuming native sequences of tens of millions of
+items. Every program must end inside its limits with a result or a clear error and leave its
+interpreter usable: a crash of the worker, a run past the time limit or an unusable
+interpreter is a finding.
 
 Used by fuzz.py as `--source chains`.
 """
@@ -112,6 +113,10 @@ CALLABLES = [
      ["with x:\n    print(1)"]),
     ("x = contextlib.ExitStack()", "s = contextlib.ExitStack()\ns.push(x)\nx = s",
      ["with x:\n    print(1)"]),
+    ("x = contextlib.ExitStack()\nx.callback(operator.truediv, 1, 0)",
+     "s = contextlib.ExitStack()\ns.push(x)\nx = s",
+     ["try:\n    x.close()\nexcept ZeroDivisionError as e:\n    print(type(e).__name__)",
+      "with contextlib.suppress(ZeroDivisionError):\n    with x:\n        raise KeyError"]),
     ("x = contextlib.nullcontext()", "x = contextlib.closing(x)", ["with x:\n    print(1)"]),
     ("x = contextlib.suppress()", "x = contextlib.ExitStack()\nx.enter_context(contextlib.suppress())",
      ["with x:\n    print(1)"]),
@@ -147,6 +152,8 @@ NESTINGS = [
      "x, y = collections.Counter(k=x), collections.Counter(k=y)"),
     ("x, y = collections.OrderedDict(), collections.OrderedDict(a=1)",
      "x, y = collections.OrderedDict(k=x), collections.OrderedDict(k=y)"),
+    ("x, y = collections.ChainMap(), collections.ChainMap({0: 0})",
+     "x, y = collections.ChainMap({'k': x}), collections.ChainMap({'k': y})"),
     ("x, y = 0, 1", "x, y = slice(x), slice(y)"),
     ("x, y = int, str", "x, y = (x,), (y,)"),
     ("x, y = 0, 1", "x, y = (x, x), (y, y)"),
@@ -184,6 +191,36 @@ ENDLESS_CONSUMERS = [
     "print(functools.reduce(lambda a, b: b, x))", "print(len(sorted(x)))",
     "for v in x:\n    w = v * 2",
 ]
+
+# Native sequences whose length a script picks cheaply (tens of millions of items in a few
+# operations), and builtins that consume an iterable in native code: each item they step is an
+# operation, so the time and operation limits hold however few members the result keeps.
+LONG_SEQUENCES = [
+    "'ab' * {n}", "b'ab' * {n}", "bytearray(b'ab') * {n}", "'é' * {n}", "range({n})",
+    "('ab' * {n})[::-1]", "memoryview(b'ab' * {n})",
+]
+SEQUENCE_CONSUMERS = [
+    "print(len(set(s)))", "print(len(frozenset(s)))", "print(len(dict.fromkeys(s)))",
+    "print(collections.Counter(s).most_common(1))", "print(sorted(s)[:2])", "print(len(list(s)))",
+    "print(len(tuple(s)))", "print(max(s))", "print(min(s))", "print(len([*s]))",
+    "a, *b = s\nprint(len(b))", "print(len({*s}))", "print((lambda *a: len(a))(*s))",
+    "class C(*s):\n    pass", "print(collections.deque(s, 2))", "print(len(bytes(s)))",
+    "print(len(bytearray(s)))", "x = []\nx.extend(s)\nprint(len(x))", "x = []\nx += s",
+    "print(len(dict(zip(s, s))))", "print(len(set().union(s)))", "print(set('a').issuperset(s))",
+    "print({1: 2}.keys().isdisjoint(s))", "print(heapq.nlargest(2, s))", "print(any(s))",
+    "print(all(s))", "print(sum(1 for _ in s))", "print(operator.countOf(s, 'a'))",
+    "print(len(list(reversed(s))))", "print(len(list(enumerate(s))))", "print(s.count('a'))",
+    "print(list(itertools.groupby(s))[:1])", "print(len(collections.OrderedDict.fromkeys(s)))",
+    "print(len(''.join(map(str, s))))", "d = {}\nd.update(zip(s, s))\nprint(len(d))",
+]
+
+
+def sequence_program(rng):
+    """A builtin consuming a long native sequence."""
+    n = int(10 ** rng.uniform(5, 7.5))
+    seq = rng.choice(LONG_SEQUENCES).format(n=n)
+    consumer = rng.choice(SEQUENCE_CONSUMERS)
+    return f"{IMPORTS}s = {seq}\n{consumer}\n"
 
 
 def nesting_program(rng, n):
@@ -249,8 +286,10 @@ def programs(seed, count=None):
         if rng.random() < 0.2:
             config["max_memory_bytes"] = rng.choice([4_000_000, 32_000_000])
         shape = rng.random()
-        if shape < 0.6:
+        if shape < 0.55:
             src = link_program(rng, chain_length(rng))
+        elif shape < 0.62:
+            src = sequence_program(rng)
         elif shape < 0.85:
             src = nesting_program(rng, int(10 ** rng.uniform(2, 5.5)))
         else:

@@ -95,6 +95,18 @@ CASES = [
     ("struct Pascal string of no bytes at the end of the buffer", "",
      "import struct\nx = struct.unpack('0p', b'')", {},
      "SystemError: Negative size passed to PyBytes_FromStringAndSize"),
+    # The first base's type (str) is the metaclass: it is called at once, and refuses.
+    ("class of 100,000 one-char bases", "", "class C(*'ab' * 50000):\n    pass", {},
+     "TypeError: str() argument 'encoding' must be str, not tuple"),
+    # Functions first called tens of thousands of levels deep (the exit stacks' own), when no
+    # more stack fits the memory limit: their compile fails as the call would, without
+    # unwinding the whole recursion.
+    *[(f"exit stacks {how}, closed under the memory limit", "",
+       f"import contextlib\nx = contextlib.ExitStack()\nfor _ in range(47000):\n"
+       f"    s = contextlib.ExitStack()\n    s.{how}\n    x = s\nx.close()",
+       {"max_recursion_depth": 1_000_000, "max_memory_bytes": 134_217_728},
+       "LimitExceeded: memory usage")
+      for how in ["push(x)", "callback(x.close)", "enter_context(x)"]],
 ]
 
 
@@ -183,6 +195,12 @@ NATIVE_LOOPS = [
      COLLIDING + "s = set(xs[:3000])\nn = sum((-v) in s for v in xs)"),
     ("MRO of 3000 bases", "class A: pass\nC = type('C', tuple(type(f'B{i}', (A,), {}) "
      "for i in range(3000)), {})"),
+    # Native sequences of 10**8 items made in a few operations, consumed by builtins that keep
+    # few of them: each item stepped is an operation.
+    *[(f"{call} of a long bytes", f"s = b'ab' * 5 * 10**7\nx = {call}(s)")
+      for call in ["set", "frozenset", "dict.fromkeys"]],
+    ("class of 50,000 distinct bases",
+     "class C(*[type(f'B{i}', (), {}) for i in range(50000)]):\n    pass"),
 ]
 LONG_RUN = {"max_execution_time": 1, "max_operations": 10**12}
 
@@ -606,8 +624,21 @@ def test_nested_walk_ends_cleanly(name, source, default, raised):
 # or ordered): the run ends within a small margin of its time limit.
 CLOCKED = {"max_execution_time": 1, "max_operations": 10**12, "max_memory_bytes": 2**31,
            "max_recursion_depth": 1_000_000}
+DEEP_COUNTERS = ("import collections, copy\nx = collections.Counter()\n"
+                 "for _ in range(300000):\n    x = collections.Counter(k=x)\n")
+CHAIN_MAPS = ("import collections\nx = collections.ChainMap()\n"
+              "for _ in range(300000):\n    x = collections.ChainMap({'k': x})\n")
 CLOCKED_WORK = [
     ("building big strings", "for _ in range(10**9):\n    x = 'a' * 10**8"),
+    # Leaving 300,000 levels of a walk takes a while after its last check.
+    ("copying deep Counters", DEEP_COUNTERS + "while True:\n    y = copy.deepcopy(x)"),
+    ("ascii of a deep ChainMap", CHAIN_MAPS + "while True:\n    s = ascii([x])"),
+    ("copying a deep OrderedDict", ORDERED + "import copy\nwhile True:\n    y = copy.deepcopy(x)"),
+    # A str's items are made as they are stepped: many steps, few members.
+    *[(f"{call} of a long str", f"s = 'ab' * 5 * 10**7\nx = {call}(s)")
+      for call in ["set", "frozenset", "dict.fromkeys"]],
+    ("counting deep tuples", "x, y = (), (0,)\nfor _ in range(300000):\n    x, y = (x,), (y,)\n"
+     "while True:\n    n = [y].count(x)"),
     ("a generator of big strings", "def g():\n    while True:\n        yield 'a' * 10**8\n"
      "print(sum(map(len, g())))"),
     ("writing a deep OrderedDict", ORDERED + "while True:\n    s = repr(x)"),

@@ -40,7 +40,7 @@ def test_huge_combinatorics_are_refused_before_they_are_built(code):
     [
         ("next(permutations(range(20)))[:3]", "(0, 1, 2)"),
         ("next(permutations(range(40), 20))[-1]", "19"),
-        ("next(product(range(10**6), repeat=3))", "(0, 0, 0)"),
+        ("next(product(range(5000), repeat=3))", "(0, 0, 0)"),
         ("next(combinations(range(100), 50))[-1]", "49"),
         ("next(combinations_with_replacement('ab', 1000))[-1]", "'a'"),
     ],

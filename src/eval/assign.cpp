@@ -111,7 +111,7 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
         return assign_items(f, targets, items.data());
     }
     std::vector<Value> items;
-    while ((star >= 0 || items.size() <= t) && QV_TRY(walk->next(item))) {
+    while ((star >= 0 || items.size() <= t) && QV_TRY(walk->next_charged(item))) {
         items.push_back(std::move(item));
         if ((items.size() & 1023) == 0) QV_TRY(check_gathered_room(items.size()));
     }

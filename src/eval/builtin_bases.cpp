@@ -443,7 +443,7 @@ Result<Value> call_class_builder(const Value& cls, std::string_view method, cons
     const Value fill_value = args.positional.size() == 2 ? args.positional[1] : Value();
     Walk walk = QV_TRY(Walk::start(args.positional[0]));
     Value key;
-    while (QV_TRY(walk.next(key))) QV_TRY(set_item(made, key, fill_value));
+    while (QV_TRY(walk.next_charged(key))) QV_TRY(set_item(made, key, fill_value));
     return made;
 }
 

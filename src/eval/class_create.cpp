@@ -5,6 +5,8 @@
 // the nearest base that defines it. A class of the script's module is entered in the state's
 // table of classes by name.
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
@@ -122,14 +124,17 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
     for (Value& b : bases) {
         if (auto origin = QV_TRY(class_alias_origin(b))) b = std::move(*origin);
     }
-    for (std::size_t i = 0; i < bases.size(); ++i) {
-        const Value& b = bases[i];
-        for (std::size_t j = 0; j < i; ++j) {
-            if (bases[j].same_payload(b) || (!b.is_object() && !bases[j].is_object() &&
-                                             value::name_text(b) == value::name_text(bases[j])))
-                return value::raise_error(
-                    Exc::TypeError, fill("duplicate base class {}", value::python_type_name(b)));
-        }
+    // A base seen before: the same object, or a builtin of the same name. Looked up in tables,
+    // so a statement of many bases costs no more than their walk.
+    std::unordered_set<const value::Object*> objects;
+    std::unordered_set<std::string_view> names;
+    for (const Value& b : bases) {
+        if (b.is_object() ? !objects.insert(b.object()).second
+                          : !names.insert(value::name_text(b)).second)
+            return value::raise_error(
+                Exc::TypeError,
+                fill("duplicate base class {}",
+                     b.is_object() ? value::python_type_name(b) : value::name_text(b)));
     }
     auto take_builtin = [&](std::string_view base) -> Result<void> {
         if (!c.builtin_base.empty() && c.builtin_base != base)

@@ -4,6 +4,7 @@
 // bound.
 #include "eval/class_lookup.hpp"
 #include "eval/enum_body.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
@@ -22,6 +23,7 @@
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval {
 
@@ -33,10 +35,55 @@ bool is_type_name(const Value& v) {
     return v.is(Kind::BuiltinName) && value::name_text(v) == "type";
 }
 
-// The most derived of the explicit metaclass and the metaclasses of the bases (None: type).
-Result<Value> winning_metaclass(Value explicit_meta, const std::vector<Value>& bases) {
+// The type of a base that is a plain value (a str, an int, a list), not a class: CPython takes
+// a base's type as its metaclass, so such a statement calls that type with the class's name,
+// bases and namespace (or fails on a conflict), whatever the other bases are. None for any
+// other base.
+Value plain_base_type(const Value& b) {
+    switch (b.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float:
+    case Kind::Complex:
+    case Kind::String:
+    case Kind::Bytes:
+    case Kind::ByteArray:
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::Dict:
+    case Kind::Set:
+    case Kind::Frozenset: return functions::builtin_value(value::type_name(b));
+    default: return Value();
+    }
+}
+
+std::unexpected<EvalError> metaclass_conflict() {
+    return value::raise_error(Exc::TypeError,
+                              "metaclass conflict: the metaclass of a derived class must be a "
+                              "(non-strict) subclass of the metaclasses of all its bases");
+}
+
+// The most derived of the explicit metaclass (`given`) and the metaclasses of the bases (None:
+// type). Without an explicit one the first base's type starts the search, as in CPython; a plain
+// value's type is related only to other plain types.
+Result<Value> winning_metaclass(Value explicit_meta, bool given, const std::vector<Value>& bases) {
     Value winner = std::move(explicit_meta);
+    bool plain = false;
+    if (!given && !bases.empty()) {
+        winner = plain_base_type(bases[0]);
+        plain = !winner.is_none();
+    }
     for (const Value& b : bases) {
+        Value t = plain_base_type(b);
+        if (plain != !t.is_none()) return metaclass_conflict();
+        if (plain) {
+            const std::string_view w = value::name_text(winner), m = value::name_text(t);
+            if (types::issubclass_builtin(w, m).value_or(false)) continue;
+            if (!types::issubclass_builtin(m, w).value_or(false)) return metaclass_conflict();
+            winner = std::move(t);
+            continue;
+        }
         if (!b.is(Kind::Class)) continue;
         const Value& m = b.as<ClassObject>()->metaclass;
         if (m.is_none()) continue;
@@ -44,10 +91,7 @@ Result<Value> winning_metaclass(Value explicit_meta, const std::vector<Value>& b
             winner = m;
             continue;
         }
-        if (!is_subclass_of(winner, m))
-            return value::raise_error(
-                Exc::TypeError, "metaclass conflict: the metaclass of a derived class must be a "
-                                "(non-strict) subclass of the metaclasses of all its bases");
+        if (!is_subclass_of(winner, m)) return metaclass_conflict();
     }
     return winner;
 }
@@ -146,7 +190,7 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
         }
         Walk walk = QV_TRY(Walk::start(QV_TRY(eval_expr(f, e->as<ast::Starred>()->value))));
         Value item;
-        while (QV_TRY(walk.next(item))) {
+        while (QV_TRY(walk.next_charged(item))) {
             bases.push_back(std::move(item));
             if ((bases.size() & 1023) == 0) QV_TRY(check_gathered_room(bases.size()));
         }
@@ -154,9 +198,10 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     Value meta;
     std::vector<Kwarg> keywords;
     QV_TRY(class_keywords(f, d, meta, keywords));
+    const bool given = !meta.is_none();
     if (is_type_name(meta)) meta = Value();
     const bool explicit_callable = !meta.is_none() && !meta.is(Kind::Class);
-    if (!explicit_callable) meta = QV_TRY(winning_metaclass(std::move(meta), bases));
+    if (!explicit_callable) meta = QV_TRY(winning_metaclass(std::move(meta), given, bases));
 
     const auto* code = static_cast<const FunctionCode*>(d->scope);
     const Value name = QV_TRY(value::make_str(s.symbols.text(d->written_name)));

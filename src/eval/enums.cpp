@@ -65,7 +65,7 @@ Result<void> drop_ignored(ClassObject& c) {
     }
     Walk walk = QV_TRY(Walk::start(names));
     Value item;
-    while (QV_TRY(walk.next(item))) {
+    while (QV_TRY(walk.next_charged(item))) {
         if (!item.is(Kind::String)) continue;
         c.dict.remove(sym(value::str_view(item)));
         class_namespace_changed(c);

@@ -265,9 +265,11 @@ Result<void> check_gathered_room(std::size_t items) {
     value::Heap* heap = value::current_heap();
     const std::uint64_t bytes = items * value::LIST_SLOT;
     if (!heap || heap->accounted() + bytes <= heap->limit()) return {};
-    heap->collect();
-    if (heap->accounted() + bytes <= heap->limit()) return {};
-    return fail(value::memory_limit_error(heap->accounted() + bytes, heap->limit()));
+    // Charged for a moment, so the heap decides as it does for any charge whether collecting
+    // its cycles first is worth it.
+    QV_TRY(heap->charge(bytes));
+    heap->credit(bytes);
+    return {};
 }
 
 // Outside a run (a method called on its own) there is nothing to charge.
@@ -286,27 +288,14 @@ Result<bool> Walk::next_charged(Value& item) {
 namespace {
 
 constexpr std::size_t FIRST_ROOM = 8;
+// The most items of a range that room is made for at once, before any is gathered.
+constexpr std::size_t FULL_ROOM = 1 << 20;
 
-} // namespace
-
-Result<std::vector<Value>> collect_charged(const Value& iterable) {
-    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) {
-        QV_TRY(charge_items(QV_TRY(types::len(iterable))));
-        return collect(iterable);
-    }
-    std::vector<Value> out;
-    QV_TRY(each_item(iterable, [&](const Value& item) -> Result<bool> {
-        // Most of what is gathered this way is short: room for a few items at once, rather
-        // than growing one by one.
-        if (out.empty()) out.reserve(FIRST_ROOM);
-        out.push_back(item);
-        if ((out.size() & 1023) == 0) QV_TRY(check_gathered_room(out.size()));
-        return true;
-    }));
-    return out;
+// At every 1024th item gathered one by one: the room check, and the block's operations.
+Result<void> gathered_block(std::size_t items) {
+    QV_TRY(check_gathered_room(items));
+    return charge_items(1024);
 }
-
-namespace {
 
 // The keys, values or items of a dict body, in order.
 Result<void> add_dict_part(std::vector<Value>& out, const value::DictBody& d,
@@ -332,9 +321,12 @@ Result<void> add_dict_part(std::vector<Value>& out, const value::DictBody& d,
 Result<std::vector<Value>> collect(const Value& iterable) {
     std::vector<Value> out;
     switch (iterable.kind()) {
-    case Kind::List: return value::list_body(iterable)->items;
+    case Kind::List:
+        QV_TRY(charge_items(value::list_body(iterable)->items.size()));
+        return value::list_body(iterable)->items;
     case Kind::Tuple: {
         auto items = value::tuple_items(iterable);
+        QV_TRY(charge_items(items.size()));
         return std::vector<Value>(items.begin(), items.end());
     }
     case Kind::String: {
@@ -347,8 +339,9 @@ Result<std::vector<Value>> collect(const Value& iterable) {
             std::size_t start = pos;
             unicode::decode(text, pos);
             out.push_back(QV_TRY(value::make_str_sized(text.substr(start, pos - start), 1)));
-            if ((out.size() & 1023) == 0) QV_TRY(check_gathered_room(out.size()));
+            if ((out.size() & 1023) == 0) QV_TRY(gathered_block(out.size()));
         }
+        QV_TRY(charge_items(out.size() & 1023));
         return out;
     }
     case Kind::Bytes:
@@ -359,6 +352,7 @@ Result<std::vector<Value>> collect(const Value& iterable) {
         // Every byte becomes a value slot, many times the byte itself: refused before the
         // slots are allocated when they would not fit the memory limit.
         QV_TRY(value::check_room(bytes.size() * sizeof(Value)));
+        QV_TRY(charge_items(bytes.size()));
         out.reserve(bytes.size());
         for (unsigned char c : bytes) out.push_back(Value::from_int(c));
         return out;
@@ -368,10 +362,12 @@ Result<std::vector<Value>> collect(const Value& iterable) {
     case Kind::Counter:
     case Kind::DefaultDict:
         QV_TRY(add_dict_part(out, *value::dict_body(iterable), value::DictViewKind::Keys));
+        QV_TRY(charge_items(out.size()));
         return out;
     case Kind::DictView: {
         const Value view = QV_TRY(value::view_contents(iterable));
         QV_TRY(add_dict_part(out, *value::dict_body(view), value::dict_view_kind(view)));
+        QV_TRY(charge_items(out.size()));
         return out;
     }
     case Kind::Set:
@@ -379,20 +375,34 @@ Result<std::vector<Value>> collect(const Value& iterable) {
         std::size_t pos = 0;
         const Value* item;
         while (value::set_next(*value::set_body(iterable), pos, item)) out.push_back(*item);
+        QV_TRY(charge_items(out.size()));
         return out;
     }
     case Kind::Range: {
+        // Gathered as it is stepped, as the items of a str are: a huge range meets the memory
+        // or the time limit as it grows.
         const auto* r = iterable.as<value::RangeObject>();
         const unsigned __int128 count = types::range_size(*r);
-        QV_TRY(value::check_room(
-            count > (1 << 30) ? UINT64_MAX : static_cast<std::uint64_t>(count) * value::LIST_SLOT));
-        out.reserve(static_cast<std::size_t>(count));
-        for (unsigned __int128 i = 0; i < count; ++i)
-            out.push_back(QV_TRY(types::range_element(*r, i)));
+        if (count <= FULL_ROOM) out.reserve(static_cast<std::size_t>(count));
+        if (!r->wide) {
+            std::int64_t v = r->start;
+            for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(count); ++i) {
+                out.push_back(Value::from_int(v));
+                if ((out.size() & 1023) == 0) QV_TRY(gathered_block(out.size()));
+                __builtin_add_overflow(v, r->step, &v); // past the last item it is not read
+            }
+        } else {
+            for (unsigned __int128 i = 0; i < count; ++i) {
+                out.push_back(QV_TRY(types::range_element(*r, i)));
+                if ((out.size() & 1023) == 0) QV_TRY(gathered_block(out.size()));
+            }
+        }
+        QV_TRY(charge_items(out.size() & 1023));
         return out;
     }
     case Kind::Deque: {
         const auto& items = iterable.as<value::DequeBody>()->items;
+        QV_TRY(charge_items(items.size()));
         return std::vector<Value>(items.begin(), items.end());
     }
     case Kind::Lazy: {
@@ -402,6 +412,7 @@ Result<std::vector<Value>> collect(const Value& iterable) {
         std::size_t from = std::min<std::size_t>(lazy->position, items.size());
         out.assign(items.begin() + static_cast<std::ptrdiff_t>(from), items.end());
         lazy->position = items.size();
+        QV_TRY(charge_items(out.size()));
         return out;
     }
     default: break;
@@ -409,7 +420,10 @@ Result<std::vector<Value>> collect(const Value& iterable) {
     // Instances and the other iterables step through the walk.
     Walk w = QV_TRY(Walk::start(iterable));
     Value item;
-    while (QV_TRY(w.next(item))) {
+    while (QV_TRY(w.next_charged(item))) {
+        // Most of what is gathered this way is short: room for a few items at once, rather
+        // than growing one by one.
+        if (out.empty()) out.reserve(FIRST_ROOM);
         out.push_back(std::move(item));
         if ((out.size() & 1023) == 0) QV_TRY(check_gathered_room(out.size()));
     }

@@ -117,10 +117,9 @@ Result<bool> each_walked(const Value& iterable, Visit&& visit) {
     return true;
 }
 // Every item of an iterable, in order: builtin containers read directly, anything else
-// through the walk.
+// through the walk. One operation per item (none again for the items of generators and user
+// iterators, which charge for their own code), as every builtin loop charges.
 Result<std::vector<Value>> collect(const Value& iterable);
-// collect(), charging one operation per item, for the builtins that gather an iterable.
-Result<std::vector<Value>> collect_charged(const Value& iterable);
 // Charges `n` items' operations at once, for a builtin's fast path over a list, a tuple or a
 // range: what stepping them one by one with `next_charged` would charge.
 Result<void> charge_items(std::uint64_t n);

@@ -39,7 +39,7 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const 
     const Value listed = QV_TRY(functions::call_value(*keys, Args{}));
     auto walk = QV_TRY(Walk::start(listed));
     Value key;
-    while (QV_TRY(walk.next(key))) {
+    while (QV_TRY(walk.next_charged(key))) {
         Value item = QV_TRY(get_item(v, key));
         out.emplace_back(std::move(key), std::move(item));
     }

@@ -90,6 +90,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         run.cancelled.reset();
         s.run_tools = nullptr;
         s.run_has_tools = false;
+        s.end_bounds();
         response.stdout_text = s.output;
         response.error = std::move(error);
         return std::move(response);

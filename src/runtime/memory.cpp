@@ -100,11 +100,22 @@ void ObjectRegistry::grow() {
     capacity_ = capacity;
 }
 
+namespace {
+
+// A heap of fewer objects than this is cheap to collect at any charge.
+constexpr std::size_t CHEAP_COLLECTION = 1 << 16;
+
+} // namespace
+
 Result<void> Heap::charge_over(std::uint64_t bytes) {
     std::uint64_t total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
     if (total > limit_ && !collecting_) {
-        // Unreachable cycles are garbage, not memory the program holds.
-        collect();
+        // Unreachable cycles are garbage, not memory the program holds. Near the limit every
+        // charge fails over, so a large heap is collected again only once an eighth of the
+        // objects that start a collection of their own are new: walking it at every charge
+        // would cost the whole heap each time.
+        if (objects_.size() < CHEAP_COLLECTION || enrolled_since_collect_ * 8 >= collect_threshold_)
+            collect();
         total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
     }
     if (total > limit_) return std::unexpected(memory_limit_error(total, limit_));

@@ -248,6 +248,7 @@ Result<std::string> write_state(state::InterpreterState& s) {
 
 Result<std::string> export_state(state::InterpreterState& s) {
     state::StateScope scope(s);
+    state::CallBounds bounds(s);
     auto blob = write_state(s);
     if (!blob) return fail(wrap(std::move(blob).error(), "failed to serialize state: "));
     return std::move(*blob);
@@ -274,6 +275,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob,
             EvalError::error(error::InterpreterError::state_format(version, STATE_FORMAT_VERSION)));
 
     state::StateScope scope(s);
+    state::CallBounds bounds(s);
     const std::string_view json = blob.substr(4);
     NamedValues variables;
     ClassTable classes(s);

@@ -1,5 +1,6 @@
 #include "runtime/state.hpp"
 
+#include "objects/cycle.hpp"
 #include "objects/generator_object.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -145,15 +146,22 @@ Result<void> InterpreterState::increment_ops_slow() {
         held > heap.limit() || heap.accounted() > heap.limit() - held)
         return std::unexpected(value::memory_limit_error(heap.accounted() + held, heap.limit()));
     if (tool_run->cancelled && tool_run->cancelled->load()) return fail(tools::cancelled_error());
-    if (deadline && Clock::now() > *deadline) return std::unexpected(time_exceeded());
+    if (past_deadline(0)) return std::unexpected(time_exceeded());
     return {};
+}
+
+bool InterpreterState::past_deadline(std::uint64_t ns) const {
+    if (!deadline) return false;
+    // A call frees its frame and what its locals held as it is left: several walk levels' worth.
+    constexpr std::uint64_t CALL_LEVELS = 5;
+    const std::uint64_t levels = call_depth * CALL_LEVELS + cycle::detail::walk_depth;
+    return Clock::now() + std::chrono::nanoseconds(ns + levels * UNWIND_NS_PER_LEVEL) > *deadline;
 }
 
 Result<void> InterpreterState::charge_time(std::uint64_t ns) {
     QV_TRY(charge_ops(ns / NS_PER_OPERATION));
     if (tool_run->cancelled && tool_run->cancelled->load()) return fail(tools::cancelled_error());
-    if (deadline && Clock::now() + std::chrono::nanoseconds(ns) > *deadline)
-        return std::unexpected(time_exceeded());
+    if (past_deadline(ns)) return std::unexpected(time_exceeded());
     // The work runs now: the next operation reads the clock again.
     ops_check_at = std::min(ops_check_at, ops + 1);
     return {};
@@ -191,14 +199,18 @@ void InterpreterState::begin_run() {
     heap.credit(output_charged);
     output_charged = 0;
     output.clear();
-    ops = 0;
-    ops_exhausted = false;
-    ops_check_at = std::min<std::uint64_t>(100, limits.max_operations);
     call_depth = 0;
     nesting_depth = 0;
     // A run may be on another thread than the last one.
     stack_window = StackWindow{};
     active_exceptions.clear();
+    begin_bounds();
+}
+
+void InterpreterState::begin_bounds() {
+    ops = 0;
+    ops_exhausted = false;
+    ops_check_at = std::min<std::uint64_t>(100, limits.max_operations);
     start_time = Clock::now();
     deadline.reset();
     if (limits.max_execution_time) {
@@ -206,6 +218,13 @@ void InterpreterState::begin_run() {
                           std::chrono::nanoseconds(limits.max_execution_time->nanoseconds);
         deadline = start_time + std::chrono::duration_cast<Clock::duration>(span);
     }
+}
+
+void InterpreterState::end_bounds() {
+    ops = 0;
+    ops_exhausted = false;
+    ops_check_at = std::min<std::uint64_t>(100, limits.max_operations);
+    deadline.reset();
 }
 
 } // namespace quorvane::state

@@ -105,6 +105,12 @@ public:
     // NS_PER_OPERATION, refused when the time left cannot hold it.
     Result<void> charge_time(std::uint64_t ns);
     static constexpr std::uint64_t NS_PER_OPERATION = 50;
+    // Whether work of `ns` nanoseconds begun now would end past the deadline. Leaving the
+    // levels the run is in (its calls, the levels of a walk into nested values) takes time
+    // after the last check, freeing what each level made: a deep run stops that much sooner,
+    // so it still ends by its limit.
+    bool past_deadline(std::uint64_t ns) const;
+    static constexpr std::uint64_t UNWIND_NS_PER_LEVEL = 1000;
 
     // Enters a user call: the call-depth limit, then the nesting depth restarts at 0 for the
     // callee. `leave_call` takes what `enter_call` handed back.
@@ -136,6 +142,11 @@ public:
 
     // Resets the per-run counters and empties the output buffer (crediting its charge).
     void begin_run();
+    // The operation count and the deadline of a run or a host call on the state (import_state,
+    // export_state, get_variable), from now; ending them leaves no deadline or exhausted count
+    // for whatever touches the state next, so no call is stopped by the limits of an earlier one.
+    void begin_bounds();
+    void end_bounds();
 
     EvalError recursion_error() const;
 
@@ -235,6 +246,18 @@ void set_current(InterpreterState* s);
 inline InterpreterState& current() {
     return *current_or_null();
 }
+
+// The bounds of a host call on the state, for its scope (see begin_bounds).
+class CallBounds {
+public:
+    explicit CallBounds(InterpreterState& s) : s_(s) { s.begin_bounds(); }
+    ~CallBounds() { s_.end_bounds(); }
+    CallBounds(const CallBounds&) = delete;
+    CallBounds& operator=(const CallBounds&) = delete;
+
+private:
+    InterpreterState& s_;
+};
 
 // Leaves the user call `enter_call` entered when it goes out of scope.
 struct CallExit {

@@ -28,10 +28,30 @@ SNode& Compiler::stmt_node(StmtFn fn, const Stmt* s) {
     return n;
 }
 
+EvalError compile_refusal() {
+    const value::Heap* heap = value::current_heap();
+    return segment_refusal((heap ? heap->accounted() : 0) + STACK_SEGMENT_SIZE);
+}
+
+namespace {
+
+// A part of a body the compiler could not reach: the fresh stack segment it needed would have
+// passed the memory limit. Running it fails with that limit's error, as the call that needed
+// the segment would have; the compile itself returns in the ordinary way, however deep the
+// recursion that first called the function.
+Result<Value> refused_expr(Frame&, const ENode&) {
+    return fail(compile_refusal());
+}
+Step refused_stmt(Frame&, const SNode&, Value&) {
+    return fail(compile_refusal());
+}
+
+} // namespace
+
 const ENode* Compiler::expr(const Expr* e) {
     // Expressions nest without bound (a long chain of `+`): the compiler recurses on fresh
     // stack segments as the evaluator does.
-    return grow_stack([&]() -> const ENode* {
+    Result<const ENode*> made = grow_stack([&]() -> Result<const ENode*> {
         switch (e->kind) {
         case ExprKind::Name: return compile_name(*this, e->as<Name>());
         case ExprKind::Constant: return compile_constant(*this, e->as<Constant>());
@@ -62,10 +82,14 @@ const ENode* Compiler::expr(const Expr* e) {
         default: return walked_expr(*this, e);
         }
     });
+    if (made) [[likely]]
+        return *made;
+    refused_ = true;
+    return &expr_node(refused_expr, e);
 }
 
 const SNode* Compiler::stmt(const Stmt* s) {
-    return grow_stack([&]() -> const SNode* {
+    Result<const SNode*> made = grow_stack([&]() -> Result<const SNode*> {
         switch (s->kind) {
         case StmtKind::Assign: return compile_assign(*this, s->as<Assign>());
         case StmtKind::AugAssign: return compile_aug_assign(*this, s->as<AugAssign>());
@@ -94,6 +118,10 @@ const SNode* Compiler::stmt(const Stmt* s) {
         default: return walked_stmt(*this, s);
         }
     });
+    if (made) [[likely]]
+        return *made;
+    refused_ = true;
+    return &stmt_node(refused_stmt, s);
 }
 
 Block Compiler::block(Span<Stmt*> body) {
@@ -177,27 +205,29 @@ const Block& compile_body(const Frame& f, const FunctionDef* def) {
     Compiler compiler(store);
     Block& body = *store.array<Block>(1);
     body = compiler.block(def->body);
-    def->compiled = &body;
+    if (!compiler.refused()) def->compiled = &body;
     return body;
 }
 
 namespace {
 
 const ENode& lambda_body(const Frame& f, const Lambda* lambda) {
-    if (!lambda->compiled) {
-        Compiler compiler(store_of(**f.tree));
-        lambda->compiled = compiler.expr(lambda->body);
-    }
-    return *static_cast<const ENode*>(lambda->compiled);
+    if (lambda->compiled) [[likely]]
+        return *static_cast<const ENode*>(lambda->compiled);
+    Compiler compiler(store_of(**f.tree));
+    const ENode* body = compiler.expr(lambda->body);
+    if (!compiler.refused()) lambda->compiled = body;
+    return *body;
 }
 
 template <typename Loop>
 const SNode& loop_of(const Frame& f, const Loop* loop) {
-    if (!loop->compiled) {
-        Compiler compiler(store_of(**f.tree));
-        loop->compiled = compiler.stmt(loop);
-    }
-    return *static_cast<const SNode*>(loop->compiled);
+    if (loop->compiled) [[likely]]
+        return *static_cast<const SNode*>(loop->compiled);
+    Compiler compiler(store_of(**f.tree));
+    const SNode* node = compiler.stmt(loop);
+    if (!compiler.refused()) loop->compiled = node;
+    return *node;
 }
 
 } // namespace

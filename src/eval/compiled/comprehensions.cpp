@@ -211,6 +211,7 @@ Result<Value> run_compiled_comprehension(Frame& f, const ast::Expr* e) {
         auto made = std::make_shared<WalkedComprehension>();
         Compiler c(made->store);
         made->node = compile_comprehension(c, e);
+        if (c.refused()) return fail(compile_refusal());
         code.generator_form = std::move(made);
         code.generator_form_known = true;
     }

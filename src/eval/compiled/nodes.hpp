@@ -382,6 +382,9 @@ struct Store {
     }
 };
 
+// The memory-limit error of a part the compiler could not reach (see Compiler::refused).
+EvalError compile_refusal();
+
 class Compiler {
 public:
     explicit Compiler(Store& store) : store_(store) {}
@@ -410,9 +413,13 @@ public:
     const ArithTree* arith_tree(const ast::Expr* e);
     ENode& expr_node(ExprFn fn, const ast::Expr* e);
     SNode& stmt_node(StmtFn fn, const ast::Stmt* s);
+    // Whether a part could not be compiled for want of stack within the memory limit: what
+    // was made then fails with that limit when it runs, so it is not kept for later calls.
+    bool refused() const { return refused_; }
 
 private:
     Store& store_;
+    bool refused_ = false;
 };
 
 Leaf leaf_of(const ast::Expr* e);

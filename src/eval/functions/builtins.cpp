@@ -284,26 +284,14 @@ Result<Value> b_float(const Args& args) {
 Result<Value> b_list(const Args& args) {
     QV_TRY(check({"list", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return value::make_list();
-    return value::make_list(QV_TRY(collect_charged(args.positional[0])));
+    return value::make_list(QV_TRY(collect(args.positional[0])));
 }
 
 Result<Value> b_tuple(const Args& args) {
     QV_TRY(check({"tuple", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return value::make_tuple(std::span<const Value>());
     if (args.positional[0].is(Kind::Tuple)) return args.positional[0];
-    return value::make_tuple(QV_TRY(collect_charged(args.positional[0])));
-}
-
-Result<Value> b_set(const Args& args) {
-    QV_TRY(check({"set", 0, 1, Wording::Expected}, args));
-    Value set = QV_TRY(value::make_set());
-    if (args.positional.empty()) return set;
-    if (QV_TRY(value::set_update_from(*value::set_body(set), args.positional[0]))) return set;
-    if (value::set_fill_distinct(*value::set_body(set), args.positional[0])) return set;
-    Walk w = QV_TRY(Walk::start(args.positional[0]));
-    Value item;
-    while (QV_TRY(w.next(item))) QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
-    return set;
+    return value::make_tuple(QV_TRY(collect(args.positional[0])));
 }
 
 Result<Value> b_dict(const Args& args) {

@@ -387,7 +387,7 @@ Result<Value> b_sorted(const Args& args) {
     const auto [given_key, given_reverse] = QV_TRY(bind<2>(SORT, Args{{}, args.keywords}));
     const Value key = given_key ? *given_key : Value();
     const bool reverse = given_reverse && QV_TRY(index_arg(*given_reverse, true)) != 0;
-    std::vector<Value> items = QV_TRY(collect_charged(args.positional[0]));
+    std::vector<Value> items = QV_TRY(collect(args.positional[0]));
     QV_TRY(types::sort_values(items, key, reverse));
     return value::make_list(std::move(items));
 }

@@ -37,6 +37,7 @@ Result<Value> b_any(const Args& args);
 Result<Value> b_all(const Args& args);
 
 // Constructors and conversions of builtin values (builtins_values.cpp).
+Result<Value> b_set(const Args& args);
 Result<Value> b_frozenset(const Args& args);
 Result<Value> b_bytes(const Args& args);
 Result<Value> b_bytearray(const Args& args);

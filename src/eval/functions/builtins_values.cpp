@@ -73,6 +73,8 @@ Result<std::string> byte_content(std::string_view fn, const Args& args) {
     const Value& src = *a[0];
     if (const Value& text = without_body(src); text.is(Kind::String)) {
         if (!a[1]) return raise_error(Exc::TypeError, "string argument without an encoding");
+        for (std::size_t i = 1; i < 3; ++i)
+            if (a[i]) QV_TRY(str_arg(BYTES.renamed(fn), i, *a[i]));
         std::vector<Value> rest{*a[1]};
         if (a[2]) rest.push_back(*a[2]);
         const Value encoded =
@@ -233,17 +235,35 @@ bool is_callable(const Value& v) {
     return get_attribute(v, state::current().symbols.intern("__call__")).has_value();
 }
 
+namespace {
+
+// A new set (or frozenset) of an iterable's items. Each item walked is an operation, as in every
+// builtin loop: a long str or bytes adds few members but takes many steps.
+Result<Value> set_of(Kind kind, const Value& iterable) {
+    Value set = QV_TRY(value::make_set(kind));
+    value::SetBody& body = *value::set_body(set);
+    if (QV_TRY(value::set_update_from(body, iterable))) return set;
+    if (value::set_fill_distinct(body, iterable)) return set;
+    QV_TRY(each_walked(iterable, [&](const Value& item) -> Result<bool> {
+        QV_TRY(value::set_add(body, item));
+        return true;
+    }));
+    return set;
+}
+
+} // namespace
+
+Result<Value> b_set(const Args& args) {
+    QV_TRY(check({"set", 0, 1, Wording::Expected}, args));
+    if (args.positional.empty()) return value::make_set();
+    return set_of(Kind::Set, args.positional[0]);
+}
+
 Result<Value> b_frozenset(const Args& args) {
     QV_TRY(check({"frozenset", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return value::make_set(Kind::Frozenset);
     if (args.positional[0].is(Kind::Frozenset)) return args.positional[0];
-    Value set = QV_TRY(value::make_set(Kind::Frozenset));
-    if (QV_TRY(value::set_update_from(*value::set_body(set), args.positional[0]))) return set;
-    if (value::set_fill_distinct(*value::set_body(set), args.positional[0])) return set;
-    Walk w = QV_TRY(Walk::start(args.positional[0]));
-    Value item;
-    while (QV_TRY(w.next(item))) QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
-    return set;
+    return set_of(Kind::Frozenset, args.positional[0]);
 }
 
 Result<Value> b_bytes(const Args& args) {

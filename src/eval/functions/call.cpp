@@ -494,7 +494,7 @@ Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
                                        callee_text(Callee{callee_, receiver_, method_}),
                                        value::type_name(v)));
     Value item;
-    while (QV_TRY(walk->next(item))) {
+    while (QV_TRY(walk->next_charged(item))) {
         positional_.push(std::move(item));
         if ((positional_.size() & 1023) == 0) QV_TRY(check_gathered_room(positional_.size()));
     }

@@ -95,6 +95,11 @@ const ExpressionNodes* expression_nodes(const ast::GeneratorExp* e, const Functi
     nodes->first = c.expr(e->generators[0]->iter);
     nodes->clauses = c.clauses(e->generators);
     nodes->element = c.expr(e->elt);
+    // Without the stack to compile it the expression is walked this time, compiled later.
+    if (c.refused()) {
+        code.generator_form_known = false;
+        return nullptr;
+    }
     nodes->name = std::make_shared<const std::string>(code.qualname());
     const ExpressionNodes* made = nodes.get();
     code.generator_form = std::move(nodes);

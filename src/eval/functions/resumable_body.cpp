@@ -237,6 +237,11 @@ const ResumableBody* resumable_body(value::FunctionObject& fn) {
     auto body = std::make_shared<ResumableBody>();
     compiled::Compiler compiler(body->store);
     const compiled::Block compiled = compiler.block(fn.def->as<ast::FunctionDef>()->body);
+    // Without the stack to compile it the body runs walked this time, compiled later.
+    if (compiler.refused()) {
+        code.generator_form_known = false;
+        return nullptr;
+    }
     Builder builder(compiler);
     if (!builder.block(compiled, body->body, 0)) return nullptr;
     body->depth = std::max<std::uint32_t>(builder.depth(), 1);

@@ -98,7 +98,7 @@ Result<Value> deque_new(const Args& args) {
         maxlen = static_cast<std::uint64_t>(n);
     }
     std::vector<Value> items;
-    if (iterable && !maxlen) items = QV_TRY(collect_charged(*iterable));
+    if (iterable && !maxlen) items = QV_TRY(collect(*iterable));
     Value out = QV_TRY(value::make_deque(std::move(items), maxlen));
     // A bounded deque keeps only its last items: they are pushed one at a time, so a long
     // iterable is never held whole.

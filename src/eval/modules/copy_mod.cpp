@@ -401,7 +401,7 @@ private:
             std::vector<Value> items;
             Value item;
             Walk walk = QV_TRY(Walk::start(x));
-            while (QV_TRY(walk.next(item))) items.push_back(QV_TRY(copy(item)));
+            while (QV_TRY(walk.next_charged(item))) items.push_back(QV_TRY(copy(item)));
             return value::make_set_from(x.kind(), items);
         }
         case Kind::Deque: {

@@ -308,7 +308,7 @@ Result<NativeOutcome> starmap_next(const Value& self, std::span<const Value>, Va
     if (args.is(Kind::Tuple)) {
         item = QV_TRY(functions::call_value(func, Args{value::tuple_items(args), {}}));
     } else {
-        const std::vector<Value> items = QV_TRY(collect_charged(args));
+        const std::vector<Value> items = QV_TRY(collect(args));
         item = QV_TRY(functions::call_value(func, Args{items, {}}));
     }
     return NativeOutcome::Done;

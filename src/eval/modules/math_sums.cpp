@@ -86,8 +86,8 @@ Result<Value> math_hypot(const Args& args) {
 
 Result<Value> math_dist(const Args& args) {
     QV_TRY(check({"math.dist", 2, 2, Wording::Expected}, args));
-    const std::vector<Value> p = QV_TRY(collect_charged(args.positional[0]));
-    const std::vector<Value> q = QV_TRY(collect_charged(args.positional[1]));
+    const std::vector<Value> p = QV_TRY(collect(args.positional[0]));
+    const std::vector<Value> q = QV_TRY(collect(args.positional[1]));
     if (p.size() != q.size())
         return value::raise_error(Exc::ValueError,
                                   "both points must have the same number of dimensions");

@@ -169,7 +169,7 @@ Result<pcre2_code_32*> compile_wide(const Translated& t, std::string_view patter
 Result<void> charge_match(std::uint64_t operations, bool now) {
     state::InterpreterState* s = state::current_or_null();
     if (!s) return {};
-    if (now && s->deadline && state::Clock::now() > *s->deadline) {
+    if (now && s->past_deadline(0)) {
         s->ops_exhausted = true;
         s->ops_check_at = 0;
     }

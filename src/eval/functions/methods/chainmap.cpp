@@ -143,7 +143,7 @@ Result<Value> cm_update(const Value& self, const Args& args) {
     if (mapping) return call_method(QV_TRY(first_of(self)), SYM_update, args);
     Walk pairs = QV_TRY(Walk::start(args.positional[0]));
     Value pair;
-    while (QV_TRY(pairs.next(pair))) {
+    while (QV_TRY(pairs.next_charged(pair))) {
         auto walk = Walk::start(pair);
         if (!walk) return fail(cannot_unpack(pair, std::move(walk).error()));
         Value item;

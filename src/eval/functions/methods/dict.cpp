@@ -354,7 +354,7 @@ Result<Value> view_isdisjoint(const Value& self, const Args& args) {
     const Value contents = QV_TRY(value::view_contents(self));
     Walk walk = QV_TRY(Walk::start(other));
     Value item;
-    while (QV_TRY(walk.next(item))) {
+    while (QV_TRY(walk.next_charged(item))) {
         if (QV_TRY(types::contains(contents, item))) return Value::from_bool(false);
     }
     return Value::from_bool(true);

@@ -21,10 +21,7 @@ namespace quorvane::eval::functions::methods {
 
 Result<std::vector<Value>> iterable_items(const Value& iterable, std::string_view refusal) {
     // One operation per item, as the builtins that gather an iterable charge.
-    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) {
-        QV_TRY(charge_items(QV_TRY(types::len(iterable))));
-        return collect(iterable);
-    }
+    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return collect(iterable);
     Result<Walk> walk = Walk::start(iterable);
     if (!walk) {
         const EvalError& e = walk.error();

@@ -81,7 +81,7 @@ Result<Value> sio_writelines(const Value& self, const Args& args) {
     // Each line is written as it comes: a failing item leaves the earlier ones written.
     Walk walk = QV_TRY(Walk::start(lines));
     Value line;
-    while (QV_TRY(walk.next(line))) QV_TRY(sio_write(self, Args{{&line, 1}, {}}));
+    while (QV_TRY(walk.next_charged(line))) QV_TRY(sio_write(self, Args{{&line, 1}, {}}));
     return Value::none();
 }
 
