@@ -114,3 +114,21 @@ def test_cancelling_stops_an_endless_builtin_loop(code):
         assert result.stdout == "free\n"
 
     asyncio.run(main())
+
+
+ENDLESS_ITER = "class Endless:\n    def __iter__(self):\n        while True:\n            pass\n"
+
+
+@pytest.mark.parametrize("step", [
+    "a, b = Endless()",
+    "json.dumps({}, separators=Endless())",
+    "collections.ChainMap().update([Endless()])",
+    "bytes(Endless())",
+    "dict([Endless()])",
+])
+def test_a_limit_met_while_iteration_starts_is_not_the_values_type_error(step):
+    code = (f"import collections, json\n{ENDLESS_ITER}try:\n    {step}\n"
+            "except TypeError as e:\n    print('caught', e)\nprint('after')")
+    result = quorvane.Interpreter(config=Config(max_execution_time=0.3)).execute(code)
+    assert isinstance(result.error, quorvane.LimitExceededError)
+    assert result.stdout == ""

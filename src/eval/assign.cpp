@@ -6,6 +6,7 @@
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
+#include "eval/protocol.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
@@ -82,7 +83,8 @@ EvalError too_many_values(std::size_t t) {
     return value_error(fill("too many values to unpack (expected {})", t));
 }
 
-EvalError cannot_unpack(const Value& v) {
+EvalError cannot_unpack(const Value& v, EvalError start) {
+    if (!not_iterable_type(v, start)) return start;
     return EvalError::error(error::ErrorKind::TypeError,
                             fill("cannot unpack non-iterable {} object", value::type_name(v)));
 }
@@ -98,7 +100,7 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
         if (targets[i]->kind == ExprKind::Starred) star = i;
     }
     auto walk = Walk::start(v);
-    if (!walk) return fail(cannot_unpack(v));
+    if (!walk) return fail(cannot_unpack(v, std::move(walk).error()));
     const std::size_t t = targets.size;
     Value item;
     if (star < 0 && t <= INLINE_UNPACK) {

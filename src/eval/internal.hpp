@@ -38,10 +38,11 @@ Result<void> delete_attribute(const Value& object, Symbol name);
 Result<void> assign_target(Frame& f, const ast::Expr* target, Value v);
 Result<void> delete_target(Frame& f, const ast::Expr* target);
 // The errors of unpacking into `t` targets: `n` items were too few, there were more than `t`, or
-// the value `v` cannot be iterated.
+// starting to iterate the value `v` failed with `start`: "cannot unpack non-iterable" when its
+// type cannot be iterated, else `start` itself (an __iter__ that raised, a limit), as CPython's.
 EvalError not_enough_values(std::size_t t, std::size_t n);
 EvalError too_many_values(std::size_t t);
-EvalError cannot_unpack(const Value& v);
+EvalError cannot_unpack(const Value& v, EvalError start);
 // `target: annotation [= value]`.
 Result<void> eval_ann_assign(Frame& f, const ast::AnnAssign* a);
 // The value an annotation records: the annotation evaluated, or its text under

@@ -353,8 +353,9 @@ bool compare_reals(CmpOp op, const Value& a, const Value& b, bool& r) {
     }
 }
 
-bool int_order(CmpOp op, const Value& a, const Value& b) {
-    const std::int64_t x = a.int_value(), y = b.int_value();
+// `x op y` for two ints or two sizes.
+template <typename T>
+bool int_order(CmpOp op, T x, T y) {
     return op == CmpOp::Lt ? x < y : op == CmpOp::LtE ? x <= y : op == CmpOp::Gt ? x > y : x >= y;
 }
 
@@ -367,10 +368,10 @@ std::optional<bool> int_sequence_order(CmpOp op, std::span<const Value> x,
     const std::size_t n = std::min(x.size(), y.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (!x[i].is(Kind::Int) || !y[i].is(Kind::Int)) return std::nullopt;
-        if (x[i].int_value() != y[i].int_value()) return int_order(op, x[i], y[i]);
+        if (x[i].int_value() != y[i].int_value())
+            return int_order(op, x[i].int_value(), y[i].int_value());
     }
-    return int_order(op, Value::from_int(static_cast<std::int64_t>(x.size())),
-                     Value::from_int(static_cast<std::int64_t>(y.size())));
+    return int_order(op, x.size(), y.size());
 }
 
 } // namespace
@@ -409,7 +410,8 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
     case CmpOp::LtE:
     case CmpOp::Gt:
     case CmpOp::GtE:
-        if (a.is(Kind::Int) && b.is(Kind::Int)) return Value::from_bool(int_order(op, a, b));
+        if (a.is(Kind::Int) && b.is(Kind::Int))
+            return Value::from_bool(int_order(op, a.int_value(), b.int_value()));
         if (a.kind() == b.kind() && (a.is(Kind::Tuple) || a.is(Kind::List))) {
             const std::span<const Value> x = value::sequence_view(a), y = value::sequence_view(b);
             if (const std::optional<bool> r = int_sequence_order(op, x, y)) {

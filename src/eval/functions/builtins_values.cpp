@@ -104,9 +104,13 @@ Result<std::string> byte_content(std::string_view fn, const Args& args) {
     default: break;
     }
     auto walk = Walk::start(src);
-    if (!walk)
+    if (!walk) {
+        // Only a TypeError is told as the value's: what an __iter__ raised otherwise stands.
+        if (!is_raised(walk.error(), Exc::TypeError))
+            return std::unexpected(std::move(walk).error());
         return raise_error(Exc::TypeError,
                            fill("cannot convert '{}' object to {}", type_name(src), fn));
+    }
     std::string out;
     Value item;
     // One operation per item, and the bytes so far held against the memory limit as they grow.

@@ -515,7 +515,7 @@ Result<Value> dumps(const Args& args) {
         // Unpacked as `item_separator, key_separator = separators`; the encoder takes the two
         // texts as its arguments 6 and 5 and checks them unless a lone str is written.
         auto walk = Walk::start(*out[7]);
-        if (!walk) return fail(cannot_unpack(*out[7]));
+        if (!walk) return fail(cannot_unpack(*out[7], std::move(walk).error()));
         Value pair[2];
         std::size_t n = 0;
         Value extra;

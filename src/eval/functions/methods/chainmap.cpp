@@ -145,7 +145,7 @@ Result<Value> cm_update(const Value& self, const Args& args) {
     Value pair;
     while (QV_TRY(pairs.next(pair))) {
         auto walk = Walk::start(pair);
-        if (!walk) return fail(cannot_unpack(pair));
+        if (!walk) return fail(cannot_unpack(pair, std::move(walk).error()));
         Value item;
         std::vector<Value> kv;
         while (kv.size() <= 2 && QV_TRY(walk->next(item))) kv.push_back(std::move(item));
