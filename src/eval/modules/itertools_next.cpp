@@ -14,6 +14,7 @@
 #include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/native_methods.hpp"
 #include "eval/operators.hpp"
 #include "objects/class_object.hpp"
@@ -472,13 +473,17 @@ constexpr FastClass FAST_CLASSES[] = {
 
 } // namespace
 
-void install_fast_next(std::string_view name, const Value& cls) {
-    for (const FastClass& fast : FAST_CLASSES)
-        if (fast.name == name) install_native_method(cls, SYM___next__, fast.step);
-    // groupby's groups are instances of a class that only its __next__ names.
-    if (name == "groupby" && cls.is(Kind::Class))
-        if (const Value* grouper = closure_class(cls, "_grouper"))
-            install_native_method(*grouper, SYM___next__, grouper_next);
+void install_fast_nexts(const Value& names) {
+    if (!names.is(Kind::Dict)) return;
+    for (const FastClass& fast : FAST_CLASSES) {
+        const std::optional<Value> cls = library_name(names, fast.name).value_or(std::nullopt);
+        if (!cls) continue;
+        install_native_method(*cls, SYM___next__, fast.step);
+        // groupby's groups are instances of a class that only its __next__ names.
+        if (fast.name == "groupby" && cls->is(Kind::Class))
+            if (const Value* grouper = closure_class(*cls, "_grouper"))
+                install_native_method(*grouper, SYM___next__, grouper_next);
+    }
 }
 
 } // namespace quorvane::eval::modules
