@@ -166,11 +166,14 @@ Value kept_library_names(std::string_view key) {
     return names;
 }
 
+// The keys are the maker's own names, all str: a walk over a few entries finds one without
+// making and hashing a str for each read.
 Result<std::optional<Value>> library_name(const Value& names, std::string_view name) {
-    Value text = QV_TRY(value::make_str(name));
-    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), text));
-    if (!e) return std::nullopt;
-    return e->value;
+    std::size_t pos = 0;
+    const value::DictEntry* entry = nullptr;
+    while (value::dict_next(*value::dict_body(names), pos, entry))
+        if (entry->key.is(Kind::String) && value::str_view(entry->key) == name) return entry->value;
+    return std::nullopt;
 }
 
 } // namespace quorvane::eval::modules
