@@ -15,7 +15,7 @@ import random
 import sys
 import time
 
-import fuzz
+import fuzz as fuzz_driver
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
@@ -277,7 +277,7 @@ for line in sys.stdin:
 """
 
 
-class ChainWorker(fuzz.Worker):
+class ChainWorker(fuzz_driver.Worker):
     """The fuzzer's worker process, given a program and the limits to run it under."""
 
     def __init__(self, prelude):
@@ -314,8 +314,8 @@ def fuzz(prelude, seed, deadline, count=None, out_dir=None, log=print):
             v = verdict(worker, src, config)
             if not v:
                 continue
-            fuzz.keep_finding(findings, (v[0], src, {"config": config, "reply": v[1]}),
-                              f"after {tried} programs", out_dir, "chain-", log)
+            fuzz_driver.keep_finding(findings, (v[0], src, {"config": config, "reply": v[1]}),
+                                     f"after {tried} programs", out_dir, "chain-", log)
     finally:
         worker.stop()
     return tried, findings

@@ -14,7 +14,7 @@ import subprocess
 import sys
 import time
 
-import fuzz
+import fuzz as fuzz_driver
 
 LIMITS = {"max_execution_time": 2, "max_memory_bytes": 32 * 1024 * 1024}
 # A run may take this much past its time limit (start-up, the refusal's unwinding).
@@ -264,6 +264,9 @@ TEMPLATES = [
     "import datetime\nx = datetime.datetime.strptime('1' * ({n} // 10), '%Y')",
     "import datetime\nx = datetime.datetime.strptime('\xe9' * ({n} // 10), '\xe9' * ({n} // 10))",
     "import datetime\nx = datetime.datetime.strptime('2020', '%Y' * ({n} // 20))",
+    "x = '%s' * 10**5 % (('a' * ({n} // 10**5),) * 10**5)", "x = '{{0}}' * 10**5\ny = x.format('a' * ({n} // 10**5))",
+    "x = ('{{}}' * 10**4).format(*['a' * ({n} // 10**4)] * 10**4)", "x = '%(a)s' * 10**5 % {{'a': 'b' * ({n} // 10**5)}}",
+    "x = b'%s' * 10**5 % ((b'a' * ({n} // 10**5),) * 10**5)", "import string\nx = string.Template('$a' * 10**5).substitute(a='b' * ({n} // 10**5))",
     "import re\nx = re.findall('a', '\xe9' * ({n} // 10))", "import re\nx = re.sub('\xe9', 'ab', '\xe9' * ({n} // 10))",
 
     "d = {{}}\nfor i in range(300):\n    d['x' * 10**6 + str(i)] = 1\ndef f(**k):\n    return k\nx = f(**d)",
@@ -342,7 +345,7 @@ def fuzz(sources, prelude, out_dir=None, deadline=None, log=print):
         v = run_one(src, prelude)
         if not v:
             continue
-        fuzz.keep_finding(findings, (v[0], src, v[1]), f"after {tried} programs", out_dir,
-                          "results-", log)
+        fuzz_driver.keep_finding(findings, (v[0], src, v[1]), f"after {tried} programs",
+                                 out_dir, "results-", log)
     return tried, findings
 

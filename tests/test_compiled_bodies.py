@@ -197,6 +197,44 @@ BODIES = {
         del acc
         print(add('x'))
     """,
+    "callees of enclosing scopes, exception classes and with targets": """
+        class Box:
+            def __init__(self, v):
+                self.v = v
+            def __enter__(self):
+                return self.v
+            def __exit__(self, *exc):
+                return exc[0] is KeyError
+        class AppError(Exception):
+            pass
+        class Keyed(AppError):
+            def __init__(self, key):
+                super().__init__(key)
+                self.key = key
+        def wrap(fn):
+            def inner(*args, **kwargs):
+                return fn(*args, **kwargs)
+            return inner
+        def pick(a, b=2, *rest, c=3, **more):
+            return a + b + c + len(rest) + len(more)
+        call = wrap(pick)
+        def twice(x):
+            return call(call(x), b=x)
+        box = Box(0)
+        got = []
+        for i in range(3):
+            got.append(call(i, c=i, d=1) + call(*range(i + 9), **{'e': i}) + twice(i))
+            e = AppError(i, 'x') if i % 2 else Keyed(i)
+            got.append(e.args)
+            with Box((i, i + 1)) as (p, q), Box(i) as box.v:
+                got.append(p * q + box.v)
+            with Box(i):
+                {}[i]
+        with Box(5) as five, Box([]) as got[0]:
+            print(five, got, i, e.args)
+        with Box(1), undefined_manager:
+            pass
+    """,
     "raise, assert and handlers": """
         global g
         out = []

@@ -69,3 +69,25 @@ def test_a_limit_reached_inside_try_or_with_names_the_line_that_ran_out(code):
         result = quorvane.Interpreter(config=Config(max_operations=limit)).execute(code)
         assert str(result.error) == (
             f"LimitExceeded: exceeded maximum of {limit} operations (at line {line})")
+
+
+@pytest.mark.parametrize(
+    "setup, key",
+    [
+        ("d = {'a': 1, 'b': 2}", "'a'"),  # found at once
+        ("d = {''.join(['a']): 1}", "'a'"),  # an equal str of its own
+        ("d = {1.0: 1}", "1"),  # equal across kinds: compared by the general search
+        ("import collections\nd = collections.defaultdict(int)", "'a'"),  # a miss: __missing__
+        ("import collections\nd = collections.Counter('ab')", "'b'"),
+        ("d = {2: 'x'}", "2"),
+    ],
+)
+def test_dict_subscripts_charge_the_same_however_the_search_decides(setup, key):
+    setup += f"\nk = {key}"
+    # Two subscripts of locals, two of module variables and two of a literal key, in calls of
+    # the same shape.
+    body = (
+        "\ndef f(m, key):\n    return m[key], m[key]\nf(d, k)\ndef g():\n    return d[k] + d[k]\ng()"
+        f"\ndef h():\n    return d[{key}], d[{key}]\nh()"
+    )
+    assert charged_operations(setup + body) - charged_operations(setup) == 38

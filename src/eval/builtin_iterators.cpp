@@ -277,6 +277,21 @@ Result<bool> zip_into(IteratorObject& it, Value& out) {
     return true;
 }
 
+} // namespace
+
+bool is_pair_zip(const Value& iterator) {
+    if (!iterator.is(Kind::BuiltinIter)) return false;
+    const IteratorObject& it = *iterator.as<IteratorObject>();
+    return it.name == BuiltinIterName::Zip && !it.exhausted && !it.strict && it.parts.size() == 2;
+}
+
+Result<bool> zip_pair_into(const Value& iterator, Value& first, Value& second) {
+    IteratorObject& it = *iterator.as<IteratorObject>();
+    return QV_TRY(step_into(it.parts[0], first)) && QV_TRY(step_into(it.parts[1], second));
+}
+
+namespace {
+
 Result<bool> enumerate_into(IteratorObject& it, Value& out) {
     Value pair[2];
     if (!QV_TRY(step_into(it.parts[0], pair[1]))) return false;

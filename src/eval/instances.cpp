@@ -13,7 +13,9 @@
 #include "eval/exception_groups.hpp"
 #include "eval/exception_keywords.hpp"
 #include "eval/exception_os_error.hpp"
+#include "eval/exception_syntax_error.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/exception_unicode.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/call_frame.hpp"
@@ -256,10 +258,35 @@ Result<Value> plain_init_returned(const Value& cls, Value self, const Value& res
     return self;
 }
 
+// A class deriving from a builtin exception class whose call BaseException's __new__ answers:
+// no metaclass, enum, abstract method, protocol mark or __new__ of a user class, and a base
+// whose exceptions take their arguments as they are (no group, OSError, UnicodeError or
+// SyntaxError). Decided once per version of the class.
+bool plain_exception_class(const Value& cls) {
+    ClassObject& c = *cls.as<ClassObject>();
+    if (c.exception_version != c.version) [[unlikely]] {
+        c.plain_exception = find_exc(c.builtin_base) && c.metaclass.is_none() && !c.enum_kind &&
+                            c.abstract_methods.empty() && c.body_type.is_none() &&
+                            !c.dict.find(SYM__is_protocol) && !lookup_in_mro(cls, SYM___new__) &&
+                            !is_group_class(cls) && !made_by_os_error(cls) &&
+                            !is_unicode_error_class(cls) && !is_syntax_error_class(cls);
+        c.exception_version = c.version;
+    }
+    return c.plain_exception;
+}
+
 } // namespace
 
 Result<Value> type_call(const Value& cls, const Args& args) {
     const ClassObject& c = class_of(cls);
+    if (!c.builtin_base.empty() && plain_exception_class(cls)) {
+        Value self =
+            QV_TRY(value::new_exception_args(cls, QV_TRY(value::make_tuple(args.positional))));
+        if (const Value* init = lookup_in_mro(cls, SYM___init__))
+            return call_init(self, Value(*init), args);
+        QV_TRY(init_exception_keywords(self, args.keywords));
+        return self;
+    }
     if (const Value* init = plain_type_init(cls)) {
         Value self = QV_TRY(new_plain_instance(cls));
         // The function runs with the instance first, as call_special would run it.
@@ -293,7 +320,10 @@ Result<Value> type_call(const Value& cls, const Args& args) {
         QV_TRY(init_body(self, args));
         return self;
     }
-    if (self.is(Kind::Exception)) QV_TRY(init_exception_keywords(self, args.keywords));
+    // BaseException.__init__ takes the call's arguments, whatever a __new__ of a class gave.
+    if (self.is(Kind::Exception) && new_entry) QV_TRY(object_init(self, args));
+    if (self.is(Kind::Exception) && !new_entry)
+        QV_TRY(init_exception_keywords(self, args.keywords));
     return self;
 }
 
@@ -308,16 +338,27 @@ Result<Value> instantiate(const Value& cls, const Args& args) {
 
 namespace functions {
 
+namespace {
+
+// A metaclass (abc.ABCMeta among them) changes what calling its class does only by a __call__
+// of its own; else the call is type.__call__'s.
+bool called_as_type(const ClassObject& c) {
+    return c.metaclass.is_none() || !lookup_in_mro(c.metaclass, SYM___call__);
+}
+
+} // namespace
+
 const Value* plain_init(const Value& cls) {
-    const Value* init = class_of(cls).metaclass.is_none() ? plain_type_init(cls) : nullptr;
+    const Value* init = called_as_type(class_of(cls)) ? plain_type_init(cls) : nullptr;
     return init && !init->is(Kind::Property) ? init : nullptr;
 }
 
 Result<Value> construct_in_place(const Value& cls, value::FunctionObject& init,
                                  std::uint64_t version, InPlaceCall& call) {
-    const Value* now = class_of(cls).version == version ? nullptr : plain_init(cls);
-    if (class_of(cls).version != version && (!now || now->as<value::FunctionObject>() != &init))
-        [[unlikely]] {
+    // The arguments may have changed the class, or given its metaclass a __call__.
+    const bool changed = class_of(cls).version != version || !class_of(cls).metaclass.is_none();
+    const Value* now = changed ? plain_init(cls) : nullptr;
+    if (changed && (!now || now->as<value::FunctionObject>() != &init)) [[unlikely]] {
         std::vector<Value> args(std::make_move_iterator(call.slots() + 1),
                                 std::make_move_iterator(call.slots() + call.pushed()));
         return instantiate(cls, Args{args, {}});

@@ -1,4 +1,5 @@
 #include "eval/str_symbol.hpp"
+#include "objects/pyhash.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
@@ -26,9 +27,16 @@ Symbol str_symbol(const Value& str) {
 }
 
 Result<Value> symbol_str(Symbol name) {
-    Value v = QV_TRY(value::make_str(state::current().symbols.text(name)));
+    state::InterpreterState& state = state::current();
+    Value v = QV_TRY(value::make_str(state.symbols.text(name)));
     auto* s = const_cast<value::StrObject*>(value::str_object(v));
     if (owned_here(*s)) s->symbol = name.id + 1;
+    // The str comes hashed: a name made into a dict key call after call hashes its text once.
+    std::vector<std::int64_t>& hashes = state.symbol_hashes;
+    if (name.id >= hashes.size()) hashes.resize(name.id + 1, 0);
+    if (hashes[name.id] == 0) hashes[name.id] = pyhash::hash_str(s->view());
+    s->hash = hashes[name.id];
+    s->flags |= value::OBJ_HASHED;
     return v;
 }
 

@@ -78,33 +78,50 @@ Result<void> exit_manager(Frame& f, const Value& manager, const Protocol& p, boo
     return r;
 }
 
-Result<Value> enter_with_item(Frame& f, const ast::WithItem* item, const Protocol& p, bool async,
-                              Result<void>& bound) {
-    Value manager = QV_TRY(eval_expr(f, item->context_expr));
+// The manager checked and entered; then what the enter method gave bound to the item's
+// target (by `items`, when given), with the outcome of that in `bound`.
+Result<Value> enter_manager(Frame& f, Value manager, const ast::WithItem* item, const Protocol& p,
+                            bool async, Result<void>& bound, const WithItems* items,
+                            std::uint32_t index, const void* context) {
     const std::string_view type = value::type_name(manager);
     if (!has_special_method(manager, p.enter))
         return value::raise_error(Exc::TypeError, fill(p.missing, type));
     if (!has_special_method(manager, p.exit))
         return value::raise_error(Exc::TypeError, fill(p.missing_exit, type));
     Value entered = QV_TRY(call_protocol(f, manager, p.enter, {}, async));
-    if (item->optional_vars) bound = assign_target(f, item->optional_vars, std::move(entered));
+    if (item->optional_vars)
+        bound = items ? items->bind(f, index, std::move(entered), context)
+                      : assign_target(f, item->optional_vars, std::move(entered));
     return manager;
 }
 
+struct Entering {
+    const ast::With* w;
+    const Protocol& p;
+    bool async;
+    WithBody body;
+    const void* context;
+    const WithItems* items;
+};
+
 // Enters items[index..] and runs the body inside them.
-Result<void> enter_from(Frame& f, const ast::With* w, const Protocol& p, bool async,
-                        std::size_t index, WithBody body, const void* context) {
-    if (index == w->items.size) return body(f, context);
+Result<void> enter_from(Frame& f, const Entering& e, std::uint32_t index) {
+    if (index == e.w->items.size) return e.body(f, e.context);
+    const ast::WithItem* item = e.w->items[index];
+    Value evaluated = e.items ? QV_TRY(e.items->manager(f, index, e.context))
+                              : QV_TRY(eval_expr(f, item->context_expr));
     Result<void> r;
-    const Value manager = QV_TRY(enter_with_item(f, w->items[index], p, async, r));
-    if (r) r = grow_stack([&] { return enter_from(f, w, p, async, index + 1, body, context); });
-    return exit_manager(f, manager, p, async, std::move(r));
+    const Value manager = QV_TRY(
+        enter_manager(f, std::move(evaluated), item, e.p, e.async, r, e.items, index, e.context));
+    if (r) r = grow_stack([&] { return enter_from(f, e, index + 1); });
+    return exit_manager(f, manager, e.p, e.async, std::move(r));
 }
 
 } // namespace
 
 Result<Value> enter_with_item(Frame& f, const ast::WithItem* item, Result<void>& bound) {
-    return enter_with_item(f, item, SYNC, false, bound);
+    Value manager = QV_TRY(eval_expr(f, item->context_expr));
+    return enter_manager(f, std::move(manager), item, SYNC, false, bound, nullptr, 0, nullptr);
 }
 
 Result<void> exit_with_item(Frame& f, const Value& manager, Result<void> r) {
@@ -120,9 +137,9 @@ Result<void> eval_with(Frame& f, const ast::With* w, bool async) {
         w);
 }
 
-Result<void> run_with(Frame& f, const ast::With* w, bool async, WithBody body,
-                      const void* context) {
-    return enter_from(f, w, async ? ASYNC : SYNC, async, 0, body, context);
+Result<void> run_with(Frame& f, const ast::With* w, bool async, WithBody body, const void* context,
+                      const WithItems* items) {
+    return enter_from(f, Entering{w, async ? ASYNC : SYNC, async, body, context, items}, 0);
 }
 
 Result<Value> call_context_method(const Value& manager, Symbol name, std::span<const Value> args) {

@@ -12,9 +12,16 @@ namespace quorvane::eval {
 // Enters the items left to right, runs the body, exits the entered managers right to left.
 // A manager whose enter method succeeded is always exited, whatever fails after it.
 Result<void> eval_with(Frame& f, const ast::With* w, bool async);
-// The same with `body(f, context)` run inside the managers in place of the statement's block.
+// The same with `body(f, context)` run inside the managers in place of the statement's block,
+// and, when `items` is given, each item's manager evaluated and what its enter method gave
+// bound by `items` in place of the tree-walker.
 using WithBody = Result<void> (*)(Frame& f, const void* context);
-Result<void> run_with(Frame& f, const ast::With* w, bool async, WithBody body, const void* context);
+struct WithItems {
+    Result<Value> (*manager)(Frame& f, std::uint32_t index, const void* context);
+    Result<void> (*bind)(Frame& f, std::uint32_t index, Value entered, const void* context);
+};
+Result<void> run_with(Frame& f, const ast::With* w, bool async, WithBody body, const void* context,
+                      const WithItems* items = nullptr);
 
 // One item of a with statement, for a body that runs the statement in steps: its manager
 // evaluated, checked and entered (the manager comes back), then what the enter method gave bound

@@ -116,6 +116,11 @@ struct ClassObject : Object {
     // on the MRO (see eval/instances), or null; valid while `init_version` equals `version`.
     std::uint64_t init_version = 0;
     const Value* plain_init = nullptr;
+    // Whether calling the class makes its exception as BaseException's __new__ does, with the
+    // arguments as they are (see eval/instances), valid while `exception_version` equals
+    // `version`.
+    std::uint64_t exception_version = 0;
+    bool plain_exception = false;
     // For the class of named-tuple field getters: its version when it was made. While the class
     // keeps it, reading a field through a getter takes the instance's field directly.
     std::uint64_t field_getter_version = 0;
@@ -184,10 +189,11 @@ Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v);
 bool instance_remove_attr(InstanceObject& inst, Symbol name);
 // instance_set_attr of a name the instance does not hold.
 Result<void> instance_add_attr(InstanceObject& inst, Symbol name, Value v);
-// vars(inst): the dict of its attributes, the same one at each call.
+// vars(inst): the dict of its attributes but its slots (see objects/slots.hpp), the same one at
+// each call.
 Result<Value> instance_vars(InstanceObject& inst);
 // What a change of an instance's vars() dict does to its attributes: the str `key` bound to
-// `*v`, or unbound when `v` is null; other keys name no attribute.
+// `*v`, or unbound when `v` is null; other keys, and slots' names, name no attribute.
 Result<void> vars_changed(InstanceObject& inst, const Value& key, const Value* v);
 // The dict no longer speaks for `inst` (it is being freed or its vars() dict is let go).
 void detach_vars(InstanceObject& inst);

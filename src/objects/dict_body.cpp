@@ -158,6 +158,24 @@ Result<DictEntry*> dict_find_hashed(DictBody& d, const Value& key, std::int64_t 
     return &d.entries[static_cast<std::size_t>(slot.entry)];
 }
 
+const Value* dict_find_quick(const DictBody& d, const Value& key) {
+    if (d.index.empty() || !(key.is(Kind::String) || key.is(Kind::Int))) return nullptr;
+    const auto found = hash_value(key); // an int's or str's: never fails
+    if (!found) return nullptr;
+    const std::int64_t hash = *found;
+    const std::size_t mask = d.index.size() - 1;
+    const auto h = static_cast<std::uint64_t>(hash);
+    std::size_t i = h & mask;
+    for (std::uint64_t perturb = h;; perturb >>= PERTURB_SHIFT, i = (i * 5 + perturb + 1) & mask) {
+        const std::int32_t ix = d.index[i];
+        if (ix == EMPTY) return nullptr;
+        if (ix == DUMMY) continue;
+        const DictEntry& e = d.entries[static_cast<std::size_t>(ix)];
+        if (e.hash != hash) continue;
+        return quick_equal(e.key, key) > 0 ? &e.value : nullptr;
+    }
+}
+
 Result<DictEntry*> dict_find(DictBody& d, const Value& key) {
     const std::int64_t hash = QV_TRY(hash_value(key));
     return dict_find_hashed(d, key, hash);

@@ -1,5 +1,7 @@
 #include "objects/str_object.hpp"
 
+#include <bit>
+#include <cstring>
 #include <new>
 
 #include "runtime/block_cache.hpp"
@@ -8,8 +10,18 @@
 namespace quorvane::value {
 
 std::uint64_t utf8_length(std::string_view utf8) {
-    std::uint64_t n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    // Every byte but the continuation bytes (10xxxxxx) starts a code point; they are counted
+    // eight at a time: bit 7 set and bit 6 clear in a byte.
+    const char* p = utf8.data();
+    const std::size_t size = utf8.size();
+    std::uint64_t n = size;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        n -= static_cast<std::uint64_t>(std::popcount(w & ~(w << 1) & 0x8080808080808080ull));
+    }
+    for (; i < size; ++i) n -= (static_cast<unsigned char>(p[i]) & 0xC0) == 0x80;
     return n;
 }
 

@@ -201,9 +201,9 @@ std::expected<void, InterpreterError> Interpreter::import_state(std::string_view
     try {
         std::vector<std::shared_ptr<const ast::Tree>> trees;
         auto done = snapshot::import_state(*state_, blob, trees);
-        if (!done) return std::unexpected(outcome(std::move(done).error()));
         for (const auto& tree : trees)
             trees_.push_back(ChargedTree{tree, snapshot::tree_charge(*tree)});
+        if (!done) return std::unexpected(outcome(std::move(done).error()));
     } catch (const SegmentRefused& refused) {
         return std::unexpected(outcome(segment_refusal(refused.used)));
     } catch (const std::bad_alloc&) {

@@ -334,13 +334,14 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob,
     for (std::size_t i = 0; i < pending.size(); ++i)
         pending_of.emplace(pending[i].function.object(), i);
     SharedCells cells;
+    std::vector<std::shared_ptr<const ast::Tree>> built;
     auto build = [&](PendingFunction& p, SourceRole role, std::string_view name) -> Result<void> {
         if (p.function.is_none()) return {};
         if (p.function.is(Kind::Lambda))
             QV_TRY(build_function(p, SourceRole::Lambda, lambda_id(p.function), cells));
         else
             QV_TRY(build_function(p, role, name, cells));
-        trees.push_back(p.function.as<value::FunctionObject>()->tree);
+        built.push_back(p.function.as<value::FunctionObject>()->tree);
         p.function = Value();
         return {};
     };
@@ -362,8 +363,9 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob,
         if (auto ok = bind_coroutine(c); !ok)
             return fail(wrap(std::move(ok).error(), "failed to deserialize state: "));
     std::uint64_t trees_charge = 0;
-    for (const auto& tree : trees) trees_charge += tree_charge(*tree);
+    for (const auto& tree : built) trees_charge += tree_charge(*tree);
     QV_TRY(s.heap.charge(trees_charge));
+    trees = std::move(built);
 
     // Everything is read and checked: the new tables replace the old ones, whose values are
     // released once the state is consistent.

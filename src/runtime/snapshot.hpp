@@ -29,8 +29,8 @@ Result<std::string> export_state(state::InterpreterState& s);
 // Replaces the variables and classes by the blob's. Every check runs on a state built aside,
 // so a refused blob leaves the state as it was. Each function is parsed again into a syntax
 // tree of its own, charged tree_charge() of it before the state is replaced, as a run's tree
-// is charged while its functions live: `trees` receives them, for the caller to credit once
-// no function reaches them.
+// is charged while its functions live: `trees` receives them once charged (even when a later
+// step fails), for the caller to credit once no function reaches them.
 Result<void> import_state(state::InterpreterState& s, std::string_view blob,
                           std::vector<std::shared_ptr<const ast::Tree>>& trees);
 

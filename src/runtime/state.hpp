@@ -192,6 +192,9 @@ public:
     // What a name that is no module variable reads as, by symbol id: builtins, exception
     // classes, Ellipsis, NotImplemented (a None entry: nothing). Shared by every state.
     std::span<const Value> fallback_names;
+    // The hash of the text of each symbol once a str of it was made for a name (the keys of a
+    // `**kwargs` dict), by id; 0 until then.
+    std::vector<std::int64_t> symbol_hashes;
 
     // The exceptions whose handlers are running, innermost last (bare `raise`, context).
     std::vector<Value> active_exceptions;

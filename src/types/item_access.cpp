@@ -372,8 +372,10 @@ Result<Value> match_group(const value::ReMatchObject& m, const Value& key) {
     }
     if (!g) return raise_error(Exc::IndexError, "no such group");
     if (!m.groups[*g]) return Value();
-    if (m.bytes) return value::make_bytes(m.groups[*g]->text);
-    return value::make_str(m.groups[*g]->text);
+    // A group's span counts the code points of its text.
+    const value::MatchGroup& group = *m.groups[*g];
+    if (m.bytes) return value::make_bytes(group.text);
+    return value::make_str_sized(group.text, group.end - group.start);
 }
 
 } // namespace

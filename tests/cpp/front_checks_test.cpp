@@ -14,6 +14,9 @@ TEST(Fill, ReplacesFieldsInOrder) {
     EXPECT_EQ(fill("{} + {} = {}", 1, std::string("two"), "3"), "1 + two = 3");
     EXPECT_EQ(fill("{{}} {}", -5), "{} -5");
     EXPECT_EQ(fill("no fields"), "no fields");
+    // Lone braces are themselves; doubled ones around a field stand for one each.
+    EXPECT_EQ(fill("{x} }{ {", 7), "{x} }{ {7");
+    EXPECT_EQ(fill("a {{{}}} b {} }}", "1", 2), "a {1} b 2 }");
     EXPECT_EQ(fill("{}", static_cast<unsigned long long>(18446744073709551615ull)),
               "18446744073709551615");
 }

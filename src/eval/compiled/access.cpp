@@ -3,6 +3,7 @@
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/internal.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
 #include "tools/resolver.hpp"
@@ -113,15 +114,23 @@ Result<Value> subscript(Frame& f, const ENode& n) {
         });
 }
 
-// `container[key]` on two leaves: an item of a list, tuple or array at an int index within it is
-// read with the three operations charged at once, entering no level (the read runs no code); any
-// other case as subscript().
+// `container[key]` on two leaves: an item of a list, tuple or array at an int index within it,
+// or of a dict at an int or str key its search finds at once, is read with the three operations
+// charged at once, entering no level (the read runs no code); any other case as subscript().
 template <Leaf L, Leaf R>
 Result<Value> subscript_leaves(Frame& f, const ENode& n) {
     const Value* container = leaf_operand<L>(f, n, false);
     const Value* key = leaf_operand<R>(f, n, true);
-    if (leaf_operands_found<L, R>(container, key) && key->is(Kind::Int) &&
-        leaves_fit<L, R>(*f.state)) {
+    if (!leaf_operands_found<L, R>(container, key) || !leaves_fit<L, R>(*f.state))
+        return subscript(f, n);
+    if (value::is_dict_kind(*container)) {
+        if (const Value* v = value::dict_find_quick(*value::dict_body(*container), *key)) {
+            f.state->ops += LEAVES_OPS<L, R>;
+            return *v;
+        }
+        return subscript(f, n);
+    }
+    if (key->is(Kind::Int)) {
         const Kind kind = container->kind();
         std::span<const Value> items;
         if (kind == Kind::List || kind == Kind::Array)
@@ -150,6 +159,31 @@ ExprFn subscript_leaves_of(Leaf key) {
     case Leaf::Local: return subscript_leaves<L, Leaf::Local>;
     case Leaf::Global: return subscript_leaves<L, Leaf::Global>;
     case Leaf::Const: return subscript_leaves<L, Leaf::Const>;
+    default: return nullptr;
+    }
+}
+
+// `container["text"]` on a leaf container: as subscript_leaves reads a dict's item, the key the
+// literal's str once the literal is built; else as subscript().
+template <Leaf L>
+Result<Value> subscript_str_key(Frame& f, const ENode& n) {
+    const Value* container = leaf_operand<L>(f, n, false);
+    const auto* key = static_cast<const Value*>(n.right->expr->as<Constant>()->fold.value);
+    if (key && leaf_operands_found<L, Leaf::Const>(container, key) &&
+        leaves_fit<L, Leaf::Const>(*f.state) && value::is_dict_kind(*container)) {
+        if (const Value* v = value::dict_find_quick(*value::dict_body(*container), *key)) {
+            f.state->ops += LEAVES_OPS<L, Leaf::Const>;
+            return *v;
+        }
+    }
+    return subscript(f, n);
+}
+
+ExprFn subscript_str_key_handler(Leaf container) {
+    switch (container) {
+    case Leaf::Local: return subscript_str_key<Leaf::Local>;
+    case Leaf::Global: return subscript_str_key<Leaf::Global>;
+    case Leaf::Attribute: return subscript_str_key<Leaf::Attribute>;
     default: return nullptr;
     }
 }
@@ -216,9 +250,14 @@ const ENode* compile_subscript(Compiler& c, const Subscript* s) {
     const ENode* container = c.expr(s->value);
     const ENode* key = c.expr(s->slice);
     const ExprFn leaves = subscript_leaves_handler(operand_leaf(s->value), operand_leaf(s->slice));
-    const ArithTree* tree = leaves || s->slice->kind == ExprKind::Slice ? nullptr : c.arith_tree(s);
+    const bool str_key = s->slice->kind == ExprKind::Constant &&
+                         s->slice->as<Constant>()->value_kind == ConstantKind::Str;
+    const ExprFn str_leaves = str_key ? subscript_str_key_handler(operand_leaf(s->value)) : nullptr;
+    const ArithTree* tree =
+        leaves || str_leaves || s->slice->kind == ExprKind::Slice ? nullptr : c.arith_tree(s);
     ENode& n = c.expr_node(s->slice->kind == ExprKind::Slice ? subscript_slice
                            : leaves                          ? leaves
+                           : str_leaves                      ? str_leaves
                            : tree                            ? subscript_tree
                                                              : subscript,
                            s);
@@ -229,6 +268,7 @@ const ENode* compile_subscript(Compiler& c, const Subscript* s) {
         set_leaf(n, s->value, false);
         set_leaf(n, s->slice, true);
     }
+    if (str_leaves) set_leaf(n, s->value, false);
     n.keeps_locals = !may_rebind_locals(s->slice);
     return &n;
 }

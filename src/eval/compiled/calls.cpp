@@ -693,8 +693,9 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     } else if (fn->kind == ExprKind::Name) {
         const Name* name = fn->as<Name>();
         const NameKind kind = NameRef::decode(name->slot).kind;
-        // super() needs the calling frame: the tree-walker's call makes it.
-        if ((kind == NameKind::Local || kind == NameKind::Global) &&
+        // super() needs the calling frame: the tree-walker's call makes it. A name of a class
+        // body or a refused name is the tree-walker's to read.
+        if (kind != NameKind::Class && kind != NameKind::Blocked &&
             !(name->id == SYM_super && call->args.empty())) {
             handler = call_named;
             callee = fn;

@@ -474,6 +474,9 @@ void compile_target_parts(Compiler& c, const Expr* t, SNode& n) {
 
 Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v) {
     if (n.slots && store_slots(f, n, v)) return {};
+    // A module variable (a loop's, a with item's) is bound as `name = value` binds it.
+    if (is_global(target) && !has_tools(*f.state) && !is_protected_name(target->as<Name>()->id))
+        return set_global(*f.state, globals_of(f), target->as<Name>()->id, std::move(v));
     return assign_target(f, target, std::move(v));
 }
 

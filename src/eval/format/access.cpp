@@ -1,5 +1,7 @@
 #include "eval/format/access.hpp"
 
+#include <algorithm>
+
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
@@ -43,6 +45,12 @@ Result<void> check_text_size(std::size_t bytes) {
     const std::uint64_t total = heap->accounted() + value::STR_BASE + bytes;
     if (total > heap->limit()) return fail(value::memory_limit_error(total, heap->limit()));
     return {};
+}
+
+Result<void> check_text_growth(const std::string& out, std::size_t more) {
+    const std::size_t needed = out.size() + more;
+    return check_text_size(needed > out.capacity() ? std::max(needed, 2 * out.capacity())
+                                                   : out.capacity());
 }
 
 Result<std::string> ascii_text(const Value& v) {

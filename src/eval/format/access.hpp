@@ -26,9 +26,11 @@ Result<std::optional<Value>> call_dunder(const Value& v, std::string_view name,
 // ascii(v): the repr with every non-ASCII character escaped.
 Result<std::string> ascii_text(const Value& v);
 
-// Refuses a result text that would pass the memory limit once it became a str, before it
-// grows further: a template can multiply its size by the field widths.
+// Refuses a result text whose buffer (`bytes`, its capacity) would pass the memory limit, before
+// it grows further: a template can multiply its size by the field widths.
 Result<void> check_text_size(std::size_t bytes);
+// The same before `more` bytes are appended to `out`: outgrown, its buffer doubles.
+Result<void> check_text_growth(const std::string& out, std::size_t more);
 
 // True for a value whose class is a user class (its dunders may be user code).
 bool has_user_class(const Value& v);

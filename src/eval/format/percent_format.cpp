@@ -452,10 +452,13 @@ private:
         if (eof_) return value::raise_error(Exc::ValueError, "incomplete format");
         c.ch = ch_;
         if (c.flags == 0 && c.width < 0 && c.prec < 0 && !bytes_ && plain_conversion(c.ch))
-            return check_text_size(out_.size());
+            return check_text_size(out_.capacity());
         const std::string text = QV_TRY(convert(c));
+        QV_TRY(check_text_growth(
+            out_, std::max<std::size_t>(text.size(),
+                                        c.width > 0 ? static_cast<std::size_t>(c.width) : 0)));
         write(c, text);
-        return check_text_size(out_.size());
+        return check_text_size(out_.capacity());
     }
 
     // `%s` of a str and `%d` or `%i` of an int, with no flag, width or precision: written

@@ -198,8 +198,10 @@ Result<void> field(std::string& out, std::string_view s, std::size_t& pos, const
         QV_TRY(build(expanded, spec, src, depth - 1, numbering));
         spec = expanded;
     }
-    out += QV_TRY(format_value(obj, spec));
-    return check_text_size(out.size());
+    const std::string text = QV_TRY(format_value(obj, spec));
+    QV_TRY(check_text_growth(out, text.size()));
+    out += text;
+    return {};
 }
 
 Result<void> build(std::string& out, std::string_view s, const Source& src, int depth,

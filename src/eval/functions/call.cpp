@@ -35,6 +35,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
 #include "objects/generator_object.hpp"
+#include "objects/list_body.hpp"
 #include "objects/name_pair.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -474,6 +475,17 @@ Result<void> check_new_keyword(std::span<const Kwarg> given, const Callee& calle
 } // namespace
 
 Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
+    // A tuple or a list runs no code while it is read: its items are taken at once, while
+    // they stay below the size at which the gathering checks its room.
+    if (v.is(Kind::Tuple) || v.is(Kind::List)) {
+        const std::span<const Value> items =
+            v.is(Kind::Tuple) ? value::tuple_items(v)
+                              : std::span<const Value>(value::list_body(v)->items);
+        if (positional_.size() + items.size() < 1024) {
+            for (const Value& item : items) positional_.push(item);
+            return {};
+        }
+    }
     auto walk = Walk::start(v);
     if (!walk && !not_iterable_type(v, walk.error())) return std::unexpected(walk.error());
     if (!walk)
@@ -483,15 +495,15 @@ Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
                                        value::type_name(v)));
     Value item;
     while (QV_TRY(walk->next(item))) {
-        positional_.push_back(std::move(item));
+        positional_.push(std::move(item));
         if ((positional_.size() & 1023) == 0) QV_TRY(check_gathered_room(positional_.size()));
     }
     return {};
 }
 
 Result<void> functions::UnpackedArguments::push_keyword(Symbol name, Value v) {
-    QV_TRY(check_new_keyword(keywords_, Callee{callee_, receiver_, method_}, name));
-    keywords_.push_back(Kwarg{name, std::move(v)});
+    QV_TRY(check_new_keyword(keywords_.view(), Callee{callee_, receiver_, method_}, name));
+    keywords_.push(Kwarg{name, std::move(v)});
     return {};
 }
 
@@ -500,15 +512,14 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
     // A dict is read in place: nothing below runs code that could change it.
     if (value::is_dict_kind(v)) {
         const value::DictBody& d = *value::dict_body(v);
-        keywords_.reserve(keywords_.size() + d.size());
         std::size_t pos = 0;
         const value::DictEntry* e;
         while (value::dict_next(d, pos, e)) {
             if (!e->key.is(Kind::String))
                 return value::raise_error(Exc::TypeError, "keywords must be strings");
             const Symbol name = str_symbol(e->key);
-            QV_TRY(check_new_keyword(keywords_, described, name));
-            keywords_.push_back(Kwarg{name, e->value});
+            QV_TRY(check_new_keyword(keywords_.view(), described, name));
+            keywords_.push(Kwarg{name, e->value});
         }
         return {};
     }
@@ -521,8 +532,8 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
         if (!key.is(Kind::String))
             return value::raise_error(Exc::TypeError, "keywords must be strings");
         const Symbol name = str_symbol(key);
-        QV_TRY(check_new_keyword(keywords_, described, name));
-        keywords_.push_back(Kwarg{name, std::move(item)});
+        QV_TRY(check_new_keyword(keywords_.view(), described, name));
+        keywords_.push(Kwarg{name, std::move(item)});
     }
     return {};
 }

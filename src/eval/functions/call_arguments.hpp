@@ -4,6 +4,7 @@
 // or the method `method` of the builtin value `receiver`.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -12,28 +13,67 @@
 
 namespace quorvane::eval::functions {
 
+// Values gathered in order: the first N in place, all of them in a vector once there are more,
+// so the common forwarding call (`f(*args, **kwargs)` of a few) allocates nothing.
+template <typename T, std::size_t N>
+class Gathered {
+public:
+    Gathered() = default;
+    Gathered(const Gathered&) = delete;
+    Gathered& operator=(const Gathered&) = delete;
+    ~Gathered() {
+        if (count_ <= N) std::destroy_n(data(), count_);
+    }
+
+    void push(T v) {
+        if (count_ < N) {
+            ::new (data() + count_++) T(std::move(v));
+            return;
+        }
+        if (count_ == N) {
+            spilled_.reserve(2 * N);
+            spilled_.assign(std::make_move_iterator(data()), std::make_move_iterator(data() + N));
+            std::destroy_n(data(), N);
+        }
+        spilled_.push_back(std::move(v));
+        ++count_;
+    }
+    std::size_t size() const { return count_; }
+    std::span<const T> view() const {
+        return count_ <= N ? std::span<const T>(data(), count_) : std::span<const T>(spilled_);
+    }
+
+private:
+    T* data() { return reinterpret_cast<T*>(raw_); }
+    const T* data() const { return reinterpret_cast<const T*>(raw_); }
+
+    alignas(T) unsigned char raw_[N * sizeof(T)];
+    std::size_t count_ = 0; // in place while at most N
+    std::vector<T> spilled_;
+};
+
 class UnpackedArguments {
 public:
     UnpackedArguments(const Value& callee, const Value* receiver, Symbol method)
         : callee_(callee), receiver_(receiver), method_(method) {}
 
-    void push(Value v) { positional_.push_back(std::move(v)); }
+    void push(Value v) { positional_.push(std::move(v)); }
     // The items of `v`, the value after a `*`.
     Result<void> push_starred(const Value& v);
     Result<void> push_keyword(Symbol name, Value v);
     // The entries of `v`, the value after a `**`.
     Result<void> push_mapping(const Value& v);
 
-    std::span<const Value> positional() const { return positional_; }
-    std::span<const Kwarg> keywords() const { return keywords_; }
-    Args args() const { return Args{positional_, keywords_}; }
+    std::span<const Value> positional() const { return positional_.view(); }
+    std::span<const Kwarg> keywords() const { return keywords_.view(); }
+    Args args() const { return Args{positional_.view(), keywords_.view()}; }
 
 private:
     const Value& callee_;
     const Value* receiver_;
     Symbol method_;
-    std::vector<Value> positional_;
-    std::vector<Kwarg> keywords_;
+    Gathered<Value, 8> positional_;
+    Gathered<Kwarg, 8> keywords_;
 };
 
 } // namespace quorvane::eval::functions

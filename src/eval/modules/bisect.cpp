@@ -4,6 +4,8 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/list_body.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
@@ -11,7 +13,20 @@ namespace quorvane::eval::modules {
 namespace {
 
 Result<bool> less(const Value& a, const Value& b) {
+    if (a.is(Kind::Int) && b.is(Kind::Int)) return a.int_value() < b.int_value();
     return truthy(QV_TRY(compare_op(ast::CmpOp::Lt, a, b)));
+}
+
+// sequence[index]: a list's or a tuple's item read in place while the index is within it (a
+// key or a comparison may have shrunk the list since), any other through item access.
+Result<Value> item_at(const Value& sequence, std::int64_t index) {
+    if (sequence.is(Kind::List) || sequence.is(Kind::Tuple)) {
+        const std::span<const Value> items =
+            sequence.is(Kind::List) ? std::span<const Value>(value::list_body(sequence)->items)
+                                    : value::tuple_items(sequence);
+        if (static_cast<std::uint64_t>(index) < items.size()) return items[index];
+    }
+    return get_item(sequence, Value::from_int(index));
 }
 
 struct Search {
@@ -61,7 +76,7 @@ Result<std::int64_t> bisect_at(const Search& s, const Value& x, bool right) {
     std::int64_t lo = s.lo, hi = s.hi;
     while (lo < hi) {
         const std::int64_t mid = lo + (hi - lo) / 2;
-        const Value item = QV_TRY(keyed(s, QV_TRY(get_item(s.sequence, Value::from_int(mid)))));
+        const Value item = QV_TRY(keyed(s, QV_TRY(item_at(s.sequence, mid))));
         const bool go_left = right ? QV_TRY(less(x, item)) : !QV_TRY(less(item, x));
         if (go_left)
             hi = mid;

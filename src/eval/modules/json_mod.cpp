@@ -2,6 +2,7 @@
 // (JSONDecodeError "Expecting value: line 1 column 1 (char 0)"). There is no file access, so
 // dump and load are not offered.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -70,6 +71,11 @@ void write_escape(std::string& out, std::uint32_t unit) {
 constexpr std::size_t TEXT_CHUNK = 1 << 16;
 constexpr std::size_t TEXT_BYTES_PER_OPERATION = 16;
 
+inline bool plain_json_byte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u <= 0x7e && c != '"' && c != '\\';
+}
+
 Result<void> write_string(std::string& out, std::string_view text, bool ensure_ascii) {
     out += '"';
     std::size_t pos = 0, charged_to = TEXT_CHUNK;
@@ -78,6 +84,16 @@ Result<void> write_string(std::string& out, std::string_view text, bool ensure_a
             QV_TRY(state::current().charge_ops(TEXT_CHUNK / TEXT_BYTES_PER_OPERATION));
             QV_TRY(value::check_room(out.capacity()));
             charged_to += TEXT_CHUNK;
+        }
+        // A run of printable ASCII that needs no escape is copied at once, up to the next
+        // charge.
+        const std::size_t stop = std::min(text.size(), charged_to);
+        std::size_t end = pos;
+        while (end < stop && plain_json_byte(text[end])) ++end;
+        if (end > pos) {
+            out.append(text.data() + pos, end - pos);
+            pos = end;
+            continue;
         }
         const char32_t c = unicode::decode(text, pos);
         switch (c) {
@@ -322,7 +338,12 @@ private:
         switch (v.kind()) {
         case Kind::None: out += "null"; return {};
         case Kind::Bool: out += v.bool_value() ? "true" : "false"; return {};
-        case Kind::Int:
+        case Kind::Int: {
+            char digits[24];
+            const auto written = std::to_chars(digits, digits + sizeof digits, v.int_value());
+            out.append(digits, written.ptr);
+            return {};
+        }
         case Kind::BigInt: out += QV_TRY(value::repr(v)); return {};
         case Kind::Float: return write_float(out, v.float_value(), o_);
         case Kind::String: return write_string(out, value::name_text(v), o_.ensure_ascii);

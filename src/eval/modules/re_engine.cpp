@@ -296,6 +296,71 @@ std::size_t Positions::byte_of(std::size_t code_point) const {
     return pos;
 }
 
+namespace {
+
+// The match data and match context of finished 8-bit matchers, kept per thread for the next
+// ones: most programs make one matcher per search. Only buffers that ran machine code alone
+// are kept, as the interpreter leaves its (possibly large) frames in the match data.
+class KeptBuffers {
+public:
+    KeptBuffers() = default;
+    KeptBuffers(const KeptBuffers&) = delete;
+    KeptBuffers& operator=(const KeptBuffers&) = delete;
+    ~KeptBuffers() {
+        for (std::size_t i = 0; i < count_; ++i) {
+            pcre2_match_data_free(kept_[i].md);
+            pcre2_match_context_free(kept_[i].mc);
+        }
+    }
+    // Buffers whose match data holds the groups of `code`; false when none is kept.
+    bool take(const pcre2_code* code, pcre2_match_data*& md, pcre2_match_context*& mc) {
+        std::uint32_t captures = 0;
+        pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
+        for (std::size_t i = count_; i-- > 0;) {
+            if (pcre2_get_ovector_count(kept_[i].md) > captures) {
+                md = kept_[i].md;
+                mc = kept_[i].mc;
+                kept_[i] = kept_[--count_];
+                return true;
+            }
+        }
+        return false;
+    }
+    // Keeps the buffers, or frees them when enough are kept.
+    void give(pcre2_match_data* md, pcre2_match_context* mc) {
+        if (count_ < KEPT) {
+            kept_[count_++] = {md, mc};
+            return;
+        }
+        pcre2_match_data_free(md);
+        pcre2_match_context_free(mc);
+    }
+
+private:
+    static constexpr std::size_t KEPT = 4;
+    struct Buffers {
+        pcre2_match_data* md;
+        pcre2_match_context* mc;
+    };
+    Buffers kept_[KEPT] = {};
+    std::size_t count_ = 0;
+};
+
+// Out of line, as the block cache's shelves are: the calling thread's buffers.
+[[gnu::noinline]] KeptBuffers& kept_buffers() {
+    static thread_local KeptBuffers kept;
+    return kept;
+}
+
+// Whether `code` runs as machine code when no anchoring is asked at match time.
+bool has_machine_code(const pcre2_code* code) {
+    std::size_t size = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_JITSIZE, &size);
+    return size != 0;
+}
+
+} // namespace
+
 // The engine's state for one text, in the library the program was compiled by.
 struct Matcher::Engine {
     pcre2_code* code = nullptr;
@@ -313,10 +378,15 @@ struct Matcher::Engine {
     std::uint32_t count = 0;          // groups set by the last match
     std::uint64_t limit = 1'000'000;  // the engine's step and depth budget
     std::uint64_t heap_kib = HEAP_LIMIT_KIB;
+    bool interpreted = false; // a search may have run the interpreter, which fills `md`
 
     ~Engine() {
-        pcre2_match_data_free(md);
-        pcre2_match_context_free(mc);
+        if (md && !interpreted && !jit_stack) {
+            kept_buffers().give(md, mc);
+        } else {
+            pcre2_match_data_free(md);
+            pcre2_match_context_free(mc);
+        }
         pcre2_jit_stack_free(jit_stack);
         pcre2_match_data_free_32(md32);
         pcre2_match_context_free_32(mc32);
@@ -378,13 +448,17 @@ Matcher::Matcher(value::CompiledPattern& program, std::string_view text, Anchor 
         e.mc32 = pcre2_match_context_create_32(nullptr);
     } else {
         e.code = anchor == Anchor::None ? program.code : anchored_program(program, anchor);
-        e.md = pcre2_match_data_create_from_pattern(e.code, nullptr);
-        e.mc = pcre2_match_context_create(nullptr);
+        if (!kept_buffers().take(e.code, e.md, e.mc)) {
+            e.md = pcre2_match_data_create_from_pattern(e.code, nullptr);
+            e.mc = pcre2_match_context_create(nullptr);
+        }
     }
     if (anchor != Anchor::None && (program.wide || e.code == program.code)) {
         e.anchor_options = PCRE2_ANCHORED;
         if (anchor == Anchor::Full) e.anchor_options |= PCRE2_ENDANCHORED;
     }
+    // Anchoring asked at match time is the interpreter's.
+    e.interpreted = e.anchor_options != 0 || (e.code && !has_machine_code(e.code));
     e.set_limits();
 }
 
@@ -417,7 +491,10 @@ Result<bool> Matcher::find(std::size_t start, std::size_t end, bool not_empty_at
         }
         if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
             // A larger machine stack first; past it, the interpreter, whose memory is the run's.
-            if (!e.grow_jit_stack()) options |= PCRE2_NO_JIT;
+            if (!e.grow_jit_stack()) {
+                options |= PCRE2_NO_JIT;
+                e.interpreted = true;
+            }
             continue;
         }
         if (rc != PCRE2_ERROR_MATCHLIMIT && rc != PCRE2_ERROR_DEPTHLIMIT)

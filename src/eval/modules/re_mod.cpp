@@ -429,7 +429,9 @@ Result<Value> match_pos(const Args& args) {
 // A group's value: its text, or None when it took no part in the match.
 Result<Value> group_value(const ReMatchObject& m, std::size_t i) {
     if (!m.groups[i]) return Value();
-    return text_value(m.bytes, m.groups[i]->text);
+    // A group's span counts the code points of its text.
+    const MatchGroup& g = *m.groups[i];
+    return m.bytes ? value::make_bytes(g.text) : value::make_str_sized(g.text, g.end - g.start);
 }
 
 Result<std::size_t> group_index(const ReMatchObject& m, const Value& given) {
