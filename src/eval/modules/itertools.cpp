@@ -12,6 +12,7 @@
 #include "eval/modules/itertools_lazy.hpp"
 #include "eval/modules/itertools_next.hpp"
 #include "eval/modules/itertools_steps.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
@@ -225,11 +226,15 @@ constexpr Function ITERTOOLS_FUNCTIONS[] = {
     {{"itertools", "cycle"}, cycle, "cycle"},
 };
 
+// The lazy classes are made once, on the first read of a member, with their C++ steps; a later
+// read only looks the name up.
 Result<std::optional<Value>> itertools_constant(std::string_view name) {
+    if (const Value names = made_lazy_itertools(); !names.is_none())
+        return library_name(names, name);
     Value helpers[std::size(HELPERS)];
     for (std::size_t i = 0; i < std::size(HELPERS); ++i) helpers[i] = function_value(HELPERS[i]);
     std::optional<Value> made = QV_TRY(lazy_itertool(name, helpers));
-    if (made) install_fast_next(name, *made);
+    install_fast_nexts(made_lazy_itertools());
     return made;
 }
 

@@ -10,6 +10,8 @@ namespace quorvane::eval::modules {
 
 namespace {
 
+constexpr std::string_view LAZY_KEY = "itertools.__lazy__";
+
 constexpr std::string_view LAZY_ITERTOOLS = R"py(
 def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                         combinations_with_replacement_args, pick, pick_each, advance,
@@ -55,8 +57,33 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                     return item
                 self._active = None
 
+    def islice_bound(v, what):
+        if v is None:
+            return None
+        if isinstance(v, int):
+            v = int(v)
+        elif hasattr(type(v), '__index__'):
+            v = type(v).__index__(v)
+        else:
+            v = -1
+        if v < 0 or v > 9223372036854775807:
+            raise ValueError(f'{what} for islice() must be None or an '
+                             'integer: 0 <= x <= sys.maxsize.')
+        return v
+
     class islice:
         def __init__(self, *args, **kwargs):
+            # islice(it, stop) with a plain int stop, the usual call, sets its state at once,
+            # in the order the general path sets it.
+            if len(args) == 2 and not kwargs:
+                stop = args[1]
+                if type(stop) is int and 0 <= stop <= 9223372036854775807:
+                    self._it = iter(args[0])
+                    self._next = 0
+                    self._stop = stop
+                    self._step = 1
+                    self._index = 0
+                    return
             no_keywords('islice', kwargs)
             n = len(args)
             if n < 2:
@@ -70,21 +97,8 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 start, stop = args[1], args[2]
                 if n == 4:
                     step = args[3]
-            def bound(v, what):
-                if v is None:
-                    return None
-                if isinstance(v, int):
-                    v = int(v)
-                elif hasattr(type(v), '__index__'):
-                    v = type(v).__index__(v)
-                else:
-                    v = -1
-                if v < 0 or v > 9223372036854775807:
-                    raise ValueError(f'{what} for islice() must be None or an '
-                                     'integer: 0 <= x <= sys.maxsize.')
-                return v
-            stop = bound(stop, 'Stop argument')
-            start = bound(start, 'Indices')
+            stop = islice_bound(stop, 'Stop argument')
+            start = islice_bound(start, 'Indices')
             if start is None:
                 start = 0
             if step is not None:
@@ -496,8 +510,11 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
 } // namespace
 
 Result<std::optional<Value>> lazy_itertool(std::string_view name, std::span<const Value> helpers) {
-    return library_member("itertools.__lazy__", "make_lazy_itertools", LAZY_ITERTOOLS,
-                          Args{helpers, {}}, name);
+    return library_member(LAZY_KEY, "make_lazy_itertools", LAZY_ITERTOOLS, Args{helpers, {}}, name);
+}
+
+Value made_lazy_itertools() {
+    return kept_library_names(LAZY_KEY);
 }
 
 } // namespace quorvane::eval::modules

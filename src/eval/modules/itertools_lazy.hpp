@@ -14,4 +14,7 @@ namespace quorvane::eval::modules {
 // are the native functions the classes call, in the order the maker names them.
 Result<std::optional<Value>> lazy_itertool(std::string_view name, std::span<const Value> helpers);
 
+// The dict of the lazy itertools by name; None before lazy_itertool first made them.
+Value made_lazy_itertools();
+
 } // namespace quorvane::eval::modules

@@ -14,6 +14,7 @@
 #include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/native_methods.hpp"
 #include "eval/operators.hpp"
 #include "objects/class_object.hpp"
@@ -78,9 +79,8 @@ private:
     return value::instance_set_attr(inst, name, std::move(v));
 }
 
-// Whether the instance holds `name` as a non-negative int.
-bool holds_count(Places& places, const Value& self, Symbol name) {
-    const Value* v = places.find(native_self(self), name);
+// Whether an attribute found is a non-negative int.
+bool is_count(const Value* v) {
     return v && v->is(Kind::Int) && v->int_value() >= 0;
 }
 
@@ -177,16 +177,19 @@ Value* int_in_place(Places& places, InstanceObject& inst, Symbol name) {
 Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
     InstanceObject& inst = native_self(self);
+    // Nothing runs before the item's step: what is found here is read in place until then.
     const Value* stop_at = places.find(inst, SYM__stop);
     const Value* it_at = places.find(inst, SYM__it);
+    const Value* next_at = places.find(inst, SYM__next);
+    const Value* index_at = places.find(inst, SYM__index);
+    const Value* step_at = places.find(inst, SYM__step);
     if (!stop_at || !(stop_at->is_none() || stop_at->is(Kind::Int)) || !it_at ||
-        !holds_count(places, self, SYM__next) || !holds_count(places, self, SYM__index) ||
-        !holds_count(places, self, SYM__step))
+        !is_count(next_at) || !is_count(index_at) || !is_count(step_at))
         return NativeOutcome::Decline;
     if (it_at->is_none()) return NativeOutcome::End;
     const Value it = *it_at, stop = *stop_at;
-    const std::int64_t index = places.find(inst, SYM__index)->int_value();
-    const std::int64_t skip = places.find(inst, SYM__next)->int_value() - index;
+    const std::int64_t index = index_at->int_value();
+    const std::int64_t skip = next_at->int_value() - index;
     if (skip > 0) {
         const std::int64_t read_count = QV_TRY(advance(it, skip));
         QV_TRY(write(
@@ -199,16 +202,16 @@ Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Val
         return ended(places, self, SYM__it);
     if (!QV_TRY(next_of(it, item))) return ended(places, self, SYM__it);
     // What the item's step ran may have changed the attributes: they are found again.
-    Value* index_at = int_in_place(places, inst, SYM__index);
-    Value* next_at = int_in_place(places, inst, SYM__next);
-    const Value* step_at = places.find(inst, SYM__step);
+    Value* index_now = int_in_place(places, inst, SYM__index);
+    Value* next_now = int_in_place(places, inst, SYM__next);
+    const Value* step_now = places.find(inst, SYM__step);
     std::int64_t index_after, next_after;
-    if (index_at && next_at && step_at && step_at->is(Kind::Int) &&
-        !__builtin_add_overflow(index_at->int_value(), 1, &index_after) &&
-        !__builtin_add_overflow(next_at->int_value(), step_at->int_value(), &next_after)) {
+    if (index_now && next_now && step_now && step_now->is(Kind::Int) &&
+        !__builtin_add_overflow(index_now->int_value(), 1, &index_after) &&
+        !__builtin_add_overflow(next_now->int_value(), step_now->int_value(), &next_after)) {
         if (stop.is(Kind::Int) && next_after > stop.int_value()) next_after = stop.int_value();
-        *index_at = Value::from_int(index_after);
-        *next_at = Value::from_int(next_after);
+        *index_now = Value::from_int(index_after);
+        *next_now = Value::from_int(next_after);
         return NativeOutcome::Done;
     }
     QV_TRY(write(places, self, SYM__index,
@@ -224,11 +227,14 @@ Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Val
 
 Result<NativeOutcome> takewhile_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
-    if (!holds(places, self, SYM__stopped, Kind::Bool) || !has(places, self, SYM__it) ||
-        !has(places, self, SYM__predicate))
+    const Value* stopped_at = places.find(native_self(self), SYM__stopped);
+    const Value* it_at = places.find(native_self(self), SYM__it);
+    if (!stopped_at || !stopped_at->is(Kind::Bool) || !it_at ||
+        !places.find(native_self(self), SYM__predicate))
         return NativeOutcome::Decline;
-    if (QV_TRY(read(places, self, SYM__stopped)).bool_value()) return NativeOutcome::End;
-    if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), item))) return NativeOutcome::End;
+    if (stopped_at->bool_value()) return NativeOutcome::End;
+    // The item's step may change the attributes: the predicate is read after it.
+    if (!QV_TRY(next_of(Value(*it_at), item))) return NativeOutcome::End;
     const Value predicate = QV_TRY(read(places, self, SYM__predicate));
     if (QV_TRY(truthy(QV_TRY(functions::call_value(predicate, Args{{&item, 1}, {}})))))
         return NativeOutcome::Done;
@@ -337,20 +343,23 @@ bool is_mark(const Value& v, const Value& mark) {
 Result<NativeOutcome> pairwise_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
     const Value* mark_at = missing_mark(self);
-    if (!mark_at || !has(places, self, SYM__last) || !has(places, self, SYM__it))
-        return NativeOutcome::Decline;
+    const Value* last_at = places.find(native_self(self), SYM__last);
+    const Value* it_at = places.find(native_self(self), SYM__it);
+    if (!mark_at || !last_at || !it_at) return NativeOutcome::Decline;
     const Value mark = *mark_at;
-    const Value it = QV_TRY(read(places, self, SYM__it));
+    Value it = *it_at;
     if (it.is_none()) return NativeOutcome::End;
-    if (is_mark(QV_TRY(read(places, self, SYM__last)), mark)) {
+    if (is_mark(*last_at, mark)) {
         Value first;
         if (!QV_TRY(next_of(it, first))) first = mark;
         QV_TRY(write(places, self, SYM__last, first));
         if (is_mark(QV_TRY(read(places, self, SYM__last)), mark))
             return ended(places, self, SYM__it);
+        // The first item's step may have changed the attributes.
+        it = QV_TRY(read(places, self, SYM__it));
     }
     Value next;
-    if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), next))) {
+    if (!QV_TRY(next_of(it, next))) {
         QV_TRY(write(places, self, SYM__it, Value()));
         QV_TRY(write(places, self, SYM__last, mark));
         return NativeOutcome::End;
@@ -464,13 +473,17 @@ constexpr FastClass FAST_CLASSES[] = {
 
 } // namespace
 
-void install_fast_next(std::string_view name, const Value& cls) {
-    for (const FastClass& fast : FAST_CLASSES)
-        if (fast.name == name) install_native_method(cls, SYM___next__, fast.step);
-    // groupby's groups are instances of a class that only its __next__ names.
-    if (name == "groupby" && cls.is(Kind::Class))
-        if (const Value* grouper = closure_class(cls, "_grouper"))
-            install_native_method(*grouper, SYM___next__, grouper_next);
+void install_fast_nexts(const Value& names) {
+    if (!names.is(Kind::Dict)) return;
+    for (const FastClass& fast : FAST_CLASSES) {
+        const std::optional<Value> cls = library_name(names, fast.name).value_or(std::nullopt);
+        if (!cls) continue;
+        install_native_method(*cls, SYM___next__, fast.step);
+        // groupby's groups are instances of a class that only its __next__ names.
+        if (fast.name == "groupby" && cls->is(Kind::Class))
+            if (const Value* grouper = closure_class(*cls, "_grouper"))
+                install_native_method(*grouper, SYM___next__, grouper_next);
+    }
 }
 
 } // namespace quorvane::eval::modules

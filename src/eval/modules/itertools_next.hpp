@@ -9,7 +9,8 @@
 
 namespace quorvane::eval::modules {
 
-// Gives the __next__ of the library class `cls`, named `name`, its step in C++ when it has one.
-void install_fast_next(std::string_view name, const Value& cls);
+// Gives the classes of `names` (the dict of the lazy itertools by name) whose __next__ has a
+// step in C++ that step.
+void install_fast_nexts(const Value& names);
 
 } // namespace quorvane::eval::modules

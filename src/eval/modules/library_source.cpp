@@ -138,12 +138,9 @@ Result<Value> library_maker(std::string_view dotted, std::string_view name,
 Result<std::optional<Value>> library_member(std::string_view key, std::string_view maker,
                                             std::string_view source, const Args& maker_args,
                                             std::string_view name) {
-    state::InterpreterState& s = state::current();
-    Value names;
-    for (const auto& [kept, value] : s.module_classes) {
-        if (kept == key) names = value;
-    }
+    Value names = kept_library_names(key);
     if (names.is_none()) {
+        state::InterpreterState& s = state::current();
         const std::string module(key.substr(0, key.find('.')));
         const Value make = QV_TRY(library_maker(module + "." + std::string(maker), maker, source));
         names = QV_TRY(functions::call_value(make, maker_args));
@@ -158,10 +155,25 @@ Result<std::optional<Value>> library_member(std::string_view key, std::string_vi
                     module + "." + std::string(value::str_view(entry->key)), entry->value);
         }
     }
-    Value text = QV_TRY(value::make_str(name));
-    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), text));
-    if (!e) return std::nullopt;
-    return e->value;
+    return library_name(names, name);
+}
+
+Value kept_library_names(std::string_view key) {
+    Value names;
+    for (const auto& [kept, value] : state::current().module_classes) {
+        if (kept == key) names = value;
+    }
+    return names;
+}
+
+// The keys are the maker's own names, all str: a walk over a few entries finds one without
+// making and hashing a str for each read.
+Result<std::optional<Value>> library_name(const Value& names, std::string_view name) {
+    std::size_t pos = 0;
+    const value::DictEntry* entry = nullptr;
+    while (value::dict_next(*value::dict_body(names), pos, entry))
+        if (entry->key.is(Kind::String) && value::str_view(entry->key) == name) return entry->value;
+    return std::nullopt;
 }
 
 } // namespace quorvane::eval::modules

@@ -34,4 +34,10 @@ Result<std::optional<Value>> library_member(std::string_view key, std::string_vi
                                             std::string_view source, const Args& maker_args,
                                             std::string_view name);
 
+// The dict of names library_member keeps under `key`; None before its maker has run.
+Value kept_library_names(std::string_view key);
+
+// The value `name` in such a dict of names; nothing when it has no such name.
+Result<std::optional<Value>> library_name(const Value& names, std::string_view name);
+
 } // namespace quorvane::eval::modules
