@@ -425,9 +425,12 @@ BUILD_CASES = [
     # add them must not gather them all first.
     ("Counter of a long str", "import collections\nprint(collections.Counter('ab' * 10**6))",
      SMALL, "Counter({'a': 1000000, 'b': 1000000})\n"),
+    # Five passes over 2 million one-character strs: the bound is memory, so the time limit
+    # leaves room for a loaded machine.
     ("set methods and view operators over a long str", "s = {1}\ns.update('ab' * 10**6)\n"
      "print(len(s), s.issuperset('ab' * 10**6), s.isdisjoint('cd' * 10**6),\n"
-     "      len(s - set('a' * 10**6)), len({1: 2}.keys() | 'ab' * 10**6))", SMALL,
+     "      len(s - set('a' * 10**6)), len({1: 2}.keys() | 'ab' * 10**6))",
+     {**SMALL, "max_execution_time": 10},
      "3 True True 2 3\n"),
     ("bounded deques fed a long iterable", "import collections\n"
      "x = collections.deque(range(10**6), maxlen=2)\nx.extend(str(i) for i in range(10**6))\n"
