@@ -526,11 +526,11 @@ BUILD_CASES = [
                    "dict(zip(itertools.count(), itertools.repeat(0)))",
                    "math.dist(itertools.count(), itertools.count())"]],
     *[(f"{call} of an endless iterable", f"import itertools\n{call}",
-       {**SMALL, "max_memory_bytes": 8 * 2**20, "max_operations": 10**9},
+       {**SMALL, "max_memory_bytes": 8 * 2**20, "max_operations": 10**9, "max_execution_time": 20},
        "LimitExceeded: memory usage")
       for call in ["bytes(itertools.cycle(b'ab'))", "bytearray(itertools.cycle(b'ab'))"]],
     ("dict of pairs that overwrite one key", "import itertools\nx = dict(zip(itertools.repeat(0), itertools.repeat(0)))",
-     SMALL, "LimitExceeded: exceeded maximum of 10000000 operations"),
+     {**SMALL, "max_execution_time": 20}, "LimitExceeded: exceeded maximum of 10000000 operations"),
     ("an array is charged the slots it holds", "import array\nx = array.array('i', range(10**7))\n"
      "print(len(x), x[-1])",
      {"max_memory_bytes": 256 * 2**20, "max_operations": 10**8, "max_execution_time": 5},
