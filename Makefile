@@ -43,7 +43,9 @@ test: $(STAMP)/deps
 	$(CTEST) --test-dir $(BUILD) --output-on-failure
 	$(VPY) scripts/pytest-build.py $(BUILD) -q
 
+# The parser benchmark needs the test build's parse_bench tool beside the extension.
 bench: build
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target parse_bench
 	$(VPY) bench/run.py --build $(BUILD)
 	$(VPY) bench/re_text.py --build $(BUILD)
 	$(VPY) bench/startup.py --build $(BUILD)
