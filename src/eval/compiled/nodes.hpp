@@ -343,6 +343,8 @@ struct SNode {
     std::uint32_t handler_count = 0; // of `handlers`
     // A tuple or list target of plain local names: their slots.
     const std::uint32_t* slots = nullptr;
+    // A tuple or list target of plain module variables (of `slot_count`): their names.
+    const Symbol* names = nullptr;
     Block orelse;
     const ENode* const* kids = nullptr; // the decorators of a def
     Block finalbody;

@@ -472,8 +472,26 @@ void compile_target_parts(Compiler& c, const Expr* t, SNode& n) {
 
 } // namespace
 
+namespace {
+
+// `v` unpacked into the module variables of `n` when it is a tuple or list of their number and
+// no tool is in the run, each bound as `name = value` binds it: false (nothing stored) for the
+// general unpacking. The stores run no code of the program, so a list's items are read in place.
+Result<bool> store_globals(Frame& f, const SNode& n, const Value& v) {
+    state::InterpreterState& s = *f.state;
+    const Value* items = exact_items(v, n.slot_count);
+    if (!items || s.run_has_tools) return false;
+    state::Variables& globals = globals_of(f);
+    for (std::uint32_t i = 0; i < n.slot_count; ++i)
+        QV_TRY(set_global(s, globals, n.names[i], items[i]));
+    return true;
+}
+
+} // namespace
+
 Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v) {
     if (n.slots && store_slots(f, n, v)) return {};
+    if (n.names && QV_TRY(store_globals(f, n, v))) return {};
     // A module variable (a loop's, a with item's) is bound as `name = value` binds it.
     if (is_global(target) && !has_tools(*f.state) && !is_protected_name(target->as<Name>()->id))
         return set_global(*f.state, globals_of(f), target->as<Name>()->id, std::move(v));
