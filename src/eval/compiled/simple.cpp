@@ -8,6 +8,9 @@
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/value_key.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -367,12 +370,29 @@ StmtFn aug_assign_attribute_leaf_of(Leaf value) {
     }
 }
 
+// `d[key] op= value` on a dict and a key whose hash runs no code: the entry is found once for
+// the read and, while the right side changes nothing in the dict, the result replaces its
+// value there; else the result is stored as `d[key] = result` stores it.
+Result<void> aug_assign_dict_item(Frame& f, const SNode& n, value::DictBody& d, const Value& key) {
+    const std::int64_t hash = QV_TRY(value::hash_value(key));
+    value::DictEntry* entry = QV_TRY(value::dict_find_hashed(d, key, hash));
+    if (!entry) return fail(EvalError::raise(QV_TRY(value::key_error(key))));
+    Value current = entry->value;
+    const std::uint64_t mutations = d.mutations;
+    Value rhs = QV_TRY(run(f, n.e));
+    Value result = QV_TRY(inplace_numbers(n.stmt->as<AugAssign>()->op, current, rhs));
+    if (d.mutations == mutations) return value::dict_replace_value(d, *entry, std::move(result));
+    return value::dict_set_hashed(d, key, hash, std::move(result));
+}
+
 Step aug_assign_item(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         Value held_container, held_key;
         const Value* container = QV_TRY(read_operand(f, n.e2, held_container, n.keeps_locals));
         const Value* key = QV_TRY(read_operand(f, n.e3, held_key, n.keeps_locals));
+        if (container->is(Kind::Dict) && (key->is(Kind::String) || key->is(Kind::Int)))
+            return aug_assign_dict_item(f, n, *value::dict_body(*container), *key);
         const Value* place = list_place(*container, *key);
         Value current = place ? *place : QV_TRY(get_item(*container, *key));
         Value rhs = QV_TRY(run(f, n.e));
