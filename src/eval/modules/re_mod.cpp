@@ -214,18 +214,29 @@ Result<Value> text_value(bool bytes, std::string_view text) {
     return bytes ? value::make_bytes(text) : value::make_str(text);
 }
 
-// The match value of the matcher's last match, charged the copies of its groups' texts.
+// Up to this many groups of a match keep their spans between the charge and the copies.
+constexpr std::uint32_t FEW_GROUPS = 16;
+
+// The match value of the matcher's last match, charged the copies of its groups' texts before
+// they are made.
 Result<Value> build_match(const Value& pattern, const Subject& string, Matcher& m,
                           std::size_t start, std::size_t end) {
     const auto& program = program_of(pattern);
+    const std::uint32_t count = program.groups + 1;
+    std::optional<std::pair<std::size_t, std::size_t>> spans[FEW_GROUPS];
+    const bool few = count <= FEW_GROUPS;
     std::uint64_t texts = 0;
-    for (std::uint32_t i = 0; i <= program.groups; ++i) texts += m.group_text(i).size();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto s = m.span(i);
+        if (few) spans[i] = s;
+        if (s) texts += m.text().substr(s->first, s->second - s->first).size();
+    }
     auto* out = QV_TRY(value::new_object<ReMatchObject>(64 + 48 * program.groups + texts));
-    out->groups.reserve(program.groups + 1);
+    out->groups.reserve(count);
     // A re.Scanner's phrase closes last: its group is the lastindex.
     out->last_group = program.phrases ? m.mark() + 1 : 0;
-    for (std::uint32_t i = 0; i <= program.groups; ++i) {
-        const auto s = m.span(i);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto s = few ? spans[i] : m.span(i);
         if (!s) {
             out->groups.emplace_back(std::nullopt);
             continue;
