@@ -57,17 +57,22 @@ int latin1_code_point(std::string_view utf8) {
 // use: shared across interpreters, their counts would be written by several threads at once.
 // They are charged to no account, as CPython's are part of no allocation of the program: at
 // most 256 of them live, and the figure of a program that makes and drops them comes back.
-Result<Value> shared_one_char(Heap* h, int code, std::string_view utf8) {
-    Object*& slot = h->one_char_strs[code];
-    if (!slot) [[unlikely]] {
-        QV_TRY(charge_new_in(h, 0));
-        auto* s = new (take_block(block_bytes(utf8.size()))) StrObject(utf8.size(), 1);
-        std::memcpy(s->data(), utf8.data(), utf8.size());
-        s->data()[utf8.size()] = '\0';
-        record_new_in(h, s, 0);
-        slot = s;
-    }
-    return Value::share(Kind::String, slot);
+[[gnu::noinline]] Result<Value> first_one_char(Heap* h, int code, std::string_view utf8) {
+    QV_TRY(charge_new_in(h, 0));
+    auto* s = new (take_block(block_bytes(utf8.size()))) StrObject(utf8.size(), 1);
+    std::memcpy(s->data(), utf8.data(), utf8.size());
+    s->data()[utf8.size()] = '\0';
+    record_new_in(h, s, 0);
+    h->one_char_strs[code] = s;
+    return Value::share(Kind::String, s);
+}
+
+// A str of its own. Out of line, so that the shared strs are answered without its frame.
+[[gnu::noinline]] Result<Value> make_new_str(std::string_view utf8, std::uint64_t length,
+                                             Kind kind) {
+    StrObject* s = QV_TRY(new_str(utf8.size(), length));
+    if (!utf8.empty()) std::memcpy(s->data(), utf8.data(), utf8.size());
+    return Value::adopt(kind, s);
 }
 
 } // namespace
@@ -75,11 +80,15 @@ Result<Value> shared_one_char(Heap* h, int code, std::string_view utf8) {
 Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind kind) {
     if (length == 1 && kind == Kind::String) {
         const int code = latin1_code_point(utf8);
-        if (Heap* h = current_heap(); h && code >= 0) return shared_one_char(h, code, utf8);
+        if (code >= 0) {
+            if (Heap* h = current_heap()) {
+                if (Object* s = h->one_char_strs[code]) [[likely]]
+                    return Value::share(Kind::String, s);
+                return first_one_char(h, code, utf8);
+            }
+        }
     }
-    StrObject* s = QV_TRY(new_str(utf8.size(), length));
-    if (!utf8.empty()) std::memcpy(s->data(), utf8.data(), utf8.size());
-    return Value::adopt(kind, s);
+    return make_new_str(utf8, length, kind);
 }
 
 Result<Value> make_str_for_writing(std::uint64_t size, std::uint64_t length) {
