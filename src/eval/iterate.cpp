@@ -17,6 +17,7 @@
 #include "objects/iterator_object.hpp"
 #include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
+#include "objects/one_char_str.hpp"
 #include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
@@ -187,7 +188,13 @@ Result<bool> Walk::next_other(Value& item) {
         if (pos_ >= text.size()) return false;
         std::size_t n = 1;
         const auto lead = static_cast<unsigned char>(text[pos_]);
-        if (lead >= 0xF0)
+        if (lead < 0x80) {
+            if (value::Object* shared = value::made_one_char(value::current_heap(), lead)) {
+                item = Value::share(Kind::String, shared);
+                ++pos_;
+                return true;
+            }
+        } else if (lead >= 0xF0)
             n = 4;
         else if (lead >= 0xE0)
             n = 3;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "objects/one_char_str.hpp"
 #include "runtime/block_cache.hpp"
 #include "runtime/memory.hpp"
 
@@ -82,7 +83,7 @@ Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind k
         const int code = latin1_code_point(utf8);
         if (code >= 0) {
             if (Heap* h = current_heap()) {
-                if (Object* s = h->one_char_strs[code]) [[likely]]
+                if (Object* s = made_one_char(h, static_cast<unsigned>(code))) [[likely]]
                     return Value::share(Kind::String, s);
                 return first_one_char(h, code, utf8);
             }
