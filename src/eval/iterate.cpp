@@ -337,9 +337,9 @@ Result<std::vector<Value>> collect(const Value& iterable) {
         return std::vector<Value>(items.begin(), items.end());
     }
     case Kind::String: {
-        // Each item is a str of its own: the gathered ones are held against the limit as
-        // they grow, as a list of them would be, so a long text is refused before its
-        // one-char strs outgrow the account.
+        // The gathered items are held against the limit as they grow, as a list of them
+        // would be, so a long text is refused before the values gathered for it outgrow the
+        // account.
         std::string_view text = value::str_view(iterable);
         out.reserve(std::min<std::size_t>(value::str_length(iterable), 1024));
         for (std::size_t pos = 0; pos < text.size();) {
