@@ -150,8 +150,9 @@ std::uint8_t class_read_shape(const Value& cls, Symbol name, ast::AttributeCache
 }
 
 // A read on a class with a metaclass answers as on a class without one while the metaclass
-// plays no part in it: no __getattribute__ of its own and no entry of the name. The way keeps
-// the metaclass's version too, in the fields that only reads on instances use.
+// plays no part in it: no __getattribute__ of its own, and no entry of the name or one that
+// the class's own entry hides (a value that is no data descriptor, as every class's __doc__).
+// The way keeps the metaclass's version too, in the fields that only reads on instances use.
 constexpr std::uint64_t META_VERSION_LIMIT = std::uint64_t{1} << 48;
 
 std::uint64_t meta_version_of(const ast::AttributeCache::Way& cache) {
@@ -163,8 +164,11 @@ std::uint8_t meta_class_read_shape(const Value& cls, Symbol name, ast::Attribute
     cache.offset = static_cast<std::uint32_t>(meta_version);
     cache.name_size = static_cast<std::uint16_t>(meta_version >> 32);
     const Value& meta = cls.as<ClassObject>()->metaclass;
-    if (meta_version >= META_VERSION_LIMIT || lookup_in_mro(meta, SYM___getattribute__) ||
-        lookup_in_mro(meta, name))
+    if (meta_version >= META_VERSION_LIMIT || lookup_in_mro(meta, SYM___getattribute__))
+        return READ_GENERAL;
+    if (const Value* meta_entry = lookup_in_mro(meta, name);
+        meta_entry && (meta_entry->is(Kind::Instance) || meta_entry->is(Kind::Property) ||
+                       !lookup_in_mro(cls, name)))
         return READ_GENERAL;
     const std::uint8_t shape = class_read_shape(cls, name, cache);
     return shape == READ_PLAIN ? READ_PLAIN : READ_GENERAL;

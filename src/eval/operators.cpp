@@ -424,4 +424,12 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
     return Value::from_bool(false);
 }
 
+Result<Value> compare_items(CmpOp op, std::span<const Value> a, std::span<const Value> b) {
+    if (const std::optional<bool> r = int_sequence_order(op, a, b)) {
+        QV_TRY(value::charge_work(std::min(a.size(), b.size())));
+        return Value::from_bool(*r);
+    }
+    return compare_op(op, QV_TRY(value::make_tuple(a)), QV_TRY(value::make_tuple(b)));
+}
+
 } // namespace quorvane::eval
