@@ -25,6 +25,7 @@
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/resolver.hpp"
+#include "types/compare.hpp"
 
 namespace quorvane::eval {
 
@@ -429,7 +430,7 @@ Result<Value> compare_items(CmpOp op, std::span<const Value> a, std::span<const 
         QV_TRY(value::charge_work(std::min(a.size(), b.size())));
         return Value::from_bool(*r);
     }
-    return compare_op(op, QV_TRY(value::make_tuple(a)), QV_TRY(value::make_tuple(b)));
+    return Value::from_bool(QV_TRY(types::tuple_items_order(compare_kind(op), a, b)));
 }
 
 } // namespace quorvane::eval
