@@ -102,6 +102,15 @@ Result<Out> step_str_back(IteratorObject& it) {
 
 Result<Out> step_range(IteratorObject& it) {
     const auto* r = it.source.as<value::RangeObject>();
+    // A forward walk of a range of int64 bounds ends at the first element past its stop, with
+    // no length to work out.
+    if (!r->wide && !it.reverse) [[likely]] {
+        const __int128 v = static_cast<__int128>(r->start) +
+                           static_cast<__int128>(it.position) * static_cast<__int128>(r->step);
+        if (r->step > 0 ? v >= r->stop : v <= r->stop) return finish(it);
+        ++it.position;
+        return Out(Value::from_int(static_cast<std::int64_t>(v)));
+    }
     const unsigned __int128 n = types::range_size(*r);
     const auto pos = static_cast<unsigned __int128>(it.position);
     if (pos >= n) return finish(it);
