@@ -17,6 +17,7 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/native_methods.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
@@ -98,6 +99,8 @@ Result<bool> next_of(const Value& it, Value& item) {
     switch (it.kind()) {
     case Kind::Generator: return functions::generator_step(it, item);
     case Kind::BuiltinIter: return step_builtin_into(it, item);
+    // Its __next__, or "not an iterator" without one.
+    case Kind::Instance: return user_next(it, item);
     default: break;
     }
     if (!is_iterator(it))
@@ -158,8 +161,22 @@ Result<NativeOutcome> chain_next(const Value& self, std::span<const Value>, Valu
     }
 }
 
-// advance(it, n): up to n items read, one operation each; the number read.
+// advance(it, n): up to n items read, as a walk of `it` reads them (one operation for each item
+// of a builtin iterator); the number read. A generator, a builtin iterator and an iterator
+// instance of a library class are stepped as they are, with no walk begun for each skip.
 Result<std::int64_t> advance(const Value& it, std::int64_t n) {
+    if (it.is(Kind::Generator) || it.is(Kind::BuiltinIter) ||
+        (it.is(Kind::Instance) && library_steps(UserIteration{it, false}))) {
+        state::InterpreterState& s = state::current();
+        const bool charged = it.is(Kind::BuiltinIter);
+        Value item;
+        std::int64_t read = 0;
+        while (read < n && QV_TRY(next_of(it, item))) {
+            ++read;
+            if (charged) QV_TRY(s.increment_ops());
+        }
+        return read;
+    }
     Walk walk = QV_TRY(Walk::start(it));
     Value item;
     std::int64_t read = 0;

@@ -102,3 +102,17 @@ it = iter(range(10))
 first = islice(it, 2)
 print(list(first), list(islice(it, 3)), next(it))
 print(type(islice(range(3), 1)).__name__, type(chain()).__name__, type(accumulate([])).__name__)
+
+
+def numbers(n):
+    for i in range(n):
+        yield i
+
+
+print(list(islice(chain(numbers(7), range(7, 12)), 1, None, 3)))
+print(list(islice(islice(range(30), 2, None, 2), 0, 9, 4)), list(islice(iter([1, 2, 3]), 5, 9)))
+print(list(islice(takewhile(lambda x: x < 20, numbers(100)), 3, 19, 5)))
+try:
+    next(islice(chain([1], 7), 1, None))
+except TypeError as e:
+    print("TypeError", e)
