@@ -41,7 +41,7 @@ namespace {
 // thread: a wrong one costs a search.
 class Places {
 public:
-    Value* find(InstanceObject& inst, Symbol name) {
+    [[gnu::always_inline]] Value* find(InstanceObject& inst, Symbol name) {
         std::atomic<std::uint32_t>& guess = offsets_[name.id % SLOTS];
         if (Value* v = inst.attrs.value_at(guess.load(std::memory_order_relaxed), name)) [[likely]]
             return v;
@@ -49,7 +49,7 @@ public:
         if (v) guess.store(inst.attrs.offset_of_value(v), std::memory_order_relaxed);
         return v;
     }
-    const Value* find(const InstanceObject& inst, Symbol name) {
+    [[gnu::always_inline]] const Value* find(const InstanceObject& inst, Symbol name) {
         return find(const_cast<InstanceObject&>(inst), name);
     }
 
@@ -186,7 +186,8 @@ Result<std::int64_t> advance(const Value& it, std::int64_t n) {
 
 // The int attribute `name` when the instance holds it as one and has no vars() dict to keep in
 // step, so that it may be changed in place.
-Value* int_in_place(Places& places, InstanceObject& inst, Symbol name) {
+[[gnu::always_inline]] inline Value* int_in_place(Places& places, InstanceObject& inst,
+                                                  Symbol name) {
     Value* v = places.find(inst, name);
     return v && v->is(Kind::Int) && inst.vars.is_none() ? v : nullptr;
 }
@@ -214,8 +215,10 @@ Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Val
             QV_TRY(add(QV_TRY(read(places, self, SYM__index)), Value::from_int(read_count)))));
         if (read_count < skip) return ended(places, self, SYM__it);
     }
+    // With nothing skipped no code has run since the index was found.
     if (!stop.is_none() &&
-        QV_TRY(compare(ast::CmpOp::GtE, QV_TRY(read(places, self, SYM__index)), stop)))
+        (skip > 0 ? QV_TRY(compare(ast::CmpOp::GtE, QV_TRY(read(places, self, SYM__index)), stop))
+                  : index >= stop.int_value()))
         return ended(places, self, SYM__it);
     if (!QV_TRY(next_of(it, item))) return ended(places, self, SYM__it);
     // What the item's step ran may have changed the attributes: they are found again.
@@ -349,8 +352,24 @@ const Value* closure_class(const Value& cls, std::string_view name) {
     return nullptr;
 }
 
-const Value* missing_mark(const Value& self) {
-    return closure_class(native_self(self).cls, "_missing");
+// What closure_class found for a class in the state its version names, kept by each step for
+// the class it last ran on: a version is never given to another class or state.
+struct KeptClass {
+    std::uint64_t version = 0;
+    const Value* found = nullptr;
+};
+
+const Value* kept_closure_class(const Value& cls, std::string_view name, KeptClass& kept) {
+    const std::uint64_t version = cls.as<value::ClassObject>()->version;
+    if (kept.version != version) {
+        kept.found = closure_class(cls, name);
+        kept.version = version;
+    }
+    return kept.found;
+}
+
+const Value* missing_mark(const Value& self, KeptClass& kept) {
+    return kept_closure_class(native_self(self).cls, "_missing", kept);
 }
 
 bool is_mark(const Value& v, const Value& mark) {
@@ -359,7 +378,8 @@ bool is_mark(const Value& v, const Value& mark) {
 
 Result<NativeOutcome> pairwise_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
-    const Value* mark_at = missing_mark(self);
+    static thread_local KeptClass kept_mark;
+    const Value* mark_at = missing_mark(self, kept_mark);
     const Value* last_at = places.find(native_self(self), SYM__last);
     const Value* it_at = places.find(native_self(self), SYM__it);
     if (!mark_at || !last_at || !it_at) return NativeOutcome::Decline;
@@ -409,8 +429,9 @@ Result<bool> group_step(const Value& self) {
 Result<NativeOutcome> groupby_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
     const InstanceObject& inst = native_self(self);
-    const Value* mark_at = missing_mark(self);
-    const Value* grouper_at = closure_class(inst.cls, "_grouper");
+    static thread_local KeptClass kept_mark, kept_grouper;
+    const Value* mark_at = missing_mark(self, kept_mark);
+    const Value* grouper_at = kept_closure_class(inst.cls, "_grouper", kept_grouper);
     for (const Symbol name :
          {SYM__it, SYM__keyfunc, SYM__target, SYM__key, SYM__value, SYM__group, SYM__groups})
         if (!places.find(inst, name)) return NativeOutcome::Decline;
@@ -451,8 +472,9 @@ bool steps_as_groupby(const Value& v) {
 Result<NativeOutcome> grouper_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places, parent_places;
     const InstanceObject& inst = native_self(self);
+    static thread_local KeptClass kept_mark;
     const Value* parent_at = places.find(inst, SYM__parent);
-    const Value* mark_at = missing_mark(self);
+    const Value* mark_at = missing_mark(self, kept_mark);
     if (!parent_at || !steps_as_groupby(*parent_at) || !mark_at || !places.find(inst, SYM__key) ||
         !places.find(inst, SYM__number))
         return NativeOutcome::Decline;
