@@ -66,13 +66,17 @@ private:
     return get_attribute(self, name);
 }
 
-// `self.name = v`: in place when the attribute is there with a value of the same inline size
-// and no vars() dict follows the attributes, so that the charge stays as it is.
+// `self.name = v`: in place when the attribute is there and no vars() dict follows the
+// attributes, the instance charged the difference of the two values' inline sizes as a rebinding
+// charges it.
 [[gnu::always_inline]] inline Result<void> write(Places& places, const Value& self, Symbol name,
                                                  Value v) {
     InstanceObject& inst = native_self(self);
-    if (Value* slot = places.find(inst, name);
-        slot && inst.vars.is_none() && value::inline_size(*slot) == value::inline_size(v)) {
+    if (Value* slot = places.find(inst, name); slot && inst.vars.is_none()) {
+        if (const std::uint64_t size = value::inline_size(v), old = value::inline_size(*slot);
+            size != old) [[unlikely]]
+            QV_TRY(value::recharge_object(&inst, static_cast<std::int64_t>(size) -
+                                                     static_cast<std::int64_t>(old)));
         // The value replaced goes once the map holds the new one.
         const Value replaced = std::exchange(*slot, std::move(v));
         return {};
