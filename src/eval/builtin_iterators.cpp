@@ -250,6 +250,9 @@ constexpr std::size_t INLINE_ROW = 4;
 // has let it go: its items swapped for the new ones and its charge moved by the difference of
 // their inline sizes; else a new tuple, kept from now on.
 Result<void> refill_into(Value& kept, std::span<Value> items, Value& out) {
+    // The consumer's last item, about to be replaced, is let go first: a loop that stepped into
+    // the same place holds no other reference to it.
+    if (out.is(Kind::Tuple) && out.same_payload(kept)) out = Value();
     if (kept.is(Kind::Tuple) && kept.object()->refs == 1 &&
         kept.as<value::TupleObject>()->size == items.size()) [[likely]] {
         value::TupleObject* t = kept.as<value::TupleObject>();
