@@ -1,8 +1,10 @@
 // container[key], container[key] = value and del container[key] for the builtin kinds:
 // indices and slices of sequences, keys of mappings, with CPython's errors.
+#include <cstring>
 #include <vector>
 
 #include "numeric/bigint.hpp"
+#include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
@@ -118,8 +120,6 @@ Result<Value> slice_items(const Value& container, std::span<const Value> items,
             out[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(s.at(i))];
     }
     if (container.is(Kind::Tuple)) return value::make_tuple(std::move(out));
-    if (container.is(Kind::Array))
-        return value::make_array(value::array_typecode(container), std::move(out));
     return value::make_list(std::move(out));
 }
 
@@ -261,7 +261,7 @@ Result<std::vector<Value>> items_for_assignment(const Value& v, std::string_view
     return items;
 }
 
-// Stores `items` into the slice `s` of a list or array body; an extended slice takes exactly
+// Stores `items` into the slice `s` of a list body; an extended slice takes exactly
 // as many items as it has places (`what` names the assigned items in the error).
 Result<void> assign_slice_items(value::ListBody& body, const SliceIndices& s,
                                 std::vector<Value> items, std::string_view what) {
@@ -300,16 +300,109 @@ Result<void> list_slice_assign(value::ListBody& body, const Value& key, const Va
     return list_slice_assign(body, QV_TRY(slice_indices(key, n)), v);
 }
 
+// The indices of the slice `key` of an array, for the length the array has once the bounds'
+// __index__ methods have run.
+Result<SliceIndices> array_slice_indices(const value::ArrayBody& a, const Value& key) {
+    const std::size_t before = a.size();
+    SliceIndices s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(before)));
+    if (a.size() != before) s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(a.size())));
+    return s;
+}
+
+Result<Value> array_slice(const value::ArrayBody& a, const SliceIndices& s) {
+    const std::size_t size = a.itemsize;
+    const auto length = static_cast<std::size_t>(s.length);
+    QV_TRY(check_room(value::LIST_BASE + length * size));
+    std::string out;
+    if (s.step == 1) {
+        out.assign(a.bytes, static_cast<std::size_t>(s.start) * size, length * size);
+    } else {
+        out.resize(length * size);
+        for (std::size_t i = 0; i < length; ++i)
+            std::memcpy(out.data() + i * size,
+                        a.bytes.data() +
+                            static_cast<std::size_t>(s.at(static_cast<std::int64_t>(i))) * size,
+                        size);
+    }
+    return value::make_array(a.code, std::move(out));
+}
+
 // An array slice takes only an array of the same type code, whose items are already checked.
 Result<void> array_slice_assign(const Value& array, const Value& key, const Value& v) {
-    value::ListBody& body = *value::list_body(array);
-    const SliceIndices s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(body.items.size())));
+    value::ArrayBody& a = *value::array_body(array);
+    const SliceIndices s = QV_TRY(array_slice_indices(a, key));
     if (!v.is(Kind::Array))
         return raise_error(Exc::TypeError, fill("can only assign array (not \"{}\") to array slice",
                                                 value::type_name(v)));
-    if (value::array_typecode(v) != value::array_typecode(array))
+    if (value::array_typecode(v) != a.code)
         return raise_error(Exc::TypeError, "bad argument type for built-in operation");
-    return assign_slice_items(body, s, value::list_body(v)->items, "array");
+    // A copy: the array may be assigned to a slice of itself.
+    const std::string items = value::array_body(v)->bytes;
+    if (s.step == 1) {
+        const std::int64_t stop = std::max(s.start, s.stop);
+        return value::array_splice(a, static_cast<std::size_t>(s.start),
+                                   static_cast<std::size_t>(stop), items);
+    }
+    const std::size_t count = items.size() / a.itemsize;
+    if (static_cast<std::int64_t>(count) != s.length)
+        return raise_error(Exc::ValueError,
+                           fill("attempt to assign array of size {} to extended slice of size {}",
+                                count, s.length));
+    for (std::int64_t i = 0; i < s.length; ++i)
+        std::memcpy(a.bytes.data() + static_cast<std::size_t>(s.at(i)) * a.itemsize,
+                    items.data() + static_cast<std::size_t>(i) * a.itemsize, a.itemsize);
+    return {};
+}
+
+Result<void> array_slice_delete(value::ArrayBody& a, const Value& key) {
+    const SliceIndices s = QV_TRY(array_slice_indices(a, key));
+    if (s.length == 0) return {};
+    if (s.step == 1)
+        return value::array_splice(a, static_cast<std::size_t>(s.start),
+                                   static_cast<std::size_t>(s.stop), {});
+    std::vector<bool> drop(a.size(), false);
+    for (std::int64_t i = 0; i < s.length; ++i) drop[static_cast<std::size_t>(s.at(i))] = true;
+    std::string kept;
+    kept.reserve(a.bytes.size() - static_cast<std::size_t>(s.length) * a.itemsize);
+    for (std::size_t i = 0; i < drop.size(); ++i)
+        if (!drop[i]) kept.append(a.bytes, i * a.itemsize, a.itemsize);
+    return value::array_set_bytes(a, std::move(kept));
+}
+
+Result<Value> array_getitem(const Value& array, const Value& key) {
+    const value::ArrayBody& a = *value::array_body(array);
+    if (key.is(Kind::Slice)) return array_slice(a, QV_TRY(array_slice_indices(a, key)));
+    const auto i = QV_TRY(index_of(key));
+    if (!i) return raise_error(Exc::TypeError, "array indices must be integers");
+    const auto p = position(*i, static_cast<std::int64_t>(a.size()));
+    if (!p) return out_of_range("array");
+    return array_read(a, static_cast<std::size_t>(*p));
+}
+
+Result<void> array_setitem(const Value& array, const Value& key, const Value& v) {
+    if (key.is(Kind::Slice)) return array_slice_assign(array, key, v);
+    value::ArrayBody& a = *value::array_body(array);
+    const auto i = QV_TRY(index_of(key));
+    if (!i) return raise_error(Exc::TypeError, "array indices must be integers");
+    auto p = position(*i, static_cast<std::int64_t>(a.size()));
+    if (!p) return raise_error(Exc::IndexError, "array assignment index out of range");
+    const std::uint64_t bits = QV_TRY(array_item_bits(a.code, v));
+    // The conversion may have run code that shortened the array.
+    p = position(*i, static_cast<std::int64_t>(a.size()));
+    if (!p) return raise_error(Exc::IndexError, "array assignment index out of range");
+    value::array_put_bits(a, static_cast<std::size_t>(*p), bits);
+    return {};
+}
+
+Result<void> array_delitem(const Value& array, const Value& key) {
+    value::ArrayBody& a = *value::array_body(array);
+    if (key.is(Kind::Slice)) return array_slice_delete(a, key);
+    const auto i = QV_TRY(index_of(key));
+    if (!i) return raise_error(Exc::TypeError, "array indices must be integers");
+    const auto p = position(*i, static_cast<std::int64_t>(a.size()));
+    if (!p) return raise_error(Exc::IndexError, "array assignment index out of range");
+    const auto at = static_cast<std::size_t>(*p);
+    return value::array_splice(a, at, at + 1, {});
 }
 
 Result<void> list_slice_delete(value::ListBody& body, const Value& key) {
@@ -471,27 +564,18 @@ Result<Value> getitem(const Value& container, const Value& key) {
     case Kind::ByteArray: return bytes_item(container, key);
     case Kind::MemoryView: return view_getitem(container, key);
     case Kind::Range: return range_item(container, key);
+    case Kind::Array: return array_getitem(container, key);
     case Kind::List:
-    case Kind::Array:
     case Kind::Tuple: {
         const std::span<const Value> items =
             container.is(Kind::Tuple) ? value::tuple_items(container)
                                       : std::span<const Value>(value::list_body(container)->items);
         if (key.is(Kind::Slice)) return slice_items(container, items, key);
         const auto i = QV_TRY(index_of(key));
-        const std::string_view what = container.is(Kind::Tuple)  ? "tuple"
-                                      : container.is(Kind::List) ? "list"
-                                                                 : "array";
-        if (!i) {
-            if (container.is(Kind::Array))
-                return raise_error(Exc::TypeError, "array indices must be integers");
-            return wrong_index(what, key);
-        }
+        const std::string_view what = container.is(Kind::Tuple) ? "tuple" : "list";
+        if (!i) return wrong_index(what, key);
         const auto p = position(*i, static_cast<std::int64_t>(items.size()));
         if (!p) return out_of_range(what);
-        if (container.is(Kind::Array))
-            return array_read(value::array_typecode(container),
-                              items[static_cast<std::size_t>(*p)]);
         return items[static_cast<std::size_t>(*p)];
     }
     case Kind::Deque: {
@@ -522,24 +606,14 @@ Result<Value> getitem(const Value& container, const Value& key) {
 Result<void> setitem(const Value& container, const Value& key, Value v) {
     switch (container.kind()) {
     case Kind::MemoryView: return view_setitem(container, key, v);
-    case Kind::List:
-    case Kind::Array: {
+    case Kind::Array: return array_setitem(container, key, v);
+    case Kind::List: {
         value::ListBody& body = *value::list_body(container);
-        if (key.is(Kind::Slice)) {
-            if (container.is(Kind::Array)) return array_slice_assign(container, key, v);
-            return list_slice_assign(body, key, v);
-        }
+        if (key.is(Kind::Slice)) return list_slice_assign(body, key, v);
         const auto i = QV_TRY(index_of(key));
-        if (!i) {
-            if (container.is(Kind::Array))
-                return raise_error(Exc::TypeError, "array indices must be integers");
-            return std::unexpected(wrong_index("list", key).error());
-        }
+        if (!i) return std::unexpected(wrong_index("list", key).error());
         const auto p = position(*i, static_cast<std::int64_t>(body.items.size()));
-        if (!p)
-            return raise_error(Exc::IndexError, fill("{} assignment index out of range",
-                                                     container.is(Kind::List) ? "list" : "array"));
-        if (container.is(Kind::Array)) v = QV_TRY(array_item(value::array_typecode(container), v));
+        if (!p) return raise_error(Exc::IndexError, "list assignment index out of range");
         return value::list_set(body, static_cast<std::size_t>(*p), std::move(v));
     }
     case Kind::ByteArray: {
@@ -612,20 +686,14 @@ Result<void> delitem(const Value& container, const Value& key) {
     case Kind::MemoryView:
         QV_TRY(usable_view(container));
         return raise_error(Exc::TypeError, "cannot delete memory");
-    case Kind::List:
-    case Kind::Array: {
+    case Kind::Array: return array_delitem(container, key);
+    case Kind::List: {
         value::ListBody& body = *value::list_body(container);
         if (key.is(Kind::Slice)) return list_slice_delete(body, key);
         const auto i = QV_TRY(index_of(key));
-        if (!i) {
-            if (container.is(Kind::Array))
-                return raise_error(Exc::TypeError, "array indices must be integers");
-            return std::unexpected(wrong_index("list", key).error());
-        }
+        if (!i) return std::unexpected(wrong_index("list", key).error());
         const auto p = position(*i, static_cast<std::int64_t>(body.items.size()));
-        if (!p)
-            return raise_error(Exc::IndexError, fill("{} assignment index out of range",
-                                                     container.is(Kind::List) ? "list" : "array"));
+        if (!p) return raise_error(Exc::IndexError, "list assignment index out of range");
         value::list_pop(body, static_cast<std::size_t>(*p));
         return {};
     }

@@ -8,9 +8,11 @@
 #include "eval/compiled/decide.hpp"
 #include "eval/names.hpp"
 #include "eval/numbers.hpp"
+#include "objects/array_body.hpp"
 #include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
+#include "types/array_items.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -91,18 +93,43 @@ template <TreeStep::What W>
     return site_cached_attribute(*object, p.site);
 }
 
-// The item of a list, tuple or array at `key`; null for other containers, indexes out of
-// range and the units of a 'u' array (whose read checks them).
-[[gnu::always_inline]] inline const Value* item_at(const Value& container, const Number& key) {
+// The item of an array at 0 <= i < size, read into `scratch`, when it is a number that
+// needs no object: null for the units of a 'u' array (whose read checks them) and the
+// unsigned 64-bit items past the int64 range.
+[[gnu::always_inline]] inline const Value* array_item_at(const value::ArrayBody& a, std::size_t i,
+                                                         Value& scratch) {
+    switch (a.code) {
+    case 'u': return nullptr;
+    case 'L':
+    case 'Q': {
+        const auto bits = value::array_load<std::uint64_t>(a, i);
+        if (bits > static_cast<std::uint64_t>(INT64_MAX)) return nullptr;
+        scratch = Value::from_int(static_cast<std::int64_t>(bits));
+        return &scratch;
+    }
+    default: scratch = *types::array_read(a, i); return &scratch;
+    }
+}
+
+// The item of a list, tuple or array at `key` (an array's read into `scratch`); null for other
+// containers, indexes out of range and the items array_item_at leaves.
+[[gnu::always_inline]] inline const Value* item_at(const Value& container, const Number& key,
+                                                   Value& scratch) {
     if (key.is_float) return nullptr;
     std::span<const Value> items;
-    if (container.is(Kind::List) ||
-        (container.is(Kind::Array) && value::array_typecode(container) != 'u'))
+    if (container.is(Kind::List)) {
         items = value::list_body(container)->items;
-    else if (container.is(Kind::Tuple))
+    } else if (container.is(Kind::Tuple)) {
         items = value::tuple_items(container);
-    else
+    } else if (container.is(Kind::Array)) {
+        const value::ArrayBody& a = *value::array_body(container);
+        const auto size = static_cast<std::int64_t>(a.size());
+        const std::int64_t i = key.i < 0 ? key.i + size : key.i;
+        if (i < 0 || i >= size) return nullptr;
+        return array_item_at(a, static_cast<std::size_t>(i), scratch);
+    } else {
         return nullptr;
+    }
     const std::int64_t size = static_cast<std::int64_t>(items.size());
     const std::int64_t i = key.i < 0 ? key.i + size : key.i;
     if (i < 0 || i >= size) return nullptr;
@@ -569,7 +596,8 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
             break;
         case TreeStep::Item: {
             const Value* container = item_container(f, *p);
-            const Value* item = container ? item_at(*container, stack[top - 1]) : nullptr;
+            Value scratch;
+            const Value* item = container ? item_at(*container, stack[top - 1], scratch) : nullptr;
             if (!item) return missed(t);
             if (p + 1 == end && t.item_root) return computed(t, *item, out);
             if (!number_of(*item, stack[top - 1])) return missed(t);
@@ -577,8 +605,10 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
         }
         case TreeStep::Item2: {
             const Value* container = item_container(f, *p);
-            const Value* row = container ? item_at(*container, stack[top - 2]) : nullptr;
-            const Value* item = row ? item_at(*row, stack[top - 1]) : nullptr;
+            Value row_scratch, scratch;
+            const Value* row =
+                container ? item_at(*container, stack[top - 2], row_scratch) : nullptr;
+            const Value* item = row ? item_at(*row, stack[top - 1], scratch) : nullptr;
             if (!item) return missed(t);
             --top;
             if (p + 1 == end && t.item_root) return computed(t, *item, out);
