@@ -681,7 +681,7 @@ CLOCKED_WORK = [
     ("ascii of a deep ChainMap", CHAIN_MAPS + "while True:\n    s = ascii([x])"),
     ("copying a deep OrderedDict", ORDERED + "import copy\nwhile True:\n    y = copy.deepcopy(x)"),
     # A str's items are made as they are stepped: many steps, few members.
-    *[(f"{call} of a long str", f"s = 'ab' * 5 * 10**7\nx = {call}(s)")
+    *[(f"{call} of a long str", f"import collections\ns = 'ab' * 5 * 10**7\nx = {call}({pairs})")
       for call, pairs in [("set", "s"), ("frozenset", "s"), ("dict.fromkeys", "s"),
                           ("collections.Counter", "s"), ("dict", "zip(s, s)"),
                           ("set", "zip(s, s)"), ("collections.Counter", "zip(s, s)")]],

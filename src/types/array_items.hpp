@@ -29,7 +29,7 @@ Result<Value> make_array_of(char code, const std::vector<Value>& items);
 // Item 0 <= i < size as reading it gives it (an index, iteration, tolist, pop): a unit that
 // is no character fails as chr() of it would.
 Result<Value> array_read_slow(const value::ArrayBody& a, std::size_t i);
-inline Result<Value> array_read(const value::ArrayBody& a, std::size_t i) {
+[[gnu::always_inline]] inline Result<Value> array_read(const value::ArrayBody& a, std::size_t i) {
     switch (a.code) {
     case 'b': return Value::from_int(value::array_load<std::int8_t>(a, i));
     case 'B': return Value::from_int(value::array_load<std::uint8_t>(a, i));

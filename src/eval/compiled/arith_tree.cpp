@@ -12,7 +12,6 @@
 #include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
-#include "types/array_items.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -98,17 +97,28 @@ template <TreeStep::What W>
 // unsigned 64-bit items past the int64 range.
 [[gnu::always_inline]] inline const Value* array_item_at(const value::ArrayBody& a, std::size_t i,
                                                          Value& scratch) {
+    using value::array_load;
     switch (a.code) {
-    case 'u': return nullptr;
+    case 'b': scratch = Value::from_int(array_load<std::int8_t>(a, i)); break;
+    case 'B': scratch = Value::from_int(array_load<std::uint8_t>(a, i)); break;
+    case 'h': scratch = Value::from_int(array_load<std::int16_t>(a, i)); break;
+    case 'H': scratch = Value::from_int(array_load<std::uint16_t>(a, i)); break;
+    case 'i': scratch = Value::from_int(array_load<std::int32_t>(a, i)); break;
+    case 'I': scratch = Value::from_int(array_load<std::uint32_t>(a, i)); break;
+    case 'l':
+    case 'q': scratch = Value::from_int(array_load<std::int64_t>(a, i)); break;
     case 'L':
     case 'Q': {
-        const auto bits = value::array_load<std::uint64_t>(a, i);
+        const auto bits = array_load<std::uint64_t>(a, i);
         if (bits > static_cast<std::uint64_t>(INT64_MAX)) return nullptr;
         scratch = Value::from_int(static_cast<std::int64_t>(bits));
-        return &scratch;
+        break;
     }
-    default: scratch = *types::array_read(a, i); return &scratch;
+    case 'f': scratch = Value::from_float(array_load<float>(a, i)); break;
+    case 'd': scratch = Value::from_float(array_load<double>(a, i)); break;
+    default: return nullptr;
     }
+    return &scratch;
 }
 
 // The item of a list, tuple or array at `key` (an array's read into `scratch`); null for other
