@@ -36,8 +36,11 @@ struct ArrayBody : Object {
     std::string bytes;
     char code;
     std::uint8_t itemsize;
-    explicit ArrayBody(char c) : Object(ObjType::Array), code(c), itemsize(array_itemsize(c)) {}
-    std::size_t size() const { return bytes.size() / itemsize; }
+    std::uint8_t shift; // log2 of the item size, so a count of items takes no division
+    explicit ArrayBody(char c)
+        : Object(ObjType::Array), code(c), itemsize(array_itemsize(c)),
+          shift(static_cast<std::uint8_t>(std::countr_zero(itemsize))) {}
+    std::size_t size() const { return bytes.size() >> shift; }
 };
 
 // An array of type code `code` holding `bytes` (a whole number of items), charged first.
