@@ -14,6 +14,10 @@ class AttrMap;
 struct BoundMethodObject;
 } // namespace quorvane::value
 
+namespace quorvane::eval::format {
+struct KeptSpec;
+}
+
 namespace quorvane::eval {
 
 // The text of an interned name, from the running interpreter's symbol table.
@@ -65,6 +69,9 @@ Result<Value> eval_formatted_value(Frame& f, const ast::FormattedValue* v);
 // and formatted with `spec`, appended to `out`.
 Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
                               std::string_view spec);
+// As above, for a field whose constant spec `spec` keeps parsed.
+Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
+                              format::KeptSpec& spec);
 
 // def and lambda: a function object for the definition, its defaults evaluated now.
 Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* args, Symbol name,
@@ -161,6 +168,10 @@ const Value* super_object_init(const Value& sup, Symbol name);
 // The same for the super object `super(defining, receiver)` would make: true when that call
 // reaches object.__init__ on the instance `receiver`.
 bool super_object_init(const Value& defining, const Value& receiver, Symbol name);
+// The same for `super().name(...)` in frame `f`, where eval_super would make that super
+// object: true, with `receiver` set to the method's first argument, when the call reaches
+// object.__init__ on it.
+bool super_object_init(Frame& f, Symbol name, Value& receiver);
 // object.__init__ run on `receiver`: BaseException's for exceptions, the builtin value's for
 // instances extending one, else the check that no arguments were given where they count.
 Result<Value> object_init(const Value& receiver, const Args& args);

@@ -1,19 +1,27 @@
 // Simple statements: assignments, expression statements, return, pass, break, continue, and
 // the statements the tree-walker runs.
 #include <algorithm>
+#include <vector>
 
 #include "eval/arith_fast.hpp"
 #include "eval/attribute_store.hpp"
 #include "eval/compiled/unpack.hpp"
+#include "eval/in_place.hpp"
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/value_key.hpp"
 
 namespace quorvane::eval::compiled {
 
 using namespace ast;
 
 namespace {
+
+// The most attributes assign_attributes stores at once.
+constexpr std::uint32_t ATTRIBUTE_TUPLE_MOST = 8;
 
 // `current op= rhs`: two ints or two floats take the in-place arithmetic the operator itself
 // would, anything else the operator.
@@ -225,6 +233,30 @@ Step assign_attribute(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
+// `a.x, b.y, ... = p, q, ...`: names displayed in a tuple stored into as many attributes. The
+// names are read as the display reads them (its operation and nesting level, then each name),
+// then each target's object is evaluated and stored into in turn, with no tuple made.
+Step assign_attributes(Frame& f, const SNode& n, Value&) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(enter_stmt(s));
+    auto r = [&]() -> Result<void> {
+        QV_TRY(s.increment_ops());
+        if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+            return fail(s.recursion_error());
+        InPlace<Value, ATTRIBUTE_TUPLE_MOST> values;
+        for (std::uint32_t i = 0; i < n.count; ++i) values.push(QV_TRY(run(f, n.e->kids[i])));
+        const Span<Expr*> targets = n.stmt->as<Assign>()->targets[0]->as<Tuple>()->elts;
+        for (std::uint32_t i = 0; i < n.count; ++i) {
+            const Value object = QV_TRY(run(f, n.kids[i]));
+            QV_TRY(site_store(object, targets[i]->as<Attribute>(), values.moving()[i], s.heap));
+        }
+        return {};
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
 // The value of the leaf `n` of a store for assign_attribute_leaf: a bound local, an inline
 // constant, or (L Attribute, a local's attribute as local_attribute reads it) an instance's
 // attribute the site's cache answers at once; null otherwise.
@@ -367,12 +399,29 @@ StmtFn aug_assign_attribute_leaf_of(Leaf value) {
     }
 }
 
+// `d[key] op= value` on a dict and a key whose hash runs no code: the entry is found once for
+// the read and, while the right side changes nothing in the dict, the result replaces its
+// value there; else the result is stored as `d[key] = result` stores it.
+Result<void> aug_assign_dict_item(Frame& f, const SNode& n, value::DictBody& d, const Value& key) {
+    const std::int64_t hash = QV_TRY(value::hash_value(key));
+    value::DictEntry* entry = QV_TRY(value::dict_find_hashed(d, key, hash));
+    if (!entry) return fail(EvalError::raise(QV_TRY(value::key_error(key))));
+    Value current = entry->value;
+    const std::uint64_t mutations = d.mutations;
+    Value rhs = QV_TRY(run(f, n.e));
+    Value result = QV_TRY(inplace_numbers(n.stmt->as<AugAssign>()->op, current, rhs));
+    if (d.mutations == mutations) return value::dict_replace_value(d, *entry, std::move(result));
+    return value::dict_set_hashed(d, key, hash, std::move(result));
+}
+
 Step aug_assign_item(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         Value held_container, held_key;
         const Value* container = QV_TRY(read_operand(f, n.e2, held_container, n.keeps_locals));
         const Value* key = QV_TRY(read_operand(f, n.e3, held_key, n.keeps_locals));
+        if (container->is(Kind::Dict) && (key->is(Kind::String) || key->is(Kind::Int)))
+            return aug_assign_dict_item(f, n, *value::dict_body(*container), *key);
         const Value* place = list_place(*container, *key);
         Value current = place ? *place : QV_TRY(get_item(*container, *key));
         Value rhs = QV_TRY(run(f, n.e));
@@ -472,17 +521,61 @@ void compile_target_parts(Compiler& c, const Expr* t, SNode& n) {
 
 } // namespace
 
+namespace {
+
+// `v` unpacked into the module variables of `n` when it is a tuple or list of their number and
+// no tool is in the run, each bound as `name = value` binds it: false (nothing stored) for the
+// general unpacking. The stores run no code of the program, so a list's items are read in place.
+Result<bool> store_globals(Frame& f, const SNode& n, const Value& v) {
+    state::InterpreterState& s = *f.state;
+    const Value* items = exact_items(v, n.slot_count);
+    if (!items || s.run_has_tools) return false;
+    state::Variables& globals = globals_of(f);
+    for (std::uint32_t i = 0; i < n.slot_count; ++i)
+        QV_TRY(set_global(s, globals, n.names[i], items[i]));
+    return true;
+}
+
+} // namespace
+
 Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v) {
     if (n.slots && store_slots(f, n, v)) return {};
+    if (n.names && QV_TRY(store_globals(f, n, v))) return {};
     // A module variable (a loop's, a with item's) is bound as `name = value` binds it.
     if (is_global(target) && !has_tools(*f.state) && !is_protected_name(target->as<Name>()->id))
         return set_global(*f.state, globals_of(f), target->as<Name>()->id, std::move(v));
     return assign_target(f, target, std::move(v));
 }
 
+// A tuple display of names (never folded) as long as the tuple of attributes it is stored into.
+bool stores_names_into_attributes(const Assign* a) {
+    if (a->targets.size != 1 || a->targets[0]->kind != ExprKind::Tuple ||
+        a->value->kind != ExprKind::Tuple)
+        return false;
+    const Span<Expr*> targets = a->targets[0]->as<Tuple>()->elts;
+    const Span<Expr*> names = a->value->as<Tuple>()->elts;
+    if (targets.size != names.size || targets.size == 0 || targets.size > ATTRIBUTE_TUPLE_MOST)
+        return false;
+    for (std::uint32_t i = 0; i < targets.size; ++i) {
+        if (targets[i]->kind != ExprKind::Attribute || names[i]->kind != ExprKind::Name)
+            return false;
+    }
+    return true;
+}
+
 const SNode* compile_assign(Compiler& c, const Assign* a) {
     const ENode* value = c.expr(a->value);
     const Expr* t = a->targets[0];
+    if (stores_names_into_attributes(a)) {
+        SNode& n = c.stmt_node(assign_attributes, a);
+        n.e = value;
+        const Span<Expr*> targets = t->as<Tuple>()->elts;
+        std::vector<Expr*> objects;
+        for (const Expr* target : targets) objects.push_back(target->as<Attribute>()->value);
+        n.kids = c.list(Span<Expr*>{objects.data(), targets.size});
+        n.count = targets.size;
+        return &n;
+    }
     if (a->targets.size == 1 &&
         (t->kind == ExprKind::Attribute || t->kind == ExprKind::Subscript)) {
         const StmtFn fn = t->kind == ExprKind::Attribute                       ? assign_attribute
