@@ -780,10 +780,9 @@ class NormalDist:
 
 // The value of that name in the table the source defines.
 Result<Value> defined(std::string_view name) {
-    const Value table =
-        QV_TRY(library_definition("statistics.functions", "functions", STATISTICS_SOURCE));
-    const Value key = QV_TRY(value::make_str(name));
-    return QV_TRY(value::dict_find(*value::dict_body(table), key))->value;
+    static const LibraryKey KEY{"statistics.functions"};
+    const Value table = QV_TRY(library_definition(KEY, "functions", STATISTICS_SOURCE));
+    return *QV_TRY(library_name(table, name));
 }
 
 template <const char* NAME>
@@ -794,8 +793,10 @@ Result<Value> call(const Args& args) {
 Result<std::optional<Value>> statistics_constant(std::string_view name) {
     if (name == "StatisticsError") return exc_type_value(Exc::StatisticsError);
     if (name == "LinearRegression") return QV_TRY(defined(name));
-    if (name == "NormalDist")
-        return library_definition("statistics.NormalDist", "NormalDist", NORMAL_DIST_SOURCE);
+    if (name == "NormalDist") {
+        static const LibraryKey KEY{"statistics.NormalDist"};
+        return library_definition(KEY, "NormalDist", NORMAL_DIST_SOURCE);
+    }
     return std::nullopt;
 }
 
