@@ -29,7 +29,7 @@ namespace {
 constexpr std::string_view STATISTICS_SOURCE = R"(
 from decimal import Decimal
 from fractions import Fraction
-from itertools import groupby, repeat
+from itertools import repeat
 from bisect import bisect_left, bisect_right
 from collections import Counter
 import math
@@ -93,6 +93,8 @@ def _sum(data):
     if fast is not None:
         types, total, _, count = fast
         return (_common_type(types), total, count)
+    # Only data of mixed or unusual types comes here: the lazy itertools are made for it alone.
+    from itertools import groupby
     count = 0
     types = []
     partials = {}
@@ -126,6 +128,7 @@ def _ss(data, c=None):
             ssd = (count * sxx - sx * sx) / count
             c = sx / count
         return (_common_type(types), ssd, c, count)
+    from itertools import groupby
     count = 0
     types = []
     sx_partials = {}
