@@ -100,3 +100,66 @@ def test_a_library_refused_by_the_memory_limit_loads_in_a_later_interpreter():
     loaded = quorvane.Interpreter().execute(
         "import asyncio\nasync def f():\n    return 3\nprint(asyncio.run(f()))")
     assert loaded.error is None and loaded.stdout == "3\n"
+
+
+# Members made by library sources, each read twice, with other libraries' makers run between.
+MEMBERS = [
+    ("heapq", "merge"), ("heapq", "nlargest"), ("struct", "Struct"), ("enum", "Enum"),
+    ("enum", "EnumMeta"), ("enum", "STRICT"), ("enum", "FlagBoundary"), ("abc", "ABC"),
+    ("abc", "abstractproperty"), ("calendar", "day_name"), ("calendar", "TextCalendar"),
+    ("asyncio", "run"), ("collections", "UserDict"), ("statistics", "NormalDist"),
+    ("string", "Template"), ("random", "Random"), ("contextlib", "contextmanager"),
+    ("contextlib", "ExitStack"), ("functools", "wraps"), ("typing", "NamedTuple"),
+    ("typing", "Protocol"), ("dataclasses", "dataclass"), ("itertools", "islice"),
+]
+
+
+def test_a_library_member_is_the_same_object_at_every_read():
+    others = ("import heapq, enum, calendar, asyncio, typing\n"
+              "heapq.merge, enum.Enum, calendar.day_name, asyncio.run, typing.Protocol\n")
+    lines = [f"import {m}\nfirst = {m}.{n}\n{others}print({m}.{n} is first, end=' ')\n"
+             for m, n in MEMBERS]
+    r = quorvane.Interpreter().execute("".join(lines))
+    assert r.error is None, r.error
+    assert r.stdout.split() == ["True"] * len(MEMBERS)
+    # EnumMeta is EnumType's older name, one class.
+    r = quorvane.Interpreter().execute("import enum\nprint(enum.EnumMeta is enum.EnumType)")
+    assert r.stdout == "True\n"
+
+
+def test_a_name_a_library_does_not_define_fails_before_and_after_its_maker_runs():
+    program = textwrap.dedent("""
+        import heapq, calendar, enum, abc
+        for module, name, made in [(heapq, 'nope', 'merge'), (calendar, 'nope', 'month_name'),
+                                   (enum, 'nope', 'unique'), (abc, 'nope', 'abstractproperty')]:
+            for _ in range(2):
+                try:
+                    getattr(module, name)
+                except AttributeError as e:
+                    print(e)
+                getattr(module, made)
+    """)
+    r = quorvane.Interpreter().execute(program)
+    assert r.error is None, r.error
+    assert r.stdout.splitlines() == [
+        f"module '{m}' has no attribute 'nope'" for m in ("heapq", "calendar", "enum", "abc")
+        for _ in range(2)]
+
+
+def test_library_functions_first_called_after_a_snapshot_move_run_as_before():
+    # The functions are defined but none of their bodies has run when the state is exported;
+    # reading the state runs the library sources again, in the second interpreter.
+    source = textwrap.dedent("""
+        import statistics, textwrap, heapq
+        mean, wrap, nsmallest = statistics.mean, textwrap.wrap, heapq.nsmallest
+        dist = statistics.NormalDist(0, 1)
+    """)
+    first = quorvane.Interpreter()
+    assert first.execute(source).error is None
+    second = quorvane.Interpreter()
+    second.import_state(first.export_state())
+    check = "print(mean([1, 2, 4]), wrap('a b c d', 3), nsmallest(2, [5, 1, 3]), dist.cdf(0))"
+    for interp in (first, second):
+        r = interp.execute(check)
+        assert r.error is None, r.error
+        assert r.stdout == "2.3333333333333335 ['a b', 'c d'] [1, 3] 0.5\n"

@@ -126,6 +126,16 @@ def methods():
     return __init__, __repr__
 )py";
 
+// The keys the classes of the table are kept under, in its order.
+const std::vector<modules::LibraryKey>& table_keys() {
+    static const std::vector<modules::LibraryKey> keys = [] {
+        std::vector<modules::LibraryKey> out;
+        for (const ModuleClass& m : TABLE) out.emplace_back(m.dotted);
+        return out;
+    }();
+    return keys;
+}
+
 Result<Value> build(const ModuleClass& m) {
     const std::size_t dot = m.dotted.find('.');
     const std::string_view module = m.dotted.substr(0, dot);
@@ -254,14 +264,24 @@ Result<Value> module_class(std::string_view dotted) {
     // EnumMeta is the older name of EnumType.
     if (dotted == "enum.EnumMeta") dotted = "enum.EnumType";
     state::InterpreterState& s = state::current();
+    // A class of the table is kept by its number too: a read of enum.Enum is an index.
+    for (std::size_t i = 0; i < std::size(TABLE); ++i) {
+        if (TABLE[i].dotted != dotted) continue;
+        const modules::LibraryKey& key = table_keys()[i];
+        if (Value kept = modules::kept_library_names(key); !kept.is_none()) return kept;
+        for (const auto& [name, cls] : s.module_classes) {
+            if (name == dotted) {
+                modules::keep_library_names(key, cls);
+                return cls;
+            }
+        }
+        Value cls = QV_TRY(build(TABLE[i]));
+        s.module_classes.emplace_back(std::string(dotted), cls);
+        modules::keep_library_names(key, cls);
+        return cls;
+    }
     for (const auto& [name, cls] : s.module_classes) {
         if (name == dotted) return cls;
-    }
-    for (const ModuleClass& m : TABLE) {
-        if (m.dotted != dotted) continue;
-        Value cls = QV_TRY(build(m));
-        s.module_classes.emplace_back(std::string(dotted), cls);
-        return cls;
     }
     if (dotted == "types.mappingproxy") return modules::mappingproxy_class();
     if (dotted == "functools.KeyWrapper") return modules::key_wrapper_class();

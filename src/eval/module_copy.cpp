@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "parser/ast.hpp"
+#include "runtime/stack.hpp"
 
 namespace quorvane::eval {
 
@@ -14,7 +15,8 @@ using namespace ast;
 // Copies every node, holder and span of pointers into `arena_`; spans of plain data (compare
 // operators) and texts stay the source tree's. A node's copy starts as a copy of all its
 // fields, so what the walk does not replace is the original's: the caches of a never-run
-// tree are empty.
+// tree are empty. A def's body is left the original's, borrowed, and copied by `body` when
+// first needed: the copier lives as long as the tree it fills.
 class Copier {
 public:
     Copier(Arena& arena, const SymbolTable& from, SymbolTable& to, const FunctionCode* codes_from,
@@ -46,6 +48,11 @@ public:
         return each(from, [&](Pattern* p) { return pattern(p); });
     }
 
+    void body(FunctionDef* def) {
+        def->body = stmts(def->body);
+        def->borrowed_body = false;
+    }
+
     Stmt* stmt(const Stmt* s) {
         switch (s->kind) {
         case StmtKind::FunctionDef:
@@ -57,7 +64,7 @@ public:
             f->type_params = type_params(f->type_params);
             f->args = arguments(f->args);
             f->returns = opt(f->returns);
-            f->body = stmts(f->body);
+            f->borrowed_body = !f->body.empty();
             f->scope = scope(f->scope);
             return f;
         }
@@ -523,7 +530,10 @@ copy_module(const Module& from, const SymbolTable& from_symbols, SymbolTable& to
     module->codes = std::make_unique<FunctionCode[]>(from.code_count);
     module->tree = std::make_shared<Tree>();
     Tree& tree = *module->tree;
-    Copier copier(tree.arena, from_symbols, to, from.codes.get(), module->codes.get());
+    auto made = std::make_shared<Copier>(tree.arena, from_symbols, to, from.codes.get(),
+                                         module->codes.get());
+    Copier& copier = *made;
+    tree.body_copier = std::move(made);
     tree.body = copier.stmts(from.tree->body);
     tree.source = from.tree->source;
     tree.future_annotations = from.tree->future_annotations;
@@ -541,6 +551,13 @@ copy_module(const Module& from, const SymbolTable& from_symbols, SymbolTable& to
                   [](const auto& a, const auto& b) { return a.first.id < b.first.id; });
     }
     return module;
+}
+
+void own_body(const Tree& tree, const FunctionDef* def) {
+    if (!def->borrowed_body) [[likely]]
+        return;
+    grow_stack(
+        [&] { static_cast<Copier*>(tree.body_copier.get())->body(const_cast<FunctionDef*>(def)); });
 }
 
 } // namespace quorvane::eval

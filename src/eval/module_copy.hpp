@@ -8,13 +8,23 @@
 
 #include "eval/code.hpp"
 
+namespace quorvane::ast {
+struct FunctionDef;
+}
+
 namespace quorvane::eval {
 
 // `from`, analysed against `from_symbols`, as if it had been analysed against `to`: fresh
 // nodes and codes, every identifier interned in `to`. Texts and other read-only parts stay
-// shared with `from`, which must outlive the copy. Both tables must extend the same shared
-// table. Fails where the analysis would have failed on the memory limit.
+// shared with `from`, which must outlive the copy, and so does `to`. Both tables must extend
+// the same shared table. Fails where the analysis would have failed on the memory limit.
+// The bodies of def statements stay `from`'s until own_body copies them: most functions of
+// a library are never called.
 std::expected<std::shared_ptr<Module>, error::InterpreterError>
 copy_module(const Module& from, const SymbolTable& from_symbols, SymbolTable& to);
+
+// Makes the body of `def`, a node of `tree`, the tree's own before it runs or is compiled:
+// nothing to do but for a body a library copy still borrows.
+void own_body(const ast::Tree& tree, const ast::FunctionDef* def);
 
 } // namespace quorvane::eval

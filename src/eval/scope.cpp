@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "eval/code.hpp"
@@ -32,9 +33,10 @@ std::string FunctionCode::qualname() const {
         size += c->name.size() + (locals_part(c->kind) ? 10 : 1);
     std::string out(size, '.');
     std::size_t end = size;
+    // Each part is written into its place from the end: the text is made once, at its size.
     auto put = [&](std::string_view part) {
         end -= part.size();
-        out.replace(end, part.size(), part);
+        std::memcpy(out.data() + end, part.data(), part.size());
     };
     put(name);
     for (const FunctionCode* c = outer; c && !c->library_maker; c = c->outer) {

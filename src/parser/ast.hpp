@@ -477,6 +477,9 @@ struct FunctionDef : StmtOf<StmtKind::FunctionDef> {
     Span<TypeParam*> type_params;
     void* scope = nullptr;
     mutable const void* compiled = nullptr; // the body's compiled form, made at the first call
+    // The body is still the shared library tree's, read-only, until eval/module_copy.cpp copies
+    // it for this tree at its first need.
+    mutable bool borrowed_body = false;
 };
 // Same layout as FunctionDef; only the kind differs.
 struct AsyncFunctionDef : FunctionDef {};
@@ -595,6 +598,9 @@ struct Tree {
     // The compiled form of the function bodies of this tree (eval/compiled), made as they are
     // first called.
     mutable std::shared_ptr<void> compiled;
+    // For a copy of a library tree, what copies the function bodies it still borrows
+    // (eval/module_copy.cpp).
+    std::shared_ptr<void> body_copier;
 };
 
 } // namespace quorvane::ast

@@ -114,6 +114,7 @@ InterpreterState::~InterpreterState() {
     field_class = Value();
     decimal_context = Value();
     module_classes.clear();
+    library_names.clear();
     zone_objects = {};
 }
 

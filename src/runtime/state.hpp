@@ -230,6 +230,10 @@ public:
     // The classes the modules define (abc.ABC, enum.Enum, ...), made on first use, by their
     // dotted names.
     std::vector<std::pair<std::string, Value>> module_classes;
+    // The dicts of names the library makers made, by the number of their key
+    // (eval/modules/library_source.hpp); None where the maker has not run. Each is among
+    // `module_classes` too.
+    std::vector<Value> library_names;
 
 private:
     Result<void> increment_ops_slow();

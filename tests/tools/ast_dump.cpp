@@ -22,11 +22,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "eval/module_copy.hpp"
 #include "parser/front_end.hpp"
 #include "parser/parser.hpp"
+#include "parser/visit.hpp"
 #include "runtime/stack.hpp"
 
 using namespace quorvane;
@@ -949,6 +951,17 @@ bool same_code(const value::FunctionCode& a, const SymbolTable& a_symbols,
     return true;
 }
 
+// Makes every body the copy still borrows its own, as the first calls of its functions do.
+template <typename Node>
+void own_bodies(const ast::Tree& tree, Node* node) {
+    if constexpr (std::is_same_v<Node, ast::Stmt>) {
+        if (node->kind == ast::StmtKind::FunctionDef ||
+            node->kind == ast::StmtKind::AsyncFunctionDef)
+            eval::own_body(tree, node->template as<ast::FunctionDef>());
+    }
+    ast::for_each_child(node, [&](auto* child) { own_bodies(tree, child); });
+}
+
 // The dump of the copy of the analysed module, or the error text.
 void dump_copied(const std::string& source, SymbolTable& symbols, std::string& out) {
     auto parsed = parser::parse_module(source, symbols);
@@ -976,6 +989,7 @@ void dump_copied(const std::string& source, SymbolTable& symbols, std::string& o
             return;
         }
     }
+    for (ast::Stmt* s : (*copy)->tree->body) own_bodies(*(*copy)->tree, s);
     Dumper(other, out).module(*(*copy)->tree);
 }
 

@@ -1,5 +1,6 @@
 #include "eval/compiled/body.hpp"
 #include "eval/compiled/function_body.hpp"
+#include "eval/module_copy.hpp"
 #include "eval/names.hpp"
 
 namespace quorvane::eval {
@@ -215,6 +216,7 @@ Store& store_of(const Tree& tree) {
 const Block& compile_body(const Frame& f, const FunctionDef* def) {
     Store& store = store_of(**f.tree);
     Compiler compiler(store);
+    own_body(**f.tree, def);
     Block& body = *store.array<Block>(1);
     body = compiler.block(def->body);
     if (!compiler.refused()) def->compiled = &body;

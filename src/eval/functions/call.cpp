@@ -801,6 +801,7 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
         QV_TRY(value::charge_object(fn, pos.end_offset - pos.offset));
         fn->source = text.substr(pos.offset, pos.end_offset - pos.offset);
     }
+    fn->closure.reserve(code->closure_sources.size());
     for (const ClosureSource& src : code->closure_sources)
         fn->closure.push_back(src.from_closure ? f.function->closure[src.index]
                                                : f.cells[src.index]);

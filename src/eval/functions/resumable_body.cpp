@@ -11,6 +11,7 @@
 #include "eval/exceptions.hpp"
 #include "eval/functions/generator_frame.hpp"
 #include "eval/internal.hpp"
+#include "eval/module_copy.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
@@ -253,7 +254,9 @@ const ResumableBody* resumable_body(value::FunctionObject& fn) {
     if (fn.is_async || fn.lambda || !fn.def) return nullptr;
     auto body = std::make_shared<ResumableBody>();
     compiled::Compiler compiler(body->store);
-    const compiled::Block compiled = compiler.block(fn.def->as<ast::FunctionDef>()->body);
+    const auto* def = fn.def->as<ast::FunctionDef>();
+    own_body(*fn.tree, def);
+    const compiled::Block compiled = compiler.block(def->body);
     // Without the stack to compile it the body runs walked this time, compiled later.
     if (compiler.refused()) {
         code.generator_form_known = false;

@@ -160,11 +160,12 @@ def make_abc(abstractmethod):
     return {'abstractproperty': abstractproperty, 'get_cache_token': get_cache_token}
 )py";
 
-constexpr std::string_view ABC_KEY = "abc.__library__";
+const LibraryKey ABC_KEY{"abc.__library__"};
 
 Result<std::optional<Value>> library_name(std::string_view name) {
-    const Value helpers[] = {function_value(ABC_FUNCTIONS[0])};
-    return library_member(ABC_KEY, "make_abc", MAKE_ABC, Args{helpers, {}}, name);
+    return library_member(
+        ABC_KEY, "make_abc", MAKE_ABC, [] { return std::array{function_value(ABC_FUNCTIONS[0])}; },
+        name);
 }
 
 Result<std::optional<Value>> abc_constant(std::string_view name) {

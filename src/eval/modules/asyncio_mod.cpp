@@ -1093,9 +1093,9 @@ Result<Value> generic_alias(const Args& args) {
 
 // text(name): the function `name` of the library of texts, made at its first use.
 Result<Value> text(const Args& args) {
-    const auto found =
-        QV_TRY(library_member("asyncio.__text__", "make_asyncio_text", MAKE_ASYNCIO_TEXT, Args{},
-                              value::str_view(args.positional[0])));
+    static const LibraryKey KEY{"asyncio.__text__"};
+    const auto found = QV_TRY(library_member(KEY, "make_asyncio_text", MAKE_ASYNCIO_TEXT,
+                                             value::str_view(args.positional[0])));
     return found ? *found : Value();
 }
 
@@ -1112,19 +1112,21 @@ constexpr Function HELPERS[] = {
     {{"asyncio", "text"}, text},
 };
 
+const LibraryKey EXPORTS_KEY{EXPORTS};
+
 Result<Value> exports() {
+    if (Value names = kept_library_names(EXPORTS_KEY); !names.is_none()) return names;
     state::InterpreterState& s = state::current();
-    for (const auto& [name, value] : s.module_classes) {
-        if (name == EXPORTS) return value;
-    }
-    const Value maker =
-        QV_TRY(library_definition("asyncio.make_asyncio", "make_asyncio", MAKE_ASYNCIO));
+    static const LibraryKey MAKER_KEY{"asyncio.make_asyncio"};
+    const Value maker = QV_TRY(library_definition(MAKER_KEY, "make_asyncio", MAKE_ASYNCIO));
     const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1]),
                              function_value(HELPERS[2]), function_value(HELPERS[3]),
                              function_value(HELPERS[4])};
+    const LibraryHooks hooks;
     Value names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
     own_library_names(names, "make_asyncio");
     s.module_classes.emplace_back(std::string(EXPORTS), names);
+    keep_library_names(EXPORTS_KEY, names);
     return names;
 }
 
@@ -1156,13 +1158,10 @@ namespace {
 // Calls the hook `name` of the loop with an async generator; None before asyncio has been
 // loaded, as no loop runs then.
 Result<Value> call_asyncgen_hook(std::string_view name, const Value& generator) {
-    const Value* names = nullptr;
-    for (const auto& [module, value] : state::current().module_classes) {
-        if (module == EXPORTS) names = &value;
-    }
-    if (!names) return Value();
+    const Value names = kept_library_names(EXPORTS_KEY);
+    if (names.is_none()) return Value();
     Value key = QV_TRY(value::make_str(name));
-    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(*names), key));
+    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key));
     const Value call_args[] = {generator};
     return functions::call_value(e->value, Args{call_args, {}});
 }

@@ -549,11 +549,13 @@ Result<std::optional<Value>> library_name(std::string_view name) {
                                                  "month_name",
                                                  "month_abbr"};
     if (std::find(std::begin(NAMES), std::end(NAMES), name) == std::end(NAMES)) return std::nullopt;
-    const Value helpers[] = {
-        QV_TRY(names(DAY_NAMES, std::string_view::npos)), QV_TRY(names(DAY_NAMES, 3)),
-        QV_TRY(names(MONTH_NAMES, std::string_view::npos)), QV_TRY(names(MONTH_NAMES, 3))};
-    return library_member("calendar.__library__", "make_calendar", MAKE_CALENDAR, Args{helpers, {}},
-                          name);
+    static const LibraryKey KEY{"calendar.__library__"};
+    auto helpers = []() -> Result<std::array<Value, 4>> {
+        return std::array{
+            QV_TRY(names(DAY_NAMES, std::string_view::npos)), QV_TRY(names(DAY_NAMES, 3)),
+            QV_TRY(names(MONTH_NAMES, std::string_view::npos)), QV_TRY(names(MONTH_NAMES, 3))};
+    };
+    return library_member(KEY, "make_calendar", MAKE_CALENDAR, helpers, name);
 }
 
 } // namespace

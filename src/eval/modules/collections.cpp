@@ -144,8 +144,10 @@ maxlen = getset_descriptor()
 )";
 
 Result<std::optional<Value>> collections_constant(std::string_view name) {
-    if (name == "deque.maxlen")
-        return QV_TRY(library_definition("collections.deque.maxlen", "maxlen", MAXLEN));
+    if (name == "deque.maxlen") {
+        static const LibraryKey KEY{"collections.deque.maxlen"};
+        return QV_TRY(library_definition(KEY, "maxlen", MAXLEN));
+    }
     if (!is_user_collection(name)) return std::nullopt;
     return user_collection(name);
 }

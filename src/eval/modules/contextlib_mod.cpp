@@ -325,12 +325,14 @@ Result<std::optional<Value>> contextlib_constant(std::string_view name) {
     if (name == "ExitStack" || name == "AsyncExitStack" || name == "_BaseExitStack")
         return exit_stack_class(name);
     if (name.starts_with("__")) return std::nullopt;
-    const Value helpers[] = {function_value(HELPERS[1]), function_value(HELPERS[2]),
-                             function_value(HELPERS[3]), function_value(HELPERS[0])};
+    static const LibraryKey KEY{"contextlib.__library__"};
+    auto helpers = [] {
+        return std::array{function_value(HELPERS[1]), function_value(HELPERS[2]),
+                          function_value(HELPERS[3]), function_value(HELPERS[0])};
+    };
     auto member = [&](std::string_view member) -> Result<std::optional<Value>> {
         std::optional<Value> made =
-            QV_TRY(library_member("contextlib.__library__", "make_contextlib", MAKE_CONTEXTLIB,
-                                  Args{helpers, {}}, member));
+            QV_TRY(library_member(KEY, "make_contextlib", MAKE_CONTEXTLIB, helpers, member));
         if (made) install_contextlib_methods(member, *made);
         return made;
     };

@@ -284,9 +284,13 @@ Result<Value> dc_make_dataclass(const Args& args) {
 
 Result<std::optional<Value>> dc_constant(std::string_view name) {
     if (name == "dataclass") {
-        const Value helpers[] = {function_value(DC_CHECK_OPTIONS), function_value(DC_APPLY)};
-        return library_member("dataclasses.__decorator__", "make_dataclass_decorator",
-                              MAKE_DATACLASS_DECORATOR, Args{helpers, {}}, name);
+        static const LibraryKey KEY{"dataclasses.__decorator__"};
+        return library_member(
+            KEY, "make_dataclass_decorator", MAKE_DATACLASS_DECORATOR,
+            [] {
+                return std::array{function_value(DC_CHECK_OPTIONS), function_value(DC_APPLY)};
+            },
+            name);
     }
     if (name == "MISSING") return QV_TRY(missing_sentinel());
     if (name == "Field") return QV_TRY(field_class());

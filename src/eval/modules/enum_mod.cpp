@@ -344,18 +344,22 @@ Result<Value> has_data_type(const Args& args) {
 Result<std::optional<Value>> enum_constant(std::string_view name) {
     if (name == "FlagBoundary" || name == "STRICT" || name == "CONFORM" || name == "EJECT" ||
         name == "KEEP") {
-        const Value boundary =
-            QV_TRY(library_definition("enum.FlagBoundary", "FlagBoundary", FLAG_BOUNDARY));
+        static const LibraryKey KEY{"enum.FlagBoundary"};
+        const Value boundary = QV_TRY(library_definition(KEY, "FlagBoundary", FLAG_BOUNDARY));
         if (name == "FlagBoundary") return boundary;
         return QV_TRY(class_get_attribute(boundary, state::current().symbols.intern(name)));
     }
-    for (std::string_view known : {"Enum", "IntEnum", "StrEnum", "Flag", "IntFlag", "ReprEnum",
-                                   "auto", "EnumMeta", "EnumType"}) {
-        if (name == known) return QV_TRY(module_class(fill("enum.{}", name)));
+    static constexpr std::pair<std::string_view, std::string_view> CLASSES[] = {
+        {"Enum", "enum.Enum"}, {"IntEnum", "enum.IntEnum"},   {"StrEnum", "enum.StrEnum"},
+        {"Flag", "enum.Flag"}, {"IntFlag", "enum.IntFlag"},   {"ReprEnum", "enum.ReprEnum"},
+        {"auto", "enum.auto"}, {"EnumMeta", "enum.EnumMeta"}, {"EnumType", "enum.EnumType"}};
+    for (const auto& [known, dotted] : CLASSES) {
+        if (name == known) return QV_TRY(module_class(dotted));
     }
     if (name.starts_with("_")) return std::nullopt;
-    const Value helpers[] = {function_value(HELPERS[0])};
-    return library_member("enum.__library__", "make_enum", MAKE_ENUM, Args{helpers, {}}, name);
+    static const LibraryKey KEY{"enum.__library__"};
+    return library_member(
+        KEY, "make_enum", MAKE_ENUM, [] { return std::array{function_value(HELPERS[0])}; }, name);
 }
 
 constexpr Function ENUM_FUNCTIONS[] = {

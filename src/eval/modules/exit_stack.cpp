@@ -201,9 +201,13 @@ constexpr Function HELPERS[] = {
 } // namespace
 
 Result<std::optional<Value>> exit_stack_class(std::string_view name) {
-    const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1])};
-    return library_member("contextlib.__exit_stacks__", "make_exit_stack", MAKE_EXIT_STACK,
-                          Args{helpers, {}}, name);
+    static const LibraryKey KEY{"contextlib.__exit_stacks__"};
+    return library_member(
+        KEY, "make_exit_stack", MAKE_EXIT_STACK,
+        [] {
+            return std::array{function_value(HELPERS[0]), function_value(HELPERS[1])};
+        },
+        name);
 }
 
 } // namespace quorvane::eval::modules

@@ -172,9 +172,13 @@ functools_method_class(std::string_view name, const Value& apply_wrapper, const 
                                                  "update_wrapper", "wraps",
                                                  "lru_cache"};
     if (std::find(std::begin(NAMES), std::end(NAMES), name) == std::end(NAMES)) return std::nullopt;
-    const Value helpers[] = {function_value(BIND_DESCRIPTOR), apply_wrapper, make_cache};
-    return library_member("functools.__methods__", "make_functools_methods", MAKE_METHODS,
-                          Args{helpers, {}}, name);
+    static const LibraryKey KEY{"functools.__methods__"};
+    return library_member(
+        KEY, "make_functools_methods", MAKE_METHODS,
+        [&] {
+            return std::array{function_value(BIND_DESCRIPTOR), apply_wrapper, make_cache};
+        },
+        name);
 }
 
 } // namespace quorvane::eval::modules

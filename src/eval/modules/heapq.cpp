@@ -333,10 +333,15 @@ def make_selection(heapify, heappop, heapreplace):
 
 Result<std::optional<Value>> heapq_constant(std::string_view name) {
     if (name != "merge" && name != "nsmallest" && name != "nlargest") return std::nullopt;
-    const Value helpers[] = {function_value(HEAPQ_FUNCTIONS[4]), function_value(HEAPQ_FUNCTIONS[1]),
-                             function_value(HEAPQ_FUNCTIONS[2])};
-    return library_member("heapq.__library__", "make_selection", MAKE_SELECTION, Args{helpers, {}},
-                          name);
+    static const LibraryKey KEY{"heapq.__library__"};
+    return library_member(
+        KEY, "make_selection", MAKE_SELECTION,
+        [] {
+            return std::array{function_value(HEAPQ_FUNCTIONS[4]),
+                              function_value(HEAPQ_FUNCTIONS[1]),
+                              function_value(HEAPQ_FUNCTIONS[2])};
+        },
+        name);
 }
 
 } // namespace

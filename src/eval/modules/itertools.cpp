@@ -232,6 +232,10 @@ constexpr Function ITERTOOLS_FUNCTIONS[] = {
 Result<std::optional<Value>> itertools_constant(std::string_view name) {
     if (const Value names = made_lazy_itertools(); !names.is_none())
         return library_name(names, name);
+    // The module's own functions (count, cycle, repeat, the helpers) are no lazy class: reading
+    // one makes none.
+    for (const Function& fn : ITERTOOLS_FUNCTIONS)
+        if (fn.names.second == name) return std::nullopt;
     Value helpers[std::size(HELPERS)];
     for (std::size_t i = 0; i < std::size(HELPERS); ++i) helpers[i] = function_value(HELPERS[i]);
     std::optional<Value> made = QV_TRY(lazy_itertool(name, helpers));

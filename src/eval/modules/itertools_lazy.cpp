@@ -10,7 +10,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view LAZY_KEY = "itertools.__lazy__";
+const LibraryKey LAZY_KEY{"itertools.__lazy__"};
 
 constexpr std::string_view LAZY_ITERTOOLS = R"py(
 def make_lazy_itertools(product_pools, permutations_args, combinations_args,
@@ -510,7 +510,8 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
 } // namespace
 
 Result<std::optional<Value>> lazy_itertool(std::string_view name, std::span<const Value> helpers) {
-    return library_member(LAZY_KEY, "make_lazy_itertools", LAZY_ITERTOOLS, Args{helpers, {}}, name);
+    return library_member(
+        LAZY_KEY, "make_lazy_itertools", LAZY_ITERTOOLS, [&] { return helpers; }, name);
 }
 
 Value made_lazy_itertools() {

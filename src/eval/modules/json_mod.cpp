@@ -493,7 +493,8 @@ def encoder():
 )py";
 
 Result<Value> encoder_part(std::string_view name) {
-    auto found = QV_TRY(library_member("json.encoder", "encoder", ENCODER_SOURCE, Args{}, name));
+    static const LibraryKey KEY{"json.encoder"};
+    auto found = QV_TRY(library_member(KEY, "encoder", ENCODER_SOURCE, name));
     return *found;
 }
 

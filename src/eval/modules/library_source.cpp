@@ -2,6 +2,7 @@
 // the value it defines.
 #include "eval/modules/library_source.hpp"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -68,6 +69,19 @@ parsed_library(std::string_view source) {
     return parsed.emplace_back(library.release());
 }
 
+} // namespace
+
+LibraryHooks::LibraryHooks() : saved_(state::current().heap.hooks) {
+    state::InterpreterState& s = state::current();
+    s.heap.hooks = &s.hooks;
+}
+
+LibraryHooks::~LibraryHooks() {
+    state::current().heap.hooks = saved_;
+}
+
+namespace {
+
 // The source runs as the module named by the part of `dotted` before its first dot, so its
 // names (and the builtins it reads) are its own whatever the script binds; the value it binds
 // to `name` is the result.
@@ -79,6 +93,7 @@ Result<Value> run_definition(state::InterpreterState& s, std::string_view dotted
         grow_stack([&] { return copy_module((*library)->module, (*library)->symbols, s.symbols); });
     if (!copied) return fail(EvalError::error(std::move(copied).error()));
     const std::shared_ptr<Module> module = std::move(*copied);
+    const LibraryHooks hooks;
     const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());
     state::Variables& globals =
         *s.library_globals.emplace_back(std::make_unique<state::Variables>());
@@ -128,6 +143,14 @@ Result<Value> library_definition(std::string_view dotted, std::string_view name,
     return defined;
 }
 
+Result<Value> library_definition(const LibraryKey& key, std::string_view name,
+                                 std::string_view source) {
+    if (Value kept = kept_library_names(key); !kept.is_none()) return kept;
+    Value defined = QV_TRY(library_definition(key.text, name, source));
+    keep_library_names(key, defined);
+    return defined;
+}
+
 Result<Value> library_maker(std::string_view dotted, std::string_view name,
                             std::string_view source) {
     Value maker = QV_TRY(library_definition(dotted, name, source));
@@ -135,35 +158,45 @@ Result<Value> library_maker(std::string_view dotted, std::string_view name,
     return maker;
 }
 
-Result<std::optional<Value>> library_member(std::string_view key, std::string_view maker,
-                                            std::string_view source, const Args& maker_args,
-                                            std::string_view name) {
-    Value names = kept_library_names(key);
-    if (names.is_none()) {
-        state::InterpreterState& s = state::current();
-        const std::string module(key.substr(0, key.find('.')));
-        const Value make = QV_TRY(library_maker(module + "." + std::string(maker), maker, source));
-        names = QV_TRY(functions::call_value(make, maker_args));
-        own_library_names(names, maker);
-        s.module_classes.emplace_back(std::string(key), names);
-        // Each class is known by its dotted name too, as a snapshot writes its instances.
-        std::size_t pos = 0;
-        const value::DictEntry* entry = nullptr;
-        while (value::dict_next(*value::dict_body(names), pos, entry)) {
-            if (entry->value.is(Kind::Class) && entry->key.is(Kind::String))
-                s.module_classes.emplace_back(
-                    module + "." + std::string(value::str_view(entry->key)), entry->value);
-        }
-    }
-    return library_name(names, name);
+LibraryKey::LibraryKey(std::string_view key) : text(key) {
+    static std::mutex lock;
+    // Never destroyed: keys are made before main and by statics of functions on any thread.
+    static auto& keys = *new std::vector<std::string_view>();
+    const std::lock_guard guard(lock);
+    slot = std::find(keys.begin(), keys.end(), key) - keys.begin();
+    if (slot == keys.size()) keys.push_back(key);
 }
 
-Value kept_library_names(std::string_view key) {
-    Value names;
-    for (const auto& [kept, value] : state::current().module_classes) {
-        if (kept == key) names = value;
+Result<Value> make_library_names(const LibraryKey& key, std::string_view maker,
+                                 std::string_view source, const Args& maker_args) {
+    state::InterpreterState& s = state::current();
+    const std::string module(key.text.substr(0, key.text.find('.')));
+    const Value make = QV_TRY(library_maker(module + "." + std::string(maker), maker, source));
+    const LibraryHooks hooks;
+    Value names = QV_TRY(functions::call_value(make, maker_args));
+    own_library_names(names, maker);
+    s.module_classes.emplace_back(std::string(key.text), names);
+    keep_library_names(key, names);
+    // Each class is known by its dotted name too, as a snapshot writes its instances.
+    std::size_t pos = 0;
+    const value::DictEntry* entry = nullptr;
+    while (value::dict_next(*value::dict_body(names), pos, entry)) {
+        if (entry->value.is(Kind::Class) && entry->key.is(Kind::String))
+            s.module_classes.emplace_back(module + "." + std::string(value::str_view(entry->key)),
+                                          entry->value);
     }
     return names;
+}
+
+void keep_library_names(const LibraryKey& key, const Value& names) {
+    std::vector<Value>& kept = state::current().library_names;
+    if (kept.size() <= key.slot) kept.resize(key.slot + 1);
+    kept[key.slot] = names;
+}
+
+Value kept_library_names(const LibraryKey& key) {
+    const std::vector<Value>& kept = state::current().library_names;
+    return key.slot < kept.size() ? kept[key.slot] : Value();
 }
 
 // The keys are the maker's own names, all str: a walk over a few entries finds one without

@@ -474,9 +474,10 @@ Result<Value> random_mt_setstate(const Args& args) {
 }
 
 Result<std::optional<Value>> random_class(std::string_view name) {
-    if (name == "Random") return library_definition("random.Random", "Random", RANDOM_SOURCE);
+    static const LibraryKey RANDOM{"random.Random"}, SYSTEM_RANDOM{"random.SystemRandom"};
+    if (name == "Random") return library_definition(RANDOM, "Random", RANDOM_SOURCE);
     if (name == "SystemRandom")
-        return library_definition("random.SystemRandom", "SystemRandom", SYSTEM_RANDOM_SOURCE);
+        return library_definition(SYSTEM_RANDOM, "SystemRandom", SYSTEM_RANDOM_SOURCE);
     return std::nullopt;
 }
 

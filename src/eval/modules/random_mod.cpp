@@ -438,11 +438,9 @@ functions = {name: getattr(_inst, name) for name in (
 
 template <const char* NAME>
 Result<Value> distribution(const Args& args) {
-    const Value table =
-        QV_TRY(library_definition("random.functions", "functions", DISTRIBUTIONS_SOURCE));
-    const Value key = QV_TRY(value::make_str(NAME));
-    const value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(table), key));
-    return functions::call_value(e->value, args);
+    static const LibraryKey KEY{"random.functions"};
+    const Value table = QV_TRY(library_definition(KEY, "functions", DISTRIBUTIONS_SOURCE));
+    return functions::call_value(*QV_TRY(library_name(table, NAME)), args);
 }
 
 #define QV_DISTRIBUTION(NAME)                                                                      \

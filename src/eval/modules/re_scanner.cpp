@@ -94,7 +94,8 @@ def make_scanner():
 )py";
 
 Result<std::optional<Value>> scanner_member(std::string_view name) {
-    return library_member("re.__scanner__", "make_scanner", SCANNER_SOURCE, Args{}, name);
+    static const LibraryKey KEY{"re.__scanner__"};
+    return library_member(KEY, "make_scanner", SCANNER_SOURCE, name);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ namespace {
 constexpr std::string_view STATISTICS_SOURCE = R"(
 from decimal import Decimal
 from fractions import Fraction
-from itertools import groupby, repeat
+from itertools import repeat
 from bisect import bisect_left, bisect_right
 from collections import Counter
 import math
@@ -93,6 +93,8 @@ def _sum(data):
     if fast is not None:
         types, total, _, count = fast
         return (_common_type(types), total, count)
+    # Only data of mixed or unusual types comes here: the lazy itertools are made for it alone.
+    from itertools import groupby
     count = 0
     types = []
     partials = {}
@@ -126,6 +128,7 @@ def _ss(data, c=None):
             ssd = (count * sxx - sx * sx) / count
             c = sx / count
         return (_common_type(types), ssd, c, count)
+    from itertools import groupby
     count = 0
     types = []
     sx_partials = {}
@@ -780,10 +783,9 @@ class NormalDist:
 
 // The value of that name in the table the source defines.
 Result<Value> defined(std::string_view name) {
-    const Value table =
-        QV_TRY(library_definition("statistics.functions", "functions", STATISTICS_SOURCE));
-    const Value key = QV_TRY(value::make_str(name));
-    return QV_TRY(value::dict_find(*value::dict_body(table), key))->value;
+    static const LibraryKey KEY{"statistics.functions"};
+    const Value table = QV_TRY(library_definition(KEY, "functions", STATISTICS_SOURCE));
+    return *QV_TRY(library_name(table, name));
 }
 
 template <const char* NAME>
@@ -794,8 +796,10 @@ Result<Value> call(const Args& args) {
 Result<std::optional<Value>> statistics_constant(std::string_view name) {
     if (name == "StatisticsError") return exc_type_value(Exc::StatisticsError);
     if (name == "LinearRegression") return QV_TRY(defined(name));
-    if (name == "NormalDist")
-        return library_definition("statistics.NormalDist", "NormalDist", NORMAL_DIST_SOURCE);
+    if (name == "NormalDist") {
+        static const LibraryKey KEY{"statistics.NormalDist"};
+        return library_definition(KEY, "NormalDist", NORMAL_DIST_SOURCE);
+    }
     return std::nullopt;
 }
 

@@ -142,10 +142,9 @@ def capwords(s, sep=None):
 )py";
 
 Result<std::optional<Value>> string_constant(std::string_view name) {
-    if (name == "Template")
-        return QV_TRY(library_definition("string.Template", "Template", TEMPLATE));
-    if (name == "capwords")
-        return QV_TRY(library_definition("string.capwords", "capwords", CAPWORDS));
+    static const LibraryKey TEMPLATE_KEY{"string.Template"}, CAPWORDS_KEY{"string.capwords"};
+    if (name == "Template") return QV_TRY(library_definition(TEMPLATE_KEY, "Template", TEMPLATE));
+    if (name == "capwords") return QV_TRY(library_definition(CAPWORDS_KEY, "capwords", CAPWORDS));
     for (const StringConstant& c : CONSTANTS) {
         if (c.name == name) return value::make_str(c.text);
     }

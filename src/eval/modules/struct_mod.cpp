@@ -639,10 +639,14 @@ def make_struct(struct_format, unpack_from_arguments):
 Result<std::optional<Value>> struct_constant(std::string_view name) {
     if (name == "error") return exc_type_value(Exc::StructError);
     if (name == "Struct") {
-        const Value helpers[] = {function_value(STRUCT_FORMAT),
-                                 function_value(STRUCT_UNPACK_FROM_ARGUMENTS)};
-        return library_member("_struct.__library__", "make_struct", MAKE_STRUCT, Args{helpers, {}},
-                              "Struct");
+        static const LibraryKey KEY{"_struct.__library__"};
+        return library_member(
+            KEY, "make_struct", MAKE_STRUCT,
+            [] {
+                return std::array{function_value(STRUCT_FORMAT),
+                                  function_value(STRUCT_UNPACK_FROM_ARGUMENTS)};
+            },
+            "Struct");
     }
     return std::nullopt;
 }

@@ -485,10 +485,10 @@ def make_typing():
             'clear_overloads': clear_overloads, '_AnyBase': _AnyBase, '_AnyMeta': _AnyMeta}
 )py";
 
-constexpr std::string_view TYPING_KEY = "typing.__library__";
+const LibraryKey TYPING_KEY{"typing.__library__"};
 
 Result<std::optional<Value>> library_name(std::string_view name) {
-    return library_member(TYPING_KEY, "make_typing", MAKE_TYPING, Args{}, name);
+    return library_member(TYPING_KEY, "make_typing", MAKE_TYPING, name);
 }
 
 } // namespace

@@ -582,9 +582,15 @@ bool is_user_collection(std::string_view name) {
 }
 
 Result<Value> user_collection(std::string_view name) {
-    for (const UserClass& c : USER_CLASSES) {
-        if (c.name != name) continue;
-        return library_definition(c.dotted, c.name, c.source);
+    // Each class is kept by its number too: a later read is an index.
+    static const std::vector<LibraryKey> keys = [] {
+        std::vector<LibraryKey> out;
+        for (const UserClass& c : USER_CLASSES) out.emplace_back(c.dotted);
+        return out;
+    }();
+    for (std::size_t i = 0; i < std::size(USER_CLASSES); ++i) {
+        const UserClass& c = USER_CLASSES[i];
+        if (c.name == name) return library_definition(keys[i], c.name, c.source);
     }
     return Value();
 }
