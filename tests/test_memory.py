@@ -304,3 +304,14 @@ def test_an_array_is_charged_its_item_size_per_item_as_it_grows_and_shrinks(code
     interp.execute(f"a = array.array('{code}', [item] * 1000)")
     assert interp.accounted_bytes() == grown == empty + 1000 * itemsize
 
+
+
+@pytest.mark.parametrize("make", ["bytes(n)", "bytearray(n)", "b'a' * n", "'a' * n"])
+def test_texts_made_and_dropped_in_a_loop_leave_nothing_charged(make):
+    # Each is built anew thirty times under a limit that holds only nine at once.
+    interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=10_000_000))
+    interp.execute("pass")
+    start = interp.accounted_bytes()
+    result = interp.execute(f"n = 10**6\nfor k in range(30):\n    x = {make}\ndel x, k, n")
+    assert result.error is None
+    assert interp.accounted_bytes() - start < 1000

@@ -553,11 +553,15 @@ copy_module(const Module& from, const SymbolTable& from_symbols, SymbolTable& to
     return module;
 }
 
-void own_body(const Tree& tree, const FunctionDef* def) {
+bool own_body(const Tree& tree, const FunctionDef* def) {
     if (!def->borrowed_body) [[likely]]
-        return;
-    grow_stack(
-        [&] { static_cast<Copier*>(tree.body_copier.get())->body(const_cast<FunctionDef*>(def)); });
+        return true;
+    return grow_stack_or(
+        [&] {
+            static_cast<Copier*>(tree.body_copier.get())->body(const_cast<FunctionDef*>(def));
+            return true;
+        },
+        [](std::uint64_t) { return false; });
 }
 
 } // namespace quorvane::eval

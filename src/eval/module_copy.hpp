@@ -24,7 +24,8 @@ std::expected<std::shared_ptr<Module>, error::InterpreterError>
 copy_module(const Module& from, const SymbolTable& from_symbols, SymbolTable& to);
 
 // Makes the body of `def`, a node of `tree`, the tree's own before it runs or is compiled:
-// nothing to do but for a body a library copy still borrows.
-void own_body(const ast::Tree& tree, const ast::FunctionDef* def);
+// nothing to do but for a body a library copy still borrows. False when the stack to copy it
+// was refused: the body stays borrowed, to be neither run nor compiled this time.
+bool own_body(const ast::Tree& tree, const ast::FunctionDef* def);
 
 } // namespace quorvane::eval

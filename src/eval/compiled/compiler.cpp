@@ -216,8 +216,14 @@ Store& store_of(const Tree& tree) {
 const Block& compile_body(const Frame& f, const FunctionDef* def) {
     Store& store = store_of(**f.tree);
     Compiler compiler(store);
-    own_body(**f.tree, def);
     Block& body = *store.array<Block>(1);
+    if (!own_body(**f.tree, def)) {
+        // This call fails with the memory error; a later one copies the body and compiles it.
+        const SNode** stmts = store.array<const SNode*>(1);
+        stmts[0] = &compiler.stmt_node(refused_stmt, def->body[0]);
+        body = Block{stmts, 1};
+        return body;
+    }
     body = compiler.block(def->body);
     if (!compiler.refused()) def->compiled = &body;
     return body;

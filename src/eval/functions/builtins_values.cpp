@@ -56,7 +56,8 @@ Result<std::string> zero_bytes(const Value& count) {
         return raise_error(Exc::OverflowError, "cannot fit 'int' into an index-sized integer");
     const std::int64_t n = QV_TRY(index_arg(count));
     if (n < 0) return raise_error(Exc::ValueError, "negative count");
-    QV_TRY(state::current().heap.charge(static_cast<std::uint64_t>(n)));
+    // Refused before the zeros are made; the object made from them charges them.
+    QV_TRY(value::check_room(static_cast<std::uint64_t>(n)));
     return std::string(static_cast<std::size_t>(n), '\0');
 }
 

@@ -255,7 +255,12 @@ const ResumableBody* resumable_body(value::FunctionObject& fn) {
     auto body = std::make_shared<ResumableBody>();
     compiled::Compiler compiler(body->store);
     const auto* def = fn.def->as<ast::FunctionDef>();
-    own_body(*fn.tree, def);
+    // Without the stack to copy a borrowed body the generator runs on the general path, whose
+    // compiled body fails with the memory error.
+    if (!own_body(*fn.tree, def)) {
+        code.generator_form_known = false;
+        return nullptr;
+    }
     const compiled::Block compiled = compiler.block(def->body);
     // Without the stack to compile it the body runs walked this time, compiled later.
     if (compiler.refused()) {
