@@ -255,3 +255,20 @@ def test_syntax_trees_are_charged_while_a_function_defined_in_them_lives():
     errors = [kept.execute(source.replace("def f", f"def f{k}").replace("f(1)", f"f{k}(1)")).error
               for k in range(30)]
     assert any(isinstance(e, quorvane.LimitExceededError) for e in errors)
+
+
+def test_deleting_every_class_and_function_a_script_made_gives_their_bytes_back():
+    interp = quorvane.Interpreter()
+    interp.execute("x = 1")
+    start = interp.accounted_bytes()
+    classes = "".join(f"class C{k}(C{k - 1} if {k} else object):\n    a = {k}\n"
+                      f"    def m(self):\n        return self.a + {k}\n" for k in range(300))
+    functions = "".join(f"def f{k}(x, y=[{k}]):\n    return x + y[0]\n" for k in range(300))
+    made = interp.execute(classes + functions + "print(C299().m() + f299(1))")
+    assert made.stdout == "898\n", made.error
+    assert interp.accounted_bytes() - start > 10**6
+    names = ", ".join([f"C{k}" for k in range(300)] + [f"f{k}" for k in range(300)])
+    assert interp.execute(f"del {names}").error is None
+    # What stays is the interned names of the definitions, a few bytes each.
+    assert interp.accounted_bytes() - start < 30_000
+    assert interp.execute("print(x)").stdout == "1\n"

@@ -113,7 +113,7 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
     std::vector<Value> items;
     while ((star >= 0 || items.size() <= t) && QV_TRY(walk->next_charged(item))) {
         items.push_back(std::move(item));
-        if ((items.size() & 1023) == 0) QV_TRY(check_gathered_room(items.size()));
+        QV_TRY(check_gathered_room(items.size()));
     }
     const std::size_t n = items.size();
     if (star < 0) {

@@ -44,7 +44,7 @@ Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_s
     Value item;
     while (QV_TRY(w.next_charged(item))) {
         out.push_back(std::move(item));
-        if ((out.size() & 1023) == 0) QV_TRY(check_gathered_room(out.size()));
+        QV_TRY(check_gathered_room(out.size()));
     }
     return {};
 }

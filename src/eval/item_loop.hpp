@@ -28,7 +28,7 @@ Result<bool> each_generator_item(const Value& generator, ItemVisit visit, void* 
 
 // The items list() and tuple() have gathered so far (`items` of them) must fit the memory limit
 // as the list they become will be charged, so a huge iterable is refused as it grows rather
-// than once it is all held; checked at every 1024th item.
+// than once it is all held; checked at every item, before the next one is asked for.
 Result<void> check_gathered_room(std::size_t items);
 
 // Calls `visit(item)` (giving Result<bool>: false stops) on each item in order; true when every

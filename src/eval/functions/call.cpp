@@ -496,7 +496,7 @@ Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
     Value item;
     while (QV_TRY(walk->next_charged(item))) {
         positional_.push(std::move(item));
-        if ((positional_.size() & 1023) == 0) QV_TRY(check_gathered_room(positional_.size()));
+        QV_TRY(check_gathered_room(positional_.size()));
     }
     return {};
 }

@@ -373,6 +373,14 @@ template <bool CHECKED = false>
     return ended(obj, std::move(g.outcome), returned);
 }
 
+// The refusal to step a generator whose body an imported state did not carry.
+EvalError lost_generator(const GeneratorObject& obj) {
+    return EvalError::error(
+        error::ErrorKind::RuntimeError,
+        fill("generator '{}' cannot resume: its body was not ended when its state was exported",
+             obj.qualname()));
+}
+
 // Runs the body until its next yield: true with the value yielded in `out`, or false once the
 // body has ended (its return value in `returned`).
 Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Value& out,
@@ -380,6 +388,7 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
     GeneratorFrame* g = obj.frame;
     if (!g) {
         if (obj.driver) return step_driven(obj, *obj.driver, throwing, std::move(message), out);
+        if (obj.lost) return fail(lost_generator(obj));
         if (throwing) return fail(EvalError::raise(std::move(message)));
         return false;
     }
@@ -494,9 +503,13 @@ resume(GeneratorObject& obj, bool throwing, Value message, Value& out, Value* re
     return resume_body(obj, throwing, std::move(message), out, returned);
 }
 
-// close(): GeneratorExit is raised where the body is suspended; the body must end.
+// close(): GeneratorExit is raised where the body is suspended; the body must end. A lost
+// body is given up: the generator is closed from then on.
 Result<Value> close(GeneratorObject& obj) {
-    if (!obj.frame) return Value();
+    if (!obj.frame) {
+        obj.lost = false;
+        return Value();
+    }
     if (!obj.started) {
         end_body(obj);
         return Value();
@@ -837,7 +850,7 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
             // As list() and tuple() gather an iterable they walk.
             if (items.empty()) items.reserve(8);
             items.push_back(std::move(item));
-            if ((items.size() & 1023) == 0) QV_TRY(check_gathered_room(items.size()));
+            QV_TRY(check_gathered_room(items.size()));
         }
     }));
     body_ended();
