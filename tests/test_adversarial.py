@@ -506,8 +506,10 @@ BUILD_CASES = [
     ("struct.unpack of 10**7 values", "import struct\nx = struct.unpack('10000000B', b'a' * 10**7)",
      SMALL, "LimitExceeded: memory usage"),
     ("str of 10**7 bytes", "x = str(b'\\xff' * 10**7)", SMALL, "LimitExceeded: memory usage"),
+    # A decoded text is built in a buffer that is held beside the str it becomes: the bytes,
+    # the buffer and the str are 50 MB together.
     ("bytes.decode of 10**7 bytes", "x = (b'\\xff' * 10**7).decode('latin-1')\nprint(len(x))",
-     SMALL, "10000000\n"),
+     {**SMALL, "max_memory_bytes": 64 * 2**20}, "10000000\n"),
     ("str.splitlines and strip of 5*10**6 non-ASCII chars",
      "x = 'é' * 5 * 10**6\nprint(len(x.splitlines()), len(x.strip('a')))", SMALL,
      "1 5000000\n"),
@@ -549,8 +551,10 @@ BUILD_CASES = [
     ("strptime of a long literal text",
      "import datetime\nx = datetime.datetime.strptime('\xe9' * 3 * 10**6, '\xe9' * 3 * 10**6)", SMALL,
      "LimitExceeded: memory usage"),
+    # The text, the mapping's buffer and the str it becomes: 36 MB together.
     ("a final sigma of a long text", "x = ('a\u03a3 ' * 3 * 10**6).lower()\n"
-     "print(len(x), x.startswith('a\u03c2 a\u03c2 '), x.endswith('a\u03c2 '))", SMALL, "9000000 True True\n"),
+     "print(len(x), x.startswith('a\u03c2 a\u03c2 '), x.endswith('a\u03c2 '))",
+     {**SMALL, "max_memory_bytes": 48 * 2**20}, "9000000 True True\n"),
 ]
 
 BUILD_PROGRAM = """

@@ -822,6 +822,7 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
     constexpr std::size_t SHORT_TUPLE = 8;
     Value short_items[SHORT_TUPLE];
     std::size_t short_count = 0;
+    const value::Heap* heap = value::current_heap();
     std::vector<Value> items;
     // Every step returns to this loop, so one check of the stack serves them all.
     QV_TRY(grow_stack(s.stack_window, [&]() -> Result<void> {
@@ -850,7 +851,7 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
             // As list() and tuple() gather an iterable they walk.
             if (items.empty()) items.reserve(8);
             items.push_back(std::move(item));
-            QV_TRY(check_gathered_room(items.size()));
+            QV_TRY(check_gathered_room(heap, items.size()));
         }
     }));
     body_ended();

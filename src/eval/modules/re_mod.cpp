@@ -285,7 +285,7 @@ Result<void> walk(Matcher& m, std::size_t pos, std::size_t end, std::size_t coun
 // becomes will be charged.
 Result<void> gather(std::vector<Value>& items, Value item) {
     items.push_back(std::move(item));
-    return check_gathered_room(items.size());
+    return check_gathered_room(value::current_heap(), items.size());
 }
 
 // The match values of a whole walk.
