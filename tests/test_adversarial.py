@@ -197,8 +197,11 @@ NATIVE_LOOPS = [
      "for i in range(3000)), {})"),
     # Native sequences of 10**8 items made in a few operations, consumed by builtins that keep
     # few of them: each item stepped is an operation.
-    *[(f"{call} of a long bytes", f"s = b'ab' * 5 * 10**7\nx = {call}(s)")
-      for call in ["set", "frozenset", "dict.fromkeys"]],
+    *[(f"{call} of {pairs} of a long bytes",
+       f"import collections\ns = b'ab' * 5 * 10**7\nx = {call}({pairs})")
+      for call, pairs in [("set", "s"), ("frozenset", "s"), ("dict.fromkeys", "s"),
+                          ("collections.Counter", "s"), ("dict", "zip(s, s)"),
+                          ("set", "zip(s, s)"), ("collections.Counter", "zip(s, s)")]],
     ("class of 50,000 distinct bases",
      "class C(*[type(f'B{i}', (), {}) for i in range(50000)]):\n    pass"),
 ]
@@ -643,7 +646,9 @@ CLOCKED_WORK = [
     ("copying a deep OrderedDict", ORDERED + "import copy\nwhile True:\n    y = copy.deepcopy(x)"),
     # A str's items are made as they are stepped: many steps, few members.
     *[(f"{call} of a long str", f"s = 'ab' * 5 * 10**7\nx = {call}(s)")
-      for call in ["set", "frozenset", "dict.fromkeys"]],
+      for call, pairs in [("set", "s"), ("frozenset", "s"), ("dict.fromkeys", "s"),
+                          ("collections.Counter", "s"), ("dict", "zip(s, s)"),
+                          ("set", "zip(s, s)"), ("collections.Counter", "zip(s, s)")]],
     ("counting deep tuples", "x, y = (), (0,)\nfor _ in range(300000):\n    x, y = (x,), (y,)\n"
      "while True:\n    n = [y].count(x)"),
     ("a generator of big strings", "def g():\n    while True:\n        yield 'a' * 10**8\n"
