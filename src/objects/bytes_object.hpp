@@ -59,8 +59,8 @@ Result<Value> make_bytes(std::string_view bytes);
 // make_str_from_buffer). Any `std::string` argument of `make_bytes` comes here.
 Result<Value> make_bytes_from_buffer(const std::string& buffer);
 template <typename Buffer>
-    requires std::same_as<std::remove_cvref_t<Buffer>, std::string>
-Result<Value> make_bytes(Buffer&& buffer) {
+requires std::same_as<std::remove_cvref_t<Buffer>, std::string> Result<Value>
+make_bytes(Buffer&& buffer) {
     return make_bytes_from_buffer(buffer);
 }
 Result<Value> make_bytearray(std::string bytes = {});

@@ -44,13 +44,13 @@ Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind k
 Result<Value> make_str_from_buffer(const std::string& buffer, std::uint64_t length,
                                    Kind kind = Kind::String);
 template <typename Buffer>
-    requires std::same_as<std::remove_cvref_t<Buffer>, std::string>
-Result<Value> make_str(Buffer&& buffer, Kind kind = Kind::String) {
+requires std::same_as<std::remove_cvref_t<Buffer>, std::string> Result<Value>
+make_str(Buffer&& buffer, Kind kind = Kind::String) {
     return make_str_from_buffer(buffer, utf8_length(buffer), kind);
 }
 template <typename Buffer>
-    requires std::same_as<std::remove_cvref_t<Buffer>, std::string>
-Result<Value> make_str_sized(Buffer&& buffer, std::uint64_t length, Kind kind = Kind::String) {
+requires std::same_as<std::remove_cvref_t<Buffer>, std::string> Result<Value>
+make_str_sized(Buffer&& buffer, std::uint64_t length, Kind kind = Kind::String) {
     return make_str_from_buffer(buffer, length, kind);
 }
 // A `String` of `size` bytes and `length` code points whose bytes the caller then writes

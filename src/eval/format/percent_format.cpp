@@ -474,8 +474,9 @@ private:
         } else {
             char digits[24];
             QV_TRY(append_text(
-                out_, std::string_view(
-                          digits, std::to_chars(digits, digits + sizeof digits, v.int_value()).ptr)));
+                out_,
+                std::string_view(
+                    digits, std::to_chars(digits, digits + sizeof digits, v.int_value()).ptr)));
         }
         return true;
     }

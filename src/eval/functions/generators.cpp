@@ -839,8 +839,10 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
                 QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
                 continue;
             }
+            // As list() and tuple() gather an iterable they walk, each item is checked.
             if (into == Gathering::Tuple && items.empty() && short_count < SHORT_TUPLE) {
                 short_items[short_count++] = std::move(item);
+                QV_TRY(check_gathered_room(heap, short_count));
                 continue;
             }
             if (short_count == SHORT_TUPLE) {
@@ -848,7 +850,6 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
                 std::move(short_items, short_items + SHORT_TUPLE, std::back_inserter(items));
                 short_count = 0;
             }
-            // As list() and tuple() gather an iterable they walk.
             if (items.empty()) items.reserve(8);
             items.push_back(std::move(item));
             QV_TRY(check_gathered_room(heap, items.size()));

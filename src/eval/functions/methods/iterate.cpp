@@ -36,7 +36,8 @@ Result<std::vector<Value>> iterable_items(const Value& iterable, std::string_vie
         // The gathered values are a temporary, checked at what they really hold before the
         // vector grows.
         if (items.size() == items.capacity())
-            QV_TRY(value::check_room(std::max<std::size_t>(2 * items.capacity(), 1) * sizeof(Value)));
+            QV_TRY(
+                value::check_room(std::max<std::size_t>(2 * items.capacity(), 1) * sizeof(Value)));
         items.push_back(item);
     }
     return items;

@@ -22,8 +22,8 @@ inline Result<Value> new_str(std::string_view text) {
     return value::make_str(text);
 }
 template <typename Buffer>
-    requires std::same_as<std::remove_cvref_t<Buffer>, std::string>
-Result<Value> new_str(Buffer&& buffer) {
+requires std::same_as<std::remove_cvref_t<Buffer>, std::string> Result<Value>
+new_str(Buffer&& buffer) {
     return value::make_str(buffer);
 }
 
