@@ -53,8 +53,12 @@ Result<void> check_text_growth(const std::string& out, std::size_t more, std::si
         (needed > out.capacity() ? std::max(needed, 2 * out.capacity()) : out.capacity()) + held);
 }
 
+// A converted text shorter than this is below what the estimate resolves, as a str's buffer
+// is (objects/str_object.cpp).
+constexpr std::size_t HELD_TEXT = 4096;
+
 Result<void> append_text(std::string& out, std::string_view text, std::size_t held) {
-    QV_TRY(check_text_growth(out, text.size(), held));
+    QV_TRY(check_text_growth(out, text.size(), held >= HELD_TEXT ? held : 0));
     out += text;
     return {};
 }
