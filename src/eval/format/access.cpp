@@ -47,18 +47,19 @@ Result<void> check_text_size(std::size_t bytes) {
     return {};
 }
 
+// A converted text shorter than this is below what the estimate resolves, as a str's buffer
+// is (objects/str_object.cpp).
+constexpr std::size_t HELD_TEXT = 4096;
+
 Result<void> check_text_growth(const std::string& out, std::size_t more, std::size_t held) {
+    if (held < HELD_TEXT) held = 0;
     const std::size_t needed = out.size() + more;
     return check_text_size(
         (needed > out.capacity() ? std::max(needed, 2 * out.capacity()) : out.capacity()) + held);
 }
 
-// A converted text shorter than this is below what the estimate resolves, as a str's buffer
-// is (objects/str_object.cpp).
-constexpr std::size_t HELD_TEXT = 4096;
-
 Result<void> append_text(std::string& out, std::string_view text, std::size_t held) {
-    QV_TRY(check_text_growth(out, text.size(), held >= HELD_TEXT ? held : 0));
+    QV_TRY(check_text_growth(out, text.size(), held));
     out += text;
     return {};
 }
