@@ -36,6 +36,17 @@ Result<Value> make_bytes(std::string_view bytes) {
     return new_bytes(bytes, 0);
 }
 
+Result<Value> make_bytes_for_writing(std::uint64_t size) {
+    const std::uint64_t cost = STR_BASE + size;
+    Heap* h = current_heap();
+    QV_TRY(charge_new_in(h, cost));
+    void* raw = take_block(sizeof(BytesObject) + size + 1);
+    auto* b = new (raw) BytesObject(size);
+    b->data()[size] = '\0';
+    record_new_in(h, b, cost);
+    return Value::adopt(Kind::Bytes, b);
+}
+
 Result<Value> make_bytes_from_buffer(const std::string& buffer) {
     return new_bytes(buffer, buffer.capacity() >= HELD_BUFFER ? buffer.capacity() : 0);
 }

@@ -58,6 +58,9 @@ Result<Value> make_bytes(std::string_view bytes);
 // against the limit beside the new object for the moment of the copy, as for a str (see
 // make_str_from_buffer). Any `std::string` argument of `make_bytes` comes here.
 Result<Value> make_bytes_from_buffer(const std::string& buffer);
+// Bytes of `size` bytes that the caller then writes through `data()`, before anything else sees
+// the value.
+Result<Value> make_bytes_for_writing(std::uint64_t size);
 template <typename Buffer>
 requires std::same_as<std::remove_cvref_t<Buffer>, std::string> Result<Value>
 make_bytes(Buffer&& buffer) {
