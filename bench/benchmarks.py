@@ -428,6 +428,19 @@ for i in range(100000):
 print(len(counts), len(groups), c.most_common(2))
 """
 
+STR_CHARACTERS = """
+from collections import Counter
+s = "The quick brown fox jumps over the lazy dog; agents parse logs, 0123456789! " * 300
+n = 0
+for k in range(8):
+    for ch in s:
+        pass
+    n += len(set(s)) + len(list(s)) + len(Counter(s))
+    n += sum(1 for ch in s if ch in "aeiou")
+    n += len([s[i] for i in range(0, len(s), 3)]) + len(list(map(ord, s)))
+print(n, ch)
+"""
+
 MICRO: list = [
     ("calls f(i, 2)", CALLS),
     ("attribute read and write", ATTRIBUTES),
@@ -459,6 +472,7 @@ MICRO: list = [
     ("generators, itertools, yield from", GENERATOR_ITERTOOLS),
     ("str formatting and join", STRING_FORMATTING),
     ("dict.get/setdefault/Counter", DICT_UPDATES),
+    ("one-char strs of a long str", STR_CHARACTERS),
 ]
 
 PROGRAMS: list = sorted((pathlib.Path(__file__).resolve().parent / "programs").glob("*.py"))

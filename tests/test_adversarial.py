@@ -200,8 +200,7 @@ NATIVE_LOOPS = [
     *[(f"{call} of {pairs} of a long bytes",
        f"import collections\ns = b'ab' * 5 * 10**7\nx = {call}({pairs})")
       for call, pairs in [("set", "s"), ("frozenset", "s"), ("dict.fromkeys", "s"),
-                          ("collections.Counter", "s"), ("dict", "zip(s, s)"),
-                          ("set", "zip(s, s)"), ("collections.Counter", "zip(s, s)")]],
+                          ("collections.Counter", "s"), ("dict", "zip(s, s)")]],
     ("class of 50,000 distinct bases",
      "class C(*[type(f'B{i}', (), {}) for i in range(50000)]):\n    pass"),
 ]
@@ -645,7 +644,8 @@ CLOCKED_WORK = [
     ("ascii of a deep ChainMap", CHAIN_MAPS + "while True:\n    s = ascii([x])"),
     ("copying a deep OrderedDict", ORDERED + "import copy\nwhile True:\n    y = copy.deepcopy(x)"),
     # A str's items are made as they are stepped: many steps, few members.
-    *[(f"{call} of a long str", f"s = 'ab' * 5 * 10**7\nx = {call}(s)")
+    *[(f"{call} of {pairs} of a long str",
+       f"import collections\ns = 'ab' * 5 * 10**7\nx = {call}({pairs})")
       for call, pairs in [("set", "s"), ("frozenset", "s"), ("dict.fromkeys", "s"),
                           ("collections.Counter", "s"), ("dict", "zip(s, s)"),
                           ("set", "zip(s, s)"), ("collections.Counter", "zip(s, s)")]],

@@ -606,6 +606,41 @@ BODIES = {
             print(i, x, y)
         a, b = t
     """,
+    "unpacking into names of the module": """
+        pairs = [('a', 1), ['b', 2.5], ('c', None)]
+        for word, count in pairs:
+            first, rest = word, [count]
+            print(word, count, first, rest)
+        for k, (x, y) in enumerate(pairs):
+            x, y = y, x
+            print(k, x, y)
+        for p, q in [(1, 2), (3, 4, 5)]:
+            print(p, q)
+    """,
+    "augmented items of dicts": """
+        counts = {'a': 1, 2: 2.5, 'b': 'x'}
+        def grow():
+            counts['new'] = 0
+            del counts['a']
+            return 7
+        for key in ['a', 2, 'b', 2, 'a']:
+            counts[key] += key * 2 if key == 'b' else 3
+            print(sorted(counts.items(), key=str))
+        counts['a'] = 1
+        counts['a'] += grow()
+        counts[2] -= counts.pop(2)
+        print(counts)
+        counts['missing'] += 1
+    """,
+    "f-strings of constant specs": """
+        for v in [3, 2.5, 'ab', -7, 1e20, True, None]:
+            text = f'{v:>8}|{v!s:<6}|{v!r:^9}'
+            print(text)
+            if isinstance(v, (int, float)) and not isinstance(v, bool):
+                print(f'{v:08.2f}|{v:+,}|{v:{"x"}^7}')
+        for v in [1, 'a']:
+            print(f'{v:d}')
+    """,
 }
 
 
@@ -669,7 +704,8 @@ MODULE_VARIABLES = """
         s += 'c'
         if n is flag or v is None and n < total:
             print(n, v, s, flag, total, n * 2 < total)
-    print(n, v, s, flag, total)
+        head, tail = s[:n], [s, v]
+    print(n, v, s, flag, total, head, tail)
 """
 
 

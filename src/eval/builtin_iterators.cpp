@@ -1,5 +1,7 @@
 #include "eval/builtin_iterators.hpp"
 
+#include <array>
+
 #include "eval/functions/call.hpp"
 #include "eval/functions/nested_call.hpp"
 #include "eval/internal.hpp"
@@ -206,14 +208,19 @@ Result<Out> zip_strict_end(IteratorObject& it, std::size_t i) {
     return Out();
 }
 
+// The arguments of a map over up to this many iterables are stepped into a local array, so
+// each call allocates nothing.
+constexpr std::size_t INLINE_MAP_ROW = 4;
+
 Result<Out> step_map(IteratorObject& it) {
-    std::vector<Value> row;
-    row.reserve(it.parts.size());
-    for (const Value& part : it.parts) {
-        Value item;
-        if (!QV_TRY(step_into(part, item))) return Out();
-        row.push_back(std::move(item));
-    }
+    const std::size_t n = it.parts.size();
+    std::array<Value, INLINE_MAP_ROW> inline_row;
+    std::vector<Value> long_row;
+    if (n > INLINE_MAP_ROW) long_row.resize(n);
+    const std::span<Value> row =
+        n > INLINE_MAP_ROW ? std::span<Value>(long_row) : std::span<Value>(inline_row.data(), n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!QV_TRY(step_into(it.parts[i], row[i]))) return Out();
     return Out(QV_TRY(functions::call_value(it.function, Args{row, {}})));
 }
 

@@ -14,6 +14,10 @@ class AttrMap;
 struct BoundMethodObject;
 } // namespace quorvane::value
 
+namespace quorvane::eval::format {
+struct KeptSpec;
+}
+
 namespace quorvane::eval {
 
 // The text of an interned name, from the running interpreter's symbol table.
@@ -65,6 +69,9 @@ Result<Value> eval_formatted_value(Frame& f, const ast::FormattedValue* v);
 // and formatted with `spec`, appended to `out`.
 Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
                               std::string_view spec);
+// As above, for a field whose constant spec `spec` keeps parsed.
+Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
+                              format::KeptSpec& spec);
 
 // def and lambda: a function object for the definition, its defaults evaluated now.
 Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* args, Symbol name,

@@ -17,6 +17,7 @@
 #include "objects/iterator_object.hpp"
 #include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
+#include "objects/one_char_str.hpp"
 #include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
@@ -187,7 +188,13 @@ Result<bool> Walk::next_other(Value& item) {
         if (pos_ >= text.size()) return false;
         std::size_t n = 1;
         const auto lead = static_cast<unsigned char>(text[pos_]);
-        if (lead >= 0xF0)
+        if (lead < 0x80) {
+            if (value::Object* shared = value::made_one_char(value::current_heap(), lead)) {
+                item = Value::share(Kind::String, shared);
+                ++pos_;
+                return true;
+            }
+        } else if (lead >= 0xF0)
             n = 4;
         else if (lead >= 0xE0)
             n = 3;
@@ -332,9 +339,9 @@ Result<std::vector<Value>> collect(const Value& iterable) {
         return std::vector<Value>(items.begin(), items.end());
     }
     case Kind::String: {
-        // Each item is a str of its own: the gathered ones are held against the limit as
-        // they grow, as a list of them would be, so a long text is refused before its
-        // one-char strs outgrow the account.
+        // The gathered items are held against the limit as they grow, as a list of them
+        // would be, so a long text is refused before the values gathered for it outgrow the
+        // account.
         std::string_view text = value::str_view(iterable);
         out.reserve(std::min<std::size_t>(value::str_length(iterable), 1024));
         for (std::size_t pos = 0; pos < text.size();) {

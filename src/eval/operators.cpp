@@ -220,8 +220,10 @@ types::CompareOp compare_kind(CmpOp op) {
 // `needle in container`: instances by their protocol, iterators consumed up to the first
 // match, everything else by the builtin semantics.
 Result<bool> contains(const Value& container, const Value& needle) {
-    // The plain containers go straight to the builtin semantics.
+    // The plain containers go straight to the builtin semantics (a str reads a str subclass
+    // needle's text itself).
     switch (container.kind()) {
+    case Kind::String:
     case Kind::List:
     case Kind::Tuple:
     case Kind::Dict:

@@ -2,6 +2,7 @@
 // formatted through the format-spec mini-language.
 #include "eval/format.hpp"
 #include "eval/format/access.hpp"
+#include "eval/format/kept_spec.hpp"
 #include "eval/internal.hpp"
 #include "objects/str_object.hpp"
 #include "text/unicode.hpp"
@@ -52,14 +53,29 @@ Result<void> append_field(Frame& f, std::string& out, const ast::FormattedValue*
 
 } // namespace
 
+namespace {
+
+// A field's value after its conversion: !r, !s and !a make a str, no conversion keeps it.
+Result<Value> converted(Value v, std::int32_t conversion) {
+    switch (conversion) {
+    case 'r': return value::make_str(QV_TRY(value::repr(v)));
+    case 's': return value::make_str(QV_TRY(value::str(v)));
+    case 'a': return value::make_str(ascii_text(QV_TRY(value::repr(v))));
+    default: return v;
+    }
+}
+
+} // namespace
+
+Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
+                              format::KeptSpec& spec) {
+    v = QV_TRY(converted(std::move(v), conversion));
+    return format::append_kept(out, v, spec);
+}
+
 Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
                               std::string_view spec) {
-    switch (conversion) {
-    case 'r': v = QV_TRY(value::make_str(QV_TRY(value::repr(v)))); break;
-    case 's': v = QV_TRY(value::make_str(QV_TRY(value::str(v)))); break;
-    case 'a': v = QV_TRY(value::make_str(ascii_text(QV_TRY(value::repr(v))))); break;
-    default: break;
-    }
+    v = QV_TRY(converted(std::move(v), conversion));
     // The buffer of the text built so far is held against the memory limit before it grows:
     // a thousand fields of a large str fail here, not once the whole text is made.
     if (spec.empty() && v.is(Kind::String)) return format::append_text(out, value::str_view(v));

@@ -18,11 +18,14 @@ struct MatchGroup {
     std::uint64_t end = 0;
 };
 
+// A pattern's group names and numbers in order, shared by its program and its matches.
+using GroupNames = std::vector<std::pair<std::string, std::uint32_t>>;
+
 struct ReMatchObject : Object {
-    std::vector<std::optional<MatchGroup>> groups;            // group 0 (the whole match) first
-    std::vector<std::pair<std::string, std::uint32_t>> named; // name, group number, in order
-    Value string;                                             // the searched string
-    Value pattern;                                            // the RePattern
+    std::vector<std::optional<MatchGroup>> groups; // group 0 (the whole match) first
+    std::shared_ptr<const GroupNames> named;       // never null once the match is made
+    Value string;                                  // the searched string
+    Value pattern;                                 // the RePattern
     std::uint64_t pos = 0;
     std::uint64_t endpos = 0;
     bool bytes = false; // the groups are bytes: the pattern is

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "objects/one_char_str.hpp"
 #include "runtime/block_cache.hpp"
 #include "runtime/memory.hpp"
 
@@ -52,18 +53,59 @@ Result<StrObject*> new_str(std::uint64_t size, std::uint64_t length, std::uint64
 // estimate resolves, and most strs are made from such buffers.
 constexpr std::uint64_t HELD_BUFFER = 4096;
 
-} // namespace
+// The code point of a one-character text of one or two bytes below U+0100, else -1.
+int latin1_code_point(std::string_view utf8) {
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    if (utf8.size() == 1) return lead;
+    if (utf8.size() == 2 && lead < 0xC4)
+        return (lead & 0x1F) << 6 | (static_cast<unsigned char>(utf8[1]) & 0x3F);
+    return -1;
+}
 
-Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind kind) {
+// CPython keeps one str for each one-character latin-1 text, so stepping through text or
+// indexing it makes no object and `s[0] is s[0]`. Here each heap keeps its own, made at first
+// use: shared across interpreters, their counts would be written by several threads at once.
+// They are charged to no account, as CPython's are part of no allocation of the program: at
+// most 256 of them live, and the figure of a program that makes and drops them comes back.
+[[gnu::noinline]] Result<Value> first_one_char(Heap* h, int code, std::string_view utf8) {
+    QV_TRY(charge_new_in(h, 0));
+    auto* s = new (take_block(block_bytes(utf8.size()))) StrObject(utf8.size(), 1);
+    std::memcpy(s->data(), utf8.data(), utf8.size());
+    s->data()[utf8.size()] = '\0';
+    record_new_in(h, s, 0);
+    h->one_char_strs[code] = s;
+    return Value::share(Kind::String, s);
+}
+
+// A str of its own. Out of line, so that the shared strs are answered without its frame.
+[[gnu::noinline]] Result<Value> make_new_str(std::string_view utf8, std::uint64_t length,
+                                             Kind kind) {
     StrObject* s = QV_TRY(new_str(utf8.size(), length));
     if (!utf8.empty()) std::memcpy(s->data(), utf8.data(), utf8.size());
     return Value::adopt(kind, s);
 }
 
+} // namespace
+
+Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind kind) {
+    if (length == 1 && kind == Kind::String) {
+        const int code = latin1_code_point(utf8);
+        if (code >= 0) {
+            if (Heap* h = current_heap()) {
+                if (Object* s = made_one_char(h, static_cast<unsigned>(code))) [[likely]]
+                    return Value::share(Kind::String, s);
+                return first_one_char(h, code, utf8);
+            }
+        }
+    }
+    return make_new_str(utf8, length, kind);
+}
+
 Result<Value> make_str_from_buffer(const std::string& buffer, std::uint64_t length, Kind kind) {
-    const std::uint64_t held = buffer.capacity() >= HELD_BUFFER ? buffer.capacity() : 0;
-    StrObject* s = QV_TRY(new_str(buffer.size(), length, held));
-    if (!buffer.empty()) std::memcpy(s->data(), buffer.data(), buffer.size());
+    if (buffer.capacity() < HELD_BUFFER || length == 1)
+        return make_str_sized(std::string_view(buffer), length, kind);
+    StrObject* s = QV_TRY(new_str(buffer.size(), length, buffer.capacity()));
+    std::memcpy(s->data(), buffer.data(), buffer.size());
     return Value::adopt(kind, s);
 }
 

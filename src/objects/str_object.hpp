@@ -32,7 +32,8 @@ struct StrObject : Object {
 std::uint64_t utf8_length(std::string_view utf8);
 
 // A `String` (or another text kind: a name kind held on the heap). The text must
-// be valid UTF-8; the charge is 24 bytes plus its length.
+// be valid UTF-8; the charge is 24 bytes plus its length. A `String` of one character below
+// U+0100 is the current heap's shared str of that text, charged nothing (str_object.cpp).
 Result<Value> make_str(std::string_view utf8, Kind kind = Kind::String);
 // When the caller knows the code-point count.
 Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind kind = Kind::String);

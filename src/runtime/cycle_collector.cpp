@@ -528,6 +528,8 @@ std::size_t Heap::collect() {
 }
 
 Heap::~Heap() {
+    for (Object*& s : one_char_strs)
+        if (s) decref(std::exchange(s, nullptr));
     {
         HeapScope scope(*this);
         collect();

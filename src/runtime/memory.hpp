@@ -187,6 +187,9 @@ public:
     // How deep repr, equality and hashing may descend into nested containers before they
     // fail with RecursionError, as CPython's recursion limit stops them.
     std::uint32_t walk_depth_limit = 1000;
+    // The one str of each one-character text below U+0100 by its code point, made at first
+    // use and held until the heap goes (str_object.cpp).
+    Object* one_char_strs[256] = {};
     // The interpreter's limit on the bits of results of `**` and `<<` (its max_int_bits).
     std::uint64_t max_int_bits = 1'048'576;
     // Charges `n` operations of quadratic builtin work (set equality, ...) to the run; the

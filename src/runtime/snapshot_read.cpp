@@ -1519,6 +1519,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         bool seen[6] = {};
         auto* m = QV_TRY(new_object<ReMatchObject>(64));
         Value match = Value::adopt(Kind::ReMatch, m);
+        GroupNames named;
         QV_TRY(j.record(
             "struct MatchValue with 2 elements", FIELDS, REQUIRED, 2,
             [&](std::size_t i) -> Result<void> {
@@ -1550,7 +1551,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
                     });
                 case 1:
                     return j.object([&](std::string name) -> Result<void> {
-                        m->named.emplace_back(std::move(name), QV_TRY(j.u32()));
+                        named.emplace_back(std::move(name), QV_TRY(j.u32()));
                         return {};
                     });
                 case 2: m->string = QV_TRY(value()); break;
@@ -1563,7 +1564,8 @@ Result<Value> ValueReader::payload(std::string_view name) {
             seen));
         if (m->groups.empty() || !m->groups[0])
             return read_error("invalid value: a match without its whole match");
-        for (const auto& [name, number] : m->named)
+        m->named = std::make_shared<const GroupNames>(std::move(named));
+        for (const auto& [name, number] : *m->named)
             if (number >= m->groups.size())
                 return read_error(
                     fill("invalid value: group {} of {} groups", number, m->groups.size()));

@@ -1130,11 +1130,12 @@ Result<void> ValueWriter::payload(const Value& v) {
             out += '}';
         }
         out += "],\"named\":{";
-        for (std::size_t i = 0; i < m->named.size(); ++i) {
+        const value::GroupNames& named = *m->named;
+        for (std::size_t i = 0; i < named.size(); ++i) {
             if (i) out += ',';
-            write_json_string(out, m->named[i].first);
+            write_json_string(out, named[i].first);
             out += ':';
-            write_json_u64(out, m->named[i].second);
+            write_json_u64(out, named[i].second);
         }
         out += "},\"string\":";
         QV_TRY(value(m->string));

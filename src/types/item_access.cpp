@@ -366,7 +366,7 @@ Result<Value> match_group(const value::ReMatchObject& m, const Value& key) {
         if (i >= 0 && static_cast<std::size_t>(i) < m.groups.size())
             g = static_cast<std::size_t>(i);
     } else if (key.is(Kind::String)) {
-        for (const auto& [name, index] : m.named) {
+        for (const auto& [name, index] : *m.named) {
             if (name == value::name_text(key)) g = index;
         }
     }

@@ -16,6 +16,7 @@
 #include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
 #include "objects/number_objects.hpp"
+#include "objects/one_char_str.hpp"
 #include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
@@ -392,6 +393,12 @@ Result<std::optional<Value>> Iteration::next() {
         const value::StrObject& s = *value::str_object(v);
         auto p = static_cast<std::uint64_t>(position);
         if (p >= s.size) return Out();
+        if (const auto lead = static_cast<unsigned char>(s.data()[p]); lead < 0x80) {
+            if (value::Object* shared = value::made_one_char(value::current_heap(), lead)) {
+                position = static_cast<std::int64_t>(p + 1);
+                return Out(Value::share(Kind::String, shared));
+            }
+        }
         std::uint64_t end = p + 1;
         while (end < s.size && (static_cast<unsigned char>(s.data()[end]) & 0xC0) == 0x80) ++end;
         position = static_cast<std::int64_t>(end);

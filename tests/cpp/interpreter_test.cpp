@@ -114,8 +114,8 @@ TEST(Memory, BindingsAreChargedPerLiveObject) {
     EXPECT_EQ(interp.accounted_bytes(), list3 + LIST_SLOT + 8);
     run(interp, "del a");
     EXPECT_EQ(interp.accounted_bytes(), 0u);
-    run(interp, "d = {'k': 1}");
-    EXPECT_EQ(interp.accounted_bytes(), DICT_BASE + DICT_ENTRY + 8 + STR_BASE + 1);
+    run(interp, "d = {'kk': 1}");
+    EXPECT_EQ(interp.accounted_bytes(), DICT_BASE + DICT_ENTRY + 8 + STR_BASE + 2);
     run(interp, "del d\nn = 5\nf = 1.5\nt = True");
     EXPECT_EQ(interp.accounted_bytes(), 8u + 8u + 1u);
 }

@@ -41,9 +41,9 @@ TEST_F(ValueTest, DequeIsASharedBoundedBody) {
     ASSERT_TRUE(value::deque_push(*alias.as<value::DequeBody>(), I(4), false));
     EXPECT_EQ(repr_of(d), "deque([3, 4], maxlen=2)");
     EXPECT_EQ(heap.accounted(), value::DEQUE_BLOCKS + 24 + 2 * 88);
-    ASSERT_TRUE(value::deque_push(*d.as<value::DequeBody>(), S("x"), true));
-    EXPECT_EQ(repr_of(d), "deque(['x', 3], maxlen=2)");
-    EXPECT_EQ(heap.accounted(), value::DEQUE_BLOCKS + 24 + 80 + 88 + 25);
+    ASSERT_TRUE(value::deque_push(*d.as<value::DequeBody>(), S("xy"), true));
+    EXPECT_EQ(repr_of(d), "deque(['xy', 3], maxlen=2)");
+    EXPECT_EQ(heap.accounted(), value::DEQUE_BLOCKS + 24 + 80 + 88 + 26);
 }
 
 TEST_F(ValueTest, AccountRisesAndFallsPerLiveObject) {
@@ -71,9 +71,9 @@ TEST_F(ValueTest, AccountRisesAndFallsPerLiveObject) {
     list = Value();
     EXPECT_EQ(heap.accounted(), 0u);
 
-    Value dict = D({{S("a"), I(1)}});
-    EXPECT_EQ(heap.accounted(), 48u + 96 + 8 + 25);
-    ASSERT_TRUE(value::dict_remove(*value::dict_body(dict), S("a")));
+    Value dict = D({{S("ab"), I(1)}});
+    EXPECT_EQ(heap.accounted(), 48u + 96 + 8 + 26);
+    ASSERT_TRUE(value::dict_remove(*value::dict_body(dict), S("ab")));
     EXPECT_EQ(heap.accounted(), 48u);
     dict = Value();
 
@@ -83,21 +83,29 @@ TEST_F(ValueTest, AccountRisesAndFallsPerLiveObject) {
     EXPECT_EQ(heap.accounted(), 384u + 176 + 8);
     ASSERT_TRUE(*value::set_discard(*value::set_body(set), B(true)));
     EXPECT_EQ(heap.accounted(), 384u);
+    set = Value();
+
+    // A one-character text below U+0100 is the heap's one shared str, charged nothing.
+    Value x = S("x"), e = S("\u00e9");
+    EXPECT_EQ(S("x").object(), x.object());
+    EXPECT_EQ(S("\u00e9").object(), e.object());
+    EXPECT_NE(S("\u20ac").object(), S("\u20ac").object());
+    EXPECT_EQ(heap.accounted(), 0u);
 }
 
 TEST_F(ValueTest, ChargeOverTheLimitIsRefusedBeforeAllocating) {
     heap.set_limit(100);
-    Value small = S("x"); // 25
+    Value small = S("xy"); // 26
     auto big = value::make_str(std::string(80, 'y'));
     ASSERT_FALSE(big);
     ASSERT_TRUE(big.error().is_error());
     EXPECT_EQ(big.error().interpreter_error().kind, ErrorKind::LimitExceeded);
     EXPECT_EQ(big.error().interpreter_error().message,
-              "memory usage (129 bytes) exceeds limit (100 bytes)");
-    EXPECT_EQ(heap.accounted(), 25u);
+              "memory usage (130 bytes) exceeds limit (100 bytes)");
+    EXPECT_EQ(heap.accounted(), 26u);
 
     Value list = L({});
-    auto grown = value::list_append(*value::list_body(list), I(1)); // 24 + 25 + 88 > 100
+    auto grown = value::list_append(*value::list_body(list), I(1)); // 24 + 26 + 88 > 100
     EXPECT_FALSE(grown);
     EXPECT_TRUE(value::list_body(list)->items.empty());
 }

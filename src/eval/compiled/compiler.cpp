@@ -139,6 +139,18 @@ const ENode* const* Compiler::list(Span<Expr*> exprs) {
 
 void Compiler::unpack_slots(const Expr* target, SNode& n) {
     unpack_slots_into(target, n);
+    if (n.slots || (target->kind != ExprKind::Tuple && target->kind != ExprKind::List)) return;
+    const Span<Expr*> elts =
+        target->kind == ExprKind::Tuple ? target->as<Tuple>()->elts : target->as<List>()->elts;
+    for (const Expr* e : elts) {
+        if (e->kind != ExprKind::Name || is_protected_name(e->as<Name>()->id) ||
+            NameRef::decode(e->as<Name>()->slot).kind != NameKind::Global)
+            return;
+    }
+    Symbol* names = store_.array<Symbol>(elts.size);
+    for (std::uint32_t i = 0; i < elts.size; ++i) names[i] = elts[i]->as<Name>()->id;
+    n.names = names;
+    n.slot_count = elts.size;
 }
 
 template <typename Node>

@@ -12,6 +12,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "text/search.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -52,7 +53,8 @@ template <typename T>
     switch (container.kind()) {
     case Kind::String:
         if (!needle.is(Kind::String)) return -1;
-        return value::str_view(container).find(value::str_view(needle)) != std::string_view::npos;
+        return text::find(value::str_view(container), value::str_view(needle)) !=
+               std::string_view::npos;
     case Kind::Tuple: items = value::tuple_items(container); break;
     case Kind::List: items = value::list_body(container)->items; break;
     default: return -1;

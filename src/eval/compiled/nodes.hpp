@@ -30,6 +30,9 @@
 namespace quorvane::eval::functions {
 class AwaitedCall;
 }
+namespace quorvane::eval::format {
+struct KeptSpec;
+}
 
 namespace quorvane::eval::compiled {
 
@@ -65,6 +68,7 @@ struct ENode {
     const ENode* const* kids = nullptr; // the operands of a chain (comparisons, and/or)
     const Clause* clauses = nullptr;    // the for clauses of a comprehension
     const ArithTree* tree = nullptr;    // an arithmetic tree run unboxed (arith_tree.cpp)
+    format::KeptSpec* specs = nullptr;  // an f-string's fields' constant specs, kept parsed
 };
 
 // A `for ... in ... if ...` clause of a comprehension: its iterable (null for the first, which
@@ -343,6 +347,8 @@ struct SNode {
     std::uint32_t handler_count = 0; // of `handlers`
     // A tuple or list target of plain local names: their slots.
     const std::uint32_t* slots = nullptr;
+    // A tuple or list target of plain module variables (of `slot_count`): their names.
+    const Symbol* names = nullptr;
     Block orelse;
     const ENode* const* kids = nullptr; // the decorators of a def
     Block finalbody;
@@ -407,6 +413,11 @@ public:
         Block* out = store_.array<Block>(count);
         for (std::uint32_t i = 0; i < count; ++i) out[i] = block(body(i));
         return out;
+    }
+    // `count` value-initialized objects of plain data, kept as long as the nodes.
+    template <typename T>
+    T* array(std::size_t count) {
+        return store_.array<T>(count);
     }
     // The arithmetic tree of `e`, a binary or unary operator, when it is one (arith_tree.cpp);
     // null otherwise.

@@ -8,6 +8,9 @@
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/value_key.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -367,12 +370,29 @@ StmtFn aug_assign_attribute_leaf_of(Leaf value) {
     }
 }
 
+// `d[key] op= value` on a dict and a key whose hash runs no code: the entry is found once for
+// the read and, while the right side changes nothing in the dict, the result replaces its
+// value there; else the result is stored as `d[key] = result` stores it.
+Result<void> aug_assign_dict_item(Frame& f, const SNode& n, value::DictBody& d, const Value& key) {
+    const std::int64_t hash = QV_TRY(value::hash_value(key));
+    value::DictEntry* entry = QV_TRY(value::dict_find_hashed(d, key, hash));
+    if (!entry) return fail(EvalError::raise(QV_TRY(value::key_error(key))));
+    Value current = entry->value;
+    const std::uint64_t mutations = d.mutations;
+    Value rhs = QV_TRY(run(f, n.e));
+    Value result = QV_TRY(inplace_numbers(n.stmt->as<AugAssign>()->op, current, rhs));
+    if (d.mutations == mutations) return value::dict_replace_value(d, *entry, std::move(result));
+    return value::dict_set_hashed(d, key, hash, std::move(result));
+}
+
 Step aug_assign_item(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         Value held_container, held_key;
         const Value* container = QV_TRY(read_operand(f, n.e2, held_container, n.keeps_locals));
         const Value* key = QV_TRY(read_operand(f, n.e3, held_key, n.keeps_locals));
+        if (container->is(Kind::Dict) && (key->is(Kind::String) || key->is(Kind::Int)))
+            return aug_assign_dict_item(f, n, *value::dict_body(*container), *key);
         const Value* place = list_place(*container, *key);
         Value current = place ? *place : QV_TRY(get_item(*container, *key));
         Value rhs = QV_TRY(run(f, n.e));
@@ -472,8 +492,26 @@ void compile_target_parts(Compiler& c, const Expr* t, SNode& n) {
 
 } // namespace
 
+namespace {
+
+// `v` unpacked into the module variables of `n` when it is a tuple or list of their number and
+// no tool is in the run, each bound as `name = value` binds it: false (nothing stored) for the
+// general unpacking. The stores run no code of the program, so a list's items are read in place.
+Result<bool> store_globals(Frame& f, const SNode& n, const Value& v) {
+    state::InterpreterState& s = *f.state;
+    const Value* items = exact_items(v, n.slot_count);
+    if (!items || s.run_has_tools) return false;
+    state::Variables& globals = globals_of(f);
+    for (std::uint32_t i = 0; i < n.slot_count; ++i)
+        QV_TRY(set_global(s, globals, n.names[i], items[i]));
+    return true;
+}
+
+} // namespace
+
 Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v) {
     if (n.slots && store_slots(f, n, v)) return {};
+    if (n.names && QV_TRY(store_globals(f, n, v))) return {};
     // A module variable (a loop's, a with item's) is bound as `name = value` binds it.
     if (is_global(target) && !has_tools(*f.state) && !is_protected_name(target->as<Name>()->id))
         return set_global(*f.state, globals_of(f), target->as<Name>()->id, std::move(v));

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "eval/format/access.hpp"
+#include "eval/format/kept_spec.hpp"
 #include "eval/format/mini_language.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
@@ -18,9 +19,7 @@ namespace quorvane::eval::format {
 
 namespace {
 
-Result<std::string> format_str(std::string_view text, std::string_view spec) {
-    if (spec.empty()) return std::string(text);
-    const FormatSpec f = QV_TRY(parse_spec(spec, 's', '<', "str"));
+Result<std::string> format_parsed_str(std::string_view text, const FormatSpec& f) {
     if (f.type != 's') return fail(unknown_format_code(f.type, "str"));
     if (f.sign == ' ')
         return value::raise_error(Exc::ValueError, "Space not allowed in string format specifier");
@@ -49,6 +48,11 @@ Result<std::string> format_str(std::string_view text, std::string_view spec) {
     std::string out;
     append_aligned(out, text, length, f);
     return out;
+}
+
+Result<std::string> format_str(std::string_view text, std::string_view spec) {
+    if (spec.empty()) return std::string(text);
+    return format_parsed_str(text, QV_TRY(parse_spec(spec, 's', '<', "str")));
 }
 
 Result<std::string> unsupported(const Value& v) {
@@ -133,6 +137,26 @@ Result<std::string> format_value(const Value& v, std::string_view spec) {
         }
     }
     return format_builtin(v, spec);
+}
+
+Result<void> append_kept(std::string& out, const Value& v, KeptSpec& kept) {
+    const Kind kind = v.kind();
+    // Each text is appended once the grown buffer, with the text beside it, fits the limit.
+    if (kind != Kind::Int && kind != Kind::Float && kind != Kind::String) {
+        const std::string text = QV_TRY(format_value(v, kept.text));
+        return append_text(out, text, text.capacity());
+    }
+    if (kept.kind != kind) {
+        kept.parsed = kind == Kind::Int     ? QV_TRY(parse_spec(kept.text, 'd', '>', "int"))
+                      : kind == Kind::Float ? QV_TRY(parse_spec(kept.text, 0, '>', "float"))
+                                            : QV_TRY(parse_spec(kept.text, 's', '<', "str"));
+        kept.kind = kind;
+    }
+    const std::string text = kind == Kind::Int ? QV_TRY(format_int_value(v, kept.parsed))
+                             : kind == Kind::Float
+                                 ? QV_TRY(format_float(v.float_value(), kept.parsed, "float"))
+                                 : QV_TRY(format_parsed_str(value::str_view(v), kept.parsed));
+    return append_text(out, text, text.capacity());
 }
 
 } // namespace quorvane::eval::format

@@ -188,9 +188,9 @@ void append_aligned(std::string& out, std::string_view text, std::uint64_t lengt
         left = pad;
     else if (spec.align == '^')
         left = pad / 2;
-    for (std::uint64_t i = 0; i < left; ++i) out += spec.fill;
+    for (std::uint64_t i = 0; i < left; ++i) out += std::string_view(spec.fill);
     out += text;
-    for (std::uint64_t i = left; i < pad; ++i) out += spec.fill;
+    for (std::uint64_t i = left; i < pad; ++i) out += std::string_view(spec.fill);
 }
 
 std::string group_digits(std::string_view digits, std::int64_t min_width, char separator,
@@ -270,14 +270,14 @@ void append_number(std::string& out, const NumberParts& parts, const FormatSpec&
         default: left = padding; break;
         }
     }
-    for (std::int64_t i = 0; i < left; ++i) out += spec.fill;
+    for (std::int64_t i = 0; i < left; ++i) out += std::string_view(spec.fill);
     if (sign) out += sign;
     out += parts.prefix;
-    for (std::int64_t i = 0; i < inner; ++i) out += spec.fill;
+    for (std::int64_t i = 0; i < inner; ++i) out += std::string_view(spec.fill);
     out += grouped;
     if (parts.has_decimal) out += '.';
     out += parts.remainder;
-    for (std::int64_t i = 0; i < right; ++i) out += spec.fill;
+    for (std::int64_t i = 0; i < right; ++i) out += std::string_view(spec.fill);
 }
 
 } // namespace quorvane::eval::format

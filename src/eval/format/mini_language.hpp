@@ -13,9 +13,24 @@ namespace quorvane::eval::format {
 // The largest width and precision a format string may ask for.
 inline constexpr std::int64_t MAX_FORMAT_WIDTH = 10000;
 
+// The fill of a field: one character as UTF-8 (none for the parts of a complex number), kept
+// inline so that a parsed spec is plain data a compiled field can keep.
+struct FillText {
+    char bytes[4] = {' ', 0, 0, 0};
+    std::uint8_t size = 1;
+
+    FillText& operator=(std::string_view text) {
+        size = static_cast<std::uint8_t>(text.size() < 4 ? text.size() : 4);
+        for (std::uint8_t i = 0; i < size; ++i) bytes[i] = text[i];
+        return *this;
+    }
+    operator std::string_view() const { return {bytes, size}; }
+    bool operator==(std::string_view text) const { return std::string_view(*this) == text; }
+};
+
 struct FormatSpec {
-    std::string fill = " "; // one character, as UTF-8
-    char32_t align = 0;     // '<', '>', '^', '=' (0 before parsing)
+    FillText fill;
+    char32_t align = 0; // '<', '>', '^', '=' (0 before parsing)
     bool fill_specified = false;
     bool align_specified = false;
     char sign = 0; // '+', '-', ' ' or 0

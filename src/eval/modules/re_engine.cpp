@@ -269,7 +269,7 @@ Result<std::shared_ptr<value::CompiledPattern>> compile(Translated t, std::strin
     c->source = std::move(t.source);
     c->options = options;
     c->groups = t.groups;
-    c->named = std::move(t.named);
+    c->named = std::make_shared<const value::GroupNames>(std::move(t.named));
     c->parents = std::move(t.parents);
     c->bytes = bytes;
     return c;

@@ -13,6 +13,7 @@
 
 #include "eval/modules/re_syntax.hpp"
 #include "objects/error.hpp"
+#include "objects/re_objects.hpp"
 
 struct pcre2_real_code_8;
 struct pcre2_real_code_32;
@@ -30,7 +31,7 @@ struct CompiledPattern {
     std::string source;                 // the engine's pattern and options
     std::uint32_t options = 0;
     std::uint32_t groups = 0;
-    std::vector<std::pair<std::string, std::uint32_t>> named;
+    std::shared_ptr<const GroupNames> named;
     std::vector<std::uint32_t> parents; // the group each group is written in (0: none)
     bool bytes = false; // a bytes pattern, run over bytes without the engine's UTF mode
     // For a re.Scanner's phrases compiled as one: how many; each alternative marks its index.

@@ -214,18 +214,29 @@ Result<Value> text_value(bool bytes, std::string_view text) {
     return bytes ? value::make_bytes(text) : value::make_str(text);
 }
 
-// The match value of the matcher's last match, charged the copies of its groups' texts.
+// Up to this many groups of a match keep their spans between the charge and the copies.
+constexpr std::uint32_t FEW_GROUPS = 16;
+
+// The match value of the matcher's last match, charged the copies of its groups' texts before
+// they are made.
 Result<Value> build_match(const Value& pattern, const Subject& string, Matcher& m,
                           std::size_t start, std::size_t end) {
     const auto& program = program_of(pattern);
+    const std::uint32_t count = program.groups + 1;
+    std::optional<std::pair<std::size_t, std::size_t>> spans[FEW_GROUPS];
+    const bool few = count <= FEW_GROUPS;
     std::uint64_t texts = 0;
-    for (std::uint32_t i = 0; i <= program.groups; ++i) texts += m.group_text(i).size();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto s = m.span(i);
+        if (few) spans[i] = s;
+        if (s) texts += m.text().substr(s->first, s->second - s->first).size();
+    }
     auto* out = QV_TRY(value::new_object<ReMatchObject>(64 + 48 * program.groups + texts));
-    out->groups.reserve(program.groups + 1);
+    out->groups.reserve(count);
     // A re.Scanner's phrase closes last: its group is the lastindex.
     out->last_group = program.phrases ? m.mark() + 1 : 0;
-    for (std::uint32_t i = 0; i <= program.groups; ++i) {
-        const auto s = m.span(i);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto s = few ? spans[i] : m.span(i);
         if (!s) {
             out->groups.emplace_back(std::nullopt);
             continue;
@@ -437,7 +448,7 @@ Result<Value> group_value(const ReMatchObject& m, std::size_t i) {
 Result<std::size_t> group_index(const ReMatchObject& m, const Value& given) {
     const Value& g = without_body(given);
     if (g.is(Kind::String)) {
-        for (const auto& [name, index] : m.named) {
+        for (const auto& [name, index] : *m.named) {
             if (name == value::name_text(g)) return index;
         }
         return value::raise_error(Exc::IndexError, "no such group");
@@ -501,9 +512,9 @@ void expand_into(std::string& out, const re_template::Template& t, const Matcher
 Result<re_template::Template> template_of(const Value& pattern, const Value& repl) {
     const auto& program = program_of(pattern);
     if (repl.is(Kind::String))
-        return re_template::parse(value::name_text(repl), program.groups, program.named);
+        return re_template::parse(value::name_text(repl), program.groups, *program.named);
     const std::string_view data = QV_TRY(bytes_arg(repl));
-    auto parsed = re_template::parse(latin1_to_utf8(data), program.groups, program.named);
+    auto parsed = re_template::parse(latin1_to_utf8(data), program.groups, *program.named);
     if (!parsed) return fail(with_bytes_pattern(std::move(parsed.error()), data));
     for (auto& piece : *parsed) piece.literal = utf8_to_latin1(piece.literal);
     return parsed;
@@ -805,7 +816,7 @@ Result<Value> m_groupdict(const Args& args) {
     const auto& m = match_of(args);
     const Value fallback = QV_TRY(default_arg("groupdict", args));
     Value d = QV_TRY(value::make_dict());
-    for (const auto& [name, g] : m.named)
+    for (const auto& [name, g] : *m.named)
         QV_TRY(value::dict_set(*value::dict_body(d), QV_TRY(value::make_str(name)),
                                m.groups[g] ? QV_TRY(group_value(m, g)) : fallback));
     return d;
@@ -1011,7 +1022,7 @@ Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name)
             const std::uint32_t last = last_closed(*m);
             if (!last) return Value();
             if (name == "lastindex") return Value::from_int(last);
-            for (const auto& [group_name, g] : m->named)
+            for (const auto& [group_name, g] : *m->named)
                 if (g == last) return QV_TRY(value::make_str(group_name));
             return Value();
         }
@@ -1026,7 +1037,7 @@ Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name)
     if (name == "flags") return Value::from_int(p->flags);
     if (name == "groupindex") {
         Value d = QV_TRY(value::make_dict());
-        for (const auto& [group_name, g] : p->compiled->named)
+        for (const auto& [group_name, g] : *p->compiled->named)
             QV_TRY(value::dict_set(*value::dict_body(d), QV_TRY(value::make_str(group_name)),
                                    Value::from_int(g)));
         return make_mappingproxy(d);
