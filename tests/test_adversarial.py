@@ -601,8 +601,20 @@ ORDERED = ("import collections\nx = collections.OrderedDict()\n"
 COUNTERS = ("import collections\nx, y = collections.Counter(), collections.Counter(a=1)\n"
             "for _ in range(3000):\n    x, y = collections.Counter(k=x), collections.Counter(k=y)\n")
 RAISED = {"max_recursion_depth": 1_000_000, "max_memory_bytes": 2**31}
+IN_COMPARISON = "RecursionError: maximum recursion depth exceeded in comparison"
+ORDERING_CONSUMERS = [
+    ("most_common", "import collections\nprint(collections.Counter(a=x, b=y).most_common(1)[0][0])",
+     "b\n"),
+    ("heapify", "import heapq\nh = [y, x]\nheapq.heapify(h)\nprint(h[0] is x)", "True\n"),
+    ("insort", "import bisect\nL = [x]\nbisect.insort(L, y)\nprint(L[1] is y)", "True\n"),
+    ("min", "print(min(y, x) is x)", "True\n"),
+    ("sort by key", "print(sorted([1, 0], key=lambda i: (x, y)[i]))", "[0, 1]\n"),
+]
 # (name, source, result under the default limits, result under RAISED)
 NESTED_WALKS = [
+    # Consumers that order the lists of LENGTHS, each level a native one.
+    *[(f"{name} of lists", LENGTHS + use, IN_COMPARISON, result)
+      for name, use, result in ORDERING_CONSUMERS],
     ("ordering of lists", LENGTHS + "print(x < y)",
      "RecursionError: maximum recursion depth exceeded in comparison", "True\n"),
     ("sort of lists", LENGTHS + "print(sorted([y, x])[0] is x)",
