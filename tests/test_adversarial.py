@@ -548,8 +548,10 @@ BUILD_CASES = [
     ("struct.unpack of 10**7 values", "import struct\nx = struct.unpack('10000000B', b'a' * 10**7)",
      SMALL, "LimitExceeded: memory usage"),
     ("str of 10**7 bytes", "x = str(b'\\xff' * 10**7)", SMALL, "LimitExceeded: memory usage"),
+    # A decoded text is built in a buffer that is held beside the str it becomes: the bytes,
+    # the buffer and the str are 50 MB together.
     ("bytes.decode of 10**7 bytes", "x = (b'\\xff' * 10**7).decode('latin-1')\nprint(len(x))",
-     SMALL, "10000000\n"),
+     {**SMALL, "max_memory_bytes": 64 * 2**20}, "10000000\n"),
     ("str.splitlines and strip of 5*10**6 non-ASCII chars",
      "x = 'é' * 5 * 10**6\nprint(len(x.splitlines()), len(x.strip('a')))", SMALL,
      "1 5000000\n"),
@@ -591,8 +593,10 @@ BUILD_CASES = [
     ("strptime of a long literal text",
      "import datetime\nx = datetime.datetime.strptime('\xe9' * 3 * 10**6, '\xe9' * 3 * 10**6)", SMALL,
      "LimitExceeded: memory usage"),
+    # The text, the mapping's buffer and the str it becomes: 36 MB together.
     ("a final sigma of a long text", "x = ('a\u03a3 ' * 3 * 10**6).lower()\n"
-     "print(len(x), x.startswith('a\u03c2 a\u03c2 '), x.endswith('a\u03c2 '))", SMALL, "9000000 True True\n"),
+     "print(len(x), x.startswith('a\u03c2 a\u03c2 '), x.endswith('a\u03c2 '))",
+     {**SMALL, "max_memory_bytes": 48 * 2**20}, "9000000 True True\n"),
 ]
 
 BUILD_PROGRAM = """
@@ -714,4 +718,77 @@ def test_clocked_work_ends_on_time(name, source):
     outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
     assert outcome.startswith("LimitExceeded: execution time exceeded 1s"), outcome
     assert elapsed < 1 + 0.3 * SLOWDOWN
+    assert again == "42\n"
+
+
+# Text built in a buffer and then made into its result: the buffer and the result live together
+# for a moment, and both are held against the limit, so resident memory at the peak stays near
+# what the account allows. (name, setup, source, expected): the setup's values are made in a
+# first run, the source's peak is read from VmHWM over the resident size before it.
+TEXT_LIMIT = 64_000_000
+HELD_TEXT_CASES = [
+    ("repr of a long str", "s = 'a' * (28 * 10**6)", "x = repr(s)", "LimitExceeded: memory usage"),
+    ("repr of a str that fits", "s = 'a' * (10 * 10**6)", "print(len(repr(s)))", "10000002\n"),
+    ("str of a list of one long str", "s = ['a' * 10**6] * 40", "x = str(s)",
+     "LimitExceeded: memory usage"),
+    ("an f-string of two halves", "s = 'a' * (14 * 10**6)", "x = f'{s}{s}'",
+     "LimitExceeded: memory usage"),
+    ("an f-string with a conversion", "s = 'a' * (14 * 10**6)", "x = f'{s!r}{s}'",
+     "LimitExceeded: memory usage"),
+    ("%-formatting of a long str many times", "s = 'a' * (10 * 10**6)",
+     "x = '%s' * 10 % ((s,) * 10)", "LimitExceeded: memory usage"),
+    ("%-formatting with a width", "s = 'a' * (10 * 10**6)", "x = '%1s' * 10 % ((s,) * 10)",
+     "LimitExceeded: memory usage"),
+    ("%-formatting of bytes", "s = b'a' * (20 * 10**6)", "x = b'%s%s' % (s, s)",
+     "LimitExceeded: memory usage"),
+    ("str.format of a long str many times", "s = 'a' * (10 * 10**6)",
+     "x = ('{}' * 10).format(*(s,) * 10)", "LimitExceeded: memory usage"),
+    ("str.format with a literal template", "s = 'a' * (28 * 10**6)", "x = (s + '{}').format(1)",
+     "LimitExceeded: memory usage"),
+    ("format of a long str", "s = 'a' * (28 * 10**6)", "x = format(s, '>5')",
+     "LimitExceeded: memory usage"),
+    ("json.dumps of a long str", "import json\ns = 'a' * (28 * 10**6)", "x = json.dumps(s)",
+     "LimitExceeded: memory usage"),
+    ("str.replace of a long str", "s = 'ab' * (14 * 10**6)", "x = s.replace('a', 'c')",
+     "LimitExceeded: memory usage"),
+    ("str.center of a long str", "s = 'a' * (28 * 10**6)", "x = s.center(len(s) + 2)",
+     "LimitExceeded: memory usage"),
+    ("str.translate to long strs", "s = 'ab' * 1000", "x = s.translate({97: 'x' * 10**5})",
+     "LimitExceeded: memory usage"),
+    ("textwrap.indent of many lines", "import textwrap\ns = ('a' * 50 + '\\n') * (5 * 10**5)",
+     "x = textwrap.indent(s, '  ')", "LimitExceeded: memory usage"),
+    ("bytes.hex of long bytes", "s = b'a' * (20 * 10**6)", "x = s.hex()",
+     "LimitExceeded: memory usage"),
+]
+
+HELD_TEXT_PROGRAM = """
+import json, quorvane
+def status(field):
+    for line in open('/proc/self/status'):
+        if line.startswith(field):
+            return int(line.split()[1]) * 1024
+interp = quorvane.Interpreter(config=quorvane.Config(
+    max_memory_bytes={limit}, max_execution_time=10, max_operations=10**10))
+assert interp.execute({setup!r}).error is None
+held, resident = interp.accounted_bytes(), status('VmRSS')
+with open('/proc/self/clear_refs', 'w') as f:
+    f.write('5')
+r = interp.execute({source!r})
+grown = status('VmHWM') - resident
+outcome = r.stdout if r.error is None else str(r.error)
+print(json.dumps([outcome, held + grown, interp.execute("print(6 * 7)").stdout]))
+"""
+
+
+@pytest.mark.parametrize("name, setup, source, expected", HELD_TEXT_CASES,
+                         ids=[c[0] for c in HELD_TEXT_CASES])
+def test_built_text_and_its_result_fit_the_limit_together(name, setup, source, expected):
+    proc = run_host_program(HELD_TEXT_PROGRAM.format(limit=TEXT_LIMIT, setup=setup,
+                                                     source=source))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, peak, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome.startswith(expected), outcome
+    if not SANITIZED:
+        # The allocator's own pages and the interpreter's caches come on top of the account.
+        assert peak < 1.1 * TEXT_LIMIT + 4 * 2**20, peak
     assert again == "42\n"

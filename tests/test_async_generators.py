@@ -79,7 +79,9 @@ asyncio.run(main())
     assert result.stdout == ""
 
 
-def test_exported_state_keeps_async_generators_as_finished():
+def test_exported_state_keeps_ended_async_generators_and_loses_the_others_loudly():
+    # The run's end closes the started one; the fresh one's body is not in the state, so it
+    # fails to step instead of ending as if it had.
     interp = quorvane.Interpreter()
     result = interp.execute("""
 import asyncio
@@ -98,12 +100,18 @@ print(asyncio.run(main()))
     result = other.execute("""
 import asyncio
 async def main():
-    for g in (fresh, started):
-        print(type(g).__name__, g.__name__, await anext(g, 'ended'), await g.aclose())
+    print(type(started).__name__, await anext(started, 'ended'), await started.aclose())
+    try:
+        await anext(fresh, 'ended')
+    except RuntimeError as e:
+        print(e)
+    print(await fresh.aclose())
 asyncio.run(main())
 """)
     assert result.error is None, result.error
-    assert result.stdout == "async_generator ag ended None\nasync_generator ag ended None\n"
+    assert result.stdout == (
+        "async_generator ended None\ngenerator 'ag' cannot resume: its body was not ended when "
+        "its state was exported\nNone\n")
 
 
 def test_exported_state_keeps_step_awaitables_as_awaited_ones():

@@ -315,3 +315,20 @@ def test_texts_made_and_dropped_in_a_loop_leave_nothing_charged(make):
     result = interp.execute(f"n = 10**6\nfor k in range(30):\n    x = {make}\ndel x, k, n")
     assert result.error is None
     assert interp.accounted_bytes() - start < 1000
+
+
+def test_deleting_every_class_and_function_a_script_made_gives_their_bytes_back():
+    interp = quorvane.Interpreter()
+    interp.execute("x = 1")
+    start = interp.accounted_bytes()
+    classes = "".join(f"class C{k}(C{k - 1} if {k} else object):\n    a = {k}\n"
+                      f"    def m(self):\n        return self.a + {k}\n" for k in range(300))
+    functions = "".join(f"def f{k}(x, y=[{k}]):\n    return x + y[0]\n" for k in range(300))
+    made = interp.execute(classes + functions + "print(C299().m() + f299(1))")
+    assert made.stdout == "898\n", made.error
+    assert interp.accounted_bytes() - start > 10**6
+    names = ", ".join([f"C{k}" for k in range(300)] + [f"f{k}" for k in range(300)])
+    assert interp.execute(f"del {names}").error is None
+    # What stays is the interned names of the definitions, a few bytes each.
+    assert interp.accounted_bytes() - start < 30_000
+    assert interp.execute("print(x)").stdout == "1\n"

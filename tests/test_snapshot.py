@@ -270,6 +270,42 @@ next(g)
     assert out == "[(2,), (3,)] [1, 2] 0 [] <class 'list_iterator'>\n"
 
 
+LOST = ("RuntimeError: generator '{}' cannot resume: its body was not ended when its state "
+        "was exported")
+
+
+def test_generators_whose_bodies_had_not_ended_fail_to_resume_after_a_round_trip():
+    # The snapshot holds no frame. A successful run closes the generators it leaves suspended;
+    # one never started, or left suspended by a failed run, comes back failing to step rather
+    # than ending as if its body had returned. One that had ended stays ended.
+    source = Interpreter()
+    run(source, "def gen():\n    yield 1\n    yield 2\nfresh, ended = gen(), gen()\n"
+                "list(ended)\nasync def agen():\n    yield 1\npending = agen()")
+    assert source.execute("left, half = gen(), (x for x in range(3))\nnext(left)\nnext(half)\n"
+                          "1 / 0").error is not None
+    target = Interpreter()
+    target.import_state(source.export_state())
+    for name, qualname in [("fresh", "gen"), ("left", "gen"), ("half", "<genexpr>")]:
+        for step in ["next({})", "{}.send(None)", "{}.throw(ValueError)"]:
+            error = target.execute(step.format(name)).error
+            assert str(error).startswith(LOST.format(qualname)), (name, step, error)
+    assert run(target, "print(next(ended, 'done'), left.close(), next(left, 'closed'))") == (
+        "done None closed\n")
+    error = target.execute("pending.__anext__().send(None)").error
+    assert str(error).startswith(LOST.format("agen")), error
+    assert run(target, "try:\n    next(fresh)\nexcept RuntimeError:\n    print('caught')") == (
+        "caught\n")
+    # Exported again, they stay lost; a blob written before the mark reads them as ended.
+    again = Interpreter()
+    again.import_state(target.export_state())
+    assert str(again.execute("next(half)").error).startswith(LOST.format("<genexpr>"))
+    text = json.dumps(body(source.export_state()), separators=(",", ":"))
+    assert text.count(',"suspended":true') == 4
+    older = Interpreter()
+    older.import_state(frame(text.replace(',"suspended":true', "")))
+    assert run(older, "print(next(fresh, 'done'), list(half))") == "done []\n"
+
+
 def test_functions_defaults_closures_and_lambdas():
     code = """
 def f(a, b=[1], *args, c=3, **kw):
@@ -858,6 +894,12 @@ def test_memory_limit_applies_after_import():
     full = Interpreter(config=Config(max_memory_bytes=200_000))
     run(full, "old = list(range(1500))")
     full.import_state(half.export_state())
+    assert full.state_keys() == ["xs"]
+    # A refusal names the configured limit, not the room that the state being replaced is
+    # given beside it; that state stays.
+    with pytest.raises(LimitExceededError) as refused:
+        full.import_state(source.export_state())
+    assert "exceeds limit (200000 bytes)" in str(refused.value), str(refused.value)
     assert full.state_keys() == ["xs"]
     target = Interpreter()
     run(target, "print('x' * 1000)")

@@ -110,10 +110,11 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
         if (items.size() > t) return fail(too_many_values(t));
         return assign_items(f, targets, items.data());
     }
+    const value::Heap* heap = value::current_heap();
     std::vector<Value> items;
     while ((star >= 0 || items.size() <= t) && QV_TRY(walk->next_charged(item))) {
         items.push_back(std::move(item));
-        if ((items.size() & 1023) == 0) QV_TRY(check_gathered_room(items.size()));
+        QV_TRY(check_gathered_room(heap, items.size()));
     }
     const std::size_t n = items.size();
     if (star < 0) {

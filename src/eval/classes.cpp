@@ -192,7 +192,7 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
         Value item;
         while (QV_TRY(walk.next_charged(item))) {
             bases.push_back(std::move(item));
-            if ((bases.size() & 1023) == 0) QV_TRY(check_gathered_room(bases.size()));
+            QV_TRY(check_gathered_room(value::current_heap(), bases.size()));
         }
     }
     Value meta;

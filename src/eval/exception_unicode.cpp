@@ -51,7 +51,8 @@ Result<Value> need_int(const Value& v) {
 Result<Value> need_bytes(const Value& v) {
     switch (v.kind()) {
     case Kind::Bytes: return v;
-    case Kind::ByteArray: return value::make_bytes(v.as<value::ByteArrayBody>()->bytes);
+    case Kind::ByteArray:
+        return value::make_bytes(std::string_view(v.as<value::ByteArrayBody>()->bytes));
     case Kind::MemoryView:
         return value::make_bytes(types::view_bytes(*QV_TRY(types::usable_view(v))));
     default:

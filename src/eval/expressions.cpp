@@ -41,10 +41,11 @@ Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_s
         return value::raise_error(
             Exc::TypeError, fill("Value after * must be an iterable, not {}", value::type_name(v)));
     Walk w = QV_TRY(std::move(started));
+    const value::Heap* heap = value::current_heap();
     Value item;
     while (QV_TRY(w.next_charged(item))) {
         out.push_back(std::move(item));
-        if ((out.size() & 1023) == 0) QV_TRY(check_gathered_room(out.size()));
+        QV_TRY(check_gathered_room(heap, out.size()));
     }
     return {};
 }

@@ -28,8 +28,14 @@ Result<bool> each_generator_item(const Value& generator, ItemVisit visit, void* 
 
 // The items list() and tuple() have gathered so far (`items` of them) must fit the memory limit
 // as the list they become will be charged, so a huge iterable is refused as it grows rather
-// than once it is all held; checked at every 1024th item.
-Result<void> check_gathered_room(std::size_t items);
+// than once it is all held; checked at every item, in line, against the heap of the run
+// (read once before the loop).
+Result<void> gathered_room_over(std::size_t items);
+inline Result<void> check_gathered_room(const value::Heap* heap, std::size_t items) {
+    if (!heap || heap->accounted() + items * value::LIST_SLOT <= heap->limit()) [[likely]]
+        return {};
+    return gathered_room_over(items);
+}
 
 // Calls `visit(item)` (giving Result<bool>: false stops) on each item in order; true when every
 // item was visited, false when `visit` stopped.

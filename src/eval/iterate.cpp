@@ -269,7 +269,7 @@ Result<bool> Walk::next_other(Value& item) {
     return false;
 }
 
-Result<void> check_gathered_room(std::size_t items) {
+Result<void> gathered_room_over(std::size_t items) {
     value::Heap* heap = value::current_heap();
     const std::uint64_t bytes = items * value::LIST_SLOT;
     if (!heap || heap->accounted() + bytes <= heap->limit()) return {};
@@ -299,10 +299,11 @@ constexpr std::size_t FIRST_ROOM = 8;
 // The most items of a range that room is made for at once, before any is gathered.
 constexpr std::size_t FULL_ROOM = 1 << 20;
 
-// At every 1024th item gathered one by one: the room check, and the block's operations.
-Result<void> gathered_block(std::size_t items) {
-    QV_TRY(check_gathered_room(items));
-    return charge_items(1024);
+// At every item gathered one by one the room check; at every 1024th the block's operations.
+Result<void> gathered_item(const value::Heap* heap, std::size_t items) {
+    QV_TRY(check_gathered_room(heap, items));
+    if ((items & 1023) == 0) return charge_items(1024);
+    return {};
 }
 
 // The keys, values or items of a dict body, in order.
@@ -318,7 +319,7 @@ Result<void> add_dict_part(std::vector<Value>& out, const value::DictBody& d,
         else {
             // Fresh pairs, held against the limit as a list of them would be.
             out.push_back(QV_TRY(value::make_tuple({e->key, e->value})));
-            if ((out.size() & 1023) == 0) QV_TRY(check_gathered_room(out.size()));
+            QV_TRY(check_gathered_room(value::current_heap(), out.size()));
         }
     }
     return {};
@@ -328,6 +329,7 @@ Result<void> add_dict_part(std::vector<Value>& out, const value::DictBody& d,
 
 Result<std::vector<Value>> collect(const Value& iterable) {
     std::vector<Value> out;
+    const value::Heap* heap = value::current_heap();
     switch (iterable.kind()) {
     case Kind::List:
         QV_TRY(charge_items(value::list_body(iterable)->items.size()));
@@ -347,7 +349,7 @@ Result<std::vector<Value>> collect(const Value& iterable) {
             std::size_t start = pos;
             unicode::decode(text, pos);
             out.push_back(QV_TRY(value::make_str_sized(text.substr(start, pos - start), 1)));
-            if ((out.size() & 1023) == 0) QV_TRY(gathered_block(out.size()));
+            QV_TRY(gathered_item(heap, out.size()));
         }
         QV_TRY(charge_items(out.size() & 1023));
         return out;
@@ -396,13 +398,13 @@ Result<std::vector<Value>> collect(const Value& iterable) {
             std::int64_t v = r->start;
             for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(count); ++i) {
                 out.push_back(Value::from_int(v));
-                if ((out.size() & 1023) == 0) QV_TRY(gathered_block(out.size()));
+                QV_TRY(gathered_item(heap, out.size()));
                 __builtin_add_overflow(v, r->step, &v); // past the last item it is not read
             }
         } else {
             for (unsigned __int128 i = 0; i < count; ++i) {
                 out.push_back(QV_TRY(types::range_element(*r, i)));
-                if ((out.size() & 1023) == 0) QV_TRY(gathered_block(out.size()));
+                QV_TRY(gathered_item(heap, out.size()));
             }
         }
         QV_TRY(charge_items(out.size() & 1023));
@@ -433,7 +435,7 @@ Result<std::vector<Value>> collect(const Value& iterable) {
         // than growing one by one.
         if (out.empty()) out.reserve(FIRST_ROOM);
         out.push_back(std::move(item));
-        if ((out.size() & 1023) == 0) QV_TRY(check_gathered_room(out.size()));
+        QV_TRY(check_gathered_room(heap, out.size()));
     }
     return out;
 }

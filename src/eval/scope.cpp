@@ -217,8 +217,7 @@ std::expected<void, error::InterpreterError> check_layout_memory(std::uint64_t b
         const std::uint64_t used = h->accounted();
         const std::uint64_t limit = h->limit();
         if (bytes > limit - std::min(used, limit))
-            return std::unexpected(
-                std::move(value::memory_limit_error(used + bytes, limit).interpreter_error()));
+            return std::unexpected(std::move(h->limit_error(used + bytes).interpreter_error()));
     }
     return {};
 }

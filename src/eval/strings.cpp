@@ -1,6 +1,7 @@
 // f-strings: the literal parts and the replacement fields, converted (!r, !s, !a) and
 // formatted through the format-spec mini-language.
 #include "eval/format.hpp"
+#include "eval/format/access.hpp"
 #include "eval/format/kept_spec.hpp"
 #include "eval/internal.hpp"
 #include "objects/str_object.hpp"
@@ -69,21 +70,17 @@ Result<Value> converted(Value v, std::int32_t conversion) {
 Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
                               format::KeptSpec& spec) {
     v = QV_TRY(converted(std::move(v), conversion));
-    QV_TRY(format::append_kept(out, v, spec));
-    return value::check_room(out.capacity());
+    return format::append_kept(out, v, spec);
 }
 
 Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
                               std::string_view spec) {
     v = QV_TRY(converted(std::move(v), conversion));
-    // The buffer of the text built so far is held against the memory limit as it grows: a
-    // thousand fields of a large str fail here, not once the whole text is made.
-    if (spec.empty() && v.is(Kind::String)) {
-        out += value::str_view(v);
-        return value::check_room(out.capacity());
-    }
-    out += QV_TRY(format::format_value(v, spec));
-    return value::check_room(out.capacity());
+    // The buffer of the text built so far is held against the memory limit before it grows:
+    // a thousand fields of a large str fail here, not once the whole text is made.
+    if (spec.empty() && v.is(Kind::String)) return format::append_text(out, value::str_view(v));
+    const std::string text = QV_TRY(format::format_value(v, spec));
+    return format::append_text(out, text, text.capacity());
 }
 
 Result<Value> eval_formatted_value(Frame& f, const ast::FormattedValue* fv) {

@@ -120,7 +120,7 @@ Result<void> room_for_digits(std::uint64_t digits) {
     if (bytes > value::Object::MAX_CHARGE) return std::unexpected(value::object_too_large());
     if (value::Heap* h = value::current_heap()) {
         if (h->accounted() + bytes > h->limit())
-            return std::unexpected(value::memory_limit_error(h->accounted() + bytes, h->limit()));
+            return std::unexpected(h->limit_error(h->accounted() + bytes));
     }
     return {};
 }

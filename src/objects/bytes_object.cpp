@@ -8,16 +8,47 @@
 
 namespace quorvane::value {
 
-Result<Value> make_bytes(std::string_view bytes) {
+namespace {
+
+// `held` bytes of a buffer stay beside the new object while it is made: charged with it, and
+// credited once it is made.
+Result<Value> new_bytes(std::string_view bytes, std::uint64_t held) {
     const std::uint64_t cost = STR_BASE + bytes.size();
     Heap* h = current_heap();
-    QV_TRY(charge_new_in(h, cost));
+    if (held > UINT64_MAX - cost) [[unlikely]]
+        return std::unexpected(object_too_large());
+    QV_TRY(charge_new_in(h, cost + held));
     void* raw = take_block(sizeof(BytesObject) + bytes.size() + 1);
     auto* b = new (raw) BytesObject(bytes.size());
     if (!bytes.empty()) std::memcpy(b->data(), bytes.data(), bytes.size());
     b->data()[bytes.size()] = '\0';
     record_new_in(h, b, cost);
+    if (h && held) h->credit(held);
     return Value::adopt(Kind::Bytes, b);
+}
+
+// As for strs: smaller buffers are below what the estimate resolves.
+constexpr std::uint64_t HELD_BUFFER = 4096;
+
+} // namespace
+
+Result<Value> make_bytes(std::string_view bytes) {
+    return new_bytes(bytes, 0);
+}
+
+Result<Value> make_bytes_for_writing(std::uint64_t size) {
+    const std::uint64_t cost = STR_BASE + size;
+    Heap* h = current_heap();
+    QV_TRY(charge_new_in(h, cost));
+    void* raw = take_block(sizeof(BytesObject) + size + 1);
+    auto* b = new (raw) BytesObject(size);
+    b->data()[size] = '\0';
+    record_new_in(h, b, cost);
+    return Value::adopt(Kind::Bytes, b);
+}
+
+Result<Value> make_bytes_from_buffer(const std::string& buffer) {
+    return new_bytes(buffer, buffer.capacity() >= HELD_BUFFER ? buffer.capacity() : 0);
 }
 
 Result<Value> make_bytearray(std::string bytes) {

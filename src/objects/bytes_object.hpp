@@ -1,6 +1,7 @@
 // bytes, bytearray and memoryview bodies.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,6 +54,18 @@ struct MemoryViewObject : Object {
 
 // Each maker charges the memory account first.
 Result<Value> make_bytes(std::string_view bytes);
+// Bytes copied from a buffer that its builder still holds: the buffer's capacity is held
+// against the limit beside the new object for the moment of the copy, as for a str (see
+// make_str_from_buffer). Any `std::string` argument of `make_bytes` comes here.
+Result<Value> make_bytes_from_buffer(const std::string& buffer);
+// Bytes of `size` bytes that the caller then writes through `data()`, before anything else sees
+// the value.
+Result<Value> make_bytes_for_writing(std::uint64_t size);
+template <typename Buffer>
+requires std::same_as<std::remove_cvref_t<Buffer>, std::string> Result<Value>
+make_bytes(Buffer&& buffer) {
+    return make_bytes_from_buffer(buffer);
+}
 Result<Value> make_bytearray(std::string bytes = {});
 Result<Value> make_memoryview(Value viewed);
 inline std::string_view bytes_view(const Value& v) {

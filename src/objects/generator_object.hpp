@@ -58,6 +58,10 @@ struct GeneratorObject : Object {
     // runs (no frame, no table entry).
     ExpressionDriver* driver = nullptr;
     bool started = false;
+    // Brought back by an import of a state in which its body had not ended: the snapshot holds
+    // no frame, so stepping it fails with the error of `lost_generator` rather than ending as
+    // if the body had returned.
+    bool lost = false;
     GeneratorObject() : Object(ObjType::Generator) {}
     std::string_view qualname() const { return name ? std::string_view(*name) : ""; }
     // Their memory is kept for reuse (eval/functions/generator_blocks.cpp).

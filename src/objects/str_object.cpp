@@ -33,16 +33,25 @@ std::size_t block_bytes(std::uint64_t size) {
     return sizeof(StrObject) + size + 1;
 }
 
-Result<StrObject*> new_str(std::uint64_t size, std::uint64_t length) {
+// `held` bytes of a buffer stay beside the new str while it is made: charged with it, and
+// credited once it is made.
+Result<StrObject*> new_str(std::uint64_t size, std::uint64_t length, std::uint64_t held = 0) {
     const std::uint64_t cost = STR_BASE + size;
     Heap* h = current_heap();
-    QV_TRY(charge_new_in(h, cost));
+    if (held > UINT64_MAX - cost) [[unlikely]]
+        return std::unexpected(object_too_large());
+    QV_TRY(charge_new_in(h, cost + held));
     void* raw = take_block(block_bytes(size));
     auto* s = new (raw) StrObject(size, length);
     s->data()[size] = '\0';
     record_new_in(h, s, cost);
+    if (h && held) h->credit(held);
     return s;
 }
+
+// A buffer smaller than this is not held beside its str: its bytes are below what the
+// estimate resolves, and most strs are made from such buffers.
+constexpr std::uint64_t HELD_BUFFER = 4096;
 
 // The code point of a one-character text of one or two bytes below U+0100, else -1.
 int latin1_code_point(std::string_view utf8) {
@@ -90,6 +99,14 @@ Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind k
         }
     }
     return make_new_str(utf8, length, kind);
+}
+
+Result<Value> make_str_from_buffer(const std::string& buffer, std::uint64_t length, Kind kind) {
+    if (buffer.capacity() < HELD_BUFFER || length == 1)
+        return make_str_sized(std::string_view(buffer), length, kind);
+    StrObject* s = QV_TRY(new_str(buffer.size(), length, buffer.capacity()));
+    std::memcpy(s->data(), buffer.data(), buffer.size());
+    return Value::adopt(kind, s);
 }
 
 Result<Value> make_str_for_writing(std::uint64_t size, std::uint64_t length) {

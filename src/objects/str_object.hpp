@@ -2,7 +2,9 @@
 // and its hash cached once computed. Also the heap form of the name kinds.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "objects/error.hpp"
@@ -35,6 +37,23 @@ std::uint64_t utf8_length(std::string_view utf8);
 Result<Value> make_str(std::string_view utf8, Kind kind = Kind::String);
 // When the caller knows the code-point count.
 Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind kind = Kind::String);
+// A `String` copied from a buffer that its builder still holds (a repr, a format result, a
+// joined text): for the moment of the copy the buffer's capacity is held against the limit
+// beside the new str's charge, so the copy never holds twice the text that the account
+// shows. Any `std::string` argument of `make_str` and `make_str_sized` comes here; a text
+// that already belongs to a charged object is passed as a `std::string_view`.
+Result<Value> make_str_from_buffer(const std::string& buffer, std::uint64_t length,
+                                   Kind kind = Kind::String);
+template <typename Buffer>
+requires std::same_as<std::remove_cvref_t<Buffer>, std::string> Result<Value>
+make_str(Buffer&& buffer, Kind kind = Kind::String) {
+    return make_str_from_buffer(buffer, utf8_length(buffer), kind);
+}
+template <typename Buffer>
+requires std::same_as<std::remove_cvref_t<Buffer>, std::string> Result<Value>
+make_str_sized(Buffer&& buffer, std::uint64_t length, Kind kind = Kind::String) {
+    return make_str_from_buffer(buffer, length, kind);
+}
 // A `String` of `size` bytes and `length` code points whose bytes the caller then writes
 // through `data()`, before anything else sees the value.
 Result<Value> make_str_for_writing(std::uint64_t size, std::uint64_t length);

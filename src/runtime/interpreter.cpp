@@ -57,6 +57,21 @@ InterpreterError outcome(EvalError e) {
     return InterpreterError::exception(std::string(value::exception_type_name(x)), text);
 }
 
+// Drops the classes that only the state's table of classes by name still holds: the table
+// serves the snapshot and holds no class alive once the script has let go of it, so deleting
+// every class a script made gives their bytes back. A class a deleted subclass held as a base
+// goes in a later pass.
+void release_unheld_classes(state::InterpreterState& s) {
+    std::vector<Symbol> unheld;
+    do {
+        unheld.clear();
+        for (const auto& e : s.classes.entries())
+            if (e.bound && e.value.is_object() && e.value.object()->refs == 1)
+                unheld.push_back(e.name);
+        for (const Symbol name : unheld) s.classes.remove(name);
+    } while (!unheld.empty());
+}
+
 } // namespace
 
 InterpreterResponse Interpreter::execute(std::string_view source, InputVariables inputs,
@@ -81,6 +96,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         s.call_depth = 0;
         s.nesting_depth = 0;
         s.frames.trim();
+        release_unheld_classes(s);
         account_trees();
         s.active_exceptions.clear();
         s.output_redirects.clear();

@@ -1,5 +1,6 @@
 #include "runtime/memory.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -76,13 +77,17 @@ EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit) {
                             fill("memory usage ({} bytes) exceeds limit ({} bytes)", used, limit));
 }
 
+EvalError Heap::limit_error(std::uint64_t used) const {
+    return memory_limit_error(used - std::min(used, beside_), limit_ - beside_);
+}
+
 Result<void> check_room(std::uint64_t bytes) {
     if (const value::Heap* h = current_heap()) {
         if (bytes >= Heap::LARGE_CHARGE) h->check_soon();
         const std::uint64_t used = h->accounted();
         if (bytes > h->limit() || used > h->limit() - bytes)
-            return std::unexpected(memory_limit_error(
-                bytes > UINT64_MAX - used ? UINT64_MAX : used + bytes, h->limit()));
+            return std::unexpected(
+                h->limit_error(bytes > UINT64_MAX - used ? UINT64_MAX : used + bytes));
     }
     return {};
 }
@@ -118,7 +123,7 @@ Result<void> Heap::charge_over(std::uint64_t bytes) {
             collect();
         total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
     }
-    if (total > limit_) return std::unexpected(memory_limit_error(total, limit_));
+    if (total > limit_) return std::unexpected(limit_error(total));
     accounted_ = total;
     return {};
 }
@@ -143,7 +148,7 @@ EvalError object_too_large() {
 }
 
 Result<void> Heap::check() const {
-    if (accounted_ > limit_) return std::unexpected(memory_limit_error(accounted_, limit_));
+    if (accounted_ > limit_) return std::unexpected(limit_error(accounted_));
     return {};
 }
 

@@ -95,7 +95,19 @@ public:
 
     std::uint64_t accounted() const { return accounted_; }
     std::uint64_t limit() const { return limit_; }
-    void set_limit(std::uint64_t limit) { limit_ = limit; }
+    void set_limit(std::uint64_t limit) {
+        limit_ = limit;
+        beside_ = 0;
+    }
+    // Raises the limit by `bytes` held beside what it counts (the old state while an import
+    // builds its replacement), until the next `set_limit`.
+    void hold_beside(std::uint64_t bytes) {
+        limit_ = limit_ > UINT64_MAX - bytes ? UINT64_MAX : limit_ + bytes;
+        beside_ = bytes;
+    }
+    // The refusal of a usage of `used` bytes: it names the configured limit and the usage that
+    // it counts, whatever is held beside.
+    EvalError limit_error(std::uint64_t used) const;
 
     // Adds `bytes` unless the account would pass the limit; then fails with LimitExceeded and
     // changes nothing.
@@ -194,6 +206,7 @@ public:
 private:
     std::uint64_t accounted_ = 0;
     std::uint64_t limit_ = UINT64_MAX;
+    std::uint64_t beside_ = 0;
     std::uint64_t serial_ = 0;
     std::uint64_t next_id_ = 0;
     std::unordered_map<const Object*, std::uint64_t> ids_;

@@ -88,8 +88,7 @@ using NamedValues = std::vector<std::pair<std::string, Value>>;
 class LimitBeside {
 public:
     explicit LimitBeside(value::Heap& heap) : heap_(heap), limit_(heap.limit()) {
-        const std::uint64_t held = heap.accounted();
-        heap.set_limit(limit_ > UINT64_MAX - held ? UINT64_MAX : limit_ + held);
+        heap.hold_beside(heap.accounted());
     }
     ~LimitBeside() { heap_.set_limit(limit_); }
 

@@ -294,7 +294,6 @@ Result<void> read_property(ValueReader& r, const Value& cls, Symbol name) {
         seen));
     Value p = QV_TRY(value::make_property(accessors[0], accessors[1], accessors[2], Value()));
     auto* prop = p.as<PropertyObject>();
-    prop->owner = cls;
     prop->name = name;
     prop->cached = cached;
     cls.as<ClassObject>()->dict.set(name, std::move(p));

@@ -1573,7 +1573,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
                     fill("invalid value: group {} of {} groups", number, m->groups.size()));
         QV_TRY(check_match_spans(*m, seen[2], seen[5]));
         if (!m->string.is(Kind::String) && !m->string.is(Kind::Bytes))
-            m->string = QV_TRY(make_str(m->groups[0]->text));
+            m->string = QV_TRY(make_str(std::string_view(m->groups[0]->text)));
         m->bytes = m->string.is(Kind::Bytes);
         if (!m->pattern.is(Kind::RePattern))
             m->pattern = QV_TRY(compiled_pattern("", DEFAULT_RE_FLAGS));
@@ -1581,19 +1581,24 @@ Result<Value> ValueReader::payload(std::string_view name) {
     }
     case Kind::Generator:
     case Kind::AsyncGenerator: {
-        // The suspended frame stays behind: the imported generator has finished.
-        static constexpr std::string_view FIELDS[] = {"id", "qualname"};
-        static constexpr bool REQUIRED[] = {true, false};
-        bool seen[2] = {};
+        // No frame is written: a generator whose body had ended comes back ended, one marked
+        // suspended comes back lost (stepping it fails), and a record without the mark is read
+        // as ended.
+        static constexpr std::string_view FIELDS[] = {"id", "qualname", "suspended"};
+        static constexpr bool REQUIRED[] = {true, false, false};
+        bool seen[3] = {};
         std::uint64_t id = 0;
         std::string qualname = "<genexpr>";
+        bool suspended = false;
         QV_TRY(j.record(
             "struct Generator with 1 elements", FIELDS, REQUIRED, 1,
             [&](std::size_t i) -> Result<void> {
                 if (i == 0)
                     id = QV_TRY(j.u64());
-                else
+                else if (i == 1)
                     qualname = QV_TRY(j.string());
+                else
+                    suspended = QV_TRY(j.boolean());
                 return {};
             },
             seen));
@@ -1601,12 +1606,13 @@ Result<Value> ValueReader::payload(std::string_view name) {
         g->id = id;
         g->name = std::make_shared<const std::string>(std::move(qualname));
         g->started = true;
+        g->lost = suspended;
         Value generator = Value::adopt(Kind::Generator, g);
         if (kind == Kind::Generator) return generator;
         auto* ag = QV_TRY(new_object<AsyncGeneratorObject>(32));
         Value async_generator = Value::adopt(Kind::AsyncGenerator, ag);
         ag->body = std::move(generator);
-        ag->closed = true;
+        ag->closed = !suspended;
         ag->first_step = false;
         return async_generator;
     }

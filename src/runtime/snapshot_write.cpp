@@ -1165,6 +1165,9 @@ Result<void> ValueWriter::payload(const Value& v) {
         write_json_u64(out, g->id);
         out += ",\"qualname\":";
         write_json_string(out, g->qualname());
+        // A body that has not ended cannot come back: it is marked, so the import tells it
+        // from one that has.
+        if (g->frame || g->lost) out += ",\"suspended\":true";
         out += '}';
         break;
     }

@@ -240,7 +240,7 @@ void unmap_segment(const StackSegment& segment) {
 
 error::EvalError segment_refusal(std::uint64_t used) {
     const value::Heap* heap = value::current_heap();
-    return value::memory_limit_error(used, heap ? heap->limit() : 0);
+    return heap ? heap->limit_error(used) : value::memory_limit_error(used, 0);
 }
 
 error::InterpreterError segment_refusal_error(std::uint64_t used) {

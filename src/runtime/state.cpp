@@ -145,7 +145,7 @@ Result<void> InterpreterState::increment_ops_slow() {
     QV_TRY(heap.check());
     if (const std::uint64_t held = tool_run->held_bytes->load(std::memory_order_relaxed);
         held > heap.limit() || heap.accounted() > heap.limit() - held)
-        return std::unexpected(value::memory_limit_error(heap.accounted() + held, heap.limit()));
+        return std::unexpected(heap.limit_error(heap.accounted() + held));
     if (tool_run->cancelled && tool_run->cancelled->load()) return fail(tools::cancelled_error());
     if (past_deadline(0)) return std::unexpected(time_exceeded());
     return {};

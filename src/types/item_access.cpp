@@ -475,8 +475,8 @@ Result<Value> match_group(const value::ReMatchObject& m, const Value& key) {
     if (!m.groups[*g]) return Value();
     // A group's span counts the code points of its text.
     const value::MatchGroup& group = *m.groups[*g];
-    if (m.bytes) return value::make_bytes(group.text);
-    return value::make_str_sized(group.text, group.end - group.start);
+    if (m.bytes) return value::make_bytes(std::string_view(group.text));
+    return value::make_str_sized(std::string_view(group.text), group.end - group.start);
 }
 
 } // namespace

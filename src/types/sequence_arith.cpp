@@ -50,31 +50,36 @@ Result<Value> make_like(const Value& model, std::vector<Value> items) {
     }
 }
 
-Result<Value> make_bytes_like(Kind kind, std::string bytes) {
-    if (kind == Kind::ByteArray) return value::make_bytearray(std::move(bytes));
-    return value::make_bytes(bytes);
-}
-
 Result<Value> concat(const Value& a, const Value& b) {
     if (a.is(Kind::String) && b.is(Kind::String)) {
         const std::string_view x = value::str_view(a), y = value::str_view(b);
         if (x.empty()) return b;
         if (y.empty()) return a;
         QV_TRY(check_room(value::STR_BASE + x.size() + y.size()));
-        std::string out;
-        out.reserve(x.size() + y.size());
-        out.append(x).append(y);
-        return value::make_str_sized(out, value::str_length(a) + value::str_length(b));
+        // Written straight into the new str.
+        Value out = QV_TRY(value::make_str_for_writing(
+            x.size() + y.size(), value::str_length(a) + value::str_length(b)));
+        char* at = out.as<value::StrObject>()->data();
+        std::memcpy(at, x.data(), x.size());
+        std::memcpy(at + x.size(), y.data(), y.size());
+        return out;
     }
     if (is_bytes_like(a) && (is_bytes_like(b) || b.is(Kind::MemoryView))) {
         const std::string_view x = bytes_of(a);
         const std::string_view y =
             b.is(Kind::MemoryView) ? view_bytes(*QV_TRY(usable_view(b))) : bytes_of(b);
         QV_TRY(check_room(value::STR_BASE + x.size() + y.size()));
+        if (!a.is(Kind::ByteArray)) {
+            Value out = QV_TRY(value::make_bytes_for_writing(x.size() + y.size()));
+            char* at = out.as<value::BytesObject>()->data();
+            if (!x.empty()) std::memcpy(at, x.data(), x.size());
+            if (!y.empty()) std::memcpy(at + x.size(), y.data(), y.size());
+            return out;
+        }
         std::string out;
         out.reserve(x.size() + y.size());
         out.append(x).append(y);
-        return make_bytes_like(a.kind(), std::move(out));
+        return value::make_bytearray(std::move(out));
     }
     if (a.is(Kind::Array) && b.is(Kind::Array)) {
         if (value::array_typecode(a) != value::array_typecode(b))
@@ -138,9 +143,14 @@ Result<Value> repeat(const Value& seq, const Value& count_value) {
             write_repeated(out.as<value::StrObject>()->data(), unit, size);
             return out;
         }
+        if (!seq.is(Kind::ByteArray)) {
+            Value out = QV_TRY(value::make_bytes_for_writing(size));
+            write_repeated(out.as<value::BytesObject>()->data(), unit, size);
+            return out;
+        }
         std::string out(size, '\0');
         write_repeated(out.data(), unit, size);
-        return make_bytes_like(seq.kind(), std::move(out));
+        return value::make_bytearray(std::move(out));
     }
     if (seq.is(Kind::Array)) {
         const value::ArrayBody& a = *value::array_body(seq);

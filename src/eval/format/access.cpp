@@ -43,14 +43,25 @@ Result<void> check_text_size(std::size_t bytes) {
     const value::Heap* heap = value::current_heap();
     if (!heap) return {};
     const std::uint64_t total = heap->accounted() + value::STR_BASE + bytes;
-    if (total > heap->limit()) return fail(value::memory_limit_error(total, heap->limit()));
+    if (total > heap->limit()) return fail(heap->limit_error(total));
     return {};
 }
 
-Result<void> check_text_growth(const std::string& out, std::size_t more) {
+// A converted text shorter than this is below what the estimate resolves, as a str's buffer
+// is (objects/str_object.cpp).
+constexpr std::size_t HELD_TEXT = 4096;
+
+Result<void> check_text_growth(const std::string& out, std::size_t more, std::size_t held) {
+    if (held < HELD_TEXT) held = 0;
     const std::size_t needed = out.size() + more;
-    return check_text_size(needed > out.capacity() ? std::max(needed, 2 * out.capacity())
-                                                   : out.capacity());
+    return check_text_size(
+        (needed > out.capacity() ? std::max(needed, 2 * out.capacity()) : out.capacity()) + held);
+}
+
+Result<void> append_text(std::string& out, std::string_view text, std::size_t held) {
+    QV_TRY(check_text_growth(out, text.size(), held));
+    out += text;
+    return {};
 }
 
 Result<std::string> ascii_text(const Value& v) {

@@ -141,9 +141,10 @@ Result<std::string> format_value(const Value& v, std::string_view spec) {
 
 Result<void> append_kept(std::string& out, const Value& v, KeptSpec& kept) {
     const Kind kind = v.kind();
+    // Each text is appended once the grown buffer, with the text beside it, fits the limit.
     if (kind != Kind::Int && kind != Kind::Float && kind != Kind::String) {
-        out += QV_TRY(format_value(v, kept.text));
-        return {};
+        const std::string text = QV_TRY(format_value(v, kept.text));
+        return append_text(out, text, text.capacity());
     }
     if (kept.kind != kind) {
         kept.parsed = kind == Kind::Int     ? QV_TRY(parse_spec(kept.text, 'd', '>', "int"))
@@ -151,12 +152,11 @@ Result<void> append_kept(std::string& out, const Value& v, KeptSpec& kept) {
                                             : QV_TRY(parse_spec(kept.text, 's', '<', "str"));
         kept.kind = kind;
     }
-    switch (kind) {
-    case Kind::Int: out += QV_TRY(format_int_value(v, kept.parsed)); break;
-    case Kind::Float: out += QV_TRY(format_float(v.float_value(), kept.parsed, "float")); break;
-    default: out += QV_TRY(format_parsed_str(value::str_view(v), kept.parsed)); break;
-    }
-    return {};
+    const std::string text = kind == Kind::Int ? QV_TRY(format_int_value(v, kept.parsed))
+                             : kind == Kind::Float
+                                 ? QV_TRY(format_float(v.float_value(), kept.parsed, "float"))
+                                 : QV_TRY(format_parsed_str(value::str_view(v), kept.parsed));
+    return append_text(out, text, text.capacity());
 }
 
 } // namespace quorvane::eval::format

@@ -318,7 +318,7 @@ public:
             const std::size_t next = fmt_.find('%', pos_);
             if (next != pos_) {
                 const std::size_t stop = next == std::string_view::npos ? fmt_.size() : next;
-                out_.append(fmt_.substr(pos_, stop - pos_));
+                QV_TRY(append_text(out_, fmt_.substr(pos_, stop - pos_)));
                 pos_ = stop;
                 continue;
             }
@@ -451,28 +451,32 @@ private:
         if (!eof_ && (ch_ == 'h' || ch_ == 'l' || ch_ == 'L')) next();
         if (eof_) return value::raise_error(Exc::ValueError, "incomplete format");
         c.ch = ch_;
-        if (c.flags == 0 && c.width < 0 && c.prec < 0 && !bytes_ && plain_conversion(c.ch))
-            return check_text_size(out_.capacity());
+        if (c.flags == 0 && c.width < 0 && c.prec < 0 && !bytes_ && QV_TRY(plain_conversion(c.ch)))
+            return {};
         const std::string text = QV_TRY(convert(c));
         QV_TRY(check_text_growth(
-            out_, std::max<std::size_t>(text.size(),
-                                        c.width > 0 ? static_cast<std::size_t>(c.width) : 0)));
+            out_,
+            std::max<std::size_t>(text.size(), c.width > 0 ? static_cast<std::size_t>(c.width) : 0),
+            text.capacity()));
         write(c, text);
-        return check_text_size(out_.capacity());
+        return {};
     }
 
     // `%s` of a str and `%d` or `%i` of an int, with no flag, width or precision: written
-    // straight into the result. False, taking no argument, for anything else.
-    bool plain_conversion(char32_t ch) {
+    // straight into the result once it fits. False, taking no argument, for anything else.
+    Result<bool> plain_conversion(char32_t ch) {
         if (argidx_ >= arglen_ || (ch != 's' && ch != 'd' && ch != 'i')) return false;
         const Value& v = arglen_ < 0 ? args_ : value::tuple_items(args_)[argidx_];
         if (ch == 's' ? !v.is(Kind::String) : !v.is(Kind::Int)) return false;
         ++argidx_;
         if (ch == 's') {
-            out_.append(value::str_view(v));
+            QV_TRY(append_text(out_, value::str_view(v)));
         } else {
             char digits[24];
-            out_.append(digits, std::to_chars(digits, digits + sizeof digits, v.int_value()).ptr);
+            QV_TRY(append_text(
+                out_,
+                std::string_view(
+                    digits, std::to_chars(digits, digits + sizeof digits, v.int_value()).ptr)));
         }
         return true;
     }

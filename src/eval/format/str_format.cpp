@@ -198,10 +198,10 @@ Result<void> field(std::string& out, std::string_view s, std::size_t& pos, const
         QV_TRY(build(expanded, spec, src, depth - 1, numbering));
         spec = expanded;
     }
+    // A str with no spec is its own text, appended without a copy.
+    if (spec.empty() && obj.is(Kind::String)) return append_text(out, value::str_view(obj));
     const std::string text = QV_TRY(format_value(obj, spec));
-    QV_TRY(check_text_growth(out, text.size()));
-    out += text;
-    return {};
+    return append_text(out, text, text.capacity());
 }
 
 Result<void> build(std::string& out, std::string_view s, const Source& src, int depth,
@@ -211,10 +211,10 @@ Result<void> build(std::string& out, std::string_view s, const Source& src, int 
     while (pos < s.size()) {
         const std::size_t brace = s.find_first_of("{}", pos);
         if (brace == std::string_view::npos) {
-            out += s.substr(pos);
+            QV_TRY(append_text(out, s.substr(pos)));
             break;
         }
-        out += s.substr(pos, brace - pos);
+        QV_TRY(append_text(out, s.substr(pos, brace - pos)));
         const char c = s[brace];
         pos = brace + 1;
         const bool at_end = pos >= s.size();

@@ -496,10 +496,11 @@ Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
                                   fill("{} argument after * must be an iterable, not {}",
                                        callee_text(Callee{callee_, receiver_, method_}),
                                        value::type_name(v)));
+    const value::Heap* heap = value::current_heap();
     Value item;
     while (QV_TRY(walk->next_charged(item))) {
         positional_.push(std::move(item));
-        if ((positional_.size() & 1023) == 0) QV_TRY(check_gathered_room(positional_.size()));
+        QV_TRY(check_gathered_room(heap, positional_.size()));
     }
     return {};
 }

@@ -373,6 +373,14 @@ template <bool CHECKED = false>
     return ended(obj, std::move(g.outcome), returned);
 }
 
+// The refusal to step a generator whose body an imported state did not carry.
+EvalError lost_generator(const GeneratorObject& obj) {
+    return EvalError::error(
+        error::ErrorKind::RuntimeError,
+        fill("generator '{}' cannot resume: its body was not ended when its state was exported",
+             obj.qualname()));
+}
+
 // Runs the body until its next yield: true with the value yielded in `out`, or false once the
 // body has ended (its return value in `returned`).
 Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Value& out,
@@ -380,6 +388,7 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
     GeneratorFrame* g = obj.frame;
     if (!g) {
         if (obj.driver) return step_driven(obj, *obj.driver, throwing, std::move(message), out);
+        if (obj.lost) return fail(lost_generator(obj));
         if (throwing) return fail(EvalError::raise(std::move(message)));
         return false;
     }
@@ -497,9 +506,13 @@ Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value
     return resume_body(obj, throwing, std::move(message), out, returned);
 }
 
-// close(): GeneratorExit is raised where the body is suspended; the body must end.
+// close(): GeneratorExit is raised where the body is suspended; the body must end. A lost
+// body is given up: the generator is closed from then on.
 Result<Value> close(GeneratorObject& obj) {
-    if (!obj.frame) return Value();
+    if (!obj.frame) {
+        obj.lost = false;
+        return Value();
+    }
     if (!obj.started) {
         end_body(obj);
         return Value();
@@ -812,6 +825,7 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
     constexpr std::size_t SHORT_TUPLE = 8;
     Value short_items[SHORT_TUPLE];
     std::size_t short_count = 0;
+    const value::Heap* heap = value::current_heap();
     std::vector<Value> items;
     // Every step returns to this loop, so one check of the stack serves them all.
     QV_TRY(grow_stack(s.stack_window, [&]() -> Result<void> {
@@ -828,8 +842,10 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
                 QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
                 continue;
             }
+            // As list() and tuple() gather an iterable they walk, each item is checked.
             if (into == Gathering::Tuple && items.empty() && short_count < SHORT_TUPLE) {
                 short_items[short_count++] = std::move(item);
+                QV_TRY(check_gathered_room(heap, short_count));
                 continue;
             }
             if (short_count == SHORT_TUPLE) {
@@ -837,10 +853,9 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
                 std::move(short_items, short_items + SHORT_TUPLE, std::back_inserter(items));
                 short_count = 0;
             }
-            // As list() and tuple() gather an iterable they walk.
             if (items.empty()) items.reserve(8);
             items.push_back(std::move(item));
-            if ((items.size() & 1023) == 0) QV_TRY(check_gathered_room(items.size()));
+            QV_TRY(check_gathered_room(heap, items.size()));
         }
     }));
     body_ended();

@@ -296,8 +296,7 @@ Result<void> walk(Matcher& m, std::size_t pos, std::size_t end, std::size_t coun
 // becomes will be charged.
 Result<void> gather(std::vector<Value>& items, Value item) {
     items.push_back(std::move(item));
-    if ((items.size() & 1023) == 0) return check_gathered_room(items.size());
-    return {};
+    return check_gathered_room(value::current_heap(), items.size());
 }
 
 // The match values of a whole walk.
@@ -442,7 +441,8 @@ Result<Value> group_value(const ReMatchObject& m, std::size_t i) {
     if (!m.groups[i]) return Value();
     // A group's span counts the code points of its text.
     const MatchGroup& g = *m.groups[i];
-    return m.bytes ? value::make_bytes(g.text) : value::make_str_sized(g.text, g.end - g.start);
+    const std::string_view text = g.text;
+    return m.bytes ? value::make_bytes(text) : value::make_str_sized(text, g.end - g.start);
 }
 
 Result<std::size_t> group_index(const ReMatchObject& m, const Value& given) {

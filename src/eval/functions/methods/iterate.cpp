@@ -33,9 +33,12 @@ Result<std::vector<Value>> iterable_items(const Value& iterable, std::string_vie
     std::vector<Value> items;
     Value item;
     while (QV_TRY(walk->next_charged(item))) {
+        // The gathered values are a temporary, checked at what they really hold before the
+        // vector grows.
+        if (items.size() == items.capacity())
+            QV_TRY(
+                value::check_room(std::max<std::size_t>(2 * items.capacity(), 1) * sizeof(Value)));
         items.push_back(item);
-        // The gathered values are a temporary, checked at what they really hold.
-        if ((items.size() & 4095) == 0) QV_TRY(value::check_room(items.capacity() * sizeof(Value)));
     }
     return items;
 }

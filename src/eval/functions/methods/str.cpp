@@ -711,6 +711,11 @@ Result<Value> str_translate(const Value& self, const Args& args) {
         const Value& m = without_body(*mapped);
         if (m.is_none()) continue;
         if (m.is(Kind::String)) {
+            // Checked before the buffer grows, at the capacity it grows to.
+            const std::size_t needed = out.size() + str_view(m).size();
+            QV_TRY(value::check_room(
+                (needed > out.capacity() ? std::max(needed, 2 * out.capacity()) : out.capacity()) +
+                value::STR_BASE));
             out.append(str_view(m));
         } else if (m.is(Kind::Int) || m.is(Kind::Bool) || m.is(Kind::BigInt)) {
             std::int64_t cp = m.is(Kind::BigInt) ? -1 : QV_TRY(index_arg(m));

@@ -16,9 +16,15 @@ inline std::size_t byte_at(const Value& s, std::int64_t index) {
     return value::str_byte_offset(*value::str_object(s), static_cast<std::uint64_t>(index));
 }
 
-// A new str of `text`, whose code points the caller may know.
+// A new str of `text`; a `std::string` is a buffer the caller still holds (see
+// value::make_str_from_buffer).
 inline Result<Value> new_str(std::string_view text) {
     return value::make_str(text);
+}
+template <typename Buffer>
+requires std::same_as<std::remove_cvref_t<Buffer>, std::string> Result<Value>
+new_str(Buffer&& buffer) {
+    return value::make_str(buffer);
 }
 
 // TypeError "{}must be str, not {}" style helpers: the argument when it is a str.

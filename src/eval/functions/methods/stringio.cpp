@@ -88,7 +88,7 @@ Result<Value> sio_writelines(const Value& self, const Args& args) {
 Result<Value> sio_getvalue(const Value& self, const Args& args) {
     QV_TRY(check({"StringIO.getvalue", 0, 0, Wording::Exact}, args));
     QV_TRY(check_open(sio(self)));
-    return value::make_str(sio(self).buf);
+    return value::make_str(std::string_view(sio(self).buf));
 }
 
 Result<Value> sio_read(const Value& self, const Args& args) {
