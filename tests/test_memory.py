@@ -76,6 +76,25 @@ def test_attributes_stored_first_into_new_instances_are_charged_as_setattr_charg
     assert made["stores"] == made["computed"] == made["chained"] == made["setattr"] > 0
 
 
+def test_attributes_of_user_exceptions_are_charged_at_sites_as_setattr_charges_them():
+    # Attribute sites of exceptions add and rebind their attributes at once; setattr() takes the
+    # general path. Both account the same bytes, rebinding to values of other sizes included.
+    made = {}
+    for name, init in [("stores", "self.a = a\n        self.b = None\n        self.a = [a]"),
+                       ("setattr", "setattr(self, 'a', a)\n        setattr(self, 'b', None)\n"
+                                   "        setattr(self, 'a', [a])")]:
+        interp = quorvane.Interpreter()
+        interp.execute(f"class E(Exception):\n    def __init__(self, a):\n        {init}\n"
+                       "def build(n):\n    return [E(k) for k in range(n)]\nbuild(3)")
+        start = interp.accounted_bytes()
+        result = interp.execute("es = build(50)\nes.append(E('text'))\nes[0].b = 2.5")
+        assert result.error is None, result.error
+        made[name] = interp.accounted_bytes() - start
+        interp.execute("del es")
+        assert interp.accounted_bytes() == start
+    assert made["stores"] == made["setattr"] > 0
+
+
 def test_the_memory_limit_stops_attribute_stores_into_new_instances():
     interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=300_000))
     error = interp.execute(

@@ -17,6 +17,7 @@
 #include "eval/member.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
+#include "objects/exception_value.hpp"
 #include "parser/ast.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
@@ -63,6 +64,10 @@ constexpr std::uint64_t MODULE_RECEIVER = std::uint64_t{1} << 62;
 bool is_function(const Value& v) {
     return v.is(Kind::Function) || v.is(Kind::Lambda);
 }
+
+// Marks the ways of exceptions: the read way (the receiver alone, as what the general path reads
+// first needs no class) and the write ways (with the version of a user exception class).
+constexpr std::uint64_t EXCEPTION_RECEIVER = std::uint64_t{1} << 61;
 
 // A name the general path treats specially, or refuses.
 bool needs_general_path(Symbol name) {
@@ -145,8 +150,9 @@ std::uint8_t class_read_shape(const Value& cls, Symbol name, ast::AttributeCache
 }
 
 // A read on a class with a metaclass answers as on a class without one while the metaclass
-// plays no part in it: no __getattribute__ of its own and no entry of the name. The way keeps
-// the metaclass's version too, in the fields that only reads on instances use.
+// plays no part in it: no __getattribute__ of its own, and no entry of the name or one that
+// the class's own entry hides (a value that is no data descriptor, as every class's __doc__).
+// The way keeps the metaclass's version too, in the fields that only reads on instances use.
 constexpr std::uint64_t META_VERSION_LIMIT = std::uint64_t{1} << 48;
 
 std::uint64_t meta_version_of(const ast::AttributeCache::Way& cache) {
@@ -158,8 +164,11 @@ std::uint8_t meta_class_read_shape(const Value& cls, Symbol name, ast::Attribute
     cache.offset = static_cast<std::uint32_t>(meta_version);
     cache.name_size = static_cast<std::uint16_t>(meta_version >> 32);
     const Value& meta = cls.as<ClassObject>()->metaclass;
-    if (meta_version >= META_VERSION_LIMIT || lookup_in_mro(meta, SYM___getattribute__) ||
-        lookup_in_mro(meta, name))
+    if (meta_version >= META_VERSION_LIMIT || lookup_in_mro(meta, SYM___getattribute__))
+        return READ_GENERAL;
+    if (const Value* meta_entry = lookup_in_mro(meta, name);
+        meta_entry && (meta_entry->is(Kind::Instance) || meta_entry->is(Kind::Property) ||
+                       !lookup_in_mro(cls, name)))
         return READ_GENERAL;
     const std::uint8_t shape = class_read_shape(cls, name, cache);
     return shape == READ_PLAIN ? READ_PLAIN : READ_GENERAL;
@@ -175,10 +184,10 @@ std::uint8_t write_shape(const Value& cls, Symbol name) {
 }
 
 // The instance's own attribute searched for, remembering where it was found.
-[[gnu::noinline]] Value* search_own(InstanceObject& inst, Symbol name,
+[[gnu::noinline]] Value* search_own(value::AttrMap& attrs, Symbol name,
                                     ast::AttributeCache::Way& cache) {
-    auto& entries = inst.attrs.entries();
-    if (entries.size() > 16) return inst.attrs.find(name);
+    auto& entries = attrs.entries();
+    if (entries.size() > 16) return attrs.find(name);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].first == name) {
             cache.offset = value::AttrMap::offset_of(i);
@@ -189,11 +198,70 @@ std::uint8_t write_shape(const Value& cls, Symbol name) {
 }
 
 // The instance's own attribute, looked for first where the site found it last.
-inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCache::Way& cache) {
-    if (Value* own = inst.attrs.value_at(cache.offset, name)) [[likely]]
+inline Value* own_attribute(value::AttrMap& attrs, Symbol name, ast::AttributeCache::Way& cache) {
+    if (Value* own = attrs.value_at(cache.offset, name)) [[likely]]
         return own;
-    if (!inst.attrs.may_hold(name)) return nullptr;
-    return search_own(inst, name, cache);
+    if (!attrs.may_hold(name)) return nullptr;
+    return search_own(attrs, name, cache);
+}
+
+inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCache::Way& cache) {
+    return own_attribute(inst.attrs, name, cache);
+}
+
+// A read on an exception: the general path gives its own attribute first, then its args,
+// whatever its class, so the way keeps only whether the name is one it treats plainly.
+Result<Value> exception_read(const Value& exception, const ast::Attribute* site) {
+    ast::AttributeCache::Way& cache = cache_for(EXCEPTION_RECEIVER, site);
+    if (cache.read == READ_UNKNOWN)
+        cache.read = needs_general_path(site->attr) ? READ_GENERAL : READ_OWN;
+    if (cache.read == READ_OWN) {
+        value::ExceptionObject& e = *value::exception_object(exception);
+        if (const Value* own = own_attribute(e.attrs, site->attr, cache)) return *own;
+        if (site->attr == SYM_args) return e.args;
+    }
+    return get_attribute(exception, site->attr, symbol_text(site->attr));
+}
+
+// A name an exception of user class `cls` keeps among its own attributes when stored: no
+// __setattr__ and no class entry of the name along the MRO, no slots, not a field every
+// exception has.
+std::uint8_t exception_write_shape(const Value& cls, Symbol name) {
+    if (needs_general_path(name) || name == SYM_args || name == SYM___cause__ ||
+        name == SYM___context__ || name == SYM___suppress_context__ || name == SYM___traceback__ ||
+        name == SYM___notes__ || cls.as<ClassObject>()->has_slots ||
+        lookup_in_mro(cls, SYM___setattr__) || lookup_in_mro(cls, name))
+        return WRITE_GENERAL;
+    return WRITE_OWN;
+}
+
+// A write on an exception of a user class whose way stores into its own attributes: the
+// attribute rebound where the site found it last, or added, with the charge the general path
+// takes (the value's inline size, and the name's for a new one).
+Result<void> exception_write(const Value& exception, const ast::Attribute* site, Value& v) {
+    value::ExceptionObject& e = *value::exception_object(exception);
+    if (e.type.is(Kind::Class)) {
+        ast::AttributeCache::Way& cache =
+            cache_for(e.type.as<ClassObject>()->version | EXCEPTION_RECEIVER, site);
+        if (cache.write == WRITE_UNKNOWN) cache.write = exception_write_shape(e.type, site->attr);
+        if (cache.write == WRITE_OWN) {
+            if (Value* old = own_attribute(e.attrs, site->attr, cache)) {
+                if (!same_charge(*old, v))
+                    QV_TRY(value::recharge_object(
+                        &e, static_cast<std::int64_t>(value::inline_size(v)) -
+                                static_cast<std::int64_t>(value::inline_size(*old))));
+                const Value previous = std::exchange(*old, std::move(v));
+                return {};
+            }
+            QV_TRY(value::recharge_object(
+                &e,
+                static_cast<std::int64_t>(value::inline_size(v) + symbol_text(site->attr).size())));
+            e.attrs.append(site->attr, std::move(v));
+            cache.offset = value::AttrMap::offset_of(e.attrs.size() - 1);
+            return {};
+        }
+    }
+    return set_attribute(exception, site->attr, symbol_text(site->attr), std::move(v));
 }
 
 // A read on a module: a module's members are fixed, so a function the general path found is
@@ -214,6 +282,7 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
 
 // Every read the first way does not answer at once.
 [[gnu::noinline]] Result<Value> read_slow(const Value& object, const ast::Attribute* site) {
+    if (object.is(Kind::Exception)) return exception_read(object, site);
     if (object.is(Kind::Instance)) {
         auto& inst = *object.as<InstanceObject>();
         // `__class__` is the instance's type, as type() gives it, unless a class of its MRO
@@ -319,6 +388,7 @@ Result<void> add_own(InstanceObject& inst, const ast::Attribute* site,
 // Every write the first way does not answer at once.
 [[gnu::noinline]] Result<void> write_slow(const Value& object, const ast::Attribute* site,
                                           Value v) {
+    if (object.is(Kind::Exception)) return exception_write(object, site, v);
     if (object.is(Kind::Instance)) {
         auto& inst = *object.as<InstanceObject>();
         ast::AttributeCache::Way& cache = cache_for(inst, site);

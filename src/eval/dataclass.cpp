@@ -179,27 +179,40 @@ const ast::Attribute* field_site(const DataclassField& f) {
     return f.site.get();
 }
 
-// The fields that take part in comparisons, as a tuple of the instance's values.
-Result<Value> field_tuple(const Value& self, const Value& cls, bool for_hash) {
+// The values of the fields that take part in comparisons, in order: a few in place, more in a
+// vector.
+struct FieldValues {
     InPlace<Value, 8> held;
     std::vector<Value> more;
+
+    std::span<const Value> items() const { return more.empty() ? held.view() : more; }
+};
+
+Result<void> read_fields(const Value& self, const Value& cls, bool for_hash, FieldValues& out) {
     // The fields are read again at each step: a getter run by a read may make the class a
     // dataclass again.
     for (std::size_t i = 0; i < fields_of(cls).size(); ++i) {
         const DataclassField& f = fields_of(cls)[i];
         if (f.init_only || (for_hash ? !f.hash_field : !f.compare)) continue;
         Value v = QV_TRY(site_get_attribute(self, field_site(f)));
-        if (!held.full() && more.empty()) {
-            held.push(std::move(v));
+        if (!out.held.full() && out.more.empty()) {
+            out.held.push(std::move(v));
             continue;
         }
-        if (more.empty())
-            more.assign(std::make_move_iterator(held.moving().begin()),
-                        std::make_move_iterator(held.moving().end()));
-        more.push_back(std::move(v));
+        if (out.more.empty())
+            out.more.assign(std::make_move_iterator(out.held.moving().begin()),
+                            std::make_move_iterator(out.held.moving().end()));
+        out.more.push_back(std::move(v));
     }
-    if (more.empty()) return value::make_tuple_moving(held.moving());
-    return value::make_tuple(std::move(more));
+    return {};
+}
+
+// The fields that take part in comparisons, as a tuple of the instance's values.
+Result<Value> field_tuple(const Value& self, const Value& cls, bool for_hash) {
+    FieldValues values;
+    QV_TRY(read_fields(self, cls, for_hash, values));
+    if (values.more.empty()) return value::make_tuple_moving(values.held.moving());
+    return value::make_tuple(std::move(values.more));
 }
 
 std::string quoted_list(const std::vector<std::string_view>& names) {
@@ -389,14 +402,18 @@ Result<Value> generated_compare(const Value& cls, Symbol method, const Value& se
                                       other.as<value::InstanceObject>()->cls)
                                 : user_type_of(other).same_payload(user_type_of(self));
     if (!same_class) return Value::not_implemented();
-    const Value a = QV_TRY(field_tuple(self, cls, false));
-    const Value b = QV_TRY(field_tuple(other, cls, false));
-    if (method == SYM___eq__) return Value::from_bool(QV_TRY(value::values_equal(a, b)));
+    // The tuples of both instances' fields compare, as the generated method compares them,
+    // without the tuples.
+    FieldValues a, b;
+    QV_TRY(read_fields(self, cls, false, a));
+    QV_TRY(read_fields(other, cls, false, b));
+    if (method == SYM___eq__)
+        return Value::from_bool(QV_TRY(value::tuple_items_equal(a.items(), b.items())));
     const ast::CmpOp op = method == SYM___lt__   ? ast::CmpOp::Lt
                           : method == SYM___le__ ? ast::CmpOp::LtE
                           : method == SYM___gt__ ? ast::CmpOp::Gt
                                                  : ast::CmpOp::GtE;
-    return compare_op(op, a, b);
+    return compare_items(op, a.items(), b.items());
 }
 
 Result<Value> frozen_refusal(const Value& cls, const Value& self, const Value& name, bool assign,

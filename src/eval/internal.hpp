@@ -168,6 +168,10 @@ const Value* super_object_init(const Value& sup, Symbol name);
 // The same for the super object `super(defining, receiver)` would make: true when that call
 // reaches object.__init__ on the instance `receiver`.
 bool super_object_init(const Value& defining, const Value& receiver, Symbol name);
+// The same for `super().name(...)` in frame `f`, where eval_super would make that super
+// object: true, with `receiver` set to the method's first argument, when the call reaches
+// object.__init__ on it.
+bool super_object_init(Frame& f, Symbol name, Value& receiver);
 // object.__init__ run on `receiver`: BaseException's for exceptions, the builtin value's for
 // instances extending one, else the check that no arguments were given where they count.
 Result<Value> object_init(const Value& receiver, const Args& args);

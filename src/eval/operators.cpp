@@ -25,6 +25,7 @@
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/resolver.hpp"
+#include "types/compare.hpp"
 
 namespace quorvane::eval {
 
@@ -424,6 +425,14 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
         return order(op, a, b);
     }
     return Value::from_bool(false);
+}
+
+Result<Value> compare_items(CmpOp op, std::span<const Value> a, std::span<const Value> b) {
+    if (const std::optional<bool> r = int_sequence_order(op, a, b)) {
+        QV_TRY(value::charge_work(std::min(a.size(), b.size())));
+        return Value::from_bool(*r);
+    }
+    return Value::from_bool(QV_TRY(types::tuple_items_order(compare_kind(op), a, b)));
 }
 
 } // namespace quorvane::eval

@@ -3,6 +3,8 @@
 // when the kinds support no such operation. User dunder methods plug in here with classes.
 #pragma once
 
+#include <span>
+
 #include "objects/error.hpp"
 #include "parser/ast.hpp"
 #include "types/types.hpp"
@@ -15,6 +17,8 @@ Result<Value> inplace_op(ast::Operator op, const Value& a, const Value& b);
 Result<Value> unary_op(ast::UnaryOpKind op, const Value& v);
 // One comparison of a chain; `in`, `not in`, `is` and `is not` included.
 Result<Value> compare_op(ast::CmpOp op, const Value& a, const Value& b);
+// compare_op ordering two tuples holding these items: with no tuple made while int items decide.
+Result<Value> compare_items(ast::CmpOp op, std::span<const Value> a, std::span<const Value> b);
 // bool(v) of any value: user __bool__ and __len__, flags, proxies.
 Result<bool> object_truthy(const Value& v);
 // bool(v), with bools, ints and None decided in place.

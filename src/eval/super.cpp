@@ -199,6 +199,16 @@ bool super_object_init(const Value& defining, const Value& receiver, Symbol name
            !lookup_in_mro(start, name, search_from(start, defining));
 }
 
+bool super_object_init(Frame& f, Symbol name, Value& receiver) {
+    if (name != SYM___init__ || !f.function || !f.code || f.code->params.empty() ||
+        f.code->positional_count == 0)
+        return false;
+    const value::CellObject* class_cell = class_cell_of(f);
+    if (!class_cell || !class_cell->bound) return false;
+    receiver = first_argument(f);
+    return !is_unbound(receiver) && super_object_init(class_cell->value, receiver, name);
+}
+
 Result<Value> super_get_attribute(const Value& sup, Symbol name) {
     const auto* s = sup.as<value::SuperObject>();
     if (s->receiver.is_none()) {

@@ -149,6 +149,14 @@ Result<bool> items_equal(std::span<const Value> a, std::span<const Value> b) {
     return a.size() == b.size();
 }
 
+// Two distinct tuples of these items.
+Result<bool> tuple_equal(std::span<const Value> a, std::span<const Value> b) {
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return compare_too_deep();
+    QV_TRY(depth.charge(a.size()));
+    return items_equal(a, b);
+}
+
 Result<bool> dicts_equal(DictBody& a, DictBody& b, bool ordered) {
     if (a.size() != b.size()) return false;
     if (ordered) {
@@ -334,14 +342,10 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         const std::vector<Value> x = list_body(a)->items, y = list_body(b)->items;
         return items_equal(x, y);
     }
-    case Kind::Tuple: {
+    case Kind::Tuple:
         if (!b.is(Kind::Tuple)) return false;
         if (same_object) return true;
-        cycle::DepthGuard depth;
-        if (!depth.ok()) return compare_too_deep();
-        QV_TRY(depth.charge(tuple_items(a).size()));
-        return items_equal(tuple_items(a), tuple_items(b));
-    }
+        return tuple_equal(tuple_items(a), tuple_items(b));
     case Kind::Deque: {
         if (!b.is(Kind::Deque)) return false;
         if (same_object) return true;
@@ -598,6 +602,10 @@ Result<bool> values_equal(const Value& a, const Value& b) {
     // Comparisons of nested containers may start deep in the evaluator's recursion.
     if (a.is_object() && b.is_object()) return grow_stack([&] { return values_equal_here(a, b); });
     return values_equal_here(a, b);
+}
+
+Result<bool> tuple_items_equal(std::span<const Value> a, std::span<const Value> b) {
+    return grow_stack([&] { return tuple_equal(a, b); });
 }
 
 namespace {

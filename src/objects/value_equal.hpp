@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "objects/error.hpp"
 #include "objects/str_object.hpp"
@@ -21,6 +22,8 @@ bool is_same(const Value& a, const Value& b);
 // with the identity shortcut of CPython (`x is y` counts as equal); values of user classes ask
 // the evaluator's hooks. Self-containing containers compare without looping forever.
 Result<bool> values_equal(const Value& a, const Value& b);
+// values_equal of two tuples holding these items, with no tuple made.
+Result<bool> tuple_items_equal(std::span<const Value> a, std::span<const Value> b);
 
 // RecursionError "maximum recursion depth exceeded in comparison": an equality or ordering walk
 // nested past the recursion limit.

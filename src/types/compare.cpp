@@ -1,5 +1,7 @@
 // Equality and ordering of builtin values: numbers exactly across the tower, text by code
 // point, sequences lexicographically, sets by inclusion, dates and times chronologically.
+#include "types/compare.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -98,12 +100,16 @@ Result<bool> order_level(F&& walk) {
 }
 
 // Tuples and lists compare in place, item by item, as CPython's do: the first unequal pair
-// decides, else the lengths. The items are read again at each step, as their __eq__ may change
-// a list while it is compared.
-Result<bool> live_order_here(CompareOp op, const Value& a, const Value& b) {
-    QV_TRY(charge_work(std::min(value::sequence_view(a).size(), value::sequence_view(b).size())));
+// decides, else the lengths. The items are read again at each step (`views` gives both), as
+// their __eq__ may change a list while it is compared.
+template <typename Views>
+Result<bool> order_items_here(CompareOp op, Views views) {
+    {
+        const auto [xs, ys] = views();
+        QV_TRY(charge_work(std::min(xs.size(), ys.size())));
+    }
     for (std::size_t i = 0;; ++i) {
-        const std::span<const Value> xs = value::sequence_view(a), ys = value::sequence_view(b);
+        const auto [xs, ys] = views();
         const std::size_t nx = xs.size(), ny = ys.size();
         if (i >= nx || i >= ny) return apply(op, (nx > ny) - (nx < ny));
         const Value& p = xs[i];
@@ -125,6 +131,12 @@ Result<bool> live_order_here(CompareOp op, const Value& a, const Value& b) {
         const Value x = p, y = q;
         if (!QV_TRY(element_equal(x, y))) return element_order(op, x, y);
     }
+}
+
+Result<bool> live_order_here(CompareOp op, const Value& a, const Value& b) {
+    return order_items_here(op, [&] {
+        return std::pair{value::sequence_view(a), value::sequence_view(b)};
+    });
 }
 Result<bool> live_order(CompareOp op, const Value& a, const Value& b) {
     return order_level([&] { return live_order_here(op, a, b); });
@@ -350,6 +362,10 @@ Result<bool> element_order(CompareOp op, const Value& a, const Value& b) {
 }
 
 } // namespace detail
+
+Result<bool> tuple_items_order(CompareOp op, std::span<const Value> a, std::span<const Value> b) {
+    return order_level([&] { return order_items_here(op, [&] { return std::pair{a, b}; }); });
+}
 
 Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
     if (a0.is(Kind::LazyProxy) || b0.is(Kind::LazyProxy)) [[unlikely]] {

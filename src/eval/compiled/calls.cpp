@@ -619,8 +619,13 @@ Result<Value> call_super(Frame& f, const ENode& n) {
                     return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
                 return call_with_receiver(f, n, callee, std::move(receiver));
             }
+            if (super_object_init(f, a->attr, receiver)) {
+                // object.__init__ reached: run on the instance, as call_attribute runs it.
+                Arguments arguments;
+                QV_TRY(push_arguments(f, n, arguments));
+                return reached_object_init(receiver, arguments.args());
+            }
             receiver = QV_TRY(eval_super(f));
-            if (super_object_init(receiver, a->attr)) return call_attribute(f, n, receiver, a);
             const Value callee = QV_TRY(site_get_attribute(receiver, a));
             return call_with_arguments(f, n, callee);
         });

@@ -1,10 +1,12 @@
 // Simple statements: assignments, expression statements, return, pass, break, continue, and
 // the statements the tree-walker runs.
 #include <algorithm>
+#include <vector>
 
 #include "eval/arith_fast.hpp"
 #include "eval/attribute_store.hpp"
 #include "eval/compiled/unpack.hpp"
+#include "eval/in_place.hpp"
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
@@ -17,6 +19,9 @@ namespace quorvane::eval::compiled {
 using namespace ast;
 
 namespace {
+
+// The most attributes assign_attributes stores at once.
+constexpr std::uint32_t ATTRIBUTE_TUPLE_MOST = 8;
 
 // `current op= rhs`: two ints or two floats take the in-place arithmetic the operator itself
 // would, anything else the operator.
@@ -222,6 +227,30 @@ Step assign_attribute(Frame& f, const SNode& n, Value&) {
         const Value* object = QV_TRY(read_operand(f, n.e2, held));
         const Attribute* a = n.stmt->as<Assign>()->targets[0]->as<Attribute>();
         return site_store(*object, a, v, f.state->heap);
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+// `a.x, b.y, ... = p, q, ...`: names displayed in a tuple stored into as many attributes. The
+// names are read as the display reads them (its operation and nesting level, then each name),
+// then each target's object is evaluated and stored into in turn, with no tuple made.
+Step assign_attributes(Frame& f, const SNode& n, Value&) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(enter_stmt(s));
+    auto r = [&]() -> Result<void> {
+        QV_TRY(s.increment_ops());
+        if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+            return fail(s.recursion_error());
+        InPlace<Value, ATTRIBUTE_TUPLE_MOST> values;
+        for (std::uint32_t i = 0; i < n.count; ++i) values.push(QV_TRY(run(f, n.e->kids[i])));
+        const Span<Expr*> targets = n.stmt->as<Assign>()->targets[0]->as<Tuple>()->elts;
+        for (std::uint32_t i = 0; i < n.count; ++i) {
+            const Value object = QV_TRY(run(f, n.kids[i]));
+            QV_TRY(site_store(object, targets[i]->as<Attribute>(), values.moving()[i], s.heap));
+        }
+        return {};
     }();
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
@@ -518,9 +547,35 @@ Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v)
     return assign_target(f, target, std::move(v));
 }
 
+// A tuple display of names (never folded) as long as the tuple of attributes it is stored into.
+bool stores_names_into_attributes(const Assign* a) {
+    if (a->targets.size != 1 || a->targets[0]->kind != ExprKind::Tuple ||
+        a->value->kind != ExprKind::Tuple)
+        return false;
+    const Span<Expr*> targets = a->targets[0]->as<Tuple>()->elts;
+    const Span<Expr*> names = a->value->as<Tuple>()->elts;
+    if (targets.size != names.size || targets.size == 0 || targets.size > ATTRIBUTE_TUPLE_MOST)
+        return false;
+    for (std::uint32_t i = 0; i < targets.size; ++i) {
+        if (targets[i]->kind != ExprKind::Attribute || names[i]->kind != ExprKind::Name)
+            return false;
+    }
+    return true;
+}
+
 const SNode* compile_assign(Compiler& c, const Assign* a) {
     const ENode* value = c.expr(a->value);
     const Expr* t = a->targets[0];
+    if (stores_names_into_attributes(a)) {
+        SNode& n = c.stmt_node(assign_attributes, a);
+        n.e = value;
+        const Span<Expr*> targets = t->as<Tuple>()->elts;
+        std::vector<Expr*> objects;
+        for (const Expr* target : targets) objects.push_back(target->as<Attribute>()->value);
+        n.kids = c.list(Span<Expr*>{objects.data(), targets.size});
+        n.count = targets.size;
+        return &n;
+    }
     if (a->targets.size == 1 &&
         (t->kind == ExprKind::Attribute || t->kind == ExprKind::Subscript)) {
         const StmtFn fn = t->kind == ExprKind::Attribute                       ? assign_attribute
