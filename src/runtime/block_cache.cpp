@@ -26,6 +26,10 @@ namespace {
 // peak, ready for the next objects.
 constexpr std::uint32_t BATCH = 32;
 
+// Settling waits until this many blocks were passed to the depot: a small interpreter's
+// blocks stay on the thread's shelves, where the next objects take them while still cached.
+constexpr std::size_t SETTLE_FROM = 4096;
+
 // Each class's list starts with the `unsettled` blocks passed since the last settling, in the
 // order they came; behind them are runs of blocks in address order.
 struct Depot {
@@ -174,6 +178,13 @@ void* take_new_block(std::size_t bytes) {
 }
 
 void settle_blocks() noexcept {
+    {
+        Depot& d = depot();
+        std::lock_guard<std::mutex> guard(d.lock);
+        std::size_t unsettled = 0;
+        for (std::size_t c = 0; c < BLOCK_CLASSES; ++c) unsettled += d.unsettled[c];
+        if (unsettled < SETTLE_FROM) return;
+    }
     BlockShelves& shelves = thread_shelves();
     for (std::size_t c = 0; c < BLOCK_CLASSES; ++c) {
         if (shelves.state == ShelvesState::Open && shelves.count[c])
