@@ -104,6 +104,15 @@ Result<Out> step_str_back(IteratorObject& it) {
 
 Result<Out> step_range(IteratorObject& it) {
     const auto* r = it.source.as<value::RangeObject>();
+    // A forward walk of a range of int64 bounds ends at the first element past its stop, with
+    // no length to work out.
+    if (!r->wide && !it.reverse) [[likely]] {
+        const __int128 v = static_cast<__int128>(r->start) +
+                           static_cast<__int128>(it.position) * static_cast<__int128>(r->step);
+        if (r->step > 0 ? v >= r->stop : v <= r->stop) return finish(it);
+        ++it.position;
+        return Out(Value::from_int(static_cast<std::int64_t>(v)));
+    }
     const unsigned __int128 n = types::range_size(*r);
     const auto pos = static_cast<unsigned __int128>(it.position);
     if (pos >= n) return finish(it);
@@ -248,6 +257,9 @@ constexpr std::size_t INLINE_ROW = 4;
 // has let it go: its items swapped for the new ones and its charge moved by the difference of
 // their inline sizes; else a new tuple, kept from now on.
 Result<void> refill_into(Value& kept, std::span<Value> items, Value& out) {
+    // The consumer's last item, about to be replaced, is let go first: a loop that stepped into
+    // the same place holds no other reference to it.
+    if (out.is(Kind::Tuple) && out.same_payload(kept)) out = Value();
     if (kept.is(Kind::Tuple) && kept.object()->refs == 1 &&
         kept.as<value::TupleObject>()->size == items.size()) [[likely]] {
         value::TupleObject* t = kept.as<value::TupleObject>();

@@ -23,6 +23,7 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/native_methods.hpp"
 #include "eval/object_reduce.hpp"
 #include "eval/property.hpp"
 #include "eval/protocol_table.hpp"
@@ -289,6 +290,11 @@ Result<Value> type_call(const Value& cls, const Args& args) {
     }
     if (const Value* init = plain_type_init(cls)) {
         Value self = QV_TRY(new_plain_instance(cls));
+        // A library class's __init__ may have a counterpart in C++ for positional calls.
+        if (Value none; args.keywords.empty() &&
+                        QV_TRY(run_native_method(*init, self, args.positional, none)) ==
+                            value::NativeOutcome::Done)
+            return plain_init_returned(cls, std::move(self), Value());
         // The function runs with the instance first, as call_special would run it.
         const Value result = init->is(Kind::Property)
                                  ? QV_TRY(call_special(self, Value(*init), SYM___init__, args))

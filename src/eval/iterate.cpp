@@ -9,6 +9,7 @@
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/protocol.hpp"
+#include "eval/protocol_table.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/deque_body.hpp"
@@ -79,7 +80,7 @@ bool is_iterator(const Value& v) {
     case Kind::Generator:
     case Kind::AsyncGenStep:
     case Kind::StringIO: return true;
-    case Kind::Instance: return find_dunder(v, SYM___next__).has_value();
+    case Kind::Instance: return value_dunder(v, value::DUNDER_NEXT) != nullptr;
     default: return false;
     }
 }

@@ -19,32 +19,14 @@ void install_native_method(const Value& cls, Symbol name, value::NativeMethod me
     fn.native_version = c.version;
 }
 
-namespace {
-
-[[gnu::noinline]] Result<NativeOutcome> run_method(value::NativeMethod method, const Value& self,
-                                                   std::span<const Value> args, Value& out) {
+Result<NativeOutcome> run_method(value::NativeMethod method, const Value& self,
+                                 std::span<const Value> args, Value& out) {
     state::InterpreterState& s = state::current();
     QV_TRY(s.increment_ops());
     const std::uint32_t saved = QV_TRY(s.enter_call());
     Result<NativeOutcome> r = grow_stack(s.stack_window, [&] { return method(self, args, out); });
     s.leave_call(saved);
     return r;
-}
-
-} // namespace
-
-Result<NativeOutcome> run_native_method(const Value& function, const Value& self,
-                                        std::span<const Value> args, Value& out) {
-    if (!function.is(Kind::Function) || !self.is(Kind::Instance)) return NativeOutcome::Decline;
-    const auto& fn = *function.as<value::FunctionObject>();
-    if (!fn.native) [[likely]]
-        return NativeOutcome::Decline;
-    // The version names the class and the state of its whole MRO: a subclass, or a class
-    // changed since, has another.
-    if (fn.native_version !=
-        self.as<value::InstanceObject>()->cls.as<value::ClassObject>()->version)
-        return NativeOutcome::Decline;
-    return run_method(fn.native, self, args, out);
 }
 
 } // namespace quorvane::eval

@@ -17,11 +17,27 @@ namespace quorvane::eval {
 // changed since keeps its own function for good.
 void install_native_method(const Value& cls, Symbol name, value::NativeMethod method);
 
-// Runs the method standing for `function`, found on the class of `self`, as a call of the
-// function would run (one operation, a call level, the stack checked): Decline when there is
-// none, the class changed, or the method declines `self`.
-Result<value::NativeOutcome> run_native_method(const Value& function, const Value& self,
-                                               std::span<const Value> args, Value& out);
+// Runs `method` on `self` as a call of the function it stands for would run: one operation, a
+// call level, the stack checked.
+Result<value::NativeOutcome> run_method(value::NativeMethod method, const Value& self,
+                                        std::span<const Value> args, Value& out);
+
+// Runs the method standing for `function`, found on the class of `self`, as run_method runs it:
+// Decline when there is none, the class changed, or the method declines `self`.
+inline Result<value::NativeOutcome> run_native_method(const Value& function, const Value& self,
+                                                      std::span<const Value> args, Value& out) {
+    if (!function.is(Kind::Function) || !self.is(Kind::Instance))
+        return value::NativeOutcome::Decline;
+    const auto& fn = *function.as<value::FunctionObject>();
+    if (!fn.native) [[likely]]
+        return value::NativeOutcome::Decline;
+    // The version names the class and the state of its whole MRO: a subclass, or a class
+    // changed since, has another.
+    if (fn.native_version !=
+        self.as<value::InstanceObject>()->cls.as<value::ClassObject>()->version)
+        return value::NativeOutcome::Decline;
+    return run_method(fn.native, self, args, out);
+}
 
 // The instance a method runs on: run_native_method runs methods for instances only.
 inline value::InstanceObject& native_self(const Value& self) {

@@ -413,6 +413,9 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
     return ended(obj, fail(EvalError::raise(std::move(message))), returned);
 }
 
+[[gnu::always_inline]] inline Result<bool>
+resume(GeneratorObject& obj, bool throwing, Value message, Value& out, Value* returned = nullptr);
+
 // The most levels of a `yield from` chain one step passes over; below them the level reached
 // steps the rest itself.
 constexpr std::uint32_t MAX_PASSED = 64;
@@ -468,7 +471,7 @@ Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value
             } else {
                 levels.enter(static_cast<std::uint32_t>(calls));
                 waiting = levels.levels[levels.count - 1];
-                r = resume_body(*end, false, std::move(message), out, &ended_with);
+                r = resume(*end, false, std::move(message), out, &ended_with);
             }
         }
         if (!end) return resume_body(top, false, std::move(message), out, returned);
@@ -481,8 +484,8 @@ Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value
     }
 }
 
-[[gnu::always_inline]] inline Result<bool>
-resume(GeneratorObject& obj, bool throwing, Value message, Value& out, Value* returned = nullptr) {
+[[gnu::always_inline]] inline Result<bool> resume(GeneratorObject& obj, bool throwing,
+                                                  Value message, Value& out, Value* returned) {
     GeneratorFrame* g = obj.frame;
     if (g && !throwing && !g->running && obj.started) {
         if (g->stackless) return step_stackless(obj, *g, out, returned);

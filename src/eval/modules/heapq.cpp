@@ -7,6 +7,8 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/list_body.hpp"
+#include "objects/sequence_view.hpp"
+#include "runtime/memory.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::modules {
@@ -15,16 +17,30 @@ namespace {
 
 using value::ListBody;
 
-// `a < b` through the operator protocol, as the heap compares its items.
+// `a < b` through the operator protocol, as the heap compares its items. Entries of one kind,
+// lists or tuples (`[key, order, item]`, `(priority, task)`), whose first items are distinct
+// ints are ordered by those, with the charge the general order makes for them.
 Result<bool> less(const Value& a, const Value& b) {
     if (a.is(Kind::Int) && b.is(Kind::Int)) return a.int_value() < b.int_value();
+    if (a.kind() == b.kind() && (a.is(Kind::List) || a.is(Kind::Tuple))) {
+        const std::span<const Value> x = value::sequence_view(a), y = value::sequence_view(b);
+        if (x.data() != y.data() && !x.empty() && !y.empty() && x[0].is(Kind::Int) &&
+            y[0].is(Kind::Int) && x[0].int_value() != y[0].int_value()) {
+            QV_TRY(value::charge_work(std::min(x.size(), y.size())));
+            return x[0].int_value() < y[0].int_value();
+        }
+    }
     return truthy(QV_TRY(compare_op(ast::CmpOp::Lt, a, b)));
 }
 
+[[gnu::noinline, gnu::cold]] std::unexpected<EvalError> size_changed() {
+    return raise_error(Exc::RuntimeError, "list changed size during iteration");
+}
+
 // A comparison may run user code that resizes the list; CPython refuses to go on then.
-Result<void> check_size(const ListBody& heap, std::size_t size) {
-    if (heap.items.size() != size)
-        return raise_error(Exc::RuntimeError, "list changed size during iteration");
+inline Result<void> check_size(const ListBody& heap, std::size_t size) {
+    if (heap.items.size() != size) [[unlikely]]
+        return size_changed();
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/builtin_iterators.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/itertools_init.hpp"
 #include "eval/modules/itertools_lazy.hpp"
 #include "eval/modules/itertools_next.hpp"
 #include "eval/modules/itertools_steps.hpp"
@@ -235,6 +236,7 @@ Result<std::optional<Value>> itertools_constant(std::string_view name) {
     for (std::size_t i = 0; i < std::size(HELPERS); ++i) helpers[i] = function_value(HELPERS[i]);
     std::optional<Value> made = QV_TRY(lazy_itertool(name, helpers));
     install_fast_nexts(made_lazy_itertools());
+    install_fast_inits(made_lazy_itertools());
     return made;
 }
 

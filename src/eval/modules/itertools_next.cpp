@@ -17,6 +17,7 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/native_methods.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
@@ -40,7 +41,7 @@ namespace {
 // thread: a wrong one costs a search.
 class Places {
 public:
-    Value* find(InstanceObject& inst, Symbol name) {
+    [[gnu::always_inline]] Value* find(InstanceObject& inst, Symbol name) {
         std::atomic<std::uint32_t>& guess = offsets_[name.id % SLOTS];
         if (Value* v = inst.attrs.value_at(guess.load(std::memory_order_relaxed), name)) [[likely]]
             return v;
@@ -48,7 +49,7 @@ public:
         if (v) guess.store(inst.attrs.offset_of_value(v), std::memory_order_relaxed);
         return v;
     }
-    const Value* find(const InstanceObject& inst, Symbol name) {
+    [[gnu::always_inline]] const Value* find(const InstanceObject& inst, Symbol name) {
         return find(const_cast<InstanceObject&>(inst), name);
     }
 
@@ -65,13 +66,17 @@ private:
     return get_attribute(self, name);
 }
 
-// `self.name = v`: in place when the attribute is there with a value of the same inline size
-// and no vars() dict follows the attributes, so that the charge stays as it is.
+// `self.name = v`: in place when the attribute is there and no vars() dict follows the
+// attributes, the instance charged the difference of the two values' inline sizes as a rebinding
+// charges it.
 [[gnu::always_inline]] inline Result<void> write(Places& places, const Value& self, Symbol name,
                                                  Value v) {
     InstanceObject& inst = native_self(self);
-    if (Value* slot = places.find(inst, name);
-        slot && inst.vars.is_none() && value::inline_size(*slot) == value::inline_size(v)) {
+    if (Value* slot = places.find(inst, name); slot && inst.vars.is_none()) {
+        if (const std::uint64_t size = value::inline_size(v), old = value::inline_size(*slot);
+            size != old) [[unlikely]]
+            QV_TRY(value::recharge_object(&inst, static_cast<std::int64_t>(size) -
+                                                     static_cast<std::int64_t>(old)));
         // The value replaced goes once the map holds the new one.
         const Value replaced = std::exchange(*slot, std::move(v));
         return {};
@@ -98,6 +103,8 @@ Result<bool> next_of(const Value& it, Value& item) {
     switch (it.kind()) {
     case Kind::Generator: return functions::generator_step(it, item);
     case Kind::BuiltinIter: return step_builtin_into(it, item);
+    // Its __next__, or "not an iterator" without one.
+    case Kind::Instance: return user_next(it, item);
     default: break;
     }
     if (!is_iterator(it))
@@ -158,8 +165,22 @@ Result<NativeOutcome> chain_next(const Value& self, std::span<const Value>, Valu
     }
 }
 
-// advance(it, n): up to n items read, one operation each; the number read.
+// advance(it, n): up to n items read, as a walk of `it` reads them (one operation for each item
+// of a builtin iterator); the number read. A generator, a builtin iterator and an iterator
+// instance of a library class are stepped as they are, with no walk begun for each skip.
 Result<std::int64_t> advance(const Value& it, std::int64_t n) {
+    if (it.is(Kind::Generator) || it.is(Kind::BuiltinIter) ||
+        (it.is(Kind::Instance) && library_steps(UserIteration{it, false}))) {
+        state::InterpreterState& s = state::current();
+        const bool charged = it.is(Kind::BuiltinIter);
+        Value item;
+        std::int64_t read = 0;
+        while (read < n && QV_TRY(next_of(it, item))) {
+            ++read;
+            if (charged) QV_TRY(s.increment_ops());
+        }
+        return read;
+    }
     Walk walk = QV_TRY(Walk::start(it));
     Value item;
     std::int64_t read = 0;
@@ -169,7 +190,8 @@ Result<std::int64_t> advance(const Value& it, std::int64_t n) {
 
 // The int attribute `name` when the instance holds it as one and has no vars() dict to keep in
 // step, so that it may be changed in place.
-Value* int_in_place(Places& places, InstanceObject& inst, Symbol name) {
+[[gnu::always_inline]] inline Value* int_in_place(Places& places, InstanceObject& inst,
+                                                  Symbol name) {
     Value* v = places.find(inst, name);
     return v && v->is(Kind::Int) && inst.vars.is_none() ? v : nullptr;
 }
@@ -197,8 +219,10 @@ Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Val
             QV_TRY(add(QV_TRY(read(places, self, SYM__index)), Value::from_int(read_count)))));
         if (read_count < skip) return ended(places, self, SYM__it);
     }
+    // With nothing skipped no code has run since the index was found.
     if (!stop.is_none() &&
-        QV_TRY(compare(ast::CmpOp::GtE, QV_TRY(read(places, self, SYM__index)), stop)))
+        (skip > 0 ? QV_TRY(compare(ast::CmpOp::GtE, QV_TRY(read(places, self, SYM__index)), stop))
+                  : index >= stop.int_value()))
         return ended(places, self, SYM__it);
     if (!QV_TRY(next_of(it, item))) return ended(places, self, SYM__it);
     // What the item's step ran may have changed the attributes: they are found again.
@@ -332,8 +356,24 @@ const Value* closure_class(const Value& cls, std::string_view name) {
     return nullptr;
 }
 
-const Value* missing_mark(const Value& self) {
-    return closure_class(native_self(self).cls, "_missing");
+// What closure_class found for a class in the state its version names, kept by each step for
+// the class it last ran on: a version is never given to another class or state.
+struct KeptClass {
+    std::uint64_t version = 0;
+    const Value* found = nullptr;
+};
+
+const Value* kept_closure_class(const Value& cls, std::string_view name, KeptClass& kept) {
+    const std::uint64_t version = cls.as<value::ClassObject>()->version;
+    if (kept.version != version) {
+        kept.found = closure_class(cls, name);
+        kept.version = version;
+    }
+    return kept.found;
+}
+
+const Value* missing_mark(const Value& self, KeptClass& kept) {
+    return kept_closure_class(native_self(self).cls, "_missing", kept);
 }
 
 bool is_mark(const Value& v, const Value& mark) {
@@ -342,7 +382,8 @@ bool is_mark(const Value& v, const Value& mark) {
 
 Result<NativeOutcome> pairwise_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
-    const Value* mark_at = missing_mark(self);
+    static thread_local KeptClass kept_mark;
+    const Value* mark_at = missing_mark(self, kept_mark);
     const Value* last_at = places.find(native_self(self), SYM__last);
     const Value* it_at = places.find(native_self(self), SYM__it);
     if (!mark_at || !last_at || !it_at) return NativeOutcome::Decline;
@@ -392,8 +433,9 @@ Result<bool> group_step(const Value& self) {
 Result<NativeOutcome> groupby_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places;
     const InstanceObject& inst = native_self(self);
-    const Value* mark_at = missing_mark(self);
-    const Value* grouper_at = closure_class(inst.cls, "_grouper");
+    static thread_local KeptClass kept_mark, kept_grouper;
+    const Value* mark_at = missing_mark(self, kept_mark);
+    const Value* grouper_at = kept_closure_class(inst.cls, "_grouper", kept_grouper);
     for (const Symbol name :
          {SYM__it, SYM__keyfunc, SYM__target, SYM__key, SYM__value, SYM__group, SYM__groups})
         if (!places.find(inst, name)) return NativeOutcome::Decline;
@@ -434,8 +476,9 @@ bool steps_as_groupby(const Value& v) {
 Result<NativeOutcome> grouper_next(const Value& self, std::span<const Value>, Value& item) {
     static Places places, parent_places;
     const InstanceObject& inst = native_self(self);
+    static thread_local KeptClass kept_mark;
     const Value* parent_at = places.find(inst, SYM__parent);
-    const Value* mark_at = missing_mark(self);
+    const Value* mark_at = missing_mark(self, kept_mark);
     if (!parent_at || !steps_as_groupby(*parent_at) || !mark_at || !places.find(inst, SYM__key) ||
         !places.find(inst, SYM__number))
         return NativeOutcome::Decline;
