@@ -69,6 +69,20 @@ while i < 300000:
 print(total)
 """
 
+ARRAY_ITEMS = """
+from array import array
+a = array('i')
+for i in range(100000):
+    a.append(i & 1023)
+d = array('d', [0.0]) * 1000
+total = 0
+for r in range(100):
+    for i in range(1000):
+        total += a[i * 7 + r]
+        d[i] = d[i] + a[i] * 0.5
+print(total, d[999])
+"""
+
 FIB = """
 def fib(n):
     return n if n < 2 else fib(n - 1) + fib(n - 2)
@@ -452,6 +466,7 @@ MICRO: list = [
     ("string constants 'a' + 'b'", STRING_CONSTANTS),
     ("dict subscripts d['key']", DICT_SUBSCRIPTS),
     ("numeric loop", NUMERIC_LOOP),
+    ("array append, index and store", ARRAY_ITEMS),
     ("recursive fib(25)", FIB),
     ("call-heavy loop", CALL_HEAVY),
     ("closure-heavy loop", CLOSURE_HEAVY),

@@ -9,6 +9,7 @@
 
 #include "host_text.hpp"
 #include "numeric/bigint_gmp.hpp"
+#include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/datetime_value.hpp"
@@ -23,6 +24,7 @@
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/registry.hpp"
+#include "types/array_items.hpp"
 #include "types/memoryview.hpp"
 
 namespace quorvane::binding {
@@ -855,8 +857,8 @@ public:
 private:
     static std::size_t element_count(const Value& v) {
         switch (v.kind()) {
-        case Kind::List:
-        case Kind::Array: return value::list_body(v)->items.size();
+        case Kind::List: return value::list_body(v)->items.size();
+        case Kind::Array: return value::array_body(v)->size();
         case Kind::Tuple: return value::tuple_items(v).size();
         case Kind::Dict:
         case Kind::OrderedDict: return value::dict_body(v)->size();
@@ -906,10 +908,24 @@ PyObject* fresh_to_py(const Value& v) {
         }
         return bytes_to_py(types::view_bytes(*view));
     }
-    case Kind::List:
-    case Kind::Array: {
+    case Kind::List: {
         // A copy of the items: nothing the conversion runs can change the list under it.
         const std::vector<Value> items = value::list_body(v)->items;
+        return list_of(items);
+    }
+    case Kind::Array: {
+        // The items in their stored form: a 'u' unit that is no character comes as its int.
+        const value::ArrayBody& a = *value::array_body(v);
+        std::vector<Value> items;
+        items.reserve(a.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            Result<Value> item = types::array_stored(a, i);
+            if (!item) {
+                PyErr_NoMemory();
+                return nullptr;
+            }
+            items.push_back(std::move(*item));
+        }
         return list_of(items);
     }
     case Kind::Tuple: {

@@ -30,7 +30,7 @@ HANG_TIMEOUT = TIME_LIMIT + 10
 # A program is IMPORTS, the shape's set-up, `for _ in range(N): <step>`, and a consumer that
 # drives the chain. Steps name the previous link `x`.
 IMPORTS = ("import functools, itertools, operator, contextlib, copy, json, re, collections, "
-           "heapq, statistics\n")
+           "heapq, statistics, bisect\n")
 # A list that holds itself: the argument of callbacks that call the next link with it, so each
 # level of the chain receives what the one above got.
 SELF_LIST = "L = []\nL.append(L)\n"
@@ -117,6 +117,15 @@ CALLABLES = [
      "s = contextlib.ExitStack()\ns.push(x)\nx = s",
      ["try:\n    x.close()\nexcept ZeroDivisionError as e:\n    print(type(e).__name__)",
       "with contextlib.suppress(ZeroDivisionError):\n    with x:\n        raise KeyError"]),
+    # An exception through every level's exit, each stack entering the one below, or each
+    # level raising one of its own that replaces the one it received.
+    ("x = contextlib.ExitStack()\nx.callback(operator.truediv, 1, 0)",
+     "s = contextlib.ExitStack()\ns.enter_context(x)\nx = s",
+     ["try:\n    x.close()\nexcept ZeroDivisionError as e:\n    print(type(e).__name__)",
+      "try:\n    with x:\n        raise KeyError\nexcept Exception as e:\n    print(type(e).__name__)"]),
+    ("x = contextlib.ExitStack()",
+     "s = contextlib.ExitStack()\ns.enter_context(x)\ns.callback(operator.truediv, 1, 0)\nx = s",
+     ["try:\n    x.close()\nexcept ZeroDivisionError as e:\n    print(type(e).__context__)"]),
     ("x = contextlib.nullcontext()", "x = contextlib.closing(x)", ["with x:\n    print(1)"]),
     ("x = contextlib.suppress()", "x = contextlib.ExitStack()\nx.enter_context(contextlib.suppress())",
      ["with x:\n    print(1)"]),
@@ -144,6 +153,7 @@ NESTINGS = [
     ("x, y = (), (0,)", "x, y = (x,), (y,)"),
     ("x, y = [], [0]", "x, y = [x, 0], [y, 0, 0]"),
     ("x, y = (), (0,)", "x, y = (x, 0), (y, 0, 0)"),
+    ("x, y = (0, 0), (0, 1)", "x, y = (x, 0), (y, 0)"),
     ("x, y = {}, {0: 0}", "x, y = {'k': x}, {'k': y}"),
     ("x, y = frozenset(), frozenset([0])", "x, y = frozenset([x]), frozenset([y])"),
     ("x, y = collections.deque(), collections.deque([0])",
@@ -172,6 +182,10 @@ WALKS = [
     "print(len(f'{x!r:>10}'))", "print(ascii([x])[:10])", "print([x, y].index(y))",
     "print(x.__eq__(y), x.__lt__(y))", "print(len(pprint_like(x)))",
     "print(functools.cmp_to_key(lambda a, b: (a > b) - (a < b))(x) < y)",
+    "print(collections.Counter(a=x, b=y).most_common(1))", "h = [y, x]\nheapq.heapify(h)",
+    "L = [x]\nbisect.insort(L, y)", "print(bisect.bisect([x], y))", "print(min(y, x) is x)",
+    "L = [y, x]\nL.sort()", "print(sorted([1, 0], key=lambda i: (x, y)[i]))",
+    "print(statistics.median_low([y, x]) is x)", "print(list(heapq.merge([y], [x]))[0] is x)",
 ]
 # Endless sources and consumers that never stop by themselves: only the time (or memory) limit
 # ends such a chain, and it must do so on time whatever the links between them do.

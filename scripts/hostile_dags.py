@@ -49,6 +49,8 @@ WALKS = [
     "copy.deepcopy(x)", "x in [y]", "[y].index(x)", "[y, y].count(x)", "sorted([x, y])",
     "{x: 1}[y]", "{x} == {y}", "f'{x}'", "'%s' % (x,)", "format(x)", "x in {y: 0}",
     "[x, 1].count(y)", "(x, y) == (y, x)", "max([x, y])", "str([x])", "', '.join([repr(x)] * 3)",
+    "collections.Counter(a=x, b=y).most_common()", "heapq.nsmallest(1, [y, x])",
+    "bisect.bisect([x], y)", "min(y, x)", "sorted([1, 0], key=lambda i: (x, y)[i])",
 ]
 
 
@@ -56,7 +58,7 @@ def dag_program(rng):
     """A program building two equal values of shared substructure and walking one."""
     depth = rng.choice([1, 2, 3, 5, 8, 12, 16, 20, 24, 30, 40])
     seed = rng.choice(SEEDS)
-    lines = ["import copy, json", NODE_CLASS, f"x = {seed}", f"y = {seed}"]
+    lines = ["import bisect, collections, copy, heapq, json", NODE_CLASS, f"x = {seed}", f"y = {seed}"]
     for _ in range(depth):
         level = rng.choice(LEVELS)
         lines.append("x = " + level.format(v="x"))

@@ -107,6 +107,46 @@ CASES = [
        {"max_recursion_depth": 1_000_000, "max_memory_bytes": 134_217_728},
        "LimitExceeded: memory usage")
       for how in ["push(x)", "callback(x.close)", "enter_context(x)"]],
+    # A key whose __index__ empties the container, or assigned items whose iteration does:
+    # the container is read at the length it has then, as CPython adjusts a slice.
+    *[(f"{name} emptied by its own key", "",
+       "import array\n"
+       f"x = {made}\n"
+       "class K:\n    def __init__(self, n):\n        self.n = n\n"
+       "    def __index__(self):\n        del x[:]\n        return self.n\n"
+       "def items():\n    del x[:]\n    yield from x[:0] * 4\n"
+       "for step in [lambda: x[10:K(90)], lambda: x[K(5):K(50):2], lambda: x[K(50)],\n"
+       "             lambda: x.__setitem__(K(50), x[:1][0] if x else 0),\n"
+       "             lambda: x.__delitem__(slice(K(1), K(90), 3)), lambda: x.__delitem__(K(50))]:\n"
+       f"    x.extend({made})\n"
+       "    try:\n        step()\n    except IndexError:\n        pass\n"
+       f"x.extend({made})\n"
+       f"x[::2] = {extended}\n"
+       "print(len(x))",
+       {}, expected)
+      for name, made, extended, expected in [
+          ("a list", "list(range(100))", "[0] * 50", "100\n"),
+          ("a bytearray", "bytearray(100)", "bytes(50)", "100\n"),
+          ("an array", "array.array('i', range(100))", "array.array('i', range(50))", "100\n")]],
+    *[(f"{name} emptied by the items assigned to its slice", "",
+       f"x = {made}\n"
+       "def items(n):\n    del x[:]\n    yield from range(n)\n"
+       "x[10:90] = items(3)\n"
+       f"x.extend({made})\n"
+       "try:\n    x[::2] = items(50)\nexcept ValueError as e:\n    print(e)\nprint(len(x))",
+       {}, expected)
+      for name, made, expected in [
+          ("a list", "list(range(100))",
+           "attempt to assign sequence of size 50 to extended slice of size 52\n0\n"),
+          ("a bytearray", "bytearray(100)",
+           "attempt to assign bytes of size 50 to extended slice of size 0\n0\n")]],
+    ("a memoryview released by its own key", "",
+     "b = bytearray(100)\nm = memoryview(b)\n"
+     "class K:\n    def __index__(self):\n        m.release()\n        b.clear()\n        return 50\n"
+     "try:\n    m[K()] = 1\nexcept ValueError as e:\n    print(e)\n"
+     "m = memoryview(b.extend(bytes(100)) or b)\n"
+     "try:\n    print(m[K()])\nexcept ValueError as e:\n    print(e)\n",
+     {}, "operation forbidden on released memoryview object\n" * 2),
 ]
 
 
@@ -448,7 +488,7 @@ BUILD_CASES = [
     ("json.dumps sorting many keys", "import json\n"
      "x = json.dumps({str(i): i for i in range(10**5)}, sort_keys=True)\nprint(x[:20])",
      {"max_execution_time": 2}, '{"0": 0, "1": 1, "10\n'),
-    ("array from many bytes", "import array\nx = array.array('b', bytes(10**7))", SMALL,
+    ("array from many bytes", "import array\nx = array.array('b', bytes(2 * 10**7))", SMALL,
      "LimitExceeded: memory usage"),
     ("dict.fromkeys of a huge range", "x = dict.fromkeys(range(10**9))", SMALL,
      "LimitExceeded: memory usage"),
@@ -523,7 +563,7 @@ BUILD_CASES = [
       for call in ["collections.deque().extend(itertools.count())",
                    "collections.deque().extendleft(itertools.repeat('a'))",
                    "collections.deque(itertools.count())",
-                   "array.array('d', itertools.repeat(0.5))", "array.array('b').extend(itertools.repeat(1))",
+                   "array.array('d', itertools.repeat(0.5))", "array.array('q').extend(itertools.repeat(1))",
                    "{}.update(zip(itertools.count(), itertools.count()))",
                    "dict(zip(itertools.count(), itertools.repeat(0)))",
                    "math.dist(itertools.count(), itertools.count())"]],
@@ -533,9 +573,9 @@ BUILD_CASES = [
       for call in ["bytes(itertools.cycle(b'ab'))", "bytearray(itertools.cycle(b'ab'))"]],
     ("dict of pairs that overwrite one key", "import itertools\nx = dict(zip(itertools.repeat(0), itertools.repeat(0)))",
      {**SMALL, "max_execution_time": 20}, "LimitExceeded: exceeded maximum of 10000000 operations"),
-    ("an array is charged the slots it holds", "import array\nx = array.array('i', range(10**7))\n"
-     "print(len(x), x[-1])",
-     {"max_memory_bytes": 256 * 2**20, "max_operations": 10**8, "max_execution_time": 5},
+    ("an array is charged its item size per item, as CPython stores it",
+     "import array\nx = array.array('i', range(10**7))\nprint(len(x), x[-1])",
+     {"max_memory_bytes": 48 * 2**20, "max_operations": 10**8, "max_execution_time": 5},
      "10000000 9999999\n"),
     ("an array checks each item as it comes", "import array\nx = array.array('b', range(10**7))",
      {}, "OverflowError: signed char is greater than maximum"),
@@ -597,8 +637,20 @@ ORDERED = ("import collections\nx = collections.OrderedDict()\n"
 COUNTERS = ("import collections\nx, y = collections.Counter(), collections.Counter(a=1)\n"
             "for _ in range(3000):\n    x, y = collections.Counter(k=x), collections.Counter(k=y)\n")
 RAISED = {"max_recursion_depth": 1_000_000, "max_memory_bytes": 2**31}
+IN_COMPARISON = "RecursionError: maximum recursion depth exceeded in comparison"
+ORDERING_CONSUMERS = [
+    ("most_common", "import collections\nprint(collections.Counter(a=x, b=y).most_common(1)[0][0])",
+     "b\n"),
+    ("heapify", "import heapq\nh = [y, x]\nheapq.heapify(h)\nprint(h[0] is x)", "True\n"),
+    ("insort", "import bisect\nL = [x]\nbisect.insort(L, y)\nprint(L[1] is y)", "True\n"),
+    ("min", "print(min(y, x) is x)", "True\n"),
+    ("sort by key", "print(sorted([1, 0], key=lambda i: (x, y)[i]))", "[0, 1]\n"),
+]
 # (name, source, result under the default limits, result under RAISED)
 NESTED_WALKS = [
+    # Consumers that order the lists of LENGTHS, each level a native one.
+    *[(f"{name} of lists", LENGTHS + use, IN_COMPARISON, result)
+      for name, use, result in ORDERING_CONSUMERS],
     ("ordering of lists", LENGTHS + "print(x < y)",
      "RecursionError: maximum recursion depth exceeded in comparison", "True\n"),
     ("sort of lists", LENGTHS + "print(sorted([y, x])[0] is x)",

@@ -2,6 +2,8 @@
 
 import threading
 
+import pytest
+
 import quorvane
 
 
@@ -274,3 +276,31 @@ def test_syntax_trees_are_charged_while_a_function_defined_in_them_lives():
     errors = [kept.execute(source.replace("def f", f"def f{k}").replace("f(1)", f"f{k}(1)")).error
               for k in range(30)]
     assert any(isinstance(e, quorvane.LimitExceededError) for e in errors)
+
+
+ARRAY_ITEMSIZES = [("b", 1), ("B", 1), ("u", 4), ("h", 2), ("H", 2), ("i", 4), ("I", 4),
+                   ("l", 8), ("L", 8), ("q", 8), ("Q", 8), ("f", 4), ("d", 8)]
+
+
+@pytest.mark.parametrize("code, itemsize", ARRAY_ITEMSIZES)
+def test_an_array_is_charged_its_item_size_per_item_as_it_grows_and_shrinks(code, itemsize):
+    # Each step leaves the array holding `count` items; the charge must follow exactly, and
+    # an array made whole from the same items must be charged the same.
+    steps = [("a.append(item)", 1), ("a.extend([item] * 9)", 10), ("a *= 3", 30),
+             ("a += a", 60), ("a.insert(0, item)", 61), ("del a[:11]", 50),
+             ("a[::2] = a[1::2]", 50), ("a[5:] = a[:2]", 7), ("a.frombytes(bytes(a))", 14),
+             ("a.fromlist([item])", 15), ("a.pop()", 14), ("a.remove(item)", 13),
+             ("b = a[:] + a\ndel b", 13), ("del a[::3]", 8), ("del a[0]", 7), ("a *= 0", 0)]
+    interp = quorvane.Interpreter()
+    item = "'a'" if code == "u" else "1"
+    interp.execute(f"import array\na = array.array('{code}')\nitem = {item}")
+    empty = interp.accounted_bytes()
+    for step, count in steps:
+        result = interp.execute(step)
+        assert result.error is None, (step, result.error)
+        assert interp.accounted_bytes() - empty == count * itemsize, step
+    interp.execute("a.extend([item] * 1000)")
+    grown = interp.accounted_bytes()
+    interp.execute(f"a = array.array('{code}', [item] * 1000)")
+    assert interp.accounted_bytes() == grown == empty + 1000 * itemsize
+

@@ -312,7 +312,10 @@ void keep_fold(Frame& f, const Expr* e, const FoldCache& cache, Value& v, const 
 std::optional<Value> fold_constant(Frame& f, const Expr* e) {
     if (!f.state->increment_ops()) return std::nullopt;
     if (e->kind == ExprKind::Constant) return folded(constant_value(e->as<Constant>()));
-    return grow_stack([&] { return fold_in_place(f, e); });
+    // Without room on the stack the expression is left unfolded: its evaluation meets the
+    // same limit and reports it.
+    return grow_stack_or([&] { return fold_in_place(f, e); },
+                         [](std::uint64_t) { return std::optional<Value>(); });
 }
 
 } // namespace quorvane::eval

@@ -153,6 +153,9 @@ Result<std::shared_ptr<ast::Tree>> parse_type_text(std::string_view text) {
     if (interpreter::bracket_depth_exceeds(text, s.limits.max_recursion_depth))
         return fail(error::ErrorKind::SyntaxError, "expression nesting is too deep");
     auto parsed = grow_stack([&] { return parser::parse_syntax(text, s.symbols); });
+    // A stack segment the parse was refused is the memory limit's error, not the text's.
+    if (!parsed && parsed.error().kind == error::ErrorKind::LimitExceeded)
+        return fail(EvalError::error(std::move(parsed).error()));
     const ast::Stmt* only = parsed && (*parsed)->body.size == 1 ? (*parsed)->body[0] : nullptr;
     if (!only || only->kind != ast::StmtKind::Expr) {
         // Made as SyntaxError(message) is, so that its msg, which its str shows, is set.

@@ -4,6 +4,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
@@ -130,8 +131,17 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
                 fill("can only extend array with array (not \"{}\")", value::type_name(b)));
         if (op == Operator::Add && value::array_typecode(a) != value::array_typecode(b))
             return value::raise_error(Exc::TypeError, "can only extend with array of same kind");
-        if (op == Operator::Add || (op == Operator::Mult && is_int_like(b)))
-            return replace_items(a, QV_TRY(binary_op(op, a, b)));
+        if (op == Operator::Add) {
+            const std::string items = value::array_body(b)->bytes; // b may be a itself
+            QV_TRY(value::array_append_bytes(*value::array_body(a), items));
+            return a;
+        }
+        if (op == Operator::Mult && is_int_like(b)) {
+            const Value fresh = QV_TRY(binary_op(op, a, b));
+            QV_TRY(value::array_set_bytes(*value::array_body(a),
+                                          std::move(value::array_body(fresh)->bytes)));
+            return a;
+        }
         return std::nullopt;
     case Kind::Set: {
         if (!is_set(b)) return std::nullopt;

@@ -20,6 +20,7 @@
 #include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
 #include "eval/str_symbol.hpp"
+#include "objects/array_body.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -111,9 +112,8 @@ Result<Value> get_item(const Value& container, const Value& key) {
         break;
     case Kind::Array:
         if (int_key) {
-            const auto& items = value::list_body(container)->items;
-            if (auto i = sequence_index(key, items.size()))
-                return types::array_read(value::array_typecode(container), items[*i]);
+            const value::ArrayBody& a = *value::array_body(container);
+            if (auto i = sequence_index(key, a.size())) return types::array_read(a, *i);
         }
         break;
     case Kind::Class: return class_get_item(container, key);
@@ -179,12 +179,13 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
         return raise_error(Exc::IndexError, "list assignment index out of range");
     }
     if (container.is(Kind::Dict)) return value::dict_set(*value::dict_body(container), key, v);
-    // An item of an array of doubles stored as it is: a float needs no conversion.
-    if (container.is(Kind::Array) && key.is(Kind::Int) && v.is(Kind::Float) &&
-        value::array_typecode(container) == 'd') {
-        value::ListBody& body = *value::list_body(container);
-        if (auto i = sequence_index(key, body.items.size()))
-            return value::list_set(body, *i, std::move(v));
+    // An int or a float into an array, at an index inside it: converted with no code run.
+    if (container.is(Kind::Array) && key.is(Kind::Int) && (v.is(Kind::Int) || v.is(Kind::Float))) {
+        value::ArrayBody& a = *value::array_body(container);
+        if (auto i = sequence_index(key, a.size())) {
+            value::array_put_bits(a, *i, QV_TRY(types::array_item_bits(a.code, v)));
+            return {};
+        }
     }
     // A slice takes the items of an instance by its iteration: its own __iter__ or __getitem__,
     // else its body's.

@@ -35,13 +35,14 @@ Result<void> check_star_type(const Value& type) {
     return {};
 }
 
-void collect_leaves(const Value& e, std::vector<const value::Object*>& out) {
+Result<void> collect_leaves(const Value& e, std::vector<const value::Object*>& out) {
     if (!is_exception_group(e)) {
         out.push_back(e.object());
-        return;
+        return {};
     }
     for (const Value& m : value::tuple_items(value::exception_object(e)->exceptions))
-        grow_stack([&] { collect_leaves(m, out); });
+        QV_TRY(grow_stack([&] { return collect_leaves(m, out); }));
+    return {};
 }
 
 // The part of `e` whose leaves are in `keep`, with the nesting and messages of `e`.
@@ -97,8 +98,8 @@ Result<Value> reraise_value(const Value& original, bool naked, Outcome& out) {
         return out.rest;
     }
     std::vector<const value::Object*> keep;
-    if (!out.rest.is_none()) collect_leaves(out.rest, keep);
-    for (const Value& g : out.reraised) collect_leaves(g, keep);
+    if (!out.rest.is_none()) QV_TRY(collect_leaves(out.rest, keep));
+    for (const Value& g : out.reraised) QV_TRY(collect_leaves(g, keep));
     Value kept = keep.empty() ? Value() : QV_TRY(project(original, keep));
     if (out.raised.empty()) return kept;
     if (!kept.is_none()) out.raised.push_back(std::move(kept));

@@ -11,26 +11,10 @@ namespace quorvane::value {
 
 namespace {
 
-// An array's items are values held in place (numbers inline, one-char strs and big ints
-// charged as their own objects): each is charged the slot it takes, whatever it is. Its body
-// carries a header flag bit that no other object flag uses.
-constexpr std::uint64_t ARRAY_SLOT = sizeof(Value);
-constexpr std::uint8_t ARRAY_ITEMS = 64;
-static_assert((ARRAY_ITEMS & (OBJ_HAS_ID | OBJ_REPR_MARK | OBJ_JSON_MARK | OBJ_HASHED |
-                              OBJ_TRAVERSED | OBJ_INTERNED)) == 0);
-
-bool holds_array(const ListBody& body) {
-    return body.flags & ARRAY_ITEMS;
-}
-
 std::int64_t items_cost(std::span<const Value> items) {
     std::uint64_t cost = LIST_SLOT * items.size();
     for (const Value& v : items) cost += inline_size(v);
     return static_cast<std::int64_t>(cost);
-}
-std::int64_t items_cost(const ListBody& body, std::span<const Value> items) {
-    if (holds_array(body)) return static_cast<std::int64_t>(ARRAY_SLOT * items.size());
-    return items_cost(items);
 }
 
 // An int or a float: the items charged eight bytes each.
@@ -38,14 +22,13 @@ bool eight_byte_number(const Value& v) {
     return v.is(Kind::Int) || v.is(Kind::Float);
 }
 
-std::int64_t item_cost(const ListBody& body, const Value& v) {
-    if (holds_array(body)) return static_cast<std::int64_t>(ARRAY_SLOT);
+std::int64_t item_cost(const Value& v) {
     return static_cast<std::int64_t>(LIST_SLOT + inline_size(v));
 }
 
 // What an item adds beyond its slot.
-std::int64_t inline_cost(const ListBody& body, const Value& v) {
-    return holds_array(body) ? 0 : static_cast<std::int64_t>(inline_size(v));
+std::int64_t inline_cost(const Value& v) {
+    return static_cast<std::int64_t>(inline_size(v));
 }
 
 // A value is two words that any place may hold, so the items after a change of length move as
@@ -160,27 +143,20 @@ Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, 
     return Value::adopt(Kind::List, body);
 }
 
-Result<Value> make_array(char typecode, std::vector<Value> items) {
-    ListBody* body = QV_TRY(new_body(LIST_BASE + ARRAY_SLOT * items.size()));
-    body->flags |= ARRAY_ITEMS;
-    if (items.capacity() != 0) body->items = std::move(items);
-    return Value::adopt(Kind::Array, body, static_cast<unsigned char>(typecode));
-}
-
 Result<void> list_append(ListBody& body, Value item) {
-    QV_TRY(recharge_object(&body, item_cost(body, item)));
+    QV_TRY(recharge_object(&body, item_cost(item)));
     body.items.push_back(std::move(item));
     return {};
 }
 
 Result<void> list_extend(ListBody& body, std::span<const Value> items) {
-    QV_TRY(recharge_object(&body, items_cost(body, items)));
+    QV_TRY(recharge_object(&body, items_cost(items)));
     body.items.insert(body.items.end(), items.begin(), items.end());
     return {};
 }
 
 Result<void> list_insert(ListBody& body, std::size_t index, Value item) {
-    QV_TRY(recharge_object(&body, item_cost(body, item)));
+    QV_TRY(recharge_object(&body, item_cost(item)));
     Value* at = open_places(body.items, index, 1);
     new (at) Value(std::move(item));
     return {};
@@ -193,7 +169,7 @@ Result<void> list_set(ListBody& body, std::size_t index, Value item) {
         std::construct_at(&place, item);
         return {};
     }
-    const std::int64_t delta = inline_cost(body, item) - inline_cost(body, body.items[index]);
+    const std::int64_t delta = inline_cost(item) - inline_cost(body.items[index]);
     QV_TRY(recharge_object(&body, delta));
     // The old item is released after the slot holds the new one: its release may look at the
     // list.
@@ -204,7 +180,7 @@ Result<void> list_set(ListBody& body, std::size_t index, Value item) {
 Value list_pop(ListBody& body, std::size_t index) {
     Value out = std::move(body.items[index]);
     close_places(body.items, index, 1);
-    credit_object(&body, static_cast<std::uint64_t>(item_cost(body, out)));
+    credit_object(&body, static_cast<std::uint64_t>(item_cost(out)));
     return out;
 }
 
@@ -219,7 +195,7 @@ Result<void> list_splice(ListBody& body, std::size_t start, std::size_t stop,
     }
     const auto first = body.items.begin() + static_cast<std::ptrdiff_t>(start);
     const auto last = body.items.begin() + static_cast<std::ptrdiff_t>(stop);
-    const std::int64_t delta = items_cost(body, items) - items_cost(body, {first, last});
+    const std::int64_t delta = items_cost(items) - items_cost({first, last});
     QV_TRY(recharge_object(&body, delta));
     const std::size_t removed = stop - start, added = items.size();
     const std::size_t common = std::min(removed, added);
@@ -252,7 +228,7 @@ Result<bool> list_overwrite_scalars(ListBody& body, std::size_t start,
         if (place[i].is_object()) return false;
         // Ints and floats over ints and floats, the common case, change no charge.
         if (!eight_byte_number(place[i]) || !eight_byte_number(items[i]))
-            delta += inline_cost(body, items[i]) - inline_cost(body, place[i]);
+            delta += inline_cost(items[i]) - inline_cost(place[i]);
     }
     QV_TRY(recharge_object(&body, delta));
     // The places hold scalars, which need no release: the items are copied over them.
@@ -261,7 +237,7 @@ Result<bool> list_overwrite_scalars(ListBody& body, std::size_t start,
 }
 
 Result<void> list_set_items(ListBody& body, std::vector<Value> items) {
-    const std::int64_t delta = items_cost(body, items) - items_cost(body, body.items);
+    const std::int64_t delta = items_cost(items) - items_cost(body.items);
     QV_TRY(recharge_object(&body, delta));
     std::vector<Value> old = std::exchange(body.items, std::move(items));
     return {};

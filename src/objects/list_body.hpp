@@ -1,4 +1,4 @@
-// The shared body of a list (and of an array's items). Every copy of the value refers to it;
+// The shared body of a list. Every copy of the value refers to it;
 // every change goes through these functions so the memory charge stays exact:
 // 24 + 80 per item + the inline size of each scalar item.
 #pragma once
@@ -26,15 +26,10 @@ Result<Value> make_list_moving(std::span<Value> items);
 // The list of the slice of `items` from `start`, `length` items by `step` (a valid range).
 Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, std::int64_t length,
                               std::int64_t step);
-// An `array.array` value: a list body with the type code beside it in the value.
-Result<Value> make_array(char typecode, std::vector<Value> items = {});
 // Frees a body whose count reached zero (from the release loop).
 void free_list_body(ListBody* body) noexcept;
 inline ListBody* list_body(const Value& v) {
     return v.as<ListBody>();
-}
-inline char array_typecode(const Value& v) {
-    return static_cast<char>(v.aux16());
 }
 
 Result<void> list_append(ListBody& body, Value item);

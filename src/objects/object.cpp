@@ -1,6 +1,7 @@
 #include "objects/object.hpp"
 
 #include "numeric/bigint_gmp.hpp"
+#include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/chainmap_body.hpp"
@@ -101,6 +102,7 @@ void destroy(Object* o) {
         return;
     case ObjType::AsyncGenStep: delete static_cast<AsyncGenStepObject*>(o); return;
     case ObjType::ClockZone: delete static_cast<ClockZoneObject*>(o); return;
+    case ObjType::Array: delete static_cast<ArrayBody*>(o); return;
     }
 }
 

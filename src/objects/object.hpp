@@ -64,6 +64,7 @@ enum class ObjType : std::uint8_t {
     AsyncGenerator,
     AsyncGenStep,
     ClockZone,
+    Array,
 };
 
 // Header flag bits.
@@ -119,6 +120,7 @@ inline bool can_hold_references(ObjType t) {
     case ObjType::Complex:
     case ObjType::Bytes:
     case ObjType::ByteArray:
+    case ObjType::Array:
     case ObjType::StringIO:
     case ObjType::Range:
     case ObjType::LazyProxy:

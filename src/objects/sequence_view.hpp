@@ -1,5 +1,5 @@
-// The items of a tuple or of a list-bodied value (a list, an array), read in place. A list's
-// items may move or change once code runs, so a view of one holds only until then.
+// The items of a tuple or of a list, read in place. A list's items may move or change once
+// code runs, so a view of one holds only until then.
 #pragma once
 
 #include <span>

@@ -31,6 +31,7 @@
 #include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
+#include "types/array_items.hpp"
 #include "types/memoryview.hpp"
 #include "types/types.hpp"
 
@@ -331,9 +332,24 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         return x && y && *x == *y;
     }
     case Kind::MemoryView: return types::view_equal(a, b);
-    case Kind::List:
     case Kind::Array: {
-        if (!b.is(a.kind())) return false;
+        if (!b.is(Kind::Array)) return false;
+        if (same_object) return true;
+        const ArrayBody &x = *array_body(a), &y = *array_body(b);
+        if (x.size() != y.size()) return false;
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return compare_too_deep();
+        QV_TRY(depth.charge(x.size()));
+        // Items of one integer or 'u' code are equal when their machine forms are.
+        if (x.code == y.code && x.code != 'f' && x.code != 'd') return x.bytes == y.bytes;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const Value p = QV_TRY(types::array_read(x, i)), q = QV_TRY(types::array_read(y, i));
+            if (!QV_TRY(values_equal(p, q))) return false;
+        }
+        return true;
+    }
+    case Kind::List: {
+        if (!b.is(Kind::List)) return false;
         if (same_object) return true;
         cycle::DepthGuard depth;
         if (!depth.ok()) return compare_too_deep();
@@ -511,8 +527,8 @@ bool is_truthy(const Value& v) {
     case Kind::String: return str_length(v) != 0;
     case Kind::Bytes: return !bytes_view(v).empty();
     case Kind::ByteArray: return !v.as<ByteArrayBody>()->bytes.empty();
-    case Kind::List:
-    case Kind::Array: return !list_body(v)->items.empty();
+    case Kind::List: return !list_body(v)->items.empty();
+    case Kind::Array: return !array_body(v)->bytes.empty();
     case Kind::Tuple: return !tuple_items(v).empty();
     case Kind::DictView:
         if (dict_view_chain(v)) return is_truthy(chain_view_map(v));

@@ -1,9 +1,9 @@
 #include "parser/checks.hpp"
 
+#include "parser/deeper.hpp"
 #include "parser/pattern_keys.hpp"
 #include "parser/symtable.hpp"
 #include "parser/visit.hpp"
-#include "runtime/stack.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::parser {
@@ -42,10 +42,11 @@ public:
     explicit Checker(const SymbolTable& symbols) : symbols_(symbols) {}
 
     std::string error;
+    StackRefusal refusal;
 
     void body(Span<Stmt*> stmts, const Context& cx) {
         for (Stmt* s : stmts) {
-            if (!error.empty()) return;
+            if (!error.empty() || refusal) return;
             statement(s, cx);
         }
     }
@@ -74,7 +75,7 @@ private:
         }
     }
     void statement(Stmt* s, const Context& cx) {
-        grow_stack([&] { stmt(s, cx); });
+        deeper(refusal, [&] { stmt(s, cx); });
     }
     // Checks each child of a node in the node's own context.
     struct Children {
@@ -88,7 +89,7 @@ private:
     void pattern(Pattern* p);
     void stmt(Stmt* s, const Context& cx);
     void expr(Expr* e, const Context& cx) {
-        grow_stack([&] { expr_inner(e, cx); });
+        if (!refusal) deeper(refusal, [&] { expr_inner(e, cx); });
     }
     void expr_inner(Expr* e, const Context& cx);
     void comprehension(Span<Comprehension*> generators, Span<Expr*> elts, const char* what,
@@ -388,14 +389,23 @@ std::string check_future_imports(Tree& tree, const SymbolTable& symbols) {
 
 } // namespace
 
-std::string check_compile_rules(Tree& tree, SymbolTable& symbols, ScopeTable& scopes) {
+std::optional<error::InterpreterError> check_compile_rules(Tree& tree, SymbolTable& symbols,
+                                                           ScopeTable& scopes) {
+    const auto syntax_error = [](std::string message) {
+        return error::InterpreterError::with_message(error::ErrorKind::SyntaxError,
+                                                     std::move(message));
+    };
     std::string future_error = check_future_imports(tree, symbols);
-    if (!future_error.empty()) return future_error;
-    std::string scope_error = build_scope_table(tree, symbols, scopes);
-    if (!scope_error.empty()) return scope_error;
+    if (!future_error.empty()) return syntax_error(std::move(future_error));
+    StackRefusal refusal;
+    std::string scope_error = build_scope_table(tree, symbols, scopes, refusal);
+    if (refusal) return refusal_error(refusal);
+    if (!scope_error.empty()) return syntax_error(std::move(scope_error));
     Checker checker(symbols);
     checker.body(tree.body, Context{});
-    return std::move(checker.error);
+    if (checker.refusal) return refusal_error(checker.refusal);
+    if (!checker.error.empty()) return syntax_error(std::move(checker.error));
+    return std::nullopt;
 }
 
 } // namespace quorvane::parser

@@ -80,7 +80,7 @@ constexpr int FACTOR_LEVEL = 6;
 } // namespace
 
 Expr* Parser::expression() {
-    return grow_stack([this] { return expression_inner(); });
+    return deeper(refusal_, [this] { return expression_inner(); });
 }
 
 Expr* Parser::expression_inner() {
@@ -224,7 +224,7 @@ Expr* Parser::inversion() {
     if (!at(Tok::Not)) return comparison();
     Pos start = here();
     ++i_;
-    Expr* operand = grow_stack([this] { return inversion(); });
+    Expr* operand = deeper(refusal_, [this] { return inversion(); });
     QP_TRY(operand);
     auto* u = node<UnaryOp>(finish(start));
     u->op = UnaryOpKind::Not;
@@ -309,7 +309,7 @@ Expr* Parser::factor() {
     }
     Pos start = here();
     ++i_;
-    Expr* operand = grow_stack([this] { return factor(); });
+    Expr* operand = deeper(refusal_, [this] { return factor(); });
     QP_TRY(operand);
     auto* u = node<UnaryOp>(finish(start));
     u->op = op;
@@ -332,7 +332,7 @@ Expr* Parser::power() {
         QP_TRY(base);
     }
     if (!accept(Tok::DoubleStar)) return base;
-    Expr* exponent = grow_stack([this] { return factor(); });
+    Expr* exponent = deeper(refusal_, [this] { return factor(); });
     QP_TRY(exponent);
     auto* b = node<BinOp>(finish(start));
     b->left = base;
@@ -403,9 +403,9 @@ Expr* Parser::atom() {
     }
     case Tok::Number: return number(t);
     case Tok::String: return strings();
-    case Tok::LPar: return grow_stack([this] { return paren_atom(); });
-    case Tok::LSqb: return grow_stack([this] { return list_atom(); });
-    case Tok::LBrace: return grow_stack([this] { return brace_atom(); });
+    case Tok::LPar: return deeper(refusal_, [this] { return paren_atom(); });
+    case Tok::LSqb: return deeper(refusal_, [this] { return list_atom(); });
+    case Tok::LBrace: return deeper(refusal_, [this] { return brace_atom(); });
     default: fail_unexpected(); return nullptr;
     }
 }
@@ -682,7 +682,7 @@ Expr* Parser::star_target() {
     Pos start = here();
     ++i_;
     if (at(Tok::Star)) return fail_unexpected(), nullptr;
-    Expr* value = grow_stack([this] { return star_target(); });
+    Expr* value = deeper(refusal_, [this] { return star_target(); });
     QP_TRY(value);
     auto* s = node<Starred>(finish(start));
     s->value = value;

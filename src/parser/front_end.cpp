@@ -42,11 +42,11 @@ parse_module_enclosed(std::string_view source, SymbolTable& symbols, std::span<c
     f->body = body;
     ast::Stmt* only = f;
     tree.body = tree.arena.copy(&only, 1);
-    std::string message = check_compile_rules(tree, symbols, module.scopes);
-    if (!message.empty())
-        return std::unexpected(error::InterpreterError::with_message(error::ErrorKind::SyntaxError,
-                                                                     std::move(message)));
-    mangle::mangle_private_names(tree.body, symbols);
+    if (auto broken = check_compile_rules(tree, symbols, module.scopes))
+        return std::unexpected(std::move(*broken));
+    StackRefusal refusal;
+    if (!mangle::mangle_private_names(tree.body, symbols, refusal))
+        return std::unexpected(refusal_error(refusal));
     module.tree = std::move(*parsed);
     return module;
 }
@@ -56,7 +56,9 @@ std::expected<ParsedModule, error::InterpreterError> parse_module(std::string_vi
     ParsedModule module;
     ParseResult tree = parse_without_mangling(source, symbols, module.scopes);
     if (!tree) return std::unexpected(std::move(tree).error());
-    mangle::mangle_private_names((*tree)->body, symbols);
+    StackRefusal refusal;
+    if (!mangle::mangle_private_names((*tree)->body, symbols, refusal))
+        return std::unexpected(refusal_error(refusal));
     module.tree = std::move(*tree);
     return module;
 }

@@ -1,7 +1,7 @@
 #include "parser/mangle.hpp"
 
+#include "parser/deeper.hpp"
 #include "parser/visit.hpp"
-#include "runtime/stack.hpp"
 
 namespace quorvane::mangle {
 
@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t MANGLE_RED_ZONE = 512 * 1024;
 
 void fold_stmt(PrivateNameMangler& m, Stmt* s) {
-    grow_stack([&] { fold_stmt_inner(m, s); }, MANGLE_RED_ZONE);
+    if (!m.refusal)
+        grow_stack_or([&] { fold_stmt_inner(m, s); },
+                      [&](std::uint64_t used) { m.refusal.note(used); }, MANGLE_RED_ZONE);
 }
 
 void fold_pattern(PrivateNameMangler& m, Pattern* p);
@@ -44,7 +46,8 @@ void fold_type_param_names(PrivateNameMangler& m, Span<TypeParam*> params) {
 
 // Keyword names of calls and class patterns are looked up as written: only values change.
 void fold_pattern(PrivateNameMangler& m, Pattern* p) {
-    grow_stack(
+    if (m.refusal) return;
+    grow_stack_or(
         [&] {
             switch (p->kind) {
             case PatternKind::MatchMapping: fold_name(m, p->as<MatchMapping>()->rest); break;
@@ -54,7 +57,7 @@ void fold_pattern(PrivateNameMangler& m, Pattern* p) {
             }
             for_each_child(p, Fold{m});
         },
-        MANGLE_RED_ZONE);
+        [&](std::uint64_t used) { m.refusal.note(used); }, MANGLE_RED_ZONE);
 }
 
 // Import names: a dotted module path is never rewritten; a plain one is, as is the name an
@@ -68,9 +71,11 @@ void fold_alias(PrivateNameMangler& m, Alias* a) {
 
 } // namespace
 
-void mangle_private_names(Span<Stmt*> body, SymbolTable& symbols) {
-    PrivateNameMangler m{symbols, {}};
+bool mangle_private_names(Span<Stmt*> body, SymbolTable& symbols, parser::StackRefusal& refusal) {
+    PrivateNameMangler m{symbols, {}, {}};
     for (Stmt* s : body) fold_stmt(m, s);
+    refusal = m.refusal;
+    return !refusal;
 }
 
 namespace {
@@ -161,7 +166,8 @@ Stmt* fold_stmt_inner(PrivateNameMangler& m, Stmt* s) {
 }
 
 Expr* fold_expr(PrivateNameMangler& m, Expr* e) {
-    grow_stack(
+    if (m.refusal) return e;
+    grow_stack_or(
         [&] {
             switch (e->kind) {
             case ExprKind::Lambda: fold_parameter_names(m, e->as<Lambda>()->args); break;
@@ -171,7 +177,7 @@ Expr* fold_expr(PrivateNameMangler& m, Expr* e) {
             }
             for_each_child(e, Fold{m});
         },
-        MANGLE_RED_ZONE);
+        [&](std::uint64_t used) { m.refusal.note(used); }, MANGLE_RED_ZONE);
     return e;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "parser/ast.hpp"
+#include "parser/deeper.hpp"
 
 namespace quorvane::mangle {
 
@@ -14,10 +15,13 @@ struct PrivateNameMangler {
     SymbolTable& symbols;
     // The enclosing class names, innermost last, each without its leading underscores.
     std::vector<std::string> class_stack;
+    parser::StackRefusal refusal;
 };
 
-// Rewrites every statement of a module in place.
-void mangle_private_names(ast::Span<ast::Stmt*> body, SymbolTable& symbols);
+// Rewrites every statement of a module in place; false when a stack segment the walk needed
+// was refused, noted in `refusal` (the tree is then only partly rewritten).
+bool mangle_private_names(ast::Span<ast::Stmt*> body, SymbolTable& symbols,
+                          parser::StackRefusal& refusal);
 
 void mangle_ident(PrivateNameMangler& m, Symbol& ident);
 

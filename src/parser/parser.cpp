@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "objects/error.hpp"
 #include "parser/checks.hpp"
 #include "parser/parser_impl.hpp"
 #include "parser/tokenizer.hpp"
@@ -157,6 +158,10 @@ bool Parser::fail_unexpected() {
     }
 }
 
+error::InterpreterError refusal_error(const StackRefusal& refusal) {
+    return segment_refusal_error(refusal.used);
+}
+
 namespace {
 
 error::InterpreterError syntax_error(std::string message) {
@@ -181,6 +186,7 @@ ParseResult parse_syntax(std::string_view source, SymbolTable& symbols) {
     auto tree = std::make_shared<ast::Tree>();
     Parser parser(source, tokens, tree->arena, symbols);
     bool parsed = parser.module(tree->body);
+    if (parser.refusal()) return std::unexpected(refusal_error(parser.refusal()));
     if (!tokenized && (parsed || parser.error_at() + 1 >= tokens.size()))
         return std::unexpected(syntax_error(std::move(tok_error.message)));
     if (!parsed) return std::unexpected(syntax_error(parser.error()));
@@ -191,8 +197,8 @@ ParseResult parse_without_mangling(std::string_view source, SymbolTable& symbols
                                    ScopeTable& scopes) {
     ParseResult tree = parse_syntax(source, symbols);
     if (!tree) return tree;
-    std::string message = check_compile_rules(**tree, symbols, scopes);
-    if (!message.empty()) return std::unexpected(syntax_error(std::move(message)));
+    if (auto broken = check_compile_rules(**tree, symbols, scopes))
+        return std::unexpected(std::move(*broken));
     return tree;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "parser/ast.hpp"
+#include "parser/deeper.hpp"
 #include "parser/token.hpp"
 
 namespace quorvane::parser {
@@ -35,6 +36,8 @@ public:
     bool error_is_fstring() const { return error_fstring_; }
     // The index of the token where the first error was found.
     std::size_t error_at() const { return error_at_; }
+    // Set when a stack segment the parse needed was refused: the parse failed for that.
+    const StackRefusal& refusal() const { return refusal_; }
 
     // Helpers shared by the parts of the parser.
     bool fail(std::string message);
@@ -198,6 +201,7 @@ private:
     std::string error_;
     bool error_fstring_ = false;
     std::size_t error_at_ = 0;
+    StackRefusal refusal_;
     const ast::Expr* bare_tuple_ = nullptr;
     std::string text_; // scratch for literal decoding
 };

@@ -31,7 +31,7 @@ Pattern* Parser::patterns() {
 }
 
 Pattern* Parser::pattern() {
-    return grow_stack([this]() -> Pattern* {
+    return deeper(refusal_, [this]() -> Pattern* {
         Pos start = here();
         Pattern* p = or_pattern();
         QP_TRY(p);

@@ -383,7 +383,7 @@ Stmt* Parser::from_import_stmt() {
 }
 
 bool Parser::block(Span<Stmt*>& out) {
-    return grow_stack([&] { return block_inner(out); });
+    return deeper(refusal_, [&] { return block_inner(out); });
 }
 
 bool Parser::block_inner(Span<Stmt*>& out) {
@@ -551,6 +551,7 @@ Stmt* Parser::with_stmt(const Pos& start, bool is_async) {
         if (ok && accept(Tok::RPar) && at(Tok::Colon) && mark() > m) {
             done = true;
         } else {
+            if (refusal_) return nullptr;
             i_ = saved;
             scratch_.resize(m);
             error_.clear();

@@ -361,6 +361,10 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
     Parser sub(src_, tokens, arena_, symbols_);
     Expr* value = sub.fstring_field();
     if (!value) {
+        if (sub.refusal()) {
+            refusal_.note(sub.refusal().used);
+            return false;
+        }
         if (sub.error_is_fstring()) {
             error_ = sub.error();
             error_at_ = i_;

@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
+#include "parser/deeper.hpp"
 #include "parser/mangle.hpp"
 #include "parser/visit.hpp"
-#include "runtime/stack.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
@@ -17,7 +17,8 @@ using namespace binding;
 
 class Builder {
 public:
-    Builder(SymbolTable& symbols, ScopeTable& table) : symbols_(symbols), table_(table) {}
+    Builder(SymbolTable& symbols, ScopeTable& table, StackRefusal& refusal)
+        : symbols_(symbols), table_(table), refusal_(refusal) {}
 
     std::string run(const Tree& tree) {
         current_ = open(ScopeKind::Module, nullptr);
@@ -25,7 +26,7 @@ public:
         // Scopes were opened depth-first, so each is resolved after the scopes enclosing it;
         // walking the list keeps deep nesting off the stack.
         for (Scope& scope : table_.scopes) {
-            if (!error_.empty()) break;
+            if (!error_.empty() || refusal_) break;
             if (scope.kind != ScopeKind::Module) resolve(scope);
         }
         return std::move(error_);
@@ -127,7 +128,7 @@ private:
     }
 
     void stmt(Stmt* s) {
-        if (error_.empty()) grow_stack([&] { stmt_in_place(s); });
+        if (error_.empty() && !refusal_) deeper(refusal_, [&] { stmt_in_place(s); });
     }
 
     void stmt_in_place(Stmt* s) {
@@ -297,7 +298,7 @@ private:
     }
 
     void expr(Expr* e) {
-        grow_stack([&] { expr_in_place(e); });
+        if (!refusal_) deeper(refusal_, [&] { expr_in_place(e); });
     }
 
     void named_expr(NamedExpr* n) {
@@ -444,13 +445,15 @@ private:
     Scope* current_ = nullptr;
     std::vector<Scope*> between_; // the scopes the last walk passed through
     std::string error_;
+    StackRefusal& refusal_;
     int in_iterable_ = 0;
 };
 
 } // namespace
 
-std::string build_scope_table(const Tree& tree, SymbolTable& symbols, ScopeTable& table) {
-    return Builder(symbols, table).run(tree);
+std::string build_scope_table(const Tree& tree, SymbolTable& symbols, ScopeTable& table,
+                              StackRefusal& refusal) {
+    return Builder(symbols, table, refusal).run(tree);
 }
 
 } // namespace quorvane::parser

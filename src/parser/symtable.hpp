@@ -82,8 +82,12 @@ struct ScopeTable {
     std::uint64_t unbound_entries = 0;
 };
 
+struct StackRefusal;
+
 // Builds the table of `tree` into `table`; returns the text of the first SyntaxError the
-// declarations raise, or empty. Rewritten names are interned in `symbols`.
-std::string build_scope_table(const ast::Tree& tree, SymbolTable& symbols, ScopeTable& table);
+// declarations raise, or empty (also when a stack segment the walk needed was refused: that is
+// noted in `refusal`). Rewritten names are interned in `symbols`.
+std::string build_scope_table(const ast::Tree& tree, SymbolTable& symbols, ScopeTable& table,
+                              StackRefusal& refusal);
 
 } // namespace quorvane::parser

@@ -81,17 +81,17 @@ bool Parser::set_context(Expr* e, ExprContext ctx) {
         if (ctx == ExprContext::Del) return fail(fill(verb, "starred"));
         auto* s = e->as<Starred>();
         s->ctx = ctx;
-        return grow_stack([&] { return set_context(s->value, ctx); });
+        return deeper(refusal_, [&] { return set_context(s->value, ctx); });
     }
     case ExprKind::Tuple: {
         auto* t = e->as<Tuple>();
         t->ctx = ctx;
-        return grow_stack([&] { return set_elements(*this, t->elts, ctx); });
+        return deeper(refusal_, [&] { return set_elements(*this, t->elts, ctx); });
     }
     case ExprKind::List: {
         auto* l = e->as<List>();
         l->ctx = ctx;
-        return grow_stack([&] { return set_elements(*this, l->elts, ctx); });
+        return deeper(refusal_, [&] { return set_elements(*this, l->elts, ctx); });
     }
     default: return fail(fill(verb, expression_name(e)));
     }

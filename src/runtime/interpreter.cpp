@@ -106,8 +106,6 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
     std::optional<InterpreterError> error;
     try {
         error = run_source(source, inputs, run);
-    } catch (const SegmentRefused& refused) {
-        error = outcome(segment_refusal(refused.used));
     } catch (const std::bad_alloc&) {
         error = InterpreterError::with_message(ErrorKind::LimitExceeded, "out of memory");
     }
@@ -211,8 +209,6 @@ std::expected<void, InterpreterError> Interpreter::import_state(std::string_view
         for (const auto& tree : trees)
             trees_.push_back(ChargedTree{tree, snapshot::tree_charge(*tree)});
         if (!done) return std::unexpected(outcome(std::move(done).error()));
-    } catch (const SegmentRefused& refused) {
-        return std::unexpected(outcome(segment_refusal(refused.used)));
     } catch (const std::bad_alloc&) {
         return std::unexpected(
             InterpreterError::with_message(ErrorKind::LimitExceeded, "out of memory"));

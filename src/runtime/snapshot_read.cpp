@@ -3,6 +3,7 @@
 // read runs user code: dict keys and set elements are inserted with the hooks of user classes
 // turned off by the import (identity equality, the written hash).
 #include "runtime/snapshot_read.hpp"
+#include "objects/array_body.hpp"
 
 #include <gmp.h>
 
@@ -46,6 +47,7 @@
 #include "runtime/snapshot_write.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
+#include "types/array_items.hpp"
 
 namespace quorvane::snapshot {
 
@@ -891,7 +893,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
             if (!fits_typecode(code[0], item))
                 return read_error(
                     fill("invalid value: an item that typecode '{}' cannot hold", code));
-        return make_array(code[0], std::move(items));
+        return types::make_array_of(code[0], items);
     }
     case Kind::Dict:
     case Kind::OrderedDict:

@@ -8,6 +8,7 @@
 // no interpreter would read it. A value met again inside itself is a cycle, and nesting deeper
 // than any import reads is refused before it could exhaust the native stack.
 #include "runtime/snapshot_write.hpp"
+#include "objects/array_body.hpp"
 
 #include <gmp.h>
 
@@ -49,6 +50,7 @@
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
+#include "types/array_items.hpp"
 
 namespace quorvane::snapshot {
 
@@ -732,7 +734,11 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += "{\"typecode\":";
         write_json_string(out, code);
         out += ",\"items\":";
-        const std::vector<Value> items = list_body(v)->items;
+        const ArrayBody& a = *array_body(v);
+        std::vector<Value> items;
+        items.reserve(a.size());
+        for (std::size_t i = 0; i < a.size(); ++i)
+            items.push_back(QV_TRY(types::array_stored(a, i)));
         QV_TRY(values(items));
         out += '}';
         break;

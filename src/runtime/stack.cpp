@@ -89,7 +89,7 @@ StackSegment take_segment(std::size_t size) {
             return s;
         }
     }
-    return map_segment(size);
+    return try_map_segment(size);
 }
 
 void give_back(StackSegment s) {
@@ -216,15 +216,21 @@ bool detail::must_grow(StackWindow& window) {
     return !window.size && stack_is_low();
 }
 
-StackSegment map_segment(std::size_t size) {
+StackSegment try_map_segment(std::size_t size) {
     std::size_t page = page_size();
     size = (size + page - 1) / page * page;
     void* p = mmap(nullptr, size + page, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
+    if (p == MAP_FAILED) return StackSegment{};
     mprotect(p, page, PROT_NONE);
     detail::segment_mappings.fetch_add(1, std::memory_order_relaxed);
     return StackSegment{static_cast<char*>(p) + page, size};
+}
+
+StackSegment map_segment(std::size_t size) {
+    StackSegment segment = try_map_segment(size);
+    if (!segment.base) throw std::bad_alloc();
+    return segment;
 }
 
 void unmap_segment(const StackSegment& segment) {
@@ -235,6 +241,10 @@ void unmap_segment(const StackSegment& segment) {
 error::EvalError segment_refusal(std::uint64_t used) {
     const value::Heap* heap = value::current_heap();
     return value::memory_limit_error(used, heap ? heap->limit() : 0);
+}
+
+error::InterpreterError segment_refusal_error(std::uint64_t used) {
+    return std::move(segment_refusal(used).interpreter_error());
 }
 
 std::uint64_t run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
@@ -248,13 +258,19 @@ std::uint64_t run_on_new_segment(void (*body)(void*), void* data, std::size_t si
     const StackSegment* outer = active_segment();
     const std::size_t charge = outer && outer->grown ? outer->size : 0;
     value::Heap* heap = charge ? value::current_heap() : nullptr;
-    StackSegment segment = take_segment(size);
-    segment.grown = true;
     if (heap && !heap->charge(charge)) {
-        give_back(segment);
         const std::uint64_t used = heap->accounted() + charge;
         return used < heap->accounted() ? UINT64_MAX : used;
     }
+    // A segment the system refuses fails the step as the limit would.
+    StackSegment segment = take_segment(size);
+    if (!segment.base) {
+        if (heap) heap->credit(charge);
+        const value::Heap* run_heap = value::current_heap();
+        const std::uint64_t used = run_heap ? run_heap->accounted() + size : size;
+        return used < size ? UINT64_MAX : used;
+    }
+    segment.grown = true;
     std::exception_ptr failure;
     {
         boost::context::fiber fiber(

@@ -12,7 +12,8 @@
 
 namespace quorvane::error {
 class EvalError;
-}
+struct InterpreterError;
+} // namespace quorvane::error
 
 namespace quorvane {
 
@@ -65,6 +66,8 @@ const StackSegment* exchange_active_segment(const StackSegment* segment);
 // Maps a segment of `size` usable bytes (rounded up to pages) above a guard page; throws
 // std::bad_alloc when the system refuses. unmap_segment releases it.
 StackSegment map_segment(std::size_t size);
+// map_segment that answers a segment without a base when the system refuses.
+StackSegment try_map_segment(std::size_t size);
 void unmap_segment(const StackSegment& segment);
 
 // Runs `body(data)` on a fresh segment of `size` bytes and returns 0 when it finishes. When the
@@ -72,32 +75,50 @@ void unmap_segment(const StackSegment& segment);
 // bytes the segment would have made.
 std::uint64_t run_on_new_segment(void (*body)(void*), void* data, std::size_t size);
 
-// The memory-limit error of a segment refused at `used` accounted bytes.
+// The memory-limit error of a segment refused at `used` accounted bytes, and the same as the
+// host sees it.
 error::EvalError segment_refusal(std::uint64_t used);
-
-// A refused segment under a step whose result cannot carry an error; the run's boundary reports
-// it as segment_refusal(used).
-struct SegmentRefused : std::bad_alloc {
-    std::uint64_t used;
-    explicit SegmentRefused(std::uint64_t used) : used(used) {}
-};
+error::InterpreterError segment_refusal_error(std::uint64_t used);
 
 namespace detail {
 
-template <typename R>
-concept CarriesEvalError = requires {
+// A result that a failure converts to: Result<T> and compiled code's outcomes (an EvalError),
+// or the front end's results (an InterpreterError, as the host sees it).
+template <typename R, typename E>
+concept CarriesError = requires {
     typename R::error_type;
 }
-&&std::is_same_v<typename R::error_type, error::EvalError>;
+&&std::is_same_v<typename R::error_type, E>;
+template <typename R>
+concept CarriesEvalError = CarriesError<R, error::EvalError>;
+template <typename R>
+concept CarriesInterpreterError = CarriesError<R, error::InterpreterError>;
 
-template <typename F>
-decltype(auto) call_on_new_segment(F&& fn) {
+// What a step whose result carries an error answers for a refused segment.
+template <typename R>
+struct FailsWithRefusal {
+    R operator()(std::uint64_t used) const {
+        if constexpr (CarriesEvalError<R>)
+            return R(std::unexpected<error::EvalError>(segment_refusal(used)));
+        else
+            return R(std::unexpected<error::InterpreterError>(segment_refusal_error(used)));
+    }
+};
+
+// Runs `fn` on a fresh segment and returns its result, or `refused(used)` when the segment
+// would take the run past its memory limit: a refusal is a value, never a C++ exception, so
+// the recursion around the step unwinds in the ordinary way.
+template <typename F, typename G>
+decltype(auto) call_on_new_segment(F&& fn, G&& refused) {
     using R = std::invoke_result_t<F>;
+    static_assert(std::is_void_v<R> ||
+                      std::is_convertible_v<std::invoke_result_t<G, std::uint64_t>, R>,
+                  "a refused segment must answer what the step answers");
     if constexpr (std::is_void_v<R>) {
         if (std::uint64_t used = run_on_new_segment(
                 [](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &fn,
                 STACK_SEGMENT_SIZE))
-            throw SegmentRefused(used);
+            refused(used);
     } else {
         struct Call {
             std::remove_reference_t<F>* fn;
@@ -108,17 +129,22 @@ decltype(auto) call_on_new_segment(F&& fn) {
                     auto* c = static_cast<Call*>(p);
                     ::new (static_cast<void*>(c->result)) R((*c->fn)());
                 },
-                &call, STACK_SEGMENT_SIZE)) {
-            if constexpr (CarriesEvalError<R>)
-                return R(std::unexpect, segment_refusal(used));
-            else
-                throw SegmentRefused(used);
-        }
+                &call, STACK_SEGMENT_SIZE))
+            return R(refused(used));
         R* result = std::launder(reinterpret_cast<R*>(call.result));
         R out(std::move(*result));
         result->~R();
         return out;
     }
+}
+
+template <typename F>
+decltype(auto) call_on_new_segment(F&& fn) {
+    using R = std::invoke_result_t<F>;
+    static_assert(CarriesEvalError<R> || CarriesInterpreterError<R>,
+                  "a step whose result cannot carry an error grows its stack with "
+                  "grow_stack_or, saying what a refused segment answers");
+    return call_on_new_segment(std::forward<F>(fn), FailsWithRefusal<R>{});
 }
 
 } // namespace detail
@@ -130,6 +156,14 @@ template <typename F>
 decltype(auto) grow_stack(F&& fn) {
     if (!stack_is_low()) return std::forward<F>(fn)();
     return detail::call_on_new_segment(std::forward<F>(fn));
+}
+
+// grow_stack(fn) for a step whose result cannot carry an error: a refused segment answers
+// `refused(used)`, `used` being the accounted bytes the segment would have made.
+template <typename F, typename G>
+decltype(auto) grow_stack_or(F&& fn, G&& refused) {
+    if (!stack_is_low()) return std::forward<F>(fn)();
+    return detail::call_on_new_segment(std::forward<F>(fn), std::forward<G>(refused));
 }
 
 // The part of one stack above its red zone, found by find_stack_window and kept by the caller
@@ -185,6 +219,13 @@ template <typename F>
 decltype(auto) grow_stack(F&& fn, std::size_t red_zone) {
     if (remaining_stack() >= red_zone) return std::forward<F>(fn)();
     return detail::call_on_new_segment(std::forward<F>(fn));
+}
+
+// grow_stack_or(fn, refused) with the check made against `red_zone`.
+template <typename F, typename G>
+decltype(auto) grow_stack_or(F&& fn, G&& refused, std::size_t red_zone) {
+    if (remaining_stack() >= red_zone) return std::forward<F>(fn)();
+    return detail::call_on_new_segment(std::forward<F>(fn), std::forward<G>(refused));
 }
 
 } // namespace quorvane

@@ -10,6 +10,7 @@
 #include "numeric/bigint_work.hpp"
 #include "numeric/decimal_arith.hpp"
 #include "numeric/float_text.hpp"
+#include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/chainmap_body.hpp"
@@ -43,6 +44,7 @@
 #include "runtime/stack.hpp"
 #include "text/fill.hpp"
 #include "text/str_repr.hpp"
+#include "text/unicode.hpp"
 #include "types/array_items.hpp"
 #include "types/types.hpp"
 
@@ -432,23 +434,27 @@ Result<void> write_container(std::string& out, const Value& v) {
         out += '>';
         return {};
     case Kind::Array: {
-        const char code = array_typecode(v);
-        const std::vector<Value> items = list_body(v)->items;
-        out += fill("array('{}'", code);
-        if (!items.empty()) {
+        const ArrayBody& a = *array_body(v);
+        out += fill("array('{}'", a.code);
+        if (a.size() != 0) {
             out += ", ";
-            if (code == 'u') {
+            if (a.code == 'u') {
                 std::string joined;
-                for (const Value& item : items) {
-                    if (item.is(Kind::Int))
-                        return fail(
-                            types::not_a_character(static_cast<std::uint64_t>(item.int_value())));
-                    joined += str_view(item);
+                for (std::size_t i = 0; i < a.size(); ++i) {
+                    const std::uint64_t unit = array_bits(a, i);
+                    if (unit > 0x10FFFF) return fail(types::not_a_character(unit));
+                    unicode::append_utf8(joined, static_cast<char32_t>(unit));
                 }
                 text::append_repr_str(out, joined);
             } else {
+                // The items are numbers: writing them runs no code that could change the array.
+                const Heap* h = current_heap();
                 out += '[';
-                QV_TRY(write_items(out, items));
+                for (std::size_t i = 0; i < a.size(); ++i) {
+                    QV_TRY(charge_text_step(h, out.capacity()));
+                    if (i) out += ", ";
+                    QV_TRY(write_repr(out, QV_TRY(types::array_stored(a, i))));
+                }
                 out += ']';
             }
         }

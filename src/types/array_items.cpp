@@ -2,16 +2,20 @@
 // OverflowError texts, and floats of 'f' rounded to single precision as the array holds them.
 #include "types/array_items.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "numeric/bigint.hpp"
+#include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
+#include "text/unicode.hpp"
 #include "text/value_text.hpp"
 #include "types/support.hpp"
 #include "types/types.hpp"
@@ -129,10 +133,90 @@ Result<Value> array_item(char code, const Value& v) {
     return Value::from_int(v.is(Kind::Bool) ? v.bool_value() : v.int_value());
 }
 
-Result<Value> array_read(char code, const Value& item) {
-    if (code == 'u' && item.is(Kind::Int))
+Result<std::uint64_t> array_item_bits(char code, const Value& v) {
+    // An int in the range of an integer code, and a float of 'd', as they are.
+    if (v.is(Kind::Int)) {
+        if (const IntRange* r = range_of(code)) {
+            const std::int64_t x = v.int_value();
+            if (x >= r->min && (x <= 0 || static_cast<std::uint64_t>(x) <= r->max))
+                return static_cast<std::uint64_t>(x);
+        }
+    } else if (v.is(Kind::Float) && code == 'd') {
+        return std::bit_cast<std::uint64_t>(v.float_value());
+    }
+    return stored_bits(code, QV_TRY(array_item(code, v)));
+}
+
+std::uint64_t stored_bits(char code, const Value& item) {
+    switch (code) {
+    case 'f':
+        return std::bit_cast<std::uint32_t>(static_cast<float>(as_float32(item.float_value())));
+    case 'd': return std::bit_cast<std::uint64_t>(item.float_value());
+    case 'u': {
+        if (item.is(Kind::Int)) return static_cast<std::uint64_t>(item.int_value());
+        std::size_t pos = 0;
+        return unicode::decode(value::str_view(item), pos);
+    }
+    default:
+        if (item.is(Kind::BigInt)) {
+            value::Mpz z;
+            value::value_to_mpz(item, z.z);
+            return mpz_get_ui(z.z);
+        }
+        return static_cast<std::uint64_t>(item.is(Kind::Bool) ? item.bool_value()
+                                                              : item.int_value());
+    }
+}
+
+Result<Value> stored_item(char code, std::uint64_t bits) {
+    switch (code) {
+    case 'f': return Value::from_float(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    case 'd': return Value::from_float(std::bit_cast<double>(bits));
+    case 'u': {
+        if (bits > 0x10FFFF) return Value::from_int(static_cast<std::int64_t>(bits));
+        std::string text;
+        unicode::append_utf8(text, static_cast<char32_t>(bits));
+        return value::make_str_sized(text, 1);
+    }
+    case 'b':
+    case 'h':
+    case 'i':
+    case 'l':
+    case 'q': {
+        // Sign-extend from the item's width.
+        const int shift = 64 - 8 * value::array_itemsize(code);
+        return Value::from_int(static_cast<std::int64_t>(bits << shift) >> shift);
+    }
+    default: {
+        if (bits <= static_cast<std::uint64_t>(INT64_MAX))
+            return Value::from_int(static_cast<std::int64_t>(bits));
+        value::Mpz z;
+        mpz_set_ui(z.z, bits);
+        return value::int_from_mpz(z.z);
+    }
+    }
+}
+
+Result<Value> make_array_of(char code, const std::vector<Value>& items) {
+    const std::size_t size = value::array_itemsize(code);
+    QV_TRY(value::check_room(value::LIST_BASE + size * items.size()));
+    std::string bytes(size * items.size(), '\0');
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::uint64_t bits = stored_bits(code, items[i]);
+        std::memcpy(bytes.data() + i * size, &bits, size);
+    }
+    return value::make_array(code, std::move(bytes));
+}
+
+Result<Value> array_stored(const value::ArrayBody& a, std::size_t i) {
+    return stored_item(a.code, value::array_bits(a, i));
+}
+
+Result<Value> array_read_slow(const value::ArrayBody& a, std::size_t i) {
+    const std::uint64_t bits = value::array_bits(a, i);
+    if (a.code == 'u' && bits > 0x10FFFF)
         return raise_error(Exc::ValueError, "chr() arg not in range(0x110000)");
-    return item;
+    return stored_item(a.code, bits);
 }
 
 EvalError not_a_character(std::uint64_t unit) {

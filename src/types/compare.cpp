@@ -25,7 +25,7 @@
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
-#include "text/unicode.hpp"
+#include "types/array_items.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types {
@@ -82,14 +82,6 @@ bool same_sequence_kind(const Value& a, const Value& b) {
            (k == Kind::List || k == Kind::Tuple || k == Kind::Array || k == Kind::Deque);
 }
 
-// A unit of a 'u' array as the platform's signed 4-byte wchar_t holds it: a unit that is no
-// character is kept as its int.
-std::int32_t wide_unit(const Value& item) {
-    if (item.is(Kind::Int)) return static_cast<std::int32_t>(item.int_value());
-    std::size_t pos = 0;
-    return static_cast<std::int32_t>(unicode::decode(value::str_view(item), pos));
-}
-
 // One level of an ordering walk that may order items which are containers again: counted
 // against the recursion limit as CPython's nested comparisons are, on growable stack.
 template <typename F>
@@ -142,18 +134,33 @@ Result<bool> live_order(CompareOp op, const Value& a, const Value& b) {
     return order_level([&] { return live_order_here(op, a, b); });
 }
 
-Result<bool> sequence_order(CompareOp op, const Value& a, const Value& b) {
-    if (a.is(Kind::Tuple) || a.is(Kind::List)) return live_order(op, a, b);
-    const std::vector<Value> x = sequence_items(a), y = sequence_items(b);
-    const std::size_t n = std::min(x.size(), y.size());
-    // Two 'u' arrays compare their raw units, as CPython compares their buffers.
-    if (a.is(Kind::Array) && value::array_typecode(a) == 'u' && value::array_typecode(b) == 'u') {
+// Arrays compare item by item as they are read, the first unequal pair deciding, else the
+// lengths. Two 'u' arrays compare their units as the platform's signed 4-byte wchar_t, as
+// CPython compares their buffers.
+Result<bool> array_order(CompareOp op, const value::ArrayBody& a, const value::ArrayBody& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    const int by_size = (a.size() > b.size()) - (a.size() < b.size());
+    if (a.code == 'u' && b.code == 'u') {
         for (std::size_t i = 0; i < n; ++i) {
-            const std::int32_t p = wide_unit(x[i]), q = wide_unit(y[i]);
+            const auto p = value::array_load<std::int32_t>(a, i),
+                       q = value::array_load<std::int32_t>(b, i);
             if (p != q) return apply(op, (p > q) - (p < q));
         }
-        return apply(op, (x.size() > y.size()) - (x.size() < y.size()));
+        return apply(op, by_size);
     }
+    QV_TRY(charge_work(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Value x = QV_TRY(array_read(a, i)), y = QV_TRY(array_read(b, i));
+        if (!QV_TRY(element_equal(x, y))) return element_order(op, x, y);
+    }
+    return apply(op, by_size);
+}
+
+Result<bool> sequence_order(CompareOp op, const Value& a, const Value& b) {
+    if (a.is(Kind::Tuple) || a.is(Kind::List)) return live_order(op, a, b);
+    if (a.is(Kind::Array)) return array_order(op, *value::array_body(a), *value::array_body(b));
+    const std::vector<Value> x = sequence_items(a), y = sequence_items(b);
+    const std::size_t n = std::min(x.size(), y.size());
     QV_TRY(charge_work(n));
     return order_level([&]() -> Result<bool> {
         for (std::size_t i = 0; i < n; ++i) {

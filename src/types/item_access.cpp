@@ -1,8 +1,10 @@
 // container[key], container[key] = value and del container[key] for the builtin kinds:
 // indices and slices of sequences, keys of mappings, with CPython's errors.
+#include <cstring>
 #include <vector>
 
 #include "numeric/bigint.hpp"
+#include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
@@ -118,14 +120,7 @@ Result<Value> slice_items(const Value& container, std::span<const Value> items,
             out[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(s.at(i))];
     }
     if (container.is(Kind::Tuple)) return value::make_tuple(std::move(out));
-    if (container.is(Kind::Array))
-        return value::make_array(value::array_typecode(container), std::move(out));
     return value::make_list(std::move(out));
-}
-
-Result<Value> slice_items(const Value& container, std::span<const Value> items, const Value& key) {
-    return slice_items(container, items,
-                       QV_TRY(slice_indices(key, static_cast<std::int64_t>(items.size()))));
 }
 
 Result<Value> str_slice(const Value& s, const SliceIndices& r) {
@@ -172,12 +167,14 @@ Result<Value> str_item(const Value& s, const Value& key) {
     return value::make_str_sized(o.view().substr(begin, end - begin), 1);
 }
 
+// A bytearray is read once the key's __index__ methods have run: they may resize it.
 Result<Value> bytes_item(const Value& b, const Value& key) {
-    const std::string_view bytes = bytes_of(b);
-    const auto n = static_cast<std::int64_t>(bytes.size());
     const bool mutable_kind = b.is(Kind::ByteArray);
     if (key.is(Kind::Slice)) {
-        const SliceIndices r = QV_TRY(slice_indices(key, n));
+        const SliceBounds bounds = QV_TRY(slice_bounds(key));
+        const std::string_view bytes = bytes_of(b);
+        const auto n = static_cast<std::int64_t>(bytes.size());
+        const SliceIndices r = clip_slice(bounds, n);
         std::string out;
         for (std::int64_t i = 0; i < r.length; ++i) out.push_back(bytes[r.at(i)]);
         if (mutable_kind) return value::make_bytearray(std::move(out));
@@ -186,7 +183,8 @@ Result<Value> bytes_item(const Value& b, const Value& key) {
     }
     const auto i = QV_TRY(index_of(key));
     if (!i) return wrong_index(mutable_kind ? "bytearray" : "byte", key);
-    const auto p = position(*i, n);
+    const std::string_view bytes = bytes_of(b);
+    const auto p = position(*i, static_cast<std::int64_t>(bytes.size()));
     if (!p)
         return mutable_kind ? out_of_range("bytearray")
                             : raise_error(Exc::IndexError, "index out of range");
@@ -261,7 +259,13 @@ Result<std::vector<Value>> items_for_assignment(const Value& v, std::string_view
     return items;
 }
 
-// Stores `items` into the slice `s` of a list or array body; an extended slice takes exactly
+Result<void> extended_size_error(std::string_view what, std::size_t given, std::int64_t length) {
+    return raise_error(
+        Exc::ValueError,
+        fill("attempt to assign {} of size {} to extended slice of size {}", what, given, length));
+}
+
+// Stores `items` into the slice `s` of a list body; an extended slice takes exactly
 // as many items as it has places (`what` names the assigned items in the error).
 Result<void> assign_slice_items(value::ListBody& body, const SliceIndices& s,
                                 std::vector<Value> items, std::string_view what) {
@@ -271,15 +275,16 @@ Result<void> assign_slice_items(value::ListBody& body, const SliceIndices& s,
                                   static_cast<std::size_t>(stop), std::move(items));
     }
     if (static_cast<std::int64_t>(items.size()) != s.length)
-        return raise_error(Exc::ValueError,
-                           fill("attempt to assign {} of size {} to extended slice of size {}",
-                                what, items.size(), s.length));
+        return extended_size_error(what, items.size(), s.length);
     for (std::int64_t i = 0; i < s.length; ++i)
         QV_TRY(value::list_set(body, static_cast<std::size_t>(s.at(i)), std::move(items[i])));
     return {};
 }
 
-Result<void> list_slice_assign(value::ListBody& body, const SliceIndices& s, const Value& v) {
+// The slice is adjusted to the list's length once the bounds are ints, and again once the
+// assigned items are gathered: their iteration may change the list.
+Result<void> list_slice_assign(value::ListBody& body, const SliceBounds& bounds, const Value& v) {
+    SliceIndices s = clip_slice(bounds, static_cast<std::int64_t>(body.items.size()));
     // As many items as it replaces, from a list or a tuple, over scalars: copied in place.
     if (s.step == 1 && (v.is(Kind::List) || v.is(Kind::Tuple))) {
         const std::span<const Value> given =
@@ -292,29 +297,125 @@ Result<void> list_slice_assign(value::ListBody& body, const SliceIndices& s, con
     }
     std::vector<Value> items = QV_TRY(items_for_assignment(
         v, s.step == 1 ? "can only assign an iterable" : "must assign iterable to extended slice"));
+    // An extended slice is sized as it was, as CPython checks it, and stored where the list's
+    // length puts it now.
+    if (s.step != 1 && static_cast<std::int64_t>(items.size()) != s.length)
+        return extended_size_error("sequence", items.size(), s.length);
+    s = clip_slice(bounds, static_cast<std::int64_t>(body.items.size()));
     return assign_slice_items(body, s, std::move(items), "sequence");
 }
 
 Result<void> list_slice_assign(value::ListBody& body, const Value& key, const Value& v) {
-    const auto n = static_cast<std::int64_t>(body.items.size());
-    return list_slice_assign(body, QV_TRY(slice_indices(key, n)), v);
+    return list_slice_assign(body, QV_TRY(slice_bounds(key)), v);
+}
+
+// The indices of the slice `key` of an array, for the length the array has once the bounds'
+// __index__ methods have run.
+Result<SliceIndices> array_slice_indices(const value::ArrayBody& a, const Value& key) {
+    const SliceBounds bounds = QV_TRY(slice_bounds(key));
+    return clip_slice(bounds, static_cast<std::int64_t>(a.size()));
+}
+
+Result<Value> array_slice(const value::ArrayBody& a, const SliceIndices& s) {
+    const std::size_t size = a.itemsize;
+    const auto length = static_cast<std::size_t>(s.length);
+    QV_TRY(check_room(value::LIST_BASE + length * size));
+    std::string out;
+    if (s.step == 1) {
+        out.assign(a.bytes, static_cast<std::size_t>(s.start) * size, length * size);
+    } else {
+        out.resize(length * size);
+        for (std::size_t i = 0; i < length; ++i)
+            std::memcpy(out.data() + i * size,
+                        a.bytes.data() +
+                            static_cast<std::size_t>(s.at(static_cast<std::int64_t>(i))) * size,
+                        size);
+    }
+    return value::make_array(a.code, std::move(out));
 }
 
 // An array slice takes only an array of the same type code, whose items are already checked.
 Result<void> array_slice_assign(const Value& array, const Value& key, const Value& v) {
-    value::ListBody& body = *value::list_body(array);
-    const SliceIndices s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(body.items.size())));
+    value::ArrayBody& a = *value::array_body(array);
+    const SliceIndices s = QV_TRY(array_slice_indices(a, key));
     if (!v.is(Kind::Array))
         return raise_error(Exc::TypeError, fill("can only assign array (not \"{}\") to array slice",
                                                 value::type_name(v)));
-    if (value::array_typecode(v) != value::array_typecode(array))
+    if (value::array_typecode(v) != a.code)
         return raise_error(Exc::TypeError, "bad argument type for built-in operation");
-    return assign_slice_items(body, s, value::list_body(v)->items, "array");
+    // A copy: the array may be assigned to a slice of itself.
+    const std::string items = value::array_body(v)->bytes;
+    if (s.step == 1) {
+        const std::int64_t stop = std::max(s.start, s.stop);
+        return value::array_splice(a, static_cast<std::size_t>(s.start),
+                                   static_cast<std::size_t>(stop), items);
+    }
+    const std::size_t count = items.size() / a.itemsize;
+    if (static_cast<std::int64_t>(count) != s.length)
+        return raise_error(Exc::ValueError,
+                           fill("attempt to assign array of size {} to extended slice of size {}",
+                                count, s.length));
+    for (std::int64_t i = 0; i < s.length; ++i)
+        std::memcpy(a.bytes.data() + static_cast<std::size_t>(s.at(i)) * a.itemsize,
+                    items.data() + static_cast<std::size_t>(i) * a.itemsize, a.itemsize);
+    return {};
+}
+
+Result<void> array_slice_delete(value::ArrayBody& a, const Value& key) {
+    const SliceIndices s = QV_TRY(array_slice_indices(a, key));
+    if (s.length == 0) return {};
+    if (s.step == 1)
+        return value::array_splice(a, static_cast<std::size_t>(s.start),
+                                   static_cast<std::size_t>(s.stop), {});
+    std::vector<bool> drop(a.size(), false);
+    for (std::int64_t i = 0; i < s.length; ++i) drop[static_cast<std::size_t>(s.at(i))] = true;
+    std::string kept;
+    kept.reserve(a.bytes.size() - static_cast<std::size_t>(s.length) * a.itemsize);
+    for (std::size_t i = 0; i < drop.size(); ++i)
+        if (!drop[i]) kept.append(a.bytes, i * a.itemsize, a.itemsize);
+    return value::array_set_bytes(a, std::move(kept));
+}
+
+Result<Value> array_getitem(const Value& array, const Value& key) {
+    const value::ArrayBody& a = *value::array_body(array);
+    if (key.is(Kind::Slice)) return array_slice(a, QV_TRY(array_slice_indices(a, key)));
+    const auto i = QV_TRY(index_of(key));
+    if (!i) return raise_error(Exc::TypeError, "array indices must be integers");
+    const auto p = position(*i, static_cast<std::int64_t>(a.size()));
+    if (!p) return out_of_range("array");
+    return array_read(a, static_cast<std::size_t>(*p));
+}
+
+Result<void> array_setitem(const Value& array, const Value& key, const Value& v) {
+    if (key.is(Kind::Slice)) return array_slice_assign(array, key, v);
+    value::ArrayBody& a = *value::array_body(array);
+    const auto i = QV_TRY(index_of(key));
+    if (!i) return raise_error(Exc::TypeError, "array indices must be integers");
+    auto p = position(*i, static_cast<std::int64_t>(a.size()));
+    if (!p) return raise_error(Exc::IndexError, "array assignment index out of range");
+    const std::uint64_t bits = QV_TRY(array_item_bits(a.code, v));
+    // The conversion may have run code that shortened the array.
+    p = position(*i, static_cast<std::int64_t>(a.size()));
+    if (!p) return raise_error(Exc::IndexError, "array assignment index out of range");
+    value::array_put_bits(a, static_cast<std::size_t>(*p), bits);
+    return {};
+}
+
+Result<void> array_delitem(const Value& array, const Value& key) {
+    value::ArrayBody& a = *value::array_body(array);
+    if (key.is(Kind::Slice)) return array_slice_delete(a, key);
+    const auto i = QV_TRY(index_of(key));
+    if (!i) return raise_error(Exc::TypeError, "array indices must be integers");
+    const auto p = position(*i, static_cast<std::int64_t>(a.size()));
+    if (!p) return raise_error(Exc::IndexError, "array assignment index out of range");
+    const auto at = static_cast<std::size_t>(*p);
+    return value::array_splice(a, at, at + 1, {});
 }
 
 Result<void> list_slice_delete(value::ListBody& body, const Value& key) {
+    const SliceBounds bounds = QV_TRY(slice_bounds(key));
     const auto n = static_cast<std::int64_t>(body.items.size());
-    const SliceIndices s = QV_TRY(slice_indices(key, n));
+    const SliceIndices s = clip_slice(bounds, n);
     if (s.length == 0) return {};
     if (s.step == 1)
         return value::list_splice(body, static_cast<std::size_t>(s.start),
@@ -428,19 +529,32 @@ SliceIndices clipped(std::int64_t start, std::int64_t stop, std::int64_t step, s
 
 } // namespace
 
-Result<SliceIndices> slice_indices(const Value& first, const Value& last, const Value& stride,
-                                   std::int64_t n) {
+Result<SliceBounds> slice_bounds(const Value& first, const Value& last, const Value& stride) {
     std::int64_t step, start, stop;
     if (plain_bound(stride, 1, step) && step != 0 && step != INT64_MIN &&
         plain_bound(first, step < 0 ? INT64_MAX : 0, start) &&
         plain_bound(last, step < 0 ? INT64_MIN : INT64_MAX, stop))
-        return clipped(start, stop, step, n);
+        return SliceBounds{start, stop, step};
     step = QV_TRY(slice_bound(stride, 1));
     if (step == 0) return fail(zero_slice_step());
     if (step < -INT64_MAX) step = -INT64_MAX;
     start = QV_TRY(slice_bound(first, step < 0 ? INT64_MAX : 0));
     stop = QV_TRY(slice_bound(last, step < 0 ? INT64_MIN : INT64_MAX));
-    return clipped(start, stop, step, n);
+    return SliceBounds{start, stop, step};
+}
+
+Result<SliceBounds> slice_bounds(const Value& slice) {
+    const auto* s = slice.as<value::SliceObject>();
+    return slice_bounds(s->start, s->stop, s->step);
+}
+
+SliceIndices clip_slice(const SliceBounds& b, std::int64_t length) {
+    return clipped(b.start, b.stop, b.step, length);
+}
+
+Result<SliceIndices> slice_indices(const Value& first, const Value& last, const Value& stride,
+                                   std::int64_t n) {
+    return clip_slice(QV_TRY(slice_bounds(first, last, stride)), n);
 }
 
 Result<Value> getslice(const Value& container, const Value& start, const Value& stop,
@@ -449,19 +563,18 @@ Result<Value> getslice(const Value& container, const Value& start, const Value& 
         return str_slice(container, QV_TRY(slice_indices(
                                         start, stop, step,
                                         static_cast<std::int64_t>(value::str_length(container)))));
+    // A list is read once the bounds' __index__ methods have run: they may change it.
+    const SliceBounds bounds = QV_TRY(slice_bounds(start, stop, step));
     const std::span<const Value> items =
         container.is(Kind::Tuple) ? value::tuple_items(container)
                                   : std::span<const Value>(value::list_body(container)->items);
-    return slice_items(
-        container, items,
-        QV_TRY(slice_indices(start, stop, step, static_cast<std::int64_t>(items.size()))));
+    return slice_items(container, items,
+                       clip_slice(bounds, static_cast<std::int64_t>(items.size())));
 }
 
 Result<void> list_setslice(const Value& list, const Value& start, const Value& stop,
                            const Value& step, const Value& v) {
-    value::ListBody& body = *value::list_body(list);
-    const auto n = static_cast<std::int64_t>(body.items.size());
-    return list_slice_assign(body, QV_TRY(slice_indices(start, stop, step, n)), v);
+    return list_slice_assign(*value::list_body(list), QV_TRY(slice_bounds(start, stop, step)), v);
 }
 
 Result<Value> getitem(const Value& container, const Value& key) {
@@ -471,27 +584,27 @@ Result<Value> getitem(const Value& container, const Value& key) {
     case Kind::ByteArray: return bytes_item(container, key);
     case Kind::MemoryView: return view_getitem(container, key);
     case Kind::Range: return range_item(container, key);
+    case Kind::Array: return array_getitem(container, key);
     case Kind::List:
-    case Kind::Array:
     case Kind::Tuple: {
-        const std::span<const Value> items =
-            container.is(Kind::Tuple) ? value::tuple_items(container)
-                                      : std::span<const Value>(value::list_body(container)->items);
-        if (key.is(Kind::Slice)) return slice_items(container, items, key);
-        const auto i = QV_TRY(index_of(key));
-        const std::string_view what = container.is(Kind::Tuple)  ? "tuple"
-                                      : container.is(Kind::List) ? "list"
-                                                                 : "array";
-        if (!i) {
-            if (container.is(Kind::Array))
-                return raise_error(Exc::TypeError, "array indices must be integers");
-            return wrong_index(what, key);
+        // The items are read once the key's __index__ methods have run: they may change a list.
+        auto view = [&] {
+            return container.is(Kind::Tuple)
+                       ? value::tuple_items(container)
+                       : std::span<const Value>(value::list_body(container)->items);
+        };
+        if (key.is(Kind::Slice)) {
+            const SliceBounds bounds = QV_TRY(slice_bounds(key));
+            const std::span<const Value> items = view();
+            return slice_items(container, items,
+                               clip_slice(bounds, static_cast<std::int64_t>(items.size())));
         }
+        const auto i = QV_TRY(index_of(key));
+        const std::span<const Value> items = view();
+        const std::string_view what = container.is(Kind::Tuple) ? "tuple" : "list";
+        if (!i) return wrong_index(what, key);
         const auto p = position(*i, static_cast<std::int64_t>(items.size()));
         if (!p) return out_of_range(what);
-        if (container.is(Kind::Array))
-            return array_read(value::array_typecode(container),
-                              items[static_cast<std::size_t>(*p)]);
         return items[static_cast<std::size_t>(*p)];
     }
     case Kind::Deque: {
@@ -522,31 +635,20 @@ Result<Value> getitem(const Value& container, const Value& key) {
 Result<void> setitem(const Value& container, const Value& key, Value v) {
     switch (container.kind()) {
     case Kind::MemoryView: return view_setitem(container, key, v);
-    case Kind::List:
-    case Kind::Array: {
+    case Kind::Array: return array_setitem(container, key, v);
+    case Kind::List: {
         value::ListBody& body = *value::list_body(container);
-        if (key.is(Kind::Slice)) {
-            if (container.is(Kind::Array)) return array_slice_assign(container, key, v);
-            return list_slice_assign(body, key, v);
-        }
+        if (key.is(Kind::Slice)) return list_slice_assign(body, key, v);
         const auto i = QV_TRY(index_of(key));
-        if (!i) {
-            if (container.is(Kind::Array))
-                return raise_error(Exc::TypeError, "array indices must be integers");
-            return std::unexpected(wrong_index("list", key).error());
-        }
+        if (!i) return std::unexpected(wrong_index("list", key).error());
         const auto p = position(*i, static_cast<std::int64_t>(body.items.size()));
-        if (!p)
-            return raise_error(Exc::IndexError, fill("{} assignment index out of range",
-                                                     container.is(Kind::List) ? "list" : "array"));
-        if (container.is(Kind::Array)) v = QV_TRY(array_item(value::array_typecode(container), v));
+        if (!p) return raise_error(Exc::IndexError, "list assignment index out of range");
         return value::list_set(body, static_cast<std::size_t>(*p), std::move(v));
     }
     case Kind::ByteArray: {
         auto& bytes = container.as<value::ByteArrayBody>()->bytes;
         if (key.is(Kind::Slice)) {
-            const SliceIndices s =
-                QV_TRY(slice_indices(key, static_cast<std::int64_t>(bytes.size())));
+            const SliceBounds bounds = QV_TRY(slice_bounds(key));
             // A str is iterable but not bytes-like.
             constexpr std::string_view refusal =
                 "can assign only bytes, buffers, or iterables of ints in range(0, 256)";
@@ -555,6 +657,8 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
             std::string replacement;
             for (const Value& item : items)
                 replacement.push_back(static_cast<char>(QV_TRY(byte_value(item))));
+            // Adjusted to the length once the items are gathered: their iteration may resize.
+            const SliceIndices s = clip_slice(bounds, static_cast<std::int64_t>(bytes.size()));
             if (s.step == 1) {
                 const std::int64_t stop = std::max(s.start, s.stop);
                 const std::int64_t delta =
@@ -612,35 +716,32 @@ Result<void> delitem(const Value& container, const Value& key) {
     case Kind::MemoryView:
         QV_TRY(usable_view(container));
         return raise_error(Exc::TypeError, "cannot delete memory");
-    case Kind::List:
-    case Kind::Array: {
+    case Kind::Array: return array_delitem(container, key);
+    case Kind::List: {
         value::ListBody& body = *value::list_body(container);
         if (key.is(Kind::Slice)) return list_slice_delete(body, key);
         const auto i = QV_TRY(index_of(key));
-        if (!i) {
-            if (container.is(Kind::Array))
-                return raise_error(Exc::TypeError, "array indices must be integers");
-            return std::unexpected(wrong_index("list", key).error());
-        }
+        if (!i) return std::unexpected(wrong_index("list", key).error());
         const auto p = position(*i, static_cast<std::int64_t>(body.items.size()));
-        if (!p)
-            return raise_error(Exc::IndexError, fill("{} assignment index out of range",
-                                                     container.is(Kind::List) ? "list" : "array"));
+        if (!p) return raise_error(Exc::IndexError, "list assignment index out of range");
         value::list_pop(body, static_cast<std::size_t>(*p));
         return {};
     }
     case Kind::ByteArray: {
         auto& bytes = container.as<value::ByteArrayBody>()->bytes;
-        const auto n = static_cast<std::int64_t>(bytes.size());
-        std::vector<bool> drop(bytes.size(), false);
+        // The length is read once the key's __index__ methods have run: they may resize.
+        std::vector<bool> drop;
         if (key.is(Kind::Slice)) {
-            const SliceIndices s = QV_TRY(slice_indices(key, n));
+            const SliceBounds bounds = QV_TRY(slice_bounds(key));
+            const SliceIndices s = clip_slice(bounds, static_cast<std::int64_t>(bytes.size()));
+            drop.assign(bytes.size(), false);
             for (std::int64_t i = 0; i < s.length; ++i) drop[s.at(i)] = true;
         } else {
             const auto i = QV_TRY(index_of(key));
             if (!i) return std::unexpected(wrong_index("bytearray", key).error());
-            const auto p = position(*i, n);
+            const auto p = position(*i, static_cast<std::int64_t>(bytes.size()));
             if (!p) return raise_error(Exc::IndexError, "bytearray index out of range");
+            drop.assign(bytes.size(), false);
             drop[*p] = true;
         }
         std::string kept;

@@ -5,6 +5,7 @@
 
 #include "numeric/bigint.hpp"
 #include "numeric/decimal_arith.hpp"
+#include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
@@ -84,6 +85,34 @@ Result<bool> scan(std::span<const Value> items, const Value& needle) {
 
 Result<bool> scan_list(const value::ListBody& body, const Value& needle) {
     return scan_items(body.items, needle);
+}
+
+// Items are read one by one, as CPython reads them: a 'u' unit that is no character fails
+// where it stands. An int needle against the items of an integer code compares their values
+// without making any.
+Result<bool> scan_array(const value::ArrayBody& a, const Value& needle) {
+    std::size_t i = 0;
+    bool found = false;
+    if (needle.is(Kind::Int) && a.code != 'u' && a.code != 'f' && a.code != 'd' && a.code != 'L' &&
+        a.code != 'Q') {
+        const std::int64_t n = needle.int_value();
+        for (; !found && i < a.size(); ++i) found = QV_TRY(array_read(a, i)).int_value() == n;
+    }
+    while (!found && i < a.size()) {
+        const Value item = QV_TRY(array_read(a, i++));
+        if (const int quick = value::quick_equal(item, needle); quick >= 0) {
+            found = quick != 0;
+            continue;
+        }
+        Result<bool> equal = element_equal(item, needle);
+        if (!equal) {
+            QV_TRY(charge_work(i));
+            return equal;
+        }
+        found = *equal;
+    }
+    QV_TRY(charge_work(i));
+    return found;
 }
 
 // The int a Decimal, Fraction or complex number equals, through which a range finds it (CPython
@@ -216,21 +245,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
                                                 value::type_name(needle)));
     }
     case Kind::List: return scan_list(*value::list_body(container), needle);
-    case Kind::Array: {
-        const value::ListBody& body = *value::list_body(container);
-        if (value::array_typecode(container) != 'u') return scan_list(body, needle);
-        // Read one by one, as CPython reads them: a unit that is no character fails where it
-        // stands. Strings compare without running code.
-        for (std::size_t i = 0; i < body.items.size(); ++i) {
-            QV_TRY(array_read('u', body.items[i]));
-            if (QV_TRY(element_equal(body.items[i], needle))) {
-                QV_TRY(charge_work(i));
-                return true;
-            }
-        }
-        QV_TRY(charge_work(body.items.size()));
-        return false;
-    }
+    case Kind::Array: return scan_array(*value::array_body(container), needle);
     case Kind::Tuple: return scan(value::tuple_items(container), needle);
     case Kind::Deque: {
         const auto& d = container.as<value::DequeBody>()->items;
@@ -308,8 +323,8 @@ Result<std::int64_t> len(const Value& v) {
     case Kind::Bytes:
     case Kind::ByteArray: return static_cast<std::int64_t>(bytes_of(v)->size());
     case Kind::MemoryView: return QV_TRY(usable_view(v))->count;
-    case Kind::List:
-    case Kind::Array: return static_cast<std::int64_t>(value::list_body(v)->items.size());
+    case Kind::List: return static_cast<std::int64_t>(value::list_body(v)->items.size());
+    case Kind::Array: return static_cast<std::int64_t>(value::array_body(v)->size());
     case Kind::Tuple: return static_cast<std::int64_t>(value::tuple_items(v).size());
     case Kind::DictView:
         if (value::dict_view_chain(v)) return len(QV_TRY(value::view_contents(v)));
@@ -415,14 +430,15 @@ Result<std::optional<Value>> Iteration::next() {
         if (static_cast<std::uint64_t>(position) >= b.size()) return Out();
         return Out(Value::from_int(static_cast<unsigned char>(b[position++])));
     }
-    case Kind::List:
-    case Kind::Array: {
+    case Kind::List: {
         const auto& items = value::list_body(v)->items;
         if (static_cast<std::uint64_t>(position) >= items.size()) return Out();
-        if (v.is(Kind::Array))
-            return Out(QV_TRY(
-                array_read(value::array_typecode(v), items[static_cast<std::size_t>(position++)])));
         return Out(items[static_cast<std::size_t>(position++)]);
+    }
+    case Kind::Array: {
+        const value::ArrayBody& a = *value::array_body(v);
+        if (static_cast<std::uint64_t>(position) >= a.size()) return Out();
+        return Out(QV_TRY(array_read(a, static_cast<std::size_t>(position++))));
     }
     case Kind::Tuple: {
         const auto items = value::tuple_items(v);

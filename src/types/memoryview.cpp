@@ -183,12 +183,19 @@ Result<Value> view_item(const MemoryViewObject& m, std::int64_t i) {
     return value::int_from_i128(static_cast<__int128>(bits));
 }
 
+// The view is checked again once the key's __index__ methods have run: one that released it
+// leaves its bytearray free to be resized.
 Result<Value> view_getitem(const Value& view, const Value& key) {
     MemoryViewObject* m = QV_TRY(usable_view(view));
-    if (integer_key(key)) return view_item(*m, QV_TRY(view_index(*m, key)));
+    if (integer_key(key)) {
+        const std::int64_t i = QV_TRY(view_index(*m, key));
+        QV_TRY(usable_view(view));
+        return view_item(*m, i);
+    }
     if (key.is(Kind::Ellipsis)) return view;
     if (!key.is(Kind::Slice)) return raise_error(Exc::TypeError, "memoryview: invalid slice key");
     const SliceIndices s = QV_TRY(slice_indices(key, m->count));
+    QV_TRY(usable_view(view));
     Value out;
     MemoryViewObject* sub = QV_TRY(derived_view(*m, out));
     sub->start = m->start + s.start * m->stride;
@@ -204,6 +211,7 @@ Result<void> view_setitem(const Value& view, const Value& key, const Value& v) {
     if (integer_key(key)) {
         const std::int64_t i = QV_TRY(view_index(*m, key));
         const std::uint64_t bits = QV_TRY(pack(m->format, v));
+        QV_TRY(usable_view(view));
         std::memcpy(bytes.data() + m->start + i * m->stride, &bits, m->itemsize);
         return {};
     }
@@ -225,6 +233,7 @@ Result<void> view_setitem(const Value& view, const Value& key, const Value& v) {
         source.size() != static_cast<std::size_t>(s.length) * m->itemsize)
         return raise_error(Exc::ValueError,
                            "memoryview assignment: lvalue and rvalue have different structures");
+    QV_TRY(usable_view(view));
     for (std::int64_t k = 0; k < s.length; ++k)
         std::memcpy(bytes.data() + m->start + (s.start + k * s.step) * m->stride,
                     source.data() + k * m->itemsize, m->itemsize);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
@@ -33,11 +34,6 @@ using value::raise_error;
 constexpr std::uint64_t MAX_REPEAT_BYTES = 104'857'600;
 constexpr std::uint64_t MAX_REPEAT_ITEMS = 10'000'000;
 
-// The charge of one item of a list, tuple or array like `v`: an array's is the value it holds.
-std::uint64_t slot_of(const Value& v) {
-    return v.is(Kind::Array) ? sizeof(Value) : value::LIST_SLOT;
-}
-
 std::string_view bytes_of(const Value& v) {
     if (v.is(Kind::Bytes)) return value::bytes_view(v);
     return v.as<value::ByteArrayBody>()->bytes;
@@ -50,7 +46,6 @@ bool is_bytes_like(const Value& v) {
 Result<Value> make_like(const Value& model, std::vector<Value> items) {
     switch (model.kind()) {
     case Kind::Tuple: return value::make_tuple(std::move(items));
-    case Kind::Array: return value::make_array(value::array_typecode(model), std::move(items));
     default: return value::make_list(std::move(items));
     }
 }
@@ -81,14 +76,21 @@ Result<Value> concat(const Value& a, const Value& b) {
         out.append(x).append(y);
         return make_bytes_like(a.kind(), std::move(out));
     }
-    const bool lists = (a.is(Kind::List) && b.is(Kind::List)) ||
-                       (a.is(Kind::Tuple) && b.is(Kind::Tuple)) ||
-                       (a.is(Kind::Array) && b.is(Kind::Array));
+    if (a.is(Kind::Array) && b.is(Kind::Array)) {
+        if (value::array_typecode(a) != value::array_typecode(b))
+            return raise_error(Exc::TypeError, "bad argument type for built-in operation");
+        const std::string_view x = value::array_body(a)->bytes, y = value::array_body(b)->bytes;
+        QV_TRY(check_room(value::LIST_BASE + x.size() + y.size()));
+        std::string out;
+        out.reserve(x.size() + y.size());
+        out.append(x).append(y);
+        return value::make_array(value::array_typecode(a), std::move(out));
+    }
+    const bool lists =
+        (a.is(Kind::List) && b.is(Kind::List)) || (a.is(Kind::Tuple) && b.is(Kind::Tuple));
     if (!lists) return Value::not_implemented();
-    if (a.is(Kind::Array) && value::array_typecode(a) != value::array_typecode(b))
-        return raise_error(Exc::TypeError, "bad argument type for built-in operation");
     const std::span<const Value> x = value::sequence_view(a), y = value::sequence_view(b);
-    QV_TRY(check_room(value::LIST_BASE + slot_of(a) * (x.size() + y.size())));
+    QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * (x.size() + y.size())));
     std::vector<Value> out;
     out.reserve(x.size() + y.size());
     out.insert(out.end(), x.begin(), x.end());
@@ -140,17 +142,26 @@ Result<Value> repeat(const Value& seq, const Value& count_value) {
         write_repeated(out.data(), unit, size);
         return make_bytes_like(seq.kind(), std::move(out));
     }
+    if (seq.is(Kind::Array)) {
+        const value::ArrayBody& a = *value::array_body(seq);
+        const std::uint64_t size = total(a.size());
+        if (size > MAX_REPEAT_ITEMS)
+            return fail(ErrorKind::LimitExceeded,
+                        fill("array repetition would create {} elements (limit: {})", size,
+                             MAX_REPEAT_ITEMS));
+        QV_TRY(check_room(value::LIST_BASE + size * a.itemsize));
+        std::string out(size * a.itemsize, '\0');
+        write_repeated(out.data(), a.bytes, out.size());
+        return value::make_array(a.code, std::move(out));
+    }
     const std::span<const Value> unit = value::sequence_view(seq);
     const std::uint64_t size = total(unit.size());
     if (size > MAX_REPEAT_ITEMS)
         return fail(ErrorKind::LimitExceeded,
                     fill("{} repetition would create {} elements (limit: {})",
-                         seq.is(Kind::Tuple)   ? "tuple"
-                         : seq.is(Kind::Array) ? "array"
-                                               : "list",
-                         size, MAX_REPEAT_ITEMS));
+                         seq.is(Kind::Tuple) ? "tuple" : "list", size, MAX_REPEAT_ITEMS));
     if (seq.is(Kind::Tuple) && count == 1) return seq;
-    QV_TRY(check_room(value::LIST_BASE + slot_of(seq) * size));
+    QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * size));
     std::vector<Value> out;
     out.reserve(size);
     for (std::uint64_t i = 0; i < count && !unit.empty(); ++i)

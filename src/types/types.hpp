@@ -86,6 +86,16 @@ struct SliceIndices {
     std::int64_t at(std::int64_t i) const { return start + i * step; }
 };
 Result<SliceIndices> slice_indices(const Value& slice, std::int64_t length);
+// The bounds of a slice as ints, every __index__ of them run, before any length is read (as
+// CPython unpacks a slice first): a mutable container adjusts them to the length it has then.
+struct SliceBounds {
+    std::int64_t start;
+    std::int64_t stop;
+    std::int64_t step;
+};
+Result<SliceBounds> slice_bounds(const Value& slice);
+Result<SliceBounds> slice_bounds(const Value& start, const Value& stop, const Value& step);
+SliceIndices clip_slice(const SliceBounds& bounds, std::int64_t length);
 // The same of the bounds `start:stop:step` themselves (None for an absent one).
 Result<SliceIndices> slice_indices(const Value& start, const Value& stop, const Value& step,
                                    std::int64_t length);

@@ -21,6 +21,14 @@ using quorvane::StackSegment;
 using Step = Fiber::Step;
 using Wake = Fiber::Wake;
 
+// grow_stack for the plain results of these tests, which run under no memory limit: only a
+// segment the system refuses fails them.
+template <typename F>
+decltype(auto) grow_stack(F&& fn) {
+    return quorvane::grow_stack_or(std::forward<F>(fn),
+                                   [](std::uint64_t) -> decltype(fn()) { throw std::bad_alloc(); });
+}
+
 // Runs `fn` on a fresh thread and waits for it.
 template <typename F>
 void on_new_thread(F fn) {
@@ -78,7 +86,7 @@ struct Deep {
         if (level == depth) {
             unwound = f.suspend() == Wake::Unwind;
         } else {
-            unwound = quorvane::grow_stack([&] { return down(f, level + 1); });
+            unwound = grow_stack([&] { return down(f, level + 1); });
         }
         if (pad[0] == static_cast<char>(level) && pad[511] == static_cast<char>(level * 7))
             ++intact;
@@ -98,7 +106,7 @@ TEST(Fiber, SuspendsDeepInRecursionAcrossSegmentsAndResumesOnAnotherThread) {
     // A recursion of our own in between must not take the suspended segments.
     struct Probe {
         static int down(int n) {
-            return n ? quorvane::grow_stack([&] { return down(n - 1); }) + 1 : 0;
+            return n ? grow_stack([&] { return down(n - 1); }) + 1 : 0;
         }
     };
     EXPECT_EQ(Probe::down(100000), 100000);

@@ -1,5 +1,7 @@
 // bytes and bytearray methods, and decoding with each error handler, against CPython 3.11.
 #include "methods_test_support.hpp"
+#include "objects/array_body.hpp"
+#include "types/array_items.hpp"
 
 using namespace qvtest;
 using namespace std::literals;
@@ -147,7 +149,7 @@ TEST_F(MethodsTest, DecodingWithErrorHandlers) {
 }
 
 TEST_F(MethodsTest, ArrayItemsAreCheckedByTypeCode) {
-    Value a = ok(value::make_array('b', {I(1)}));
+    Value a = ok(quorvane::types::make_array_of('b', {I(1)}));
     EXPECT_EQ(call(a, "append", {I(1000)}), "!OverflowError: signed char is greater than maximum");
     EXPECT_EQ(call(a, "append", {F(1.5)}),
               "!TypeError: 'float' object cannot be interpreted as an integer");
@@ -157,37 +159,37 @@ TEST_F(MethodsTest, ArrayItemsAreCheckedByTypeCode) {
     EXPECT_EQ(call(a, "extend", {L({I(2), I(3)})}), "None");
     EXPECT_EQ(call(a, "pop", {I(0)}), "1");
     EXPECT_EQ(call(a, "remove", {I(9)}), "!ValueError: array.remove(x): x not in array");
-    EXPECT_EQ(call(a, "extend", {ok(value::make_array('i', {}))}),
+    EXPECT_EQ(call(a, "extend", {ok(quorvane::types::make_array_of('i', {}))}),
               "!TypeError: can only extend with array of same kind");
-    Value q = ok(value::make_array('Q', {}));
+    Value q = ok(quorvane::types::make_array_of('Q', {}));
     EXPECT_EQ(call(q, "append", {Big("18446744073709551615")}), "None");
     EXPECT_EQ(call(q, "append", {I(-1)}), "!OverflowError: can't convert negative int to unsigned");
-    Value d = ok(value::make_array('d', {}));
+    Value d = ok(quorvane::types::make_array_of('d', {}));
     EXPECT_EQ(call(d, "append", {I(2)}), "None");
     EXPECT_EQ(call(d, "tolist"), "[2.0]");
 }
 
 // The machine form of items: little-endian, 'u' as 4 bytes, 'f' narrowed to a 4-byte float.
 TEST_F(MethodsTest, ArrayBytes) {
-    Value h = ok(value::make_array('h', {I(1), I(-2), I(300)}));
+    Value h = ok(quorvane::types::make_array_of('h', {I(1), I(-2), I(300)}));
     EXPECT_EQ(call(h, "tobytes"), "b'\\x01\\x00\\xfe\\xff,\\x01'");
     EXPECT_EQ(call(h, "byteswap"), "None");
     EXPECT_EQ(repr_of(h), "array('h', [256, -257, 11265])");
-    Value f = ok(value::make_array('f', {F(1.5), F(0.1)}));
+    Value f = ok(quorvane::types::make_array_of('f', {F(1.5), F(0.1)}));
     EXPECT_EQ(call(f, "tobytes"), "b'\\x00\\x00\\xc0?\\xcd\\xcc\\xcc='");
     EXPECT_EQ(call(f, "byteswap"), "None");
     EXPECT_EQ(repr_of(f), "array('f', [6.896490392174587e-41, -429492128.0])");
-    Value q = ok(value::make_array('Q', {Big("18446744073709551615"), I(1)}));
+    Value q = ok(quorvane::types::make_array_of('Q', {Big("18446744073709551615"), I(1)}));
     EXPECT_EQ(
         call(q, "tobytes"),
         "b'\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00'");
     EXPECT_EQ(call(q, "byteswap"), "None");
     EXPECT_EQ(repr_of(q), "array('Q', [18446744073709551615, 72057594037927936])");
-    EXPECT_EQ(call(ok(value::make_array('u', {S("a"), S("é")})), "tobytes"),
+    EXPECT_EQ(call(ok(quorvane::types::make_array_of('u', {S("a"), S("é")})), "tobytes"),
               "b'a\\x00\\x00\\x00\\xe9\\x00\\x00\\x00'");
-    EXPECT_EQ(call(ok(value::make_array('d', {F(1.0)})), "tobytes"),
+    EXPECT_EQ(call(ok(quorvane::types::make_array_of('d', {F(1.0)})), "tobytes"),
               "b'\\x00\\x00\\x00\\x00\\x00\\x00\\xf0?'");
-    Value i = ok(value::make_array('i', {}));
+    Value i = ok(quorvane::types::make_array_of('i', {}));
     EXPECT_EQ(call(i, "frombytes", {Bytes(std::string("\x01\x00\x00\x00\xff\xff\xff\xff", 8))}),
               "None");
     EXPECT_EQ(call(i, "frombytes", {ok(value::make_bytearray(std::string("\x02\0\0\0", 4)))}),

@@ -6,14 +6,29 @@
 #include <string>
 #include <thread>
 
+#include "objects/error.hpp"
 #include "runtime/fiber.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 
-using quorvane::grow_stack;
 using quorvane::remaining_stack;
 using quorvane::run_on_new_segment;
 
 namespace {
+
+// grow_stack for the plain results of these tests, which run under no memory limit: only a
+// segment the system refuses fails them.
+template <typename F>
+decltype(auto) grow_stack(F&& fn) {
+    return quorvane::grow_stack_or(std::forward<F>(fn),
+                                   [](std::uint64_t) -> decltype(fn()) { throw std::bad_alloc(); });
+}
+template <typename F>
+decltype(auto) grow_stack(F&& fn, std::size_t red_zone) {
+    return quorvane::grow_stack_or(
+        std::forward<F>(fn), [](std::uint64_t) -> decltype(fn()) { throw std::bad_alloc(); },
+        red_zone);
+}
 
 // Each level keeps a little stack of its own so the recursion really consumes stack.
 std::uint64_t recurse(std::uint64_t depth) {
@@ -84,7 +99,6 @@ namespace {
 
 using quorvane::active_segment;
 using quorvane::Fiber;
-using quorvane::grow_stack;
 using quorvane::remaining_stack;
 using quorvane::StackSegment;
 
@@ -142,3 +156,53 @@ TEST(Stack, FiberStackUsesAQuarterOfItsSizeAsRedZone) {
 }
 
 } // namespace
+
+namespace {
+
+using quorvane::grow_stack_or;
+
+// Recurses through grow_stack_or until a segment is refused, answering the depth it reached
+// then (0 when every level ran): the refusal comes back as a value through every level.
+std::uint64_t until_refused(std::uint64_t depth, std::uint64_t& used) {
+    volatile char pad[64];
+    pad[0] = static_cast<char>(depth);
+    if (depth == 0) return 0;
+    const std::uint64_t r = grow_stack_or([&] { return until_refused(depth - 1, used); },
+                                          [&](std::uint64_t bytes) -> std::uint64_t {
+                                              used = bytes;
+                                              return depth;
+                                          });
+    return r + static_cast<std::uint64_t>(pad[0] != static_cast<char>(depth));
+}
+
+// The same through grow_stack, for a result that carries an EvalError.
+quorvane::Result<std::uint64_t> until_failed(std::uint64_t depth) {
+    volatile char pad[64];
+    pad[0] = static_cast<char>(depth);
+    if (depth == 0) return 0;
+    const std::uint64_t below =
+        QV_TRY(quorvane::grow_stack([&] { return until_failed(depth - 1); }));
+    return below + 1 + static_cast<std::uint64_t>(pad[0] != static_cast<char>(depth));
+}
+
+} // namespace
+
+TEST(Stack, RefusedSegmentIsAValueAtEveryLevel) {
+    quorvane::value::Heap heap;
+    const quorvane::value::HeapScope scope{heap};
+    // The thread's stack opens the first segment uncharged; the next one would pass the limit.
+    heap.set_limit(heap.accounted() + 1024 * 1024);
+    std::uint64_t used = 0;
+    const std::uint64_t refused_at = until_refused(2'000'000, used);
+    EXPECT_GT(refused_at, 0u);
+    EXPECT_LT(refused_at, 2'000'000u);
+    EXPECT_GT(used, heap.limit());
+    auto failed = until_failed(2'000'000);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().which(), quorvane::error::EvalError::Case::Error);
+    EXPECT_EQ(failed.error().interpreter_error().kind, quorvane::error::ErrorKind::LimitExceeded);
+    // Nothing stays charged once the recursion is back.
+    EXPECT_EQ(heap.accounted() + 1024 * 1024, heap.limit());
+    heap.set_limit(UINT64_MAX);
+    EXPECT_EQ(until_refused(2'000'000, used), 0u);
+}

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
 #include "objects/range_slice.hpp"
+#include "types/array_items.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;
@@ -127,9 +129,9 @@ TEST_F(ValueTest, ContainerTexts) {
         {value::make_dict_view(D({{I(1), S("v")}}), value::DictViewKind::Items),
          "dict_items([(1, 'v')])", nullptr},
         {value::make_dict_view(D({}), value::DictViewKind::Keys), "dict_keys([])", nullptr},
-        {ok(value::make_array('i', {I(1), I(2)})), "array('i', [1, 2])", nullptr},
+        {ok(quorvane::types::make_array_of('i', {I(1), I(2)})), "array('i', [1, 2])", nullptr},
         {ok(value::make_array('d')), "array('d')", nullptr},
-        {ok(value::make_array('u', {S("a"), S("b")})), "array('u', 'ab')", nullptr},
+        {ok(quorvane::types::make_array_of('u', {S("a"), S("b")})), "array('u', 'ab')", nullptr},
         {ok(value::make_defaultdict(Value::static_name(Kind::BuiltinName, "int"))),
          "defaultdict(<class 'int'>, {})", nullptr},
     };

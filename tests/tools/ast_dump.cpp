@@ -34,6 +34,13 @@ using namespace quorvane::ast;
 
 namespace {
 
+// grow_stack for the dump's walks, which run under no memory limit: only a segment the system
+// refuses stops them.
+template <typename F>
+void grow_deeper(F&& fn) {
+    grow_stack_or(std::forward<F>(fn), [](std::uint64_t) { throw std::bad_alloc(); });
+}
+
 // Decodes UTF-8 that may hold surrogates in their 3-byte form.
 int decode(std::string_view s, std::size_t i, char32_t& cp) {
     auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -345,10 +352,10 @@ private:
     }
 
     void stmt(const Stmt* s) {
-        grow_stack([&] { stmt_inner(s); });
+        grow_deeper([&] { stmt_inner(s); });
     }
     void expr(const Expr* e) {
-        grow_stack([&] { expr_inner(e); });
+        grow_deeper([&] { expr_inner(e); });
     }
     void stmt_inner(const Stmt* s);
     void expr_inner(const Expr* e);
@@ -807,7 +814,7 @@ void Dumper::expr_inner(const Expr* e) {
 
 void Dumper::pattern(const Pattern* p) {
     bool saved = first_;
-    grow_stack([&] {
+    grow_deeper([&] {
         switch (p->kind) {
         case PatternKind::MatchValue:
             open("MatchValue");

@@ -3,6 +3,7 @@
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/internal.hpp"
+#include "objects/array_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
@@ -133,7 +134,17 @@ Result<Value> subscript_leaves(Frame& f, const ENode& n) {
     if (key->is(Kind::Int)) {
         const Kind kind = container->kind();
         std::span<const Value> items;
-        if (kind == Kind::List || kind == Kind::Array)
+        if (kind == Kind::Array) {
+            const value::ArrayBody& a = *value::array_body(*container);
+            std::int64_t i = key->int_value();
+            if (i < 0) i += static_cast<std::int64_t>(a.size());
+            if (i >= 0 && i < static_cast<std::int64_t>(a.size())) [[likely]] {
+                f.state->ops += LEAVES_OPS<L, R>;
+                return types::array_read(a, static_cast<std::size_t>(i));
+            }
+            return subscript(f, n);
+        }
+        if (kind == Kind::List)
             items = value::list_body(*container)->items;
         else if (kind == Kind::Tuple)
             items = value::tuple_items(*container);
@@ -144,10 +155,7 @@ Result<Value> subscript_leaves(Frame& f, const ENode& n) {
         if (i < 0) i += size;
         if (i >= 0 && i < size) [[likely]] {
             f.state->ops += LEAVES_OPS<L, R>;
-            const Value& item = items[static_cast<std::size_t>(i)];
-            if (kind == Kind::Array)
-                return types::array_read(value::array_typecode(*container), item);
-            return item;
+            return items[static_cast<std::size_t>(i)];
         }
     }
     return subscript(f, n);

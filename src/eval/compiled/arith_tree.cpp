@@ -8,6 +8,7 @@
 #include "eval/compiled/decide.hpp"
 #include "eval/names.hpp"
 #include "eval/numbers.hpp"
+#include "objects/array_body.hpp"
 #include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
@@ -91,13 +92,53 @@ template <TreeStep::What W>
     return site_cached_attribute(*object, p.site);
 }
 
-// The item of a list, tuple or array at `key`; null for other containers, indexes out of
-// range and the units of a 'u' array (whose read checks them).
+// The item of the array at `key` as a number, read from its machine form; false for indexes
+// out of range, the units of a 'u' array (whose read checks them) and the unsigned 64-bit
+// items past the int64 range.
+[[gnu::always_inline]] inline bool array_number_at(const Value& array, const Number& key,
+                                                   Number& out) {
+    using value::array_load;
+    if (key.is_float) return false;
+    const value::ArrayBody& a = *value::array_body(array);
+    const auto size = static_cast<std::int64_t>(a.size());
+    const std::int64_t at = key.i < 0 ? key.i + size : key.i;
+    if (at < 0 || at >= size) return false;
+    const auto i = static_cast<std::size_t>(at);
+    switch (a.code) {
+    case 'b': out.i = array_load<std::int8_t>(a, i); break;
+    case 'B': out.i = array_load<std::uint8_t>(a, i); break;
+    case 'h': out.i = array_load<std::int16_t>(a, i); break;
+    case 'H': out.i = array_load<std::uint16_t>(a, i); break;
+    case 'i': out.i = array_load<std::int32_t>(a, i); break;
+    case 'I': out.i = array_load<std::uint32_t>(a, i); break;
+    case 'l':
+    case 'q': out.i = array_load<std::int64_t>(a, i); break;
+    case 'L':
+    case 'Q': {
+        const auto bits = array_load<std::uint64_t>(a, i);
+        if (bits > static_cast<std::uint64_t>(INT64_MAX)) return false;
+        out.i = static_cast<std::int64_t>(bits);
+        break;
+    }
+    case 'f':
+        out.d = array_load<float>(a, i);
+        out.is_float = true;
+        return true;
+    case 'd':
+        out.d = array_load<double>(a, i);
+        out.is_float = true;
+        return true;
+    default: return false;
+    }
+    out.is_float = false;
+    return true;
+}
+
+// The item of a list or tuple at `key`; null for other containers and indexes out of range.
 [[gnu::always_inline]] inline const Value* item_at(const Value& container, const Number& key) {
     if (key.is_float) return nullptr;
     std::span<const Value> items;
-    if (container.is(Kind::List) ||
-        (container.is(Kind::Array) && value::array_typecode(container) != 'u'))
+    if (container.is(Kind::List))
         items = value::list_body(container)->items;
     else if (container.is(Kind::Tuple))
         items = value::tuple_items(container);
@@ -569,6 +610,11 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
             break;
         case TreeStep::Item: {
             const Value* container = item_container(f, *p);
+            if (container && container->is(Kind::Array)) {
+                if (!array_number_at(*container, stack[top - 1], stack[top - 1])) return missed(t);
+                if (p + 1 == end && t.item_root) return computed(t, value_of(stack[top - 1]), out);
+                break;
+            }
             const Value* item = container ? item_at(*container, stack[top - 1]) : nullptr;
             if (!item) return missed(t);
             if (p + 1 == end && t.item_root) return computed(t, *item, out);
@@ -578,6 +624,12 @@ bool arith_tree_value(Frame& f, const ArithTree& t, Value& out) {
         case TreeStep::Item2: {
             const Value* container = item_container(f, *p);
             const Value* row = container ? item_at(*container, stack[top - 2]) : nullptr;
+            if (row && row->is(Kind::Array)) {
+                if (!array_number_at(*row, stack[top - 1], stack[top - 2])) return missed(t);
+                --top;
+                if (p + 1 == end && t.item_root) return computed(t, value_of(stack[top - 1]), out);
+                break;
+            }
             const Value* item = row ? item_at(*row, stack[top - 1]) : nullptr;
             if (!item) return missed(t);
             --top;

@@ -22,6 +22,8 @@ EvalError take_failure();
 template <typename T>
 class Marked {
 public:
+    using error_type = EvalError;
+
     Marked(T v) : v_(static_cast<std::uint8_t>(v)) {} // NOLINT: handlers return values
     Marked(std::unexpected<EvalError>&& e) {          // NOLINT: and failures
         pend_failure(std::move(e).error());

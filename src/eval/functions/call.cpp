@@ -310,9 +310,12 @@ Result<Value> call_tool_name(const Value& callee, const Args& args) {
     const std::string_view name = value::name_text(callee);
     if (s.run_tools) {
         // Host code gets a thread's worth of stack, also from a generator's small stack.
-        std::optional<Result<Value>> r;
-        grow_stack([&] { r = tools::resolve_and_dispatch(*s.tool_run, name, args); },
-                   STACK_RED_ZONE);
+        std::optional<Result<Value>> r =
+            grow_stack_or([&] { return tools::resolve_and_dispatch(*s.tool_run, name, args); },
+                          [](std::uint64_t used) {
+                              return std::optional<Result<Value>>(fail(segment_refusal(used)));
+                          },
+                          STACK_RED_ZONE);
         if (r) return std::move(*r);
     }
     return fail(EvalError::error(error::InterpreterError::name_not_defined(name)));

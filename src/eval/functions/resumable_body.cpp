@@ -69,21 +69,28 @@ struct ResumableBody {
 
 namespace {
 
-// Whether a yield, yield from or await stands anywhere under `node`, nested scopes included.
+// Whether a yield, yield from or await stands anywhere under `node`, nested scopes included;
+// true, with `refused` set, when a stack segment the walk needed was refused.
 template <typename Node>
-bool has_yield(const Node* node) {
-    return grow_stack([&] {
-        if constexpr (std::is_same_v<Node, ast::Expr>) {
-            if (node->kind == ast::ExprKind::Yield || node->kind == ast::ExprKind::YieldFrom ||
-                node->kind == ast::ExprKind::Await)
-                return true;
-        }
-        bool found = false;
-        ast::for_each_child(const_cast<Node*>(node), [&](const auto* child) {
-            if (!found) found = has_yield(child);
-        });
-        return found;
-    });
+bool yields_under(const Node* node, bool& refused) {
+    const auto refuse = [&](std::uint64_t) {
+        refused = true;
+        return true;
+    };
+    return grow_stack_or(
+        [&] {
+            if constexpr (std::is_same_v<Node, ast::Expr>) {
+                if (node->kind == ast::ExprKind::Yield || node->kind == ast::ExprKind::YieldFrom ||
+                    node->kind == ast::ExprKind::Await)
+                    return true;
+            }
+            bool found = false;
+            ast::for_each_child(const_cast<Node*>(node), [&](const auto* child) {
+                if (!found) found = yields_under(child, refused);
+            });
+            return found;
+        },
+        refuse);
 }
 
 bool is_local(const ast::Expr* e) {
@@ -99,6 +106,10 @@ class Builder {
 public:
     explicit Builder(compiled::Compiler& c) : c_(c) {}
 
+    // Whether the walk of a node for yields was refused a stack segment: what was built then
+    // is not to be used.
+    bool refused() const { return refused_; }
+
     // The parts of the compiled block `b`; false when a yield stands where no step can stop.
     bool block(const compiled::Block& b, Block& out, std::uint32_t depth) {
         out.resize(b.size);
@@ -110,6 +121,11 @@ public:
     std::uint32_t depth() const { return depth_; }
 
 private:
+    template <typename Node>
+    bool has_yield(const Node* node) {
+        return yields_under(node, refused_);
+    }
+
     bool stmt(const SNode& n, Stmt& out, std::uint32_t depth) {
         out.node = &n;
         const ast::Stmt* s = n.stmt;
@@ -223,6 +239,7 @@ private:
     }
 
     compiled::Compiler& c_;
+    bool refused_ = false;
     std::uint32_t depth_ = 0;
 };
 
@@ -243,7 +260,12 @@ const ResumableBody* resumable_body(value::FunctionObject& fn) {
         return nullptr;
     }
     Builder builder(compiler);
-    if (!builder.block(compiled, body->body, 0)) return nullptr;
+    const bool built = builder.block(compiled, body->body, 0);
+    if (builder.refused()) {
+        code.generator_form_known = false;
+        return nullptr;
+    }
+    if (!built) return nullptr;
     body->depth = std::max<std::uint32_t>(builder.depth(), 1);
     const ResumableBody* made = body.get();
     code.generator_form = std::move(body);

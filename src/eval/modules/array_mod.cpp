@@ -4,8 +4,8 @@
 #include "eval/api/signature.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/array_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -49,7 +49,7 @@ Result<Value> array_new(const Args& args) {
                     Exc::TypeError,
                     fill("cannot use a unicode array to initialize an array with typecode '{}'",
                          c));
-            const Value items = QV_TRY(value::make_list(value::list_body(init)->items));
+            const Value items = QV_TRY(functions::call_method(init, SYM_tolist, Args{}));
             QV_TRY(functions::call_method(array, SYM_extend, Args{{&items, 1}, {}}));
             return array;
         }

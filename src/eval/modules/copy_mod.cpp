@@ -12,6 +12,7 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
+#include "objects/array_body.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
@@ -214,7 +215,7 @@ Result<Value> shallow_copy(const Value& x) {
     case Kind::ByteArray:
     case Kind::Deque: return functions::call_method(x, SYM_copy, Args{});
     case Kind::Array:
-        return value::make_array(value::array_typecode(x), value::list_body(x)->items);
+        return value::make_array(value::array_typecode(x), value::array_body(x)->bytes);
     case Kind::BuiltinIter: return copy_iterator(x);
     case Kind::StringIO: return copy_stringio(x);
     case Kind::Partial: {

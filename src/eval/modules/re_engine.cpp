@@ -93,6 +93,14 @@ struct CompileMemory {
 };
 thread_local CompileMemory* CompileMemory::compiling = nullptr;
 
+// A compile refused its stack segment fails as one refused its memory: no program, and the
+// refusal kept for the compile's caller.
+constexpr auto refuse_compile = [](std::uint64_t used) {
+    CompileMemory* m = CompileMemory::compiling;
+    if (m && !m->refusal) m->refusal = segment_refusal(used);
+    return nullptr;
+};
+
 struct BlockHeader {
     std::size_t size;
     CompileMemory* charged_by;
@@ -142,7 +150,7 @@ Result<pcre2_code_32*> compile_wide(const Translated& t, std::string_view patter
     pcre2_set_parens_nest_limit_32(context, PARENS_LIMIT);
     int code = 0;
     PCRE2_SIZE offset = 0;
-    pcre2_code_32* wide = grow_stack(
+    pcre2_code_32* wide = grow_stack_or(
         [&] {
             pcre2_code_32* made =
                 pcre2_compile_32(units.data(), units.size(), options, &code, &offset, context);
@@ -151,7 +159,7 @@ Result<pcre2_code_32*> compile_wide(const Translated& t, std::string_view patter
             if (made && room_for_machine_code(size)) pcre2_jit_compile_32(made, PCRE2_JIT_COMPLETE);
             return made;
         },
-        COMPILE_STACK);
+        refuse_compile, COMPILE_STACK);
     pcre2_compile_context_free_32(context);
     pcre2_general_context_free_32(memory);
     if (CompileMemory::compiling->refusal) {
@@ -185,7 +193,7 @@ pcre2_code* compile_narrow(std::string_view source, std::uint32_t options, int& 
         pcre2_general_context_create(charged_malloc, charged_free, nullptr);
     pcre2_compile_context* context = pcre2_compile_context_create(memory);
     pcre2_set_parens_nest_limit(context, PARENS_LIMIT);
-    pcre2_code* compiled = grow_stack(
+    pcre2_code* compiled = grow_stack_or(
         [&] {
             pcre2_code* made = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()),
                                              source.size(), options, &code, &offset, context);
@@ -194,7 +202,7 @@ pcre2_code* compile_narrow(std::string_view source, std::uint32_t options, int& 
             if (made && room_for_machine_code(size)) pcre2_jit_compile(made, PCRE2_JIT_COMPLETE);
             return made;
         },
-        COMPILE_STACK);
+        refuse_compile, COMPILE_STACK);
     pcre2_compile_context_free(context);
     pcre2_general_context_free(memory);
     return compiled;

@@ -16,6 +16,7 @@
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "numeric/bigint.hpp"
+#include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/lazy_iterator.hpp"
@@ -162,11 +163,12 @@ Result<Format> format_arg(const Signature& sig, const Args& args) {
     return format_of(args.positional[0]);
 }
 
-// The bytes of a readable buffer.
+// The bytes of a readable buffer (an array's are its items in machine form).
 Result<std::string_view> buffer_arg(const Value& given) {
     const Value& v = without_body(given);
     if (v.is(Kind::Bytes)) return value::bytes_view(v);
     if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
+    if (v.is(Kind::Array)) return std::string_view(value::array_body(v)->bytes);
     if (v.is(Kind::MemoryView)) return types::view_bytes(*QV_TRY(types::usable_view(v)));
     return value::raise_error(
         Exc::TypeError, fill("a bytes-like object is required, not '{}'", value::type_name(v)));
@@ -504,8 +506,10 @@ Result<Value> unpack_from(const Args& args) {
                                            Wording::Keywords};
     const Bound<3> out = QV_TRY(bind<3>(UNPACK_FROM, args));
     const Format f = QV_TRY(format_of(*out[0]));
-    const std::string_view in = QV_TRY(buffer_arg(*out[1]));
+    QV_TRY(buffer_arg(*out[1]));
     const std::int64_t offset = out[2] ? QV_TRY(index_arg(*out[2])) : 0;
+    // Read again: the offset's __index__ may have resized a bytearray or an array.
+    const std::string_view in = QV_TRY(buffer_arg(*out[1]));
     const std::uint64_t start = QV_TRY(record_start("unpack_from", f, offset, in.size()));
     return unpack_record(f, in.substr(start, f.size));
 }

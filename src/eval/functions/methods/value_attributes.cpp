@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "eval/modules/module.hpp"
+#include "objects/array_body.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/deque_body.hpp"
@@ -116,7 +117,7 @@ Found container_attribute(const Value& v, std::string_view name) {
             return std::optional<Value>(QV_TRY(value::make_str(std::string(1, code))));
         if (name == "itemsize")
             return std::optional<Value>(
-                Value::from_int(static_cast<std::int64_t>(array_item_size(code))));
+                Value::from_int(static_cast<std::int64_t>(value::array_itemsize(code))));
         return std::nullopt;
     }
     if (v.is(Kind::Deque)) {

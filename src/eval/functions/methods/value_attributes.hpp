@@ -20,8 +20,6 @@ Result<std::optional<Value>> datetime_attribute(const Value& v, std::string_view
 Result<std::optional<Value>> container_attribute(const Value& v, std::string_view name);
 // The data attributes of a memoryview (obj, nbytes, readonly, format, shape, ...).
 Result<std::optional<Value>> memoryview_attribute(const Value& v, std::string_view name);
-// The bytes of one array item of a typecode (array.cpp).
-std::size_t array_item_size(char code);
 // Python's name of a digest given in any spelling hashlib.new accepts, or none; the digests
 // this build can compute (hash_digest.cpp).
 std::optional<std::string_view> digest_name(std::string_view given);
