@@ -1,5 +1,8 @@
 #include "runtime/block_cache.hpp"
+#include "runtime/block_settle.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
 #include <new>
 
@@ -23,9 +26,16 @@ namespace {
 // peak, ready for the next objects.
 constexpr std::uint32_t BATCH = 32;
 
+// Settling waits until this many blocks were passed to the depot: a small interpreter's
+// blocks stay on the thread's shelves, where the next objects take them while still cached.
+constexpr std::size_t SETTLE_FROM = 4096;
+
+// Each class's list starts with the `unsettled` blocks passed since the last settling, in the
+// order they came; behind them are runs of blocks in address order.
 struct Depot {
     std::mutex lock;
     KeptBlock* head[BLOCK_CLASSES] = {};
+    std::size_t unsettled[BLOCK_CLASSES] = {};
 };
 
 Depot& depot() {
@@ -49,6 +59,7 @@ void pass_to_depot(BlockShelves& shelves, std::size_t c, std::uint32_t n) {
     std::lock_guard<std::mutex> guard(d.lock);
     last->next = d.head[c];
     d.head[c] = first;
+    d.unsettled[c] += n;
 }
 
 // Passes the thread's spare blocks to the depot as the thread ends and closes its shelves.
@@ -83,6 +94,7 @@ bool draw_from_depot(BlockShelves& shelves, std::size_t c) {
     std::uint32_t n = 1;
     for (; n < BATCH && last->next; ++n) last = last->next;
     d.head[c] = last->next;
+    d.unsettled[c] -= std::min<std::size_t>(d.unsettled[c], n);
     last->next = nullptr;
     shelves.head[c] = first;
     shelves.count[c] = n;
@@ -110,9 +122,41 @@ KeptBlock* block_while_ending(std::size_t c) {
     std::lock_guard<std::mutex> guard(d.lock);
     if (KeptBlock* b = d.head[c]) {
         d.head[c] = b->next;
+        if (d.unsettled[c]) --d.unsettled[c];
         return b;
     }
     return nullptr;
+}
+
+// Puts the unsettled blocks of class `c` in address order. They are taken off the depot's list
+// to be sorted outside the lock; blocks passed meanwhile stay ahead of them, unsettled.
+void settle_class(std::size_t c) noexcept {
+    Depot& d = depot();
+    std::size_t n;
+    {
+        std::lock_guard<std::mutex> guard(d.lock);
+        n = d.unsettled[c];
+    }
+    if (n < 2) return;
+    std::unique_ptr<KeptBlock*[]> order(new (std::nothrow) KeptBlock*[n]);
+    if (!order) return;
+    {
+        std::lock_guard<std::mutex> guard(d.lock);
+        // Draws while the lock was free may have taken some of them.
+        n = std::min(n, d.unsettled[c]);
+        KeptBlock* b = d.head[c];
+        for (std::size_t i = 0; i < n; ++i, b = b->next) order[i] = b;
+        d.head[c] = b;
+        d.unsettled[c] -= n;
+    }
+    if (n == 0) return;
+    std::sort(order.get(), order.get() + n);
+    for (std::size_t i = 0; i + 1 < n; ++i) order[i]->next = order[i + 1];
+    std::lock_guard<std::mutex> guard(d.lock);
+    KeptBlock** link = &d.head[c];
+    for (std::size_t i = 0; i < d.unsettled[c]; ++i) link = &(*link)->next;
+    order[n - 1]->next = *link;
+    *link = order[0];
 }
 
 } // namespace
@@ -131,6 +175,22 @@ void* take_new_block(std::size_t bytes) {
     shelves.head[c] = b->next;
     --shelves.count[c];
     return b;
+}
+
+void settle_blocks() noexcept {
+    {
+        Depot& d = depot();
+        std::lock_guard<std::mutex> guard(d.lock);
+        std::size_t unsettled = 0;
+        for (std::size_t c = 0; c < BLOCK_CLASSES; ++c) unsettled += d.unsettled[c];
+        if (unsettled < SETTLE_FROM) return;
+    }
+    BlockShelves& shelves = thread_shelves();
+    for (std::size_t c = 0; c < BLOCK_CLASSES; ++c) {
+        if (shelves.state == ShelvesState::Open && shelves.count[c])
+            pass_to_depot(shelves, c, shelves.count[c]);
+        settle_class(c);
+    }
 }
 
 void give_block_back(void* p, std::size_t bytes) noexcept {

@@ -7,6 +7,7 @@
 #include "objects/exception_value.hpp"
 #include "parser/bracket_depth.hpp"
 #include "parser/front_end.hpp"
+#include "runtime/block_settle.hpp"
 #include "runtime/snapshot.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
@@ -25,7 +26,12 @@ Interpreter::Interpreter(const Limits& limits, const tools::Tools* tools)
     eval::functions::install_builtin_names(*state_);
 }
 
-Interpreter::~Interpreter() = default;
+// The state's objects go back to the block cache in the order the graph is torn down, which
+// scatters them; settling them lets the next interpreter's objects reuse them in order.
+Interpreter::~Interpreter() {
+    state_.reset();
+    value::settle_blocks();
+}
 
 namespace {
 

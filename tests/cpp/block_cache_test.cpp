@@ -1,0 +1,36 @@
+// The block cache after settling: blocks given back in a scattered order are reused in address
+// order, none lost and none handed out twice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "runtime/block_cache.hpp"
+#include "runtime/block_settle.hpp"
+
+using quorvane::value::give_block;
+using quorvane::value::settle_blocks;
+using quorvane::value::take_block;
+
+TEST(BlockCache, SettledBlocksComeBackInAddressOrder) {
+    // A thread of its own, so its shelves start empty.
+    std::thread([] {
+        constexpr std::size_t BYTES = 48;
+        constexpr std::size_t COUNT = 6000; // more than a small interpreter leaves
+        std::vector<void*> taken;
+        for (std::size_t i = 0; i < COUNT; ++i) taken.push_back(take_block(BYTES));
+        std::shuffle(taken.begin(), taken.end(), std::mt19937(7));
+        for (void* p : taken) give_block(p, BYTES);
+        settle_blocks();
+        std::vector<std::uintptr_t> again;
+        for (std::size_t i = 0; i < COUNT; ++i)
+            again.push_back(reinterpret_cast<std::uintptr_t>(take_block(BYTES)));
+        EXPECT_TRUE(std::is_sorted(again.begin(), again.end()));
+        EXPECT_EQ(std::set<std::uintptr_t>(again.begin(), again.end()).size(), COUNT);
+        for (std::uintptr_t p : again) give_block(reinterpret_cast<void*>(p), BYTES);
+    }).join();
+}
