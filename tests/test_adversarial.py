@@ -434,6 +434,8 @@ BUILD_CASES = [
     ("random.sample of every place of a huge range",
      "import random\nx = random.sample(range(10**9), 10**9)", {"max_execution_time": 10},
      "LimitExceeded: memory usage"),
+    ("str.join of an iterator of many small strs", "x = ','.join(map(str, range(10**9)))",
+     SMALL, "LimitExceeded: memory usage"),
     ("random.shuffle charges its swaps", "import random\nx = [0] * 10**6\nrandom.shuffle(x)",
      {"max_operations": 100_000}, "LimitExceeded: exceeded maximum of 100000 operations"),
     ("textwrap.indent with a huge prefix",

@@ -34,10 +34,12 @@ Result<std::vector<Value>> iterable_items(const Value& iterable, std::string_vie
     Value item;
     while (QV_TRY(walk->next_charged(item))) {
         // The gathered values are a temporary, checked at what they really hold before the
-        // vector grows.
-        if (items.size() == items.capacity())
-            QV_TRY(
-                value::check_room(std::max<std::size_t>(2 * items.capacity(), 1) * sizeof(Value)));
+        // vector grows, and as the items they keep alive are charged in between.
+        if (const bool grows = items.size() == items.capacity();
+            grows || (items.size() & 4095) == 0) {
+            const std::size_t slots = grows ? 2 * items.capacity() : items.capacity();
+            QV_TRY(value::check_room(std::max<std::size_t>(slots, 1) * sizeof(Value)));
+        }
         items.push_back(item);
     }
     return items;
