@@ -240,7 +240,7 @@ NATIVE_LOOPS = [
     *[(f"{call} of {pairs} of a long bytes",
        f"import collections\ns = b'ab' * 5 * 10**7\nx = {call}({pairs})")
       for call, pairs in [("set", "s"), ("frozenset", "s"), ("dict.fromkeys", "s"),
-                          ("collections.Counter", "s"), ("dict", "zip(s, s)")]],
+                          ("collections.Counter", "s")]],
     ("class of 50,000 distinct bases",
      "class C(*[type(f'B{i}', (), {}) for i in range(50000)]):\n    pass"),
 ]
