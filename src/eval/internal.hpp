@@ -15,7 +15,7 @@ struct BoundMethodObject;
 } // namespace quorvane::value
 
 namespace quorvane::eval::format {
-struct KeptSpec;
+struct KeptFormat;
 }
 
 namespace quorvane::eval {
@@ -71,7 +71,7 @@ Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion
                               std::string_view spec);
 // As above, for a field whose constant spec `spec` keeps parsed.
 Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
-                              format::KeptSpec& spec);
+                              format::KeptFormat& spec);
 
 // def and lambda: a function object for the definition, its defaults evaluated now.
 Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* args, Symbol name,

@@ -2,7 +2,7 @@
 // formatted through the format-spec mini-language.
 #include "eval/format.hpp"
 #include "eval/format/access.hpp"
-#include "eval/format/kept_spec.hpp"
+#include "eval/format/kept_format.hpp"
 #include "eval/internal.hpp"
 #include "objects/str_object.hpp"
 #include "text/unicode.hpp"
@@ -68,7 +68,7 @@ Result<Value> converted(Value v, std::int32_t conversion) {
 } // namespace
 
 Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
-                              format::KeptSpec& spec) {
+                              format::KeptFormat& spec) {
     v = QV_TRY(converted(std::move(v), conversion));
     return format::append_kept(out, v, spec);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "eval/compiled/nodes.hpp"
-#include "eval/format/kept_spec.hpp"
+#include "eval/format/kept_format.hpp"
 #include "eval/internal.hpp"
 #include "objects/str_object.hpp"
 
@@ -17,7 +17,7 @@ namespace {
 
 // The spec node of a field whose spec is constant text, run as its joined_str runs: one
 // operation and the nesting limit, with nothing evaluated inside.
-Result<void> enter_kept_spec(state::InterpreterState& s) {
+Result<void> enter_kept_format(state::InterpreterState& s) {
     QV_TRY(s.increment_ops());
     if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
         return fail(s.recursion_error());
@@ -40,8 +40,8 @@ Result<Value> joined_str(Frame& f, const ENode& n) {
                 }
                 QV_TRY(f.state->increment_ops());
                 Value v = QV_TRY(tools::resolve(QV_TRY(run(f, n.kids[2 * i]))));
-                if (format::KeptSpec& kept = n.specs[i]; !kept.text.empty()) {
-                    QV_TRY(enter_kept_spec(*f.state));
+                if (format::KeptFormat& kept = n.specs[i]; !kept.text.empty()) {
+                    QV_TRY(enter_kept_format(*f.state));
                     QV_TRY(append_formatted(out, std::move(v),
                                             part->as<FormattedValue>()->conversion, kept));
                     continue;
@@ -74,7 +74,7 @@ std::string constant_spec(const Expr* spec) {
 } // namespace
 
 const ENode* compile_joined_str(Compiler& c, const JoinedStr* j) {
-    format::KeptSpec* specs = c.array<format::KeptSpec>(j->values.size);
+    format::KeptFormat* specs = c.array<format::KeptFormat>(j->values.size);
     for (std::uint32_t i = 0; i < j->values.size; ++i) {
         if (j->values[i]->kind != ExprKind::FormattedValue) continue;
         const std::string text = constant_spec(j->values[i]->as<FormattedValue>()->format_spec);

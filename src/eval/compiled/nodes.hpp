@@ -31,7 +31,7 @@ namespace quorvane::eval::functions {
 class AwaitedCall;
 }
 namespace quorvane::eval::format {
-struct KeptSpec;
+struct KeptFormat;
 }
 
 namespace quorvane::eval::compiled {
@@ -64,11 +64,11 @@ struct ENode {
     // No operand after the first rebinds a local slot: a local first operand (a receiver, a
     // container) may be read in place while they run.
     bool keeps_locals = false;
-    TestFn test = nullptr;              // its truth decided in place, for a test
-    const ENode* const* kids = nullptr; // the operands of a chain (comparisons, and/or)
-    const Clause* clauses = nullptr;    // the for clauses of a comprehension
-    const ArithTree* tree = nullptr;    // an arithmetic tree run unboxed (arith_tree.cpp)
-    format::KeptSpec* specs = nullptr;  // an f-string's fields' constant specs, kept parsed
+    TestFn test = nullptr;               // its truth decided in place, for a test
+    const ENode* const* kids = nullptr;  // the operands of a chain (comparisons, and/or)
+    const Clause* clauses = nullptr;     // the for clauses of a comprehension
+    const ArithTree* tree = nullptr;     // an arithmetic tree run unboxed (arith_tree.cpp)
+    format::KeptFormat* specs = nullptr; // an f-string's fields' constant specs, kept parsed
 };
 
 // A `for ... in ... if ...` clause of a comprehension: its iterable (null for the first, which

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "eval/format/access.hpp"
-#include "eval/format/kept_spec.hpp"
+#include "eval/format/kept_format.hpp"
 #include "eval/format/mini_language.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
@@ -139,7 +139,7 @@ Result<std::string> format_value(const Value& v, std::string_view spec) {
     return format_builtin(v, spec);
 }
 
-Result<void> append_kept(std::string& out, const Value& v, KeptSpec& kept) {
+Result<void> append_kept(std::string& out, const Value& v, KeptFormat& kept) {
     const Kind kind = v.kind();
     // Each text is appended once the grown buffer, with the text beside it, fits the limit.
     if (kind != Kind::Int && kind != Kind::Float && kind != Kind::String) {
