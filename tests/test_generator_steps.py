@@ -229,6 +229,43 @@ BODIES = {
         g = outer([3])
         print(next(g), g.close(), list(g))
     """,
+    "loops of one yield": """
+        def source(n, bad):
+            n = int(n)
+            for i in range(n):
+                if i == bad:
+                    raise KeyError(i)
+                yield i
+        def gen(n, bad):
+            done = 'done'
+            for i in source(n, bad):
+                yield i * 2
+            for j in range(2):
+                for k in range(j + 2):
+                    yield (j, k)
+            try:
+                for m in 'ab':
+                    yield m
+            except KeyError:
+                pass
+            return done
+        g = gen(3, -1)
+        print(next(g), g.send('dropped'), list(g))
+        g = gen(3, 1)
+        print(next(g))
+        try:
+            next(g)
+        except KeyError as e:
+            print('raised', e, list(g))
+        g = gen(2, -1)
+        print(next(g), next(g), next(g), g.close(), list(g))
+        g = gen(3, -1)
+        print(next(g))
+        try:
+            g.throw(ValueError('v'))
+        except ValueError as e:
+            print('thrown', e, list(g))
+    """,
 }
 
 
@@ -236,7 +273,7 @@ BODIES = {
 GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "delegation in handlers": 2, "recursion inside a handler": 1,
                    "returns of a yield": 4, "loops left and resumed": 4,
-                   "delegation in loops": 6}
+                   "delegation in loops": 6, "loops of one yield": 8}
 
 
 def on_fiber(source):

@@ -56,6 +56,9 @@ struct ResumeStmt {
     // A loop whose body holds only statements run whole, yield and yield from statements: its
     // passes step them in line.
     bool flat = false;
+    // A for loop over a local target whose body is one `yield v` statement and which has no
+    // else block: a step begun at the loop goes from that yield to the next item's in one pass.
+    bool fused = false;
     // A try statement's except clauses and finally block.
     std::vector<Block> handlers;
     Block finalbody;
@@ -182,7 +185,10 @@ private:
             const auto* f = s->as<ast::For>();
             if (has_yield(f->iter) || has_yield(f->target) || !n.e) return false;
             out.part = Part::For;
-            return loop(n, out, depth, f->body.size, f->orelse.size);
+            if (!loop(n, out, depth, f->body.size, f->orelse.size)) return false;
+            out.fused = n.local_target && out.orelse.empty() && out.body.size() == 1 &&
+                        out.body[0].part == Part::Yield && out.body[0].use == Use::Discard;
+            return true;
         }
         case ast::StmtKind::Try: {
             const auto* t = s->as<ast::Try>();
@@ -917,6 +923,41 @@ bool run_from_loop(Step& st) {
     return false;
 }
 
+// run_from_loop for a fused loop: the yield it stopped at drops what was sent, the walk's next
+// item is bound and the yield gives its value again, as the loop's general pass runs them.
+bool run_fused_loop(Step& st) {
+    const ResumeLoop& at = st.g.resume_loop;
+    const Stmt& loop = *at.loop;
+    ResumeLevel& level = st.g.levels[at.depth];
+    const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
+    st.resuming = false;
+    st.message = Value();
+    Value item;
+    Outcome r = Exit::Next;
+    if (Result<bool> more = level.walk->next(item); !more) [[unlikely]] {
+        r = fail(std::move(more).error());
+    } else if (*more) [[likely]] {
+        st.f.locals[loop.node->slot] = std::move(item);
+        r = stop_at_yield(st, loop.body[0], st.g.levels[at.depth + 1]);
+        if (r.is(Exit::Yield)) [[likely]]
+            return true;
+    } else {
+        level.orelse = true;
+    }
+    level.walk.reset();
+    level.held = Value();
+    st.g.resume_loop = ResumeLoop{};
+    st.s.nesting_depth = base;
+    level.ended = true;
+    if (r)
+        level.pending = static_cast<std::uint8_t>(*r);
+    else
+        level.failure.emplace(std::move(r).error());
+    st.resuming = true;
+    st.loop_found = false;
+    return false;
+}
+
 } // namespace
 
 compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, Value& out,
@@ -928,7 +969,8 @@ compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, 
     // A plain step of a body stopped inside a loop, with no handler around the loop, goes to
     // the loop's level at once.
     if (g.inside && !throwing && g.resume_loop.loop &&
-        g.resume_loop.exceptions == g.exceptions.size() && run_from_loop(st))
+        g.resume_loop.exceptions == g.exceptions.size() &&
+        (g.resume_loop.loop->fused ? run_fused_loop(st) : run_from_loop(st)))
         return true;
     g.resume_loop = ResumeLoop{};
     Outcome exit = run_block(st, g.resumable->body, 0);
