@@ -229,7 +229,7 @@ BODIES = {
         g = outer([3])
         print(next(g), g.close(), list(g))
     """,
-    "loops of one yield": """
+    "loops ending in a yield": """
         def source(n, bad):
             n = int(n)
             for i in range(n):
@@ -265,6 +265,30 @@ BODIES = {
             g.throw(ValueError('v'))
         except ValueError as e:
             print('thrown', e, list(g))
+        def picks(xs):
+            best = None
+            for x in xs:
+                if x is None:
+                    continue
+                if x < 0:
+                    break
+                if x == 99:
+                    return 'early'
+                if best is None or x > best:
+                    best = x
+                yield best
+            yield 'after'
+        print(list(picks([3, None, 1, 5, -1, 7])), list(picks([2, 99, 3])))
+        g = picks([1, 2, 3])
+        print(next(g), next(g))
+        try:
+            g.throw(KeyError('k'))
+        except KeyError as e:
+            print('thrown', e, list(g))
+        try:
+            list(picks([1, 'a']))
+        except TypeError as e:
+            print(e)
     """,
 }
 
@@ -273,7 +297,7 @@ BODIES = {
 GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "delegation in handlers": 2, "recursion inside a handler": 1,
                    "returns of a yield": 4, "loops left and resumed": 4,
-                   "delegation in loops": 6, "loops of one yield": 8}
+                   "delegation in loops": 6, "loops ending in a yield": 12}
 
 
 def on_fiber(source):

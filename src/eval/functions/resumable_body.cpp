@@ -56,8 +56,9 @@ struct ResumeStmt {
     // A loop whose body holds only statements run whole, yield and yield from statements: its
     // passes step them in line.
     bool flat = false;
-    // A for loop over a local target whose body is one `yield v` statement and which has no
-    // else block: a step begun at the loop goes from that yield to the next item's in one pass.
+    // A for loop over a local target whose body is statements run whole and a last `yield v`
+    // statement, and which has no else block: a step begun at the loop goes from that yield to
+    // the next pass's in one go.
     bool fused = false;
     // A try statement's except clauses and finally block.
     std::vector<Block> handlers;
@@ -186,8 +187,11 @@ private:
             if (has_yield(f->iter) || has_yield(f->target) || !n.e) return false;
             out.part = Part::For;
             if (!loop(n, out, depth, f->body.size, f->orelse.size)) return false;
-            out.fused = n.local_target && out.orelse.empty() && out.body.size() == 1 &&
-                        out.body[0].part == Part::Yield && out.body[0].use == Use::Discard;
+            out.fused = n.local_target && out.orelse.empty() && !out.body.empty() &&
+                        out.body.back().part == Part::Yield &&
+                        out.body.back().use == Use::Discard &&
+                        std::all_of(out.body.begin(), out.body.end() - 1,
+                                    [](const Stmt& s) { return s.part == Part::Whole; });
             return true;
         }
         case ast::StmtKind::Try: {
@@ -923,8 +927,8 @@ bool run_from_loop(Step& st) {
     return false;
 }
 
-// run_from_loop for a fused loop: the yield it stopped at drops what was sent, the walk's next
-// item is bound and the yield gives its value again, as the loop's general pass runs them.
+// run_from_loop for a fused loop: the yield it stopped at drops what was sent, and the passes
+// run on to the next pass's yield, as the loop's general passes run them.
 bool run_fused_loop(Step& st) {
     const ResumeLoop& at = st.g.resume_loop;
     const Stmt& loop = *at.loop;
@@ -932,18 +936,30 @@ bool run_fused_loop(Step& st) {
     const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
     st.resuming = false;
     st.message = Value();
-    Value item;
-    Outcome r = Exit::Next;
-    if (Result<bool> more = level.walk->next(item); !more) [[unlikely]] {
-        r = fail(std::move(more).error());
-    } else if (*more) [[likely]] {
-        st.f.locals[loop.node->slot] = std::move(item);
-        r = stop_at_yield(st, loop.body[0], st.g.levels[at.depth + 1]);
-        if (r.is(Exit::Yield)) [[likely]]
-            return true;
-    } else {
-        level.orelse = true;
-    }
+    const std::size_t last = loop.body.size() - 1;
+    auto passes = [&]() -> Outcome {
+        for (;;) {
+            Value item;
+            if (!QV_TRY(level.walk->next(item))) {
+                level.orelse = true;
+                return Exit::Next;
+            }
+            st.f.locals[loop.node->slot] = std::move(item);
+            Exit exit = Exit::Next;
+            for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
+                const SNode& n = *loop.body[i].node;
+                exit = exit_of(QV_TRY(n.run(st.f, n, st.ret)));
+            }
+            if (exit == Exit::Continue) continue;
+            if (exit == Exit::Break) return Exit::Next;
+            if (exit == Exit::Return) return exit;
+            st.g.levels[at.depth + 1].index = static_cast<std::uint32_t>(last);
+            return stop_at_yield(st, loop.body[last], st.g.levels[at.depth + 1]);
+        }
+    };
+    Outcome r = passes();
+    if (r.is(Exit::Yield)) [[likely]]
+        return true;
     level.walk.reset();
     level.held = Value();
     st.g.resume_loop = ResumeLoop{};
