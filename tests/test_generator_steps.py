@@ -290,6 +290,43 @@ BODIES = {
         except TypeError as e:
             print(e)
     """,
+    "walks in yield from": """
+        class It:
+            def __init__(self, bad):
+                self.i = 0
+                self.bad = bad
+            def __iter__(self):
+                return self
+            def __next__(self):
+                self.i += 1
+                if self.i == self.bad:
+                    raise KeyError(self.i)
+                if self.i > 3:
+                    raise StopIteration
+                return self.i
+        def flat(blocks):
+            n = 0
+            for b in blocks:
+                yield from b
+            yield from 'xy'
+        def top(src):
+            n = 0
+            yield from src
+            yield 'end'
+        print(list(flat([[1, 2], (), It(0), range(2)])), list(top(It(0))), list(top([])))
+        g = top([1, 2])
+        print(next(g))
+        try:
+            g.send(5)
+        except AttributeError as e:
+            print('send', e)
+        try:
+            list(flat([[0], It(2)]))
+        except KeyError as e:
+            print('raised', e)
+        g = flat([[1, 2, 3]])
+        print(next(g), next(g), g.close(), list(g))
+    """,
 }
 
 
@@ -297,7 +334,8 @@ BODIES = {
 GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "delegation in handlers": 2, "recursion inside a handler": 1,
                    "returns of a yield": 4, "loops left and resumed": 4,
-                   "delegation in loops": 6, "loops ending in a yield": 12}
+                   "delegation in loops": 6, "loops ending in a yield": 12,
+                   "walks in yield from": 6}
 
 
 def on_fiber(source):

@@ -819,6 +819,11 @@ Result<void> start_delegation(Step& st, const Stmt& stmt, ResumeLevel& level) {
 // has ended (a generator's return value in `returned`).
 Result<bool> delegate_step(Step& st, ResumeLevel& level, bool first, Value& returned) {
     GeneratorFrame& g = st.g;
+    if (g.handed_off) {
+        g.handed_off = false;
+        returned = std::move(g.handoff_returned);
+        return std::exchange(g.handoff, false);
+    }
     if (level.walk) {
         if (!first) {
             if (st.throwing) return fail(EvalError::raise(std::move(st.message)));
@@ -829,11 +834,6 @@ Result<bool> delegate_step(Step& st, ResumeLevel& level, bool first, Value& retu
     }
     GeneratorObject& inner = *level.held.as<GeneratorObject>();
     if (first) return internal::resume(inner, false, Value(), st.out, &returned);
-    if (g.handed_off) {
-        g.handed_off = false;
-        returned = std::move(g.handoff_returned);
-        return std::exchange(g.handoff, false);
-    }
     if (!st.throwing)
         return internal::resume(inner, false, std::move(st.message), st.out, &returned);
     EvalError e = EvalError::raise(std::move(st.message));
@@ -927,6 +927,32 @@ bool run_from_loop(Step& st) {
     return false;
 }
 
+// A step of a body stopped in a `yield from` that walks what is not a generator, at the body's
+// level or in a flat loop's body, with nothing sent: true with the walk's next item in `out`.
+// Otherwise the walk's end or failure is handed to the statement, which the step goes down to.
+bool step_walked(GeneratorFrame& g, Value& out) {
+    const ResumeLoop& at = g.resume_loop;
+    const Block* block = &g.resumable->body;
+    ResumeLevel* level = &g.levels[0];
+    if (at.loop) {
+        if (!at.loop->flat || at.exceptions != g.exceptions.size()) return false;
+        block = &at.loop->body;
+        level = &g.levels[at.depth + 1];
+    }
+    if (!level->walk || (*block)[level->index].part != Part::YieldFrom) return false;
+    // The walk steps at the nesting depth of the yield's level, as the statement steps it.
+    state::InterpreterState& s = *g.state;
+    const std::uint32_t base = std::exchange(s.nesting_depth, (at.loop ? at.nesting : 0) + 1);
+    Result<bool> more = level->walk->next(out);
+    s.nesting_depth = base;
+    if (more && *more) [[likely]]
+        return true;
+    g.handed_off = true;
+    g.handoff = std::move(more);
+    g.handoff_returned = Value();
+    return false;
+}
+
 // run_from_loop for a fused loop: the yield it stopped at drops what was sent, and the passes
 // run on to the next pass's yield, as the loop's general passes run them.
 bool run_fused_loop(Step& st) {
@@ -981,6 +1007,7 @@ compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, 
     Frame frame = internal::frame_of(g);
     if (!g.levels) [[unlikely]]
         g.levels = make_levels(g.resumable->depth);
+    if (g.inside && !throwing && message.is_none() && step_walked(g, out)) return true;
     Step st{frame, *g.state, g, out, returned, g.inside, throwing, message};
     // A plain step of a body stopped inside a loop, with no handler around the loop, goes to
     // the loop's level at once.
