@@ -1007,7 +1007,9 @@ compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, 
     Frame frame = internal::frame_of(g);
     if (!g.levels) [[unlikely]]
         g.levels = make_levels(g.resumable->depth);
-    if (g.inside && !throwing && message.is_none() && step_walked(g, out)) return true;
+    if (g.inside && !throwing && message.is_none() &&
+        !(g.resume_loop.loop && g.resume_loop.loop->fused) && step_walked(g, out))
+        return true;
     Step st{frame, *g.state, g, out, returned, g.inside, throwing, message};
     // A plain step of a body stopped inside a loop, with no handler around the loop, goes to
     // the loop's level at once.
