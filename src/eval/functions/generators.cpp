@@ -340,8 +340,12 @@ template <bool CHECKED = false>
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     Value value;
+    // The check of grow_stack, with the step called straight from here when the stack is fine.
     compiled::Truth stepped =
-        grow_stack(s.stack_window, [&] { return run_resumable(g, throwing, message, out, value); });
+        compiled::needs_fresh_segment(s.stack_window)
+            ? quorvane::detail::call_on_fresh_segment(
+                  s.stack_window, [&] { return run_resumable(g, throwing, message, out, value); })
+            : run_resumable(g, throwing, message, out, value);
     g.running = false;
     s.leave_call(saved);
     if (!stepped) [[unlikely]]
