@@ -326,6 +326,12 @@ BODIES = {
             print('raised', e)
         g = flat([[1, 2, 3]])
         print(next(g), next(g), g.close(), list(g))
+        def pairs(xs):
+            i = 0
+            while i < len(xs):
+                yield from xs[i:i + 2]
+                i += 2
+        print(list(pairs([1, 2, 3, 4, 5])), list(pairs('')))
     """,
 }
 
@@ -335,7 +341,7 @@ GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "delegation in handlers": 2, "recursion inside a handler": 1,
                    "returns of a yield": 4, "loops left and resumed": 4,
                    "delegation in loops": 6, "loops ending in a yield": 12,
-                   "walks in yield from": 6}
+                   "walks in yield from": 8}
 
 
 def on_fiber(source):

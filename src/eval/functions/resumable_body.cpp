@@ -60,6 +60,8 @@ struct ResumeStmt {
     // statement, and which has no else block: a step begun at the loop goes from that yield to
     // the next pass's in one go.
     bool fused = false;
+    // A flat loop whose body holds a yield from statement.
+    bool delegates = false;
     // A try statement's except clauses and finally block.
     std::vector<Block> handlers;
     Block finalbody;
@@ -70,6 +72,8 @@ struct ResumableBody {
     compiled::Store store;
     Block body;
     std::uint32_t depth = 0;
+    // Whether the body's own level holds a yield from statement.
+    bool delegates = false;
 };
 
 namespace {
@@ -246,9 +250,17 @@ private:
         out.flat = std::all_of(out.body.begin(), out.body.end(), [](const Stmt& s) {
             return s.part == Part::Whole || s.part == Part::Yield || s.part == Part::YieldFrom;
         });
+        out.delegates = out.flat && delegates(out.body);
         return true;
     }
 
+public:
+    static bool delegates(const Block& b) {
+        return std::any_of(b.begin(), b.end(),
+                           [](const Stmt& s) { return s.part == Part::YieldFrom; });
+    }
+
+private:
     compiled::Compiler& c_;
     bool refused_ = false;
     std::uint32_t depth_ = 0;
@@ -285,6 +297,7 @@ const ResumableBody* resumable_body(value::FunctionObject& fn) {
     }
     if (!built) return nullptr;
     body->depth = std::max<std::uint32_t>(builder.depth(), 1);
+    body->delegates = Builder::delegates(body->body);
     const ResumableBody* made = body.get();
     code.generator_form = std::move(body);
     return made;
@@ -928,14 +941,15 @@ bool run_from_loop(Step& st) {
 }
 
 // A step of a body stopped in a `yield from` that walks what is not a generator, at the body's
-// level or in a flat loop's body, with nothing sent: true with the walk's next item in `out`.
-// Otherwise the walk's end or failure is handed to the statement, which the step goes down to.
+// level or in a flat loop's body (one that delegates), with nothing sent: true with the walk's next
+// item in `out`. Otherwise the walk's end or failure is handed to the statement, which the step
+// goes down to.
 bool step_walked(GeneratorFrame& g, Value& out) {
     const ResumeLoop& at = g.resume_loop;
     const Block* block = &g.resumable->body;
     ResumeLevel* level = &g.levels[0];
     if (at.loop) {
-        if (!at.loop->flat || at.exceptions != g.exceptions.size()) return false;
+        if (at.exceptions != g.exceptions.size()) return false;
         block = &at.loop->body;
         level = &g.levels[at.depth + 1];
     }
@@ -1007,8 +1021,9 @@ compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, 
     Frame frame = internal::frame_of(g);
     if (!g.levels) [[unlikely]]
         g.levels = make_levels(g.resumable->depth);
-    if (g.inside && !throwing && message.is_none() &&
-        !(g.resume_loop.loop && g.resume_loop.loop->fused) && step_walked(g, out))
+    if (g.inside && !throwing &&
+        (g.resume_loop.loop ? g.resume_loop.loop->delegates : g.resumable->delegates) &&
+        message.is_none() && step_walked(g, out))
         return true;
     Step st{frame, *g.state, g, out, returned, g.inside, throwing, message};
     // A plain step of a body stopped inside a loop, with no handler around the loop, goes to
