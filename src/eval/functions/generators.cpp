@@ -374,6 +374,8 @@ template <bool CHECKED = false>
     s.call_depth = g.call_base;
     s.leave_call(saved);
     if (step == Fiber::Step::Suspended) return true;
+    if (step == Fiber::Step::Refused) [[unlikely]]
+        return fail(segment_refusal(s.heap.accounted() + Fiber::CHARGE));
     return ended(obj, std::move(g.outcome), returned);
 }
 
