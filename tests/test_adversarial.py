@@ -39,6 +39,8 @@ CASES = [
      "y = 1\nx = " + "lambda:y if y else " * 25000 + "1\nprint(callable(x))", {}, "True\n"),
     ("lambda nesting under a small memory limit", "", "x = " + "lambda:" * 30000 + "1",
      {"max_memory_bytes": 1_000_000}, "LimitExceeded: "),
+    ("f-string of 100,000 fields", "", "x = f'" + "{1}" * 100000 + "'\nprint(len(x))", {},
+     "100000\n"),
     ("nested list display", "", "x = " + "[" * 20000 + "]" * 20000 + "\nprint(len(x))", DEEP,
      "1\n"),
     ("nested tuple display", "", "x = " + "(" * 20000 + ")" * 20000 + "\nprint(x)", DEEP,
