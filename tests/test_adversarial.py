@@ -41,6 +41,14 @@ CASES = [
      {"max_memory_bytes": 1_000_000}, "LimitExceeded: "),
     ("f-string of 100,000 fields", "", "x = f'" + "{1}" * 100000 + "'\nprint(len(x))", {},
      "100000\n"),
+    # Each keyword of a call is checked against the others and matched to its parameter.
+    ("recursion passing 100,000 keywords", "",
+     "def f(n, **k):\n    return f(n - 1, **k) if n else len(k)\n"
+     "print(f(3, **{f'k{i}': i for i in range(10**5)}))", {}, "100000\n"),
+    ("call of 20,000 keywords naming 20,000 parameters", "",
+     "def f(" + ", ".join(f"a{i}=0" for i in range(20000)) + "):\n    return a5 + a19999\n"
+     "d = {f'a{i}': i for i in range(20000)}\nprint(sum(f(**d) for _ in range(20)))", {},
+     "400080\n"),
     ("nested list display", "", "x = " + "[" * 20000 + "]" * 20000 + "\nprint(len(x))", DEEP,
      "1\n"),
     ("nested tuple display", "", "x = " + "(" * 20000 + ")" * 20000 + "\nprint(x)", DEEP,
