@@ -271,7 +271,7 @@ def programs(seed, count=None, every=True):
 
 
 WORKER = r"""
-import asyncio, json, resource, sys, time
+import asyncio, json, os, resource, sys, time
 {prelude}
 import quorvane
 job = json.loads(sys.stdin.read())
@@ -296,7 +296,17 @@ for name, (factory, parallel) in {tools!r}.items():
 limits = {cancel_limits!r} if job["cancelled"] else {limits!r}
 interp = quorvane.Interpreter(config=quorvane.Config(**limits), tools=tools or None)
 interp.execute("x = 1")
-idle = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+
+
+def high_water():
+    # The process's own peak (ru_maxrss would start from the parent's at the fork).
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+
+
+idle = high_water()
 
 
 def cpu():
@@ -317,7 +327,7 @@ async def cancelled_run():
             return None, time.monotonic() - asked
         except RuntimeError:
             await asyncio.sleep(0.005)
-        if time.monotonic() - asked > 10:
+        if time.monotonic() - asked > {kill_after}:
             return None, time.monotonic() - asked
 
 
@@ -329,19 +339,21 @@ else:
     for _ in range(job["runs"]):
         r = interp.execute(src)
 elapsed, cpu_used = time.monotonic() - start, cpu() - cpu_start
-peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
-again = interp.execute("print(6 * 7)")
+peak = high_water()
+# A cancelled run that never let go leaves the interpreter busy: not usable.
+again = None if freed is not None and freed > {kill_after} else interp.execute("print(6 * 7)")
 kind = None if r is None or r.error is None else type(r.error).__name__
 print(json.dumps({{"kind": kind, "error": None if r is None or r.error is None else str(r.error)[:300],
                   "elapsed": elapsed, "cpu": cpu_used, "freed": freed, "idle": idle,
-                  "peak": peak, "usable": again.stdout == "42\n"}}))
+                  "peak": peak, "usable": again is not None and again.stdout == "42\n"}}), flush=True)
+os._exit(0)
 """
 
 
 def run_one(job, prelude):
     """None when the sandbox behaved, else (kind, detail)."""
     script = WORKER.format(prelude=prelude, limits=LIMITS, cancel_limits=CANCEL_LIMITS,
-                           cancel_after=CANCEL_AFTER, tools=TOOLS)
+                           cancel_after=CANCEL_AFTER, tools=TOOLS, kill_after=KILL_AFTER / 2)
     env = dict(os.environ, PYTHONHASHSEED="0")
     proc = subprocess.Popen([sys.executable, "-c", script], stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
@@ -355,12 +367,11 @@ def run_one(job, prelude):
     if proc.returncode != 0:
         return "crash", f"exit {proc.returncode}\n{err[-1500:]}"
     reply = json.loads(out.splitlines()[-1])
+    if job["cancelled"] and reply["freed"] > TIME_MARGIN:
+        return "slow", reply
     if not reply["usable"]:
         return "unusable", reply
-    if job["cancelled"]:
-        if reply["freed"] > TIME_MARGIN:
-            return "slow", reply
-    elif reply["elapsed"] > bound + TIME_MARGIN * job["runs"]:
+    if not job["cancelled"] and reply["elapsed"] > bound + TIME_MARGIN * job["runs"]:
         return "slow", reply
     limit = (CANCEL_LIMITS if job["cancelled"] else LIMITS)["max_memory_bytes"]
     if reply["peak"] - reply["idle"] > RESIDENT_FACTOR * limit:
