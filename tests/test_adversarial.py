@@ -719,6 +719,11 @@ CLOCKED_WORK = [
      "print(sum(map(len, g())))"),
     ("writing a deep OrderedDict", ORDERED + "while True:\n    s = repr(x)"),
     ("ordering deep Counters", COUNTERS + "print(x < y)"),
+    # Templates of 20,000,000 fields: each field is a step.
+    ("str.format of many fields", "x = ('{0}' * 2 * 10**7).format(1)"),
+    ("str.format of a long attribute chain",
+     "class A:\n    pass\na = A()\na.a = a\nx = ('{0' + '.a' * 2 * 10**7 + '}').format(a)"),
+    ("% of many fields", "x = ('%(a)s' * 2 * 10**7) % {'a': 1}"),
 ]
 
 
