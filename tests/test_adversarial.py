@@ -41,6 +41,14 @@ CASES = [
      {"max_memory_bytes": 1_000_000}, "LimitExceeded: "),
     ("f-string of 100,000 fields", "", "x = f'" + "{1}" * 100000 + "'\nprint(len(x))", {},
      "100000\n"),
+    # A long pattern's compile, which reads no clock inside, is charged its time before it runs.
+    ("re.compile of 1,000,000 repeated alternations", "",
+     "import re\nx = re.compile('(?:a|b|c)+' * 10**6)", {}, "LimitExceeded: "),
+    ("re.search of 1,000,000 alternatives", "", "import re\nx = re.search('a|' * 10**6, 'b')",
+     {}, "LimitExceeded: "),
+    ("re.compile of 1,000,000 alternatives on a clock alone", "",
+     "import re\nx = re.compile('a|' * 10**6)", {"max_operations": 10**12},
+     "LimitExceeded: execution time exceeded"),
     # Each keyword of a call is checked against the others and matched to its parameter.
     ("recursion passing 100,000 keywords", "",
      "def f(n, **k):\n    return f(n - 1, **k) if n else len(k)\n"

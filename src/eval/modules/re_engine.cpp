@@ -243,8 +243,22 @@ Result<void> check_room(std::uint64_t bytes) {
     return {};
 }
 
+// Sources shorter than this compile in well under a millisecond and are not charged; past it,
+// each byte is charged the time the slowest shapes (long alternations) take to compile, the
+// plain and the wide attempt together.
+constexpr std::size_t CLOCKED_SOURCE = 16 * 1024;
+constexpr std::uint64_t COMPILE_NS_PER_BYTE = 1500;
+
+Result<void> charge_compile(std::size_t source_bytes) {
+    if (source_bytes < CLOCKED_SOURCE) return {};
+    state::InterpreterState* s = state::current_or_null();
+    if (!s) return {};
+    return s->charge_time(source_bytes * COMPILE_NS_PER_BYTE);
+}
+
 Result<std::shared_ptr<value::CompiledPattern>> compile(Translated t, std::string_view pattern,
                                                         bool bytes) {
+    QV_TRY(charge_compile(t.source.size()));
     std::uint32_t options = bytes ? 0 : PCRE2_UTF | PCRE2_NO_UTF_CHECK;
     if (!bytes && !(t.flags & ASCII)) options |= PCRE2_UCP;
     if (t.flags & IGNORECASE) options |= PCRE2_CASELESS;
