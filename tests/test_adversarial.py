@@ -46,9 +46,9 @@ CASES = [
      "import re\nx = re.compile('(?:a|b|c)+' * 10**6)", {}, "LimitExceeded: "),
     ("re.search of 1,000,000 alternatives", "", "import re\nx = re.search('a|' * 10**6, 'b')",
      {}, "LimitExceeded: "),
-    ("re.compile of 1,000,000 alternatives on a clock alone", "",
-     "import re\nx = re.compile('a|' * 10**6)", {"max_operations": 10**12},
-     "LimitExceeded: execution time exceeded"),
+    ("re.compile of 1,000,000 repeated alternations on a clock alone", "",
+     "import re\nx = re.compile('(?:a|b|c)+' * 10**6)",
+     {"max_operations": 10**12, "max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s"),
     # Each keyword of a call is checked against the others and matched to its parameter.
     ("recursion passing 100,000 keywords", "",
      "def f(n, **k):\n    return f(n - 1, **k) if n else len(k)\n"
