@@ -41,6 +41,9 @@ CASES = [
      {"max_memory_bytes": 1_000_000}, "LimitExceeded: "),
     ("f-string of 100,000 fields", "", "x = f'" + "{1}" * 100000 + "'\nprint(len(x))", {},
      "100000\n"),
+    # Pending calls are charged what they hold; the host exits cleanly with thousands queued.
+    ("a million pending parallel calls", BUSY_TOOL, "xs = [busy() for _ in range(10**6)]",
+     {"max_memory_bytes": 16 * 2**20}, "LimitExceeded: memory usage"),
     # A long pattern's compile, which reads no clock inside, is charged its time before it runs.
     ("re.compile of 1,000,000 repeated alternations", "",
      "import re\nx = re.compile('(?:a|b|c)+' * 10**6)", {}, "LimitExceeded: "),

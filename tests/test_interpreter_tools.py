@@ -101,6 +101,26 @@ def test_failing_parallel_tool_fails_where_its_result_is_used():
     assert result.error.tool_name == "broken"
 
 
+def test_pending_results_are_charged_what_they_hold():
+    # Each pending call keeps its task, its prepared host arguments and its place in the queue
+    # (hundreds of bytes): a program of many of them meets the memory limit while the process
+    # stays near it.
+    release = threading.Event()
+
+    def held(**kwargs):
+        release.wait(5)
+        return 0
+
+    config = quorvane.Config(max_memory_bytes=16 * 2**20)
+    interp = quorvane.Interpreter(config=config,
+                                  tools={"held": quorvane.Tool(held, parallelizable=True)})
+    result = interp.execute("xs = [held() for _ in range(10**6)]")
+    release.set()
+    assert isinstance(result.error, quorvane.LimitExceededError), result.error
+    assert interp.accounted_bytes() < 16 * 2**20
+    assert len(interp.execute("print(6 * 7)").stdout) == 3
+
+
 def test_running_flag_refuses_from_inside_a_tool():
     interp = quorvane.Interpreter()
     seen = []
