@@ -44,11 +44,12 @@ CASES = [
     # Pending calls are charged what they hold; the host exits cleanly with thousands queued.
     ("a million pending parallel calls", BUSY_TOOL, "xs = [busy() for _ in range(10**6)]",
      {"max_memory_bytes": 16 * 2**20}, "LimitExceeded: memory usage"),
-    # A long pattern's compile, which reads no clock inside, is charged its time before it runs.
+    # A long pattern's compile, which reads no clock inside, is refused when it would not fit.
     ("re.compile of 1,000,000 repeated alternations", "",
-     "import re\nx = re.compile('(?:a|b|c)+' * 10**6)", {}, "LimitExceeded: "),
-    ("re.search of 1,000,000 alternatives", "", "import re\nx = re.search('a|' * 10**6, 'b')",
-     {}, "LimitExceeded: "),
+     "import re\nx = re.compile('(?:a|b|c)+' * 10**6)", {"max_execution_time": 2},
+     "LimitExceeded: execution time exceeded 2s"),
+    ("re.search of 3,000,000 alternatives", "", "import re\nx = re.search('a|' * 3 * 10**6, 'b')",
+     {"max_execution_time": 2}, "LimitExceeded: execution time exceeded 2s"),
     ("re.compile of 1,000,000 repeated alternations on a clock alone", "",
      "import re\nx = re.compile('(?:a|b|c)+' * 10**6)",
      {"max_operations": 10**12, "max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s"),
@@ -735,6 +736,9 @@ CLOCKED_WORK = [
     ("str.format of a long attribute chain",
      "class A:\n    pass\na = A()\na.a = a\nx = ('{0' + '.a' * 2 * 10**7 + '}').format(a)"),
     ("% of many fields", "x = ('%(a)s' * 2 * 10**7) % {'a': 1}"),
+    # Each attempt of a backtracking match runs with twice the last one's budget, no clock read
+    # inside: the attempt the time left cannot hold is not begun.
+    ("catastrophic backtracking", "import re\nx = re.fullmatch('(\\w+\\s?)*$', 'ab ' * 1000 + '!')"),
 ]
 
 
