@@ -451,6 +451,9 @@ def test_walks_and_host_values_end_cleanly(name, setup, source, config, expected
 SMALL = {"max_memory_bytes": 32 * 2**20, "max_execution_time": 2}
 FORTY_THOUSAND = ", ".join(f"v{i}" for i in range(40_000))
 BUILD_CASES = [
+    # A pattern's translation holds several bytes for each of its own: room is checked first.
+    ("re.compile of 10,000,000 groups", "import re\nx = re.compile('(a)' * 10**7)",
+     {"max_execution_time": 2, "max_memory_bytes": 48 * 2**20}, "LimitExceeded: memory usage"),
     ("random.sample of a huge range", "import random\nx = random.sample(range(10**18), 10**7)",
      {"max_execution_time": 2}, "LimitExceeded: memory usage"),
     ("random.sample of every place of a huge range",
