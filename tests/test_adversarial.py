@@ -761,6 +761,21 @@ HELD_TEXT_CASES = [
      "x = textwrap.indent(s, '  ')", "LimitExceeded: memory usage"),
     ("bytes.hex of long bytes", "s = b'a' * (20 * 10**6)", "x = s.hex()",
      "LimitExceeded: memory usage"),
+    # Texts copied into native fields: each copy is charged to the object that keeps it.
+    ("a qualname copied into many classes", "s = 'a' * 10**6",
+     "cs = [type('C', (), {'__qualname__': s}) for _ in range(100)]",
+     "LimitExceeded: memory usage"),
+    ("a module name copied into many classes", "s = 'a' * 10**6",
+     "cs = [type('C', (), {'__module__': s}) for _ in range(100)]",
+     "LimitExceeded: memory usage"),
+    ("a qualname copied by functools.wraps", "def f(): pass\nf.__qualname__ = 'a' * 10**6",
+     "import functools\nws = [functools.wraps(f)(lambda: 0) for _ in range(100)]",
+     "LimitExceeded: memory usage"),
+    ("attrgetter of a name of many dots", "import operator",
+     "g = operator.attrgetter('.' * (3 * 10**6))", "LimitExceeded: memory usage"),
+    ("folded tuples of long strs", "pass",
+     "def f():\n    return [" + ", ".join(f"('a' * 4096,) * {k}" for k in range(56, 256))
+     + "]\nprint(len(f()))", "200\n"),
 ]
 
 HELD_TEXT_PROGRAM = """
