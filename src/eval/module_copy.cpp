@@ -24,12 +24,12 @@ public:
         : arena_(arena), from_(from), to_(to), codes_from_(codes_from), codes_to_(codes_to),
           filled_(code_count), symbols_(from.size() - from.base_size(), UNMET) {}
 
-    // Ids of the shared table both extend are the same in both; the others are interned once
-    // each.
+    // Ids of the shared table both extend are the same in both; the others, none of its
+    // names, are interned once each.
     Symbol symbol(Symbol s) {
         if (s.id < from_.base_size()) return s;
         std::uint32_t& id = symbols_[s.id - from_.base_size()];
-        if (id == UNMET) id = to_.intern(from_.text(s)).id;
+        if (id == UNMET) id = to_.intern_own(from_.text(s)).id;
         return Symbol{id};
     }
 
