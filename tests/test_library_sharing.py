@@ -3,7 +3,10 @@ copy of its own: what a script sees, and what it may change, stays its interpret
 
 import textwrap
 
+import pytest
+
 import quorvane
+from quorvane import Config
 from isolated import run_host_program
 
 # Touches most library sources: the loop, classes made by makers, module-level functions.
@@ -163,3 +166,50 @@ def test_library_functions_first_called_after_a_snapshot_move_run_as_before():
         r = interp.execute(check)
         assert r.error is None, r.error
         assert r.stdout == "2.3333333333333335 ['a b', 'c d'] [1, 3] 0.5\n"
+
+
+def charged_operations(code):
+    """The smallest operation limit under which `code` finishes, less one."""
+    low, high = 1, 100_000
+    while low < high:
+        middle = (low + high) // 2
+        result = quorvane.Interpreter(config=Config(max_operations=middle)).execute(code)
+        if result.error is None:
+            high = middle
+        else:
+            assert "operations" in str(result.error), result.error
+            low = middle + 1
+    return low - 1
+
+
+# A library function's first call in an interpreter runs its body on the tree-walker, and a
+# later call its compiled form: each call charges the same, gives the same and fails the same.
+@pytest.mark.parametrize(
+    "setup, call",
+    [
+        ("import statistics\nstatistics.mean([1])", "print(statistics.median([3, 1, 2]))"),
+        ("import textwrap\ntextwrap.wrap('a')", "print(textwrap.fill('a b c d e', 3))"),
+        ("import asyncio\nasync def main():\n    return 1", "print(asyncio.run(main()))"),
+        ("import heapq", "print(list(heapq.merge([1, 4], [2, 3], reverse=False)))"),
+    ],
+)
+def test_a_library_functions_first_and_later_calls_charge_alike(setup, call):
+    charges = [charged_operations("\n".join([setup] + [call] * k)) for k in (1, 2, 3)]
+    assert charges[1] - charges[0] == charges[2] - charges[1]
+    r = quorvane.Interpreter().execute("\n".join([setup] + [call] * 3))
+    assert r.error is None, r.error
+    lines = r.stdout.splitlines()
+    assert lines == lines[: len(lines) // 3] * 3
+
+
+def test_a_library_function_fails_alike_on_its_first_and_later_calls():
+    r = quorvane.Interpreter().execute(textwrap.dedent("""
+        import statistics
+        for data in ([], [], [1], []):
+            try:
+                print(statistics.stdev(data))
+            except statistics.StatisticsError as e:
+                print(type(e).__name__, e)
+    """))
+    assert r.error is None, r.error
+    assert r.stdout.splitlines() == ["StatisticsError stdev requires at least two data points"] * 4

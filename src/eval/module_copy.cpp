@@ -20,22 +20,40 @@ using namespace ast;
 class Copier {
 public:
     Copier(Arena& arena, const SymbolTable& from, SymbolTable& to, const FunctionCode* codes_from,
-           FunctionCode* codes_to)
+           FunctionCode* codes_to, std::size_t code_count)
         : arena_(arena), from_(from), to_(to), codes_from_(codes_from), codes_to_(codes_to),
-          symbols_(from.size() - from.base_size(), UNMET) {}
+          filled_(code_count), symbols_(from.size() - from.base_size(), UNMET) {}
 
-    // Ids of the shared table both extend are the same in both; the others are interned once
-    // each.
+    // Ids of the shared table both extend are the same in both; the others, none of its
+    // names, are interned once each.
     Symbol symbol(Symbol s) {
         if (s.id < from_.base_size()) return s;
         std::uint32_t& id = symbols_[s.id - from_.base_size()];
-        if (id == UNMET) id = to_.intern(from_.text(s)).id;
+        if (id == UNMET) id = to_.intern_own(from_.text(s)).id;
         return Symbol{id};
     }
 
     void* scope(void* code) {
         if (!code) return nullptr;
-        return codes_to_ + (static_cast<const FunctionCode*>(code) - codes_from_);
+        return copy(static_cast<const FunctionCode*>(code));
+    }
+
+    // The copy of `from`, filled when the node it belongs to is copied: the codes of the
+    // functions, lambdas and comprehensions inside a body still borrowed are never read
+    // before that body is copied, and most bodies of a library never are.
+    FunctionCode* copy(const FunctionCode* from) {
+        const std::size_t i = from - codes_from_;
+        FunctionCode& code = codes_to_[i];
+        if (filled_[i]) return &code;
+        filled_[i] = true;
+        code = *from;
+        if (from->outer) code.outer = copy(from->outer);
+        for (auto* names : {&code.params, &code.local_names, &code.cell_names, &code.free_names})
+            for (Symbol& s : *names) s = symbol(s);
+        for (auto& [name, ref] : code.names) name = symbol(name);
+        std::sort(code.names.begin(), code.names.end(),
+                  [](const auto& a, const auto& b) { return a.first.id < b.first.id; });
+        return &code;
     }
 
     Span<Stmt*> stmts(Span<Stmt*> from) {
@@ -514,6 +532,7 @@ private:
     SymbolTable& to_;
     const FunctionCode* codes_from_;
     FunctionCode* codes_to_;
+    std::vector<bool> filled_; // by code index: copied from the source's
     static constexpr std::uint32_t UNMET = ~std::uint32_t{0};
     std::vector<std::uint32_t> symbols_; // by id past the shared table
 };
@@ -531,25 +550,12 @@ copy_module(const Module& from, const SymbolTable& from_symbols, SymbolTable& to
     module->tree = std::make_shared<Tree>();
     Tree& tree = *module->tree;
     auto made = std::make_shared<Copier>(tree.arena, from_symbols, to, from.codes.get(),
-                                         module->codes.get());
+                                         module->codes.get(), from.code_count);
     Copier& copier = *made;
     tree.body_copier = std::move(made);
     tree.body = copier.stmts(from.tree->body);
     tree.source = from.tree->source;
     tree.future_annotations = from.tree->future_annotations;
-    for (std::size_t i = 0; i < from.code_count; ++i) {
-        const FunctionCode& source = from.codes[i];
-        FunctionCode& code = module->codes[i];
-        code = source;
-        if (source.outer)
-            code.outer = static_cast<const FunctionCode*>(
-                copier.scope(const_cast<FunctionCode*>(source.outer)));
-        for (auto* names : {&code.params, &code.local_names, &code.cell_names, &code.free_names})
-            for (Symbol& s : *names) s = copier.symbol(s);
-        for (auto& [name, ref] : code.names) name = copier.symbol(name);
-        std::sort(code.names.begin(), code.names.end(),
-                  [](const auto& a, const auto& b) { return a.first.id < b.first.id; });
-    }
     return module;
 }
 

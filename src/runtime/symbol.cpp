@@ -112,6 +112,14 @@ Symbol SymbolTable::intern(std::string_view text) {
     const std::uint32_t h = SymbolIndex::hash(text);
     if (const std::int64_t id = base_->find(text, h); id >= 0)
         return Symbol{static_cast<std::uint32_t>(id)};
+    return intern_own(text, h);
+}
+
+Symbol SymbolTable::intern_own(std::string_view text) {
+    return intern_own(text, SymbolIndex::hash(text));
+}
+
+Symbol SymbolTable::intern_own(std::string_view text, std::uint32_t h) {
     if (const std::int64_t i = index_.find(text, h, texts_); i >= 0)
         return Symbol{base_size_ + static_cast<std::uint32_t>(i)};
     texts_.push_back(store(text));

@@ -69,6 +69,9 @@ public:
     SymbolTable& operator=(const SymbolTable&) = delete;
 
     Symbol intern(std::string_view text);
+    // The same for a text known to be none of the shared table's (a name another table on the
+    // same shared one made its own): no look-up there.
+    Symbol intern_own(std::string_view text);
     // The symbol of `text` when it was interned before.
     bool find(std::string_view text, Symbol& out) const;
     std::string_view text(Symbol s) const {
@@ -80,6 +83,7 @@ public:
 
 private:
     std::string_view store(std::string_view text);
+    Symbol intern_own(std::string_view text, std::uint32_t h);
 
     const SharedSymbols* base_;
     std::uint32_t base_size_;

@@ -983,13 +983,14 @@ void dump_copied(const std::string& source, SymbolTable& symbols, std::string& o
         out += "!! copy failed";
         return;
     }
+    // A code is filled as the node it belongs to is copied: once every body is the copy's own.
+    for (ast::Stmt* s : (*copy)->tree->body) own_bodies(*(*copy)->tree, s);
     for (std::size_t i = 0; i < module.code_count; ++i) {
         if (!same_code(module.codes[i], symbols, (*copy)->codes[i], other)) {
             out += "!! codes differ";
             return;
         }
     }
-    for (ast::Stmt* s : (*copy)->tree->body) own_bodies(*(*copy)->tree, s);
     Dumper(other, out).module(*(*copy)->tree);
 }
 

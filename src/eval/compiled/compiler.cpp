@@ -1,5 +1,6 @@
 #include "eval/compiled/body.hpp"
 #include "eval/compiled/function_body.hpp"
+#include "eval/eval.hpp"
 #include "eval/module_copy.hpp"
 #include "eval/names.hpp"
 
@@ -229,6 +230,19 @@ const Block& compile_body(const Frame& f, const FunctionDef* def) {
     return body;
 }
 
+bool walks_first_call(const Frame& f, const FunctionDef* def) {
+    if (def->walked || f.generator || !(*f.tree)->body_copier) return false;
+    def->walked = true;
+    return own_body(**f.tree, def);
+}
+
+Result<Value> walk_body(Frame& f, const FunctionDef* def) {
+    Result<void> ran = eval_body(f, def->body);
+    if (ran) return Value();
+    if (ran.error().is_flow(error::FlowKind::Return)) return std::move(ran.error().value());
+    return fail(std::move(ran).error());
+}
+
 namespace {
 
 const ENode& lambda_body(const Frame& f, const Lambda* lambda) {
@@ -255,6 +269,8 @@ const SNode& loop_of(const Frame& f, const Loop* loop) {
 } // namespace compiled
 
 Result<Value> run_compiled_body(Frame& f, const ast::FunctionDef* def) {
+    if (!def->compiled && compiled::walks_first_call(f, def)) [[unlikely]]
+        return compiled::walk_body(f, def);
     return compiled::run_statements(f, compiled::body_of(f, def));
 }
 

@@ -11,6 +11,15 @@ namespace quorvane::eval::compiled {
 // Compiles the body of `def` at its first call, for a frame of one of its functions.
 [[gnu::noinline]] const Block& compile_body(const Frame& f, const ast::FunctionDef* def);
 
+// A library function's first call runs its body on the tree-walker: most run once per
+// interpreter (makers, set-up), where compiling costs more than the run it serves; a later call
+// compiles it. True for such a first call of `def` in `f`, not a generator's, whose body is
+// then the tree's own.
+[[gnu::noinline]] bool walks_first_call(const Frame& f, const ast::FunctionDef* def);
+// Runs the statements of the body of `def` on the tree-walker: the value a return gives, None
+// when the body ends without one.
+[[gnu::noinline]] Result<Value> walk_body(Frame& f, const ast::FunctionDef* def);
+
 // The compiled body of `def`, compiled now when it is the first call.
 [[gnu::always_inline]] inline const Block& body_of(const Frame& f, const ast::FunctionDef* def) {
     if (def->compiled) [[likely]]
@@ -48,8 +57,11 @@ namespace quorvane::eval::compiled {
         return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
     // The body is found through the code, without reading the syntax tree.
     const value::FunctionCode& code = *frame.code;
-    if (!code.compiled_body) [[unlikely]]
-        code.compiled_body = &body_of(frame, fn.def->as<ast::FunctionDef>());
+    if (!code.compiled_body) [[unlikely]] {
+        const auto* def = fn.def->as<ast::FunctionDef>();
+        if (walks_first_call(frame, def)) return walk_body(frame, def);
+        code.compiled_body = &body_of(frame, def);
+    }
     return run_statements(frame, *static_cast<const Block*>(code.compiled_body));
 }
 
