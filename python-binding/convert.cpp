@@ -521,8 +521,12 @@ Inbound set_to_value(PyObject* set, Kind kind) {
 }
 
 // Entries in the host dict's order, from a snapshot of its items: host code run by the
-// conversion cannot make the walk read a changed table.
+// conversion cannot make the walk read a changed table. The snapshot is as large as the dict,
+// so room for the entries the sandbox dict will hold at the least is checked before it is made.
 Inbound dict_to_value(PyObject* dict) {
+    const Py_ssize_t size = PyDict_Size(dict);
+    if (size < 0) return host_failed();
+    QV_MADE(value::check_room(static_cast<std::uint64_t>(size) * sizeof(value::DictEntry)));
     Owned items(PyDict_Items(dict));
     if (!items) return host_failed();
     Value out = QV_MADE(value::make_dict());

@@ -42,10 +42,18 @@ bool holds_gil() {
     return PyGILState_Check() == 1;
 }
 
-Gil::Gil() : held_(!exiting.load()) {
-    if (!held_) return;
-    state_ = static_cast<int>(PyGILState_Ensure());
+// A scope counts itself inside before it reads the exit flag: either it sees the host exiting
+// and stays out, or the exit hook sees it and waits while it waits for the GIL, which the hook
+// has let go. A worker that finalisation found waiting for the GIL would be unwound there, and
+// a destructor that opened the scope cannot be unwound: that aborts the host.
+Gil::Gil() {
     inside.fetch_add(1);
+    held_ = !exiting.load();
+    if (!held_) {
+        inside.fetch_sub(1);
+        return;
+    }
+    state_ = static_cast<int>(PyGILState_Ensure());
 }
 
 Gil::~Gil() {

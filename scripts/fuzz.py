@@ -8,10 +8,12 @@ builtin kinds, Decimal and Fraction (seeded, reproducible) and hypothesmith's gr
 programs.
 
 With `--source chains`, the programs are hostile_chains.py's deep wrapper chains instead, each
-judged on its own (crash, hang, time overrun, unusable interpreter), with no host to compare.
+judged on its own (crash, hang, time overrun, unusable interpreter), with no host to compare;
+`--source loops` runs hostile_loops.py's native loops of the script's length and its memory the
+account might miss, judged the same way and on resident memory.
 
 Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
-               [--source gen|hypothesmith|both|chains|dags|results] [--out DIR] [--host-python PYTHON3.11]
+               [--source gen|hypothesmith|both|chains|dags|results|loops] [--out DIR] [--host-python PYTHON3.11]
 """
 
 import argparse
@@ -379,7 +381,8 @@ def main():
     ap.add_argument("--minutes", type=float, default=60)
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
-    ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags", "results"],
+    ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags", "results",
+                                          "loops"],
                     default="both")
     ap.add_argument("--out", default="build/fuzz")
     ap.add_argument("--host-python", default=None,
@@ -414,6 +417,11 @@ def main():
         import hostile_results
         tried, findings = hostile_results.fuzz(
             hostile_results.programs(args.seed, args.count), sandbox_prelude(args.build),
+            pathlib.Path(args.out), deadline, log=lambda s: print(s, flush=True))
+    elif args.source == "loops":
+        import hostile_loops
+        tried, findings = hostile_loops.fuzz(
+            hostile_loops.programs(args.seed, args.count), sandbox_prelude(args.build),
             pathlib.Path(args.out), deadline, log=lambda s: print(s, flush=True))
     elif args.source == "chains":
         import hostile_chains

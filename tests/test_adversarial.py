@@ -39,6 +39,28 @@ CASES = [
      "y = 1\nx = " + "lambda:y if y else " * 25000 + "1\nprint(callable(x))", {}, "True\n"),
     ("lambda nesting under a small memory limit", "", "x = " + "lambda:" * 30000 + "1",
      {"max_memory_bytes": 1_000_000}, "LimitExceeded: "),
+    ("f-string of 100,000 fields", "", "x = f'" + "{1}" * 100000 + "'\nprint(len(x))", {},
+     "100000\n"),
+    # Pending calls are charged what they hold; the host exits cleanly with thousands queued.
+    ("a million pending parallel calls", BUSY_TOOL, "xs = [busy() for _ in range(10**6)]",
+     {"max_memory_bytes": 16 * 2**20}, "LimitExceeded: memory usage"),
+    # A long pattern's compile, which reads no clock inside, is refused when it would not fit.
+    ("re.compile of 1,000,000 repeated alternations", "",
+     "import re\nx = re.compile('(?:a|b|c)+' * 10**6)", {"max_execution_time": 2},
+     "LimitExceeded: execution time exceeded 2s"),
+    ("re.search of 3,000,000 alternatives", "", "import re\nx = re.search('a|' * 3 * 10**6, 'b')",
+     {"max_execution_time": 2}, "LimitExceeded: execution time exceeded 2s"),
+    ("re.compile of 1,000,000 repeated alternations on a clock alone", "",
+     "import re\nx = re.compile('(?:a|b|c)+' * 10**6)",
+     {"max_operations": 10**12, "max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s"),
+    # Each keyword of a call is checked against the others and matched to its parameter.
+    ("recursion passing 100,000 keywords", "",
+     "def f(n, **k):\n    return f(n - 1, **k) if n else len(k)\n"
+     "print(f(3, **{f'k{i}': i for i in range(10**5)}))", {}, "100000\n"),
+    ("call of 20,000 keywords naming 20,000 parameters", "",
+     "def f(" + ", ".join(f"a{i}=0" for i in range(20000)) + "):\n    return a5 + a19999\n"
+     "d = {f'a{i}': i for i in range(20000)}\nprint(sum(f(**d) for _ in range(20)))", {},
+     "400080\n"),
     ("nested list display", "", "x = " + "[" * 20000 + "]" * 20000 + "\nprint(len(x))", DEEP,
      "1\n"),
     ("nested tuple display", "", "x = " + "(" * 20000 + ")" * 20000 + "\nprint(x)", DEEP,
@@ -496,6 +518,9 @@ def test_walks_and_host_values_end_cleanly(name, setup, source, config, expected
 SMALL = {"max_memory_bytes": 32 * 2**20, "max_execution_time": 2}
 FORTY_THOUSAND = ", ".join(f"v{i}" for i in range(40_000))
 BUILD_CASES = [
+    # A pattern's translation holds several bytes for each of its own: room is checked first.
+    ("re.compile of 10,000,000 groups", "import re\nx = re.compile('(a)' * 10**7)",
+     {"max_execution_time": 2, "max_memory_bytes": 48 * 2**20}, "LimitExceeded: memory usage"),
     ("random.sample of a huge range", "import random\nx = random.sample(range(10**18), 10**7)",
      {"max_execution_time": 2}, "LimitExceeded: memory usage"),
     ("random.sample of every place of a huge range",
@@ -776,6 +801,14 @@ CLOCKED_WORK = [
      "print(sum(map(len, g())))"),
     ("writing a deep OrderedDict", ORDERED + "while True:\n    s = repr(x)"),
     ("ordering deep Counters", COUNTERS + "print(x < y)"),
+    # Templates of 20,000,000 fields: each field is a step.
+    ("str.format of many fields", "x = ('{0}' * 2 * 10**7).format(1)"),
+    ("str.format of a long attribute chain",
+     "class A:\n    pass\na = A()\na.a = a\nx = ('{0' + '.a' * 2 * 10**7 + '}').format(a)"),
+    ("% of many fields", "x = ('%(a)s' * 2 * 10**7) % {'a': 1}"),
+    # Each attempt of a backtracking match runs with twice the last one's budget, no clock read
+    # inside: the attempt the time left cannot hold is not begun.
+    ("catastrophic backtracking", "import re\nx = re.fullmatch('(\\w+\\s?)*$', 'ab ' * 1000 + '!')"),
 ]
 
 
@@ -828,6 +861,21 @@ HELD_TEXT_CASES = [
      "x = textwrap.indent(s, '  ')", "LimitExceeded: memory usage"),
     ("bytes.hex of long bytes", "s = b'a' * (20 * 10**6)", "x = s.hex()",
      "LimitExceeded: memory usage"),
+    # Texts copied into native fields: each copy is charged to the object that keeps it.
+    ("a qualname copied into many classes", "s = 'a' * 10**6",
+     "cs = [type('C', (), {'__qualname__': s}) for _ in range(100)]",
+     "LimitExceeded: memory usage"),
+    ("a module name copied into many classes", "s = 'a' * 10**6",
+     "cs = [type('C', (), {'__module__': s}) for _ in range(100)]",
+     "LimitExceeded: memory usage"),
+    ("a qualname copied by functools.wraps", "def f(): pass\nf.__qualname__ = 'a' * 10**6",
+     "import functools\nws = [functools.wraps(f)(lambda: 0) for _ in range(100)]",
+     "LimitExceeded: memory usage"),
+    ("attrgetter of a name of many dots", "import operator",
+     "g = operator.attrgetter('.' * (3 * 10**6))", "LimitExceeded: memory usage"),
+    ("folded tuples of long strs", "pass",
+     "def f():\n    return [" + ", ".join(f"('a' * 4096,) * {k}" for k in range(56, 256))
+     + "]\nprint(len(f()))", "200\n"),
 ]
 
 HELD_TEXT_PROGRAM = """

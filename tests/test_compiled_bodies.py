@@ -632,6 +632,22 @@ BODIES = {
         print(counts)
         counts['missing'] += 1
     """,
+    "stored methods of builtin values": """
+        xs = [3, 1, 2]
+        d = {'a': 1}
+        push, pop, ins, get, up = xs.append, xs.pop, xs.insert, d.get, 'ab'.upper
+        srt = xs.sort
+        for k in range(4):
+            push(k * 2)
+            ins(k, pop(0))
+            srt(key=lambda v: (type(v) is str, str(v)), reverse=k % 2 == 0)
+            print(xs, get('a'), get(k, k), up(), xs[k::-1], xs[:k + 1], xs[::-2])
+            xs[:k + 1] = xs[k::-1]
+            xs[1:3] = 'ab' if k else (k, k)
+        print(xs)
+        xs.clear()
+        pop()
+    """,
     "f-strings of constant specs": """
         for v in [3, 2.5, 'ab', -7, 1e20, True, None]:
             text = f'{v:>8}|{v!s:<6}|{v!r:^9}'

@@ -5,6 +5,7 @@ CPython 3.11 are compared with that interpreter's stored outputs (`make oracle` 
 import importlib.util
 import json
 import pathlib
+import sys
 
 import pytest
 
@@ -64,3 +65,19 @@ def test_the_differences_found_before_stay_mended():
                                 log=lambda s: None)
     assert tried == len(FOUND_DIFFERENCES)
     assert findings == []
+
+
+# The hostile sources report their findings through the fuzz driver, imported as `fuzz`.
+sys.modules.setdefault("fuzz", fuzz)
+_spec = importlib.util.spec_from_file_location(
+    "hostile_loops", pathlib.Path(__file__).resolve().parent.parent / "scripts" / "hostile_loops.py")
+hostile_loops = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(hostile_loops)
+
+
+def test_hostile_loops_end_inside_their_limits():
+    # Drawn native loops and hidden memory, a third of them cancelled by the host mid-run.
+    jobs = list(hostile_loops.programs(seed=3, count=10, every=False))
+    tried, findings = hostile_loops.fuzz(iter(jobs), PRELUDE, log=lambda s: None)
+    assert tried == 10
+    assert [(kind, program) for kind, program, _ in findings] == []

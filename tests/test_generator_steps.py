@@ -229,6 +229,110 @@ BODIES = {
         g = outer([3])
         print(next(g), g.close(), list(g))
     """,
+    "loops ending in a yield": """
+        def source(n, bad):
+            n = int(n)
+            for i in range(n):
+                if i == bad:
+                    raise KeyError(i)
+                yield i
+        def gen(n, bad):
+            done = 'done'
+            for i in source(n, bad):
+                yield i * 2
+            for j in range(2):
+                for k in range(j + 2):
+                    yield (j, k)
+            try:
+                for m in 'ab':
+                    yield m
+            except KeyError:
+                pass
+            return done
+        g = gen(3, -1)
+        print(next(g), g.send('dropped'), list(g))
+        g = gen(3, 1)
+        print(next(g))
+        try:
+            next(g)
+        except KeyError as e:
+            print('raised', e, list(g))
+        g = gen(2, -1)
+        print(next(g), next(g), next(g), g.close(), list(g))
+        g = gen(3, -1)
+        print(next(g))
+        try:
+            g.throw(ValueError('v'))
+        except ValueError as e:
+            print('thrown', e, list(g))
+        def picks(xs):
+            best = None
+            for x in xs:
+                if x is None:
+                    continue
+                if x < 0:
+                    break
+                if x == 99:
+                    return 'early'
+                if best is None or x > best:
+                    best = x
+                yield best
+            yield 'after'
+        print(list(picks([3, None, 1, 5, -1, 7])), list(picks([2, 99, 3])))
+        g = picks([1, 2, 3])
+        print(next(g), next(g))
+        try:
+            g.throw(KeyError('k'))
+        except KeyError as e:
+            print('thrown', e, list(g))
+        try:
+            list(picks([1, 'a']))
+        except TypeError as e:
+            print(e)
+    """,
+    "walks in yield from": """
+        class It:
+            def __init__(self, bad):
+                self.i = 0
+                self.bad = bad
+            def __iter__(self):
+                return self
+            def __next__(self):
+                self.i += 1
+                if self.i == self.bad:
+                    raise KeyError(self.i)
+                if self.i > 3:
+                    raise StopIteration
+                return self.i
+        def flat(blocks):
+            n = 0
+            for b in blocks:
+                yield from b
+            yield from 'xy'
+        def top(src):
+            n = 0
+            yield from src
+            yield 'end'
+        print(list(flat([[1, 2], (), It(0), range(2)])), list(top(It(0))), list(top([])))
+        g = top([1, 2])
+        print(next(g))
+        try:
+            g.send(5)
+        except AttributeError as e:
+            print('send', e)
+        try:
+            list(flat([[0], It(2)]))
+        except KeyError as e:
+            print('raised', e)
+        g = flat([[1, 2, 3]])
+        print(next(g), next(g), g.close(), list(g))
+        def pairs(xs):
+            i = 0
+            while i < len(xs):
+                yield from xs[i:i + 2]
+                i += 2
+        print(list(pairs([1, 2, 3, 4, 5])), list(pairs('')))
+    """,
 }
 
 
@@ -236,7 +340,8 @@ BODIES = {
 GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "delegation in handlers": 2, "recursion inside a handler": 1,
                    "returns of a yield": 4, "loops left and resumed": 4,
-                   "delegation in loops": 6}
+                   "delegation in loops": 6, "loops ending in a yield": 12,
+                   "walks in yield from": 8}
 
 
 def on_fiber(source):

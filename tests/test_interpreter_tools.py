@@ -101,6 +101,40 @@ def test_failing_parallel_tool_fails_where_its_result_is_used():
     assert result.error.tool_name == "broken"
 
 
+def test_pending_results_are_charged_what_they_hold():
+    # Each pending call keeps its task, its prepared host arguments and its place in the queue
+    # (hundreds of bytes): a program of many of them meets the memory limit while the process
+    # stays near it.
+    release = threading.Event()
+
+    def held(**kwargs):
+        release.wait(5)
+        return 0
+
+    config = quorvane.Config(max_memory_bytes=16 * 2**20)
+    interp = quorvane.Interpreter(config=config,
+                                  tools={"held": quorvane.Tool(held, parallelizable=True)})
+    result = interp.execute("xs = [held() for _ in range(10**6)]")
+    release.set()
+    assert isinstance(result.error, quorvane.LimitExceededError), result.error
+    assert interp.accounted_bytes() < 16 * 2**20
+    assert len(interp.execute("print(6 * 7)").stdout) == 3
+
+
+def test_a_host_dict_past_the_memory_limit_is_refused_before_it_is_read():
+    # Its entries alone would pass the limit: the refusal comes before a snapshot of its items
+    # as large as the dict is made on the host.
+    big = dict.fromkeys(range(2 * 10**6), 0)
+    interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=16 * 2**20),
+                                  tools={"big": lambda: big})
+    error = interp.execute("x = big()").error
+    assert isinstance(error, quorvane.LimitExceededError), error
+    # The usage refused is the whole dict's, not the limit's worth read item by item.
+    used = int(re.search(r"memory usage \((\d+) bytes\)", error.message).group(1))
+    assert used > 2 * 10**6 * 16
+    assert interp.execute("print(6 * 7)").stdout == "42\n"
+
+
 def test_running_flag_refuses_from_inside_a_tool():
     interp = quorvane.Interpreter()
     seen = []

@@ -332,3 +332,45 @@ def test_deleting_every_class_and_function_a_script_made_gives_their_bytes_back(
     # What stays is the interned names of the definitions, a few bytes each.
     assert interp.accounted_bytes() - start < 30_000
     assert interp.execute("print(x)").stdout == "1\n"
+
+
+# Classes that hold themselves through a reference cycle: a method's __class__ cell, the fields
+# of a dataclass, the members of an enum, a class attribute naming the class.
+CYCLIC_CLASSES = {
+    "super()": "class A{k}:\n    def m(self):\n        return super().__repr__()\n",
+    "dataclass": "@dataclasses.dataclass\nclass A{k}:\n    x: int = 1\n",
+    "enum": "class A{k}(enum.Enum):\n    R = 1\n    G = 2\n",
+    "self-reference": "class A{k}:\n    pass\nA{k}.me = A{k}\n",
+}
+
+
+@pytest.mark.parametrize("kind", list(CYCLIC_CLASSES))
+def test_classes_in_reference_cycles_are_freed_once_deleted(kind):
+    # The table of classes by name holds them only for the snapshot: once the script lets go,
+    # the collector frees them with their cycles, run after run.
+    interp = quorvane.Interpreter()
+    interp.execute("import dataclasses, enum")
+    start = interp.accounted_bytes()
+    names = ", ".join(f"A{k}" for k in range(100))
+    make = "".join(CYCLIC_CLASSES[kind].format(k=k) for k in range(100))
+    for run in range(3):
+        assert interp.execute(make + f"del {names}").error is None
+    # Enough new containers start a collection.
+    assert interp.execute("junk = [[] for _ in range(30000)]\ndel junk").error is None
+    assert interp.accounted_bytes() - start < 10_000
+    # Under a limit the collector frees them before a charge fails.
+    limited = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=3_000_000))
+    limited.execute("import dataclasses, enum")
+    for run in range(10):
+        result = limited.execute(make + f"del {names}")
+        assert result.error is None, (run, result.error)
+
+
+def test_a_class_in_a_cycle_lives_while_an_instance_holds_it():
+    interp = quorvane.Interpreter()
+    interp.execute("class A:\n    def m(self):\n        return super().__repr__()[:9]\n"
+                   "a = A()\ndel A\njunk = [[] for _ in range(30000)]\ndel junk")
+    assert interp.execute("print(a.m(), type(a).__name__)").stdout == "<__main__ A\n"
+    moved = quorvane.Interpreter()
+    moved.import_state(interp.export_state())
+    assert moved.execute("print(a.m())").stdout == "<__main__\n"

@@ -58,6 +58,19 @@ def test_a_tool_name_cannot_be_rebound():
     assert interp.execute("other = lookup()\nprint(other)").stdout == "1\n"
 
 
+def test_library_code_binds_its_own_names_whatever_the_tools_are_named():
+    # string.Template.substitute binds a local `mapping`, textwrap's functions `lines` and
+    # `text`: the script's tools of those names stay, and so do its protected builtins.
+    tools = {name: (lambda **kw: 1) for name in ("mapping", "lines", "text", "indent")}
+    interp = quorvane.Interpreter(tools=tools)
+    result = interp.execute(
+        "import string, textwrap\nprint(string.Template('$a').substitute(a=1))\n"
+        "print(string.Template('$a').substitute({'a': 2}))\n"
+        "print(textwrap.fill('a b c', width=3), textwrap.dedent('  x'))\nprint(mapping())")
+    assert result.error is None, result.error
+    assert result.stdout == "1\n2\na b\nc x\n1\n"
+
+
 def test_class_attribute_reads_give_the_type():
     result = quorvane.Interpreter().execute(
         "class C:\n    pass\nprint((1).__class__, C().__class__ is C, [].__class__('ab'))")

@@ -907,6 +907,19 @@ def test_memory_limit_applies_after_import():
     assert target.accounted_bytes() < source.accounted_bytes() + 1000
 
 
+def test_a_re_parse_refused_a_stack_segment_is_the_memory_limit_error():
+    deep = Config(max_recursion_depth=400_000, max_operations=10**8)
+    source = Interpreter(config=deep)
+    run(source, "def f(x):\n    return " + "-" * 300_000 + "x\n")
+    small = Interpreter(config=Config(max_recursion_depth=400_000, max_operations=10**8,
+                                      max_memory_bytes=10_000_000))
+    run(small, "keep = 1")
+    with pytest.raises(LimitExceededError) as refused:
+        small.import_state(source.export_state())
+    assert str(refused.value).startswith("LimitExceeded: memory usage (")
+    assert_untouched(small)
+
+
 def test_dataclass_field_metadata_survives_and_older_blobs_import():
     code = """
 import dataclasses

@@ -30,9 +30,11 @@ EvalError value_error(std::string message) {
 }
 
 // A name target. Blocked names have their own refusal; comprehension targets bind in their
-// own scope and may shadow anything; other names may not rebind a protected builtin or a tool
-// (other names, with no tools in the run, need no look).
+// own scope and may shadow anything; a library module's code binds in its own namespace and
+// locals, where it erases none of the script's names; other names may not rebind a protected
+// builtin or a tool (other names, with no tools in the run, need no look).
 bool maybe_refused(const Frame& f, Symbol name) {
+    if (f.globals) return false;
     const tools::Tools* registry = f.state->run_tools;
     return is_protected_name(name) || (registry && !registry->empty());
 }

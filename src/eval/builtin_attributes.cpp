@@ -18,6 +18,7 @@
 #include "objects/range_slice.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/charged_text.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -244,10 +245,9 @@ std::optional<Result<void>> set_function_field(const Value& fn_value, Symbol nam
     };
     if (text == "__name__" || text == "__qualname__") {
         if (!v.is(Kind::String)) return must_be("string");
-        if (text == "__name__")
-            fn->name = str_symbol(v);
-        else
-            fn->qualname = std::string(value::str_view(v));
+        if (text == "__qualname__")
+            return value::set_charged_text(fn, fn->qualname, value::str_view(v));
+        fn->name = str_symbol(v);
         return Result<void>{};
     }
     if (text == "__doc__") {

@@ -27,6 +27,7 @@
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/charged_text.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
@@ -331,8 +332,7 @@ std::optional<Result<void>> set_class_name(const Value& cls, Symbol name, const 
                                        symbol_text(name), value::type_name(v)));
     const std::string_view given = value::str_view(text);
     if (name == SYM___qualname__) {
-        c.qualname = std::string(given);
-        return Result<void>{};
+        return value::set_charged_text(&c, c.qualname, given);
     }
     if (given.find('\0') != std::string_view::npos)
         return value::raise_error(Exc::ValueError, "type name must not contain null characters");
@@ -457,7 +457,8 @@ Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
         QV_TRY(value::dict_set(*value::dict_body(c.vars_dict), std::move(key), v));
     }
     // The class's repr names the module its __module__ now gives, as CPython's reads it.
-    if (name == SYM___module__ && v.is(Kind::String)) c.module = std::string(value::str_view(v));
+    if (name == SYM___module__ && v.is(Kind::String))
+        QV_TRY(value::set_charged_text(&c, c.module, value::str_view(v)));
     Value previous = c.dict.set(name, std::move(v));
     if (!keeps_lookups) class_namespace_changed(c);
     return {};

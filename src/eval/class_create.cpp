@@ -27,6 +27,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/charged_text.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
@@ -376,10 +377,10 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
             return value::raise_error(
                 Exc::TypeError,
                 fill("type __qualname__ must be a str, not {}", value::type_name(qualname)));
-        c.qualname = std::string(value::str_view(qualname));
+        QV_TRY(value::set_charged_text(&c, c.qualname, value::str_view(qualname)));
     }
     if (const Value* module = ns.find(SYM___module__); module && module->is(Kind::String))
-        c.module = std::string(value::str_view(*module));
+        QV_TRY(value::set_charged_text(&c, c.module, value::str_view(*module)));
     QV_TRY(wrap_implicit(ns));
     // Every class has a __doc__ of its own, None without a docstring: it is not inherited. The
     // implicit one comes after the members of the slots.

@@ -184,10 +184,12 @@ std::optional<std::pair<std::uint32_t, std::uint16_t>> node_fold(Span<Expr*> ope
 
 // The values kept for the nodes of one tree. Equal texts, bytes and tuples of such constants
 // are one object, as the constants of one compilation are in CPython, so `is` between them
-// holds.
+// holds. A key holds a constant's shape and a hash of its texts, never the texts themselves
+// (a folded constant may be as large as the memory limit); constants whose keys collide are
+// told apart by `same_constant`.
 struct KeptValues {
     std::deque<Value> values;
-    std::unordered_map<std::string, const Value*> texts; // by constant_key
+    std::unordered_multimap<std::string, const Value*> texts; // by constant_key
 };
 
 // Appends what tells a constant from every other: its kind and content, as CPython's merging
@@ -198,7 +200,7 @@ bool constant_key(std::string& key, const Value& v) {
         key += tag;
         key += std::to_string(content.size());
         key += ':';
-        key.append(content);
+        key += std::to_string(std::hash<std::string_view>{}(content));
     };
     switch (v.kind()) {
     case Kind::String: add_sized('s', value::str_view(v)); return true;
@@ -206,9 +208,15 @@ bool constant_key(std::string& key, const Value& v) {
     case Kind::None: key += 'N'; return true;
     case Kind::Ellipsis: key += 'E'; return true;
     case Kind::Bool: key += v.bool_value() ? 'T' : 'F'; return true;
-    case Kind::Int: add_sized('i', std::to_string(v.int_value())); return true;
+    case Kind::Int:
+        key += 'i';
+        key += std::to_string(v.int_value());
+        key += ':';
+        return true;
     case Kind::Float:
-        add_sized('f', std::to_string(std::bit_cast<std::uint64_t>(v.float_value())));
+        key += 'f';
+        key += std::to_string(std::bit_cast<std::uint64_t>(v.float_value()));
+        key += ':';
         return true;
     case Kind::Tuple: {
         const auto items = value::tuple_items(v);
@@ -220,6 +228,30 @@ bool constant_key(std::string& key, const Value& v) {
         return true;
     }
     default: return false;
+    }
+}
+
+// Whether two constants of one key are the same constant: the same kinds and contents all the
+// way down.
+bool same_constant(const Value& a, const Value& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+    case Kind::String: return value::str_view(a) == value::str_view(b);
+    case Kind::Bytes: return value::bytes_view(a) == value::bytes_view(b);
+    case Kind::Bool: return a.bool_value() == b.bool_value();
+    case Kind::Int: return a.int_value() == b.int_value();
+    case Kind::Float:
+        return std::bit_cast<std::uint64_t>(a.float_value()) ==
+               std::bit_cast<std::uint64_t>(b.float_value());
+    case Kind::Tuple: {
+        const auto x = value::tuple_items(a);
+        const auto y = value::tuple_items(b);
+        if (x.size() != y.size()) return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!same_constant(x[i], y[i])) return false;
+        return true;
+    }
+    default: return true;
     }
 }
 
@@ -248,14 +280,15 @@ const Value& keep(KeptValues& kept, Value& v) {
     std::string key;
     const bool merged = v.is(Kind::String) || v.is(Kind::Bytes) || v.is(Kind::Tuple);
     if (merged && constant_key(key, v)) {
-        auto [at, added] = kept.texts.try_emplace(std::move(key), nullptr);
-        if (!added) {
+        const auto [first, last] = kept.texts.equal_range(key);
+        for (auto at = first; at != last; ++at) {
+            if (!same_constant(*at->second, v)) continue;
             v = *at->second;
             return *at->second;
         }
         if (v.is(Kind::String)) intern(v);
         kept.values.push_back(v);
-        at->second = &kept.values.back();
+        kept.texts.emplace(std::move(key), &kept.values.back());
         return kept.values.back();
     }
     kept.values.push_back(v);

@@ -26,6 +26,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/charged_text.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -290,8 +291,10 @@ Result<Value> functional_enum(const Value& base, const Value& name, const Value&
     if (given(type) && !type->is_none()) bases.insert(bases.begin(), *type);
     Value cls = QV_TRY(
         create_class(Value(), value::str_view(name), std::move(bases), std::move(ns), Args{}));
-    if (given(qualname) && qualname->is(Kind::String))
-        cls.as<ClassObject>()->qualname = std::string(value::str_view(*qualname));
+    if (given(qualname) && qualname->is(Kind::String)) {
+        ClassObject* c = cls.as<ClassObject>();
+        QV_TRY(value::set_charged_text(c, c->qualname, value::str_view(*qualname)));
+    }
     return cls;
 }
 

@@ -213,12 +213,8 @@ private:
 } // namespace
 
 std::expected<void, error::InterpreterError> check_layout_memory(std::uint64_t bytes) {
-    if (const value::Heap* h = value::current_heap()) {
-        const std::uint64_t used = h->accounted();
-        const std::uint64_t limit = h->limit();
-        if (bytes > limit - std::min(used, limit))
-            return std::unexpected(std::move(h->limit_error(used + bytes).interpreter_error()));
-    }
+    if (auto room = value::check_room(bytes); !room)
+        return std::unexpected(std::move(room.error().interpreter_error()));
     return {};
 }
 

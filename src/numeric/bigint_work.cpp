@@ -55,7 +55,7 @@ Result<void> charge_bigint_text(const Value& v, int base) {
                                                   : bits + 2;
         const std::uint64_t text = 3 * digits;
         if (h->accounted() > h->limit() || text > h->limit() - h->accounted())
-            return std::unexpected(h->limit_error(h->accounted() + text));
+            QV_TRY(check_room(text));
     }
     // Other bases are a linear pass over the bits.
     if (base != 10) return {};

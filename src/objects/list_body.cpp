@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "runtime/memory.hpp"
@@ -133,11 +134,18 @@ Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, 
     };
     for (std::int64_t i = 0; i < length; ++i) cost += inline_size(at(i));
     ListBody* body = QV_TRY(new_body(cost));
+    if (length == 0) return Value::adopt(Kind::List, body);
     std::vector<Value>& out = body->items;
-    out.reserve(static_cast<std::size_t>(length));
+    // The items are copied as ranges, with one room check: forwards, backwards (`xs[::-1]`,
+    // `xs[k::-1]`), or by a stride.
+    const auto first = items.begin() + start;
     if (step == 1) {
-        out.insert(out.end(), items.begin() + start, items.begin() + start + length);
+        out.assign(first, first + length);
+    } else if (step == -1) {
+        out.assign(std::make_reverse_iterator(first + 1),
+                   std::make_reverse_iterator(first + 1 - length));
     } else {
+        out.reserve(static_cast<std::size_t>(length));
         for (std::int64_t i = 0; i < length; ++i) out.push_back(at(i));
     }
     return Value::adopt(Kind::List, body);

@@ -204,6 +204,14 @@ private:
     StackRefusal refusal_;
     const ast::Expr* bare_tuple_ = nullptr;
     std::string text_; // scratch for literal decoding
+    // How far the line count of an f-string token's fields has reached: its fields come in
+    // order, so each counts the lines from the field before it, not from the token's start.
+    struct FieldLines {
+        std::size_t token_start = SIZE_MAX;
+        std::size_t scanned = 0;
+        std::size_t line_start = 0;
+        std::uint32_t line = 0;
+    } field_lines_;
 };
 
 // The name CPython gives an expression kind in "cannot assign to {}" texts.

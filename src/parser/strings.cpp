@@ -345,14 +345,20 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
     if (blank) return fail_fstring("empty expression not allowed");
 
     // The expression's own tokens, with their true source positions.
-    std::uint32_t line = t.line;
-    std::size_t line_start = t.start - t.col;
-    for (std::size_t k = t.start; k < expr_start; ++k) {
+    FieldLines& fl = field_lines_;
+    if (fl.token_start != t.start || fl.scanned > expr_start)
+        fl = FieldLines{t.start, t.start, t.start - t.col, t.line};
+    std::uint32_t line = fl.line;
+    std::size_t line_start = fl.line_start;
+    for (std::size_t k = fl.scanned; k < expr_start; ++k) {
         if (src_[k] == '\n' || (src_[k] == '\r' && (k + 1 >= src_.size() || src_[k + 1] != '\n'))) {
             ++line;
             line_start = k + 1;
         }
     }
+    fl.scanned = expr_start;
+    fl.line = line;
+    fl.line_start = line_start;
     std::vector<Token> tokens;
     TokenizeError tok_error;
     if (!tokenize_fragment(src_, expr_start, expr_end, line, line_start, symbols_, tokens,

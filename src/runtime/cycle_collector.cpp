@@ -7,6 +7,8 @@
 //     they and everything they reach are live;
 //  4. the rest is garbage: each is kept alive by one extra reference while its contents are
 //     cleared, which breaks the cycles, and dropping the extra references frees it.
+// The references of the heap's weak table (the classes by name) are taken off in step 2 as if
+// a registered object held them, so they make no root; its entries for garbage are dropped.
 // Only references held in Values and Refs are followed; a reference the collector does not see
 // keeps its target alive, so missing one is safe and following an uncounted one never happens.
 #include <vector>
@@ -490,8 +492,25 @@ std::size_t Heap::collect() {
             if (mine(target)) --outside[target->registry_index()];
         });
     }
-    // Everything reachable from an object referred to from outside is live.
+    struct WeakPass {
+        std::vector<std::int64_t>* outside;
+        std::vector<bool>* live;
+        std::uint16_t tag;
+    };
     std::vector<bool> live(n, false);
+    WeakPass weak{&outside, &live, tag_};
+    if (weak_table) {
+        sweep_weak(
+            weak_table,
+            [](void* cx, Object* o) {
+                auto& w = *static_cast<WeakPass*>(cx);
+                if (o->heap_tag == w.tag && (o->flags & OBJ_TRAVERSED))
+                    --(*w.outside)[o->registry_index()];
+                return false;
+            },
+            &weak);
+    }
+    // Everything reachable from an object referred to from outside is live.
     std::vector<Object*> work;
     for (std::size_t i = 0; i < n; ++i) {
         if (outside[i] > 0 || !(objects_[i]->flags & OBJ_TRAVERSED)) {
@@ -513,6 +532,16 @@ std::size_t Heap::collect() {
         if (!live[i]) garbage.push_back(objects_[i]);
     }
     for (Object* o : garbage) incref(o);
+    if (weak_table && !garbage.empty()) {
+        sweep_weak(
+            weak_table,
+            [](void* cx, Object* o) {
+                auto& w = *static_cast<WeakPass*>(cx);
+                return o->heap_tag == w.tag && (o->flags & OBJ_TRAVERSED) &&
+                       !(*w.live)[o->registry_index()];
+            },
+            &weak);
+    }
     {
         std::vector<Value> dropped;
         for (Object* o : garbage) clear(o, dropped);

@@ -30,13 +30,15 @@ StackPool& pool() {
     return *p;
 }
 
+// A pooled stack, else a new one; a segment without a base when the system refuses.
 StackSegment take_stack() {
     StackPool& p = pool();
     {
         std::lock_guard lock(p.mutex);
         if (p.count) return p.free[--p.count];
     }
-    StackSegment s = map_segment(FIBER_STACK_SIZE);
+    StackSegment s = try_map_segment(FIBER_STACK_SIZE);
+    if (!s.base) return s;
     std::lock_guard lock(p.mutex);
     ++p.mapped;
     return s;
@@ -126,14 +128,16 @@ Fiber::Step Fiber::unwind() {
     return switch_in(Wake::Unwind);
 }
 
-void Fiber::start() {
+bool Fiber::start() {
     stack_ = take_stack();
+    if (!stack_.base) return false;
     ::new (static_cast<void*>(owner_context_)) Context();
     ::new (static_cast<void*>(&failure_)) std::exception_ptr();
     ::new (static_cast<void*>(body_context_))
         Context(std::allocator_arg, PoolAllocator{stack_}, Entry{this});
     resume_segment_ = &stack_;
     resume_red_zone_ = red_zone_top(stack_);
+    return true;
 }
 
 void Fiber::rethrow_failure() {

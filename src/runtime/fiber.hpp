@@ -36,7 +36,9 @@ public:
     using Body = void (*)(Fiber& fiber, void* data);
 
     enum class State : std::uint8_t { Fresh, Suspended, Running, Finished };
-    enum class Step : std::uint8_t { Suspended, Finished, AlreadyRunning };
+    // Refused: the system would not map the stack of a fresh fiber; nothing ran and the
+    // fiber is still fresh.
+    enum class Step : std::uint8_t { Suspended, Finished, AlreadyRunning, Refused };
     enum class Wake : std::uint8_t { Proceed, Unwind };
 
     // The fixed memory charge of a live fiber: its initial stack with its guard page (the
@@ -82,8 +84,9 @@ public:
 private:
     struct Entry;
 
-    // Maps the stack and makes the body's context, at the first resume.
-    void start();
+    // Maps the stack and makes the body's context, at the first resume; false when the
+    // system refuses the stack.
+    bool start();
     inline Step switch_in(Wake wake);
     // Rethrows what the body threw, once it has finished.
     void rethrow_failure();

@@ -45,7 +45,7 @@ inline Fiber::Step Fiber::switch_in(Wake wake) {
     using namespace fiber_detail;
     if (state_ == State::Finished) return Step::Finished;
     if (state_ == State::Fresh) [[unlikely]]
-        start();
+        if (!start()) return Step::Refused;
     wake_ = wake;
     // The resumer's bookkeeping: this frame stays on this thread, so the body's switch back
     // lands here on the same thread.

@@ -136,10 +136,12 @@ void Interpreter::account_trees() {
             heap.credit(t.charged);
             return true;
         }
-        if (const std::uint64_t now = snapshot::tree_charge(*tree); now > t.charged) {
-            heap.charge_unchecked(now - t.charged);
+        // Growth that the limit has no room for waits for the next run's end: a run stopped at
+        // the limit must not leave the account past it, or no later run (not even one deleting
+        // what it holds) could start.
+        if (const std::uint64_t now = snapshot::tree_charge(*tree);
+            now > t.charged && heap.charge(now - t.charged))
             t.charged = now;
-        }
         return false;
     });
 }

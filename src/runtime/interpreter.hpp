@@ -72,8 +72,8 @@ private:
 
     // Brings the charge of the syntax trees up to date when a run ends: a tree no function
     // reaches any more is credited, one that outlives its run (or whose compiled bodies grew)
-    // is charged what it holds. A run's own tree is not charged while it runs: the source's
-    // size bounds it.
+    // is charged what it holds, once the limit has room for it. A run's own tree is not charged
+    // while it runs: the source's size bounds it.
     void account_trees();
 
     // The syntax trees of the runs and of the functions an import built (with the compiled

@@ -82,12 +82,16 @@ EvalError Heap::limit_error(std::uint64_t used) const {
 }
 
 Result<void> check_room(std::uint64_t bytes) {
-    if (const value::Heap* h = current_heap()) {
+    if (value::Heap* h = current_heap()) {
         if (bytes >= Heap::LARGE_CHARGE) h->check_soon();
         const std::uint64_t used = h->accounted();
-        if (bytes > h->limit() || used > h->limit() - bytes)
-            return std::unexpected(
-                h->limit_error(bytes > UINT64_MAX - used ? UINT64_MAX : used + bytes));
+        if (bytes > h->limit() || used > h->limit() - bytes) {
+            // Room is refused only as a charge would refuse it: after the unreachable cycles
+            // are collected.
+            auto charged = h->charge(bytes);
+            if (charged) h->credit(bytes);
+            return charged;
+        }
     }
     return {};
 }

@@ -177,6 +177,13 @@ public:
     }
     // Frees every unreachable cycle; returns how many objects were freed.
     std::size_t collect();
+    // A table whose references hold nothing alive for the collector (the state's classes by
+    // name): an object only it and garbage reach is garbage, and leaves the table as it is
+    // freed. `sweep_weak(weak_table, drop, cx)` calls `drop(cx, o)` with each object the table
+    // holds and unbinds, without moving the other entries, those it answers true for.
+    using WeakDrop = bool (*)(void* cx, Object* o);
+    void* weak_table = nullptr;
+    void (*sweep_weak)(void* table, WeakDrop drop, void* cx) = nullptr;
     std::size_t object_count() const { return objects_.size(); }
     std::uint16_t tag() const { return tag_; }
 

@@ -479,7 +479,10 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
 
 namespace {
 
+// A failed re-parse names the definition; the memory limit (a refused stack segment, a tree
+// too large for the account) stays the limit error.
 EvalError reparse_error(SourceRole role, std::string_view name, const EvalError& e) {
+    if (e.is_error() && e.interpreter_error().kind == ErrorKind::LimitExceeded) return e;
     static constexpr std::string_view WHAT[] = {"function", "method", "lambda", "function"};
     const std::string text =
         e.is_error() ? e.interpreter_error().display() : std::string("invalid source");

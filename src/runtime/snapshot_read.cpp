@@ -1528,7 +1528,10 @@ Result<Value> ValueReader::payload(std::string_view name) {
                 switch (i) {
                 case 0:
                     return j.array([&]() -> Result<void> {
+                        // Each group is charged as a search charges it: its record and its
+                        // text.
                         if (j.null()) {
+                            QV_TRY(charge_object(m, 48));
                             m->groups.emplace_back(std::nullopt);
                             return {};
                         }
@@ -1548,11 +1551,13 @@ Result<Value> ValueReader::payload(std::string_view name) {
                                 return {};
                             },
                             group_seen));
+                        QV_TRY(charge_object(m, 48 + g.text.size()));
                         m->groups.emplace_back(std::move(g));
                         return {};
                     });
                 case 1:
                     return j.object([&](std::string name) -> Result<void> {
+                        QV_TRY(charge_object(m, 16 + name.size()));
                         named.emplace_back(std::move(name), QV_TRY(j.u32()));
                         return {};
                     });

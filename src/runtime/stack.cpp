@@ -227,12 +227,6 @@ StackSegment try_map_segment(std::size_t size) {
     return StackSegment{static_cast<char*>(p) + page, size};
 }
 
-StackSegment map_segment(std::size_t size) {
-    StackSegment segment = try_map_segment(size);
-    if (!segment.base) throw std::bad_alloc();
-    return segment;
-}
-
 void unmap_segment(const StackSegment& segment) {
     detail::segment_mappings.fetch_add(1, std::memory_order_relaxed);
     munmap(segment.base - page_size(), segment.size + page_size());

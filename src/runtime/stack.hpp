@@ -63,10 +63,8 @@ void set_active_segment(const StackSegment* segment);
 // set_active_segment(segment) that answers the segment active before, in one call.
 const StackSegment* exchange_active_segment(const StackSegment* segment);
 
-// Maps a segment of `size` usable bytes (rounded up to pages) above a guard page; throws
-// std::bad_alloc when the system refuses. unmap_segment releases it.
-StackSegment map_segment(std::size_t size);
-// map_segment that answers a segment without a base when the system refuses.
+// Maps a segment of `size` usable bytes (rounded up to pages) above a guard page; a segment
+// without a base when the system refuses. unmap_segment releases it.
 StackSegment try_map_segment(std::size_t size);
 void unmap_segment(const StackSegment& segment);
 

@@ -50,6 +50,16 @@ bool Variables::remove(Symbol name, Value* removed) {
     return true;
 }
 
+void Variables::unbind_if(bool (*drop)(void* cx, value::Object* o), void* cx) {
+    for (Entry& e : entries_) {
+        if (!e.bound || !e.value.is_object() || !drop(cx, e.value.object())) continue;
+        slot_of_[e.name.id] = -1;
+        e.bound = false;
+        ++holes_;
+        e.value = Value();
+    }
+}
+
 // Drops the holes left by removals, so a loop that binds and deletes a name keeps the table
 // small.
 void Variables::compact() {
@@ -87,6 +97,10 @@ InterpreterState::InterpreterState(const Limits& l, const SharedSymbols& base)
     heap.operations_check_at = &ops_check_at;
     heap.charge_time = [](std::uint64_t ns) { return current().charge_time(ns); };
     frames.attach(&heap, &ops_check_at);
+    heap.weak_table = &classes;
+    heap.sweep_weak = [](void* table, value::Heap::WeakDrop drop, void* cx) {
+        static_cast<Variables*>(table)->unbind_if(drop, cx);
+    };
     tool_run = std::make_unique<tools::ToolRun>();
     tool_run->max_execution_time = limits.max_execution_time;
     tool_run->semaphore = std::make_shared<tools::ToolSemaphore>(limits.max_concurrent_tools);
@@ -98,6 +112,7 @@ InterpreterState::InterpreterState(const Limits& l, const SharedSymbols& base)
 InterpreterState::~InterpreterState() {
     // Values are freed under the state's heap so their charges and ids stay consistent.
     value::HeapScope scope(heap);
+    heap.weak_table = nullptr;
     // Generators end first, without running more of their code: their stacks hold values.
     while (!generators.empty()) value::abandon_generator(generators.first());
     while (!unreachable_generators.empty()) {

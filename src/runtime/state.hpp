@@ -59,6 +59,9 @@ public:
     Value set(Symbol name, Value v, bool& had);
     // Unbinds `name`; false when it was not bound.
     bool remove(Symbol name, Value* removed = nullptr);
+    // Unbinds every heap object `drop(cx, o)` answers true for, leaving the other entries
+    // where they are (the collector calls it, perhaps while the table is being walked).
+    void unbind_if(bool (*drop)(void* cx, value::Object* o), void* cx);
 
     struct Entry {
         Symbol name;

@@ -284,8 +284,7 @@ Result<Value> fraction_from_text(std::string_view original) {
     Mpz p;
     const std::uint64_t magnitude = static_cast<std::uint64_t>(exp < 0 ? -exp : exp);
     const std::uint64_t bytes = value::BIGINT_BASE + magnitude / 2;
-    if (value::Heap* h = value::current_heap(); h && h->accounted() + bytes > h->limit())
-        return std::unexpected(h->limit_error(h->accounted() + bytes));
+    QV_TRY(value::check_room(bytes));
     mpz_ui_pow_ui(p.z, 10, magnitude);
     if (exp >= 0)
         mpz_mul(n.z, n.z, p.z);
@@ -319,8 +318,7 @@ Result<Value> fraction_from_value(const Value& v) {
         const std::uint64_t magnitude =
             static_cast<std::uint64_t>(o->scale < 0 ? -o->scale : o->scale);
         const std::uint64_t bytes = value::BIGINT_BASE + magnitude / 2;
-        if (value::Heap* h = value::current_heap(); h && h->accounted() + bytes > h->limit())
-            return std::unexpected(h->limit_error(h->accounted() + bytes));
+        QV_TRY(value::check_room(bytes));
         mpz_set_ui(d.z, 1);
         if (mpz_sgn(n.z) != 0) {
             mpz_ui_pow_ui(p.z, 10, magnitude);

@@ -527,14 +527,19 @@ SliceIndices clipped(std::int64_t start, std::int64_t stop, std::int64_t step, s
     return SliceIndices{start, stop, step, length};
 }
 
+// Bounds of None or ints, a step neither 0 nor INT64_MIN, into `out`; false for any other.
+[[gnu::always_inline]] inline bool plain_bounds(const Value& first, const Value& last,
+                                                const Value& stride, SliceBounds& out) {
+    return plain_bound(stride, 1, out.step) && out.step != 0 && out.step != INT64_MIN &&
+           plain_bound(first, out.step < 0 ? INT64_MAX : 0, out.start) &&
+           plain_bound(last, out.step < 0 ? INT64_MIN : INT64_MAX, out.stop);
+}
+
 } // namespace
 
 Result<SliceBounds> slice_bounds(const Value& first, const Value& last, const Value& stride) {
+    if (SliceBounds b; plain_bounds(first, last, stride, b)) return b;
     std::int64_t step, start, stop;
-    if (plain_bound(stride, 1, step) && step != 0 && step != INT64_MIN &&
-        plain_bound(first, step < 0 ? INT64_MAX : 0, start) &&
-        plain_bound(last, step < 0 ? INT64_MIN : INT64_MAX, stop))
-        return SliceBounds{start, stop, step};
     step = QV_TRY(slice_bound(stride, 1));
     if (step == 0) return fail(zero_slice_step());
     if (step < -INT64_MAX) step = -INT64_MAX;
@@ -559,6 +564,13 @@ Result<SliceIndices> slice_indices(const Value& first, const Value& last, const 
 
 Result<Value> getslice(const Value& container, const Value& start, const Value& stop,
                        const Value& step) {
+    // A list sliced by ints or None, the common case: no bound runs code, so its items are
+    // read at once.
+    if (SliceBounds b; container.is(Kind::List) && plain_bounds(start, stop, step, b)) [[likely]] {
+        const std::vector<Value>& items = value::list_body(container)->items;
+        const SliceIndices s = clip_slice(b, static_cast<std::int64_t>(items.size()));
+        return value::make_list_slice(items, s.start, s.length, s.step);
+    }
     if (container.is(Kind::String))
         return str_slice(container, QV_TRY(slice_indices(
                                         start, stop, step,
@@ -574,6 +586,8 @@ Result<Value> getslice(const Value& container, const Value& start, const Value& 
 
 Result<void> list_setslice(const Value& list, const Value& start, const Value& stop,
                            const Value& step, const Value& v) {
+    if (SliceBounds b; plain_bounds(start, stop, step, b)) [[likely]]
+        return list_slice_assign(*value::list_body(list), b, v);
     return list_slice_assign(*value::list_body(list), QV_TRY(slice_bounds(start, stop, step)), v);
 }
 

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -242,6 +248,43 @@ TEST(Fiber, OutOfMemoryInTheBodyEndsItAndReachesTheResumer) {
     EXPECT_THROW((void)f.resume(), std::bad_alloc);
     EXPECT_EQ(f.state(), Fiber::State::Finished);
     EXPECT_EQ(active_segment(), nullptr);
+}
+
+// Steps fibers that suspend until the system refuses a stack (the pool's are taken first)
+// under an address-space limit just above what the process has mapped; exits 0 when the
+// refused fiber is still fresh and runs once the limit is lifted.
+[[noreturn]] void refused_stack_leaves_the_fiber_fresh() {
+    static std::optional<Fiber> fibers[quorvane::FIBER_STACK_POOL + 2];
+    auto body = [](Fiber& f, void*) { (void)f.suspend(); };
+    std::size_t pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    rlimit was{};
+    getrlimit(RLIMIT_AS, &was);
+    rlimit low = was;
+    low.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + 64 * 1024;
+    if (!pages || setrlimit(RLIMIT_AS, &low) != 0) std::_Exit(2);
+    int ok = 1;
+    for (auto& f : fibers) {
+        f.emplace(body, nullptr);
+        const Step step = f->resume();
+        if (step == Step::Suspended) continue;
+        if (step == Step::Refused && f->state() == Fiber::State::Fresh) {
+            setrlimit(RLIMIT_AS, &was);
+            ok = f->resume() == Step::Suspended ? 0 : 1;
+        }
+        break;
+    }
+    for (auto& f : fibers)
+        if (f && f->state() == Fiber::State::Suspended) (void)f->unwind();
+    std::_Exit(ok);
+}
+
+TEST(Fiber, AStackTheSystemRefusesIsAStepValueAndTheFiberStaysFresh) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(refused_stack_leaves_the_fiber_fresh(), ::testing::ExitedWithCode(0), "");
 }
 
 #ifdef NDEBUG

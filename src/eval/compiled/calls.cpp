@@ -15,6 +15,7 @@
 #include "eval/functions/call_frame.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/nested_call.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -406,6 +407,37 @@ call_kind_method(Frame& f, const ENode& n, functions::MethodFn method, const Val
     return method(receiver, arguments.args());
 }
 
+// The method a bound method of a builtin value calls (`push = xs.append`), found by the
+// receiver's kind; null for the bound methods of types, classes, properties and super objects,
+// which call_value decides.
+inline functions::MethodFn bound_kind_method(const value::BoundMethodObject& m) {
+    if (!m.function.is_none() || !m.method_interned) return nullptr;
+    switch (m.receiver.kind()) {
+    case Kind::BuiltinName:
+    case Kind::ExceptionType:
+    case Kind::Property: return nullptr;
+    default: break;
+    }
+    if (!functions::has_kind_methods(m.receiver)) return nullptr;
+    return functions::find_method(m.receiver.kind(), m.method_symbol);
+}
+
+// Such a bound method called with the arguments pushed: one operation and one call level, as
+// call_value counts the call of the method it wraps, then the method on its receiver.
+[[gnu::noinline]] Result<Value> call_bound_kind_method(Frame& f, const ENode& n,
+                                                       const value::BoundMethodObject& m,
+                                                       functions::MethodFn method) {
+    Arguments arguments;
+    QV_TRY(push_arguments(f, n, arguments));
+    state::InterpreterState& s = *f.state;
+    QV_TRY(s.increment_ops());
+    const Result<std::uint32_t> saved = s.enter_call();
+    if (!saved) [[unlikely]]
+        return fail(functions::nested_recursion_error(s));
+    const state::CallExit leave{s, *saved};
+    return grow_stack(s.stack_window, [&] { return method(m.receiver, arguments.args()); });
+}
+
 // `callee(...)` once entered: the callee read, then called in place when it binds so.
 [[gnu::always_inline]] inline Result<Value> named_call(Frame& f, const ENode& n) {
     const Value* known = callee_in_place(f, n.left);
@@ -423,6 +455,8 @@ call_kind_method(Frame& f, const ENode& n, functions::MethodFn method, const Val
         const auto* m = callee.as<value::BoundMethodObject>();
         if (in_place(f, m->function, positional_count(n) + 1))
             return call_in_place(f, n, *m->function.as<value::FunctionObject>(), &m->receiver);
+        if (const functions::MethodFn method = bound_kind_method(*m))
+            return call_bound_kind_method(f, n, *m, method);
     }
     if (callee.is(Kind::Instance)) [[unlikely]]
         return instance_called(f, n, std::move(callee));

@@ -18,6 +18,7 @@
 #include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
@@ -323,6 +324,9 @@ public:
                 continue;
             }
             ++pos_;
+            // Each conversion is a step of the loop, charged as an operation (which reads the
+            // clock and the cancellation), so a template of many fields meets the limits.
+            QV_TRY(value::charge_work(1));
             QV_TRY(conversion());
         }
         if (argidx_ < arglen_ && !has_dict_)

@@ -95,6 +95,7 @@ Result<Value> field_object(std::string_view name, const Source& src, AutoNumber&
     }
 
     while (!rest.empty()) {
+        QV_TRY(value::charge_work(1));
         const char step = rest[0];
         rest.remove_prefix(1);
         std::string_view part;
@@ -226,6 +227,9 @@ Result<void> build(std::string& out, std::string_view s, const Source& src, int 
             ++pos;
             continue;
         }
+        // Each field is a step of the loop, charged as an operation (which reads the clock and
+        // the cancellation), so a template of many fields meets the limits.
+        QV_TRY(value::charge_work(1));
         QV_TRY(field(out, s, pos, src, depth, numbering));
     }
     return {};

@@ -2,6 +2,9 @@
 // dispatch of any callable value, and the frame of a user function: its slots, its cells and
 // the binding of the arguments with CPython's rules and messages.
 #include "eval/functions/call.hpp"
+
+#include <unordered_map>
+
 #include "eval/attribute_cache.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/compiled/body.hpp"
@@ -69,6 +72,48 @@ std::string quoted_list(const std::vector<Symbol>& names) {
     return out;
 }
 
+// Which parameter each keyword of a call names and which keyword each parameter takes: found by
+// a scan while the keywords or the parameters are few, through an index built for the call when
+// both are many, so a call of thousands of keywords binds in linear time.
+class KeywordIndex {
+public:
+    KeywordIndex(const FunctionCode& code, std::span<const Kwarg> keywords) {
+        const std::size_t n = code.params.size();
+        if (keywords.size() <= SCANNED || n <= SCANNED) return;
+        std::unordered_map<std::uint32_t, std::uint32_t> slot;
+        slot.reserve(n);
+        for (std::uint32_t j = 0; j < n; ++j) slot.emplace(code.params[j].id, j);
+        parameter_.resize(keywords.size());
+        keyword_.assign(n, nullptr);
+        for (std::size_t k = 0; k < keywords.size(); ++k) {
+            const auto it = slot.find(keywords[k].name.id);
+            parameter_[k] = it == slot.end() ? static_cast<std::uint32_t>(n) : it->second;
+            if (it != slot.end() && !keyword_[it->second])
+                keyword_[it->second] = &keywords[k].value;
+        }
+    }
+    // The parameter keyword `k` (named `name`) names; the count of parameters for none.
+    std::uint32_t parameter_of(const FunctionCode& code, std::size_t k, Symbol name) const {
+        if (!parameter_.empty()) return parameter_[k];
+        std::uint32_t j = 0;
+        while (j < code.params.size() && code.params[j] != name) ++j;
+        return j;
+    }
+    // The value of the keyword naming parameter `i` (named `name`), or null.
+    const Value* keyword(std::span<const Kwarg> keywords, std::uint32_t i, Symbol name) const {
+        if (!parameter_.empty()) return keyword_[i];
+        for (const Kwarg& kw : keywords) {
+            if (kw.name == name) return &kw.value;
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr std::size_t SCANNED = 8;
+    std::vector<std::uint32_t> parameter_;
+    std::vector<const Value*> keyword_;
+};
+
 // Binds the arguments into the first slots of `locals` (parameters in CPython's order). The
 // checks run in CPython's order, each failing at once: the keywords in the order given (one
 // naming no parameter, a positional-only parameter, or a parameter a positional argument
@@ -79,26 +124,22 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
     const std::uint32_t P = code.positional_count, K = code.kwonly_count;
     const std::uint32_t S = std::min(code.posonly_count, P);
     const std::size_t G = args.positional.size();
+    const KeywordIndex index(code, args.keywords);
     // The parameter a keyword fills: none for the positional-only ones.
-    auto parameter_of = [&](Symbol name) -> std::uint32_t {
-        std::uint32_t j = S;
-        while (j < P + K && code.params[j] != name) ++j;
-        return j;
+    auto parameter_of = [&](std::size_t k) -> std::uint32_t {
+        const std::uint32_t j = index.parameter_of(code, k, args.keywords[k].name);
+        return j < S || j > P + K ? P + K : j;
     };
-    auto keyword = [&](Symbol name) -> const Value* {
-        for (const Kwarg& kw : args.keywords) {
-            if (kw.name == name) return &kw.value;
-        }
-        return nullptr;
-    };
+    auto keyword = [&](std::uint32_t i) { return index.keyword(args.keywords, i, code.params[i]); };
     std::size_t kwonly_given = 0;
-    for (const Kwarg& kw : args.keywords) {
-        const std::uint32_t j = parameter_of(kw.name);
+    for (std::size_t k = 0; k < args.keywords.size(); ++k) {
+        const Kwarg& kw = args.keywords[k];
+        const std::uint32_t j = parameter_of(k);
         if (j == P + K) {
             if (code.has_kwarg) continue;
             std::string names;
             for (std::uint32_t i = 0; i < S; ++i) {
-                if (keyword(code.params[i]))
+                if (keyword(i))
                     names += (names.empty() ? "" : ", ") + std::string(text(code.params[i]));
             }
             if (!names.empty())
@@ -134,7 +175,7 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
     for (std::uint32_t i = 0; i < P; ++i) {
         if (i < G) {
             locals[i] = args.positional[i];
-        } else if (const Value* given = i >= S ? keyword(code.params[i]) : nullptr) {
+        } else if (const Value* given = i >= S ? keyword(i) : nullptr) {
             locals[i] = *given;
         } else if (i >= first_default) {
             locals[i] = fn.defaults[i - first_default];
@@ -152,7 +193,7 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
         locals[next++] = QV_TRY(value::make_tuple(rest));
     }
     for (std::uint32_t j = P; j < P + K; ++j) {
-        if (const Value* given = keyword(code.params[j])) {
+        if (const Value* given = keyword(j)) {
             locals[j] = *given;
             continue;
         }
@@ -174,8 +215,9 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
     if (code.has_kwarg) {
         Value kwdict = QV_TRY(value::make_dict());
         locals[next] = kwdict;
-        for (const Kwarg& kw : args.keywords) {
-            if (parameter_of(kw.name) < P + K) continue;
+        for (std::size_t k = 0; k < args.keywords.size(); ++k) {
+            if (parameter_of(k) < P + K) continue;
+            const Kwarg& kw = args.keywords[k];
             Value key = QV_TRY(symbol_str(kw.name));
             QV_TRY(value::dict_set(*value::dict_body(kwdict), std::move(key), kw.value));
         }
@@ -465,12 +507,15 @@ std::string callee_text(const Callee& c) {
 }
 
 // A keyword given twice in one call is refused.
+EvalError repeated_keyword(const Callee& callee, Symbol name) {
+    return EvalError::error(error::ErrorKind::TypeError,
+                            fill("{} got multiple values for keyword argument '{}'",
+                                 callee_text(callee), state::current().symbols.text(name)));
+}
+
 Result<void> check_new_keyword(std::span<const Kwarg> given, const Callee& callee, Symbol name) {
     for (const Kwarg& k : given) {
-        if (k.name == name)
-            return fail(error::ErrorKind::TypeError,
-                        fill("{} got multiple values for keyword argument '{}'",
-                             callee_text(callee), state::current().symbols.text(name)));
+        if (k.name == name) return fail(repeated_keyword(callee, name));
     }
     return {};
 }
@@ -505,10 +550,24 @@ Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
     return {};
 }
 
-Result<void> functions::UnpackedArguments::push_keyword(Symbol name, Value v) {
-    QV_TRY(check_new_keyword(keywords_.view(), Callee{callee_, receiver_, method_}, name));
+// Up to this many keywords are checked for a repeat by a scan.
+constexpr std::size_t SCANNED_KEYWORDS = 16;
+
+Result<void> functions::UnpackedArguments::add_keyword(Symbol name, Value v) {
+    const Callee described{callee_, receiver_, method_};
+    if (keywords_.size() < SCANNED_KEYWORDS) {
+        QV_TRY(check_new_keyword(keywords_.view(), described, name));
+    } else {
+        if (names_.empty())
+            for (const Kwarg& k : keywords_.view()) names_.insert(k.name.id);
+        if (!names_.insert(name.id).second) return fail(repeated_keyword(described, name));
+    }
     keywords_.push(Kwarg{name, std::move(v)});
     return {};
+}
+
+Result<void> functions::UnpackedArguments::push_keyword(Symbol name, Value v) {
+    return add_keyword(name, std::move(v));
 }
 
 Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
@@ -521,9 +580,7 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
         while (value::dict_next(d, pos, e)) {
             if (!e->key.is(Kind::String))
                 return value::raise_error(Exc::TypeError, "keywords must be strings");
-            const Symbol name = str_symbol(e->key);
-            QV_TRY(check_new_keyword(keywords_.view(), described, name));
-            keywords_.push(Kwarg{name, e->value});
+            QV_TRY(add_keyword(str_symbol(e->key), e->value));
         }
         return {};
     }
@@ -535,9 +592,7 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
     for (auto& [key, item] : *items) {
         if (!key.is(Kind::String))
             return value::raise_error(Exc::TypeError, "keywords must be strings");
-        const Symbol name = str_symbol(key);
-        QV_TRY(check_new_keyword(keywords_.view(), described, name));
-        keywords_.push(Kwarg{name, std::move(item)});
+        QV_TRY(add_keyword(str_symbol(key), std::move(item)));
     }
     return {};
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "objects/args.hpp"
@@ -69,11 +70,17 @@ public:
     Args args() const { return Args{positional_.view(), keywords_.view()}; }
 
 private:
+    // `name` after the keywords so far, refused if one of them has it.
+    Result<void> add_keyword(Symbol name, Value v);
+
     const Value& callee_;
     const Value* receiver_;
     Symbol method_;
     Gathered<Value, 8> positional_;
     Gathered<Kwarg, 8> keywords_;
+    // The keywords' names once there are more than a few: a `**` of many entries then finds
+    // a repeated name by a look-up, not by a scan of all those before.
+    std::unordered_set<std::uint32_t> names_;
 };
 
 } // namespace quorvane::eval::functions

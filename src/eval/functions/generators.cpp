@@ -340,8 +340,12 @@ template <bool CHECKED = false>
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     Value value;
+    // The check of grow_stack, with the step called straight from here when the stack is fine.
     compiled::Truth stepped =
-        grow_stack(s.stack_window, [&] { return run_resumable(g, throwing, message, out, value); });
+        compiled::needs_fresh_segment(s.stack_window)
+            ? quorvane::detail::call_on_fresh_segment(
+                  s.stack_window, [&] { return run_resumable(g, throwing, message, out, value); })
+            : run_resumable(g, throwing, message, out, value);
     g.running = false;
     s.leave_call(saved);
     if (!stepped) [[unlikely]]
@@ -370,6 +374,8 @@ template <bool CHECKED = false>
     s.call_depth = g.call_base;
     s.leave_call(saved);
     if (step == Fiber::Step::Suspended) return true;
+    if (step == Fiber::Step::Refused) [[unlikely]]
+        return fail(segment_refusal(s.heap.accounted() + Fiber::CHARGE));
     return ended(obj, std::move(g.outcome), returned);
 }
 
@@ -459,6 +465,28 @@ struct PassedLevels {
 // runs on from its `yield from`.
 Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value* returned) {
     state::InterpreterState& s = *top.frame->state;
+    // The common chain of one level over a resumable body: the loop below, for that level alone.
+    if (GeneratorFrame* g = top.frame; g->exceptions.empty()) {
+        GeneratorObject& inner = *g->delegate;
+        GeneratorFrame* ig = inner.frame;
+        const std::uint64_t calls = 1 + std::uint64_t{g->calls_inside};
+        if (ig && ig->resumable && !ig->stackless && !ig->delegate && !ig->running &&
+            inner.started && s.call_depth + calls < s.limits.max_recursion_depth) {
+            Value ended_with;
+            g->running = true;
+            s.call_depth += static_cast<std::uint32_t>(calls);
+            Result<bool> r =
+                step_resumable(inner, *ig, false, std::move(message), out, &ended_with);
+            g->running = false;
+            s.call_depth -= static_cast<std::uint32_t>(calls);
+            if (r && *r) return true;
+            g->delegate = nullptr;
+            g->handed_off = true;
+            g->handoff = std::move(r);
+            g->handoff_returned = std::move(ended_with);
+            return resume_body(top, false, Value(), out, returned);
+        }
+    }
     for (;;) {
         GeneratorObject* end = &top;
         std::uint64_t calls = 0;

@@ -56,6 +56,12 @@ struct ResumeStmt {
     // A loop whose body holds only statements run whole, yield and yield from statements: its
     // passes step them in line.
     bool flat = false;
+    // A for loop over a local target whose body is statements run whole and a last `yield v`
+    // statement, and which has no else block: a step begun at the loop goes from that yield to
+    // the next pass's in one go.
+    bool fused = false;
+    // A flat loop whose body holds a yield from statement.
+    bool delegates = false;
     // A try statement's except clauses and finally block.
     std::vector<Block> handlers;
     Block finalbody;
@@ -66,6 +72,8 @@ struct ResumableBody {
     compiled::Store store;
     Block body;
     std::uint32_t depth = 0;
+    // Whether the body's own level holds a yield from statement.
+    bool delegates = false;
 };
 
 namespace {
@@ -182,7 +190,13 @@ private:
             const auto* f = s->as<ast::For>();
             if (has_yield(f->iter) || has_yield(f->target) || !n.e) return false;
             out.part = Part::For;
-            return loop(n, out, depth, f->body.size, f->orelse.size);
+            if (!loop(n, out, depth, f->body.size, f->orelse.size)) return false;
+            out.fused = n.local_target && out.orelse.empty() && !out.body.empty() &&
+                        out.body.back().part == Part::Yield &&
+                        out.body.back().use == Use::Discard &&
+                        std::all_of(out.body.begin(), out.body.end() - 1,
+                                    [](const Stmt& s) { return s.part == Part::Whole; });
+            return true;
         }
         case ast::StmtKind::Try: {
             const auto* t = s->as<ast::Try>();
@@ -236,9 +250,17 @@ private:
         out.flat = std::all_of(out.body.begin(), out.body.end(), [](const Stmt& s) {
             return s.part == Part::Whole || s.part == Part::Yield || s.part == Part::YieldFrom;
         });
+        out.delegates = out.flat && delegates(out.body);
         return true;
     }
 
+public:
+    static bool delegates(const Block& b) {
+        return std::any_of(b.begin(), b.end(),
+                           [](const Stmt& s) { return s.part == Part::YieldFrom; });
+    }
+
+private:
     compiled::Compiler& c_;
     bool refused_ = false;
     std::uint32_t depth_ = 0;
@@ -275,6 +297,7 @@ const ResumableBody* resumable_body(value::FunctionObject& fn) {
     }
     if (!built) return nullptr;
     body->depth = std::max<std::uint32_t>(builder.depth(), 1);
+    body->delegates = Builder::delegates(body->body);
     const ResumableBody* made = body.get();
     code.generator_form = std::move(body);
     return made;
@@ -809,6 +832,11 @@ Result<void> start_delegation(Step& st, const Stmt& stmt, ResumeLevel& level) {
 // has ended (a generator's return value in `returned`).
 Result<bool> delegate_step(Step& st, ResumeLevel& level, bool first, Value& returned) {
     GeneratorFrame& g = st.g;
+    if (g.handed_off) {
+        g.handed_off = false;
+        returned = std::move(g.handoff_returned);
+        return std::exchange(g.handoff, false);
+    }
     if (level.walk) {
         if (!first) {
             if (st.throwing) return fail(EvalError::raise(std::move(st.message)));
@@ -819,11 +847,6 @@ Result<bool> delegate_step(Step& st, ResumeLevel& level, bool first, Value& retu
     }
     GeneratorObject& inner = *level.held.as<GeneratorObject>();
     if (first) return internal::resume(inner, false, Value(), st.out, &returned);
-    if (g.handed_off) {
-        g.handed_off = false;
-        returned = std::move(g.handoff_returned);
-        return std::exchange(g.handoff, false);
-    }
     if (!st.throwing)
         return internal::resume(inner, false, std::move(st.message), st.out, &returned);
     EvalError e = EvalError::raise(std::move(st.message));
@@ -917,6 +940,80 @@ bool run_from_loop(Step& st) {
     return false;
 }
 
+// A step of a body stopped in a `yield from` that walks what is not a generator, at the body's
+// level or in a flat loop's body (one that delegates), with nothing sent: true with the walk's next
+// item in `out`. Otherwise the walk's end or failure is handed to the statement, which the step
+// goes down to.
+bool step_walked(GeneratorFrame& g, Value& out) {
+    const ResumeLoop& at = g.resume_loop;
+    const Block* block = &g.resumable->body;
+    ResumeLevel* level = &g.levels[0];
+    if (at.loop) {
+        if (at.exceptions != g.exceptions.size()) return false;
+        block = &at.loop->body;
+        level = &g.levels[at.depth + 1];
+    }
+    if (!level->walk || (*block)[level->index].part != Part::YieldFrom) return false;
+    // The walk steps at the nesting depth of the yield's level, as the statement steps it.
+    state::InterpreterState& s = *g.state;
+    const std::uint32_t base = std::exchange(s.nesting_depth, (at.loop ? at.nesting : 0) + 1);
+    Result<bool> more = level->walk->next(out);
+    s.nesting_depth = base;
+    if (more && *more) [[likely]]
+        return true;
+    g.handed_off = true;
+    g.handoff = std::move(more);
+    g.handoff_returned = Value();
+    return false;
+}
+
+// run_from_loop for a fused loop: the yield it stopped at drops what was sent, and the passes
+// run on to the next pass's yield, as the loop's general passes run them.
+bool run_fused_loop(Step& st) {
+    const ResumeLoop& at = st.g.resume_loop;
+    const Stmt& loop = *at.loop;
+    ResumeLevel& level = st.g.levels[at.depth];
+    const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
+    st.resuming = false;
+    st.message = Value();
+    const std::size_t last = loop.body.size() - 1;
+    auto passes = [&]() -> Outcome {
+        for (;;) {
+            Value item;
+            if (!QV_TRY(level.walk->next(item))) {
+                level.orelse = true;
+                return Exit::Next;
+            }
+            st.f.locals[loop.node->slot] = std::move(item);
+            Exit exit = Exit::Next;
+            for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
+                const SNode& n = *loop.body[i].node;
+                exit = exit_of(QV_TRY(n.run(st.f, n, st.ret)));
+            }
+            if (exit == Exit::Continue) continue;
+            if (exit == Exit::Break) return Exit::Next;
+            if (exit == Exit::Return) return exit;
+            st.g.levels[at.depth + 1].index = static_cast<std::uint32_t>(last);
+            return stop_at_yield(st, loop.body[last], st.g.levels[at.depth + 1]);
+        }
+    };
+    Outcome r = passes();
+    if (r.is(Exit::Yield)) [[likely]]
+        return true;
+    level.walk.reset();
+    level.held = Value();
+    st.g.resume_loop = ResumeLoop{};
+    st.s.nesting_depth = base;
+    level.ended = true;
+    if (r)
+        level.pending = static_cast<std::uint8_t>(*r);
+    else
+        level.failure.emplace(std::move(r).error());
+    st.resuming = true;
+    st.loop_found = false;
+    return false;
+}
+
 } // namespace
 
 compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, Value& out,
@@ -924,11 +1021,16 @@ compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, 
     Frame frame = internal::frame_of(g);
     if (!g.levels) [[unlikely]]
         g.levels = make_levels(g.resumable->depth);
+    if (g.inside && !throwing &&
+        (g.resume_loop.loop ? g.resume_loop.loop->delegates : g.resumable->delegates) &&
+        message.is_none() && step_walked(g, out))
+        return true;
     Step st{frame, *g.state, g, out, returned, g.inside, throwing, message};
     // A plain step of a body stopped inside a loop, with no handler around the loop, goes to
     // the loop's level at once.
     if (g.inside && !throwing && g.resume_loop.loop &&
-        g.resume_loop.exceptions == g.exceptions.size() && run_from_loop(st))
+        g.resume_loop.exceptions == g.exceptions.size() &&
+        (g.resume_loop.loop->fused ? run_fused_loop(st) : run_from_loop(st)))
         return true;
     g.resume_loop = ResumeLoop{};
     Outcome exit = run_block(st, g.resumable->body, 0);

@@ -23,6 +23,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "parser/ast.hpp"
+#include "runtime/charged_text.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 
@@ -144,8 +145,8 @@ Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
     if (source.is(Kind::Function) || source.is(Kind::Lambda)) {
         auto* from = source.as<FunctionObject>();
         fn->name = from->name;
-        fn->qualname = from->qualname;
-        fn->module = from->module;
+        QV_TRY(value::set_charged_text(fn, fn->qualname, from->qualname));
+        QV_TRY(value::set_charged_text(fn, fn->module, from->module));
         fn->doc = from->doc;
         if (from->annotations.is_none()) from->annotations = QV_TRY(value::make_dict());
         fn->annotations = from->annotations;

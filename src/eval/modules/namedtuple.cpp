@@ -64,9 +64,12 @@ Result<std::vector<Value>> field_name_list(const Value& field_names) {
 
 // Invalid, keyword, underscore and repeated names become `_<index>`.
 Result<void> rename_fields(std::vector<Value>& names) {
-    std::set<std::string, std::less<>> seen;
+    // The names seen are views into the given strs, which `given` keeps while some are
+    // replaced: no field name is copied.
+    const std::vector<Value> given = names;
+    std::set<std::string_view> seen;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string_view name = value::str_view(names[i]);
+        const std::string_view name = value::str_view(given[i]);
         const bool bad = !QV_TRY(is_identifier(names[i])) || is_keyword(name) ||
                          name.starts_with('_') || seen.contains(name);
         seen.emplace(name);
@@ -86,7 +89,7 @@ Result<void> check_names(const Value& type_name, const std::vector<Value>& names
             return refuse_name(Exc::ValueError,
                                "Type names and field names cannot be a keyword: ", name);
     }
-    std::set<std::string, std::less<>> seen;
+    std::set<std::string_view> seen;
     for (const Value& name : names) {
         const std::string_view text = value::str_view(name);
         if (!rename) QV_TRY(check_field_name(text));

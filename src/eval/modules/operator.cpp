@@ -1,6 +1,8 @@
 // operator: Python's operators as functions, each computing exactly what its expression does
 // (user dunder methods, reflected operands and in-place forms included), and the getter
 // builders itemgetter, attrgetter and methodcaller.
+#include <algorithm>
+
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
@@ -362,14 +364,22 @@ Result<Value> attrgetter(const Args& args) {
     QV_TRY(check(Signature::any_positional("attrgetter"), args));
     if (args.positional.empty())
         return raise_error(Exc::TypeError, "attrgetter expected 1 argument, got 0");
-    std::vector<std::vector<std::string>> paths;
+    // Each dotted part is a string of its own: the charge counts them, and is taken before
+    // they are made, as a name of a million dots makes a million.
     std::uint64_t cost = 16;
     for (const Value& given : args.positional) {
         const Value& v = without_body(given);
         if (!v.is(Kind::String))
             return raise_error(Exc::TypeError, "attribute name must be a string");
         const std::string_view text = value::name_text(v);
-        cost += 16 + text.size();
+        const std::size_t parts = 1 + std::count(text.begin(), text.end(), '.');
+        cost += 16 + sizeof(std::vector<std::string>) + text.size() + parts * sizeof(std::string);
+    }
+    auto* g = QV_TRY(value::new_object<value::OperatorGetterObject>(cost));
+    const Value made = Value::adopt(Kind::OperatorGetter, g);
+    std::vector<std::vector<std::string>> paths;
+    for (const Value& given : args.positional) {
+        const std::string_view text = value::name_text(without_body(given));
         std::vector<std::string> path;
         std::size_t start = 0;
         for (std::size_t dot; (dot = text.find('.', start)) != std::string_view::npos;
@@ -378,10 +388,9 @@ Result<Value> attrgetter(const Args& args) {
         path.emplace_back(text.substr(start));
         paths.push_back(std::move(path));
     }
-    auto* g = QV_TRY(value::new_object<value::OperatorGetterObject>(cost));
     g->getter = value::GetterKind::Attr;
     g->paths = std::move(paths);
-    return Value::adopt(Kind::OperatorGetter, g);
+    return made;
 }
 
 Result<Value> methodcaller(const Args& args) {

@@ -173,11 +173,12 @@ Result<pcre2_code_32*> compile_wide(const Translated& t, std::string_view patter
 }
 
 // Charges one operation, which also reads the deadline and the cancellation flag now and
-// then; `now` reads the deadline at once, and ends the run's time when it has passed.
-Result<void> charge_match(std::uint64_t operations, bool now) {
+// then; `now` reads the deadline at once, and ends the run's time when it has passed or would
+// pass during the `next_ns` of work about to start.
+Result<void> charge_match(std::uint64_t operations, bool now, std::uint64_t next_ns = 0) {
     state::InterpreterState* s = state::current_or_null();
     if (!s) return {};
-    if (now && s->past_deadline(0)) {
+    if (now && s->past_deadline(next_ns)) {
         s->ops_exhausted = true;
         s->ops_check_at = 0;
     }
@@ -243,8 +244,24 @@ Result<void> check_room(std::uint64_t bytes) {
     return {};
 }
 
+// Sources shorter than this compile in well under a millisecond and are not clocked; past it,
+// each byte is counted the time the slowest shapes (long alternations) take to compile, the
+// plain and the wide attempt together.
+constexpr std::size_t CLOCKED_SOURCE = 16 * 1024;
+constexpr std::uint64_t COMPILE_NS_PER_BYTE = 1500;
+
+Result<void> charge_compile(std::size_t source_bytes) {
+    if (source_bytes < CLOCKED_SOURCE) return {};
+    state::InterpreterState* s = state::current_or_null();
+    if (!s) return {};
+    // One operation, whose check reads the clock and the cancellation at once.
+    s->ops_check_at = std::min(s->ops_check_at, s->ops + 1);
+    return charge_match(1, true, source_bytes * COMPILE_NS_PER_BYTE);
+}
+
 Result<std::shared_ptr<value::CompiledPattern>> compile(Translated t, std::string_view pattern,
                                                         bool bytes) {
+    QV_TRY(charge_compile(t.source.size()));
     std::uint32_t options = bytes ? 0 : PCRE2_UTF | PCRE2_NO_UTF_CHECK;
     if (!bytes && !(t.flags & ASCII)) options |= PCRE2_UCP;
     if (t.flags & IGNORECASE) options |= PCRE2_CASELESS;
@@ -482,6 +499,7 @@ Result<bool> Matcher::find(std::size_t start, std::size_t end, bool not_empty_at
     }
     std::uint32_t options = e.anchor_options | (not_empty_at_start ? PCRE2_NOTEMPTY_ATSTART : 0);
     for (;;) {
+        const auto started = state::Clock::now();
         const int rc = e.run(text_, start, end, options, bytes_);
         if (rc > 0) {
             e.count = static_cast<std::uint32_t>(rc);
@@ -507,7 +525,11 @@ Result<bool> Matcher::find(std::size_t start, std::size_t end, bool not_empty_at
         }
         if (rc != PCRE2_ERROR_MATCHLIMIT && rc != PCRE2_ERROR_DEPTHLIMIT)
             return value::raise_error(Exc::RuntimeError, "regular expression could not be matched");
-        QV_TRY(charge_match(e.limit / 16, true));
+        // The next attempt, at twice the limit, takes about twice as long as this one: it is
+        // refused when the time left cannot hold it, as the engine reads no clock inside.
+        const auto took =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(state::Clock::now() - started);
+        QV_TRY(charge_match(e.limit / 16, true, 2 * static_cast<std::uint64_t>(took.count())));
         if (e.limit >= MAX_LIMIT) QV_TRY(charge_match(UINT32_MAX, true));
         e.limit = std::min<std::uint64_t>(e.limit * 2, MAX_LIMIT);
         e.set_limits();

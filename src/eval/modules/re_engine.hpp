@@ -57,6 +57,9 @@ bool makes_program(const value::CompiledPattern& c, Anchor anchor);
 
 // Fails with the memory limit's error when `bytes` more would pass it.
 Result<void> check_room(std::uint64_t bytes);
+// The engine compiles with no check of the clock or the cancellation inside: before a long
+// source compiles, both are read, and the compile is refused when the time left cannot hold it.
+Result<void> charge_compile(std::size_t source_bytes);
 
 // Code-point positions of byte offsets, counted from the last one asked: a walk over the
 // matches of a text counts each character about once. Bytes count themselves.

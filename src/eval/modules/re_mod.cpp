@@ -258,8 +258,10 @@ Result<Value> build_match(const Value& pattern, const Subject& string, Matcher& 
 Result<std::optional<Value>> match_at(const Value& pattern, const Subject& string,
                                       std::size_t start, std::size_t end, Anchor anchor) {
     value::CompiledPattern& program = program_of(pattern);
-    if (re_engine::makes_program(program, anchor))
+    if (re_engine::makes_program(program, anchor)) {
+        QV_TRY(re_engine::charge_compile(program.source.size()));
         QV_TRY(value::charge_object(pattern.object(), program.size));
+    }
     Matcher m(program, string.view(), anchor, string.ascii());
     if (!QV_TRY(m.find(start, end))) return std::nullopt;
     return QV_TRY(build_match(pattern, string, m, start, end));

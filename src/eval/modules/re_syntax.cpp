@@ -10,6 +10,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "eval/modules/re_engine.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -1184,7 +1185,15 @@ private:
 
 } // namespace
 
+// What a translation holds at its peak for each byte of the pattern: its PCRE2 text, each
+// byte's origin and the groups' tables, measured on patterns of millions of groups.
+constexpr std::uint64_t TRANSLATION_BYTES = 12;
+
 Result<Translated> translate(std::string_view pattern, std::int64_t flags, bool bytes) {
+    // Room for the translation is checked before it is built, and a long pattern's time is
+    // counted before its translation and compile begin.
+    QV_TRY(re_engine::check_room(pattern.size() * TRANSLATION_BYTES));
+    QV_TRY(re_engine::charge_compile(pattern.size()));
     return Translator(pattern, flags, bytes).run();
 }
 
