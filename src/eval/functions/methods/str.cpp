@@ -552,9 +552,22 @@ Result<Value> pad(const Value& self, std::int64_t left, std::int64_t right,
     QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
     out.reserve(size);
-    for (std::int64_t i = 0; i < left; ++i) out += fillc;
+    // A one-byte fill is set in one call; a longer one is appended character by character.
+    value::ChunkWork work;
+    auto append_fill = [&](std::int64_t n) -> Result<void> {
+        if (fillc.size() == 1) {
+            out.append(static_cast<std::size_t>(n), fillc.front());
+            return work.at(out.size());
+        }
+        for (std::int64_t i = 0; i < n; ++i) {
+            QV_TRY(work.at(out.size()));
+            out += fillc;
+        }
+        return {};
+    };
+    QV_TRY(append_fill(left));
     out += str_view(self);
-    for (std::int64_t i = 0; i < right; ++i) out += fillc;
+    QV_TRY(append_fill(right));
     return value::make_str_sized(out, str_length(self) + left + right);
 }
 

@@ -20,3 +20,7 @@ print(text.replace('é', 'ab').count('ab'), text.replace('éa', '', 300).count('
 for s in ['', 'é', 'é' * 7, 'é' * 8, 'é' * 9, 'é' * 64, 'é' * 65, latin1, latin1 * 9, 'ā' * 33,
           '\U0001d400' * 17, 'aé' * 1000]:
     print(len(s), hash(s))
+for fillc in [' ', 'ü', '\U0001d400']:
+    padded = ['é' * 5, 'ab'][len(fillc) % 2].center(3001, fillc)
+    print(len(padded), padded.count(fillc), padded[1498:1503], 'x'.ljust(2050, fillc)[-2:],
+          ''.rjust(1, fillc) == fillc)
