@@ -169,6 +169,28 @@ CASES = [
      "m = memoryview(b.extend(bytes(100)) or b)\n"
      "try:\n    print(m[K()])\nexcept ValueError as e:\n    print(e)\n",
      {}, "operation forbidden on released memoryview object\n" * 2),
+    ("a memoryview of an array released by its own key", "",
+     "import array\na = array.array('b', bytes(100))\nm = memoryview(a)\n"
+     "class K:\n    def __index__(self):\n        m.release()\n        del a[:]\n        return 50\n"
+     "try:\n    m[K()] = 1\nexcept ValueError as e:\n    print(e)\nprint(len(a))\n",
+     {}, "operation forbidden on released memoryview object\n0\n"),
+    *[(f"struct.pack_into {name} that a packed value's __index__ shrinks", "",
+       f"import array, struct\nb = {made}\n"
+       "class K:\n    def __init__(self, view):\n        self.view = view\n"
+       "    def __index__(self):\n        if self.view:\n            self.view.release()\n"
+       "        del b[:]\n        return 1\n"
+       "try:\n    struct.pack_into('<i', b, 96, K(None))\nexcept BufferError as e:\n    print(e)\n"
+       "print(b[96:])\nv = memoryview(b)\n"
+       "try:\n    struct.pack_into('<i', v, 96, K(v))\n"
+       "except (BufferError, TypeError) as e:\n    print(type(e).__name__)\n",
+       {}, expected)
+      for name, made, expected in [
+          ("into a bytearray", "bytearray(100)",
+           "Existing exports of data: object cannot be re-sized\n"
+           "bytearray(b'\\x00\\x00\\x00\\x00')\nTypeError\n"),
+          ("into an array", "array.array('b', bytes(100))",
+           "cannot resize an array that is exporting buffers\n"
+           "array('b', [0, 0, 0, 0])\nTypeError\n")]],
 ]
 
 

@@ -126,6 +126,13 @@ DECORATED = [
         "dedent x\n",
     ),
     (
+        "import itertools\nclass C(itertools.chain):\n    def __init__(self, *its):\n"
+        "        self.n = len(its)\nc = C([1, 2], [3])\nfirst = next(c)\n"
+        "class T(itertools.takewhile):\n    pass\n",
+        "print(first, list(c), c.n, list(C('a', 'b')), list(T(bool, [1, 0])))",
+        "1 [2, 3] 2 ['a', 'b'] [1]\n",
+    ),
+    (
         "import functools, operator\nK = functools.cmp_to_key(lambda a, b: b - a)\n"
         "up = operator.methodcaller('upper')\n",
         "print(sorted([1, 3, 2], key=K), up('a'))",

@@ -104,6 +104,13 @@ struct FunctionCode {
     // bindings that are not Name nodes (def and class names, except-as, imports).
     std::vector<std::pair<Symbol, eval::NameRef>> names;
 
+    // A function's in_place_arity: its positional parameters for plain positional ones in a
+    // function that is neither a generator nor async, else -1.
+    std::int32_t in_place_arity(bool is_async) const {
+        if (!plain_positional || is_generator || is_async) return -1;
+        return static_cast<std::int32_t>(positional_count);
+    }
+
     eval::NameRef lookup(Symbol name) const;
     std::string qualname() const; // "outer.<locals>.inner", "C.method", "<lambda>"
 

@@ -52,7 +52,7 @@ Result<Value> need_bytes(const Value& v) {
     switch (v.kind()) {
     case Kind::Bytes: return v;
     case Kind::ByteArray:
-        return value::make_bytes(std::string_view(v.as<value::ByteArrayBody>()->bytes));
+    case Kind::Array: return value::make_bytes(*types::buffer_bytes(v));
     case Kind::MemoryView:
         return value::make_bytes(types::view_bytes(*QV_TRY(types::usable_view(v))));
     default:

@@ -179,6 +179,18 @@ Result<Walk> Walk::start(const Value& iterable) {
     return w;
 }
 
+Result<Walk> Walk::stepping(const Value& iterator) {
+    if (!iterator.is(Kind::Instance) || !is_iterator(iterator)) return start(iterator);
+    const UserIteration u{iterator, false};
+    Walk w;
+    w.mode_ = Mode::UserNext;
+    w.self_charging_ = true;
+    w.size_ = library_steps(u) ? std::numeric_limits<std::uint64_t>::max()
+                               : state::current().limits.max_while_iterations;
+    w.iterable_ = iterator;
+    return w;
+}
+
 Result<bool> Walk::next_other(Value& item) {
     switch (mode_) {
     case Mode::List:

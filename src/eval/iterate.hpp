@@ -37,6 +37,10 @@ class Walk {
 public:
     // TypeError "'{}' object is not iterable" when the value cannot be iterated.
     static Result<Walk> start(const Value& iterable);
+    // A walk of an iterator taken before, as CPython's itertools step the iterator they took
+    // once: an instance with __next__ is stepped by it, its __iter__ not called again; any
+    // other value is walked as by start().
+    static Result<Walk> stepping(const Value& iterator);
     // The next item, or false at the end. Lists, tuples and ranges step in line; generators
     // are resumed directly.
     [[gnu::always_inline]] Result<bool> next(Value& item) {

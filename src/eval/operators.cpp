@@ -432,7 +432,7 @@ Result<Value> compare_items(CmpOp op, std::span<const Value> a, std::span<const 
         QV_TRY(value::charge_work(std::min(a.size(), b.size())));
         return Value::from_bool(*r);
     }
-    return Value::from_bool(QV_TRY(types::tuple_items_order(compare_kind(op), a, b)));
+    return types::tuple_items_order(compare_kind(op), a, b);
 }
 
 } // namespace quorvane::eval

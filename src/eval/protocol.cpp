@@ -128,12 +128,16 @@ Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
 }
 
 // Enum members and user exceptions without the method order as their builtin values do.
-Result<bool> hook_order(types::CompareOp op, const Value& a, const Value& b) {
-    if (a.is(Kind::Instance) || b.is(Kind::Instance)) return truthy(QV_TRY(user_compare(op, a, b)));
+Result<Value> hook_order_result(types::CompareOp op, const Value& a, const Value& b) {
+    if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_compare(op, a, b);
     Value r = QV_TRY(compare_dunders(op, a, b));
     if (r.is(Kind::NotImplemented)) r = QV_TRY(types::compare(op, a, b));
     if (r.is(Kind::NotImplemented)) return fail(types::compare_type_error(op, a, b));
-    return truthy(r);
+    return r;
+}
+
+Result<bool> hook_order(types::CompareOp op, const Value& a, const Value& b) {
+    return truthy(QV_TRY(hook_order_result(op, a, b)));
 }
 
 Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) {
@@ -178,6 +182,8 @@ void install_protocol_hooks(state::InterpreterState& s) {
     s.hooks.user_eq = hook_eq;
     s.hooks.user_hash = hook_hash;
     s.hooks.user_order = hook_order;
+    s.hooks.user_order_result = hook_order_result;
+    s.hooks.user_truth = object_truthy;
     s.hooks.user_format = hook_format;
     s.hooks.user_index = user_index;
     s.hooks.user_float = user_float;

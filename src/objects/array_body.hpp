@@ -2,6 +2,7 @@
 // taking the code's item size (as CPython stores them on this platform: little-endian, 'u' as
 // 4-byte code units, 'l' and 'L' as 8 bytes, 'f' as a 4-byte float). Every change of length
 // goes through these functions so the memory charge stays exact: 24 + the item size per item.
+// While memoryviews export the items, a change of length is refused with CPython's BufferError.
 #pragma once
 
 #include <bit>
@@ -32,11 +33,18 @@ constexpr std::uint8_t array_itemsize(char code) {
     }
 }
 
+// The struct format a memoryview of an array shows: the type code, but 'w' for the 4-byte code
+// units of 'u', which no struct format unpacks.
+constexpr char array_buffer_format(char code) {
+    return code == 'u' ? 'w' : code;
+}
+
 struct ArrayBody : Object {
     std::string bytes;
     char code;
     std::uint8_t itemsize;
-    std::uint8_t shift; // log2 of the item size, so a count of items takes no division
+    std::uint8_t shift;        // log2 of the item size, so a count of items takes no division
+    std::uint32_t exports = 0; // live memoryviews, which forbid resizing
     explicit ArrayBody(char c)
         : Object(ObjType::Array), code(c), itemsize(array_itemsize(c)),
           shift(static_cast<std::uint8_t>(std::countr_zero(itemsize))) {}
@@ -70,14 +78,18 @@ inline void array_put_bits(ArrayBody& a, std::size_t i, std::uint64_t bits) {
     std::memcpy(a.bytes.data() + i * a.itemsize, &bits, a.itemsize);
 }
 
+// BufferError "cannot resize an array that is exporting buffers" while `a` has exports.
+Result<void> array_check_resizable(const ArrayBody& a);
+
 Result<void> array_append_bits(ArrayBody& a, std::uint64_t bits);
 // 0 <= index <= size.
 Result<void> array_insert_bits(ArrayBody& a, std::size_t index, std::uint64_t bits);
 // Appends items in machine form (a whole number of them).
 Result<void> array_append_bytes(ArrayBody& a, std::string_view raw);
-// Replaces items [start, stop) with the items in machine form `raw`.
+// Replaces items [start, stop) with the items in machine form `raw`; a change of length needs
+// no exports.
 Result<void> array_splice(ArrayBody& a, std::size_t start, std::size_t stop, std::string_view raw);
-// Replaces every item with those in machine form `raw`.
+// Replaces every item with those in machine form `raw`; a change of length needs no exports.
 Result<void> array_set_bytes(ArrayBody& a, std::string raw);
 
 } // namespace quorvane::value

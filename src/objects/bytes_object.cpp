@@ -1,5 +1,7 @@
 #include "objects/bytes_object.hpp"
 
+#include "objects/array_body.hpp"
+
 #include <cstring>
 #include <new>
 
@@ -57,12 +59,33 @@ Result<Value> make_bytearray(std::string bytes) {
     return Value::adopt(Kind::ByteArray, b);
 }
 
+void MemoryViewObject::release() {
+    if (!released) {
+        if (viewed.is(Kind::ByteArray)) {
+            auto* body = viewed.as<ByteArrayBody>();
+            if (body->exports) --body->exports;
+        } else if (viewed.is(Kind::Array)) {
+            auto* body = viewed.as<ArrayBody>();
+            if (body->exports) --body->exports;
+        }
+    }
+    released = true;
+}
+
 Result<Value> make_memoryview(Value viewed) {
     MemoryViewObject* m = QV_TRY(new_object<MemoryViewObject>(16));
     if (viewed.is(Kind::ByteArray)) {
         auto* body = viewed.as<ByteArrayBody>();
         ++body->exports;
         m->count = static_cast<std::int64_t>(body->bytes.size());
+        m->readonly = false;
+    } else if (viewed.is(Kind::Array)) {
+        auto* body = viewed.as<ArrayBody>();
+        ++body->exports;
+        m->count = static_cast<std::int64_t>(body->size());
+        m->itemsize = body->itemsize;
+        m->stride = body->itemsize;
+        m->format = array_buffer_format(body->code);
         m->readonly = false;
     } else {
         m->count = static_cast<std::int64_t>(viewed.as<BytesObject>()->size);

@@ -26,12 +26,12 @@ struct ByteArrayBody : Object {
     ByteArrayBody() : Object(ObjType::ByteArray) {}
 };
 
-// A one-dimensional view of the bytes of a bytes or bytearray value: `count` items of
+// A one-dimensional view of the bytes of a bytes, bytearray or array value: `count` items of
 // `itemsize` bytes in `format` (a struct code), the first at byte `start`, each `stride` bytes
-// after the one before (negative for a reversed slice). A view of a bytearray is one of its
-// exports while it lives unreleased.
+// after the one before (negative for a reversed slice). A view of a bytearray or an array is one
+// of its exports while it lives unreleased.
 struct MemoryViewObject : Object {
-    Value viewed; // Bytes or ByteArray: the view's obj
+    Value viewed; // Bytes, ByteArray or Array: the view's obj
     std::int64_t start = 0;
     std::int64_t count = 0;
     std::int64_t stride = 1;
@@ -43,13 +43,7 @@ struct MemoryViewObject : Object {
     MemoryViewObject() : Object(ObjType::MemoryView) {}
     ~MemoryViewObject() { release(); }
     // Ends the export; the view shows nothing from then on.
-    void release() {
-        if (!released && viewed.is(Kind::ByteArray)) {
-            auto* body = viewed.as<ByteArrayBody>();
-            if (body->exports) --body->exports;
-        }
-        released = true;
-    }
+    void release();
 };
 
 // Each maker charges the memory account first.
@@ -67,6 +61,8 @@ make_bytes(Buffer&& buffer) {
     return make_bytes_from_buffer(buffer);
 }
 Result<Value> make_bytearray(std::string bytes = {});
+// A writable view of a bytearray or array (in the array's item format), a read-only one of
+// bytes.
 Result<Value> make_memoryview(Value viewed);
 inline std::string_view bytes_view(const Value& v) {
     return v.as<BytesObject>()->view();

@@ -57,6 +57,10 @@ struct FunctionObject : Object {
     state::Variables* globals = nullptr;
     bool is_generator = false;
     bool is_async = false;
+    // The most positional arguments a call may evaluate straight into the first slots (see
+    // eval/functions/call_frame.hpp), set with `code`, `is_generator` and `is_async`; -1 when
+    // no call may.
+    std::int32_t in_place_arity = -1;
     Symbol name;                 // "<lambda>" for lambdas
     std::vector<Value> defaults; // positional defaults, for the last parameters
     Value kw_defaults;           // keyword-only defaults by name: a Dict, or None

@@ -328,13 +328,17 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
             return std::nullopt;
         };
         if (b.is(Kind::MemoryView)) return types::view_equal(b, a);
+        // A bytearray equals any buffer of the same bytes, an array's in machine form.
+        if (a.is(Kind::ByteArray) && b.is(Kind::Array)) return *bytes(a) == array_body(b)->bytes;
         const auto x = bytes(a), y = bytes(b);
         return x && y && *x == *y;
     }
     case Kind::MemoryView: return types::view_equal(a, b);
     case Kind::Array: {
+        if (b.is(Kind::ByteArray)) return array_body(a)->bytes == b.as<ByteArrayBody>()->bytes;
+        if (b.is(Kind::MemoryView)) return types::view_equal(b, a);
         if (!b.is(Kind::Array)) return false;
-        if (same_object) return true;
+        // No identity shortcut: the items are new values at each read, a NaN unequal to itself.
         const ArrayBody &x = *array_body(a), &y = *array_body(b);
         if (x.size() != y.size()) return false;
         cycle::DepthGuard depth;

@@ -41,6 +41,12 @@ struct ValueHooks {
     // operator protocol's full comparison, reflected methods included, else CPython's
     // TypeError. The builtin layer orders container elements and sort keys with it.
     Result<bool> (*user_order)(types::CompareOp op, const Value& a, const Value& b) = nullptr;
+    // The same comparison's result as the methods returned it, which tuples and lists give as
+    // their own when those elements decide.
+    Result<Value> (*user_order_result)(types::CompareOp op, const Value& a,
+                                       const Value& b) = nullptr;
+    // bool(v) of any value: a user __bool__ or __len__ runs.
+    Result<bool> (*user_truth)(const Value& v) = nullptr;
     // One step of a generator for the builtin layer's iteration: the next item, or nothing
     // once it is exhausted.
     Result<std::optional<Value>> (*generator_next)(const Value& generator) = nullptr;

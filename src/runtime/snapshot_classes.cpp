@@ -67,8 +67,11 @@ void write_class_names(ValueWriter& w, std::string_view key, const std::vector<V
     w.out += ']';
 }
 
+// A function the script defined: a library function (one with a library's globals) is written
+// with the class's other attributes, by its name in its module.
 bool is_def_function(const Value& v) {
-    return v.is(Kind::Function) && v.as<value::FunctionObject>()->def != nullptr;
+    return v.is(Kind::Function) && v.as<value::FunctionObject>()->def != nullptr &&
+           !v.as<value::FunctionObject>()->globals;
 }
 
 Result<void> write_optional_function(ValueWriter& w, const Value& v, std::string_view name) {

@@ -655,6 +655,7 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
     fn->code = std::shared_ptr<const value::FunctionCode>(tree_ref, code);
     fn->is_generator = code->is_generator;
     fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
+    fn->in_place_arity = code->in_place_arity(fn->is_async);
     // The record's name is the function's __name__ (functools.wraps changes it) when the
     // record names its definition apart; a method's record goes by its class and member.
     if (!lambda && (!p.def_name || role == SourceRole::Method))

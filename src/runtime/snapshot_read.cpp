@@ -838,8 +838,8 @@ Result<Value> ValueReader::payload(std::string_view name) {
     case Kind::ByteArray: return make_bytearray(QV_TRY(bytes()));
     case Kind::MemoryView: {
         Value viewed = QV_TRY(value());
-        if (!viewed.is(Kind::Bytes) && !viewed.is(Kind::ByteArray))
-            return read_error("invalid value: a memoryview views bytes or a bytearray");
+        if (!viewed.is(Kind::Bytes) && !viewed.is(Kind::ByteArray) && !viewed.is(Kind::Array))
+            return read_error("invalid value: a memoryview views bytes, a bytearray or an array");
         return make_memoryview(std::move(viewed));
     }
     case Kind::StringIO: {

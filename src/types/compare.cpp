@@ -26,6 +26,7 @@
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "types/array_items.hpp"
+#include "types/memoryview.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types {
@@ -56,10 +57,21 @@ bool is_real(const Value& v) {
     return is_int_like(v) || v.is(Kind::Float) || v.is(Kind::Decimal) || v.is(Kind::Fraction);
 }
 
-std::optional<std::string_view> bytes_of(const Value& v) {
-    if (v.is(Kind::Bytes)) return value::bytes_view(v);
-    if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
-    return std::nullopt; // a memoryview has equality but no order
+bool is_bytes(const Value& v) {
+    return v.is(Kind::Bytes) || v.is(Kind::ByteArray);
+}
+
+// A buffer a bytearray orders with: any bytes-like value but a released view.
+bool live_buffer(const Value& v) {
+    if (v.is(Kind::MemoryView)) return !v.as<value::MemoryViewObject>()->released;
+    return buffer_bytes(v).has_value();
+}
+
+// Bytes order with bytes and bytearrays, a bytearray with any buffer (an array, a memoryview)
+// by its bytes, as CPython's bytearray compares buffers.
+bool bytes_ordered(const Value& a, const Value& b) {
+    if (is_bytes(a) && is_bytes(b)) return true;
+    return (a.is(Kind::ByteArray) && live_buffer(b)) || (b.is(Kind::ByteArray) && live_buffer(a));
 }
 
 std::vector<Value> sequence_items(const Value& v) {
@@ -85,17 +97,17 @@ bool same_sequence_kind(const Value& a, const Value& b) {
 // One level of an ordering walk that may order items which are containers again: counted
 // against the recursion limit as CPython's nested comparisons are, on growable stack.
 template <typename F>
-Result<bool> order_level(F&& walk) {
+auto order_level(F&& walk) -> decltype(walk()) {
     cycle::DepthGuard depth;
     if (!depth.ok()) return value::compare_too_deep();
     return grow_stack(std::forward<F>(walk));
 }
 
 // Tuples and lists compare in place, item by item, as CPython's do: the first unequal pair
-// decides, else the lengths. The items are read again at each step (`views` gives both), as
-// their __eq__ may change a list while it is compared.
+// decides, with the result of its own comparison, else the lengths. The items are read again
+// at each step (`views` gives both), as their __eq__ may change a list while it is compared.
 template <typename Views>
-Result<bool> order_items_here(CompareOp op, Views views) {
+Result<Value> order_items_here(CompareOp op, Views views) {
     {
         const auto [xs, ys] = views();
         QV_TRY(charge_work(std::min(xs.size(), ys.size())));
@@ -103,12 +115,12 @@ Result<bool> order_items_here(CompareOp op, Views views) {
     for (std::size_t i = 0;; ++i) {
         const auto [xs, ys] = views();
         const std::size_t nx = xs.size(), ny = ys.size();
-        if (i >= nx || i >= ny) return apply(op, (nx > ny) - (nx < ny));
+        if (i >= nx || i >= ny) return Value::from_bool(apply(op, (nx > ny) - (nx < ny)));
         const Value& p = xs[i];
         const Value& q = ys[i];
         if (p.is(Kind::Int) && q.is(Kind::Int)) {
             const std::int64_t m = p.int_value(), n = q.int_value();
-            if (m != n) return apply(op, (m > n) - (m < n));
+            if (m != n) return Value::from_bool(apply(op, (m > n) - (m < n)));
             continue;
         }
         // Two floats: equal when the same value (a NaN is equal to itself only as the same
@@ -116,21 +128,21 @@ Result<bool> order_items_here(CompareOp op, Views views) {
         if (p.is(Kind::Float) && q.is(Kind::Float)) {
             const double m = p.float_value(), n = q.float_value();
             if (m == n || p.same_payload(q)) continue;
-            if (std::isnan(m) || std::isnan(n)) return false;
-            return apply(op, m > n ? 1 : -1);
+            if (std::isnan(m) || std::isnan(n)) return Value::from_bool(false);
+            return Value::from_bool(apply(op, m > n ? 1 : -1));
         }
         // Held while the items' methods run: they may drop the list's references to them.
         const Value x = p, y = q;
-        if (!QV_TRY(element_equal(x, y))) return element_order(op, x, y);
+        if (!QV_TRY(element_equal(x, y))) return element_order_result(op, x, y);
     }
 }
 
-Result<bool> live_order_here(CompareOp op, const Value& a, const Value& b) {
+Result<Value> live_order_here(CompareOp op, const Value& a, const Value& b) {
     return order_items_here(op, [&] {
         return std::pair{value::sequence_view(a), value::sequence_view(b)};
     });
 }
-Result<bool> live_order(CompareOp op, const Value& a, const Value& b) {
+Result<Value> live_order(CompareOp op, const Value& a, const Value& b) {
     return order_level([&] { return live_order_here(op, a, b); });
 }
 
@@ -151,22 +163,27 @@ Result<bool> array_order(CompareOp op, const value::ArrayBody& a, const value::A
     QV_TRY(charge_work(n));
     for (std::size_t i = 0; i < n; ++i) {
         const Value x = QV_TRY(array_read(a, i)), y = QV_TRY(array_read(b, i));
-        if (!QV_TRY(element_equal(x, y))) return element_order(op, x, y);
+        if (!QV_TRY(value::values_equal(x, y))) return element_order(op, x, y);
     }
     return apply(op, by_size);
 }
 
-Result<bool> sequence_order(CompareOp op, const Value& a, const Value& b) {
+// Deques from copies of their items, giving the truth of the deciding pair's order, as
+// CPython's deque does.
+Result<Value> sequence_order(CompareOp op, const Value& a, const Value& b) {
     if (a.is(Kind::Tuple) || a.is(Kind::List)) return live_order(op, a, b);
-    if (a.is(Kind::Array)) return array_order(op, *value::array_body(a), *value::array_body(b));
+    if (a.is(Kind::Array))
+        return Value::from_bool(
+            QV_TRY(array_order(op, *value::array_body(a), *value::array_body(b))));
     const std::vector<Value> x = sequence_items(a), y = sequence_items(b);
     const std::size_t n = std::min(x.size(), y.size());
     QV_TRY(charge_work(n));
-    return order_level([&]() -> Result<bool> {
+    return order_level([&]() -> Result<Value> {
         for (std::size_t i = 0; i < n; ++i) {
-            if (!QV_TRY(element_equal(x[i], y[i]))) return element_order(op, x[i], y[i]);
+            if (!QV_TRY(element_equal(x[i], y[i])))
+                return Value::from_bool(QV_TRY(element_order(op, x[i], y[i])));
         }
-        return apply(op, (x.size() > y.size()) - (x.size() < y.size()));
+        return Value::from_bool(apply(op, (x.size() > y.size()) - (x.size() < y.size())));
     });
 }
 
@@ -365,12 +382,30 @@ Result<bool> element_order(CompareOp op, const Value& a, const Value& b) {
     }
     const Value r = QV_TRY(compare(op, a, b));
     if (r.is(Kind::NotImplemented)) return std::unexpected(compare_type_error(op, a, b));
-    return r.bool_value();
+    if (r.is(Kind::Bool)) return r.bool_value();
+    // Tuples and lists give their elements' results, of any value.
+    const value::Heap* h = value::current_heap();
+    if (h && h->hooks && h->hooks->user_truth) return h->hooks->user_truth(r);
+    return value::is_truthy(r);
+}
+
+Result<Value> element_order_result(CompareOp op, const Value& a, const Value& b) {
+    if (has_user_class(a) || has_user_class(b)) {
+        const value::Heap* h = value::current_heap();
+        if (h && h->hooks && h->hooks->user_order_result) {
+            if (op == CompareOp::Eq) return Value::from_bool(QV_TRY(element_equal(a, b)));
+            if (op == CompareOp::Ne) return Value::from_bool(!QV_TRY(element_equal(a, b)));
+            return h->hooks->user_order_result(op, a, b);
+        }
+    }
+    const Value r = QV_TRY(compare(op, a, b));
+    if (r.is(Kind::NotImplemented)) return std::unexpected(compare_type_error(op, a, b));
+    return r;
 }
 
 } // namespace detail
 
-Result<bool> tuple_items_order(CompareOp op, std::span<const Value> a, std::span<const Value> b) {
+Result<Value> tuple_items_order(CompareOp op, std::span<const Value> a, std::span<const Value> b) {
     return order_level([&] { return order_items_here(op, [&] { return std::pair{a, b}; }); });
 }
 
@@ -386,7 +421,7 @@ Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
     if (a.kind() == b.kind() && (a.is(Kind::Tuple) || a.is(Kind::List))) {
         if (value::is_same(a, b))
             return Value::from_bool(op == CompareOp::Le || op == CompareOp::Ge);
-        return Value::from_bool(QV_TRY(live_order(op, a, b)));
+        return live_order(op, a, b);
     }
     if (is_real(a) && is_real(b)) {
         if (a.is(Kind::Decimal) || b.is(Kind::Decimal))
@@ -398,14 +433,14 @@ Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
         const int c = value::str_view(a).compare(value::str_view(b));
         return Value::from_bool(apply(op, c));
     }
-    if (const auto x = bytes_of(a)) {
-        if (const auto y = bytes_of(b)) return Value::from_bool(apply(op, x->compare(*y)));
-        return Value::not_implemented();
-    }
+    if (bytes_ordered(a, b))
+        return Value::from_bool(apply(op, buffer_bytes(a)->compare(*buffer_bytes(b))));
+    if (is_bytes(a)) return Value::not_implemented();
     if (same_sequence_kind(a, b)) {
-        if (value::is_same(a, b))
+        // An array's items are new values at each read, so a NaN in it is unequal to itself.
+        if (value::is_same(a, b) && !a.is(Kind::Array))
             return Value::from_bool(op == CompareOp::Le || op == CompareOp::Ge);
-        return Value::from_bool(QV_TRY(sequence_order(op, a, b)));
+        return sequence_order(op, a, b);
     }
     if (a.is(Kind::Slice) && b.is(Kind::Slice)) {
         // Slices order as the tuples of their start, stop and step.
@@ -413,7 +448,7 @@ Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
             const auto* s = v.as<value::SliceObject>();
             return value::make_tuple({s->start, s->stop, s->step});
         };
-        return Value::from_bool(QV_TRY(live_order(op, QV_TRY(parts(a)), QV_TRY(parts(b)))));
+        return live_order(op, QV_TRY(parts(a)), QV_TRY(parts(b)));
     }
     if (is_setlike(a) && is_setlike(b)) return Value::from_bool(QV_TRY(set_order(op, a, b)));
     if (a.is(Kind::Counter) && b.is(Kind::Counter))

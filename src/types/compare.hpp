@@ -9,6 +9,6 @@
 namespace quorvane::types {
 
 // compare's ordering of two distinct tuples holding these items, with no tuple made.
-Result<bool> tuple_items_order(CompareOp op, std::span<const Value> a, std::span<const Value> b);
+Result<Value> tuple_items_order(CompareOp op, std::span<const Value> a, std::span<const Value> b);
 
 } // namespace quorvane::types

@@ -345,6 +345,9 @@ Result<void> array_slice_assign(const Value& array, const Value& key, const Valu
         return raise_error(Exc::TypeError, "bad argument type for built-in operation");
     // A copy: the array may be assigned to a slice of itself.
     const std::string items = value::array_body(v)->bytes;
+    // As CPython, an exported array refuses any store that could resize it, even an empty one.
+    const auto needed = static_cast<std::int64_t>(items.size() / a.itemsize);
+    if (needed == 0 || needed != s.length) QV_TRY(value::array_check_resizable(a));
     if (s.step == 1) {
         const std::int64_t stop = std::max(s.start, s.stop);
         return value::array_splice(a, static_cast<std::size_t>(s.start),
@@ -363,6 +366,7 @@ Result<void> array_slice_assign(const Value& array, const Value& key, const Valu
 
 Result<void> array_slice_delete(value::ArrayBody& a, const Value& key) {
     const SliceIndices s = QV_TRY(array_slice_indices(a, key));
+    QV_TRY(value::array_check_resizable(a));
     if (s.length == 0) return {};
     if (s.step == 1)
         return value::array_splice(a, static_cast<std::size_t>(s.start),

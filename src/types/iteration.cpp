@@ -40,13 +40,6 @@ using value::raise_error;
 
 namespace {
 
-std::optional<std::string_view> bytes_of(const Value& v) {
-    if (v.is(Kind::Bytes)) return value::bytes_view(v);
-    if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
-    if (v.is(Kind::MemoryView)) return view_bytes(*v.as<value::MemoryViewObject>());
-    return std::nullopt;
-}
-
 // Compares the items with the needle in order, one operation charged per item compared. The
 // same object, ints, floats, strs and tuples of them are decided in place (no program code can
 // run for them); anything else compares. `items` reads the list live by index, as CPython does:
@@ -228,8 +221,8 @@ Result<bool> contains(const Value& container, const Value& needle) {
     }
     case Kind::Bytes:
     case Kind::ByteArray: {
-        const std::string_view hay = *bytes_of(container);
-        if (const auto sub = bytes_of(needle))
+        const std::string_view hay = *buffer_bytes(container);
+        if (const auto sub = buffer_bytes(needle))
             return text::find(hay, *sub) != std::string_view::npos;
         if (const auto i = small_int(needle)) {
             if (*i < 0 || *i > 255)
@@ -321,7 +314,7 @@ Result<std::int64_t> len(const Value& v) {
     switch (v.kind()) {
     case Kind::String: return static_cast<std::int64_t>(value::str_length(v));
     case Kind::Bytes:
-    case Kind::ByteArray: return static_cast<std::int64_t>(bytes_of(v)->size());
+    case Kind::ByteArray: return static_cast<std::int64_t>(buffer_bytes(v)->size());
     case Kind::MemoryView: return QV_TRY(usable_view(v))->count;
     case Kind::List: return static_cast<std::int64_t>(value::list_body(v)->items.size());
     case Kind::Array: return static_cast<std::int64_t>(value::array_body(v)->size());
@@ -426,7 +419,7 @@ Result<std::optional<Value>> Iteration::next() {
     }
     case Kind::Bytes:
     case Kind::ByteArray: {
-        const std::string_view b = *bytes_of(v);
+        const std::string_view b = *buffer_bytes(v);
         if (static_cast<std::uint64_t>(position) >= b.size()) return Out();
         return Out(Value::from_int(static_cast<unsigned char>(b[position++])));
     }

@@ -2,9 +2,11 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "numeric/bigint.hpp"
+#include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/pyhash.hpp"
@@ -26,8 +28,25 @@ MemoryViewObject* view_of(const Value& v) {
 }
 
 std::string_view whole_bytes(const Value& viewed) {
-    return viewed.is(Kind::Bytes) ? value::bytes_view(viewed)
-                                  : std::string_view(viewed.as<value::ByteArrayBody>()->bytes);
+    switch (viewed.kind()) {
+    case Kind::Bytes: return value::bytes_view(viewed);
+    case Kind::Array: return value::array_body(viewed)->bytes;
+    default: return viewed.as<value::ByteArrayBody>()->bytes;
+    }
+}
+
+// The bytes of the bytearray or array a writable view shows.
+std::string& writable_bytes(const Value& viewed) {
+    if (viewed.is(Kind::Array)) return value::array_body(viewed)->bytes;
+    return viewed.as<value::ByteArrayBody>()->bytes;
+}
+
+// The format of a view of a 'u' array.
+constexpr char WIDE_FORMAT = value::array_buffer_format('u');
+
+Result<void> unsupported_format(char format) {
+    return raise_error(Exc::NotImplementedError,
+                       fill("memoryview: format {} not supported", format));
 }
 
 // The native sizes of the struct formats a view can take (x86-64); 0 for any other format.
@@ -83,6 +102,24 @@ std::uint64_t load(const char* p, std::uint8_t size) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, p, size); // little-endian, as the native formats are here
     return bits;
+}
+
+// The item at `p` in `format`, of `itemsize` bytes.
+Result<Value> unpack_item(const char* p, char format, std::uint8_t itemsize) {
+    if (format == WIDE_FORMAT) return std::unexpected(unsupported_format(format).error());
+    const std::uint64_t bits = load(p, itemsize);
+    switch (format) {
+    case 'c': return value::make_bytes(std::string_view(p, 1));
+    case '?': return Value::from_bool(bits != 0);
+    case 'f': return Value::from_float(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    case 'd': return Value::from_float(std::bit_cast<double>(bits));
+    default: break;
+    }
+    if (is_signed(format)) {
+        const unsigned shift = 64 - itemsize * 8;
+        return Value::from_int(static_cast<std::int64_t>(bits << shift) >> shift);
+    }
+    return value::int_from_i128(static_cast<__int128>(bits));
 }
 
 Result<void> invalid(std::string_view what, char format) {
@@ -149,6 +186,33 @@ bool integer_key(const Value& key) {
 
 } // namespace
 
+std::optional<std::string_view> buffer_bytes(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Bytes:
+    case Kind::ByteArray:
+    case Kind::Array: return whole_bytes(v);
+    case Kind::MemoryView: return view_bytes(*view_of(v));
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::span<char>> writable_buffer(const Value& v) {
+    switch (v.kind()) {
+    case Kind::ByteArray:
+    case Kind::Array: {
+        std::string& bytes = writable_bytes(v);
+        return std::span<char>(bytes.data(), bytes.size());
+    }
+    case Kind::MemoryView: {
+        MemoryViewObject* m = view_of(v);
+        if (m->released || m->readonly || !c_contiguous(*m)) return std::nullopt;
+        return std::span<char>(writable_bytes(m->viewed).data() + m->start,
+                               static_cast<std::size_t>(m->count) * m->itemsize);
+    }
+    default: return std::nullopt;
+    }
+}
+
 Result<MemoryViewObject*> usable_view(const Value& view) {
     MemoryViewObject* m = view_of(view);
     if (m->released) return raise_error(Exc::ValueError, std::string(RELEASED_VIEW));
@@ -167,20 +231,7 @@ std::string_view view_bytes(MemoryViewObject& m) {
 }
 
 Result<Value> view_item(const MemoryViewObject& m, std::int64_t i) {
-    const char* p = whole_bytes(m.viewed).data() + m.start + i * m.stride;
-    const std::uint64_t bits = load(p, m.itemsize);
-    switch (m.format) {
-    case 'c': return value::make_bytes(std::string_view(p, 1));
-    case '?': return Value::from_bool(bits != 0);
-    case 'f': return Value::from_float(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
-    case 'd': return Value::from_float(std::bit_cast<double>(bits));
-    default: break;
-    }
-    if (is_signed(m.format)) {
-        const unsigned shift = 64 - m.itemsize * 8;
-        return Value::from_int(static_cast<std::int64_t>(bits << shift) >> shift);
-    }
-    return value::int_from_i128(static_cast<__int128>(bits));
+    return unpack_item(whole_bytes(m.viewed).data() + m.start + i * m.stride, m.format, m.itemsize);
 }
 
 // The view is checked again once the key's __index__ methods have run: one that released it
@@ -207,9 +258,10 @@ Result<Value> view_getitem(const Value& view, const Value& key) {
 Result<void> view_setitem(const Value& view, const Value& key, const Value& v) {
     MemoryViewObject* m = QV_TRY(usable_view(view));
     if (m->readonly) return raise_error(Exc::TypeError, "cannot modify read-only memory");
-    std::string& bytes = m->viewed.as<value::ByteArrayBody>()->bytes;
+    std::string& bytes = writable_bytes(m->viewed);
     if (integer_key(key)) {
         const std::int64_t i = QV_TRY(view_index(*m, key));
+        if (m->format == WIDE_FORMAT) return unsupported_format(m->format);
         const std::uint64_t bits = QV_TRY(pack(m->format, v));
         QV_TRY(usable_view(view));
         std::memcpy(bytes.data() + m->start + i * m->stride, &bits, m->itemsize);
@@ -221,6 +273,9 @@ Result<void> view_setitem(const Value& view, const Value& key, const Value& v) {
     char source_format = 'B';
     if (v.is(Kind::Bytes) || v.is(Kind::ByteArray)) {
         source = std::string(whole_bytes(v));
+    } else if (v.is(Kind::Array)) {
+        source = std::string(whole_bytes(v));
+        source_format = value::array_buffer_format(value::array_typecode(v));
     } else if (v.is(Kind::MemoryView)) {
         MemoryViewObject* other = QV_TRY(usable_view(v));
         source = std::string(view_bytes(*other));
@@ -280,30 +335,64 @@ Result<Value> readonly_view(const Value& view) {
     return out;
 }
 
+namespace {
+
+// The items view_equal compares: those of a view, or of a bytes, bytearray or array seen as a
+// whole view of itself.
+struct Items {
+    const char* first;
+    std::int64_t count;
+    std::int64_t stride;
+    std::uint8_t itemsize;
+    char format;
+};
+
+std::optional<Items> items_of(const Value& v) {
+    switch (v.kind()) {
+    case Kind::MemoryView: {
+        const MemoryViewObject& m = *view_of(v);
+        return Items{whole_bytes(m.viewed).data() + m.start, m.count, m.stride, m.itemsize,
+                     m.format};
+    }
+    case Kind::Bytes:
+    case Kind::ByteArray: {
+        const std::string_view b = whole_bytes(v);
+        return Items{b.data(), static_cast<std::int64_t>(b.size()), 1, 1, 'B'};
+    }
+    case Kind::Array: {
+        const value::ArrayBody& a = *value::array_body(v);
+        return Items{a.bytes.data(), static_cast<std::int64_t>(a.size()), a.itemsize, a.itemsize,
+                     value::array_buffer_format(a.code)};
+    }
+    default: return std::nullopt;
+    }
+}
+
+Result<Value> item_at(const Items& items, std::int64_t i) {
+    return unpack_item(items.first + i * items.stride, items.format, items.itemsize);
+}
+
+} // namespace
+
 Result<bool> view_equal(const Value& view, const Value& other) {
     MemoryViewObject* m = view_of(view);
     const bool other_view = other.is(Kind::MemoryView);
-    if (!other_view && !other.is(Kind::Bytes) && !other.is(Kind::ByteArray)) return false;
+    const std::optional<Items> y = items_of(other);
+    if (!y) return false;
     // A released view equals only itself.
     if (m->released || (other_view && view_of(other)->released))
         return other_view && view_of(other) == m;
-    if (!other_view) {
-        const std::string_view b = whole_bytes(other);
-        if (static_cast<std::int64_t>(b.size()) != m->count) return false;
-        if (m->format == 'B') return view_bytes(*m) == b;
-        for (std::int64_t i = 0; i < m->count; ++i) {
-            const Value item = QV_TRY(view_item(*m, i));
-            if (!QV_TRY(
-                    value::values_equal(item, Value::from_int(static_cast<unsigned char>(b[i])))))
-                return false;
+    const Items x = *items_of(view);
+    if (x.count != y->count) return false;
+    // No struct format unpacks the items of a 'u' array: CPython finds such views unequal.
+    if (x.format == WIDE_FORMAT || y->format == WIDE_FORMAT) return false;
+    for (std::int64_t i = 0; i < x.count; ++i) {
+        if (x.format == y->format && x.format == 'B') {
+            if (x.first[i * x.stride] != y->first[i * y->stride]) return false;
+            continue;
         }
-        return true;
-    }
-    MemoryViewObject* o = view_of(other);
-    if (o->count != m->count) return false;
-    for (std::int64_t i = 0; i < m->count; ++i) {
-        const Value x = QV_TRY(view_item(*m, i)), y = QV_TRY(view_item(*o, i));
-        if (!QV_TRY(value::values_equal(x, y))) return false;
+        const Value p = QV_TRY(item_at(x, i)), q = QV_TRY(item_at(*y, i));
+        if (!QV_TRY(value::values_equal(p, q))) return false;
     }
     return true;
 }
@@ -314,6 +403,10 @@ Result<std::int64_t> view_hash(const Value& view) {
     if (!byte_format(m->format))
         return raise_error(Exc::ValueError,
                            "memoryview: hashing is restricted to formats 'B', 'b' or 'c'");
+    // The viewed object must be hashable itself.
+    if (!m->viewed.is(Kind::Bytes))
+        return raise_error(Exc::TypeError,
+                           fill("unhashable type: '{}'", value::type_name(m->viewed)));
     return pyhash::hash_bytes(view_bytes(*m));
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "objects/error.hpp"
@@ -15,6 +17,15 @@ namespace quorvane::types {
 
 inline constexpr std::string_view RELEASED_VIEW =
     "operation forbidden on released memoryview object";
+
+// The bytes of a bytes, bytearray, array or memoryview value, as CPython's buffer protocol
+// gives them (a view's in its order); nothing for any other value. A released view is the
+// caller's to refuse.
+std::optional<std::string_view> buffer_bytes(const Value& v);
+
+// The bytes of a writable buffer, for a store in place: a bytearray's, an array's or a writable
+// C-contiguous view's not released; nothing for any other value.
+std::optional<std::span<char>> writable_buffer(const Value& v);
 
 // ValueError RELEASED_VIEW once the view is released.
 Result<value::MemoryViewObject*> usable_view(const Value& view);

@@ -64,10 +64,10 @@ Result<Value> concat(const Value& a, const Value& b) {
         std::memcpy(at + x.size(), y.data(), y.size());
         return out;
     }
-    if (is_bytes_like(a) && (is_bytes_like(b) || b.is(Kind::MemoryView))) {
+    if (is_bytes_like(a) && buffer_bytes(b)) {
         const std::string_view x = bytes_of(a);
         const std::string_view y =
-            b.is(Kind::MemoryView) ? view_bytes(*QV_TRY(usable_view(b))) : bytes_of(b);
+            b.is(Kind::MemoryView) ? view_bytes(*QV_TRY(usable_view(b))) : *buffer_bytes(b);
         QV_TRY(check_room(value::STR_BASE + x.size() + y.size()));
         if (!a.is(Kind::ByteArray)) {
             Value out = QV_TRY(value::make_bytes_for_writing(x.size() + y.size()));

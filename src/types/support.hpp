@@ -48,8 +48,10 @@ Result<Value> number_unary(UnaryOp op, const Value& v);
 
 // Elements of containers and sort keys, identity first; values of user classes go through
 // the operator layer's hooks. `element_order` fails with CPython's TypeError when the two
-// have no order.
+// have no order; `element_order_result` gives the comparison's result as its methods returned
+// it, where `element_order` gives its truth.
 Result<bool> element_equal(const Value& a, const Value& b);
 Result<bool> element_order(CompareOp op, const Value& a, const Value& b);
+Result<Value> element_order_result(CompareOp op, const Value& a, const Value& b);
 
 } // namespace quorvane::types::detail

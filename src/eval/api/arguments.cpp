@@ -7,8 +7,8 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/protocol.hpp"
 #include "numeric/bigint.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/bytes_object.hpp"
+#include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_convert.hpp"
 #include "runtime/memory.hpp"
@@ -27,13 +27,6 @@ namespace {
 std::unexpected<EvalError> not_an_integer(const Value& v) {
     return raise_error(Exc::TypeError, fill("'{}' object cannot be interpreted as an integer",
                                             value::type_name(v)));
-}
-
-// The bytes of a bytes, bytearray or memoryview value.
-std::string_view data_of(const Value& v) {
-    if (v.is(Kind::MemoryView)) return types::view_bytes(*v.as<value::MemoryViewObject>());
-    return v.is(Kind::Bytes) ? value::bytes_view(v)
-                             : std::string_view(v.as<value::ByteArrayBody>()->bytes);
 }
 
 } // namespace
@@ -113,12 +106,13 @@ Result<std::string_view> str_arg(const Signature& sig, std::size_t i, const Valu
 
 bool bytes_like(const Value& v) {
     if (v.is(Kind::MemoryView)) return !v.as<value::MemoryViewObject>()->released;
-    return v.is(Kind::Bytes) || v.is(Kind::ByteArray);
+    return v.is(Kind::Bytes) || v.is(Kind::ByteArray) || v.is(Kind::Array);
 }
 
 Result<std::string_view> bytes_arg(const Value& v) {
-    if (bytes_like(v)) return data_of(v);
-    if (const Value* body = builtin_body(v); body && bytes_like(*body)) return data_of(*body);
+    if (bytes_like(v)) return *types::buffer_bytes(v);
+    if (const Value* body = builtin_body(v); body && bytes_like(*body))
+        return *types::buffer_bytes(*body);
     return raise_error(Exc::TypeError,
                        fill("a bytes-like object is required, not '{}'", value::type_name(v)));
 }

@@ -37,7 +37,7 @@ Result<double> float_arg(const Value& v);
 // A str argument: TypeError "{}() argument {} must be str, not {}", naming the parameter
 // `i` of `sig` by position when positional-only and by name otherwise.
 Result<std::string_view> str_arg(const Signature& sig, std::size_t i, const Value& v);
-// Bytes, a bytearray or a memoryview not released (or a subclass instance of one).
+// Bytes, a bytearray, an array or a memoryview not released (or a subclass instance of one).
 bool bytes_like(const Value& v);
 // The bytes of a bytes-like argument: TypeError "a bytes-like object is required, not '{}'".
 Result<std::string_view> bytes_arg(const Value& v);

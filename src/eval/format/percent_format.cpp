@@ -68,15 +68,11 @@ Result<bool> user_mapping(const Value& v) {
 }
 
 std::string_view bytes_of(const Value& v) {
-    switch (v.kind()) {
-    case Kind::Bytes: return value::bytes_view(v);
-    case Kind::ByteArray: return v.as<value::ByteArrayBody>()->bytes;
-    default: return types::view_bytes(*v.as<value::MemoryViewObject>());
-    }
+    return *types::buffer_bytes(v);
 }
 
 bool is_bytes_like(const Value& v) {
-    return v.is(Kind::Bytes) || v.is(Kind::ByteArray) || v.is(Kind::MemoryView);
+    return types::buffer_bytes(v).has_value();
 }
 
 // The integer a %d, %x ... conversion formats, or the TypeError naming the conversion.

@@ -140,6 +140,8 @@ Result<Value> b_str(const Args& args) {
     Value source = a[0] ? without_body(*a[0]) : QV_TRY(value::make_bytes(""));
     if (source.is(Kind::MemoryView))
         source = QV_TRY(value::make_bytes(types::view_bytes(*QV_TRY(types::usable_view(source)))));
+    else if (source.is(Kind::Array))
+        source = QV_TRY(value::make_bytes(*types::buffer_bytes(source)));
     if (source.is(Kind::String))
         return raise_error(Exc::TypeError, "decoding str is not supported");
     if (!source.is(Kind::Bytes) && !source.is(Kind::ByteArray))

@@ -99,11 +99,11 @@ Result<std::string> byte_content(std::string_view fn, const Args& args) {
     case Kind::Int:
     case Kind::Bool:
     case Kind::BigInt: return zero_bytes(src);
+    // A buffer gives its bytes: an array its machine form, a view the bytes it shows.
     case Kind::Bytes:
-    case Kind::ByteArray: return std::string(byte_data(src));
-    // An array gives its machine form, as its buffer does in CPython.
-    case Kind::Array:
-        return std::string(value::bytes_view(QV_TRY(call_method(src, SYM_tobytes, Args{}))));
+    case Kind::ByteArray:
+    case Kind::Array: return std::string(*types::buffer_bytes(src));
+    case Kind::MemoryView: return std::string(types::view_bytes(*QV_TRY(types::usable_view(src))));
     default: break;
     }
     auto walk = Walk::start(src);
@@ -502,7 +502,7 @@ Result<Value> b_memoryview(const Args& args) {
     const Bound<1> a = QV_TRY(bind<1>(MEMORYVIEW, args));
     const Value& v = without_body(*a[0]);
     if (v.is(Kind::MemoryView)) return types::copy_view(v);
-    if (!v.is(Kind::Bytes) && !v.is(Kind::ByteArray))
+    if (!v.is(Kind::Bytes) && !v.is(Kind::ByteArray) && !v.is(Kind::Array))
         return raise_error(
             Exc::TypeError,
             fill("memoryview: a bytes-like object is required, not '{}'", type_name(*a[0])));

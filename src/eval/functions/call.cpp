@@ -850,6 +850,7 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->annotations = std::move(annotations);
     fn->is_generator = code->is_generator;
     fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
+    fn->in_place_arity = code->in_place_arity(fn->is_async);
     // The definition's own text, which a state snapshot stores and parses again.
     const ast::Pos& pos = def ? def->pos : lambda->pos;
     const std::string& text = (*f.tree)->source;

@@ -49,9 +49,7 @@ private:
 // parameters are all plain positional ones, at least `given`, none in a cell. Whether the
 // defaults fill the rest is decided once the arguments are in (they may change the defaults).
 inline bool binds_in_place(const value::FunctionObject& fn, std::size_t given) {
-    const FunctionCode& code = *fn.code;
-    return code.plain_positional && given <= code.positional_count && !fn.is_generator &&
-           !fn.is_async;
+    return static_cast<std::int64_t>(given) <= fn.in_place_arity;
 }
 
 // A call for which binds_in_place holds: its frame is taken at once, the caller pushes the

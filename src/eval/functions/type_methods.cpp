@@ -216,7 +216,9 @@ bool is_unhashable_kind(Kind kind) {
     case Kind::Slice:
     case Kind::Deque:
     case Kind::Counter:
-    case Kind::DefaultDict: return true;
+    case Kind::DefaultDict:
+    case Kind::Array:
+    case Kind::ChainMap: return true;
     default: return false;
     }
 }

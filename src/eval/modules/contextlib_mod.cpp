@@ -25,6 +25,7 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
     from functools import wraps
 
     class AbstractContextManager(abc.ABC):
+        'An abstract base class for context managers.'
         __class_getitem__ = classmethod(generic_alias)
 
         def __enter__(self):
@@ -41,6 +42,7 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
             return NotImplemented
 
     class AbstractAsyncContextManager(abc.ABC):
+        'An abstract base class for asynchronous context managers.'
         __class_getitem__ = classmethod(generic_alias)
 
         async def __aenter__(self):
@@ -57,6 +59,7 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
             return NotImplemented
 
     class ContextDecorator(object):
+        'A base class or mixin that enables context managers to work as decorators.'
         def _recreate_cm(self):
             return self
 
@@ -68,6 +71,7 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
             return inner
 
     class AsyncContextDecorator(object):
+        'A base class or mixin that enables async context managers to work as decorators.'
         def _recreate_cm(self):
             return self
 
@@ -79,6 +83,7 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
             return inner
 
     class _GeneratorContextManagerBase:
+        'Shared functionality for @contextmanager and @asynccontextmanager.'
         def __init__(self, func, args, kwds):
             self.gen = func(*args, **kwds)
             self.func, self.args, self.kwds = func, args, kwds
@@ -92,6 +97,7 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
 
     class _GeneratorContextManager(_GeneratorContextManagerBase, AbstractContextManager,
                                    ContextDecorator):
+        'Helper for @contextmanager decorator.'
         def __enter__(self):
             del self.args, self.kwds, self.func
             try:
@@ -129,6 +135,7 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
 
     class _AsyncGeneratorContextManager(_GeneratorContextManagerBase,
                                         AbstractAsyncContextManager, AsyncContextDecorator):
+        'Helper for @asynccontextmanager decorator.'
         async def __aenter__(self):
             del self.args, self.kwds, self.func
             try:
@@ -164,18 +171,86 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
             raise RuntimeError("generator didn't stop after athrow()")
 
     def contextmanager(func):
+        ('@contextmanager decorator.\n'
+         '\n'
+         '    Typical usage:\n'
+         '\n'
+         '        @contextmanager\n'
+         '        def some_generator(<arguments>):\n'
+         '            <setup>\n'
+         '            try:\n'
+         '                yield <value>\n'
+         '            finally:\n'
+         '                <cleanup>\n'
+         '\n'
+         '    This makes this:\n'
+         '\n'
+         '        with some_generator(<arguments>) as <variable>:\n'
+         '            <body>\n'
+         '\n'
+         '    equivalent to this:\n'
+         '\n'
+         '        <setup>\n'
+         '        try:\n'
+         '            <variable> = <value>\n'
+         '            <body>\n'
+         '        finally:\n'
+         '            <cleanup>\n'
+         '    ')
         def helper(*args, **kwds):
             return _GeneratorContextManager(func, args, kwds)
         helper.__qualname__ = 'contextmanager.<locals>.helper'
         return wraps(func)(helper)
 
     def asynccontextmanager(func):
+        ('@asynccontextmanager decorator.\n'
+         '\n'
+         '    Typical usage:\n'
+         '\n'
+         '        @asynccontextmanager\n'
+         '        async def some_async_generator(<arguments>):\n'
+         '            <setup>\n'
+         '            try:\n'
+         '                yield <value>\n'
+         '            finally:\n'
+         '                <cleanup>\n'
+         '\n'
+         '    This makes this:\n'
+         '\n'
+         '        async with some_async_generator(<arguments>) as <variable>:\n'
+         '            <body>\n'
+         '\n'
+         '    equivalent to this:\n'
+         '\n'
+         '        <setup>\n'
+         '        try:\n'
+         '            <variable> = <value>\n'
+         '            <body>\n'
+         '        finally:\n'
+         '            <cleanup>\n'
+         '    ')
         def helper(*args, **kwds):
             return _AsyncGeneratorContextManager(func, args, kwds)
         helper.__qualname__ = 'asynccontextmanager.<locals>.helper'
         return wraps(func)(helper)
 
     class closing(AbstractContextManager):
+        ('Context to automatically close something at the end of a block.\n'
+         '\n'
+         '    Code like this:\n'
+         '\n'
+         '        with closing(<module>.open(<arguments>)) as f:\n'
+         '            <block>\n'
+         '\n'
+         '    is equivalent to this:\n'
+         '\n'
+         '        f = <module>.open(<arguments>)\n'
+         '        try:\n'
+         '            <block>\n'
+         '        finally:\n'
+         '            f.close()\n'
+         '\n'
+         '    ')
         def __init__(self, thing):
             self.thing = thing
 
@@ -186,6 +261,23 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
             self.thing.close()
 
     class aclosing(AbstractAsyncContextManager):
+        ('Async context manager for safely finalizing an asynchronously cleaned-up\n'
+         '    resource such as an async generator, calling its ``aclose()`` method.\n'
+         '\n'
+         '    Code like this:\n'
+         '\n'
+         '        async with aclosing(<module>.fetch(<arguments>)) as agen:\n'
+         '            <block>\n'
+         '\n'
+         '    is equivalent to this:\n'
+         '\n'
+         '        agen = <module>.fetch(<arguments>)\n'
+         '        try:\n'
+         '            <block>\n'
+         '        finally:\n'
+         '            await agen.aclose()\n'
+         '\n'
+         '    ')
         def __init__(self, thing):
             self.thing = thing
 
@@ -211,12 +303,33 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
             redirect_exit(self._stream)
 
     class redirect_stdout(_RedirectStream):
+        ('Context manager for temporarily redirecting stdout to another file.\n'
+         '\n'
+         '        # How to send help() to stderr\n'
+         '        with redirect_stdout(sys.stderr):\n'
+         '            help(dir)\n'
+         '\n'
+         '        # How to write help() to a file\n'
+         "        with open('help.txt', 'w') as f:\n"
+         '            with redirect_stdout(f):\n'
+         '                help(pow)\n'
+         '    ')
         _stream = "stdout"
 
     class redirect_stderr(_RedirectStream):
+        'Context manager for temporarily redirecting stderr to another file.'
         _stream = "stderr"
 
     class suppress(AbstractContextManager):
+        ('Context manager to suppress specified exceptions\n'
+         '\n'
+         '    After the exception is suppressed, execution proceeds with the next\n'
+         '    statement following the with statement.\n'
+         '\n'
+         '         with suppress(FileNotFoundError):\n'
+         '             os.remove(somefile)\n'
+         '         # Execution still resumes here if the file was already removed\n'
+         '    ')
         def __init__(self, *exceptions):
             self._exceptions = exceptions
 
@@ -227,6 +340,15 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
             return exctype is not None and issubclass(exctype, self._exceptions)
 
     class nullcontext(AbstractContextManager, AbstractAsyncContextManager):
+        ('Context manager that does no additional processing.\n'
+         '\n'
+         '    Used as a stand-in for a normal context manager, when a particular\n'
+         '    block of code is only sometimes used with a normal context manager:\n'
+         '\n'
+         '    cm = optional_cm if condition else nullcontext()\n'
+         '    with cm:\n'
+         '        # Perform operation, using optional_cm if condition is True\n'
+         '    ')
         def __init__(self, enter_result=None):
             self.enter_result = enter_result
 

@@ -45,17 +45,25 @@ def make_exit_stack(enter, leave):
             raise
 
     class _BaseExitStack:
+        'A base class for ExitStack and AsyncExitStack.'
 
         def __init__(self):
             self._exit_callbacks = []
 
         def pop_all(self):
+            'Preserve the context stack by transferring it to a new instance.'
             new_stack = type(self)()
             new_stack._exit_callbacks = self._exit_callbacks
             self._exit_callbacks = []
             return new_stack
 
         def push(self, exit):
+            ('Registers a callback with the standard __exit__ method signature.\n'
+             '\n'
+             '        Can suppress exceptions the same way __exit__ method can.\n'
+             '        Also accepts any object with an __exit__ method (registering a call\n'
+             '        to the method instead of the object itself).\n'
+             '        ')
             try:
                 exit_method = type(exit).__exit__
             except AttributeError:
@@ -65,15 +73,33 @@ def make_exit_stack(enter, leave):
             return exit
 
         def enter_context(self, cm):
+            ('Enters the supplied context manager.\n'
+             '\n'
+             '        If successful, also pushes its __exit__ method as a callback and\n'
+             '        returns the result of the __enter__ method.\n'
+             '        ')
             result = enter(cm)
             self._exit_callbacks.append((True, lambda *d: leave(cm, *d)))
             return result
 
         def callback(self, callback, /, *args, **kwds):
+            ('Registers an arbitrary callback and arguments.\n'
+             '\n'
+             '        Cannot suppress exceptions.\n'
+             '        ')
             self._exit_callbacks.append((True, lambda *d: callback(*args, **kwds)))
             return callback
 
     class ExitStack(_BaseExitStack, AbstractContextManager):
+        ('Context manager for dynamic management of a stack of exit callbacks.\n'
+         '\n'
+         '    For example:\n'
+         '        with ExitStack() as stack:\n'
+         '            files = [stack.enter_context(open(fname)) for fname in filenames]\n'
+         '            # All opened files will automatically be closed at the end of\n'
+         '            # the with statement, even if attempts to open files later\n'
+         '            # in the list raise an exception.\n'
+         '    ')
 
         def __enter__(self):
             return self
@@ -99,9 +125,21 @@ def make_exit_stack(enter, leave):
             return received and suppressed
 
         def close(self):
+            'Immediately unwind the context stack.'
             self.__exit__(None, None, None)
 
     class AsyncExitStack(_BaseExitStack, AbstractAsyncContextManager):
+        ('Async context manager for dynamic management of a stack of exit\n'
+         '    callbacks.\n'
+         '\n'
+         '    For example:\n'
+         '        async with AsyncExitStack() as stack:\n'
+         '            connections = [await stack.enter_async_context(get_connection())\n'
+         '                for i in range(5)]\n'
+         '            # All opened connections will automatically be released at the\n'
+         '            # end of the async with statement, even if attempts to open a\n'
+         '            # connection later in the list raise an exception.\n'
+         '    ')
 
         async def __aenter__(self):
             return self

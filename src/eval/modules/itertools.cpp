@@ -146,7 +146,7 @@ Result<Value> advance(const Args& args) {
     if (args.positional.size() != 2 || !args.positional[1].is(Kind::Int))
         QV_TRY(helper_call(args, {}));
     const std::int64_t n = args.positional[1].int_value();
-    Walk walk = QV_TRY(Walk::start(args.positional[0]));
+    Walk walk = QV_TRY(Walk::stepping(args.positional[0]));
     Value item;
     std::int64_t read = 0;
     while (read < n && QV_TRY(walk.next_charged(item))) ++read;

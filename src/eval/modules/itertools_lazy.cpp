@@ -53,7 +53,8 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             while True:
                 if self._active is None:
                     self._active = iter(next(self._sources))
-                for item in self._active:
+                item = next(self._active, missing)
+                if item is not missing:
                     return item
                 self._active = None
 
@@ -498,12 +499,37 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             self._link = link[1]
             return link[0]
 
-    names = {'tee': tee}
-    for cls in (chain, islice, accumulate, starmap, takewhile, dropwhile, filterfalse,
-                compress, pairwise, zip_longest, product, permutations, combinations,
-                combinations_with_replacement, groupby, _tee, _grouper, _missing):
+    lazy = (chain, islice, accumulate, starmap, takewhile, dropwhile, filterfalse, compress,
+            pairwise, zip_longest, product, permutations, combinations,
+            combinations_with_replacement, groupby)
+
+    # CPython's itertools set their state up in __new__, so a subclass whose own __init__ does
+    # not call the base's still iterates: such a subclass gets this __new__, which runs the
+    # set-up of its lazy base with the call's arguments. A member of the module, so that an
+    # exported subclass names it.
+    def _set_up_new(klass, *args, **kwargs):
+        self = object.__new__(klass)
+        for base in lazy:
+            if issubclass(klass, base):
+                base.__init__(self, *args, **kwargs)
+                break
+        return self
+
+    _set_up_new.__qualname__ = '_set_up_new'
+
+    def __init_subclass__(cls):
+        for base in lazy:
+            if issubclass(cls, base):
+                if cls.__init__ is not base.__init__:
+                    cls.__new__ = _set_up_new
+                break
+
+    names = {'tee': tee, '_set_up_new': _set_up_new}
+    for cls in lazy + (_tee, _grouper, _missing):
         cls.__module__ = 'itertools'
         names[cls.__name__] = cls
+    for cls in lazy:
+        cls.__init_subclass__ = classmethod(__init_subclass__)
     return names
 )py";
 

@@ -116,11 +116,11 @@ Result<bool> next_of(const Value& it, Value& item) {
     return true;
 }
 
-// One pass of `for item in it: return item`: false when the loop does not run.
+// The next item of `it`, an iterator taken before (its __iter__ is not called again): false at
+// the end.
 Result<bool> first_of(const Value& it, Value& item) {
-    // iter() of these is the iterator itself, so the loop steps it directly.
     if (it.is(Kind::Generator) || it.is(Kind::BuiltinIter)) return next_of(it, item);
-    Walk walk = QV_TRY(Walk::start(it));
+    Walk walk = QV_TRY(Walk::stepping(it));
     return walk.next(item);
 }
 
@@ -181,7 +181,7 @@ Result<std::int64_t> advance(const Value& it, std::int64_t n) {
         }
         return read;
     }
-    Walk walk = QV_TRY(Walk::start(it));
+    Walk walk = QV_TRY(Walk::stepping(it));
     Value item;
     std::int64_t read = 0;
     while (read < n && QV_TRY(walk.next_charged(item))) ++read;

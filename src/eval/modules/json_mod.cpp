@@ -941,7 +941,7 @@ Result<Value> loads(const Args& args) {
     } else
         return value::raise_error(Exc::TypeError,
                                   fill("the JSON object must be str, bytes or bytearray, not {}",
-                                       value::type_name(*out[0])));
+                                       value::short_type_name(*out[0])));
     Hooks hooks;
     Value* slots[] = {&hooks.object_hook, &hooks.parse_float, &hooks.parse_int,
                       &hooks.parse_constant, &hooks.object_pairs_hook};

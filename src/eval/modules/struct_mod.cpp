@@ -200,11 +200,12 @@ struct Integer {
     bool fits_unsigned = true;        // within uint64
 };
 
+// A value with no __index__ is a struct.error; what an __index__ raises passes, as in CPython.
 Result<Integer> integer_arg(const Value& given) {
     const Value& v = without_body(given);
     if (v.is(Kind::Float) || v.is(Kind::String) || v.is(Kind::None))
         return fail(struct_error("required argument is not an integer"));
-    auto index = int_arg(v);
+    const std::optional<Value> index = QV_TRY(types::index_int(v));
     if (!index) return fail(struct_error("required argument is not an integer"));
     Integer out;
     if (index->is(Kind::Int)) {
@@ -523,16 +524,30 @@ Result<Value> pack_into(const Args& args) {
     // As CPython: the count of values, the buffer, the offset and its room, then the values.
     QV_TRY(check_count("pack_into", f, args.positional.subspan(3)));
     const Value& target = without_body(args.positional[1]);
-    if (!target.is(Kind::ByteArray))
-        return value::raise_error(Exc::TypeError,
-                                  fill("argument must be read-write bytes-like object, not {}",
-                                       value::type_name(target)));
-    std::string& bytes = target.as<value::ByteArrayBody>()->bytes;
+    auto target_bytes = [&]() -> Result<std::span<char>> {
+        const std::optional<std::span<char>> buffer = types::writable_buffer(target);
+        if (!buffer)
+            return value::raise_error(Exc::TypeError,
+                                      fill("argument must be read-write bytes-like object, not {}",
+                                           value::type_name(target)));
+        return *buffer;
+    };
+    const std::size_t size = QV_TRY(target_bytes()).size();
     const std::int64_t offset = QV_TRY(index_arg(args.positional[2]));
-    const std::uint64_t start = QV_TRY(record_start("pack_into", f, offset, bytes.size()));
+    QV_TRY(record_start("pack_into", f, offset, size));
     QV_TRY(check_room(f.size));
     std::string record(f.size, '\0');
-    QV_TRY(pack_values(f, args.positional.subspan(3), record, 0));
+    // CPython holds the buffer while it packs: a value's __index__ cannot resize it meanwhile.
+    std::uint32_t* held = target.is(Kind::ByteArray) ? &target.as<value::ByteArrayBody>()->exports
+                          : target.is(Kind::Array)   ? &value::array_body(target)->exports
+                                                     : nullptr;
+    if (held) ++*held;
+    Result<void> packed = pack_values(f, args.positional.subspan(3), record, 0);
+    if (held) --*held;
+    QV_TRY(std::move(packed));
+    // A view may have been released meanwhile: the bytes are taken again.
+    const std::span<char> bytes = QV_TRY(target_bytes());
+    const std::uint64_t start = QV_TRY(record_start("pack_into", f, offset, bytes.size()));
     std::memcpy(bytes.data() + start, record.data(), record.size());
     return Value();
 }

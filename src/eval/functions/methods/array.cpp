@@ -14,6 +14,7 @@
 #include "objects/range_slice.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
@@ -101,13 +102,14 @@ Result<Value> ar_pop(const Value& self, const Args& args) {
 }
 
 // The first item at or after `from` and before `to` equal to `x`, or -1. The size is read
-// again at each step: an __eq__ of `x` may change the array.
+// again at each step: an __eq__ of `x` may change the array. The items are new values at each
+// read, so none is `x` itself: a NaN is found nowhere.
 Result<std::int64_t> find(const Value& self, const Value& x, std::int64_t from = 0,
                           std::int64_t to = INT64_MAX) {
     const value::ArrayBody& body = items_of(self);
     for (std::int64_t i = from; i < to && i < static_cast<std::int64_t>(body.size()); ++i) {
         const Value item = QV_TRY(types::array_read(body, static_cast<std::size_t>(i)));
-        if (QV_TRY(same_or_equal(item, x))) return i;
+        if (QV_TRY(value::values_equal(item, x))) return i;
     }
     return -1;
 }
@@ -139,7 +141,7 @@ Result<Value> ar_count(const Value& self, const Args& args) {
     const value::ArrayBody& body = items_of(self);
     for (std::size_t i = 0; i < body.size(); ++i) {
         const Value item = QV_TRY(types::array_read(body, i));
-        if (QV_TRY(same_or_equal(item, x))) ++n;
+        if (QV_TRY(value::values_equal(item, x))) ++n;
     }
     return Value::from_int(n);
 }
@@ -162,6 +164,8 @@ Result<Value> ar_fromlist(const Value& self, const Args& args) {
     // All or nothing: a refused item leaves the array as it was.
     const std::vector<Value> items = value::list_body(list)->items;
     value::ArrayBody& body = items_of(self);
+    // As CPython, which makes the room before it converts the items.
+    if (!items.empty()) QV_TRY(value::array_check_resizable(body));
     QV_TRY(value::check_room(items.size() * body.itemsize));
     std::string bytes;
     bytes.reserve(items.size() * body.itemsize);
@@ -227,25 +231,36 @@ Result<Value> ar_tobytes(const Value& self, const Args& args) {
     return value::make_bytes(bytes);
 }
 
-// The items are added whole: a failing call adds nothing.
+// The items are added whole: a failing call adds nothing. CPython takes only a buffer of single
+// bytes.
 Result<Value> ar_frombytes(const Value& self, const Args& args) {
     const Value& buffer = *QV_TRY(one({"array.frombytes", 1, 1, Wording::Exact}, args));
     std::string bytes;
-    if (buffer.is(Kind::Bytes))
+    std::uint8_t itemsize = 1;
+    if (buffer.is(Kind::Bytes)) {
         bytes = value::bytes_view(buffer);
-    else if (buffer.is(Kind::ByteArray))
+    } else if (buffer.is(Kind::ByteArray)) {
         bytes = buffer.as<value::ByteArrayBody>()->bytes;
-    else if (buffer.is(Kind::MemoryView))
+    } else if (buffer.is(Kind::MemoryView)) {
         bytes = QV_TRY(viewed_bytes(buffer));
-    else if (buffer.is(Kind::Array))
+        itemsize = buffer.as<value::MemoryViewObject>()->itemsize;
+    } else if (buffer.is(Kind::Array)) {
         bytes = items_of(buffer).bytes;
-    else
+        itemsize = items_of(buffer).itemsize;
+    } else {
         return raise_error(Exc::TypeError, fill("a bytes-like object is required, not '{}'",
                                                 value::type_name(buffer)));
+    }
+    if (itemsize != 1) return raise_error(Exc::TypeError, "a bytes-like object is required");
     value::ArrayBody& body = items_of(self);
     if (bytes.size() % body.itemsize != 0)
         return raise_error(Exc::ValueError, "bytes length not a multiple of item size");
-    QV_TRY(value::array_append_bytes(body, bytes));
+    // The export CPython holds for the call: an array reading itself cannot grow.
+    const bool itself = buffer.is(Kind::Array) && &items_of(buffer) == &body;
+    if (itself) ++body.exports;
+    Result<void> added = value::array_append_bytes(body, bytes);
+    if (itself) --body.exports;
+    QV_TRY(std::move(added));
     return Value::none();
 }
 

@@ -30,10 +30,9 @@ value::ByteArrayBody& body_of(const Value& v) {
     return *v.as<value::ByteArrayBody>();
 }
 
-// The bytes of a bytes, bytearray or memoryview value.
+// The bytes of a bytes-like value.
 std::string_view data_of(const Value& v) {
-    if (v.is(Kind::MemoryView)) return types::view_bytes(*v.as<value::MemoryViewObject>());
-    return v.is(Kind::Bytes) ? value::bytes_view(v) : std::string_view(body_of(v).bytes);
+    return *types::buffer_bytes(v);
 }
 
 // A method's dotted name in argument errors: CPython names the receiver's own type.

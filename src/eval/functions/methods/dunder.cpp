@@ -18,6 +18,7 @@
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/symbol_names.hpp"
+#include "types/memoryview.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -71,7 +72,7 @@ bool declines_arithmetic(const Value& self, const Value& other) {
 
 bool is_sequence(Kind k) {
     return k == Kind::String || k == Kind::Bytes || k == Kind::ByteArray || k == Kind::List ||
-           k == Kind::Tuple;
+           k == Kind::Tuple || k == Kind::Array;
 }
 
 // A number's arithmetic answers only numbers, a timedelta's sum and difference only
@@ -181,7 +182,10 @@ bool equality_declines(const Value& self, const Value& given) {
     case Kind::Deque:
     case Kind::Slice:
     case Kind::Counter: return o != self.kind();
-    case Kind::ByteArray: return o != Kind::ByteArray && o != Kind::Bytes;
+    case Kind::Array: return o != Kind::Array;
+    // A bytearray and a memoryview compare with any buffer.
+    case Kind::ByteArray:
+    case Kind::MemoryView: return !types::buffer_bytes(other);
     case Kind::Dict:
     case Kind::OrderedDict:
     case Kind::DefaultDict: return !is_mapping(o);
@@ -197,12 +201,14 @@ bool equality_declines(const Value& self, const Value& given) {
     }
 }
 
-// The orderings of bytes and sets answer only their own kinds (bytes, or a set or frozenset),
-// leaving a bytearray or a dict view to reflect.
+// The orderings of bytes, arrays and sets answer only their own kinds (bytes, an array, or a set
+// or frozenset), leaving a bytearray or a dict view to reflect; a memoryview has no order.
 bool ordering_declines(const Value& self, const Value& given) {
     const Value* body = builtin_body(given);
     const Value& other = body ? *body : given;
     if (self.is(Kind::Bytes)) return other.is(Kind::ByteArray);
+    if (self.is(Kind::Array)) return !other.is(Kind::Array);
+    if (self.is(Kind::MemoryView)) return true;
     if (self.is(Kind::Set) || self.is(Kind::Frozenset)) return other.is(Kind::DictView);
     return false;
 }
