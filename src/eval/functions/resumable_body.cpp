@@ -919,6 +919,20 @@ Outcome run_block(Step& st, const Block& b, std::uint32_t depth) {
 
 namespace {
 
+// Ends the loop of `level` with its outcome `r`, left for the step going down from the top, at
+// the nesting depth `base` the step began at: false, as the loop stops at no yield.
+bool leave_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t base) {
+    st.s.nesting_depth = base;
+    level.ended = true;
+    if (r)
+        level.pending = static_cast<std::uint8_t>(*r);
+    else
+        level.failure.emplace(std::move(r).error());
+    st.resuming = true;
+    st.loop_found = false;
+    return false;
+}
+
 // A step begun at the level of the innermost loop the body stopped inside: true when it stops
 // at a yield again; false once the loop has ended, its outcome left in its level for the step
 // going down from the top, which the statements around the loop see as its end.
@@ -929,15 +943,7 @@ bool run_from_loop(Step& st) {
     Outcome r = at.loop->part == Part::For ? for_loop(st, *at.loop, level, at.depth)
                                            : while_loop(st, *at.loop, level, at.depth);
     if (r.is(Exit::Yield)) return true;
-    st.s.nesting_depth = base;
-    level.ended = true;
-    if (r)
-        level.pending = static_cast<std::uint8_t>(*r);
-    else
-        level.failure.emplace(std::move(r).error());
-    st.resuming = true;
-    st.loop_found = false;
-    return false;
+    return leave_loop(st, level, std::move(r), base);
 }
 
 // A step of a body stopped in a `yield from` that walks what is not a generator, at the body's
@@ -1003,15 +1009,7 @@ bool run_fused_loop(Step& st) {
     level.walk.reset();
     level.held = Value();
     st.g.resume_loop = ResumeLoop{};
-    st.s.nesting_depth = base;
-    level.ended = true;
-    if (r)
-        level.pending = static_cast<std::uint8_t>(*r);
-    else
-        level.failure.emplace(std::move(r).error());
-    st.resuming = true;
-    st.loop_found = false;
-    return false;
+    return leave_loop(st, level, std::move(r), base);
 }
 
 } // namespace
