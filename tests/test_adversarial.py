@@ -301,6 +301,9 @@ NATIVE_LOOPS = [
      "class C(*[type(f'B{i}', (), {}) for i in range(50000)]):\n    pass"),
 ]
 LONG_RUN = {"max_execution_time": 1, "max_operations": 10**12}
+# The sanitizer build steps a native loop ten times slower: a tenth of the operations shows the
+# same limit met in the same wall time.
+NATIVE_OPERATIONS = 10**6 if SANITIZED else 10**7
 
 
 @pytest.mark.parametrize("name, setup, step, use, config, expected", CHAIN_CASES,
@@ -320,8 +323,10 @@ def test_wrapper_chain_ends_cleanly(name, setup, step, use, config, expected):
 
 @pytest.mark.parametrize("name, source", NATIVE_LOOPS, ids=[c[0] for c in NATIVE_LOOPS])
 def test_native_loop_meets_the_limits(name, source):
-    for config, expected in ((LONG_RUN, "LimitExceeded: execution time exceeded 1s"),
-                             ({}, "LimitExceeded: exceeded maximum of 10000000 operations")):
+    for config, expected in (
+            (LONG_RUN, "LimitExceeded: execution time exceeded 1s"),
+            ({"max_operations": NATIVE_OPERATIONS},
+             f"LimitExceeded: exceeded maximum of {NATIVE_OPERATIONS} operations")):
         proc = run_host_program(PROGRAM.format(setup="TOOLS, VARIABLES = None, None",
                                                source=source, config=config))
         assert proc.returncode == 0, proc.stderr[-2000:]
