@@ -341,7 +341,9 @@ LONG_TEXT_STATEMENTS = [
                         "x.islower()", " + ".join(["x.count('\\xe9')"] * 8),
                         "x.replace('\\xe9', 'ab')",
                         " + ".join(f"hash(x[{k}:])" for k in range(1, 5)), "x[::-1]",
-                        "x[::2]", " + ".join(f"x[{k * 10**6}]" for k in range(10, 40))]],
+                        "x[::2]", " + ".join(f"x[{k * 10**6}]" for k in range(10, 40)),
+                        " + ".join(["x.rfind('a')"] * 30), " or ".join(["'\\xe9a' in x"] * 4),
+                        " + ".join(["x.find('\\xe9a')"] * 4)]],
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
       for statement in ["repr(x)", "x.title()", "x.isdigit() or x.isalnum()"]],
 ]

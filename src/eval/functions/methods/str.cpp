@@ -88,8 +88,8 @@ Result<std::int64_t> find_in(const Value& self, const Args& args, std::string_vi
     Window w = QV_TRY(search_window(self, arg_at(args, 1), arg_at(args, 2),
                                     static_cast<std::int64_t>(str_length(sub))));
     if (!w.ok) return -1;
-    std::size_t pos =
-        reverse ? text::rfind(w.hay, str_view(sub)) : text::find(w.hay, str_view(sub));
+    std::size_t pos = reverse ? QV_TRY(text::rfind(w.hay, str_view(sub)))
+                              : QV_TRY(text::find(w.hay, str_view(sub)));
     if (pos == std::string_view::npos) return -1;
     return w.start + cp_count(self, w.hay.substr(0, pos));
 }
@@ -152,8 +152,8 @@ Result<Value> str_count(const Value& self, const Args& args) {
     value::ChunkWork work;
     if (sub_len == 1) return Value::from_int(QV_TRY(count_code_point(w.hay, needle, work)));
     std::int64_t n = 0;
-    for (std::size_t pos = text::find(w.hay, needle); pos != std::string_view::npos;
-         pos = text::find(w.hay, needle, pos + needle.size())) {
+    for (std::size_t pos = QV_TRY(text::find(w.hay, needle)); pos != std::string_view::npos;
+         pos = QV_TRY(text::find(w.hay, needle, pos + needle.size()))) {
         QV_TRY(work.at(pos));
         ++n;
     }
@@ -352,7 +352,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     if (!reverse) {
         std::size_t pos = 0;
         while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
-            std::size_t at = text::find(text, sep, pos);
+            std::size_t at = QV_TRY(text::find(text, sep, pos));
             if (at == std::string_view::npos) break;
             parts.push_back(text.substr(pos, at - pos));
             pos = at + sep.size();
@@ -361,7 +361,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     } else {
         std::size_t end = text.size();
         while (static_cast<std::int64_t>(parts.size()) < maxsplit && end >= sep.size()) {
-            std::size_t at = text::rfind(text.substr(0, end), sep);
+            std::size_t at = QV_TRY(text::rfind(text.substr(0, end), sep));
             if (at == std::string_view::npos) break;
             parts.push_back(text.substr(at + sep.size(), end - at - sep.size()));
             end = at;
@@ -655,7 +655,7 @@ Result<Value> partition_impl(const Value& self, const Args& args, std::string_vi
     const Value& sep = *QV_TRY(str_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args)), ""));
     std::string_view text = str_view(self), s = str_view(sep);
     if (s.empty()) return raise_error(Exc::ValueError, "empty separator");
-    std::size_t at = reverse ? text::rfind(text, s) : text::find(text, s);
+    std::size_t at = reverse ? QV_TRY(text::rfind(text, s)) : QV_TRY(text::find(text, s));
     Value empty = QV_TRY(new_str(""));
     if (at == std::string_view::npos)
         return reverse ? value::make_tuple({empty, empty, self})
