@@ -343,7 +343,9 @@ LONG_TEXT_STATEMENTS = [
                         " + ".join(f"hash(x[{k}:])" for k in range(1, 5)), "x[::-1]",
                         "x[::2]", " + ".join(f"x[{k * 10**6}]" for k in range(10, 40)),
                         " + ".join(["x.rfind('a')"] * 30), " or ".join(["'\\xe9a' in x"] * 4),
-                        " + ".join(["x.find('\\xe9a')"] * 4)]],
+                        " + ".join(["x.find('\\xe9a')"] * 4), "x.strip('\\xe9')",
+                        "x.lstrip('\\xe9')", "x.rstrip('\\xe9')", "x.translate({233: 98})",
+                        "x.expandtabs()"]],
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
       for statement in ["repr(x)", "x.title()", "x.isdigit() or x.isalnum()"]],
 ]
