@@ -356,7 +356,13 @@ LONG_TEXT_STATEMENTS = [
       for statement in ["repr(x)", "x.upper()", "x.lower()", "x.casefold()", "x.title()",
                         "x.swapcase()", "x.capitalize()", "x.isalpha()", "x.isprintable()",
                         "x.islower()", " + ".join(["x.count('\\xe9')"] * 8),
-                        "x.replace('\\xe9', 'ab')"]],
+                        "x.replace('\\xe9', 'ab')",
+                        " + ".join(f"hash(x[{k}:])" for k in range(1, 5)), "x[::-1]",
+                        "x[::2]", " + ".join(f"x[{k * 10**6}]" for k in range(10, 40)),
+                        " + ".join(["x.rfind('a')"] * 30), " or ".join(["'\\xe9a' in x"] * 4),
+                        " + ".join(["x.find('\\xe9a')"] * 4), "x.strip('\\xe9')",
+                        "x.lstrip('\\xe9')", "x.rstrip('\\xe9')", "x.translate({233: 98})",
+                        "x.expandtabs()"]],
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
       for statement in ["repr(x)", "x.title()", "x.isdigit() or x.isalnum()"]],
 ]

@@ -4,7 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "runtime/memory.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::pyhash {
@@ -163,35 +165,181 @@ std::uint64_t load_le(const char* p, std::size_t n) {
 
 } // namespace
 
-// Adds the code points of UTF-8 text as CPython's str of `width` bytes a character holds them,
-// little-endian: gathered into a buffer and compressed a word at a time.
-template <unsigned WIDTH>
-void add_code_points(SipHash13& hasher, std::string_view utf8) {
-    constexpr std::size_t BUFFER = 64;
-    char buffer[BUFFER];
-    std::size_t filled = 0;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        char32_t c;
-        if (byte(pos) < 0x80) {
-            c = byte(pos++);
-        } else if (WIDTH == 1 && pos + 1 < utf8.size()) {
-            // Below U+0100 every character past ASCII is two bytes.
-            c = ((byte(pos) & 0x1Fu) << 6) | (byte(pos + 1) & 0x3Fu);
-            pos += 2;
-        } else {
-            c = unicode::decode(utf8, pos);
-        }
-        for (unsigned k = 0; k < WIDTH; ++k) buffer[filled++] = static_cast<char>(c >> (8 * k));
-        if (filled == BUFFER) {
-            for (std::size_t i = 0; i < BUFFER; i += 8) hasher.add_word(load_le(buffer + i, 8));
-            filled = 0;
-        }
+// Hashes text walked in pieces of WORK_CHUNK bytes: `step(done)` is called with the bytes walked
+// so far before each piece and stops the walk by returning false.
+template <typename Step>
+bool add_bytes(SipHash13& hasher, std::string_view bytes, Step& step) {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    while (n >= 8) {
+        if (!step(static_cast<std::size_t>(p - bytes.data()))) return false;
+        const std::size_t words = std::min(n, value::WORK_CHUNK) / 8;
+        for (std::size_t w = 0; w < words; ++w, p += 8) hasher.add_word(load_le(p, 8));
+        n -= 8 * words;
     }
-    std::size_t i = 0;
-    for (; i + 8 <= filled; i += 8) hasher.add_word(load_le(buffer + i, 8));
-    hasher.add_tail(load_le(buffer + i, filled - i));
+    hasher.add_tail(load_le(p, n));
+    return true;
 }
+
+// The width in bytes a code point that CPython stores a non-ASCII text in, read off its bytes a
+// word at a time: lead bytes from 0xC4 start characters past U+00FF, from 0xF0 past U+FFFF.
+template <typename Step>
+std::optional<unsigned> str_width(std::string_view utf8, Step& step) {
+    constexpr std::uint64_t HIGH = 0x8080808080808080ull;
+    std::uint64_t past_ff = 0;
+    for (std::size_t block = 0; block < utf8.size(); block += value::WORK_CHUNK) {
+        if (!step(block)) return std::nullopt;
+        const std::size_t end = std::min(utf8.size(), block + value::WORK_CHUNK);
+        std::uint64_t past_ffff = 0;
+        std::size_t i = block;
+        // Bit 7 of a byte of `w << k` is bit 7 - k of that byte.
+        for (; i + 8 <= end; i += 8) {
+            const std::uint64_t w = load_le(utf8.data() + i, 8);
+            const std::uint64_t top2 = w & (w << 1);
+            past_ffff |= top2 & (w << 2) & (w << 3);
+            past_ff |= top2 & ((w << 2) | (w << 3) | (w << 4) | (w << 5));
+        }
+        for (; i < end; ++i) {
+            const auto c = static_cast<unsigned char>(utf8[i]);
+            past_ffff |= c >= 0xF0 ? HIGH : 0;
+            past_ff |= c >= 0xC4 ? HIGH : 0;
+        }
+        if (past_ffff & HIGH) return 4;
+    }
+    return past_ff & HIGH ? 2 : 1;
+}
+
+// The bytes of a message gathered into little-endian words, each compressed once full.
+class WordGatherer {
+public:
+    explicit WordGatherer(SipHash13& hasher) : hasher_(hasher) {}
+    // Appends the low `n` (1 to 8) bytes of `bytes`, the first of them lowest.
+    [[gnu::always_inline]] void append(std::uint64_t bytes, unsigned n) {
+        if (filled_ + n < 8) {
+            word_ |= bytes << (8 * filled_);
+            filled_ += n;
+            return;
+        }
+        hasher_.add_word(word_ | (bytes << (8 * filled_)));
+        const unsigned rest = filled_ + n - 8;
+        word_ = rest ? bytes >> (8 * (8 - filled_)) : 0;
+        filled_ = rest;
+    }
+    void finish() { hasher_.add_tail(word_); }
+
+private:
+    SipHash13& hasher_;
+    std::uint64_t word_ = 0;
+    unsigned filled_ = 0;
+};
+
+// The four characters below U+0100 of eight bytes that hold four two-byte sequences, one byte
+// each: a lead of 0xC2 or 0xC3 gives the top bits, the continuation the low six.
+std::uint64_t four_latin1(std::uint64_t word) {
+    std::uint64_t lanes = ((word >> 8) & 0x003F003F003F003Full) |
+                          ((word & 0x0001000100010001ull) << 6) | 0x0080008000800080ull;
+    lanes = (lanes | (lanes >> 8)) & 0x0000FFFF0000FFFFull;
+    return (lanes | (lanes >> 16)) & 0xFFFFFFFFull;
+}
+
+// Adds the code points of UTF-8 text as CPython's str of `WIDTH` bytes a character holds them,
+// little-endian. Below U+0100 runs of ASCII and of two-byte characters are taken eight bytes at
+// a time.
+template <unsigned WIDTH, typename Step>
+bool add_code_points(SipHash13& hasher, std::string_view utf8, Step& step) {
+    WordGatherer out(hasher);
+    const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    for (std::size_t piece = 0; piece < size;) {
+        if (!step(piece)) return false;
+        std::size_t pos = piece;
+        const std::size_t stop = std::min(size, piece + value::WORK_CHUNK);
+        while (pos < stop) {
+            if constexpr (WIDTH == 1) {
+                if (pos + 16 <= size) {
+                    const std::uint64_t first = load_le(utf8.data() + pos, 8);
+                    const std::uint64_t second = load_le(utf8.data() + pos + 8, 8);
+                    if (((first & 0xC0FEC0FEC0FEC0FEull) == 0x80C280C280C280C2ull) &
+                        ((second & 0xC0FEC0FEC0FEC0FEull) == 0x80C280C280C280C2ull)) {
+                        out.append(four_latin1(first) | (four_latin1(second) << 32), 8);
+                        pos += 16;
+                        continue;
+                    }
+                }
+                if (pos + 8 <= size) {
+                    const std::uint64_t word = load_le(utf8.data() + pos, 8);
+                    if ((word & 0x8080808080808080ull) == 0) {
+                        out.append(word, 8);
+                        pos += 8;
+                        continue;
+                    }
+                    if ((word & 0xC0FEC0FEC0FEC0FEull) == 0x80C280C280C280C2ull) {
+                        out.append(four_latin1(word), 4);
+                        pos += 8;
+                        continue;
+                    }
+                }
+                if (b[pos] < 0x80) {
+                    out.append(b[pos++], 1);
+                } else {
+                    out.append(((b[pos] & 0x1Fu) << 6) | (b[pos + 1] & 0x3Fu), 1);
+                    pos += 2;
+                }
+            } else {
+                const char32_t c = b[pos] < 0x80 ? b[pos++] : unicode::decode(utf8, pos);
+                out.append(c, WIDTH);
+            }
+        }
+        piece = pos;
+    }
+    out.finish();
+    return true;
+}
+
+template <typename Step>
+std::optional<std::int64_t> hash_bytes_with(std::string_view bytes, Step& step) {
+    if (bytes.size() <= 1) return hash_bytes(bytes);
+    SipHash13 hasher(bytes.size());
+    if (!add_bytes(hasher, bytes, step)) return std::nullopt;
+    return not_minus_one(hasher.finish());
+}
+
+template <typename Step>
+std::optional<std::int64_t> hash_str_with(std::string_view utf8, std::uint64_t length, Step& step) {
+    if (length == utf8.size()) return hash_bytes_with(utf8, step);
+    const std::optional<unsigned> width = str_width(utf8, step);
+    if (!width) return std::nullopt;
+    SipHash13 hasher(std::uint64_t{*width} * length);
+    bool done;
+    switch (*width) {
+    case 1: done = add_code_points<1>(hasher, utf8, step); break;
+    case 2: done = add_code_points<2>(hasher, utf8, step); break;
+    default: done = add_code_points<4>(hasher, utf8, step); break;
+    }
+    if (!done) return std::nullopt;
+    return not_minus_one(hasher.finish());
+}
+
+// Charges the walk of a hash as a native loop over a text (both its passes count).
+struct ChargedWalk {
+    value::ChunkWork work;
+    std::size_t before = 0; // the bytes of the passes already done
+    std::size_t last = 0;
+    std::optional<EvalError> error;
+    bool operator()(std::size_t done) {
+        if (done < last) before += last;
+        last = done;
+        auto charged = work.at(before + done);
+        if (charged) [[likely]]
+            return true;
+        error = std::move(charged).error();
+        return false;
+    }
+};
+
+struct Uncharged {
+    bool operator()(std::size_t) const { return true; }
+};
 
 std::uint64_t siphash13(std::string_view bytes) {
     SipHash13 hasher(bytes.size());
@@ -222,16 +370,21 @@ std::int64_t hash_bytes(std::string_view bytes) {
 
 std::int64_t hash_str(std::string_view utf8) {
     if (utf8.empty()) return 0;
-    if (unicode::is_ascii(utf8)) return hash_bytes(utf8);
-    const char32_t widest = unicode::max_code_point(utf8);
-    const unsigned width = widest < 0x100 ? 1 : widest < 0x10000 ? 2 : 4;
-    SipHash13 hasher(std::uint64_t{width} * unicode::code_point_count(utf8));
-    switch (width) {
-    case 1: add_code_points<1>(hasher, utf8); break;
-    case 2: add_code_points<2>(hasher, utf8); break;
-    default: add_code_points<4>(hasher, utf8); break;
-    }
-    return not_minus_one(hasher.finish());
+    Uncharged step;
+    return *hash_str_with(utf8, unicode::code_point_count(utf8), step);
+}
+
+Result<std::int64_t> hash_str_charged(std::string_view utf8, std::uint64_t length) {
+    if (utf8.empty()) return 0;
+    ChargedWalk step;
+    if (auto hash = hash_str_with(utf8, length, step)) return *hash;
+    return std::unexpected(std::move(*step.error));
+}
+
+Result<std::int64_t> hash_bytes_charged(std::string_view bytes) {
+    ChargedWalk step;
+    if (auto hash = hash_bytes_with(bytes, step)) return *hash;
+    return std::unexpected(std::move(*step.error));
 }
 
 std::int64_t hash_frozenset(std::span<const std::int64_t> element_hashes) {

@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "objects/error.hpp"
+
 namespace quorvane::pyhash {
 
 inline constexpr int HASH_BITS = 61;
@@ -43,6 +45,10 @@ std::uint64_t siphash13(std::string_view bytes);
 // four-byte-per-code-point form CPython stores it in.
 std::int64_t hash_str(std::string_view utf8);
 std::int64_t hash_bytes(std::string_view bytes);
+// The same hashes of a str of `length` code points and of bytes, walked as a native loop over
+// the text charges (one operation per WORK_CHUNK bytes), so a long text meets the time limit.
+Result<std::int64_t> hash_str_charged(std::string_view utf8, std::uint64_t length);
+Result<std::int64_t> hash_bytes_charged(std::string_view bytes);
 
 // The tuple hash: add the item hashes in order, then finish.
 class TupleHasher {

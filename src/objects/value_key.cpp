@@ -232,8 +232,7 @@ Result<std::int64_t> hash_value_of_kind(const Value& v) {
     case Kind::String: {
         auto* s = v.as<StrObject>();
         if (!(s->flags & OBJ_HASHED)) {
-            // ASCII text hashes as its bytes.
-            s->hash = s->ascii ? pyhash::hash_bytes(s->view()) : pyhash::hash_str(s->view());
+            s->hash = QV_TRY(pyhash::hash_str_charged(s->view(), s->length));
             s->flags |= OBJ_HASHED;
         }
         return s->hash;
@@ -241,7 +240,7 @@ Result<std::int64_t> hash_value_of_kind(const Value& v) {
     case Kind::Bytes: {
         auto* b = v.as<BytesObject>();
         if (!(b->flags & OBJ_HASHED)) {
-            b->hash = pyhash::hash_bytes(b->view());
+            b->hash = QV_TRY(pyhash::hash_bytes_charged(b->view()));
             b->flags |= OBJ_HASHED;
         }
         return b->hash;

@@ -20,6 +20,7 @@
 #include "objects/value_hooks.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
+#include "text/code_point_walk.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/array_items.hpp"
@@ -134,20 +135,40 @@ Result<Value> str_slice(const Value& s, const SliceIndices& r) {
         for (std::int64_t i = 0; i < r.length; ++i) out.push_back(o.data()[r.at(i)]);
         return value::make_str_sized(out, length);
     }
-    // Byte offsets of every code point, then the chosen ones: both refused first when they
-    // would pass the memory limit.
-    QV_TRY(value::check_room(sizeof(std::uint32_t) * (o.length + 1) +
-                             std::min<std::uint64_t>(o.size, 4 * length)));
-    std::vector<std::uint32_t> starts;
-    starts.reserve(o.length + 1);
-    for (std::uint64_t p = 0; p < o.size; ++p)
-        if ((static_cast<unsigned char>(o.data()[p]) & 0xC0) != 0x80)
-            starts.push_back(static_cast<std::uint32_t>(p));
-    starts.push_back(static_cast<std::uint32_t>(o.size));
-    for (std::int64_t i = 0; i < r.length; ++i) {
-        const std::int64_t j = r.at(i);
-        out.append(o.data() + starts[j], starts[j + 1] - starts[j]);
+    // The bounds are found by walking the text from its nearer end; the chosen characters are
+    // held against the memory limit before they are gathered.
+    text::CodePointWalk walk(o.view(), o.length);
+    if (r.step == 1) {
+        const std::uint64_t begin = QV_TRY(walk.offset(static_cast<std::uint64_t>(r.start)));
+        const std::uint64_t end = QV_TRY(walk.offset(static_cast<std::uint64_t>(r.start) + length));
+        return value::make_str_sized(o.view().substr(begin, end - begin), length);
     }
+    QV_TRY(value::check_room(std::min<std::uint64_t>(o.size, 4 * length)));
+    out.resize(std::min<std::uint64_t>(o.size, 4 * length));
+    std::uint64_t filled = 0;
+    // From the first character chosen, the walk steps over the characters between the others.
+    const auto* b = reinterpret_cast<const unsigned char*>(o.data());
+    const auto continues = [&](std::uint64_t p) { return p < o.size && (b[p] & 0xC0) == 0x80; };
+    const std::uint64_t first = QV_TRY(walk.offset(static_cast<std::uint64_t>(r.start)));
+    const std::uint64_t skip = static_cast<std::uint64_t>(r.step > 0 ? r.step : -r.step);
+    value::ChunkWork work;
+    std::uint64_t pos = first;
+    for (std::int64_t i = 0; i < r.length; ++i) {
+        std::uint64_t end = pos + 1;
+        out[filled++] = o.data()[pos];
+        for (; continues(end); ++end) out[filled++] = o.data()[end];
+        if (r.step > 0) {
+            pos = end;
+            for (std::uint64_t k = 1; k < skip && pos < o.size; ++k)
+                for (++pos; continues(pos);) ++pos;
+            QV_TRY(work.at(pos - first));
+        } else {
+            for (std::uint64_t k = 0; k < skip && pos > 0; ++k)
+                for (--pos; pos > 0 && (b[pos] & 0xC0) == 0x80;) --pos;
+            QV_TRY(work.at(first - pos));
+        }
+    }
+    out.resize(filled);
     return value::make_str_sized(out, length);
 }
 
@@ -161,7 +182,8 @@ Result<Value> str_item(const Value& s, const Value& key) {
                                                 value::type_name(key)));
     const auto p = position(*i, n);
     if (!p) return out_of_range("string");
-    const std::uint64_t begin = value::str_byte_offset(o, static_cast<std::uint64_t>(*p));
+    text::CodePointWalk walk(o.view(), o.length);
+    const std::uint64_t begin = QV_TRY(walk.offset(static_cast<std::uint64_t>(*p)));
     std::uint64_t end = begin + 1;
     while (end < o.size && (static_cast<unsigned char>(o.data()[end]) & 0xC0) == 0x80) ++end;
     return value::make_str_sized(o.view().substr(begin, end - begin), 1);

@@ -209,7 +209,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
             return raise_error(Exc::TypeError,
                                fill("'in <string>' requires string as left operand, not {}",
                                     operand_type_name(needle)));
-        return text::find(value::str_view(container), value::str_view(*text)) !=
+        return QV_TRY(text::find(value::str_view(container), value::str_view(*text))) !=
                std::string_view::npos;
     }
     case Kind::MemoryView: {
@@ -223,7 +223,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
     case Kind::ByteArray: {
         const std::string_view hay = *buffer_bytes(container);
         if (const auto sub = buffer_bytes(needle))
-            return text::find(hay, *sub) != std::string_view::npos;
+            return QV_TRY(text::find(hay, *sub)) != std::string_view::npos;
         if (const auto i = small_int(needle)) {
             if (*i < 0 || *i > 255)
                 return raise_error(Exc::ValueError, "byte must be in range(0, 256)");

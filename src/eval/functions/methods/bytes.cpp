@@ -99,12 +99,12 @@ Result<std::int64_t> find_impl(const Value& self, const Args& args, std::string_
     if (count) {
         if (n == 0) return end - start + 1;
         std::int64_t k = 0;
-        for (std::size_t p = text::find(hay, needle); p != std::string_view::npos;
-             p = text::find(hay, needle, p + needle.size()))
+        for (std::size_t p = QV_TRY(text::find(hay, needle)); p != std::string_view::npos;
+             p = QV_TRY(text::find(hay, needle, p + needle.size())))
             ++k;
         return k;
     }
-    std::size_t p = reverse ? text::rfind(hay, needle) : text::find(hay, needle);
+    std::size_t p = reverse ? QV_TRY(text::rfind(hay, needle)) : QV_TRY(text::find(hay, needle));
     return p == std::string_view::npos ? -1 : start + static_cast<std::int64_t>(p);
 }
 
@@ -216,7 +216,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     if (!reverse) {
         std::size_t pos = 0;
         while (!limit()) {
-            std::size_t at = text::find(text, sep, pos);
+            std::size_t at = QV_TRY(text::find(text, sep, pos));
             if (at == std::string_view::npos) break;
             parts.push_back(text.substr(pos, at - pos));
             pos = at + sep.size();
@@ -225,7 +225,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     } else {
         std::size_t end = text.size();
         while (!limit() && end >= sep.size()) {
-            std::size_t at = text::rfind(text.substr(0, end), sep);
+            std::size_t at = QV_TRY(text::rfind(text.substr(0, end), sep));
             if (at == std::string_view::npos) break;
             parts.push_back(text.substr(at + sep.size(), end - at - sep.size()));
             end = at;
@@ -421,7 +421,7 @@ Result<Value> partition_impl(const Value& self, const Args& args, std::string_vi
     std::string_view sep = QV_TRY(bytes_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args))));
     if (sep.empty()) return raise_error(Exc::ValueError, "empty separator");
     std::string_view text = data_of(self);
-    std::size_t at = reverse ? text::rfind(text, sep) : text::find(text, sep);
+    std::size_t at = reverse ? QV_TRY(text::rfind(text, sep)) : QV_TRY(text::find(text, sep));
     if (at == std::string_view::npos) {
         Value whole = QV_TRY(same_kind(self, text));
         Value e1 = QV_TRY(same_kind(self, "")), e2 = QV_TRY(same_kind(self, ""));

@@ -28,9 +28,9 @@ Result<std::optional<std::string>> replace_text(std::string_view text, std::stri
             }
             return found;
         }
-        for (std::size_t pos = text::find(text, old);
+        for (std::size_t pos = QV_TRY(text::find(text, old));
              pos != std::string_view::npos && found < count;
-             pos = text::find(text, old, pos + old.size()), ++found) {
+             pos = QV_TRY(text::find(text, old, pos + old.size())), ++found) {
             QV_TRY(work.at(pos));
             at(pos);
         }

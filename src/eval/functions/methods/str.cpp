@@ -88,8 +88,8 @@ Result<std::int64_t> find_in(const Value& self, const Args& args, std::string_vi
     Window w = QV_TRY(search_window(self, arg_at(args, 1), arg_at(args, 2),
                                     static_cast<std::int64_t>(str_length(sub))));
     if (!w.ok) return -1;
-    std::size_t pos =
-        reverse ? text::rfind(w.hay, str_view(sub)) : text::find(w.hay, str_view(sub));
+    std::size_t pos = reverse ? QV_TRY(text::rfind(w.hay, str_view(sub)))
+                              : QV_TRY(text::find(w.hay, str_view(sub)));
     if (pos == std::string_view::npos) return -1;
     return w.start + cp_count(self, w.hay.substr(0, pos));
 }
@@ -152,8 +152,8 @@ Result<Value> str_count(const Value& self, const Args& args) {
     value::ChunkWork work;
     if (sub_len == 1) return Value::from_int(QV_TRY(count_code_point(w.hay, needle, work)));
     std::int64_t n = 0;
-    for (std::size_t pos = text::find(w.hay, needle); pos != std::string_view::npos;
-         pos = text::find(w.hay, needle, pos + needle.size())) {
+    for (std::size_t pos = QV_TRY(text::find(w.hay, needle)); pos != std::string_view::npos;
+         pos = QV_TRY(text::find(w.hay, needle, pos + needle.size()))) {
         QV_TRY(work.at(pos));
         ++n;
     }
@@ -352,7 +352,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     if (!reverse) {
         std::size_t pos = 0;
         while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
-            std::size_t at = text::find(text, sep, pos);
+            std::size_t at = QV_TRY(text::find(text, sep, pos));
             if (at == std::string_view::npos) break;
             parts.push_back(text.substr(pos, at - pos));
             pos = at + sep.size();
@@ -361,7 +361,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     } else {
         std::size_t end = text.size();
         while (static_cast<std::int64_t>(parts.size()) < maxsplit && end >= sep.size()) {
-            std::size_t at = text::rfind(text.substr(0, end), sep);
+            std::size_t at = QV_TRY(text::rfind(text.substr(0, end), sep));
             if (at == std::string_view::npos) break;
             parts.push_back(text.substr(at + sep.size(), end - at - sep.size()));
             end = at;
@@ -479,10 +479,11 @@ Result<Value> strip_impl(const Value& self, const Args& args, std::string_view q
                               : strip_set.find(c) != std::string_view::npos;
         };
         std::size_t i = 0, j = text.size();
+        value::ChunkWork work;
         if (which & 1)
-            while (i < j && strip_byte(text[i])) ++i;
+            for (; i < j && strip_byte(text[i]); ++i) QV_TRY(work.at(i));
         if (which & 2)
-            while (j > i && strip_byte(text[j - 1])) --j;
+            for (; j > i && strip_byte(text[j - 1]); --j) QV_TRY(work.at(i + text.size() - j));
         if (i == 0 && j == text.size()) return self;
         return value::make_str_sized(text.substr(i, j - i), j - i);
     }
@@ -494,13 +495,17 @@ Result<Value> strip_impl(const Value& self, const Args& args, std::string_view q
         return whitespace ? unicode::is_space(c)
                           : std::find(set.begin(), set.end(), c) != set.end();
     };
-    // Byte positions walked by code point from each end.
+    // Byte positions walked by code point from each end, charged as they go.
     std::size_t i = 0, j = text.size();
+    value::ChunkWork work;
     if (which & 1)
-        for (std::size_t next = 0; i < j; i = next)
+        for (std::size_t next = 0; i < j; i = next) {
+            QV_TRY(work.at(i));
             if (!strip_it(unicode::decode(text, next))) break;
+        }
     if (which & 2)
         while (j > i) {
+            QV_TRY(work.at(i + text.size() - j));
             std::size_t lead = j - 1;
             while (lead > i && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
             std::size_t at = lead;
@@ -613,9 +618,11 @@ Result<Value> str_expandtabs(const Value& self, const Args& args) {
     const Bound<1> bound = QV_TRY(bind<1>(EXPANDTABS, args));
     std::int64_t tab = bound[0] ? QV_TRY(c_int_arg(*bound[0])) : 8;
     std::string_view text = str_view(self);
-    // The result's length, counted before it is built.
+    // The result's length, counted before it is built; both walks are charged.
     std::uint64_t size = 0, column = 0;
+    value::ChunkWork work;
     for (std::size_t pos = 0; pos < text.size();) {
+        QV_TRY(work.at(pos));
         std::size_t start = pos;
         char32_t c = unicode::decode(text, pos);
         if (c == '\t') {
@@ -634,6 +641,7 @@ Result<Value> str_expandtabs(const Value& self, const Args& args) {
     out.reserve(size);
     column = 0;
     for (std::size_t pos = 0; pos < text.size();) {
+        QV_TRY(work.at(text.size() + pos));
         std::size_t start = pos;
         char32_t c = unicode::decode(text, pos);
         if (c == '\t') {
@@ -655,7 +663,7 @@ Result<Value> partition_impl(const Value& self, const Args& args, std::string_vi
     const Value& sep = *QV_TRY(str_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args)), ""));
     std::string_view text = str_view(self), s = str_view(sep);
     if (s.empty()) return raise_error(Exc::ValueError, "empty separator");
-    std::size_t at = reverse ? text::rfind(text, s) : text::find(text, s);
+    std::size_t at = reverse ? QV_TRY(text::rfind(text, s)) : QV_TRY(text::find(text, s));
     Value empty = QV_TRY(new_str(""));
     if (at == std::string_view::npos)
         return reverse ? value::make_tuple({empty, empty, self})
@@ -745,7 +753,9 @@ Result<Value> str_translate(const Value& self, const Args& args) {
     const Value& table = *QV_TRY(one({"str.translate", 1, 1, Wording::Exact}, args));
     std::string_view text = str_view(self);
     std::string out;
+    value::ChunkWork work;
     for (std::size_t pos = 0; pos < text.size();) {
+        QV_TRY(work.at(pos));
         std::size_t start = pos;
         char32_t c = unicode::decode(text, pos);
         auto mapped = QV_TRY(table_lookup(table, c));
