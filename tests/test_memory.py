@@ -251,9 +251,10 @@ def test_names_made_at_run_time_are_charged():
     interp = quorvane.Interpreter()
     interp.execute("class A:\n    pass\na = A()\ndef f(**k):\n    return len(k)")
     before = interp.accounted_bytes()
-    interp.execute("for i in range(20):\n    getattr(a, 'g' * 10**5 + str(i), None)")
+    # Each name stored is charged in the table and again as the instance's attribute.
+    interp.execute("for i in range(20):\n    setattr(a, 'g' * 10**5 + str(i), 0)")
     got = interp.accounted_bytes() - before
-    assert 2 * 10**6 <= got < 3 * 10**6
+    assert 4 * 10**6 <= got < 5 * 10**6
     interp.execute("for i in range(20):\n    f(**{'k' * 10**5 + str(i): 1})")
     assert interp.accounted_bytes() - before - got >= 2 * 10**6
     # The same names again cost nothing more.
