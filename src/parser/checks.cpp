@@ -1,5 +1,7 @@
 #include "parser/checks.hpp"
 
+#include <unordered_set>
+
 #include "parser/deeper.hpp"
 #include "parser/pattern_keys.hpp"
 #include "parser/symtable.hpp"
@@ -13,6 +15,28 @@ using namespace ast;
 namespace {
 
 enum class FunctionKind : std::uint8_t { None, Plain, Async };
+
+// Finds the first name of a list that repeats an earlier one: a short list by comparing with
+// each earlier name, a long one through a set, so a definition or call of many names is checked
+// in linear time.
+class NameRepeats {
+public:
+    explicit NameRepeats(std::size_t count) : many_(count > FEW) {}
+    bool repeats(Symbol name) {
+        if (many_) return !seen_.insert(name).second;
+        for (std::size_t i = 0; i < count_; ++i)
+            if (few_[i] == name) return true;
+        few_[count_++] = name;
+        return false;
+    }
+
+private:
+    static constexpr std::size_t FEW = 16;
+    bool many_;
+    std::size_t count_ = 0;
+    Symbol few_[FEW];
+    std::unordered_set<Symbol> seen_;
+};
 
 // What encloses the node being checked.
 // What a function body holds, for the rules about generators.
@@ -107,17 +131,15 @@ void Checker::arguments(const Arguments* a, const Context& cx) {
     if (a->vararg) all.push_back(a->vararg);
     for (const Arg* p : a->kwonlyargs) all.push_back(p);
     if (a->kwarg) all.push_back(a->kwarg);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i]->annotation) {
-            Expr* ann = all[i]->annotation;
+    NameRepeats names(all.size());
+    for (const Arg* p : all) {
+        if (p->annotation) {
+            Expr* ann = p->annotation;
             expr(ann->kind == ExprKind::Starred ? ann->as<Starred>()->value : ann, cx);
         }
-        for (std::size_t j = 0; j < i; ++j) {
-            if (all[i]->arg == all[j]->arg) {
-                fail(fill("duplicate argument '{}' in function definition",
-                          symbols_.text(all[i]->arg)));
-                return;
-            }
+        if (names.repeats(p->arg)) {
+            fail(fill("duplicate argument '{}' in function definition", symbols_.text(p->arg)));
+            return;
         }
     }
 }
@@ -328,12 +350,10 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
         auto* c = e->as<Call>();
         expr(c->func, cx);
         elements(c->args, cx, false);
-        for (std::size_t i = 0; i < c->keywords.size; ++i) {
-            Keyword* k = c->keywords[i];
-            for (std::size_t j = 0; k->has_arg && j < i; ++j) {
-                if (c->keywords[j]->has_arg && c->keywords[j]->arg == k->arg)
-                    return fail(fill("keyword argument repeated: {}", symbols_.text(k->arg)));
-            }
+        NameRepeats names(c->keywords.size);
+        for (Keyword* k : c->keywords) {
+            if (k->has_arg && names.repeats(k->arg))
+                return fail(fill("keyword argument repeated: {}", symbols_.text(k->arg)));
             expr(k->value, cx);
         }
         return;
