@@ -53,6 +53,11 @@ CASES = [
     ("re.compile of 1,000,000 repeated alternations on a clock alone", "",
      "import re\nx = re.compile('(?:a|b|c)+' * 10**6)",
      {"max_operations": 10**12, "max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s"),
+    # A name probed for and missed is not kept: distinct names cannot fill the interpreter.
+    ("probes of 40,000 distinct 1 KB attribute names", "",
+     "class A:\n    pass\na = A()\nfor i in range(40000):\n    n = 'x' * 1000 + str(i)\n"
+     "    getattr(a, n, None)\n    hasattr(a, n)\nprint(len(vars(a)))",
+     {"max_memory_bytes": 16 * 2**20}, "0\n"),
     # Each keyword of a call is checked against the others and matched to its parameter.
     ("recursion passing 100,000 keywords", "",
      "def f(n, **k):\n    return f(n - 1, **k) if n else len(k)\n"
@@ -631,8 +636,8 @@ BUILD_CASES = [
      "LimitExceeded: memory usage"),
     ("dict.fromkeys of a huge range", "x = dict.fromkeys(range(10**9))", SMALL,
      "LimitExceeded: memory usage"),
-    ("getattr with many long names", "class A:\n    pass\na = A()\nfor i in range(300):\n"
-     "    getattr(a, 'x' * 10**6 + str(i), 1)", {"max_memory_bytes": 30 * 10**6},
+    ("setattr with many long names", "class A:\n    pass\na = A()\nfor i in range(300):\n"
+     "    setattr(a, 'x' * 10**6 + str(i), 1)", {"max_memory_bytes": 30 * 10**6},
      "LimitExceeded: memory usage"),
     ("keywords with many long names", "def f(**k):\n    pass\nfor i in range(300):\n"
      "    f(**{'x' * 10**6 + str(i): 1})", {"max_memory_bytes": 30 * 10**6},

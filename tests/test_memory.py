@@ -207,6 +207,41 @@ def test_instances_kept_by_thousands_then_dropped_leave_the_account_as_it_was():
     assert_churn_leaves_the_account(setup, churn, build, "del one, many, label")
 
 
+# (how each instance gets its attributes, their count): an instance is charged the object and
+# the storage of its attributes as it grows, about what it holds, and the charge goes with it.
+INSTANCE_SHAPES = [
+    ("x.child = N()\n    x = x.child", 1),
+    ("x.child = N()\n    x.a, x.b, x.c = 1, 2, 3\n    x = x.child", 4),
+    ("x.child = N()\n    for j in range(20):\n        setattr(x, 'f' + str(j), j)\n"
+     "    x = x.child", 21),
+]
+
+
+@pytest.mark.parametrize("grow, count", INSTANCE_SHAPES)
+def test_instances_are_charged_the_storage_of_their_attributes(grow, count):
+    interp = quorvane.Interpreter()
+    interp.execute("class N:\n    pass\n")
+    start = interp.accounted_bytes()
+    assert interp.execute(f"root = x = N()\nfor _ in range(10**4):\n    {grow}").error is None
+    each = (interp.accounted_bytes() - start) / 10**4
+    # The object, and at least a place of 24 bytes (a name and a value) per attribute.
+    assert 112 + 24 * count <= each < 112 + 100 * count
+    assert interp.execute("del root, x").error is None
+    assert interp.accounted_bytes() - start < 200
+
+
+def test_deleting_attributes_gives_back_their_index():
+    interp = quorvane.Interpreter()
+    interp.execute("class N:\n    pass\nn = N()\n")
+    start = interp.accounted_bytes()
+    interp.execute("for j in range(30):\n    setattr(n, 'f' + str(j), j)")
+    grown = interp.accounted_bytes()
+    interp.execute("for j in range(30):\n    delattr(n, 'f' + str(j))")
+    # The places stay with the map; the index and the entries go.
+    assert start < interp.accounted_bytes() < start + (grown - start) / 2
+    interp.execute("del n")
+
+
 def test_objects_made_on_a_thread_that_ended_are_freed_and_reused_on_another():
     interp = quorvane.Interpreter()
     start = interp.accounted_bytes()
@@ -251,9 +286,10 @@ def test_names_made_at_run_time_are_charged():
     interp = quorvane.Interpreter()
     interp.execute("class A:\n    pass\na = A()\ndef f(**k):\n    return len(k)")
     before = interp.accounted_bytes()
-    interp.execute("for i in range(20):\n    getattr(a, 'g' * 10**5 + str(i), None)")
+    # Each name stored is charged in the table and again as the instance's attribute.
+    interp.execute("for i in range(20):\n    setattr(a, 'g' * 10**5 + str(i), 0)")
     got = interp.accounted_bytes() - before
-    assert 2 * 10**6 <= got < 3 * 10**6
+    assert 4 * 10**6 <= got < 5 * 10**6
     interp.execute("for i in range(20):\n    f(**{'k' * 10**5 + str(i): 1})")
     assert interp.accounted_bytes() - before - got >= 2 * 10**6
     # The same names again cost nothing more.

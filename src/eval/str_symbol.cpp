@@ -1,4 +1,5 @@
 #include "eval/str_symbol.hpp"
+#include "eval/class_lookup.hpp"
 #include "objects/pyhash.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/memory.hpp"
@@ -38,6 +39,30 @@ Result<Value> symbol_str(Symbol name) {
     s->hash = hashes[name.id];
     s->flags |= value::OBJ_HASHED;
     return v;
+}
+
+NameProbe::NameProbe(const Value& str, const Value& object, std::initializer_list<Symbol> hooks)
+    : str_(str) {
+    state::InterpreterState& state = state::current();
+    const std::size_t before = state.symbols.size();
+    name_ = str_symbol(str);
+    made_ = state.symbols.size() == before + 1 && name_.id == before;
+    for (Symbol hook : hooks)
+        if (made_ && find_special(object, hook)) made_ = false;
+    ops_ = state.ops;
+}
+
+// A step that ran no operation ran no user code: nothing but the step's own builtin work,
+// which keeps no symbol it did not find, saw the new one. Names made after it (none is, by a
+// step that failed without running code) would keep it.
+NameProbe::~NameProbe() {
+    if (!made_) return;
+    state::InterpreterState& state = state::current();
+    if (state.ops != ops_ || state.symbols.size() != name_.id + 1u) return;
+    auto* s = const_cast<value::StrObject*>(value::str_object(str_));
+    if (s->symbol == name_.id + 1) s->symbol = 0;
+    if (name_.id < state.symbol_hashes.size()) state.symbol_hashes[name_.id] = 0;
+    state.symbols.forget_last(name_);
 }
 
 } // namespace quorvane::eval

@@ -3,6 +3,9 @@
 // call) costs no lookup of its text.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
+
 #include "objects/error.hpp"
 #include "objects/value.hpp"
 #include "runtime/symbol.hpp"
@@ -13,5 +16,29 @@ namespace quorvane::eval {
 Symbol str_symbol(const Value& str);
 // A new `String` of the text of `name`, which knows its symbol.
 Result<Value> symbol_str(Symbol name);
+
+// The symbol of a name given as a value to getattr, hasattr, setattr or delattr, for the one
+// step on `object` that reads, stores or deletes it. A name the table did not know is a key of
+// no attribute table: unless the step succeeds, or a user hook of `object` may have kept the
+// name's text, the probe takes the new symbol back when it ends, so probing for names nothing
+// has does not fill the table.
+class NameProbe {
+public:
+    // `str` is a `String`; both values outlive the probe. `hooks` are the user hooks the step
+    // would call with the name's text.
+    NameProbe(const Value& str, const Value& object, std::initializer_list<Symbol> hooks);
+    NameProbe(const NameProbe&) = delete;
+    NameProbe& operator=(const NameProbe&) = delete;
+    ~NameProbe();
+    Symbol name() const { return name_; }
+    // The step found or stored the name: it stays.
+    void keep() { made_ = false; }
+
+private:
+    const Value& str_;
+    Symbol name_;
+    bool made_;
+    std::uint64_t ops_;
+};
 
 } // namespace quorvane::eval

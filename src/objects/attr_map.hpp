@@ -77,9 +77,11 @@ public:
     const Entries& entries() const { return entries_; }
     Entries& entries() { return entries_; }
 
+    // Maps of this many entries or more keep an index.
+    static constexpr std::size_t INDEX_FROM = 12;
+
 private:
     static constexpr std::size_t NPOS = ~std::size_t{0};
-    static constexpr std::size_t INDEX_FROM = 12;
 
     static std::uint64_t bit(Symbol name) { return std::uint64_t{1} << (name.id & 63); }
 

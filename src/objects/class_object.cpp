@@ -62,7 +62,8 @@ void class_namespace_changed(ClassObject& c) {
 
 Result<Value> make_instance(const Value& cls, std::uint32_t attrs_room) {
     const auto* c = cls.as<ClassObject>();
-    InstanceObject* inst = QV_TRY(new_object<InstanceObject>(INSTANCE_BASE + c->name.size()));
+    InstanceObject* inst = QV_TRY(
+        new_object<InstanceObject>(INSTANCE_BASE + c->name.size() + attrs_room * INSTANCE_SLOT));
     inst->cls = cls;
     if (attrs_room) inst->attrs.entries().reserve(attrs_room);
     return Value::adopt(Kind::Instance, inst);
@@ -81,9 +82,23 @@ Result<Value> make_enum_member(const Value& cls, std::string name, Value value, 
 
 namespace {
 
-// The attribute changes themselves, without the vars() dict.
+// What a map of `count` attributes in `room` places holds beside its entries: the places, and
+// the index of a map past AttrMap's INDEX_FROM entries.
+std::uint64_t storage_size(std::size_t count, std::size_t room) {
+    return room * INSTANCE_SLOT + (count >= AttrMap::INDEX_FROM ? count * INSTANCE_INDEX : 0);
+}
+
+std::uint64_t storage_size(const AttrMap& m) {
+    return storage_size(m.size(), m.entries().capacity());
+}
+
+// The attribute changes themselves, without the vars() dict. An append into a full map doubles
+// its places, as the vector holding them grows; the growth is charged before it is made.
 Result<void> add_attr(InstanceObject& inst, Symbol name, Value v) {
-    QV_TRY(charge_object(&inst, inline_size(v) + symbol_length(name)));
+    const std::size_t count = inst.attrs.size(), room = inst.attrs.entries().capacity();
+    const std::size_t grown = count < room ? room : count + std::max<std::size_t>(count, 1);
+    QV_TRY(charge_object(&inst, inline_size(v) + symbol_length(name) +
+                                    storage_size(count + 1, grown) - storage_size(count, room)));
     inst.attrs.append(name, std::move(v));
     return {};
 }
@@ -101,8 +116,10 @@ Result<void> set_attr(InstanceObject& inst, Symbol name, Value v) {
 
 bool remove_attr(InstanceObject& inst, Symbol name) {
     Value removed;
+    const std::uint64_t storage = storage_size(inst.attrs);
     if (!inst.attrs.remove(name, &removed)) return false;
-    credit_object(&inst, symbol_length(name) + inline_size(removed));
+    credit_object(&inst,
+                  symbol_length(name) + inline_size(removed) + storage - storage_size(inst.attrs));
     return true;
 }
 

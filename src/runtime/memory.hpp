@@ -40,9 +40,13 @@ inline constexpr std::uint64_t DICT_ENTRY = 96;    // per entry
 inline constexpr std::uint64_t SET_BASE = 24;      // set, frozenset
 inline constexpr std::uint64_t SET_ENTRY = 176;    // per element
 inline constexpr std::uint64_t BIGINT_BASE = 24;   // + bit length / 8
-inline constexpr std::uint64_t INSTANCE_BASE = 16; // + class name + per attribute name + value
 inline constexpr std::uint64_t CLASS_BASE = 2200;  // + name; with its lookup and method caches
 inline constexpr std::uint64_t CLASS_ENTRY = 48;   // per namespace entry, + name + value
+// An instance: the object, + class name + per attribute name + value; the places of its
+// attribute storage, which grows as a vector does; past a dozen attributes, their index.
+inline constexpr std::uint64_t INSTANCE_BASE = 112;
+inline constexpr std::uint64_t INSTANCE_SLOT = 24;
+inline constexpr std::uint64_t INSTANCE_INDEX = 48;
 
 // The charge of a value that is not a heap object (0 for heap objects, which carry their own).
 // Containers add this for each element they hold; the state adds it for a bound name. Heap

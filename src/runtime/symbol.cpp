@@ -28,6 +28,10 @@ constexpr std::uint64_t NAME_COST = 32;
 constexpr std::uint32_t FREE_NAMES = 2048;
 constexpr std::size_t FREE_NAME_SIZE = 64;
 
+bool charged(std::uint32_t position, std::string_view text) {
+    return position >= FREE_NAMES || text.size() > FREE_NAME_SIZE;
+}
+
 } // namespace
 
 std::uint32_t SymbolIndex::hash(std::string_view text) {
@@ -57,6 +61,18 @@ void SymbolIndex::insert(std::uint32_t h, std::uint32_t position) {
     while (slots_[i].position_plus_one != 0) i = (i + 1) & mask;
     slots_[i] = Slot{h, position + 1};
     ++count_;
+}
+
+// No position inserted before the last one was placed past it along its probe chain, so
+// emptying its slot breaks no other chain.
+void SymbolIndex::erase_last(std::uint32_t h, std::uint32_t position) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        if (slots_[i].position_plus_one != position + 1) continue;
+        slots_[i] = Slot{0, 0};
+        --count_;
+        return;
+    }
 }
 
 void SymbolIndex::grow() {
@@ -128,10 +144,28 @@ Symbol SymbolTable::intern_own(std::string_view text, std::uint32_t h) {
     // A name lives as long as the table: one made while an interpreter runs (by getattr, a
     // keyword, a parsed identifier) is charged to it, past the first names, which are part of
     // its fixed cost, unless it is long. The run's next check fails the limit.
-    if (i >= FREE_NAMES || text.size() > FREE_NAME_SIZE)
+    if (charged(i, text))
         if (value::Heap* heap = value::current_heap())
             heap->charge_unchecked(text.size() + NAME_COST);
     return Symbol{base_size_ + i};
+}
+
+void SymbolTable::forget_last(Symbol s) {
+    const std::uint32_t i = s.id - base_size_;
+    const std::string_view text = texts_[i];
+    index_.erase_last(SymbolIndex::hash(text), i);
+    texts_.pop_back();
+    if (charged(i, text))
+        if (value::Heap* heap = value::current_heap()) heap->credit(text.size() + NAME_COST);
+    // The text was stored last, at the end of the newest chunk: that room is free again, and
+    // a chunk made for it alone goes.
+    chunk_next_ -= text.size();
+    chunk_left_ += text.size();
+    if (!chunks_.empty() && chunk_next_ == chunks_.back().get() && chunk_left_ > CHUNK_BYTES) {
+        chunks_.pop_back();
+        chunk_next_ = nullptr;
+        chunk_left_ = 0;
+    }
 }
 
 bool SymbolTable::find(std::string_view text, Symbol& out) const {

@@ -23,6 +23,8 @@ public:
     std::int64_t find(std::string_view text, std::uint32_t h,
                       std::span<const std::string_view> texts) const;
     void insert(std::uint32_t h, std::uint32_t position);
+    // Takes out the position inserted last, leaving the index as it was before that insert.
+    void erase_last(std::uint32_t h, std::uint32_t position);
 
 private:
     struct Slot {
@@ -74,6 +76,9 @@ public:
     Symbol intern_own(std::string_view text);
     // The symbol of `text` when it was interned before.
     bool find(std::string_view text, Symbol& out) const;
+    // Takes back `s`, the name made last, which nothing holds: its text, its place and its
+    // charge are given back, and its id is the next name's.
+    void forget_last(Symbol s);
     std::string_view text(Symbol s) const {
         return s.id < base_size_ ? base_->text(s.id) : texts_[s.id - base_size_];
     }

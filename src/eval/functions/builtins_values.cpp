@@ -195,12 +195,13 @@ Result<bool> is_attribute_error(const EvalError& e) {
     return matches_handler(e.value(), exc_type_value(Exc::AttributeError));
 }
 
-Result<Symbol> attribute_name(const Value& given) {
+// The name given to getattr and its siblings: a str, or the TypeError they raise.
+Result<const Value*> attribute_name(const Value& given) {
     const Value& v = without_body(given);
     if (!v.is(Kind::String))
         return raise_error(Exc::TypeError,
                            fill("attribute name must be string, not '{}'", type_name(given)));
-    return str_symbol(v);
+    return &v;
 }
 
 } // namespace
@@ -429,8 +430,11 @@ Result<Value> b_slice(const Args& args) {
 Result<Value> b_getattr(const Args& args) {
     QV_TRY(check({"getattr", 2, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
-    const Symbol name = QV_TRY(attribute_name(args.positional[1]));
-    auto found = get_attribute(args.positional[0], name);
+    const Value& object = args.positional[0];
+    NameProbe probe(*QV_TRY(attribute_name(args.positional[1])), object,
+                    {SYM___getattribute__, SYM___getattr__});
+    auto found = get_attribute(object, probe.name());
+    if (found) probe.keep();
     if (found || n == 2) return found;
     if (!QV_TRY(is_attribute_error(found.error()))) return found;
     return args.positional[2];
@@ -438,29 +442,41 @@ Result<Value> b_getattr(const Args& args) {
 
 Result<Value> b_hasattr(const Args& args) {
     QV_TRY(check({"hasattr", 2, 2, Wording::Expected}, args));
-    const Symbol name = QV_TRY(attribute_name(args.positional[1]));
+    const Value& object = args.positional[0];
+    NameProbe probe(*QV_TRY(attribute_name(args.positional[1])), object,
+                    {SYM___getattribute__, SYM___getattr__});
+    const Symbol name = probe.name();
     // Every value has a class; a blocked name is absent rather than an error, since asking
     // reveals nothing; any callable has __call__.
     if (name == SYM___class__) return Value::from_bool(true);
     if (!security::is_attribute_allowed(symbol_text(name))) return Value::from_bool(false);
-    if (name == SYM___call__) return Value::from_bool(is_callable(args.positional[0]));
-    auto found = get_attribute(args.positional[0], name);
-    if (found) return Value::from_bool(true);
+    if (name == SYM___call__) return Value::from_bool(is_callable(object));
+    auto found = get_attribute(object, name);
+    if (found) {
+        probe.keep();
+        return Value::from_bool(true);
+    }
     if (!QV_TRY(is_attribute_error(found.error()))) return fail(found.error());
     return Value::from_bool(false);
 }
 
 Result<Value> b_setattr(const Args& args) {
     QV_TRY(check({"setattr", 3, 3, Wording::Expected}, args));
-    const Symbol name = QV_TRY(attribute_name(args.positional[1]));
-    QV_TRY(set_attribute(args.positional[0], name, args.positional[2]));
+    const Value& object = args.positional[0];
+    NameProbe probe(*QV_TRY(attribute_name(args.positional[1])), object, {SYM___setattr__});
+    auto stored = set_attribute(object, probe.name(), args.positional[2]);
+    // A refused store kept nothing; one that failed part way (at the memory limit) may have.
+    const Result<bool> refused = stored ? Result<bool>(false) : is_attribute_error(stored.error());
+    if (!refused || !*refused) probe.keep();
+    if (!stored) return fail(stored.error());
     return Value();
 }
 
 Result<Value> b_delattr(const Args& args) {
     QV_TRY(check({"delattr", 2, 2, Wording::Expected}, args));
-    const Symbol name = QV_TRY(attribute_name(args.positional[1]));
-    QV_TRY(delete_attribute(args.positional[0], name));
+    const Value& object = args.positional[0];
+    NameProbe probe(*QV_TRY(attribute_name(args.positional[1])), object, {SYM___delattr__});
+    QV_TRY(delete_attribute(object, probe.name()));
     return Value();
 }
 
