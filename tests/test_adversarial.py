@@ -319,6 +319,73 @@ def test_native_loop_meets_the_limits(name, source):
         assert again == "42\n"
 
 
+# One statement over a long text, timed alone under a short time limit: the native loop stops
+# at the limit instead of finishing the text.
+LONG_TEXT_PROGRAM = """
+import json, time, quorvane
+interp = quorvane.Interpreter(config=quorvane.Config(
+    max_execution_time={limit}, max_memory_bytes=2 * 10**9, max_operations=10**12))
+assert interp.execute({setup!r}).error is None
+start = time.monotonic()
+r = interp.execute({source!r})
+elapsed = time.monotonic() - start
+outcome = r.stdout if r.error is None else str(r.error)
+print(json.dumps([outcome, elapsed, interp.execute("print(6 * 7)").stdout]))
+"""
+LATIN1_TEXT = "x = '\\xe9' * (5 * 10**7)"
+ASCII_TEXT = "x = 'a' * 10**8"
+LONG_TEXT_STATEMENTS = [
+    *[(statement, LATIN1_TEXT, statement)
+      for statement in ["repr(x)", "x.upper()", "x.lower()", "x.casefold()", "x.title()",
+                        "x.swapcase()", "x.capitalize()", "x.isalpha()", "x.isprintable()",
+                        "x.islower()", " + ".join(["x.count('\\xe9')"] * 8),
+                        "x.replace('\\xe9', 'ab')"]],
+    *[(f"ASCII {statement}", ASCII_TEXT, statement)
+      for statement in ["repr(x)", "x.title()", "x.isdigit() or x.isalnum()"]],
+]
+
+
+@pytest.mark.parametrize("name, setup, source", LONG_TEXT_STATEMENTS,
+                         ids=[c[0] for c in LONG_TEXT_STATEMENTS])
+def test_long_text_statement_stops_at_the_time_limit(name, setup, source):
+    proc = run_host_program(LONG_TEXT_PROGRAM.format(limit=0.2, setup=setup, source=source))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome.startswith("LimitExceeded: execution time exceeded"), outcome
+    assert elapsed < 0.2 + 0.1 * SLOWDOWN, elapsed
+    assert again == "42\n"
+
+
+CANCELLED_TEXT_PROGRAM = """
+import asyncio, json, time, quorvane
+interp = quorvane.Interpreter(config=quorvane.Config(
+    max_execution_time=60, max_memory_bytes=2 * 10**9, max_operations=10**12))
+assert interp.execute("x = '\\\\xe9' * (5 * 10**7)").error is None
+async def main():
+    task = asyncio.ensure_future(interp.execute_async("for _ in range(100):\\n    y = x.title()"))
+    await asyncio.sleep(0.1)
+    start = time.monotonic()
+    task.cancel()
+    try:
+        await task
+    except asyncio.CancelledError:
+        pass
+    while True:
+        try:
+            if interp.execute("print(6 * 7)").stdout == "42\\n":
+                return time.monotonic() - start
+        except RuntimeError:
+            await asyncio.sleep(0.002)
+print(json.dumps(asyncio.run(main())))
+"""
+
+
+def test_cancellation_stops_a_long_text_statement():
+    proc = run_host_program(CANCELLED_TEXT_PROGRAM)
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    assert json.loads(proc.stdout.splitlines()[-1]) < 0.1 * SLOWDOWN
+
+
 # Substring searches whose pattern nearly matches everywhere run in time linear in the text.
 LONG_PATTERNS = [
     ("str", "a = 'a' * 10**7 + 'b'\np = 'a' * 10**5 + 'b'\n"

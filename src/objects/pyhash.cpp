@@ -47,17 +47,8 @@ class SipHash13 {
 public:
     explicit SipHash13(std::uint64_t length) : tail_(length << 56) {}
 
-    void add_byte(std::uint8_t byte) {
-        word_ |= std::uint64_t{byte} << (8 * filled_);
-        if (++filled_ == 8) {
-            compress(word_);
-            word_ = 0;
-            filled_ = 0;
-        }
-    }
-
     void add_word(std::uint64_t little_endian_word) { compress(little_endian_word); }
-    // The last bytes, fewer than 8, in one little-endian word: in place of add_byte for each.
+    // The last bytes, fewer than 8, in one little-endian word: the end of the message.
     void add_tail(std::uint64_t little_endian_word) { word_ = little_endian_word; }
 
     std::uint64_t finish() {
@@ -99,7 +90,6 @@ private:
     std::uint64_t v3_ = 0x7465646279746573ull;
     std::uint64_t tail_;
     std::uint64_t word_ = 0;
-    unsigned filled_ = 0;
 };
 
 } // namespace
@@ -173,6 +163,36 @@ std::uint64_t load_le(const char* p, std::size_t n) {
 
 } // namespace
 
+// Adds the code points of UTF-8 text as CPython's str of `width` bytes a character holds them,
+// little-endian: gathered into a buffer and compressed a word at a time.
+template <unsigned WIDTH>
+void add_code_points(SipHash13& hasher, std::string_view utf8) {
+    constexpr std::size_t BUFFER = 64;
+    char buffer[BUFFER];
+    std::size_t filled = 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t c;
+        if (byte(pos) < 0x80) {
+            c = byte(pos++);
+        } else if (WIDTH == 1 && pos + 1 < utf8.size()) {
+            // Below U+0100 every character past ASCII is two bytes.
+            c = ((byte(pos) & 0x1Fu) << 6) | (byte(pos + 1) & 0x3Fu);
+            pos += 2;
+        } else {
+            c = unicode::decode(utf8, pos);
+        }
+        for (unsigned k = 0; k < WIDTH; ++k) buffer[filled++] = static_cast<char>(c >> (8 * k));
+        if (filled == BUFFER) {
+            for (std::size_t i = 0; i < BUFFER; i += 8) hasher.add_word(load_le(buffer + i, 8));
+            filled = 0;
+        }
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= filled; i += 8) hasher.add_word(load_le(buffer + i, 8));
+    hasher.add_tail(load_le(buffer + i, filled - i));
+}
+
 std::uint64_t siphash13(std::string_view bytes) {
     SipHash13 hasher(bytes.size());
     const char* p = bytes.data();
@@ -206,10 +226,10 @@ std::int64_t hash_str(std::string_view utf8) {
     const char32_t widest = unicode::max_code_point(utf8);
     const unsigned width = widest < 0x100 ? 1 : widest < 0x10000 ? 2 : 4;
     SipHash13 hasher(std::uint64_t{width} * unicode::code_point_count(utf8));
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t c = unicode::decode(utf8, pos);
-        for (unsigned k = 0; k < width; ++k)
-            hasher.add_byte(static_cast<std::uint8_t>(c >> (8 * k)));
+    switch (width) {
+    case 1: add_code_points<1>(hasher, utf8); break;
+    case 2: add_code_points<2>(hasher, utf8); break;
+    default: add_code_points<4>(hasher, utf8); break;
     }
     return not_minus_one(hasher.finish());
 }

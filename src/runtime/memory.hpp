@@ -327,6 +327,27 @@ inline Result<void> charge_work(std::uint64_t operations) {
     return charge_work_in(current_heap(), operations);
 }
 
+// A native loop over a text or a buffer that a script sized charges one operation per
+// WORK_CHUNK bytes it walks, whole chunks only, as it goes: a long walk meets the time limit and
+// cancellation at the state's check points, and a short text charges nothing.
+inline constexpr std::size_t WORK_CHUNK = 1024;
+class ChunkWork {
+public:
+    // The walk has reached byte `done`.
+    [[gnu::always_inline]] Result<void> at(std::size_t done) {
+        if (done < next_) [[likely]]
+            return {};
+        const std::size_t chunks = done / WORK_CHUNK - charged_;
+        charged_ += chunks;
+        next_ = (charged_ + 1) * WORK_CHUNK;
+        return charge_work(chunks);
+    }
+
+private:
+    std::size_t charged_ = 0;
+    std::size_t next_ = WORK_CHUNK;
+};
+
 // "memory usage ({} bytes) exceeds limit ({} bytes)"
 EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit);
 // Refuses a result of `bytes` before it is built when it would pass the memory limit.

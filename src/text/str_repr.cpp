@@ -60,11 +60,36 @@ bool append_common_escape(Out& out, char32_t c, char quote) {
     return false;
 }
 
+// Whether a byte of UTF-8 text stands for itself in a repr quoted by `quote`.
+bool kept_byte(unsigned char b, char quote) {
+    return b >= 0x20 && b < 0x7F && b != '\\' && b != static_cast<unsigned char>(quote);
+}
+
+// The repr of UTF-8 text without its quotes. Runs of characters that stand for themselves (ASCII
+// and Latin-1 printable, the most of most text) are appended whole.
 template <typename Out>
-void repr_str_into(Out& out, std::string_view utf8) {
-    const char quote = choose_quote(utf8);
-    out.push_back(quote);
+void repr_str_body_into(Out& out, std::string_view utf8, char quote) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
     for (std::size_t pos = 0; pos < utf8.size();) {
+        std::size_t run = pos;
+        for (;;) {
+            if (run < utf8.size() && kept_byte(byte(run), quote)) {
+                ++run;
+            } else if (run + 1 < utf8.size() && (byte(run) == 0xC2 || byte(run) == 0xC3) &&
+                       (byte(run + 1) & 0xC0) == 0x80) {
+                // U+0080..U+00FF: printable from U+00A1 on, but for the soft hyphen.
+                const char32_t c = ((byte(run) & 0x1Fu) << 6) | (byte(run + 1) & 0x3Fu);
+                if (c < 0xA1 || c == 0xAD) break;
+                run += 2;
+            } else {
+                break;
+            }
+        }
+        if (run > pos) {
+            out.append(utf8.substr(pos, run - pos));
+            pos = run;
+            continue;
+        }
         const std::size_t at = pos;
         const char32_t c = unicode::decode(utf8, pos);
         if (append_common_escape(out, c, quote)) continue;
@@ -74,6 +99,13 @@ void repr_str_into(Out& out, std::string_view utf8) {
             append_hex_escape(out, c);
         }
     }
+}
+
+template <typename Out>
+void repr_str_into(Out& out, std::string_view utf8) {
+    const char quote = choose_quote(utf8);
+    out.push_back(quote);
+    repr_str_body_into(out, utf8, quote);
     out.push_back(quote);
 }
 
@@ -98,6 +130,20 @@ void append_repr_str(std::string& out, std::string_view utf8) {
 std::size_t repr_str_size(std::string_view utf8) {
     Counter counter;
     repr_str_into(counter, utf8);
+    return counter.size;
+}
+
+char repr_quote(std::string_view utf8) {
+    return choose_quote(utf8);
+}
+
+void append_repr_str_body(std::string& out, std::string_view utf8, char quote) {
+    repr_str_body_into(out, utf8, quote);
+}
+
+std::size_t repr_str_body_size(std::string_view utf8, char quote) {
+    Counter counter;
+    repr_str_body_into(counter, utf8, quote);
     return counter.size;
 }
 

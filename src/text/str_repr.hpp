@@ -13,6 +13,11 @@ std::string repr_str(std::string_view utf8);
 void append_repr_str(std::string& out, std::string_view utf8);
 // The length of repr_str(utf8), found without making it.
 std::size_t repr_str_size(std::string_view utf8);
+// The quote repr_str chooses for the text, and the repr of (a piece of) the text between the
+// quotes: a long text's repr is made piece by piece, cut between code points.
+char repr_quote(std::string_view utf8);
+void append_repr_str_body(std::string& out, std::string_view utf8, char quote);
+std::size_t repr_str_body_size(std::string_view utf8, char quote);
 // ascii(str): the repr with every non-ASCII character escaped as well.
 std::string ascii_str(std::string_view utf8);
 // repr(bytes): b'...' with the same quote choice; bytes outside 0x20..0x7E as \xNN.

@@ -75,6 +75,33 @@ bool is_slot_wrapper(const Value& receiver, std::string_view method) {
 // it is written when that passes the memory limit: the repr may be several times the text.
 constexpr std::size_t LONG_TEXT = 64 * 1024;
 
+// The repr of a str longer than LONG_TEXT, made in pieces of about LONG_TEXT bytes cut between
+// code points: its length is found first and held against the memory limit, and each pass over
+// the text is charged as work while it goes.
+Result<void> append_long_repr_str(std::string& out, std::string_view text) {
+    const char quote = text::repr_quote(text);
+    auto each_piece = [&](auto&& piece) -> Result<void> {
+        value::ChunkWork work;
+        for (std::size_t pos = 0; pos < text.size();) {
+            QV_TRY(work.at(pos));
+            std::size_t end = std::min(text.size(), pos + LONG_TEXT);
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                ++end;
+            piece(text.substr(pos, end - pos));
+            pos = end;
+        }
+        return work.at(text.size());
+    };
+    std::size_t size = 2;
+    QV_TRY(each_piece([&](std::string_view p) { size += text::repr_str_body_size(p, quote); }));
+    QV_TRY(check_room(out.size() + size));
+    out.reserve(out.size() + size);
+    out.push_back(quote);
+    QV_TRY(each_piece([&](std::string_view p) { text::append_repr_str_body(out, p, quote); }));
+    out.push_back(quote);
+    return {};
+}
+
 constexpr std::string_view REPR_TOO_DEEP =
     "maximum recursion depth exceeded while getting the repr of an object";
 
@@ -407,8 +434,7 @@ Result<void> write_container(std::string& out, const Value& v) {
         return {};
     }
     case Kind::String:
-        if (str_view(v).size() > LONG_TEXT)
-            QV_TRY(check_room(out.size() + text::repr_str_size(str_view(v))));
+        if (str_view(v).size() > LONG_TEXT) return append_long_repr_str(out, str_view(v));
         text::append_repr_str(out, str_view(v));
         return {};
     case Kind::Bytes:

@@ -2,6 +2,7 @@
 // code points; searches run on the UTF-8 bytes, which is exact because UTF-8 never matches
 // inside a character.
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/search.hpp"
 #include "text/unicode.hpp"
@@ -109,6 +111,35 @@ Result<Value> str_rindex(const Value& self, const Args& args) {
     return Value::from_int(i);
 }
 
+// The occurrences of one code point's UTF-8 bytes in UTF-8 text, compared at every byte in
+// blocks the compiler widens: no lead byte is a continuation byte, so matches cannot overlap
+// and no other character's bytes hold them.
+Result<std::int64_t> count_code_point(std::string_view hay, std::string_view needle,
+                                      value::ChunkWork& work) {
+    const std::size_t m = needle.size();
+    if (hay.size() < m) return 0;
+    const auto* h = reinterpret_cast<const unsigned char*>(hay.data());
+    const auto first = static_cast<unsigned char>(needle.front());
+    const auto last = static_cast<unsigned char>(needle.back());
+    const std::size_t starts = hay.size() - m + 1;
+    std::int64_t n = 0;
+    for (std::size_t block = 0; block < starts; block += value::WORK_CHUNK) {
+        QV_TRY(work.at(block));
+        const std::size_t end = std::min(starts, block + value::WORK_CHUNK);
+        std::size_t found = 0;
+        if (m <= 2) {
+            for (std::size_t i = block; i < end; ++i)
+                found += (h[i] == first) & (h[i + m - 1] == last);
+        } else {
+            for (std::size_t i = block; i < end; ++i)
+                found += h[i] == first && h[i + m - 1] == last &&
+                         std::memcmp(h + i + 1, needle.data() + 1, m - 2) == 0;
+        }
+        n += static_cast<std::int64_t>(found);
+    }
+    return n;
+}
+
 Result<Value> str_count(const Value& self, const Args& args) {
     QV_TRY(check({"str.count", 1, 3, Wording::Takes}, args));
     QV_TRY(check_window_args(args));
@@ -118,13 +149,14 @@ Result<Value> str_count(const Value& self, const Args& args) {
     if (!w.ok) return Value::from_int(0);
     if (sub_len == 0) return Value::from_int(w.end - w.start + 1);
     std::string_view needle = str_view(sub);
-    // One byte is an ASCII character, which no other character's UTF-8 contains.
-    if (needle.size() == 1)
-        return Value::from_int(std::count(w.hay.begin(), w.hay.end(), needle.front()));
+    value::ChunkWork work;
+    if (sub_len == 1) return Value::from_int(QV_TRY(count_code_point(w.hay, needle, work)));
     std::int64_t n = 0;
     for (std::size_t pos = text::find(w.hay, needle); pos != std::string_view::npos;
-         pos = text::find(w.hay, needle, pos + needle.size()))
+         pos = text::find(w.hay, needle, pos + needle.size())) {
+        QV_TRY(work.at(pos));
         ++n;
+    }
     return Value::from_int(n);
 }
 
@@ -520,9 +552,22 @@ Result<Value> pad(const Value& self, std::int64_t left, std::int64_t right,
     QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
     out.reserve(size);
-    for (std::int64_t i = 0; i < left; ++i) out += fillc;
+    // A one-byte fill is set in one call; a longer one is appended character by character.
+    value::ChunkWork work;
+    auto append_fill = [&](std::int64_t n) -> Result<void> {
+        if (fillc.size() == 1) {
+            out.append(static_cast<std::size_t>(n), fillc.front());
+            return work.at(out.size());
+        }
+        for (std::int64_t i = 0; i < n; ++i) {
+            QV_TRY(work.at(out.size()));
+            out += fillc;
+        }
+        return {};
+    };
+    QV_TRY(append_fill(left));
     out += str_view(self);
-    for (std::int64_t i = 0; i < right; ++i) out += fillc;
+    QV_TRY(append_fill(right));
     return value::make_str_sized(out, str_length(self) + left + right);
 }
 

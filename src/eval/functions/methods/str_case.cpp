@@ -5,6 +5,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -22,16 +23,8 @@ namespace {
 
 enum class Mapping { Upper, Lower, Title, Fold };
 
-// The full mapping of one code point, appended as UTF-8.
-void append_mapped(std::string& out, char32_t c, Mapping how) {
-    if (c < 0x80) {
-        char ch = static_cast<char>(c);
-        bool up = how == Mapping::Upper || how == Mapping::Title;
-        if (up && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-        if (!up && ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-        out.push_back(ch);
-        return;
-    }
+// The full mapping of one code point past ASCII, appended as UTF-8, as ICU gives it.
+void append_mapped_by_icu(std::string& out, char32_t c, Mapping how) {
     if (c >= 0xD800 && c <= 0xDFFF) { // lone surrogates have no case
         unicode::append_utf8(out, c);
         return;
@@ -74,6 +67,46 @@ void append_mapped(std::string& out, char32_t c, Mapping how) {
     }
 }
 
+// The mappings of the Latin-1 code points, asked of ICU once: most text past ASCII is there.
+struct Latin1Mapped {
+    char text[4];
+    std::uint8_t size;
+};
+using Latin1Table = std::array<std::array<Latin1Mapped, 256>, 4>;
+const Latin1Table& latin1_mapped() {
+    static const Latin1Table TABLE = [] {
+        Latin1Table table{};
+        for (int how = 0; how < 4; ++how)
+            for (char32_t c = 0x80; c < 0x100; ++c) {
+                std::string mapped;
+                append_mapped_by_icu(mapped, c, static_cast<Mapping>(how));
+                Latin1Mapped& entry = table[how][c];
+                entry.size = static_cast<std::uint8_t>(mapped.size());
+                std::memcpy(entry.text, mapped.data(), mapped.size());
+            }
+        return table;
+    }();
+    return TABLE;
+}
+
+// The full mapping of one code point, appended as UTF-8.
+void append_mapped(std::string& out, char32_t c, Mapping how) {
+    if (c < 0x80) {
+        char ch = static_cast<char>(c);
+        bool up = how == Mapping::Upper || how == Mapping::Title;
+        if (up && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+        if (!up && ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+        out.push_back(ch);
+        return;
+    }
+    if (c < 0x100) {
+        const Latin1Mapped& entry = latin1_mapped()[static_cast<int>(how)][c];
+        out.append(entry.text, entry.size);
+        return;
+    }
+    append_mapped_by_icu(out, c, how);
+}
+
 // Characters that Unicode 15 made lowercase (Other_Lowercase); CPython 3.11's 14.0 has them
 // uncased.
 bool lowercase_since_15(char32_t c) {
@@ -81,20 +114,45 @@ bool lowercase_since_15(char32_t c) {
            unicode::assigned_after_14(c);
 }
 
-bool is_cased(char32_t c) {
+bool is_cased_by_icu(char32_t c) {
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CASED) && !lowercase_since_15(c);
+}
+bool is_upper_by_icu(char32_t c) {
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE) &&
+           !unicode::assigned_after_14(c);
+}
+bool is_lower_by_icu(char32_t c) {
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE) && !lowercase_since_15(c);
+}
+
+// The case properties of the Latin-1 code points, asked of ICU once.
+enum : std::uint8_t { LATIN1_CASED = 1, LATIN1_UPPER = 2, LATIN1_LOWER = 4 };
+const std::array<std::uint8_t, 256>& latin1_case() {
+    static const std::array<std::uint8_t, 256> TABLE = [] {
+        std::array<std::uint8_t, 256> table{};
+        for (char32_t c = 0; c < 0x100; ++c)
+            table[c] = static_cast<std::uint8_t>((is_cased_by_icu(c) ? LATIN1_CASED : 0) |
+                                                 (is_upper_by_icu(c) ? LATIN1_UPPER : 0) |
+                                                 (is_lower_by_icu(c) ? LATIN1_LOWER : 0));
+        return table;
+    }();
+    return TABLE;
+}
+
+bool is_cased(char32_t c) {
+    if (c < 0x100) return latin1_case()[c] & LATIN1_CASED;
+    return is_cased_by_icu(c);
 }
 bool is_case_ignorable(char32_t c) {
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CASE_IGNORABLE);
 }
 bool is_upper(char32_t c) {
-    if (c < 0x80) return c >= 'A' && c <= 'Z';
-    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE) &&
-           !unicode::assigned_after_14(c);
+    if (c < 0x100) return latin1_case()[c] & LATIN1_UPPER;
+    return is_upper_by_icu(c);
 }
 bool is_lower(char32_t c) {
-    if (c < 0x80) return c >= 'a' && c <= 'z';
-    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE) && !lowercase_since_15(c);
+    if (c < 0x100) return latin1_case()[c] & LATIN1_LOWER;
+    return is_lower_by_icu(c);
 }
 bool is_titlecase(char32_t c) {
     return c >= 0x80 && unicode::general_category(c) == unicode::GeneralCategory::Lt;
@@ -136,6 +194,9 @@ std::string_view self_text(const Value& self) {
     return value::str_view(self);
 }
 
+// How much a mapped text grows between checks of its buffer against the memory limit.
+constexpr std::size_t ROOM_CHECK_BYTES = 16 * 1024;
+
 enum class Convert { Upper, Lower, Fold, Swap, Title, Capitalize };
 
 Result<Value> convert(const Value& self, const Args& args, std::string_view qualname, Convert how) {
@@ -152,8 +213,13 @@ Result<Value> convert(const Value& self, const Args& args, std::string_view qual
         char* at = out.as<value::StrObject>()->data();
         const std::size_t kept = static_cast<std::size_t>(first - text.begin());
         std::memcpy(at, text.data(), kept);
-        for (std::size_t i = kept; i < text.size(); ++i)
-            at[i] = changes(text[i]) ? static_cast<char>(text[i] ^ 32) : text[i];
+        value::ChunkWork work;
+        for (std::size_t block = kept; block < text.size(); block += value::WORK_CHUNK) {
+            QV_TRY(work.at(block));
+            const std::size_t end = std::min(text.size(), block + value::WORK_CHUNK);
+            for (std::size_t i = block; i < end; ++i)
+                at[i] = changes(text[i]) ? static_cast<char>(text[i] ^ 32) : text[i];
+        }
         return out;
     }
     // The text is walked in place; the result, which a mapping may make longer than the text,
@@ -161,9 +227,14 @@ Result<Value> convert(const Value& self, const Args& args, std::string_view qual
     std::string out;
     out.reserve(text.size());
     bool previous_cased = false;
-    std::size_t steps = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++steps) {
-        if ((steps & 4095) == 4095) QV_TRY(value::check_room(out.capacity()));
+    value::ChunkWork work;
+    std::size_t next_room_check = ROOM_CHECK_BYTES;
+    for (std::size_t pos = 0; pos < text.size();) {
+        QV_TRY(work.at(pos));
+        if (out.size() >= next_room_check) [[unlikely]] {
+            QV_TRY(value::check_room(out.capacity()));
+            next_room_check = out.size() + ROOM_CHECK_BYTES;
+        }
         const std::size_t start = pos;
         const char32_t c = unicode::decode(text, pos);
         switch (how) {
@@ -183,7 +254,7 @@ Result<Value> convert(const Value& self, const Args& args, std::string_view qual
                 append_lower_at(out, text, c, start, pos);
             else
                 append_mapped(out, c, Mapping::Title);
-            previous_cased = c < 0x80 ? is_upper(c) || is_lower(c) : is_cased(c);
+            previous_cased = is_cased(c);
             break;
         case Convert::Capitalize:
             if (start == 0)
@@ -251,8 +322,20 @@ Result<Value> every(const Value& self, const Args& args, std::string_view qualna
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     if (text.empty()) return Value::from_bool(false);
-    for (std::size_t pos = 0; pos < text.size();)
-        if (!test(unicode::decode(text, pos))) return Value::from_bool(false);
+    // The answers for Latin-1 code points are kept as they are found: -1 not yet asked.
+    std::array<std::int8_t, 256> latin1;
+    latin1.fill(-1);
+    value::ChunkWork work;
+    for (std::size_t pos = 0; pos < text.size();) {
+        QV_TRY(work.at(pos));
+        const char32_t c = unicode::decode(text, pos);
+        if (c < 0x100) {
+            if (latin1[c] < 0) latin1[c] = test(c) ? 1 : 0;
+            if (!latin1[c]) return Value::from_bool(false);
+        } else if (!test(c)) {
+            return Value::from_bool(false);
+        }
+    }
     return Value::from_bool(true);
 }
 
@@ -278,8 +361,11 @@ Result<Value> str_isspace(const Value& self, const Args& args) {
 Result<Value> str_isprintable(const Value& self, const Args& args) {
     QV_TRY(check({"str.isprintable", 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
-    for (std::size_t pos = 0; pos < text.size();)
+    value::ChunkWork work;
+    for (std::size_t pos = 0; pos < text.size();) {
+        QV_TRY(work.at(pos));
         if (!unicode::is_printable(unicode::decode(text, pos))) return Value::from_bool(false);
+    }
     return Value::from_bool(true);
 }
 
@@ -290,8 +376,11 @@ Result<Value> str_isidentifier(const Value& self, const Args& args) {
     std::size_t pos = 0;
     char32_t first = unicode::decode(text, pos);
     if (!parser::is_xid_start(first)) return Value::from_bool(false);
-    while (pos < text.size())
+    value::ChunkWork work;
+    while (pos < text.size()) {
+        QV_TRY(work.at(pos));
         if (!parser::is_xid_continue(unicode::decode(text, pos))) return Value::from_bool(false);
+    }
     return Value::from_bool(true);
 }
 
@@ -301,7 +390,9 @@ Result<Value> case_test(const Value& self, const Args& args, std::string_view qu
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     bool cased = false;
+    value::ChunkWork work;
     for (std::size_t pos = 0; pos < text.size();) {
+        QV_TRY(work.at(pos));
         char32_t c = unicode::decode(text, pos);
         if ((upper ? is_lower(c) : is_upper(c)) || is_titlecase(c)) return Value::from_bool(false);
         if (upper ? is_upper(c) : is_lower(c)) cased = true;
@@ -320,7 +411,9 @@ Result<Value> str_istitle(const Value& self, const Args& args) {
     QV_TRY(check({"str.istitle", 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     bool cased = false, previous_cased = false;
+    value::ChunkWork work;
     for (std::size_t pos = 0; pos < text.size();) {
+        QV_TRY(work.at(pos));
         char32_t c = unicode::decode(text, pos);
         if (is_upper(c) || is_titlecase(c)) {
             if (previous_cased) return Value::from_bool(false);
