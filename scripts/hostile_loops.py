@@ -212,7 +212,8 @@ TEMPLATES = [
     "for _ in range({n} // 100):\n    pbig(n=10**5)",
     "xs = [pbig(n=10**5) for _ in range(200)]\nn = sum(len(x) for x in xs)",
     "xs = [pslow(n=0) for _ in range({n})]", "x = big(n={n})", "x = big(n={n})\ny = big(n={n})",
-    "x = text(n={n} * 10)", "x = nested(n={n})", "x = blob(n={n} * 10)",
+    # Nested host values stop at 10**6 lists: the host alone takes tens of seconds to make 10**7.
+    "x = text(n={n} * 10)", "x = nested(n={n} // 10)", "x = blob(n={n} * 10)",
     "x = mapping(n={n})", "x = [big(n={n} // 10) for _ in range(20)]", "x = ints(n={n})",
 ]
 
