@@ -36,6 +36,24 @@ def test_many_names_in_one_run():
     assert interp.get_variable("name_12345") == 12345
 
 
+# Names of the builtins, of the library sources and of the script's own, bound, deleted and bound
+# again in an order that leaves holes: the module's names keep CPython's order.
+REBOUND = "\n".join(
+    ["import asyncio"] + [f"own_{i} = {i}" for i in range(40)] +
+    ["data = loop = _ready = KeyError = wrapper = 1"] + [f"del own_{i}" for i in range(0, 40, 3)] +
+    ["del data, KeyError", "own_0 = data = 2", "print(KeyError.__name__, data, loop, own_0, own_38)"])
+
+
+def test_names_bound_deleted_and_bound_again_keep_cpythons_order():
+    host = {}
+    exec(REBOUND.replace("print(", "out = ("), host)
+    interp = quorvane.Interpreter()
+    result = interp.execute(REBOUND)
+    assert result.error is None
+    assert result.stdout == " ".join(map(str, host["out"])) + "\n"
+    assert interp.state_keys() == [k for k in host if not k.startswith("_") and k != "out"]
+
+
 def test_interpreters_made_and_run_on_many_threads():
     failures = []
 

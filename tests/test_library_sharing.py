@@ -213,3 +213,26 @@ def test_a_library_function_fails_alike_on_its_first_and_later_calls():
     """))
     assert r.error is None, r.error
     assert r.stdout.splitlines() == ["StatisticsError stdev requires at least two data points"] * 4
+
+
+def test_a_script_naming_what_a_library_names_inside_keeps_both_apart():
+    # The script's names are ones asyncio and UserDict use for their own globals and
+    # attributes; a name made from a str at run time is the same name as the written one.
+    interp = quorvane.Interpreter()
+    result = interp.execute(textwrap.dedent("""
+        import asyncio, collections
+        def sleep(delay): return "mine"
+        class Task: pass
+        data = "script"
+        async def main():
+            await asyncio.sleep(0)
+            return sleep(0)
+        d = collections.UserDict(a=1)
+        setattr(d, "loop", 5)
+        print(asyncio.run(main()), Task.__qualname__, data, d.data, d.loop, getattr(d, "data"))
+    """))
+    assert result.error is None
+    assert result.stdout == "mine Task script {'a': 1} 5 {'a': 1}\n"
+    moved = quorvane.Interpreter()
+    moved.import_state(interp.export_state())
+    assert moved.execute("print(data, d.loop, sleep(1))").stdout == "script 5 mine\n"

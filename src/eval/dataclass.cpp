@@ -619,7 +619,7 @@ Result<Value> missing_sentinel() {
 }
 
 // The options the class was made with, as its __dataclass_params__.
-constexpr std::string_view DATACLASS_PARAMS = R"py(
+const modules::LibrarySource DATACLASS_PARAMS = R"py(
 class _DataclassParams:
     __slots__ = ('init', 'repr', 'eq', 'order', 'unsafe_hash', 'frozen')
 
@@ -658,7 +658,7 @@ Result<Value> kw_only_sentinel() {
 
 // Field's __init__ (a Field made directly, as CPython's takes every attribute) and its repr,
 // as CPython writes them: every attribute, the metadata as its read-only view.
-constexpr std::string_view FIELD_METHODS = R"(
+const modules::LibrarySource FIELD_METHODS = R"(
 class Field:
     def __init__(self, default, default_factory, init, repr, hash, compare, metadata, kw_only):
         from dataclasses import field
@@ -740,7 +740,7 @@ Result<Value> make_field(const Args& args) {
 namespace {
 
 // What a Field stands for, as its _field_type: a field, a ClassVar or an InitVar.
-constexpr std::string_view FIELD_TYPES = R"py(
+const modules::LibrarySource FIELD_TYPES = R"py(
 class _FIELD_BASE:
     def __init__(self, name):
         self.name = name

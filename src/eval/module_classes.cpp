@@ -53,7 +53,7 @@ constexpr ModuleClass TABLE[] = {
 
 // ABCMeta.register(cls, subclass): `subclass` counts as a subclass of `cls`; it is returned,
 // so that register serves as a class decorator.
-constexpr std::string_view REGISTER = R"(
+const modules::LibrarySource REGISTER = R"(
 from abc import _abc_register
 
 def register(cls, subclass):
@@ -64,7 +64,7 @@ register.__qualname__ = 'ABCMeta.register'
 
 // NamedTuple(typename, fields=None, /, **kwargs) called itself: a named-tuple class made as the
 // class statement makes one (the classes it makes have their own __new__).
-constexpr std::string_view NAMED_TUPLE_NEW = R"(
+const modules::LibrarySource NAMED_TUPLE_NEW = R"(
 def __new__(cls, *args, **kwargs):
     from typing import NamedTuple
     if not args:
@@ -85,7 +85,7 @@ def __new__(cls, *args, **kwargs):
 
 // ReprEnum leaves str() and format() of its members to their values, as the data type it is
 // mixed with writes them.
-constexpr std::string_view REPR_ENUM_METHODS = R"py(
+const modules::LibrarySource REPR_ENUM_METHODS = R"py(
 def methods():
     from enum import _has_data_type
 
@@ -107,7 +107,7 @@ def methods():
 )py";
 
 // auto(value=_auto_null): the value a member takes, or the next one when none is given.
-constexpr std::string_view AUTO_METHODS = R"py(
+const modules::LibrarySource AUTO_METHODS = R"py(
 def methods():
     class _auto_null:
         def __repr__(self):

@@ -48,6 +48,8 @@ public:
         filled_[i] = true;
         code = *from;
         if (from->outer) code.outer = copy(from->outer);
+        // A source whose names are all the shared table's keeps every id.
+        if (symbols_.empty()) return &code;
         for (auto* names : {&code.params, &code.local_names, &code.cell_names, &code.free_names})
             for (Symbol& s : *names) s = symbol(s);
         for (auto& [name, ref] : code.names) name = symbol(name);

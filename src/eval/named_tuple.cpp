@@ -47,7 +47,7 @@ constexpr std::string_view METHODS[] = {
 
 // The descriptor each field is on the class (`P.x`): the field's item of a tuple, itself when
 // read from the class; setting or deleting a field through it is refused, as the tuple is fixed.
-constexpr std::string_view TUPLE_GETTER = R"(
+const modules::LibrarySource TUPLE_GETTER = R"(
 class _tuplegetter:
     def __init__(self, index, doc):
         self._index = index

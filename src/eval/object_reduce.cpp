@@ -24,12 +24,12 @@ namespace quorvane::eval {
 
 namespace {
 
-constexpr std::string_view NEWOBJ = R"(
+const modules::LibrarySource NEWOBJ = R"(
 def __newobj__(cls, *args):
     return cls.__new__(cls, *args)
 )";
 
-constexpr std::string_view RECONSTRUCTOR = R"(
+const modules::LibrarySource RECONSTRUCTOR = R"(
 def _reconstructor(cls, base, state):
     if base is object:
         return object.__new__(cls)

@@ -18,7 +18,7 @@ namespace {
 
 // Members print as CPython names them: None, builtins bare, other classes with their module,
 // aliases as their own text.
-constexpr std::string_view UNION_CLASS = R"py(
+const modules::LibrarySource UNION_CLASS = R"py(
 class UnionType:
     def __init__(self, args):
         self.__args__ = args

@@ -23,9 +23,19 @@ void set_current(InterpreterState* s) {
     current_state = s;
 }
 
+std::int32_t& Variables::slot(Symbol name) {
+    const std::uint32_t page = name.id >> PAGE_BITS;
+    if (page >= page_at_.size()) page_at_.resize(page + 1, 0);
+    if (slot_of_.empty()) slot_of_.resize(PAGE_MASK + 1, -1);
+    if (page_at_[page] == 0) {
+        page_at_[page] = static_cast<std::uint32_t>(slot_of_.size());
+        slot_of_.resize(slot_of_.size() + PAGE_MASK + 1, -1);
+    }
+    return slot_of_[page_at_[page] + (name.id & PAGE_MASK)];
+}
+
 Value Variables::set(Symbol name, Value v, bool& had) {
-    if (name.id >= slot_of_.size()) slot_of_.resize(name.id + 64, -1);
-    std::int32_t& slot = slot_of_[name.id];
+    std::int32_t& slot = this->slot(name);
     if (slot >= 0) {
         had = true;
         std::swap(entries_[slot].value, v);
@@ -38,9 +48,10 @@ Value Variables::set(Symbol name, Value v, bool& had) {
 }
 
 bool Variables::remove(Symbol name, Value* removed) {
-    if (name.id >= slot_of_.size() || slot_of_[name.id] < 0) return false;
-    Entry& e = entries_[slot_of_[name.id]];
-    slot_of_[name.id] = -1;
+    if (!find(name)) return false;
+    std::int32_t& slot = this->slot(name);
+    Entry& e = entries_[slot];
+    slot = -1;
     Value old = std::move(e.value);
     e.value = Value();
     e.bound = false;
@@ -53,7 +64,7 @@ bool Variables::remove(Symbol name, Value* removed) {
 void Variables::unbind_if(bool (*drop)(void* cx, value::Object* o), void* cx) {
     for (Entry& e : entries_) {
         if (!e.bound || !e.value.is_object() || !drop(cx, e.value.object())) continue;
-        slot_of_[e.name.id] = -1;
+        slot(e.name) = -1;
         e.bound = false;
         ++holes_;
         e.value = Value();
@@ -67,7 +78,7 @@ void Variables::compact() {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (!entries_[i].bound) continue;
         if (out != i) entries_[out] = std::move(entries_[i]);
-        slot_of_[entries_[out].name.id] = static_cast<std::int32_t>(out);
+        slot(entries_[out].name) = static_cast<std::int32_t>(out);
         ++out;
     }
     entries_.resize(out);

@@ -49,8 +49,9 @@ using Clock = std::chrono::steady_clock;
 class Variables {
 public:
     Value* find(Symbol name) {
-        if (name.id >= slot_of_.size()) return nullptr;
-        const std::int32_t slot = slot_of_[name.id];
+        const std::uint32_t page = name.id >> PAGE_BITS;
+        if (page >= page_at_.size()) return nullptr;
+        const std::int32_t slot = slot_of_[page_at_[page] + (name.id & PAGE_MASK)];
         return slot < 0 ? nullptr : &entries_[slot].value;
     }
     const Value* find(Symbol name) const { return const_cast<Variables*>(this)->find(name); }
@@ -73,7 +74,15 @@ public:
 
 private:
     void compact();
+    std::int32_t& slot(Symbol name);
 
+    // The slots by symbol id, in pages of 64 ids: a table holds pages only for the ids of the
+    // names it has bound, so a name of a high id (past the shared table's thousands of names)
+    // costs a page, not a slot for every id below it. `page_at_` gives each page's start in
+    // `slot_of_`; a page never written starts at 0, the empty page.
+    static constexpr std::uint32_t PAGE_BITS = 6;
+    static constexpr std::uint32_t PAGE_MASK = (1u << PAGE_BITS) - 1;
+    std::vector<std::uint32_t> page_at_;
     std::vector<std::int32_t> slot_of_;
     std::vector<Entry> entries_;
     std::size_t holes_ = 0;

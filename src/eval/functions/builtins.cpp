@@ -23,6 +23,7 @@
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/library_sources.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
 #include "eval/text_request.hpp"
@@ -756,14 +757,21 @@ BuiltinNames make_builtin_names() {
         entries.emplace_back(name, modules::module_value(*modules::find_module(name)));
     entries.emplace_back("Ellipsis", Value::ellipsis());
     entries.emplace_back("NotImplemented", Value::not_implemented());
+    // The library sources' names follow, so a library copy keeps the ids of its source; the
+    // values stop at the last builtin name's.
+    const std::vector<std::string> library = modules::library_source_names();
     std::vector<std::string_view> names;
-    names.reserve(entries.size());
+    names.reserve(entries.size() + library.size());
     for (const auto& e : entries) names.push_back(e.first);
+    names.insert(names.end(), library.begin(), library.end());
     BuiltinNames out;
     out.symbols = std::make_unique<SharedSymbols>(names);
-    out.values.resize(out.symbols->size());
     SymbolTable lookup(*out.symbols);
-    for (auto& [name, v] : entries) out.values[lookup.intern(name).id] = std::move(v);
+    for (auto& [name, v] : entries) {
+        const Symbol s = lookup.intern(name);
+        if (s.id >= out.values.size()) out.values.resize(s.id + 1);
+        out.values[s.id] = std::move(v);
+    }
     return out;
 }
 

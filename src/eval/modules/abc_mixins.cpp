@@ -17,7 +17,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view MAKE_MIXINS = R"py(
+const LibrarySource MAKE_MIXINS = R"py(
 def make_abc_mixins():
     from abc import ABCMeta, abstractmethod
     import collections.abc as _abc

@@ -133,7 +133,7 @@ constexpr Function ABC_FUNCTIONS[] = {
 };
 
 // The older spellings, on abstractmethod and the builtin descriptors.
-constexpr std::string_view MAKE_ABC = R"py(
+const LibrarySource MAKE_ABC = R"py(
 def make_abc(abstractmethod):
     class abstractproperty(property):
         """A decorator indicating abstract properties.

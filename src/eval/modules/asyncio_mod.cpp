@@ -29,7 +29,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view MAKE_ASYNCIO = R"(
+const LibrarySource MAKE_ASYNCIO = R"(
 def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text):
     import heapq
 
@@ -865,7 +865,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text):
 // The texts of asyncio's values: reprs, the loop's report of a failing callback and a task's
 // print_stack. A library of its own, made at the first repr, so a run that shows none of them
 // never parses it.
-constexpr std::string_view MAKE_ASYNCIO_TEXT = R"(
+const LibrarySource MAKE_ASYNCIO_TEXT = R"(
 def make_asyncio_text():
     import sys
 

@@ -31,7 +31,7 @@ Result<Value> names(std::span<const std::string_view> all, std::size_t length) {
 // list its functions read): leap years and weekdays, its exceptions, the Calendar classes, and
 // the module functions that are methods of one TextCalendar, whose first weekday
 // setfirstweekday changes.
-constexpr std::string_view MAKE_CALENDAR = R"py(
+const LibrarySource MAKE_CALENDAR = R"py(
 def make_calendar(day_name, day_abbr, month_name, month_abbr):
     import datetime
     from itertools import repeat

@@ -120,7 +120,7 @@ Result<Value> chainmap_new(const Args& args) {
 }
 
 // deque.maxlen read on the class: the read-only descriptor of its instances' maxlen.
-constexpr std::string_view MAXLEN = R"(
+const LibrarySource MAXLEN = R"(
 class getset_descriptor:
     __slots__ = ()
 

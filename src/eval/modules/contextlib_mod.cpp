@@ -19,7 +19,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view MAKE_CONTEXTLIB = R"py(
+const LibrarySource MAKE_CONTEXTLIB = R"py(
 def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias):
     import abc
     from functools import wraps

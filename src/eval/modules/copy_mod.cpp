@@ -72,7 +72,7 @@ Result<Value> rebuild_instance(const Value& instance, F&& each) {
 // reduction (callable, arguments, state, list items, dict items), the state handed to
 // __setstate__ or merged into the new instance's attributes. Deep copies copy the arguments
 // and the state with the memo.
-constexpr std::string_view RECONSTRUCT = R"(
+const LibrarySource RECONSTRUCT = R"(
 def _newobj(cls):
     new = getattr(cls, '__new__', None)
     return object.__new__(cls) if new is None else new(cls)
@@ -479,7 +479,7 @@ constexpr Function COPY_FUNCTIONS[] = {
 };
 
 // copy.Error (also named copy.error), the exception class of the module.
-constexpr std::string_view ERROR_CLASS = R"(
+const LibrarySource ERROR_CLASS = R"(
 class Error(Exception):
     pass
 Error.__module__ = 'copy'

@@ -53,7 +53,7 @@ Result<void> read_options(std::string_view fn, std::span<const Kwarg> keywords,
 // dataclass(cls=None, /, **options), as CPython's a Python function: with options, the
 // function `wrap` applying them. `check(options)` refuses an unknown option at once;
 // `apply(options, cls)` makes the class.
-constexpr std::string_view MAKE_DATACLASS_DECORATOR = R"py(
+const LibrarySource MAKE_DATACLASS_DECORATOR = R"py(
 def make_dataclass_decorator(check, apply):
     def dataclass(cls=None, /, **options):
         check(options)
@@ -138,7 +138,7 @@ Result<Value> instance_arg(const Signature& sig, const Args& args) {
 // asdict and astuple as dataclasses writes them: dataclass instances through the factory,
 // named tuples, lists, tuples and dicts (and their subclasses) rebuilt as their own type from
 // the converted items, anything else deep-copied.
-constexpr std::string_view CONVERSIONS = R"(
+const LibrarySource CONVERSIONS = R"(
 import copy
 from dataclasses import fields, is_dataclass
 
@@ -233,7 +233,7 @@ Result<Value> dc_replace(const Args& args) {
 
 // make_dataclass(cls_name, fields, *, bases=(), namespace=None, **options): a class made by
 // type() from the fields (names, (name, type) or (name, type, Field) items), then decorated.
-constexpr std::string_view MAKE_DATACLASS = R"(
+const LibrarySource MAKE_DATACLASS = R"(
 from dataclasses import dataclass
 
 _KEYWORDS = frozenset((

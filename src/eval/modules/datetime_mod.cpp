@@ -282,7 +282,7 @@ Result<Value> timezone_new(const Args& args) {
 
 // The abstract base of time zones, for scripts to derive their zones from; timezone counts as
 // one of its subclasses.
-constexpr std::string_view TZINFO_SOURCE = R"py(
+const LibrarySource TZINFO_SOURCE = R"py(
 from datetime import datetime, timezone
 
 # The methods take one argument each, as CPython's own, and say so as it does.

@@ -19,7 +19,7 @@ namespace {
 
 // decimal.Context: its settings are checked as they are assigned. Names the methods use
 // resolve among the builtins, as in the library sources.
-constexpr std::string_view CONTEXT_CLASS = R"py(
+const LibrarySource CONTEXT_CLASS = R"py(
 from decimal import _context_args
 
 

@@ -108,7 +108,7 @@ constexpr std::pair<std::string_view, std::int64_t> LIMITS[] = {
 };
 
 // The three named contexts, made once per interpreter.
-constexpr std::string_view NAMED_CONTEXTS = R"py(
+const LibrarySource NAMED_CONTEXTS = R"py(
 from decimal import (Context, ROUND_HALF_UP, Clamped, DivisionByZero, InvalidOperation,
                      Overflow, Underflow)
 contexts = {

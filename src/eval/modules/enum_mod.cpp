@@ -42,7 +42,7 @@ Result<Value> enum_unique(const Args& args) {
 }
 
 // The boundaries a Flag class may be made with, as enum defines them.
-constexpr std::string_view FLAG_BOUNDARY = R"(
+const LibrarySource FLAG_BOUNDARY = R"(
 from enum import StrEnum, auto
 
 class FlagBoundary(StrEnum):
@@ -53,7 +53,7 @@ class FlagBoundary(StrEnum):
 )";
 
 // The names of enum written in the sandboxed language as enum writes them.
-constexpr std::string_view MAKE_ENUM = R"py(
+const LibrarySource MAKE_ENUM = R"py(
 def make_enum(set_global):
     from enum import Enum, EnumType, Flag, IntFlag, ReprEnum, StrEnum, KEEP, STRICT
 

@@ -22,7 +22,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view MAKE_EXIT_STACK = R"(
+const LibrarySource MAKE_EXIT_STACK = R"(
 def make_exit_stack(enter, leave):
     from contextlib import AbstractContextManager, AbstractAsyncContextManager
 

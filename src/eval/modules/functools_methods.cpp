@@ -18,7 +18,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view MAKE_METHODS = R"py(
+const LibrarySource MAKE_METHODS = R"py(
 def make_functools_methods(bind_descriptor, apply_wrapper, make_cache):
     from abc import get_cache_token
     from functools import partial, singledispatch

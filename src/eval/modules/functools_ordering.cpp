@@ -13,7 +13,7 @@ namespace {
 
 // One class for the keys of every comparison function, as CPython's KeyWrapper: each key
 // compares by its own function, so keys made by separate calls compare with each other.
-constexpr std::string_view CMP_TO_KEY = R"(
+const LibrarySource CMP_TO_KEY = R"(
 class KeyWrapper:
     __slots__ = ['_cmp', 'obj']
 

@@ -11,7 +11,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view FEATURES_SOURCE = R"(
+const LibrarySource FEATURES_SOURCE = R"(
 class _Feature:
     def __init__(self, optionalRelease, mandatoryRelease, compiler_flag):
         self.optional = optionalRelease

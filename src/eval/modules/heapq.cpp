@@ -143,7 +143,7 @@ constexpr Function HEAPQ_FUNCTIONS[] = {
 // max-heap when reversed); nsmallest and nlargest use min or max for one item, sorted when n
 // covers a sized input, else a heap of the n best (a max-heap for nsmallest) decorated with
 // the input order.
-constexpr std::string_view MAKE_SELECTION = R"py(
+const LibrarySource MAKE_SELECTION = R"py(
 def make_selection(heapify, heappop, heapreplace):
     def _siftdown_max(heap, startpos, pos):
         newitem = heap[pos]

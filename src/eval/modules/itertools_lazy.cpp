@@ -12,7 +12,7 @@ namespace {
 
 const LibraryKey LAZY_KEY{"itertools.__lazy__"};
 
-constexpr std::string_view LAZY_ITERTOOLS = R"py(
+const LibrarySource LAZY_ITERTOOLS = R"py(
 def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                         combinations_with_replacement_args, pick, pick_each, advance,
                         arguments, next_product, next_permutation, next_combination,

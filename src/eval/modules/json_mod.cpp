@@ -433,7 +433,7 @@ std::unexpected<EvalError> unexpected_keyword(std::string_view cls, std::string_
 // json.JSONEncoder, whose encode() is dumps() with the encoder's options, so that a subclass's
 // default() serves the values dumps cannot write; and dumps(obj, cls=...) as CPython's, which
 // hands every option (and any further keyword) to the class.
-constexpr std::string_view ENCODER_SOURCE = R"py(
+const LibrarySource ENCODER_SOURCE = R"py(
 def encoder():
     from json import dumps
 

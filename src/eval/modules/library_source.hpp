@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "eval/modules/library_sources.hpp"
 #include "objects/args.hpp"
 #include "objects/error.hpp"
 

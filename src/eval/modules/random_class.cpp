@@ -21,7 +21,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view RANDOM_SOURCE = R"py(
+const LibrarySource RANDOM_SOURCE = R"py(
 import math
 from bisect import bisect_right
 from collections.abc import Sequence
@@ -356,7 +356,7 @@ class Random:
         return alpha * (-math.log(u)) ** (1.0 / beta)
 )py";
 
-constexpr std::string_view SYSTEM_RANDOM_SOURCE = R"(
+const LibrarySource SYSTEM_RANDOM_SOURCE = R"(
 from random import Random, random as _random, getrandbits as _getrandbits
 
 

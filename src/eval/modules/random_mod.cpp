@@ -415,7 +415,7 @@ Result<Value> setstate(const Args& args) {
 
 // The distributions of random.Random, bound to an instance that draws from the interpreter's
 // own generator, so the module's functions draw exactly as CPython's do.
-constexpr std::string_view DISTRIBUTIONS_SOURCE = R"(
+const LibrarySource DISTRIBUTIONS_SOURCE = R"(
 from random import Random, random as _random, getrandbits as _getrandbits
 
 

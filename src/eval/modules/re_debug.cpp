@@ -17,7 +17,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view DEBUG_SOURCE = R"py(
+const LibrarySource DEBUG_SOURCE = R"py(
 MAXREPEAT = 4294967295
 MAXCODE = 4294967295
 IGNORECASE, LOCALE, MULTILINE, DOTALL, UNICODE, VERBOSE, ASCII = 2, 4, 8, 16, 32, 64, 256

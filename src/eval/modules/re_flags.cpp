@@ -11,7 +11,7 @@ namespace {
 
 // Members print as the module's names joined by "|" in definition order, leftover bits in hex;
 // format() without a spec gives the same text.
-constexpr std::string_view REGEX_FLAG = R"py(
+const LibrarySource REGEX_FLAG = R"py(
 from enum import IntFlag
 
 _NAMES = (

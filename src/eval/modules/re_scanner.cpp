@@ -17,7 +17,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view SCANNER_SOURCE = R"py(
+const LibrarySource SCANNER_SOURCE = R"py(
 def make_scanner():
     from re import _match_pos
 

@@ -26,7 +26,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view STATISTICS_SOURCE = R"(
+const LibrarySource STATISTICS_SOURCE = R"(
 from decimal import Decimal
 from fractions import Fraction
 from itertools import repeat
@@ -579,7 +579,7 @@ Result<Value> exact_sums(const Args& args) {
 }
 
 // NormalDist, as CPython's statistics module writes it.
-constexpr std::string_view NORMAL_DIST_SOURCE = R"py(
+const LibrarySource NORMAL_DIST_SOURCE = R"py(
 from math import erf, exp, fabs, hypot, log, sqrt, tau
 from statistics import StatisticsError, _mean_stdev
 

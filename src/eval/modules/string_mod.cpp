@@ -28,7 +28,7 @@ constexpr StringConstant CONSTANTS[] = {
 // A class written in the sandboxed language so that subclasses can change `delimiter`,
 // `idpattern`, `braceidpattern`, `flags` or the whole `pattern`: each class compiles its
 // pattern when it is defined, as CPython's does.
-constexpr std::string_view TEMPLATE = R"py(
+const LibrarySource TEMPLATE = R"py(
 import re as _re
 from collections import ChainMap as _ChainMap
 
@@ -136,7 +136,7 @@ class Template:
 Template.__init_subclass__()
 )py";
 
-constexpr std::string_view CAPWORDS = R"py(
+const LibrarySource CAPWORDS = R"py(
 def capwords(s, sep=None):
     return (sep or ' ').join(map(str.capitalize, s.split(sep)))
 )py";

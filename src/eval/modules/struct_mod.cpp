@@ -587,7 +587,7 @@ constexpr Function STRUCT_UNPACK_FROM_ARGUMENTS{{"struct", "_unpack_from_argumen
                                                 struct_unpack_from_arguments};
 
 // Struct(format): the format kept with its size; its methods call the functions above.
-constexpr std::string_view MAKE_STRUCT = R"py(
+const LibrarySource MAKE_STRUCT = R"py(
 def make_struct(struct_format, unpack_from_arguments):
     # The methods of one argument, which CPython takes by position only.
     def one_argument(method, args, kwargs):

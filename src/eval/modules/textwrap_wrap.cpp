@@ -9,7 +9,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view WRAPPER = R"py(
+const LibrarySource WRAPPER = R"py(
 class TextWrapper:
     import re as _re
     _ws = "\t\n\x0b\x0c\r "
@@ -128,17 +128,17 @@ class TextWrapper:
         return self._fill_lines(self._chunks(text))
 )py";
 
-constexpr std::string_view WRAP = R"py(
+const LibrarySource WRAP = R"py(
 def wrap(text, width=70, **kwargs):
     return TextWrapper(width=width, **kwargs).wrap(text)
 )py";
 
-constexpr std::string_view FILL = R"py(
+const LibrarySource FILL = R"py(
 def fill(text, width=70, **kwargs):
     return "\n".join(TextWrapper(width=width, **kwargs).wrap(text))
 )py";
 
-constexpr std::string_view SHORTEN = R"py(
+const LibrarySource SHORTEN = R"py(
 def shorten(text, width, **kwargs):
     wrapper = TextWrapper(width=width, max_lines=1, **kwargs)
     return "\n".join(wrapper.wrap(" ".join(text.strip().split())))

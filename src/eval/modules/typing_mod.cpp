@@ -94,7 +94,7 @@ constexpr std::string_view MARKERS[] = {
 
 // The names with behaviour of their own, in the sandboxed language: TypedDict classes make
 // dicts, a NewType is callable and gives its argument back, get_type_hints reads annotations.
-constexpr std::string_view MAKE_TYPING = R"py(
+const LibrarySource MAKE_TYPING = R"py(
 def make_typing():
     class TypedDict:
         def __new__(cls, *args, total=True, **kwargs):

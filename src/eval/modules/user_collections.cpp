@@ -20,10 +20,10 @@ namespace {
 struct UserClass {
     std::string_view dotted;
     std::string_view name;
-    std::string_view source;
+    LibrarySource source;
 };
 
-constexpr UserClass USER_CLASSES[] = {
+const UserClass USER_CLASSES[] = {
     {"collections.UserDict", "UserDict", R"(
 class UserDict:
     def __init__(self, dict=None, /, **kwargs):
@@ -430,7 +430,7 @@ class UserString:
 // The read-only view of a mapping that vars() of a class, Enum.__members__ and Field.metadata
 // give. The mapping is out of the script's reach: `target` and `bind` keep it on the instance
 // under a name every attribute road refuses, and the class has no slots of its own.
-constexpr std::string_view MAPPINGPROXY = R"(
+const LibrarySource MAPPINGPROXY = R"(
 def make_mappingproxy(target, bind):
     class mappingproxy:
         __slots__ = ()

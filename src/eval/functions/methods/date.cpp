@@ -144,7 +144,7 @@ Result<Value> dt_toordinal(const Value& self, const Args& args) {
 
 // datetime.IsoCalendarDate: a tuple with its items named, no named tuple (no _fields or
 // _asdict); pickled as the plain tuple it holds.
-constexpr std::string_view ISO_CALENDAR_DATE = R"py(
+const modules::LibrarySource ISO_CALENDAR_DATE = R"py(
 class IsoCalendarDate(tuple):
     __module__ = 'datetime'
     __slots__ = ()

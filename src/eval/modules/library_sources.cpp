@@ -1,0 +1,44 @@
+#include "eval/modules/library_sources.hpp"
+
+#include "parser/tokenizer.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/symbol.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+// Never destroyed, and filled by constructors that run before main in any order.
+std::vector<std::string_view>& listed() {
+    static auto& sources = *new std::vector<std::string_view>();
+    return sources;
+}
+
+} // namespace
+
+LibrarySource::LibrarySource(std::string_view text) : text_(text) {
+    listed().push_back(text);
+}
+
+// The tokenizer interns every identifier, at a small part of a parse's cost. The few names a
+// parse makes besides (private names rewritten, dotted imports, f-string fields) stay each
+// interpreter's own, mapped when a copy is made.
+std::vector<std::string> library_source_names() {
+    value::Heap* const saved = value::current_heap();
+    value::set_current_heap(nullptr);
+    SymbolTable symbols;
+    std::vector<parser::Token> tokens;
+    for (std::string_view source : listed()) {
+        parser::TokenizeError error;
+        tokens.clear();
+        (void)parser::tokenize(source, 0, symbols, tokens, error);
+    }
+    value::set_current_heap(saved);
+    std::vector<std::string> names;
+    names.reserve(symbols.size() - symbols.base_size());
+    for (std::uint32_t id = symbols.base_size(); id < symbols.size(); ++id)
+        names.emplace_back(symbols.text(Symbol{id}));
+    return names;
+}
+
+} // namespace quorvane::eval::modules
