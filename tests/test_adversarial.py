@@ -61,16 +61,18 @@ CASES = [
      "def f(" + ", ".join(f"a{i}=0" for i in range(20000)) + "):\n    return a5 + a19999\n"
      "d = {f'a{i}': i for i in range(20000)}\nprint(sum(f(**d) for _ in range(20)))", {},
      "400080\n"),
-    # The parser finds a repeated parameter or keyword name in time linear in the names.
+    # The parser finds a repeated parameter or keyword name in time linear in the names: a
+    # quadratic search takes seconds here.
     ("definition of 45,000 parameters", "",
      "def f(" + ", ".join(f"a{i}=0" for i in range(45000)) + "):\n    return a44999\nprint(f())",
-     {"max_execution_time": 1}, "0\n"),
+     {"max_execution_time": SLOWDOWN}, "0\n"),
     ("definition of 45,000 parameters repeating the last", "",
      "def f(" + ", ".join(f"a{i}" for i in range(45000)) + ", a44998):\n    pass",
-     {"max_execution_time": 1}, "SyntaxError: duplicate argument 'a44998' in function definition"),
+     {"max_execution_time": SLOWDOWN},
+     "SyntaxError: duplicate argument 'a44998' in function definition"),
     ("call of 45,000 keywords", "",
      "def f(**k):\n    return len(k)\nprint(f(" + ", ".join(f"a{i}=0" for i in range(45000)) + "))",
-     {"max_execution_time": 1}, "45000\n"),
+     {"max_execution_time": SLOWDOWN}, "45000\n"),
     ("nested list display", "", "x = " + "[" * 20000 + "]" * 20000 + "\nprint(len(x))", DEEP,
      "1\n"),
     ("nested tuple display", "", "x = " + "(" * 20000 + ")" * 20000 + "\nprint(x)", DEEP,
