@@ -384,6 +384,33 @@ def test_long_text_statement_stops_at_the_time_limit(name, setup, source):
     assert again == "42\n"
 
 
+# Loops of comparisons between equal long texts that are different objects: each comparison
+# walks ten million bytes, and its charge brings the loop to a check point.
+LONG_EQUAL_TEXTS = (
+    "import bisect, heapq\na = 'a' * 10**7\nx, y, z = a[:-1] + 'a', a[:-1] + 'a', a[:-1] + 'b'\n"
+    "s = [x, y] * 1000\nt = [y, x] * 1000\nd = {x: 1}\n"
+    "bx, by = b'a' * 10**7, b'a' * 10**7\nbs = [bx, by] * 1000\n")
+LONG_COMPARISONS = [
+    "sorted([a[:-1] + c for c in 'ba'] * 1000)", "s.count(y)", "z in s", "s.index(z)",
+    "s.remove(z)", "max(s)", "min(s)", "len(set(s))", "{x} & set(t)", "s == t",
+    "tuple(s) < tuple(t)", "sum(d[y] for _ in range(1000))",
+    "[bisect.bisect_left(s, y) for _ in range(1000)]", "heapq.heapify(list(s))",
+    "heapq.nsmallest(3, t)", "sorted([(x, 1), (y, 0)] * 1000)", "bs.count(by)", "sorted(bs)",
+    "[bytearray(bx)] * 1000 == [by] * 1000", "max(bs)",
+]
+
+
+@pytest.mark.parametrize("source", LONG_COMPARISONS)
+def test_long_text_comparisons_stop_at_the_time_limit(source):
+    proc = run_host_program(LONG_TEXT_PROGRAM.format(limit=0.2, setup=LONG_EQUAL_TEXTS,
+                                                     source=source))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome.startswith("LimitExceeded: execution time exceeded"), outcome
+    assert elapsed < 0.2 + 0.1 * SLOWDOWN, elapsed
+    assert again == "42\n"
+
+
 CANCELLED_TEXT_PROGRAM = """
 import asyncio, json, time, quorvane
 interp = quorvane.Interpreter(config=quorvane.Config(
@@ -410,6 +437,17 @@ print(json.dumps(asyncio.run(main())))
 
 def test_cancellation_stops_a_long_text_statement():
     proc = run_host_program(CANCELLED_TEXT_PROGRAM)
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    assert json.loads(proc.stdout.splitlines()[-1]) < 0.1 * SLOWDOWN
+
+
+def test_cancellation_stops_a_loop_of_long_comparisons():
+    program = CANCELLED_TEXT_PROGRAM.replace(
+        """interp.execute("x = '\\\\xe9' * (5 * 10**7)")""",
+        f"interp.execute({LONG_EQUAL_TEXTS!r})").replace(
+        "y = x.title()", "n = s.count(y)")
+    assert "s.count" in program and "bisect" in program
+    proc = run_host_program(program)
     assert proc.returncode == 0, proc.stderr[-2000:]
     assert json.loads(proc.stdout.splitlines()[-1]) < 0.1 * SLOWDOWN
 

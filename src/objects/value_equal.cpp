@@ -296,6 +296,13 @@ std::pair<std::string_view, std::string_view> pair_of(const Value& v) {
     return {v.static_names()->first, v.static_names()->second};
 }
 
+// Two texts or buffers byte for byte; a long walk is charged and meets a check point.
+Result<bool> buffers_equal(std::string_view x, std::string_view y) {
+    const bool equal = text_equal(x, y);
+    if (long_texts(x.size(), y.size())) QV_TRY(charge_work(0));
+    return equal;
+}
+
 Result<bool> builtin_equal(const Value& a, const Value& b) {
     if (is_number(a) && is_number(b)) {
         if (is_complex(a) || is_complex(b)) {
@@ -319,7 +326,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
     const bool same_object = a.is_object() && b.is_object() && a.object() == b.object();
     if (a.is(Kind::ChainMap) || b.is(Kind::ChainMap)) return chainmap_equal(a, b);
     switch (a.kind()) {
-    case Kind::String: return b.is(Kind::String) && str_view(a) == str_view(b);
+    case Kind::String: return b.is(Kind::String) && QV_TRY(buffers_equal(str_view(a), str_view(b)));
     case Kind::Bytes:
     case Kind::ByteArray: {
         auto bytes = [](const Value& v) -> std::optional<std::string_view> {
@@ -329,13 +336,15 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         };
         if (b.is(Kind::MemoryView)) return types::view_equal(b, a);
         // A bytearray equals any buffer of the same bytes, an array's in machine form.
-        if (a.is(Kind::ByteArray) && b.is(Kind::Array)) return *bytes(a) == array_body(b)->bytes;
+        if (a.is(Kind::ByteArray) && b.is(Kind::Array))
+            return buffers_equal(*bytes(a), array_body(b)->bytes);
         const auto x = bytes(a), y = bytes(b);
-        return x && y && *x == *y;
+        return x && y && QV_TRY(buffers_equal(*x, *y));
     }
     case Kind::MemoryView: return types::view_equal(a, b);
     case Kind::Array: {
-        if (b.is(Kind::ByteArray)) return array_body(a)->bytes == b.as<ByteArrayBody>()->bytes;
+        if (b.is(Kind::ByteArray))
+            return buffers_equal(array_body(a)->bytes, b.as<ByteArrayBody>()->bytes);
         if (b.is(Kind::MemoryView)) return types::view_equal(b, a);
         if (!b.is(Kind::Array)) return false;
         // No identity shortcut: the items are new values at each read, a NaN unequal to itself.

@@ -33,13 +33,19 @@ std::unexpected<EvalError> compare_too_deep();
 // object or scalar, two ints, two floats, two strs and tuples of those. 1 equal, 0 not, -1 when
 // the full comparison must decide (it then makes every call CPython makes).
 int quick_tuples_equal(const Value& a, const Value& b, int depth);
+inline constexpr std::size_t MAX_QUICK_TEXT = 1024;
 inline int quick_equal(const Value& a, const Value& b, int depth = 0) {
     if (a.same_payload(b)) return 1;
     if (a.kind() != b.kind()) return -1;
     switch (a.kind()) {
     case Kind::Int: return a.int_value() == b.int_value();
     case Kind::Float: return a.float_value() == b.float_value();
-    case Kind::String: return str_view(a) == str_view(b);
+    case Kind::String: {
+        // Long texts take the full comparison, which charges its walk.
+        const std::string_view x = str_view(a), y = str_view(b);
+        if (x.size() != y.size()) return 0;
+        return x.size() <= MAX_QUICK_TEXT ? x == y : -1;
+    }
     case Kind::Tuple: return quick_tuples_equal(a, b, depth);
     default: return -1;
     }

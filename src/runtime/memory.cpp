@@ -190,4 +190,22 @@ void Heap::forget_interned(std::string_view text) {
     interned_.erase(text);
 }
 
+bool long_text_equal(std::string_view x, std::string_view y) {
+    return long_text_order(x, y) == 0;
+}
+
+int long_text_order(std::string_view x, std::string_view y) {
+    const std::size_t n = std::min(x.size(), y.size());
+    std::size_t done = 0;
+    int c = 0;
+    while (done + WORK_CHUNK <= n) {
+        c = std::memcmp(x.data() + done, y.data() + done, WORK_CHUNK);
+        if (c != 0) break;
+        done += WORK_CHUNK;
+    }
+    note_work(done / WORK_CHUNK);
+    if (c == 0) c = x.substr(done).compare(y.substr(done));
+    return (c > 0) - (c < 0);
+}
+
 } // namespace quorvane::value

@@ -352,6 +352,33 @@ private:
     std::size_t next_ = WORK_CHUNK;
 };
 
+// Adds `operations` to the count of the current run without a check, for work inside a step
+// that cannot fail: the caller's next check point (`charge_work`, the state's own) meets them.
+inline void note_work(std::uint64_t operations) {
+    if (const Heap* h = current_heap(); h && h->operations) *h->operations += operations;
+}
+
+// Equality and order of two texts or byte strings. A walk past WORK_CHUNK common bytes notes one
+// operation per whole chunk compared (`note_work`), so a loop of long comparisons meets the time
+// limit and cancellation at its next check point; shorter texts note nothing.
+bool long_text_equal(std::string_view x, std::string_view y);
+int long_text_order(std::string_view x, std::string_view y);
+[[gnu::always_inline]] inline bool text_equal(std::string_view x, std::string_view y) {
+    if (x.size() != y.size()) return false;
+    if (x.size() <= WORK_CHUNK) [[likely]]
+        return x == y;
+    return long_text_equal(x, y);
+}
+[[gnu::always_inline]] inline int text_order(std::string_view x, std::string_view y) {
+    if (x.size() <= WORK_CHUNK || y.size() <= WORK_CHUNK) [[likely]]
+        return x.compare(y);
+    return long_text_order(x, y);
+}
+// True when comparing texts of these sizes may have noted work.
+inline bool long_texts(std::size_t x, std::size_t y) {
+    return x > WORK_CHUNK && y > WORK_CHUNK;
+}
+
 // "memory usage ({} bytes) exceeds limit ({} bytes)"
 EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit);
 // Refuses a result of `bytes` before it is built when it would pass the memory limit.

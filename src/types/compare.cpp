@@ -67,6 +67,13 @@ bool live_buffer(const Value& v) {
     return buffer_bytes(v).has_value();
 }
 
+// The order of two texts or buffers; a long walk is charged and meets a check point.
+Result<int> buffers_order(std::string_view x, std::string_view y) {
+    const int c = value::text_order(x, y);
+    if (value::long_texts(x.size(), y.size())) QV_TRY(charge_work(0));
+    return c;
+}
+
 // Bytes order with bytes and bytearrays, a bytearray with any buffer (an array, a memoryview)
 // by its bytes, as CPython's bytearray compares buffers.
 bool bytes_ordered(const Value& a, const Value& b) {
@@ -429,12 +436,12 @@ Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
         const std::optional<int> c = value::compare_numbers(a, b);
         return Value::from_bool(c && apply(op, *c));
     }
-    if (a.is(Kind::String) && b.is(Kind::String)) {
-        const int c = value::str_view(a).compare(value::str_view(b));
-        return Value::from_bool(apply(op, c));
-    }
+    if (a.is(Kind::String) && b.is(Kind::String))
+        return Value::from_bool(
+            apply(op, QV_TRY(buffers_order(value::str_view(a), value::str_view(b)))));
     if (bytes_ordered(a, b))
-        return Value::from_bool(apply(op, buffer_bytes(a)->compare(*buffer_bytes(b))));
+        return Value::from_bool(
+            apply(op, QV_TRY(buffers_order(*buffer_bytes(a), *buffer_bytes(b)))));
     if (is_bytes(a)) return Value::not_implemented();
     if (same_sequence_kind(a, b)) {
         // An array's items are new values at each read, so a NaN in it is unequal to itself.

@@ -47,7 +47,7 @@ int text_order(const Value& a, const Value& b) {
         std::memcpy(&v, y.data(), 8);
         if (u != v) return __builtin_bswap64(u) < __builtin_bswap64(v) ? -1 : 1;
     }
-    return x.compare(y);
+    return value::text_order(x, y);
 }
 
 struct StrLess {
@@ -88,6 +88,8 @@ struct TupleLess {
                 }
                 case Kind::String: {
                     const int c = text_order(p, q);
+                    if (value::long_texts(value::str_view(p).size(), value::str_view(q).size()))
+                        QV_TRY(charge_work(0));
                     if (c == 0) continue;
                     return c < 0;
                 }
@@ -199,7 +201,15 @@ private:
                 return -1;
             }
         }
-        if constexpr (Less::infallible) {
+        if constexpr (std::is_same_v<Less, StrLess>) {
+            // A long text's comparison notes its work: the check point comes with it.
+            const bool less = Less::lt(a, b);
+            if (Result<void> charged = charge_work_in(heap_, 0); !charged) {
+                failure = std::move(charged).error();
+                return -1;
+            }
+            return less;
+        } else if constexpr (Less::infallible) {
             return Less::lt(a, b);
         } else {
             Result<bool> r = Less::lt(a, b);
@@ -238,6 +248,7 @@ private:
     std::vector<Run> runs_;
     std::ptrdiff_t min_gallop_ = MIN_GALLOP;
     std::uint32_t compares_ = 0;
+    const value::Heap* heap_ = value::current_heap();
     Value* tmp_storage_ = nullptr;
     std::size_t tmp_size_ = 0;
     Slice tmp_{nullptr, nullptr};

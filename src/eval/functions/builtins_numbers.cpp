@@ -150,7 +150,9 @@ Result<Value> min_max(const Args& args, bool is_max) {
             best_key = key.is_none() ? item : QV_TRY(call_value(key, Args{{&item, 1}, {}}));
             found = true;
         } else if (key.is_none() && item.is(Kind::String) && best.is(Kind::String)) {
-            const int c = value::str_view(item).compare(value::str_view(best));
+            const std::string_view x = value::str_view(item), y = value::str_view(best);
+            const int c = value::text_order(x, y);
+            if (value::long_texts(x.size(), y.size())) QV_TRY(value::charge_work(0));
             if (is_max ? c > 0 : c < 0) best_key = best = item;
         } else {
             Value item_key = key.is_none() ? item : QV_TRY(call_value(key, Args{{&item, 1}, {}}));
