@@ -23,15 +23,31 @@ void set_current(InterpreterState* s) {
     current_state = s;
 }
 
+const Variables::Page Variables::EMPTY_PAGE = [] {
+    Page p;
+    p.fill(-1);
+    return p;
+}();
+
+Variables::Variables(const Variables& other) : entries_(other.entries_), holes_(other.holes_) {
+    for (const Entry& e : entries_)
+        if (e.bound) slot(e.name) = static_cast<std::int32_t>(&e - entries_.data());
+}
+
+Variables& Variables::operator=(const Variables& other) {
+    if (this != &other) *this = Variables(other);
+    return *this;
+}
+
 std::int32_t& Variables::slot(Symbol name) {
     const std::uint32_t page = name.id >> PAGE_BITS;
-    if (page >= page_at_.size()) page_at_.resize(page + 1, 0);
-    if (slot_of_.empty()) slot_of_.resize(PAGE_MASK + 1, -1);
-    if (page_at_[page] == 0) {
-        page_at_[page] = static_cast<std::uint32_t>(slot_of_.size());
-        slot_of_.resize(slot_of_.size() + PAGE_MASK + 1, -1);
+    if (page >= pages_.size()) pages_.resize(page + 1, EMPTY_PAGE.data());
+    if (pages_[page] == EMPTY_PAGE.data()) {
+        Page& fresh = *owned_.emplace_back(std::make_unique<Page>(EMPTY_PAGE));
+        pages_[page] = fresh.data();
     }
-    return slot_of_[page_at_[page] + (name.id & PAGE_MASK)];
+    // The page is one of `owned_`: writable.
+    return const_cast<std::int32_t*>(pages_[page])[name.id & PAGE_MASK];
 }
 
 Value Variables::set(Symbol name, Value v, bool& had) {

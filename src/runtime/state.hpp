@@ -12,6 +12,7 @@
 // entries keep insertion order, so `state_keys` and the snapshot list them as a dict would.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -48,10 +49,16 @@ using Clock = std::chrono::steady_clock;
 // The module variables: a value per bound name in insertion order, found by symbol id.
 class Variables {
 public:
+    Variables() = default;
+    Variables(const Variables& other);
+    Variables& operator=(const Variables& other);
+    Variables(Variables&&) noexcept = default;
+    Variables& operator=(Variables&&) noexcept = default;
+
     Value* find(Symbol name) {
         const std::uint32_t page = name.id >> PAGE_BITS;
-        if (page >= page_at_.size()) return nullptr;
-        const std::int32_t slot = slot_of_[page_at_[page] + (name.id & PAGE_MASK)];
+        if (page >= pages_.size()) return nullptr;
+        const std::int32_t slot = pages_[page][name.id & PAGE_MASK];
         return slot < 0 ? nullptr : &entries_[slot].value;
     }
     const Value* find(Symbol name) const { return const_cast<Variables*>(this)->find(name); }
@@ -78,12 +85,14 @@ private:
 
     // The slots by symbol id, in pages of 64 ids: a table holds pages only for the ids of the
     // names it has bound, so a name of a high id (past the shared table's thousands of names)
-    // costs a page, not a slot for every id below it. `page_at_` gives each page's start in
-    // `slot_of_`; a page never written starts at 0, the empty page.
+    // costs a page, not a slot for every id below it. `pages_` points at each page's slots, a
+    // page never written at the shared page of no slots, so a look-up is two loads.
     static constexpr std::uint32_t PAGE_BITS = 6;
     static constexpr std::uint32_t PAGE_MASK = (1u << PAGE_BITS) - 1;
-    std::vector<std::uint32_t> page_at_;
-    std::vector<std::int32_t> slot_of_;
+    using Page = std::array<std::int32_t, PAGE_MASK + 1>;
+    static const Page EMPTY_PAGE;
+    std::vector<const std::int32_t*> pages_;
+    std::vector<std::unique_ptr<Page>> owned_;
     std::vector<Entry> entries_;
     std::size_t holes_ = 0;
 };

@@ -11,11 +11,16 @@ namespace {
 // Patterns up to this long are searched by the library: at worst this many comparisons per
 // position, and its first-character scan is fast.
 constexpr std::size_t SHORT_PATTERN = 16;
+// Texts up to this long are searched by the library whatever the pattern: at worst this many
+// starting places, each compared with the pattern.
+constexpr std::size_t SHORT_TEXT = 256;
 
 // The first occurrence in the whole of `hay` (a non-empty pattern).
 std::size_t find_in_piece(std::string_view hay, std::string_view needle) {
     // One byte is memchr's scan.
     if (needle.size() == 1) return hay.find(needle[0]);
+    // A short text is the library's first-byte scan: memmem's set-up would cost more than it.
+    if (hay.size() <= SHORT_TEXT) return hay.find(needle);
     // glibc's memmem: a pair-hash scan for short patterns, the two-way algorithm for long ones,
     // both fast where the pattern's first byte recurs in the text.
     const void* at = memmem(hay.data(), hay.size(), needle.data(), needle.size());
