@@ -80,16 +80,8 @@ Found function_attribute(const Value& v, std::string_view name) {
         if (fn->defaults.empty()) return Value();
         return value::make_tuple(std::span<const Value>(fn->defaults));
     }
-    if (name == "__kwdefaults__") {
-        if (!fn->kw_defaults.is(Kind::Dict)) return Value();
-        Value copy = QV_TRY(value::make_dict());
-        const value::DictBody& from = *value::dict_body(fn->kw_defaults);
-        std::size_t pos = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(from, pos, e))
-            QV_TRY(value::dict_set(*value::dict_body(copy), e->key, e->value));
-        return copy;
-    }
+    // The dict the calls read, as CPython's: a change made through it is seen by the next call.
+    if (name == "__kwdefaults__") return fn->kw_defaults.is(Kind::Dict) ? fn->kw_defaults : Value();
     if (name == "__annotations__") {
         if (fn->annotations.is_none()) fn->annotations = QV_TRY(value::make_dict());
         return fn->annotations;

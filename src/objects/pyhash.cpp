@@ -376,12 +376,19 @@ std::int64_t hash_str(std::string_view utf8) {
 
 Result<std::int64_t> hash_str_charged(std::string_view utf8, std::uint64_t length) {
     if (utf8.empty()) return 0;
+    // A text shorter than a chunk meets no charge: its walk needs no account.
+    if (utf8.size() < value::WORK_CHUNK) [[likely]] {
+        Uncharged step;
+        return *hash_str_with(utf8, length, step);
+    }
     ChargedWalk step;
     if (auto hash = hash_str_with(utf8, length, step)) return *hash;
     return std::unexpected(std::move(*step.error));
 }
 
 Result<std::int64_t> hash_bytes_charged(std::string_view bytes) {
+    if (bytes.size() < value::WORK_CHUNK) [[likely]]
+        return hash_bytes(bytes);
     ChargedWalk step;
     if (auto hash = hash_bytes_with(bytes, step)) return *hash;
     return std::unexpected(std::move(*step.error));

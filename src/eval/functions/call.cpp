@@ -114,6 +114,30 @@ private:
     std::vector<const Value*> keyword_;
 };
 
+// The default of the keyword-only parameter `name` in `defaults` (a dict), or null. Among a few
+// keys that are all strs (what a definition makes) it is the key of the name's text, found
+// without making the name a str; any other dict is searched as a dict, which may run a key's
+// __eq__.
+Result<const Value*> kw_default(const Value& defaults, Symbol name) {
+    value::DictBody& d = *value::dict_body(defaults);
+    constexpr std::size_t SCANNED_DEFAULTS = 8;
+    if (d.size() <= SCANNED_DEFAULTS) {
+        const std::string_view wanted = text(name);
+        const Value* found = nullptr;
+        bool all_str = true;
+        std::size_t pos = 0;
+        const value::DictEntry* e = nullptr;
+        while (all_str && dict_next(d, pos, e)) {
+            all_str = e->key.is(Kind::String);
+            if (all_str && !found && value::str_view(e->key) == wanted) found = &e->value;
+        }
+        if (all_str) return found;
+    }
+    Value key = QV_TRY(value::make_str(text(name)));
+    const value::DictEntry* e = QV_TRY(value::dict_find(d, key));
+    return e ? &e->value : nullptr;
+}
+
 // Binds the arguments into the first slots of `locals` (parameters in CPython's order). The
 // checks run in CPython's order, each failing at once: the keywords in the order given (one
 // naming no parameter, a positional-only parameter, or a parameter a positional argument
@@ -198,10 +222,8 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
             continue;
         }
         if (fn.kw_defaults.is(Kind::Dict)) {
-            Value key = QV_TRY(value::make_str(text(code.params[j])));
-            if (value::DictEntry* e =
-                    QV_TRY(value::dict_find(*value::dict_body(fn.kw_defaults), key))) {
-                locals[j] = e->value;
+            if (const Value* v = QV_TRY(kw_default(fn.kw_defaults, code.params[j]))) {
+                locals[j] = *v;
                 continue;
             }
         }
