@@ -9,7 +9,8 @@ import quorvane
 from quorvane import Config
 from isolated import run_host_program
 
-# Touches most library sources: the loop, classes made by makers, module-level functions.
+# Touches most library sources: the loop, classes made by makers, module-level functions, their
+# generators and comprehensions.
 LIBRARIES = """
 import asyncio, dataclasses, enum, statistics, textwrap, collections, heapq, json, typing, string
 import random
@@ -28,6 +29,8 @@ print(collections.UserDict(a=1), json.dumps({"a": [1]}, indent=1), string.Templa
 print(asyncio.run.__qualname__, asyncio.Task.__qualname__, asyncio.Task.cancel.__qualname__)
 print(textwrap.wrap.__qualname__, statistics.NormalDist.__qualname__, statistics.NormalDist.pdf.__module__)
 print(typing.NamedTuple("T", [("a", int)])(1), random.Random(3).random())
+g = heapq.merge([1], [2])
+print(g.__name__, g.__qualname__, list(g), sorted(statistics.multimode("aabbc")))
 """
 
 # What CPython 3.11 prints for LIBRARIES.
@@ -41,6 +44,7 @@ EXPECTED = """2 <Color.RED|BLUE: 3> {'x': 1}
 run Task Task.cancel
 wrap NormalDist statistics
 T(a=1) 0.23796462709189137
+merge merge [1, 2] ['a', 'b']
 """
 
 

@@ -74,16 +74,15 @@ struct FunctionCode {
     bool has_vararg = false;
     bool has_kwarg = false;
     // The maker function of a library source: what it defines is named as the module's own,
-    // without "maker.<locals>.". Set once, before its first call.
-    mutable bool library_maker = false;
+    // without "maker.<locals>.". Set as the source is analysed, before any interpreter runs it.
+    bool library_maker = false;
     std::uint32_t posonly_count = 0;
     std::uint32_t positional_count = 0; // positional-only included
     std::uint32_t kwonly_count = 0;
     std::uint32_t local_count = 0; // slots of the frame
     std::uint32_t cell_count = 0;  // cells made by each call
-    // A def function's compiled body, once its first call compiled it (the definition's own
-    // record, kept here too so a call finds it without reading the syntax tree).
-    mutable const void* compiled_body = nullptr;
+    // The code's place in its module's array, and of its state in a tree's (CodeState).
+    std::uint32_t index = 0;
     // Parameters, in CPython's order: positional (positional-only first), keyword-only, then
     // *args and **kwargs. Parameter i lives in local slot i or, when captured, in a cell.
     std::vector<Symbol> params;
@@ -113,28 +112,35 @@ struct FunctionCode {
 
     eval::NameRef lookup(Symbol name) const;
     std::string qualname() const; // "outer.<locals>.inner", "C.method", "<lambda>"
+};
 
-    // The compiled form this code runs in, made once: a generator function's resumable body, a
+// What an interpreter makes of a code as it runs it, kept apart from the code, which stays
+// read-only once analysed: a library source's codes serve every interpreter's copy of its tree.
+// Each tree keeps the states of its module's codes, by their index (eval::code_state).
+struct CodeState {
+    // The compiled form the code runs in, made once: a generator function's resumable body, a
     // generator expression's compiled clauses, a comprehension's node where the tree-walker
     // reaches it; null when it has none.
-    mutable std::shared_ptr<const void> generator_form;
-    mutable bool generator_form_known = false;
+    std::shared_ptr<const void> generator_form;
+    bool generator_form_known = false;
     // The name its generators carry, shared by those made while the function's stays the same.
-    mutable std::shared_ptr<const std::string> generator_name;
+    std::shared_ptr<const std::string> generator_name;
 };
 
 } // namespace quorvane::value
 
 namespace quorvane::eval {
 
+using value::CodeState;
 using value::FunctionCode;
 
 // The analysed form of a parsed module: the tree and the code of every scope in it. Function
 // objects keep it alive through aliasing pointers to the tree and to their code.
 struct Module {
     std::shared_ptr<ast::Tree> tree;
-    // One array: the codes of a module's functions lie together.
-    std::unique_ptr<FunctionCode[]> codes;
+    // One array: the codes of a module's functions lie together. A library copy shares its
+    // source's, read-only.
+    std::shared_ptr<FunctionCode[]> codes;
     std::size_t code_count = 0;
     // What the analysis counted against the memory limit while it ran.
     std::uint64_t layout_bytes = 0;
@@ -145,6 +151,9 @@ struct Module {
 // when the layout would pass the memory limit.
 std::expected<void, error::InterpreterError>
 analyse_scopes(Module& module, const parser::ScopeTable& scopes, const SymbolTable& symbols);
+
+// The state of `code`, a code of the module of `tree`, in that tree: made at the first ask.
+CodeState& code_state(const ast::Tree& tree, const FunctionCode& code);
 
 // Fails when `bytes` more would pass the memory limit of the thread's current heap.
 std::expected<void, error::InterpreterError> check_layout_memory(std::uint64_t bytes);

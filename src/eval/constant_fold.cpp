@@ -184,47 +184,49 @@ std::optional<std::pair<std::uint32_t, std::uint16_t>> node_fold(Span<Expr*> ope
 
 // The values kept for the nodes of one tree. Equal texts, bytes and tuples of such constants
 // are one object, as the constants of one compilation are in CPython, so `is` between them
-// holds. A key holds a constant's shape and a hash of its texts, never the texts themselves
-// (a folded constant may be as large as the memory limit); constants whose keys collide are
-// told apart by `same_constant`.
+// holds. A key is a hash of a constant's shape and texts, never the texts themselves (a folded
+// constant may be as large as the memory limit); constants whose keys collide are told apart
+// by `same_constant`.
 struct KeptValues {
     std::deque<Value> values;
-    std::unordered_multimap<std::string, const Value*> texts; // by constant_key
+    std::unordered_multimap<std::size_t, const Value*> texts; // by constant_key
 };
 
-// Appends what tells a constant from every other: its kind and content, as CPython's merging
+// Mixes `part` into `key` (the combining step of boost::hash_combine, on 64 bits).
+void mix(std::size_t& key, std::size_t part) {
+    key ^= part + 0x9e3779b97f4a7c15ULL + (key << 12) + (key >> 4);
+}
+
+// Mixes in what tells a constant from every other: its kind and content, as CPython's merging
 // key holds the type with the value (1, True and 1.0 stay apart, and 0.0 and -0.0). False for
 // values that are not merged.
-bool constant_key(std::string& key, const Value& v) {
+bool constant_key(std::size_t& key, const Value& v) {
     auto add_sized = [&](char tag, std::string_view content) {
-        key += tag;
-        key += std::to_string(content.size());
-        key += ':';
-        key += std::to_string(std::hash<std::string_view>{}(content));
+        mix(key, static_cast<unsigned char>(tag));
+        mix(key, content.size());
+        mix(key, std::hash<std::string_view>{}(content));
     };
     switch (v.kind()) {
     case Kind::String: add_sized('s', value::str_view(v)); return true;
     case Kind::Bytes: add_sized('b', value::bytes_view(v)); return true;
-    case Kind::None: key += 'N'; return true;
-    case Kind::Ellipsis: key += 'E'; return true;
-    case Kind::Bool: key += v.bool_value() ? 'T' : 'F'; return true;
+    case Kind::None: mix(key, 'N'); return true;
+    case Kind::Ellipsis: mix(key, 'E'); return true;
+    case Kind::Bool: mix(key, v.bool_value() ? 'T' : 'F'); return true;
     case Kind::Int:
-        key += 'i';
-        key += std::to_string(v.int_value());
-        key += ':';
+        mix(key, 'i');
+        mix(key, static_cast<std::size_t>(v.int_value()));
         return true;
     case Kind::Float:
-        key += 'f';
-        key += std::to_string(std::bit_cast<std::uint64_t>(v.float_value()));
-        key += ':';
+        mix(key, 'f');
+        mix(key, std::bit_cast<std::uint64_t>(v.float_value()));
         return true;
     case Kind::Tuple: {
         const auto items = value::tuple_items(v);
-        key += '(';
-        key += std::to_string(items.size());
+        mix(key, '(');
+        mix(key, items.size());
         for (const Value& item : items)
             if (!constant_key(key, item)) return false;
-        key += ')';
+        mix(key, ')');
         return true;
     }
     default: return false;
@@ -277,7 +279,7 @@ void intern(Value& v) {
 
 // Keeps `v` for a node, or makes it the object already kept for an equal constant.
 const Value& keep(KeptValues& kept, Value& v) {
-    std::string key;
+    std::size_t key = 0;
     const bool merged = v.is(Kind::String) || v.is(Kind::Bytes) || v.is(Kind::Tuple);
     if (merged && constant_key(key, v)) {
         const auto [first, last] = kept.texts.equal_range(key);
@@ -288,7 +290,7 @@ const Value& keep(KeptValues& kept, Value& v) {
         }
         if (v.is(Kind::String)) intern(v);
         kept.values.push_back(v);
-        kept.texts.emplace(std::move(key), &kept.values.back());
+        kept.texts.emplace(key, &kept.values.back());
         return kept.values.back();
     }
     kept.values.push_back(v);

@@ -13,10 +13,10 @@ namespace {
 using namespace ast;
 
 // Copies every node, holder and span of pointers into `arena_`; spans of plain data (compare
-// operators) and texts stay the source tree's. A node's copy starts as a copy of all its
-// fields, so what the walk does not replace is the original's: the caches of a never-run
-// tree are empty. A def's body is left the original's, borrowed, and copied by `body` when
-// first needed: the copier lives as long as the tree it fills.
+// operators) and texts stay the source tree's, and so do its codes where the ids stay. A node's
+// copy starts as a copy of all its fields, so what the walk does not replace is the original's: the
+// caches of a never-run tree are empty. A def's body is left the original's, borrowed, and copied
+// by `body` when first needed: the copier lives as long as the tree it fills.
 class Copier {
 public:
     Copier(Arena& arena, const SymbolTable& from, SymbolTable& to, const FunctionCode* codes_from,
@@ -33,8 +33,11 @@ public:
         return Symbol{id};
     }
 
+    // A source whose names are all the shared table's keeps every id, and so its codes.
+    bool shares_codes() const { return symbols_.empty(); }
+
     void* scope(void* code) {
-        if (!code) return nullptr;
+        if (!code || shares_codes()) return code;
         return copy(static_cast<const FunctionCode*>(code));
     }
 
@@ -48,8 +51,6 @@ public:
         filled_[i] = true;
         code = *from;
         if (from->outer) code.outer = copy(from->outer);
-        // A source whose names are all the shared table's keeps every id.
-        if (symbols_.empty()) return &code;
         for (auto* names : {&code.params, &code.local_names, &code.cell_names, &code.free_names})
             for (Symbol& s : *names) s = symbol(s);
         for (auto& [name, ref] : code.names) name = symbol(name);
@@ -548,11 +549,13 @@ copy_module(const Module& from, const SymbolTable& from_symbols, SymbolTable& to
     auto module = std::make_shared<Module>();
     module->code_count = from.code_count;
     module->layout_bytes = from.layout_bytes;
-    module->codes = std::make_unique<FunctionCode[]>(from.code_count);
     module->tree = std::make_shared<Tree>();
     Tree& tree = *module->tree;
+    tree.code_count = from.tree->code_count;
+    const bool own_ids = from_symbols.size() > from_symbols.base_size();
+    module->codes = own_ids ? std::make_shared<FunctionCode[]>(from.code_count) : from.codes;
     auto made = std::make_shared<Copier>(tree.arena, from_symbols, to, from.codes.get(),
-                                         module->codes.get(), from.code_count);
+                                         module->codes.get(), own_ids ? from.code_count : 0);
     Copier& copier = *made;
     tree.body_copier = std::move(made);
     tree.body = copier.stmts(from.tree->body);

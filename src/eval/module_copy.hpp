@@ -1,6 +1,6 @@
 // A copy of an analysed module for another symbol table: a library source is parsed and
-// analysed once per process, and each interpreter runs a copy of its own, whose nodes and codes
-// keep that interpreter's caches and compiled forms.
+// analysed once per process, and each interpreter runs a copy of its own, whose nodes keep that
+// interpreter's caches and compiled forms. The codes, read-only, are shared where the ids stay.
 #pragma once
 
 #include <expected>
@@ -15,7 +15,8 @@ struct FunctionDef;
 namespace quorvane::eval {
 
 // `from`, analysed against `from_symbols`, as if it had been analysed against `to`: fresh
-// nodes and codes, every identifier interned in `to`. Texts and other read-only parts stay
+// nodes, every identifier interned in `to`, and `from`'s codes or, where `from_symbols` has
+// names of its own past the shared table, copies of them. Texts and other read-only parts stay
 // shared with `from`, which must outlive the copy, and so does `to`. Both tables must extend
 // the same shared table. Fails where the analysis would have failed on the memory limit.
 // The bodies of def statements stay `from`'s until own_body copies them: most functions of

@@ -98,8 +98,9 @@ public:
         if (auto checked = check_layout_memory(bytes); !checked) return checked;
         std::size_t functions = 0;
         for (const Scope& scope : table_.scopes) functions += scope.kind != ScopeKind::Module;
-        module_.codes = std::make_unique<FunctionCode[]>(functions);
+        module_.codes = std::make_shared<FunctionCode[]>(functions);
         module_.code_count = functions;
+        module_.tree->code_count = static_cast<std::uint32_t>(functions);
         module_.layout_bytes = bytes;
         for (const Scope& scope : table_.scopes) {
             if (scope.kind != ScopeKind::Module) make_code(scope);
@@ -114,7 +115,8 @@ private:
     }
 
     void make_code(const Scope& scope) {
-        FunctionCode* code = &module_.codes[made_++];
+        FunctionCode* code = &module_.codes[made_];
+        code->index = static_cast<std::uint32_t>(made_++);
         code->kind = code_kind(scope.kind);
         code->name = std::string(name(scope));
         code->outer = scope.parent ? codes_[scope.parent->index] : nullptr;
@@ -216,6 +218,12 @@ std::expected<void, error::InterpreterError> check_layout_memory(std::uint64_t b
     if (auto room = value::check_room(bytes); !room)
         return std::unexpected(std::move(room.error().interpreter_error()));
     return {};
+}
+
+CodeState& code_state(const ast::Tree& tree, const FunctionCode& code) {
+    if (!tree.code_states) [[unlikely]]
+        tree.code_states = std::make_shared<CodeState[]>(tree.code_count);
+    return tree.code_states[code.index];
 }
 
 std::expected<void, error::InterpreterError>

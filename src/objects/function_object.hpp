@@ -51,6 +51,9 @@ struct FunctionObject : Object {
     const ast::Stmt* def = nullptr;
     const ast::Expr* lambda = nullptr;
     std::shared_ptr<const FunctionCode> code;
+    // A def function's compiled body, once a call compiled it (the definition's own record,
+    // kept here too so a call finds it without reading the syntax tree).
+    const void* compiled_body = nullptr;
     std::shared_ptr<const ast::Tree> tree;
     // The module namespace the function reads its globals in: null for the script's variables,
     // else a library module's own (owned by the state).

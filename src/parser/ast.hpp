@@ -12,6 +12,10 @@
 #include "parser/arena.hpp"
 #include "runtime/symbol.hpp"
 
+namespace quorvane::value {
+struct CodeState;
+}
+
 namespace quorvane::ast {
 
 // Source range: 1-based lines, columns as UTF-8 byte offsets within the line (as CPython's
@@ -603,6 +607,10 @@ struct Tree {
     // For a copy of a library tree, what copies the function bodies it still borrows
     // (eval/module_copy.cpp).
     std::shared_ptr<void> body_copier;
+    // The states of the module's codes as this tree runs them, by code index, made at the
+    // first ask (eval::code_state); `code_count` of them.
+    mutable std::shared_ptr<value::CodeState[]> code_states;
+    std::uint32_t code_count = 0;
 };
 
 } // namespace quorvane::ast

@@ -206,16 +206,16 @@ namespace quorvane::eval {
 
 Result<Value> run_compiled_comprehension(Frame& f, const ast::Expr* e) {
     using namespace compiled;
-    const FunctionCode& code = *static_cast<const FunctionCode*>(scope_of(e));
-    if (!code.generator_form_known) [[unlikely]] {
+    CodeState& state = code_state(**f.tree, *static_cast<const FunctionCode*>(scope_of(e)));
+    if (!state.generator_form_known) [[unlikely]] {
         auto made = std::make_shared<WalkedComprehension>();
         Compiler c(made->store);
         made->node = compile_comprehension(c, e);
         if (c.refused()) return fail(compile_refusal());
-        code.generator_form = std::move(made);
-        code.generator_form_known = true;
+        state.generator_form = std::move(made);
+        state.generator_form_known = true;
     }
-    const ENode& n = *static_cast<const WalkedComprehension*>(code.generator_form.get())->node;
+    const ENode& n = *static_cast<const WalkedComprehension*>(state.generator_form.get())->node;
     switch (e->kind) {
     case ExprKind::ListComp: return list_body(f, n);
     case ExprKind::SetComp: return set_body(f, n);

@@ -55,14 +55,13 @@ namespace quorvane::eval::compiled {
     frame.globals = fn.globals;
     if (fn.lambda) [[unlikely]]
         return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
-    // The body is found through the code, without reading the syntax tree.
-    const value::FunctionCode& code = *frame.code;
-    if (!code.compiled_body) [[unlikely]] {
+    // The body is found through the function, without reading the syntax tree.
+    if (!fn.compiled_body) [[unlikely]] {
         const auto* def = fn.def->as<ast::FunctionDef>();
         if (walks_first_call(frame, def)) return walk_body(frame, def);
-        code.compiled_body = &body_of(frame, def);
+        fn.compiled_body = &body_of(frame, def);
     }
-    return run_statements(frame, *static_cast<const Block*>(code.compiled_body));
+    return run_statements(frame, *static_cast<const Block*>(fn.compiled_body));
 }
 
 } // namespace quorvane::eval::compiled

@@ -862,6 +862,7 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->qualname = code->qualname();
     fn->def = def;
     fn->lambda = lambda;
+    if (def) fn->compiled_body = def->as<ast::FunctionDef>()->compiled;
     fn->tree = *f.tree;
     fn->code = std::shared_ptr<const FunctionCode>(*f.tree, code);
     fn->globals = f.globals;

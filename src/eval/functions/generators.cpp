@@ -82,12 +82,14 @@ EvalError unwind_signal() {
     return EvalError::flow(error::FlowKind::Yield);
 }
 
-// The compiled parts of `e`, made at its first evaluation and kept with its code; null when a
-// clause is async.
-const ExpressionNodes* expression_nodes(const ast::GeneratorExp* e, const FunctionCode& code) {
-    if (code.generator_form_known)
-        return static_cast<const ExpressionNodes*>(code.generator_form.get());
-    code.generator_form_known = true;
+// The compiled parts of `e`, made at its first evaluation and kept in its code's state; null
+// when a clause is async.
+const ExpressionNodes* expression_nodes(const Frame& f, const ast::GeneratorExp* e,
+                                        const FunctionCode& code) {
+    CodeState& state = code_state(**f.tree, code);
+    if (state.generator_form_known)
+        return static_cast<const ExpressionNodes*>(state.generator_form.get());
+    state.generator_form_known = true;
     for (const ast::Comprehension* c : e->generators)
         if (c->is_async) return nullptr;
     auto nodes = std::make_shared<ExpressionNodes>();
@@ -97,12 +99,12 @@ const ExpressionNodes* expression_nodes(const ast::GeneratorExp* e, const Functi
     nodes->element = c.expr(e->elt);
     // Without the stack to compile it the expression is walked this time, compiled later.
     if (c.refused()) {
-        code.generator_form_known = false;
+        state.generator_form_known = false;
         return nullptr;
     }
     nodes->name = std::make_shared<const std::string>(code.qualname());
     const ExpressionNodes* made = nodes.get();
-    code.generator_form = std::move(nodes);
+    state.generator_form = std::move(nodes);
     return made;
 }
 
@@ -579,10 +581,10 @@ Result<GeneratorObject*> register_generator(state::InterpreterState& s, Generato
 // The name of a generator of `fn`, shared with the last one made of its code when the function's
 // name is still the same.
 std::shared_ptr<const std::string> generator_name(const value::FunctionObject& fn) {
-    const FunctionCode& code = *fn.code;
-    if (!code.generator_name || *code.generator_name != fn.qualname)
-        code.generator_name = std::make_shared<const std::string>(fn.qualname);
-    return code.generator_name;
+    CodeState& state = code_state(*fn.tree, *fn.code);
+    if (!state.generator_name || *state.generator_name != fn.qualname)
+        state.generator_name = std::make_shared<const std::string>(fn.qualname);
+    return state.generator_name;
 }
 
 GeneratorObject& generator_of(const Value& v) {
@@ -765,7 +767,7 @@ Result<Value> start_expression(Frame& f, const ast::GeneratorExp* g, const Expre
 
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     const auto& code = *static_cast<const FunctionCode*>(g->scope);
-    const ExpressionNodes* nodes = code.awaits ? nullptr : expression_nodes(g, code);
+    const ExpressionNodes* nodes = code.awaits ? nullptr : expression_nodes(f, g, code);
     // Module and class bodies run as the tree-walker runs them.
     Value iterable = nodes && f.code ? QV_TRY(compiled::run(f, nodes->first))
                                      : QV_TRY(eval_expr(f, g->generators[0]->iter));
@@ -775,7 +777,7 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g,
                                         const Value& iterable) {
     const auto& code = *static_cast<const FunctionCode*>(g->scope);
-    return start_expression(f, g, expression_nodes(g, code), iterable);
+    return start_expression(f, g, expression_nodes(f, g, code), iterable);
 }
 
 Gathering gathering_of(BuiltinFn fn) {
@@ -800,7 +802,7 @@ Result<Value> drive_generator_expression(Frame& f, const ast::GeneratorExp* e,
     const auto& code = *static_cast<const FunctionCode*>(e->scope);
     state::InterpreterState& s = *f.state;
     value::ExpressionDriver d{s,
-                              *expression_nodes(e, code),
+                              *expression_nodes(f, e, code),
                               e->generators.size,
                               SLOT_COST * (code.local_count + code.cell_count),
                               {}};
@@ -825,7 +827,7 @@ Result<Value> drive_generator_expression(Frame& f, const ast::GeneratorExp* e,
 Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
                                           const Value& iterable, Gathering into) {
     const auto& code = *static_cast<const FunctionCode*>(e->scope);
-    const ExpressionNodes& nodes = *expression_nodes(e, code);
+    const ExpressionNodes& nodes = *expression_nodes(f, e, code);
     state::InterpreterState& s = *f.state;
     // What the generator would hold, made in its order: the first walk, the frame, then its
     // charge under the id it would take.

@@ -68,7 +68,7 @@ struct ResumeStmt {
 };
 
 struct ResumableBody {
-    // The compiled nodes of the body, kept with its code.
+    // The compiled nodes of the body, kept in its code's state.
     compiled::Store store;
     Block body;
     std::uint32_t depth = 0;
@@ -269,10 +269,10 @@ private:
 } // namespace
 
 const ResumableBody* resumable_body(value::FunctionObject& fn) {
-    const FunctionCode& code = *fn.code;
-    if (code.generator_form_known)
-        return static_cast<const ResumableBody*>(code.generator_form.get());
-    code.generator_form_known = true;
+    CodeState& state = code_state(*fn.tree, *fn.code);
+    if (state.generator_form_known)
+        return static_cast<const ResumableBody*>(state.generator_form.get());
+    state.generator_form_known = true;
     if (fn.is_async || fn.lambda || !fn.def) return nullptr;
     auto body = std::make_shared<ResumableBody>();
     compiled::Compiler compiler(body->store);
@@ -280,26 +280,26 @@ const ResumableBody* resumable_body(value::FunctionObject& fn) {
     // Without the stack to copy a borrowed body the generator runs on the general path, whose
     // compiled body fails with the memory error.
     if (!own_body(*fn.tree, def)) {
-        code.generator_form_known = false;
+        state.generator_form_known = false;
         return nullptr;
     }
     const compiled::Block compiled = compiler.block(def->body);
     // Without the stack to compile it the body runs walked this time, compiled later.
     if (compiler.refused()) {
-        code.generator_form_known = false;
+        state.generator_form_known = false;
         return nullptr;
     }
     Builder builder(compiler);
     const bool built = builder.block(compiled, body->body, 0);
     if (builder.refused()) {
-        code.generator_form_known = false;
+        state.generator_form_known = false;
         return nullptr;
     }
     if (!built) return nullptr;
     body->depth = std::max<std::uint32_t>(builder.depth(), 1);
     body->delegates = Builder::delegates(body->body);
     const ResumableBody* made = body.get();
-    code.generator_form = std::move(body);
+    state.generator_form = std::move(body);
     return made;
 }
 

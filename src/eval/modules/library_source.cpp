@@ -29,8 +29,9 @@ namespace {
 // the builtin names. It never runs, so its caches stay empty, and it is never freed: every
 // interpreter runs a copy of its own, while threads may be reading it.
 struct ParsedLibrary {
-    // Kept, and found by its text: some sources are put together for each call.
+    // Kept, and found by its text and maker: some sources are put together for each call.
     std::string source;
+    std::string maker;
     SymbolTable symbols{functions::builtin_symbols()};
     Module module;
 };
@@ -47,18 +48,30 @@ private:
     value::Heap* saved_;
 };
 
-// The parsed form of `source`, made at its first use in the process.
+// Marks the code of the function `maker` that the library defines at its top level.
+void mark_maker(ParsedLibrary& library, std::string_view maker) {
+    for (const ast::Stmt* stmt : library.module.tree->body) {
+        if (stmt->kind != ast::StmtKind::FunctionDef) continue;
+        const auto* def = stmt->as<ast::FunctionDef>();
+        if (library.symbols.text(def->name) == maker)
+            static_cast<FunctionCode*>(def->scope)->library_maker = true;
+    }
+}
+
+// The parsed form of `source`, made at its first use in the process; `maker`, when not empty,
+// names its maker function, whose code is marked before any interpreter reads it.
 std::expected<const ParsedLibrary*, error::InterpreterError>
-parsed_library(std::string_view source) {
+parsed_library(std::string_view source, std::string_view maker) {
     static std::mutex lock;
     // Made once and never destroyed, so the trees outlive every interpreter's copy.
     static auto& parsed = *new std::vector<const ParsedLibrary*>();
     const std::lock_guard guard(lock);
     for (const ParsedLibrary* p : parsed) {
-        if (p->source == source) return p;
+        if (p->source == source && p->maker == maker) return p;
     }
     auto library = std::make_unique<ParsedLibrary>();
     library->source = source;
+    library->maker = maker;
     const NoHeap no_heap;
     auto made = grow_stack([&] { return parser::parse_module(library->source, library->symbols); });
     if (!made) return std::unexpected(std::move(made).error());
@@ -66,6 +79,7 @@ parsed_library(std::string_view source) {
     auto analysed =
         grow_stack([&] { return analyse_scopes(library->module, made->scopes, library->symbols); });
     if (!analysed) return std::unexpected(std::move(analysed).error());
+    if (!maker.empty()) mark_maker(*library, maker);
     return parsed.emplace_back(library.release());
 }
 
@@ -86,8 +100,8 @@ namespace {
 // names (and the builtins it reads) are its own whatever the script binds; the value it binds
 // to `name` is the result.
 Result<Value> run_definition(state::InterpreterState& s, std::string_view dotted,
-                             std::string_view name, std::string_view source) {
-    auto library = parsed_library(source);
+                             std::string_view name, std::string_view source, bool maker) {
+    auto library = parsed_library(source, maker ? name : std::string_view());
     if (!library) return fail(EvalError::error(std::move(library).error()));
     auto copied =
         grow_stack([&] { return copy_module((*library)->module, (*library)->symbols, s.symbols); });
@@ -132,15 +146,24 @@ void own_library_names(const Value& names, std::string_view maker) {
     }
 }
 
-Result<Value> library_definition(std::string_view dotted, std::string_view name,
-                                 std::string_view source) {
+namespace {
+
+Result<Value> define(std::string_view dotted, std::string_view name, std::string_view source,
+                     bool maker) {
     state::InterpreterState& s = state::current();
     for (const auto& [kept, value] : s.module_classes) {
         if (kept == dotted) return value;
     }
-    Value defined = QV_TRY(run_definition(s, dotted, name, source));
+    Value defined = QV_TRY(run_definition(s, dotted, name, source, maker));
     s.module_classes.emplace_back(std::string(dotted), defined);
     return defined;
+}
+
+} // namespace
+
+Result<Value> library_definition(std::string_view dotted, std::string_view name,
+                                 std::string_view source) {
+    return define(dotted, name, source, false);
 }
 
 Result<Value> library_definition(const LibraryKey& key, std::string_view name,
@@ -153,9 +176,7 @@ Result<Value> library_definition(const LibraryKey& key, std::string_view name,
 
 Result<Value> library_maker(std::string_view dotted, std::string_view name,
                             std::string_view source) {
-    Value maker = QV_TRY(library_definition(dotted, name, source));
-    if (maker.is(Kind::Function)) maker.as<value::FunctionObject>()->code->library_maker = true;
-    return maker;
+    return define(dotted, name, source, true);
 }
 
 LibraryKey::LibraryKey(std::string_view key) : text(key) {
