@@ -363,7 +363,9 @@ LONG_TEXT_STATEMENTS = [
                         "x.islower()", " + ".join(["x.count('\\xe9')"] * 8),
                         "x.replace('\\xe9', 'ab')",
                         " + ".join(f"hash(x[{k}:])" for k in range(1, 5)), "x[::-1]",
-                        "x[::2]", " + ".join(f"x[{k * 10**6}]" for k in range(10, 40)),
+                        "x[::2]",
+                        # Far from both ends and from the place the last index landed.
+                        " + ".join(f"x[{(15 + 20 * (k % 2)) * 10**6}]" for k in range(30)),
                         " + ".join(["x.rfind('a')"] * 30), " or ".join(["'\\xe9a' in x"] * 4),
                         " + ".join(["x.find('\\xe9a')"] * 4), "x.strip('\\xe9')",
                         "x.lstrip('\\xe9')", "x.rstrip('\\xe9')", "x.translate({233: 98})",
@@ -877,12 +879,14 @@ CLOCKED_WORK = [
     ("copying deep Counters", DEEP_COUNTERS + "while True:\n    y = copy.deepcopy(x)"),
     ("ascii of a deep ChainMap", CHAIN_MAPS + "while True:\n    s = ascii([x])"),
     ("copying a deep OrderedDict", ORDERED + "import copy\nwhile True:\n    y = copy.deepcopy(x)"),
-    # A str's items are made as they are stepped: many steps, few members.
+    # A str's items are made as they are stepped: many steps, few members. A set of a str
+    # adds a character below U+0100 at its first place only, so its text holds others too.
     *[(f"{call} of {pairs} of a long str",
-       f"import collections\ns = 'ab' * 5 * 10**7\nx = {call}({pairs})")
-      for call, pairs in [("set", "s"), ("frozenset", "s"), ("dict.fromkeys", "s"),
-                          ("collections.Counter", "s"), ("dict", "zip(s, s)"),
-                          ("set", "zip(s, s)"), ("collections.Counter", "zip(s, s)")]],
+       f"import collections\ns = {text!r} * {10**8 // len(text.encode())}\nx = {call}({pairs})")
+      for call, pairs, text in [("set", "s", "a\u20ac"), ("frozenset", "s", "a\u20ac"),
+                                ("dict.fromkeys", "s", "ab"), ("collections.Counter", "s", "ab"),
+                                ("dict", "zip(s, s)", "ab"), ("set", "zip(s, s)", "ab"),
+                                ("collections.Counter", "zip(s, s)", "ab")]],
     ("counting deep tuples", "x, y = (), (0,)\nfor _ in range(300000):\n    x, y = (x,), (y,)\n"
      "while True:\n    n = [y].count(x)"),
     ("a generator of big strings", "def g():\n    while True:\n        yield 'a' * 10**8\n"

@@ -312,7 +312,8 @@ constexpr std::size_t FIRST_ROOM = 8;
 constexpr std::size_t FULL_ROOM = 1 << 20;
 
 // At every item gathered one by one the room check; at every 1024th the block's operations.
-Result<void> gathered_item(const value::Heap* heap, std::size_t items) {
+[[gnu::always_inline]] inline Result<void> gathered_item(const value::Heap* heap,
+                                                         std::size_t items) {
     QV_TRY(check_gathered_room(heap, items));
     if ((items & 1023) == 0) return charge_items(1024);
     return {};
@@ -355,12 +356,22 @@ Result<std::vector<Value>> collect(const Value& iterable) {
         // The gathered items are held against the limit as they grow, as a list of them
         // would be, so a long text is refused before the values gathered for it outgrow the
         // account.
+        // Room for all of them at once when the list of them fits the limit.
         std::string_view text = value::str_view(iterable);
-        out.reserve(std::min<std::size_t>(value::str_length(iterable), 1024));
+        const std::uint64_t length = value::str_length(iterable);
+        const bool fits = !heap || heap->accounted() + length * value::LIST_SLOT <= heap->limit();
+        out.reserve(fits ? length : std::min<std::uint64_t>(length, 1024));
         for (std::size_t pos = 0; pos < text.size();) {
-            std::size_t start = pos;
-            unicode::decode(text, pos);
-            out.push_back(QV_TRY(value::make_str_sized(text.substr(start, pos - start), 1)));
+            const auto lead = static_cast<unsigned char>(text[pos]);
+            if (value::Object* shared = lead < 0x80 ? value::made_one_char(heap, lead) : nullptr)
+                [[likely]] {
+                out.push_back(Value::share(Kind::String, shared));
+                ++pos;
+            } else {
+                std::size_t start = pos;
+                unicode::decode(text, pos);
+                out.push_back(QV_TRY(value::make_str_sized(text.substr(start, pos - start), 1)));
+            }
             QV_TRY(gathered_item(heap, out.size()));
         }
         QV_TRY(charge_items(out.size() & 1023));

@@ -28,8 +28,22 @@ std::uint64_t utf8_length(std::string_view utf8) {
 
 namespace {
 
-// The bytes of the block of a str of `size` bytes (its text and a terminating NUL).
-std::size_t block_bytes(std::uint64_t size) {
+// Non-ASCII text of at least this many bytes keeps a cursor.
+constexpr std::uint64_t CURSOR_TEXT = 256;
+
+bool keeps_cursor(std::uint64_t size, std::uint64_t length) {
+    return size != length && size >= CURSOR_TEXT;
+}
+
+// Where the cursor of a str of `size` bytes starts: after its text and NUL, aligned.
+std::size_t cursor_at(std::uint64_t size) {
+    return (sizeof(StrObject) + size + 1 + alignof(StrCursor) - 1) & ~(alignof(StrCursor) - 1);
+}
+
+// The bytes of the block of a str of `size` bytes and `length` code points (its text, a
+// terminating NUL, and the cursor of a long non-ASCII text).
+std::size_t block_bytes(std::uint64_t size, std::uint64_t length) {
+    if (keeps_cursor(size, length)) return cursor_at(size) + sizeof(StrCursor);
     return sizeof(StrObject) + size + 1;
 }
 
@@ -41,9 +55,11 @@ Result<StrObject*> new_str(std::uint64_t size, std::uint64_t length, std::uint64
     if (held > UINT64_MAX - cost) [[unlikely]]
         return std::unexpected(object_too_large());
     QV_TRY(charge_new_in(h, cost + held));
-    void* raw = take_block(block_bytes(size));
+    void* raw = take_block(block_bytes(size, length));
     auto* s = new (raw) StrObject(size, length);
     s->data()[size] = '\0';
+    if (keeps_cursor(size, length))
+        new (reinterpret_cast<char*>(raw) + cursor_at(size)) StrCursor();
     record_new_in(h, s, cost);
     if (h && held) h->credit(held);
     return s;
@@ -69,7 +85,7 @@ int latin1_code_point(std::string_view utf8) {
 // most 256 of them live, and the figure of a program that makes and drops them comes back.
 [[gnu::noinline]] Result<Value> first_one_char(Heap* h, int code, std::string_view utf8) {
     QV_TRY(charge_new_in(h, 0));
-    auto* s = new (take_block(block_bytes(utf8.size()))) StrObject(utf8.size(), 1);
+    auto* s = new (take_block(block_bytes(utf8.size(), 1))) StrObject(utf8.size(), 1);
     std::memcpy(s->data(), utf8.data(), utf8.size());
     s->data()[utf8.size()] = '\0';
     record_new_in(h, s, 0);
@@ -118,9 +134,15 @@ Result<Value> make_str(std::string_view utf8, Kind kind) {
 }
 
 void free_str(StrObject* s) {
-    const std::size_t bytes = block_bytes(s->size);
+    const std::size_t bytes = block_bytes(s->size, s->length);
     s->~StrObject();
     give_block(s, bytes);
+}
+
+StrCursor* str_cursor(const StrObject& s) {
+    if (!keeps_cursor(s.size, s.length)) return nullptr;
+    auto* block = reinterpret_cast<char*>(const_cast<StrObject*>(&s));
+    return std::launder(reinterpret_cast<StrCursor*>(block + cursor_at(s.size)));
 }
 
 std::uint64_t str_byte_offset(const StrObject& s, std::uint64_t index) {

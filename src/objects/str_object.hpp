@@ -74,4 +74,15 @@ void free_str(StrObject* s);
 // The byte offset of code point `index` (0 <= index <= length): direct for ASCII text.
 std::uint64_t str_byte_offset(const StrObject& s, std::uint64_t index);
 
+// Where the last index into a long non-ASCII str landed: a code point and its byte offset.
+// Indexing and slicing walk from the nearest of the start, the end and this place, so that
+// stepping through such a text by index, or by nearby slices, costs the same at any position.
+struct StrCursor {
+    std::uint64_t index = 0;
+    std::uint64_t offset = 0;
+};
+// The cursor of `s`, kept after its text; null for ASCII text and for short text, which walks
+// fast from either end.
+StrCursor* str_cursor(const StrObject& s);
+
 } // namespace quorvane::value

@@ -124,6 +124,21 @@ Result<Value> slice_items(const Value& container, std::span<const Value> items,
     return value::make_list(std::move(out));
 }
 
+namespace {
+
+// A walk over the text of `o` that knows where its last index landed.
+text::CodePointWalk walk_from_cursor(const value::StrObject& o) {
+    if (const value::StrCursor* c = value::str_cursor(o))
+        return text::CodePointWalk(o.view(), o.length, c->index, c->offset);
+    return text::CodePointWalk(o.view(), o.length);
+}
+
+void keep_cursor(const value::StrObject& o, const text::CodePointWalk& walk) {
+    if (value::StrCursor* c = value::str_cursor(o)) *c = {walk.known_index(), walk.known_offset()};
+}
+
+} // namespace
+
 Result<Value> str_slice(const Value& s, const SliceIndices& r) {
     const value::StrObject& o = *value::str_object(s);
     if (r.step == 1 && r.length == static_cast<std::int64_t>(o.length)) return s;
@@ -137,10 +152,11 @@ Result<Value> str_slice(const Value& s, const SliceIndices& r) {
     }
     // The bounds are found by walking the text from its nearer end; the chosen characters are
     // held against the memory limit before they are gathered.
-    text::CodePointWalk walk(o.view(), o.length);
+    text::CodePointWalk walk = walk_from_cursor(o);
     if (r.step == 1) {
         const std::uint64_t begin = QV_TRY(walk.offset(static_cast<std::uint64_t>(r.start)));
         const std::uint64_t end = QV_TRY(walk.offset(static_cast<std::uint64_t>(r.start) + length));
+        keep_cursor(o, walk);
         return value::make_str_sized(o.view().substr(begin, end - begin), length);
     }
     QV_TRY(value::check_room(std::min<std::uint64_t>(o.size, 4 * length)));
@@ -182,8 +198,9 @@ Result<Value> str_item(const Value& s, const Value& key) {
                                                 value::type_name(key)));
     const auto p = position(*i, n);
     if (!p) return out_of_range("string");
-    text::CodePointWalk walk(o.view(), o.length);
+    text::CodePointWalk walk = walk_from_cursor(o);
     const std::uint64_t begin = QV_TRY(walk.offset(static_cast<std::uint64_t>(*p)));
+    keep_cursor(o, walk);
     std::uint64_t end = begin + 1;
     while (end < o.size && (static_cast<unsigned char>(o.data()[end]) & 0xC0) == 0x80) ++end;
     return value::make_str_sized(o.view().substr(begin, end - begin), 1);

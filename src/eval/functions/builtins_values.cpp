@@ -241,9 +241,33 @@ namespace {
 
 // A new set (or frozenset) of an iterable's items. Each item walked is an operation, as in every
 // builtin loop: a long str or bytes adds few members but takes many steps.
+// The characters of a str into a set: a character below U+0100 is added at its first place
+// only, which leaves the table as adding it at every place does. One operation per character,
+// charged a block at a time as the walk goes.
+Result<void> add_characters(value::SetBody& body, std::string_view text) {
+    std::array<bool, 256> seen{};
+    std::uint64_t walked = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if ((++walked & 1023) == 0) QV_TRY(charge_items(1024));
+        const std::size_t start = pos;
+        const char32_t c = unicode::decode(text, pos);
+        if (c < seen.size()) {
+            if (seen[c]) continue;
+            seen[c] = true;
+        }
+        QV_TRY(value::set_add(body,
+                              QV_TRY(value::make_str_sized(text.substr(start, pos - start), 1))));
+    }
+    return charge_items(walked & 1023);
+}
+
 Result<Value> set_of(Kind kind, const Value& iterable) {
     Value set = QV_TRY(value::make_set(kind));
     value::SetBody& body = *value::set_body(set);
+    if (iterable.is(Kind::String)) {
+        QV_TRY(add_characters(body, value::str_view(iterable)));
+        return set;
+    }
     if (QV_TRY(value::set_update_from(body, iterable))) return set;
     if (value::set_fill_distinct(body, iterable)) return set;
     QV_TRY(each_walked(iterable, [&](const Value& item) -> Result<bool> {
