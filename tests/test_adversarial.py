@@ -492,6 +492,9 @@ CANCELLED_STATEMENTS = [
     ("sorted with a builtin key", "xs = list(range(3 * 10**6))", "ys = sorted(xs, key=int)"),
     ("list.sort with a builtin key", "xs = [str(i) for i in range(3 * 10**6)]",
      "xs.sort(key=len)"),
+    # Each of the classes leaves its base's list of subclasses as it is freed.
+    ("freeing 30,000 subclasses of one class", "class A:\n    pass",
+     "C = type('C', tuple(type(f'B{i}', (A,), {}) for i in range(3 * 10**4)), {})"),
 ]
 
 
@@ -501,6 +504,30 @@ def test_cancellation_stops_a_native_loop_of_dear_steps(name, setup, source):
     proc = run_host_program(CANCELLED_PROGRAM.format(setup=setup, source=source))
     assert proc.returncode == 0, proc.stderr[-2000:]
     assert json.loads(proc.stdout.splitlines()[-1]) < 0.1 * SLOWDOWN
+
+
+# A run the host may cancel sees the cancellation only after a compile ends: there a compile is
+# refused when its estimate passes a short budget, while a pattern that takes CPython most of a
+# second to compile still compiles.
+ASYNC_COMPILE = """
+import asyncio, json, quorvane
+interp = quorvane.Interpreter(config=quorvane.Config(max_execution_time=60))
+async def main():
+    out = []
+    for n in (10**4, 10**5):
+        r = await interp.execute_async(f"import re\\nx = re.compile('(?:a|b|c)+' * {n})")
+        out.append(str(r.error) if r.error else "compiled")
+    return out
+print(json.dumps(asyncio.run(main())))
+"""
+
+
+def test_a_cancellable_run_refuses_a_compile_it_could_not_cancel():
+    proc = run_host_program(ASYNC_COMPILE)
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    small, large = json.loads(proc.stdout.splitlines()[-1])
+    assert small == "compiled"
+    assert large.startswith("LimitExceeded: pattern of 1000000 bytes is too long to compile"), large
 
 
 # Substring searches whose pattern nearly matches everywhere run in time linear in the text.
