@@ -122,13 +122,26 @@ enum class ReadEnd : std::uint8_t { Done, Raised, Sandbox };
 
 // Reads a variables mapping (None or a dict) into sandbox values of the current state. The
 // dict's items are read from a snapshot, so host code run by a conversion cannot change what
-// is read.
+// is read. The snapshot is as large as the dict, and every variable read holds its name and
+// binding until the run binds it: room for a binding of each is checked before the snapshot
+// is made, and the bindings read are held against the memory limit as they are read, so a
+// dict of millions stops at the limit.
 ReadEnd read_variables(PyObject* variables, core::InputVariables& out,
                        std::optional<error::InterpreterError>& sandbox_error) {
     if (variables == Py_None) return ReadEnd::Done;
+    const auto refused = [&](Result<void> room) {
+        if (room || !room.error().is_error()) return false;
+        sandbox_error = std::move(room.error().interpreter_error());
+        return true;
+    };
+    const Py_ssize_t size = PyDict_Size(variables);
+    if (size < 0) return ReadEnd::Raised;
+    if (refused(value::check_room(static_cast<std::uint64_t>(size) * value::LIST_SLOT)))
+        return ReadEnd::Sandbox;
     PyObject* items = PyDict_Items(variables);
     if (items == nullptr) return ReadEnd::Raised;
     ReadEnd end = ReadEnd::Done;
+    std::uint64_t held = 0; // bytes of the bindings read so far
     for (Py_ssize_t i = 0; i < PyList_Size(items) && end == ReadEnd::Done; ++i) {
         PyObject* item = PyList_GetItem(items, i);
         PyObject* key = PyTuple_GetItem(item, 0);
@@ -143,6 +156,8 @@ ReadEnd read_variables(PyObject* variables, core::InputVariables& out,
             raise_text(PyExc_ValueError,
                        fill("variable name '{}' is a dangerous builtin and cannot be bound", name));
             end = ReadEnd::Raised;
+        } else if (held += value::LIST_SLOT + name.size(); refused(value::check_room(held))) {
+            end = ReadEnd::Sandbox;
         } else if (Inbound v = py_to_value(PyTuple_GetItem(item, 1)); v) {
             out.emplace_back(std::move(name), std::move(*v));
         } else if (v.error().sandbox && v.error().sandbox->is_error()) {

@@ -53,6 +53,13 @@ CASES = [
     ("re.compile of 1,000,000 repeated alternations on a clock alone", "",
      "import re\nx = re.compile('(?:a|b|c)+' * 10**6)",
      {"max_operations": 10**12, "max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s"),
+    # Host variables are held against the memory limit as they are read: a dict of millions is
+    # refused before it is copied, and names or values too large for the limit stop its reading.
+    *[(f"host variables of {what}", f"TOOLS, VARIABLES = None, {{{items} for i in range({n})}}",
+       "print(len(globals()))", {"max_memory_bytes": 16 * 2**20}, "LimitExceeded: memory usage")
+      for what, items, n in [("3,000,000 names", "f'v{i}': i", "3 * 10**6"),
+                             ("100,000 long names", "f'v{i}' * 100: i", "10**5"),
+                             ("150,000 long texts", "f'v{i}': 'x' * 200", "150000")]],
     # A name probed for and missed is not kept: distinct names cannot fill the interpreter.
     ("probes of 40,000 distinct 1 KB attribute names", "",
      "class A:\n    pass\na = A()\nfor i in range(40000):\n    n = 'x' * 1000 + str(i)\n"
@@ -452,6 +459,77 @@ def test_cancellation_stops_a_loop_of_long_comparisons():
     proc = run_host_program(program)
     assert proc.returncode == 0, proc.stderr[-2000:]
     assert json.loads(proc.stdout.splitlines()[-1]) < 0.1 * SLOWDOWN
+
+
+# Native loops whose steps are dear and whose length the script picks, cancelled by the host a
+# moment into the statement: (name, setup, statement), the setup run first to completion.
+CANCELLED_PROGRAM = """
+import asyncio, json, time, quorvane
+interp = quorvane.Interpreter(config=quorvane.Config(max_execution_time=60,
+    max_memory_bytes=2 * 10**9, max_operations=10**15, max_recursion_depth=100_000))
+assert interp.execute({setup!r}).error is None
+async def main():
+    task = asyncio.ensure_future(interp.execute_async({source!r}))
+    await asyncio.sleep(0.1)
+    assert not task.done()
+    start = time.monotonic()
+    task.cancel()
+    try:
+        await task
+    except asyncio.CancelledError:
+        pass
+    while True:
+        try:
+            if interp.execute("print(6 * 7)").stdout == "42\\n":
+                return time.monotonic() - start
+        except RuntimeError:
+            await asyncio.sleep(0.002)
+print(json.dumps(asyncio.run(main())))
+"""
+CANCELLED_STATEMENTS = [
+    ("isinstance against a long tuple of classes", "t = (int,) * 10**7 + (str,)",
+     "while True:\n    isinstance('a', t)"),
+    ("issubclass against a long tuple of classes", "t = (int,) * 10**7 + (str,)",
+     "while True:\n    issubclass(str, t)"),
+    ("sorted with a builtin key", "xs = list(range(3 * 10**6))", "ys = sorted(xs, key=int)"),
+    ("list.sort with a builtin key", "xs = [str(i) for i in range(3 * 10**6)]",
+     "xs.sort(key=len)"),
+    # Each of the classes leaves its base's list of subclasses as it is freed.
+    ("freeing 30,000 subclasses of one class", "class A:\n    pass",
+     "C = type('C', tuple(type(f'B{i}', (A,), {}) for i in range(3 * 10**4)), {})"),
+]
+
+
+@pytest.mark.parametrize("name, setup, source", CANCELLED_STATEMENTS,
+                         ids=[c[0] for c in CANCELLED_STATEMENTS])
+def test_cancellation_stops_a_native_loop_of_dear_steps(name, setup, source):
+    proc = run_host_program(CANCELLED_PROGRAM.format(setup=setup, source=source))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    assert json.loads(proc.stdout.splitlines()[-1]) < 0.1 * SLOWDOWN
+
+
+# A run the host may cancel sees the cancellation only after a compile ends: there a compile is
+# refused when its estimate passes a short budget, while a pattern that takes CPython most of a
+# second to compile still compiles.
+ASYNC_COMPILE = """
+import asyncio, json, quorvane
+interp = quorvane.Interpreter(config=quorvane.Config(max_execution_time=60))
+async def main():
+    out = []
+    for n in (10**4, 10**5):
+        r = await interp.execute_async(f"import re\\nx = re.compile('(?:a|b|c)+' * {n})")
+        out.append(str(r.error) if r.error else "compiled")
+    return out
+print(json.dumps(asyncio.run(main())))
+"""
+
+
+def test_a_cancellable_run_refuses_a_compile_it_could_not_cancel():
+    proc = run_host_program(ASYNC_COMPILE)
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    small, large = json.loads(proc.stdout.splitlines()[-1])
+    assert small == "compiled"
+    assert large.startswith("LimitExceeded: pattern of 1000000 bytes is too long to compile"), large
 
 
 # Substring searches whose pattern nearly matches everywhere run in time linear in the text.

@@ -41,11 +41,25 @@ void unlink(std::vector<ClassObject*>& list, const ClassObject* c) {
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
 }
 
+// Takes `c` out of a base's list of subclasses. The place it leaves holds a null, so the others
+// keep their order without a shift; a search that passes more nulls than about the square root
+// of the list's length drops them all. A base of many subclasses freed oldest first (as a list
+// of them is) then costs each about that root, not the whole list.
+void unlink_subclass(std::vector<ClassObject*>& list, const ClassObject* c) {
+    std::size_t nulls = 0, at = 0;
+    for (; at < list.size() && list[at] != c; ++at) nulls += !list[at];
+    if (at == list.size()) return;
+    list[at] = nullptr;
+    while (!list.empty() && !list.back()) list.pop_back();
+    if (nulls * nulls > list.size() + 256) std::erase(list, nullptr);
+}
+
 } // namespace
 
 ClassObject::~ClassObject() {
-    for (ClassObject* base : linked_bases) unlink(base->subclasses, this);
-    for (ClassObject* sub : subclasses) unlink(sub->linked_bases, this);
+    for (ClassObject* base : linked_bases) unlink_subclass(base->subclasses, this);
+    for (ClassObject* sub : subclasses)
+        if (sub) unlink(sub->linked_bases, this);
 }
 
 void class_namespace_changed(ClassObject& c) {
@@ -57,7 +71,8 @@ void class_namespace_changed(ClassObject& c) {
         }
     }
     c.version = fresh_class_version();
-    for (ClassObject* sub : c.subclasses) sub->version = fresh_class_version();
+    for (ClassObject* sub : c.subclasses)
+        if (sub) sub->version = fresh_class_version();
 }
 
 Result<Value> make_instance(const Value& cls, std::uint32_t attrs_room) {

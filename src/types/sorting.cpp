@@ -13,6 +13,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_hooks.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "types/support.hpp"
 
@@ -701,11 +702,24 @@ Result<void> sort_keys(Value* keys, Value* values, std::size_t n) {
 
 Result<void> sort_values(std::vector<Value>& items, const Value& key, bool reverse) {
     std::vector<Value> keys;
+    // The keys are held beside the items while the sort lasts: charged for that time. A key
+    // function that charges nothing (a builtin) meets check points as it goes.
+    value::Heap* heap = value::current_heap();
+    const std::uint64_t held = key.is_none() ? 0 : items.size() * sizeof(Value);
+    if (held) QV_TRY(heap->charge(held));
+    struct Release {
+        value::Heap* heap;
+        std::uint64_t held;
+        ~Release() {
+            if (held) heap->credit(held);
+        }
+    } release{heap, held};
     if (!key.is_none()) {
         keys.reserve(items.size());
-        for (const Value& item : items) {
-            const Value arg[1] = {item};
-            keys.push_back(QV_TRY(value::current_heap()->hooks->call(key, Args{arg, {}})));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            QV_TRY(value::check_step(i));
+            const Value arg[1] = {items[i]};
+            keys.push_back(QV_TRY(heap->hooks->call(key, Args{arg, {}})));
         }
     }
     const std::size_t n = items.size();

@@ -42,6 +42,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
@@ -369,15 +370,18 @@ Result<Value> b_type(const Args& args);
 
 // The check of a tuple of classes, true at the first member `check` accepts. Tuples nest, so
 // each is a level of a walk: counted against the recursion limit as CPython's nested checks
-// are (`too_deep` past it), charged what it visits, on growable stack.
+// are (`too_deep` past it), charged what it holds, on growable stack. Each member's check is
+// far dearer than its charge, so a long tuple meets check points as it goes.
 template <typename F>
 Result<bool> class_tuple_check(const Value& classes, std::string_view too_deep, F&& check) {
     cycle::DepthGuard depth;
     if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(too_deep));
     QV_TRY(depth.charge(value::tuple_items(classes).size()));
     return grow_stack([&]() -> Result<bool> {
-        for (const Value& c : value::tuple_items(classes)) {
-            if (QV_TRY(check(c))) return true;
+        const std::span<const Value> members = value::tuple_items(classes);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            QV_TRY(value::check_step(i));
+            if (QV_TRY(check(members[i]))) return true;
         }
         return false;
     });

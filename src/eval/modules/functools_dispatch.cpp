@@ -192,6 +192,7 @@ Types subclasses_of(const Value& t) {
     Types out;
     if (t.is(Kind::Class)) {
         for (ClassObject* sub : t.as<ClassObject>()->subclasses) {
+            if (!sub) continue;
             const Value v = Value::share(Kind::Class, sub);
             if (contains(bases_of(v), t)) out.push_back(v);
         }

@@ -14,7 +14,9 @@
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
+#include "text/fill.hpp"
 #include "text/unicode.hpp"
+#include "tools/dispatch.hpp"
 
 namespace quorvane::value {
 
@@ -250,10 +252,21 @@ Result<void> check_room(std::uint64_t bytes) {
 constexpr std::size_t CLOCKED_SOURCE = 16 * 1024;
 constexpr std::uint64_t COMPILE_NS_PER_BYTE = 1500;
 
+// A run the host may cancel sees its cancellation only once a compile has ended: there a
+// compile is refused when it would take longer than this, so a cancelled run is let go in
+// about that time. Sources of that estimate take CPython over a second to compile.
+constexpr std::uint64_t CANCELLABLE_COMPILE_NS = 200'000'000;
+
 Result<void> charge_compile(std::size_t source_bytes) {
     if (source_bytes < CLOCKED_SOURCE) return {};
     state::InterpreterState* s = state::current_or_null();
     if (!s) return {};
+    if (s->tool_run && s->tool_run->cancelled &&
+        source_bytes * COMPILE_NS_PER_BYTE > CANCELLABLE_COMPILE_NS)
+        return fail(error::ErrorKind::LimitExceeded,
+                    fill("pattern of {} bytes is too long to compile in a run that can be "
+                         "cancelled",
+                         source_bytes));
     // One operation, whose check reads the clock and the cancellation at once.
     s->ops_check_at = std::min(s->ops_check_at, s->ops + 1);
     return charge_match(1, true, source_bytes * COMPILE_NS_PER_BYTE);
