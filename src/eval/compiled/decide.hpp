@@ -53,8 +53,10 @@ template <typename T>
     switch (container.kind()) {
     case Kind::String:
         if (!needle.is(Kind::String)) return -1;
-        return text::find(value::str_view(container), value::str_view(needle)) !=
-               std::string_view::npos;
+        // A search stopped at a limit leaves it to the full path, which reports the error.
+        if (const auto at = text::find(value::str_view(container), value::str_view(needle)))
+            return *at != std::string_view::npos;
+        return -1;
     case Kind::Tuple: items = value::tuple_items(container); break;
     case Kind::List: items = value::list_body(container)->items; break;
     default: return -1;
