@@ -70,7 +70,8 @@ NameProbe::NameProbe(const Value& str, const Value& object, std::initializer_lis
 NameProbe::~NameProbe() {
     if (!counted_) return;
     SymbolTable& symbols = state::current().symbols;
-    if (!symbols.counted(name_)) return;
+    // A delete may have released the name, and its id with it.
+    if (name_.id >= symbols.size() || !symbols.counted(name_)) return;
     const bool instance = object_.is(Kind::Instance);
     if (state::current().ops != ops_ || (kept_ && (!instance || symbols.holders(name_) == 0)))
         symbols.pin(name_);

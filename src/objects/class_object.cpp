@@ -125,8 +125,7 @@ bool remove_attr(InstanceObject& inst, Symbol name) {
     credit_object(&inst,
                   symbol_length(name) + inline_size(removed) + storage - storage_size(inst.attrs));
     if (inst.flags & OBJ_COUNTED_NAMES)
-        if (Heap* h = current_heap(); h && h->symbols && h->tag() == inst.heap_tag)
-            h->symbols->release(name);
+        if (Heap* h = heap_of(&inst); h && h->symbols) h->symbols->release(name);
     return true;
 }
 
@@ -152,15 +151,14 @@ Result<void> change_vars(InstanceObject& inst, Symbol name, const Value* v) {
 
 InstanceObject::~InstanceObject() {
     detach_vars(*this);
-    release_counted_names(*this);
 }
 
-// Under any heap but the one that made the instance (the state going away) the names are left
-// as they are.
+// The heap that made the instance outlives its symbol table's use: once it is gone the names
+// are left as they are.
 void release_counted_names(InstanceObject& inst) {
     if (!(inst.flags & OBJ_COUNTED_NAMES)) return;
     inst.flags &= ~OBJ_COUNTED_NAMES;
-    if (Heap* h = current_heap(); h && h->symbols && h->tag() == inst.heap_tag)
+    if (Heap* h = heap_of(&inst); h && h->symbols)
         for (const auto& entry : inst.attrs.entries()) h->symbols->release(entry.first);
 }
 

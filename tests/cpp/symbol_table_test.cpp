@@ -54,3 +54,37 @@ TEST(SymbolTable, ManyNamesOfEveryLengthKeepTheirIdsAndTexts) {
     }
     EXPECT_EQ(table.size(), quorvane::sym::PREDEFINED_COUNT + names.size());
 }
+
+// Counted names released out of order leave every other name findable (the index closes the
+// gaps its probe chains run through), give back the ids at the end of the table, and keep
+// the ids of the others; a lookup of a counted name's text pins it.
+TEST(SymbolTable, ReleasedCountedNamesLeaveTheOthersFindable) {
+    SymbolTable table;
+    std::vector<std::string> names;
+    std::vector<Symbol> ids;
+    for (int i = 0; i < 4000; ++i) {
+        names.push_back("n" + std::to_string(i));
+        bool made = false;
+        ids.push_back(table.intern_counted(names.back(), made));
+        EXPECT_TRUE(made);
+        table.hold(ids.back());
+    }
+    const std::size_t full = table.size();
+    Symbol found;
+    EXPECT_TRUE(table.find(names[9], found));
+    for (int i = 0; i < 4000; i += 3) table.release(ids[i]);
+    EXPECT_EQ(table.size(), full);
+    for (int i = 0; i < 4000; ++i) {
+        EXPECT_EQ(table.find(names[i], found), i % 3 != 0 || i == 9) << names[i];
+        if (i % 3 != 0 || i == 9) {
+            EXPECT_EQ(found, ids[i]);
+            EXPECT_EQ(table.text(ids[i]), names[i]);
+        }
+    }
+    for (int i = 3999; i >= 3000; --i) table.release(ids[i]);
+    EXPECT_EQ(table.size(), ids[3000].id);
+    bool made = false;
+    EXPECT_EQ(table.intern_counted("again", made), ids[3000]);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(table.text(ids[3000]), "again");
+}
