@@ -71,15 +71,18 @@ TEST(SymbolTable, ReleasedCountedNamesLeaveTheOthersFindable) {
     }
     const std::size_t full = table.size();
     Symbol found;
-    EXPECT_TRUE(table.find(names[9], found));
-    for (int i = 0; i < 4000; i += 3) table.release(ids[i]);
+    EXPECT_TRUE(table.find(names[10], found));
+    for (int i = 1; i < 4000; i += 3) table.release(ids[i]);
     EXPECT_EQ(table.size(), full);
     for (int i = 0; i < 4000; ++i) {
-        EXPECT_EQ(table.find(names[i], found), i % 3 != 0 || i == 9) << names[i];
-        if (i % 3 != 0 || i == 9) {
-            EXPECT_EQ(found, ids[i]);
-            EXPECT_EQ(table.text(ids[i]), names[i]);
+        if (i % 3 == 1 && i != 10) {
+            EXPECT_FALSE(table.find(names[i], found)) << names[i];
+            continue;
         }
+        bool made = true;
+        EXPECT_EQ(table.intern_counted(names[i], made), ids[i]);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(table.text(ids[i]), names[i]);
     }
     for (int i = 3999; i >= 3000; --i) table.release(ids[i]);
     EXPECT_EQ(table.size(), ids[3000].id);
