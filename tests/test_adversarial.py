@@ -65,6 +65,13 @@ CASES = [
      "class A:\n    pass\na = A()\nfor i in range(40000):\n    n = 'x' * 1000 + str(i)\n"
      "    getattr(a, n, None)\n    hasattr(a, n)\nprint(len(vars(a)))",
      {"max_memory_bytes": 16 * 2**20}, "0\n"),
+    # A name stored as an attribute is given back once no instance holds it, by a delete, a
+    # dropped instance or a collected cycle.
+    ("stores of 300 distinct 1 MB attribute names let go again", "",
+     "class A:\n    pass\na = A()\nfor i in range(100):\n    n = 'x' * 10**6 + str(i)\n"
+     "    setattr(a, n, 1)\n    delattr(a, n)\n    o = A()\n    setattr(o, n + 'o', 1)\n"
+     "    c = A()\n    setattr(c, n + 'c', c)\n    o = c = None\nprint(len(vars(a)))",
+     {"max_memory_bytes": 16 * 2**20}, "0\n"),
     # Each keyword of a call is checked against the others and matched to its parameter.
     ("recursion passing 100,000 keywords", "",
      "def f(n, **k):\n    return f(n - 1, **k) if n else len(k)\n"

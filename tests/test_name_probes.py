@@ -1,6 +1,7 @@
 """Names given as values to getattr, hasattr, setattr and delattr: a name that nothing ends up
 holding is not kept by the interpreter, so probing for many distinct names leaves its account
-and its later runs as they were, while lookups answer as CPython's do."""
+and its later runs as they were, while lookups answer as CPython's do. A name stored that way
+as an instance's attribute is given back once no instance holds it."""
 
 import subprocess
 import sys
@@ -118,3 +119,82 @@ def test_snapshots_round_trip_after_forgotten_names():
     other.import_state(interp.export_state())
     r = other.execute("print(a.keptxxxxx, getattr(a, 'z' * 200 + '1', 0), vars(a))")
     assert r.stdout == "1 0 {'keptxxxxx': 1}\n"
+
+
+# Each stores a distinct 1 KB name `n` as an instance attribute, then lets it go.
+RELEASES = {
+    "setattr then delattr": "setattr(a, n, 1)\n    delattr(a, n)",
+    "dropped instance": "o = A()\n    setattr(o, n, 1)\n    o = None",
+    "two holders": "o, p = A(), A()\n    setattr(o, n, 1)\n    setattr(p, n, 2)\n"
+    "    delattr(o, n)\n    p = o = None",
+    "looked up while held": "setattr(a, n, 1)\n    getattr(a, n)\n    hasattr(a, n)\n"
+    "    delattr(a, n)",
+    "copies": "o = A()\n    setattr(o, n, 1)\n    c, d = copy.copy(o), copy.deepcopy(o)\n"
+    "    o = c = d = None",
+    "vars of a dropped instance": "o = A()\n    setattr(o, n, 1)\n    vars(o)\n    o = None",
+}
+
+
+@pytest.mark.parametrize("release", RELEASES.values(), ids=RELEASES.keys())
+def test_stored_names_are_given_back_once_released(release):
+    interp = quorvane.Interpreter()
+    assert interp.execute(SETUP + "import copy").error is None
+    start = interp.accounted_bytes()
+    r = interp.execute(
+        f"for i in range(3000):\n    n = 'x' * 1000 + str(i)\n    {release}"
+    )
+    assert r.error is None
+    assert interp.accounted_bytes() - start < 20_000
+    assert interp.execute("print(getattr(a, 'x' * 1000 + '7', 'absent'))").stdout == "absent\n"
+
+
+def test_names_kept_elsewhere_stay_while_released_ones_come_back():
+    interp = quorvane.Interpreter()
+    runs = [
+        SETUP + (
+            "b = A()\n"
+            "for i in range(6):\n"
+            "    n = 'k' + 'x' * 80 + str(i)\n"
+            "    setattr(a, n, i)\n"
+            "    setattr(b, n, -i)\n"
+            "    delattr(a, n)\n"
+            "setattr(A, 'k' + 'x' * 80 + '1', 'class')\n"
+            "setattr(a, 'dy' + 'n', 'dynamic')\n"
+            "keys = list(vars(b))\n"
+            "print(sorted(vars(b).values()), vars(a))\n"
+        ),
+        "b = None\n"
+        "print([getattr(a, 'k' + 'x' * 80 + str(i), None) for i in range(6)])\n"
+        "print(a.dyn, [hasattr(a, k) for k in keys])\n",
+        "delattr(a, 'dyn')\nsetattr(a, 'dy' + 'n', 'again')\nprint(a.dyn, vars(a))\n"
+        "for k in keys:\n    setattr(a, k, len(k))\nprint(sorted(getattr(a, k) for k in keys))\n",
+    ]
+    got = []
+    for code in runs:
+        r = interp.execute(code)
+        assert r.error is None, r.error
+        got.append(r.stdout)
+    expected = subprocess.run(
+        [sys.executable, "-c", "".join(runs)], capture_output=True, text=True,
+        env={"PYTHONHASHSEED": "0"},
+    ).stdout
+    assert "".join(got) == expected
+    other = quorvane.Interpreter()
+    other.import_state(interp.export_state())
+    r = other.execute("print(a.dyn, len(vars(a)), getattr(A, 'k' + 'x' * 80 + '1'))")
+    assert r.stdout == "again 7 class\n"
+
+
+def test_many_runs_of_fresh_long_names_fit_a_small_limit():
+    interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=8_000_000))
+    assert interp.execute(SETUP).error is None
+    start = interp.accounted_bytes()
+    for k in range(40):
+        r = interp.execute(
+            f"o = A()\nsetattr(o, 'y' * 10**6 + '{k}', {k})\n"
+            f"setattr(a, 'z' * 1000 + '{k}', 1)\ndelattr(a, 'z' * 1000 + '{k}')\n"
+            f"print(len(vars(o)))\no = None\n"
+        )
+        assert r.error is None, r.error
+        assert r.stdout == "1\n"
+    assert interp.accounted_bytes() - start < 20_000

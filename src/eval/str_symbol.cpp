@@ -29,6 +29,8 @@ Symbol str_symbol(const Value& str) {
 
 Result<Value> symbol_str(Symbol name) {
     state::InterpreterState& state = state::current();
+    // The str keeps the id: the name must outlive it.
+    state.symbols.pin(name);
     Value v = QV_TRY(value::make_str(state.symbols.text(name)));
     auto* s = const_cast<value::StrObject*>(value::str_object(v));
     if (owned_here(*s)) s->symbol = name.id + 1;
@@ -41,28 +43,40 @@ Result<Value> symbol_str(Symbol name) {
     return v;
 }
 
+// A str that knows its symbol knows a pinned one (str_symbol and symbol_str pin what they
+// keep on a str); any other is looked up without pinning, and a counted name is not kept on
+// the str, which may outlive it.
 NameProbe::NameProbe(const Value& str, const Value& object, std::initializer_list<Symbol> hooks)
-    : str_(str) {
+    : object_(object) {
     state::InterpreterState& state = state::current();
-    const std::size_t before = state.symbols.size();
-    name_ = str_symbol(str);
-    made_ = state.symbols.size() == before + 1 && name_.id == before;
+    const auto* s = value::str_object(str);
+    bool made = false;
+    if (s->symbol != 0 && owned_here(*s))
+        name_ = Symbol{s->symbol - 1};
+    else
+        name_ = state.symbols.intern_counted(s->view(), made);
+    counted_ = state.symbols.counted(name_);
     for (Symbol hook : hooks)
-        if (made_ && find_special(object, hook)) made_ = false;
+        if (counted_ && find_special(object, hook)) {
+            state.symbols.pin(name_);
+            counted_ = false;
+        }
     ops_ = state.ops;
 }
 
-// A step that ran no operation ran no user code: nothing but the step's own builtin work,
-// which keeps no symbol it did not find, saw the new one. Names made after it (none is, by a
-// step that failed without running code) would keep it.
+// A step that ran no operation ran no user code: nothing but the step's own builtin work saw
+// the name. That work keeps a counted name only in an instance's attribute map, which counts
+// it; a name found or stored on anything else may be held where nothing counts it.
 NameProbe::~NameProbe() {
-    if (!made_) return;
-    state::InterpreterState& state = state::current();
-    if (state.ops != ops_ || state.symbols.size() != name_.id + 1u) return;
-    auto* s = const_cast<value::StrObject*>(value::str_object(str_));
-    if (s->symbol == name_.id + 1) s->symbol = 0;
-    if (name_.id < state.symbol_hashes.size()) state.symbol_hashes[name_.id] = 0;
-    state.symbols.forget_last(name_);
+    if (!counted_) return;
+    SymbolTable& symbols = state::current().symbols;
+    // A delete may have released the name, and its id with it.
+    if (name_.id >= symbols.size() || !symbols.counted(name_)) return;
+    const bool instance = object_.is(Kind::Instance);
+    if (state::current().ops != ops_ || (kept_ && (!instance || symbols.holders(name_) == 0)))
+        symbols.pin(name_);
+    else
+        symbols.release_unheld(name_);
 }
 
 } // namespace quorvane::eval

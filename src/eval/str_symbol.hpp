@@ -18,10 +18,11 @@ Symbol str_symbol(const Value& str);
 Result<Value> symbol_str(Symbol name);
 
 // The symbol of a name given as a value to getattr, hasattr, setattr or delattr, for the one
-// step on `object` that reads, stores or deletes it. A name the table did not know is a key of
-// no attribute table: unless the step succeeds, or a user hook of `object` may have kept the
-// name's text, the probe takes the new symbol back when it ends, so probing for names nothing
-// has does not fill the table.
+// step on `object` that reads, stores or deletes it. A name the table did not know is made
+// counted (see SymbolTable): while it is only an instance's attribute name, it is released
+// when no instance holds it any more. When the probe ends, a counted name that nothing holds
+// is released (a probe that missed keeps nothing), and one the step may have kept elsewhere
+// (user code ran, or a found or stored name on anything but an instance) is pinned.
 class NameProbe {
 public:
     // `str` is a `String`; both values outlive the probe. `hooks` are the user hooks the step
@@ -31,13 +32,14 @@ public:
     NameProbe& operator=(const NameProbe&) = delete;
     ~NameProbe();
     Symbol name() const { return name_; }
-    // The step found or stored the name: it stays.
-    void keep() { made_ = false; }
+    // The step found or stored the name.
+    void keep() { kept_ = true; }
 
 private:
-    const Value& str_;
+    const Value& object_;
     Symbol name_;
-    bool made_;
+    bool counted_;
+    bool kept_ = false;
     std::uint64_t ops_;
 };
 

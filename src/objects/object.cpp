@@ -117,9 +117,11 @@ void release(Object* o) noexcept {
     if (o->heap_tag) [[likely]] {
         Heap* h = heap_of(o);
         h->credit(o->charged());
-        if (o->flags & (OBJ_HAS_ID | OBJ_INTERNED)) [[unlikely]] {
+        if (o->flags & (OBJ_HAS_ID | OBJ_INTERNED | OBJ_COUNTED_NAMES)) [[unlikely]] {
             if (o->flags & OBJ_HAS_ID) h->forget_id(o);
             if (o->flags & OBJ_INTERNED) h->forget_interned(static_cast<StrObject*>(o)->view());
+            if (o->flags & OBJ_COUNTED_NAMES)
+                release_counted_names(*static_cast<InstanceObject*>(o));
         }
         h->withdraw(o);
     }

@@ -398,6 +398,7 @@ void clear(Object* o, std::vector<Value>& out) {
         take(i->body);
         detach_vars(*i);
         take(i->vars);
+        release_counted_names(*i);
         take_attrs(i->attrs);
         return;
     }

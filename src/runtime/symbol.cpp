@@ -27,6 +27,8 @@ constexpr std::size_t CHUNK_BYTES = 2048;
 constexpr std::uint64_t NAME_COST = 32;
 constexpr std::uint32_t FREE_NAMES = 2048;
 constexpr std::size_t FREE_NAME_SIZE = 64;
+// What a released name still takes: its place in the text array and its count.
+constexpr std::uint64_t RELEASED_NAME_COST = 20;
 
 bool charged(std::uint32_t position, std::string_view text) {
     return position >= FREE_NAMES || text.size() > FREE_NAME_SIZE;
@@ -63,15 +65,21 @@ void SymbolIndex::insert(std::uint32_t h, std::uint32_t position) {
     ++count_;
 }
 
-// No position inserted before the last one was placed past it along its probe chain, so
-// emptying its slot breaks no other chain.
-void SymbolIndex::erase_last(std::uint32_t h, std::uint32_t position) {
+// Linear probing: the slots after the emptied one up to the next empty slot move back when
+// their probe chains start at or before the emptied slot, so every chain stays unbroken.
+void SymbolIndex::erase(std::uint32_t h, std::uint32_t position) {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-        if (slots_[i].position_plus_one != position + 1) continue;
-        slots_[i] = Slot{0, 0};
-        --count_;
-        return;
+    std::size_t hole = h & mask;
+    while (slots_[hole].position_plus_one != position + 1) hole = (hole + 1) & mask;
+    slots_[hole] = Slot{0, 0};
+    --count_;
+    for (std::size_t j = (hole + 1) & mask; slots_[j].position_plus_one != 0; j = (j + 1) & mask) {
+        const std::size_t home = slots_[j].hash & mask;
+        const bool stays = hole <= j ? hole < home && home <= j : hole < home || home <= j;
+        if (stays) continue;
+        slots_[hole] = slots_[j];
+        slots_[j] = Slot{0, 0};
+        hole = j;
     }
 }
 
@@ -135,36 +143,77 @@ Symbol SymbolTable::intern_own(std::string_view text) {
     return intern_own(text, SymbolIndex::hash(text));
 }
 
-Symbol SymbolTable::intern_own(std::string_view text, std::uint32_t h) {
-    if (const std::int64_t i = index_.find(text, h, texts_); i >= 0)
-        return Symbol{base_size_ + static_cast<std::uint32_t>(i)};
-    texts_.push_back(store(text));
-    const auto i = static_cast<std::uint32_t>(texts_.size() - 1);
+std::int64_t SymbolTable::find_own(std::string_view text, std::uint32_t h) const {
+    return index_.find(text, h, texts_);
+}
+
+void SymbolTable::add(std::string_view text, std::uint32_t h, std::uint32_t count) {
+    const auto i = static_cast<std::uint32_t>(texts_.size());
+    if (count == PINNED) {
+        texts_.push_back(store(text));
+    } else {
+        auto& block = counted_texts_[i];
+        block = std::make_unique<char[]>(std::max<std::size_t>(text.size(), 1));
+        std::memcpy(block.get(), text.data(), text.size());
+        texts_.emplace_back(block.get(), text.size());
+    }
+    counts_.push_back(count);
     index_.insert(h, i);
-    // A name lives as long as the table: one made while an interpreter runs (by getattr, a
-    // keyword, a parsed identifier) is charged to it, past the first names, which are part of
-    // its fixed cost, unless it is long. The run's next check fails the limit.
+    // A name made while an interpreter runs (by getattr, a keyword, a parsed identifier) is
+    // charged to it, past the first names, which are part of its fixed cost, unless it is
+    // long. The run's next check fails the limit.
     if (charged(i, text))
         if (value::Heap* heap = value::current_heap())
             heap->charge_unchecked(text.size() + NAME_COST);
-    return Symbol{base_size_ + i};
 }
 
-void SymbolTable::forget_last(Symbol s) {
+Symbol SymbolTable::intern_own(std::string_view text, std::uint32_t h) {
+    if (const std::int64_t i = find_own(text, h); i >= 0) {
+        const Symbol s{base_size_ + static_cast<std::uint32_t>(i)};
+        pin(s);
+        return s;
+    }
+    add(text, h, PINNED);
+    return Symbol{base_size_ + static_cast<std::uint32_t>(texts_.size() - 1)};
+}
+
+Symbol SymbolTable::intern_counted(std::string_view text, bool& made) {
+    made = false;
+    const std::uint32_t h = SymbolIndex::hash(text);
+    if (const std::int64_t id = base_->find(text, h); id >= 0)
+        return Symbol{static_cast<std::uint32_t>(id)};
+    if (const std::int64_t i = find_own(text, h); i >= 0)
+        return Symbol{base_size_ + static_cast<std::uint32_t>(i)};
+    made = true;
+    add(text, h, 0);
+    return Symbol{base_size_ + static_cast<std::uint32_t>(texts_.size() - 1)};
+}
+
+void SymbolTable::release(Symbol s) {
+    if (!counted(s)) return;
     const std::uint32_t i = s.id - base_size_;
+    if (counts_[i] > 0 && --counts_[i] == 0) free_name(i);
+}
+
+void SymbolTable::release_unheld(Symbol s) {
+    if (counted(s) && counts_[s.id - base_size_] == 0) free_name(s.id - base_size_);
+}
+
+// The ids of the names made last go back as well: nothing holds them, and a lookup cache that
+// remembers a miss of one stays right for the next name, which no namespace holds yet.
+void SymbolTable::free_name(std::uint32_t i) {
     const std::string_view text = texts_[i];
-    index_.erase_last(SymbolIndex::hash(text), i);
-    texts_.pop_back();
-    if (charged(i, text))
-        if (value::Heap* heap = value::current_heap()) heap->credit(text.size() + NAME_COST);
-    // The text was stored last, at the end of the newest chunk: that room is free again, and
-    // a chunk made for it alone goes.
-    chunk_next_ -= text.size();
-    chunk_left_ += text.size();
-    if (!chunks_.empty() && chunk_next_ == chunks_.back().get() && chunk_left_ > CHUNK_BYTES) {
-        chunks_.pop_back();
-        chunk_next_ = nullptr;
-        chunk_left_ = 0;
+    const bool was_charged = charged(i, text);
+    index_.erase(SymbolIndex::hash(text), i);
+    value::Heap* heap = value::current_heap();
+    if (was_charged && heap) heap->credit(text.size() + NAME_COST - RELEASED_NAME_COST);
+    counted_texts_.erase(i);
+    texts_[i] = {};
+    counts_[i] = was_charged ? DEAD_CHARGED : DEAD;
+    while (!counts_.empty() && (counts_.back() == DEAD || counts_.back() == DEAD_CHARGED)) {
+        if (counts_.back() == DEAD_CHARGED && heap) heap->credit(RELEASED_NAME_COST);
+        texts_.pop_back();
+        counts_.pop_back();
     }
 }
 
@@ -174,9 +223,10 @@ bool SymbolTable::find(std::string_view text, Symbol& out) const {
         out = Symbol{static_cast<std::uint32_t>(id)};
         return true;
     }
-    const std::int64_t i = index_.find(text, h, texts_);
+    const std::int64_t i = find_own(text, h);
     if (i < 0) return false;
     out = Symbol{base_size_ + static_cast<std::uint32_t>(i)};
+    pin(out);
     return true;
 }
 

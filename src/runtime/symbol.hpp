@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quorvane {
@@ -23,8 +24,7 @@ public:
     std::int64_t find(std::string_view text, std::uint32_t h,
                       std::span<const std::string_view> texts) const;
     void insert(std::uint32_t h, std::uint32_t position);
-    // Takes out the position inserted last, leaving the index as it was before that insert.
-    void erase_last(std::uint32_t h, std::uint32_t position);
+    void erase(std::uint32_t h, std::uint32_t position);
 
 private:
     struct Slot {
@@ -63,6 +63,14 @@ private:
 
 // One table per interpreter on top of a shared one: identifiers from untrusted source live as
 // long as the interpreter that parsed them, not as long as the process.
+//
+// A name is pinned (it lives as long as the table) unless it was first made as a counted name:
+// one given as a value to getattr, hasattr, setattr or delattr. A counted name keeps the number
+// of instance attribute entries holding it; when that falls to zero it is released: its text,
+// its place in the index and its charge are given back. Its id is never given to another name,
+// so a cache that still holds it (a lookup cache of a class, say) holds a name nothing can
+// ask for again. Any other way of taking a counted name (a lookup of its text, a str made of
+// it, a store into anything but an instance) pins it.
 class SymbolTable {
 public:
     SymbolTable() : SymbolTable(SharedSymbols::predefined()) {}
@@ -74,11 +82,11 @@ public:
     // The same for a text known to be none of the shared table's (a name another table on the
     // same shared one made its own): no look-up there.
     Symbol intern_own(std::string_view text);
+    // The symbol of `text`, leaving a counted name counted; a name not known before is made
+    // counted, held by nothing yet, and `made` is set.
+    Symbol intern_counted(std::string_view text, bool& made);
     // The symbol of `text` when it was interned before.
     bool find(std::string_view text, Symbol& out) const;
-    // Takes back `s`, the name made last, which nothing holds: its text, its place and its
-    // charge are given back, and its id is the next name's.
-    void forget_last(Symbol s);
     std::string_view text(Symbol s) const {
         return s.id < base_size_ ? base_->text(s.id) : texts_[s.id - base_size_];
     }
@@ -86,18 +94,50 @@ public:
     // Ids below it are the shared table's.
     std::uint32_t base_size() const { return base_size_; }
 
+    // Whether `s` is a counted name not yet released.
+    bool counted(Symbol s) const {
+        const std::uint32_t i = s.id - base_size_;
+        return s.id >= base_size_ && counts_[i] < DEAD;
+    }
+    // How many entries hold the counted name `s`.
+    std::uint32_t holders(Symbol s) const { return counts_[s.id - base_size_]; }
+    // An entry now holds, or no longer holds, `s`; no-ops for a name that is not counted.
+    void hold(Symbol s) {
+        if (counted(s)) ++counts_[s.id - base_size_];
+    }
+    void release(Symbol s);
+    // `s` lives as long as the table from now on.
+    void pin(Symbol s) const {
+        if (counted(s)) counts_[s.id - base_size_] = PINNED;
+    }
+    // Releases the counted name `s` when nothing holds it.
+    void release_unheld(Symbol s);
+
 private:
+    // Released names: DEAD_CHARGED ones keep a charge of their place in the text array.
+    static constexpr std::uint32_t PINNED = ~std::uint32_t{0};
+    static constexpr std::uint32_t DEAD_CHARGED = PINNED - 1;
+    static constexpr std::uint32_t DEAD = PINNED - 2;
+
     std::string_view store(std::string_view text);
     Symbol intern_own(std::string_view text, std::uint32_t h);
+    std::int64_t find_own(std::string_view text, std::uint32_t h) const;
+    void add(std::string_view text, std::uint32_t h, std::uint32_t count);
+    void free_name(std::uint32_t i);
 
     const SharedSymbols* base_;
     std::uint32_t base_size_;
-    // This table's own names, ids from `base_size_` on; their texts live in `chunks_`.
+    // This table's own names, ids from `base_size_` on; pinned names' texts live in `chunks_`,
+    // counted names' in `counted_texts_`, released names' are empty.
     std::vector<std::string_view> texts_;
+    // Per own name: PINNED, DEAD or DEAD_CHARGED (released), or the number of entries holding
+    // it.
+    mutable std::vector<std::uint32_t> counts_;
     SymbolIndex index_;
     std::vector<std::unique_ptr<char[]>> chunks_;
     char* chunk_next_ = nullptr;
     std::size_t chunk_left_ = 0;
+    std::unordered_map<std::uint32_t, std::unique_ptr<char[]>> counted_texts_;
 };
 
 } // namespace quorvane

@@ -54,3 +54,40 @@ TEST(SymbolTable, ManyNamesOfEveryLengthKeepTheirIdsAndTexts) {
     }
     EXPECT_EQ(table.size(), quorvane::sym::PREDEFINED_COUNT + names.size());
 }
+
+// Counted names released out of order leave every other name findable (the index closes the
+// gaps its probe chains run through), give back the ids at the end of the table, and keep
+// the ids of the others; a lookup of a counted name's text pins it.
+TEST(SymbolTable, ReleasedCountedNamesLeaveTheOthersFindable) {
+    SymbolTable table;
+    std::vector<std::string> names;
+    std::vector<Symbol> ids;
+    for (int i = 0; i < 4000; ++i) {
+        names.push_back("n" + std::to_string(i));
+        bool made = false;
+        ids.push_back(table.intern_counted(names.back(), made));
+        EXPECT_TRUE(made);
+        table.hold(ids.back());
+    }
+    const std::size_t full = table.size();
+    Symbol found;
+    EXPECT_TRUE(table.find(names[10], found));
+    for (int i = 1; i < 4000; i += 3) table.release(ids[i]);
+    EXPECT_EQ(table.size(), full);
+    for (int i = 0; i < 4000; ++i) {
+        if (i % 3 == 1 && i != 10) {
+            EXPECT_FALSE(table.find(names[i], found)) << names[i];
+            continue;
+        }
+        bool made = true;
+        EXPECT_EQ(table.intern_counted(names[i], made), ids[i]);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(table.text(ids[i]), names[i]);
+    }
+    for (int i = 3999; i >= 3000; --i) table.release(ids[i]);
+    EXPECT_EQ(table.size(), ids[3000].id);
+    bool made = false;
+    EXPECT_EQ(table.intern_counted("again", made), ids[3000]);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(table.text(ids[3000]), "again");
+}
