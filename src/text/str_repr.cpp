@@ -179,6 +179,31 @@ std::size_t repr_bytes_size(std::string_view bytes) {
     return counter.size;
 }
 
+std::string repr_head(std::string_view text, bool bytes, std::size_t most) {
+    // Each character of the text gives at least one of its repr: the repr of the first `most`
+    // of them holds the head. The quote is chosen by the whole text.
+    const char quote = choose_quote(text);
+    std::string out;
+    if (bytes) out.push_back('b');
+    out.push_back(quote);
+    if (bytes) {
+        for (char byte : text.substr(0, most)) {
+            const auto c = static_cast<unsigned char>(byte);
+            if (!append_common_escape(out, c, quote)) append_hex_escape(out, c);
+        }
+    } else {
+        std::size_t end = 0;
+        for (std::size_t n = 0; n < most && end < text.size(); ++n) unicode::decode(text, end);
+        repr_str_body_into(out, text.substr(0, end), quote);
+    }
+    out.push_back(quote);
+    // The repr is ASCII for bytes; a str's is cut between code points.
+    std::size_t cut = 0;
+    for (std::size_t n = 0; n < most && cut < out.size(); ++n) unicode::decode(out, cut);
+    out.resize(cut);
+    return out;
+}
+
 std::string repr_bytes(std::string_view bytes) {
     std::string out;
     append_repr_bytes(out, bytes);
