@@ -25,7 +25,12 @@ std::string repr_head(std::string_view text, bool bytes, std::size_t most);
 std::string ascii_str(std::string_view utf8);
 // repr(bytes): b'...' with the same quote choice; bytes outside 0x20..0x7E as \xNN.
 std::string repr_bytes(std::string_view bytes);
-void append_repr_bytes(std::string& out, std::string_view bytes);
+// bytearray's repr escapes a single quote whatever its quote (`bytearray`).
+void append_repr_bytes(std::string& out, std::string_view bytes, bool bytearray = false);
 std::size_t repr_bytes_size(std::string_view bytes);
+// The repr of (a piece of) bytes between the quotes, which repr_quote chooses for bytes as well.
+void append_repr_bytes_body(std::string& out, std::string_view bytes, char quote,
+                            bool bytearray = false);
+std::size_t repr_bytes_body_size(std::string_view bytes, char quote, bool bytearray = false);
 
 } // namespace quorvane::text

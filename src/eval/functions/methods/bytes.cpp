@@ -114,10 +114,22 @@ Result<std::int64_t> find_impl(const Value& self, const Args& args, std::string_
     std::string_view hay = data.substr(start, end - start);
     if (count) {
         if (n == 0) return end - start + 1;
+        value::ChunkWork work;
         std::int64_t k = 0;
+        if (n == 1) {
+            // One byte is counted a block at a time.
+            for (std::size_t p = 0; p < hay.size(); p += value::WORK_CHUNK) {
+                QV_TRY(work.at(p));
+                const std::string_view block = hay.substr(p, value::WORK_CHUNK);
+                k += std::count(block.begin(), block.end(), needle[0]);
+            }
+            return k;
+        }
         for (std::size_t p = QV_TRY(text::find(hay, needle)); p != std::string_view::npos;
-             p = QV_TRY(text::find(hay, needle, p + needle.size())))
+             p = QV_TRY(text::find(hay, needle, p + needle.size()))) {
+            QV_TRY(work.at(p));
             ++k;
+        }
         return k;
     }
     std::size_t p = reverse ? QV_TRY(text::rfind(hay, needle)) : QV_TRY(text::find(hay, needle));
