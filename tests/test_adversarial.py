@@ -356,6 +356,7 @@ print(json.dumps([outcome, elapsed, interp.execute("print(6 * 7)").stdout]))
 """
 LATIN1_TEXT = "x = '\\xe9' * (5 * 10**7)"
 ASCII_TEXT = "x = 'a' * 10**8"
+LONG_BYTES = "b = b'\\xe9' * 10**8"
 LONG_TEXT_STATEMENTS = [
     *[(statement, LATIN1_TEXT, statement)
       for statement in ["repr(x)", "x.upper()", "x.lower()", "x.casefold()", "x.title()",
@@ -370,6 +371,20 @@ LONG_TEXT_STATEMENTS = [
                         "x.expandtabs()"]],
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
       for statement in ["repr(x)", "x.title()", "x.isdigit() or x.isalnum()"]],
+    *[(statement, LATIN1_TEXT, statement)
+      for statement in ["x.split()", "x.rsplit()", "x.split(None, 3)", "x.splitlines()"]],
+    *[(f"ASCII {statement}", ASCII_TEXT, statement)
+      for statement in ["x.splitlines()", "x.split() and x.split()"]],
+    *[(f"bytes {statement}", LONG_BYTES, statement)
+      for statement in ["b[1:] + b[::-1]", "b[::2] + b[1::2]", "b.hex(':')", "repr(b)",
+                        " + ".join(["b.count(b'\\xe9')"] * 8), "b.strip(b'\\xe9')", "b.translate(None, b'a')", "b.upper() + b.title()",
+                        "b.split()", "b.splitlines()", "b.expandtabs()", "b.istitle()",
+                        "b.decode('utf-8', 'ignore')", "bytes.fromhex(b.hex())",
+                        "import base64; base64.b64decode(base64.b64encode(b))",
+                        "import base64; base64.b16decode(base64.b16encode(b))",
+                        "import base64; base64.b32encode(b)",
+                        "import base64; base64.b85decode(base64.b85encode(b))",
+                        "import base64; base64.a85encode(b)"]],
 ]
 
 
