@@ -68,10 +68,10 @@ def test_a_refused_bit_draw_leaves_the_generator_unchanged():
 )
 def test_decimal_work_at_long_precisions_meets_the_operation_limit(code):
     start = time.monotonic()
-    result = run("import decimal\n" + code)
+    result = run("import decimal\n" + code, max_operations=10**6)
     assert time.monotonic() - start < 5
     assert isinstance(result.error, quorvane.LimitExceededError)
-    assert "operations" in str(result.error)
+    assert "exceeded maximum of 1000000 operations" in str(result.error)
 
 
 def test_decimal_work_at_long_precisions_meets_the_time_limit():
