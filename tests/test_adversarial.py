@@ -377,7 +377,8 @@ LONG_TEXT_STATEMENTS = [
       for statement in ["x.splitlines()", "x.split() and x.split()"]],
     *[(f"bytes {statement}", LONG_BYTES, statement)
       for statement in ["b[1:] + b[::-1]", "b[::2] + b[1::2]", "b.hex(':')", "repr(b)",
-                        " + ".join(["b.count(b'\\xe9')"] * 8), "b.strip(b'\\xe9')", "b.translate(None, b'a')", "b.upper() + b.title()",
+                        " + ".join(["b.count(b'\\xe9')"] * 8), "b.strip(b'\\xe9')",
+                        "b.translate(None, b'a')", "b.upper() + b.title()",
                         "b.split()", "b.splitlines()", "b.expandtabs()", "b.istitle()",
                         "b.decode('utf-8', 'ignore')", "bytes.fromhex(b.hex())",
                         "import base64; base64.b64decode(base64.b64encode(b))",
