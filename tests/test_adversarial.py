@@ -963,7 +963,10 @@ HELD_TEXT_CASES = [
      "LimitExceeded: memory usage"),
     ("textwrap.indent of many lines", "import textwrap\ns = ('a' * 50 + '\\n') * (5 * 10**5)",
      "x = textwrap.indent(s, '  ')", "LimitExceeded: memory usage"),
-    ("bytes.hex of long bytes", "s = b'a' * (20 * 10**6)", "x = s.hex()",
+    # The hex text is written straight into its str: the bytes and the text fit together, as in
+    # CPython, and a longer text is refused.
+    ("bytes.hex of long bytes", "s = b'a' * (20 * 10**6)", "print(len(s.hex()))", "40000000\n"),
+    ("bytes.hex of longer bytes", "s = b'a' * (22 * 10**6)", "x = s.hex()",
      "LimitExceeded: memory usage"),
     # Texts copied into native fields: each copy is charged to the object that keeps it.
     ("a qualname copied into many classes", "s = 'a' * 10**6",
