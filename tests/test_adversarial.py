@@ -370,13 +370,14 @@ print(json.dumps([outcome, elapsed, interp.execute("print(6 * 7)").stdout]))
 """
 LATIN1_TEXT = "x = '\\xe9' * (5 * 10**7)"
 ASCII_TEXT = "x = 'a' * 10**8"
+LONG_BYTES = "b = b'\\xe9' * 10**8"
 LONG_TEXT_STATEMENTS = [
     *[(statement, LATIN1_TEXT, statement)
       for statement in ["repr(x)", "x.upper()", "x.lower()", "x.casefold()", "x.title()",
                         "x.swapcase()", "x.capitalize()", "x.isalpha()", "x.isprintable()",
                         "x.islower()", " + ".join(["x.count('\\xe9')"] * 8),
                         "x.replace('\\xe9', 'ab')",
-                        " + ".join(f"hash(x[{k}:])" for k in range(1, 5)), "x[::-1]",
+                        " + ".join(f"hash(x[{k}:])" for k in range(1, 9)), "x[::-1]",
                         "x[::2]",
                         # Far from both ends and from the place the last index landed.
                         " + ".join(f"x[{(15 + 20 * (k % 2)) * 10**6}]" for k in range(30)),
@@ -386,6 +387,21 @@ LONG_TEXT_STATEMENTS = [
                         "x.expandtabs()"]],
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
       for statement in ["repr(x)", "x.title()", "x.isdigit() or x.isalnum()"]],
+    *[(statement, LATIN1_TEXT, statement)
+      for statement in ["x.split()", "x.rsplit()", "x.split(None, 3)", "x.splitlines()"]],
+    *[(f"ASCII {statement}", ASCII_TEXT, statement)
+      for statement in ["x.splitlines()", "x.split() and x.split()"]],
+    *[(f"bytes {statement}", LONG_BYTES, statement)
+      for statement in ["b[1:] + b[::-1]", "b[::2] + b[1::2]", "b.hex(':')", "repr(b)",
+                        " + ".join(["b.count(b'\\xe9')"] * 8), "b.strip(b'\\xe9')",
+                        "b.translate(None, b'a')", "b.upper() + b.title()",
+                        "b.split() + b.rsplit() + b.split()", "b.splitlines()", "b.expandtabs()", "b.istitle()",
+                        "b.decode('utf-8', 'ignore')", "bytes.fromhex(b.hex())",
+                        "import base64; base64.b64decode(base64.b64encode(b))",
+                        "import base64; base64.b16decode(base64.b16encode(b))",
+                        "import base64; base64.b32encode(b)",
+                        "import base64; base64.b85decode(base64.b85encode(b))",
+                        "import base64; base64.a85encode(b)"]],
 ]
 
 
@@ -1036,7 +1052,10 @@ HELD_TEXT_CASES = [
      "LimitExceeded: memory usage"),
     ("textwrap.indent of many lines", "import textwrap\ns = ('a' * 50 + '\\n') * (5 * 10**5)",
      "x = textwrap.indent(s, '  ')", "LimitExceeded: memory usage"),
-    ("bytes.hex of long bytes", "s = b'a' * (20 * 10**6)", "x = s.hex()",
+    # The hex text is written straight into its str: the bytes and the text fit together, as in
+    # CPython, and a longer text is refused.
+    ("bytes.hex of long bytes", "s = b'a' * (20 * 10**6)", "print(len(s.hex()))", "40000000\n"),
+    ("bytes.hex of longer bytes", "s = b'a' * (22 * 10**6)", "x = s.hex()",
      "LimitExceeded: memory usage"),
     # Texts copied into native fields: each copy is charged to the object that keeps it.
     ("a qualname copied into many classes", "s = 'a' * 10**6",

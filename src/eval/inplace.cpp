@@ -68,6 +68,22 @@ Result<Value> replace_bytes(const Value& a, const Value& fresh, bool lent) {
     return a;
 }
 
+// bytearray += bytes: the bytes are appended in place, the growth charged first, as CPython
+// resizes the buffer it has.
+Result<Value> append_bytes(const Value& a, const Value& b) {
+    auto* body = a.as<value::ByteArrayBody>();
+    const std::string_view more = b.is(Kind::Bytes)
+                                      ? value::bytes_view(b)
+                                      : std::string_view(b.as<value::ByteArrayBody>()->bytes);
+    if (more.empty()) return a;
+    if (body->exports != 0)
+        return value::raise_error(Exc::BufferError,
+                                  "Existing exports of data: object cannot be re-sized");
+    QV_TRY(value::charge_object(body, more.size()));
+    body->bytes.append(more);
+    return a;
+}
+
 bool is_dict(const Value& v) {
     return v.is(Kind::Dict) || v.is(Kind::OrderedDict) || v.is(Kind::DefaultDict);
 }
@@ -195,6 +211,9 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
         }
         return std::nullopt;
     case Kind::ByteArray:
+        if (op == Operator::Add && (b.is(Kind::Bytes) || b.is(Kind::ByteArray)) &&
+            !b.same_payload(a))
+            return append_bytes(a, b);
         if (op != Operator::Add && !(op == Operator::Mult && is_int_like(b))) return std::nullopt;
         return replace_bytes(a, QV_TRY(binary_op(op, a, b)), b.same_payload(a));
     default: return std::nullopt;

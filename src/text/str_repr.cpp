@@ -109,15 +109,34 @@ void repr_str_into(Out& out, std::string_view utf8) {
     out.push_back(quote);
 }
 
+// The repr of bytes without its quotes: runs of bytes that stand for themselves are appended
+// whole. A bytearray's repr escapes a single quote whatever its quote, as CPython's does.
 template <typename Out>
-void repr_bytes_into(Out& out, std::string_view bytes) {
+void repr_bytes_body_into(Out& out, std::string_view bytes, char quote, bool bytearray) {
+    auto kept = [&](unsigned char b) { return kept_byte(b, quote) && !(bytearray && b == '\''); };
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        std::size_t run = pos;
+        while (run < bytes.size() && kept(static_cast<unsigned char>(bytes[run]))) ++run;
+        if (run > pos) {
+            out.append(bytes.substr(pos, run - pos));
+            pos = run;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(bytes[pos++]);
+        if (bytearray && c == '\'') {
+            out.append("\\'");
+            continue;
+        }
+        if (!append_common_escape(out, c, quote)) append_hex_escape(out, c);
+    }
+}
+
+template <typename Out>
+void repr_bytes_into(Out& out, std::string_view bytes, bool bytearray) {
     const char quote = choose_quote(bytes);
     out.push_back('b');
     out.push_back(quote);
-    for (char byte : bytes) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (!append_common_escape(out, c, quote)) append_hex_escape(out, c);
-    }
+    repr_bytes_body_into(out, bytes, quote, bytearray);
     out.push_back(quote);
 }
 
@@ -169,13 +188,48 @@ std::string ascii_str(std::string_view utf8) {
     return out;
 }
 
-void append_repr_bytes(std::string& out, std::string_view bytes) {
-    repr_bytes_into(out, bytes);
+void append_repr_bytes(std::string& out, std::string_view bytes, bool bytearray) {
+    repr_bytes_into(out, bytes, bytearray);
 }
 
 std::size_t repr_bytes_size(std::string_view bytes) {
     Counter counter;
-    repr_bytes_into(counter, bytes);
+    repr_bytes_into(counter, bytes, false);
+    return counter.size;
+}
+
+std::string repr_head(std::string_view text, bool bytes, std::size_t most) {
+    // Each character of the text gives at least one of its repr: the repr of the first `most`
+    // of them holds the head. The quote is chosen by the whole text.
+    const char quote = choose_quote(text);
+    std::string out;
+    if (bytes) out.push_back('b');
+    out.push_back(quote);
+    if (bytes) {
+        for (char byte : text.substr(0, most)) {
+            const auto c = static_cast<unsigned char>(byte);
+            if (!append_common_escape(out, c, quote)) append_hex_escape(out, c);
+        }
+    } else {
+        std::size_t end = 0;
+        for (std::size_t n = 0; n < most && end < text.size(); ++n) unicode::decode(text, end);
+        repr_str_body_into(out, text.substr(0, end), quote);
+    }
+    out.push_back(quote);
+    // The repr is ASCII for bytes; a str's is cut between code points.
+    std::size_t cut = 0;
+    for (std::size_t n = 0; n < most && cut < out.size(); ++n) unicode::decode(out, cut);
+    out.resize(cut);
+    return out;
+}
+
+void append_repr_bytes_body(std::string& out, std::string_view bytes, char quote, bool bytearray) {
+    repr_bytes_body_into(out, bytes, quote, bytearray);
+}
+
+std::size_t repr_bytes_body_size(std::string_view bytes, char quote, bool bytearray) {
+    Counter counter;
+    repr_bytes_body_into(counter, bytes, quote, bytearray);
     return counter.size;
 }
 

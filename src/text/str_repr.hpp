@@ -18,11 +18,19 @@ std::size_t repr_str_size(std::string_view utf8);
 char repr_quote(std::string_view utf8);
 void append_repr_str_body(std::string& out, std::string_view utf8, char quote);
 std::size_t repr_str_body_size(std::string_view utf8, char quote);
+// The first `most` characters of the repr of a str (or of bytes, when `bytes`), as CPython's
+// "%.200R" shows a long value in a message, made without the repr of the whole.
+std::string repr_head(std::string_view text, bool bytes, std::size_t most);
 // ascii(str): the repr with every non-ASCII character escaped as well.
 std::string ascii_str(std::string_view utf8);
 // repr(bytes): b'...' with the same quote choice; bytes outside 0x20..0x7E as \xNN.
 std::string repr_bytes(std::string_view bytes);
-void append_repr_bytes(std::string& out, std::string_view bytes);
+// bytearray's repr escapes a single quote whatever its quote (`bytearray`).
+void append_repr_bytes(std::string& out, std::string_view bytes, bool bytearray = false);
 std::size_t repr_bytes_size(std::string_view bytes);
+// The repr of (a piece of) bytes between the quotes, which repr_quote chooses for bytes as well.
+void append_repr_bytes_body(std::string& out, std::string_view bytes, char quote,
+                            bool bytearray = false);
+std::size_t repr_bytes_body_size(std::string_view bytes, char quote, bool bytearray = false);
 
 } // namespace quorvane::text

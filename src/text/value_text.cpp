@@ -75,29 +75,40 @@ bool is_slot_wrapper(const Value& receiver, std::string_view method) {
 // it is written when that passes the memory limit: the repr may be several times the text.
 constexpr std::size_t LONG_TEXT = 64 * 1024;
 
-// The repr of a str longer than LONG_TEXT, made in pieces of about LONG_TEXT bytes cut between
-// code points: its length is found first and held against the memory limit, and each pass over
-// the text is charged as work while it goes.
-Result<void> append_long_repr_str(std::string& out, std::string_view text) {
+// The repr of a str or bytes longer than LONG_TEXT, made in pieces of about LONG_TEXT bytes (cut
+// between code points of a str): its length is found first and held against the memory limit,
+// and each pass over the text is charged as work while it goes.
+Result<void> append_long_repr(std::string& out, std::string_view text, bool bytes,
+                              bool bytearray = false) {
     const char quote = text::repr_quote(text);
     auto each_piece = [&](auto&& piece) -> Result<void> {
         value::ChunkWork work;
         for (std::size_t pos = 0; pos < text.size();) {
             QV_TRY(work.at(pos));
             std::size_t end = std::min(text.size(), pos + LONG_TEXT);
-            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            while (!bytes && end < text.size() &&
+                   (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
                 ++end;
             piece(text.substr(pos, end - pos));
             pos = end;
         }
         return work.at(text.size());
     };
-    std::size_t size = 2;
-    QV_TRY(each_piece([&](std::string_view p) { size += text::repr_str_body_size(p, quote); }));
+    std::size_t size = bytes ? 3 : 2;
+    QV_TRY(each_piece([&](std::string_view p) {
+        size += bytes ? text::repr_bytes_body_size(p, quote, bytearray)
+                      : text::repr_str_body_size(p, quote);
+    }));
     QV_TRY(check_room(out.size() + size));
     out.reserve(out.size() + size);
+    if (bytes) out.push_back('b');
     out.push_back(quote);
-    QV_TRY(each_piece([&](std::string_view p) { text::append_repr_str_body(out, p, quote); }));
+    QV_TRY(each_piece([&](std::string_view p) {
+        if (bytes)
+            text::append_repr_bytes_body(out, p, quote, bytearray);
+        else
+            text::append_repr_str_body(out, p, quote);
+    }));
     out.push_back(quote);
     return {};
 }
@@ -434,19 +445,19 @@ Result<void> write_container(std::string& out, const Value& v) {
         return {};
     }
     case Kind::String:
-        if (str_view(v).size() > LONG_TEXT) return append_long_repr_str(out, str_view(v));
+        if (str_view(v).size() > LONG_TEXT) return append_long_repr(out, str_view(v), false);
         text::append_repr_str(out, str_view(v));
         return {};
     case Kind::Bytes:
-        if (bytes_view(v).size() > LONG_TEXT)
-            QV_TRY(check_room(out.size() + text::repr_bytes_size(bytes_view(v))));
+        if (bytes_view(v).size() > LONG_TEXT) return append_long_repr(out, bytes_view(v), true);
         text::append_repr_bytes(out, bytes_view(v));
         return {};
     case Kind::ByteArray:
         out += "bytearray(";
         if (v.as<ByteArrayBody>()->bytes.size() > LONG_TEXT)
-            QV_TRY(check_room(out.size() + text::repr_bytes_size(v.as<ByteArrayBody>()->bytes)));
-        text::append_repr_bytes(out, v.as<ByteArrayBody>()->bytes);
+            QV_TRY(append_long_repr(out, v.as<ByteArrayBody>()->bytes, true, true));
+        else
+            text::append_repr_bytes(out, v.as<ByteArrayBody>()->bytes, true);
         out += ')';
         return {};
     case Kind::MemoryView:

@@ -14,6 +14,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/str_repr.hpp"
 #include "text/value_text.hpp"
@@ -72,10 +73,14 @@ std::optional<double> read_float(std::string_view s) {
 Result<Value> int_from_text(std::string_view text, int base) {
     if (base != 0 && (base < 2 || base > 36))
         return raise_error(Exc::ValueError, "int() base must be >= 2 and <= 36, or 0");
+    // The parse walks the text and keeps its digits: both are charged before it runs.
+    QV_TRY(value::check_room(text.size()));
+    QV_TRY(value::charge_work(text.size() / value::WORK_CHUNK));
     const std::optional<text::IntText> parsed = text::parse_int_text(text, base);
+    // CPython shows the first 200 characters of the repr ("%.200R").
     if (!parsed)
         return raise_error(Exc::ValueError, fill("invalid literal for int() with base {}: {}", base,
-                                                 text::repr_str(text)));
+                                                 text::repr_head(text, false, 200)));
     const std::size_t n = parsed->digits.size();
     const int b = parsed->base;
     if ((b & (b - 1)) != 0 && n > value::INT_MAX_STR_DIGITS)

@@ -206,6 +206,21 @@ Result<Value> str_item(const Value& s, const Value& key) {
     return value::make_str_sized(o.view().substr(begin, end - begin), 1);
 }
 
+// Writes the bytes a slice selects to `to`: a run in one copy, a stride charged as it walks.
+Result<void> copy_slice_bytes(char* to, std::string_view bytes, const SliceIndices& r) {
+    if (r.step == 1) {
+        if (r.length > 0)
+            std::memcpy(to, bytes.data() + r.start, static_cast<std::size_t>(r.length));
+        return {};
+    }
+    value::ChunkWork work;
+    for (std::int64_t i = 0; i < r.length; ++i) {
+        QV_TRY(work.at(static_cast<std::size_t>(i)));
+        to[i] = bytes[static_cast<std::size_t>(r.at(i))];
+    }
+    return {};
+}
+
 // A bytearray is read once the key's __index__ methods have run: they may resize it.
 Result<Value> bytes_item(const Value& b, const Value& key) {
     const bool mutable_kind = b.is(Kind::ByteArray);
@@ -214,11 +229,17 @@ Result<Value> bytes_item(const Value& b, const Value& key) {
         const std::string_view bytes = bytes_of(b);
         const auto n = static_cast<std::int64_t>(bytes.size());
         const SliceIndices r = clip_slice(bounds, n);
-        std::string out;
-        for (std::int64_t i = 0; i < r.length; ++i) out.push_back(bytes[r.at(i)]);
-        if (mutable_kind) return value::make_bytearray(std::move(out));
         if (b.is(Kind::Bytes) && r.step == 1 && r.length == n) return b;
-        return value::make_bytes(out);
+        const auto size = static_cast<std::size_t>(r.length);
+        QV_TRY(value::check_room(size + value::STR_BASE));
+        if (mutable_kind) {
+            std::string out(size, '\0');
+            QV_TRY(copy_slice_bytes(out.data(), bytes, r));
+            return value::make_bytearray(std::move(out));
+        }
+        Value out = QV_TRY(value::make_bytes_for_writing(size));
+        QV_TRY(copy_slice_bytes(out.as<value::BytesObject>()->data(), bytes, r));
+        return out;
     }
     const auto i = QV_TRY(index_of(key));
     if (!i) return wrong_index(mutable_kind ? "bytearray" : "byte", key);
@@ -710,10 +731,18 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
             constexpr std::string_view refusal =
                 "can assign only bytes, buffers, or iterables of ints in range(0, 256)";
             if (v.is(Kind::String)) return raise_error(Exc::TypeError, std::string(refusal));
-            std::vector<Value> items = QV_TRY(items_for_assignment(v, refusal));
+            // The bytes of bytes or a bytearray (this one too) are copied at once; other
+            // iterables give theirs one int at a time.
             std::string replacement;
-            for (const Value& item : items)
-                replacement.push_back(static_cast<char>(QV_TRY(byte_value(item))));
+            if (v.is(Kind::Bytes) || v.is(Kind::ByteArray)) {
+                const std::string_view given = bytes_of(v);
+                QV_TRY(value::check_room(given.size() + value::STR_BASE));
+                replacement.assign(given);
+            } else {
+                std::vector<Value> items = QV_TRY(items_for_assignment(v, refusal));
+                for (const Value& item : items)
+                    replacement.push_back(static_cast<char>(QV_TRY(byte_value(item))));
+            }
             // Adjusted to the length once the items are gathered: their iteration may resize.
             const SliceIndices s = clip_slice(bounds, static_cast<std::int64_t>(bytes.size()));
             if (s.step == 1) {
@@ -731,7 +760,11 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
                     Exc::ValueError,
                     fill("attempt to assign bytes of size {} to extended slice of size {}",
                          replacement.size(), s.length));
-            for (std::int64_t i = 0; i < s.length; ++i) bytes[s.at(i)] = replacement[i];
+            value::ChunkWork work;
+            for (std::int64_t i = 0; i < s.length; ++i) {
+                QV_TRY(work.at(static_cast<std::size_t>(i)));
+                bytes[s.at(i)] = replacement[i];
+            }
             return {};
         }
         const std::uint8_t byte = QV_TRY(byte_value(v));
@@ -786,27 +819,40 @@ Result<void> delitem(const Value& container, const Value& key) {
     }
     case Kind::ByteArray: {
         auto& bytes = container.as<value::ByteArrayBody>()->bytes;
-        // The length is read once the key's __index__ methods have run: they may resize.
-        std::vector<bool> drop;
+        // The length is read once the key's __index__ methods have run: they may resize. A run
+        // of bytes is erased at once; a stride's kept bytes are moved down in place, charged as
+        // the walk goes.
+        SliceIndices s{0, 0, 1, 0};
         if (key.is(Kind::Slice)) {
             const SliceBounds bounds = QV_TRY(slice_bounds(key));
-            const SliceIndices s = clip_slice(bounds, static_cast<std::int64_t>(bytes.size()));
-            drop.assign(bytes.size(), false);
-            for (std::int64_t i = 0; i < s.length; ++i) drop[s.at(i)] = true;
+            s = clip_slice(bounds, static_cast<std::int64_t>(bytes.size()));
+            if (s.step < 0 && s.length > 0)
+                s = {s.at(s.length - 1), s.start + 1, -s.step, s.length};
         } else {
             const auto i = QV_TRY(index_of(key));
             if (!i) return std::unexpected(wrong_index("bytearray", key).error());
             const auto p = position(*i, static_cast<std::int64_t>(bytes.size()));
             if (!p) return raise_error(Exc::IndexError, "bytearray index out of range");
-            drop.assign(bytes.size(), false);
-            drop[*p] = true;
+            s = {*p, *p + 1, 1, 1};
         }
-        std::string kept;
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            if (!drop[i]) kept.push_back(bytes[i]);
-        if (kept.size() != bytes.size()) QV_TRY(check_resizable(container));
-        value::credit_object(container.object(), bytes.size() - kept.size());
-        bytes = std::move(kept);
+        if (s.length <= 0) return {};
+        QV_TRY(check_resizable(container));
+        const auto first = static_cast<std::size_t>(s.start);
+        if (s.step == 1) {
+            bytes.erase(first, static_cast<std::size_t>(s.length));
+        } else {
+            value::ChunkWork work;
+            std::size_t to = first;
+            const auto last = static_cast<std::size_t>(s.at(s.length - 1));
+            for (std::size_t from = first; from < bytes.size(); ++from) {
+                QV_TRY(work.at(from - first));
+                if (from <= last && (from - first) % static_cast<std::size_t>(s.step) == 0)
+                    continue;
+                bytes[to++] = bytes[from];
+            }
+            bytes.resize(to);
+        }
+        value::credit_object(container.object(), static_cast<std::size_t>(s.length));
         return {};
     }
     case Kind::Deque: {

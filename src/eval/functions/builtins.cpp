@@ -43,9 +43,11 @@
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/check_point.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
+#include "text/str_repr.hpp"
 #include "tools/resolver.hpp"
 #include "types/memoryview.hpp"
 #include "types/types.hpp"
@@ -166,9 +168,11 @@ Result<Value> int_of_text(const Value& v, int base) {
     const std::string_view bytes = v.is(Kind::ByteArray)
                                        ? std::string_view(v.as<value::ByteArrayBody>()->bytes)
                                        : value::bytes_view(v);
+    QV_TRY(value::check_room(bytes.size()));
+    QV_TRY(value::charge_work(bytes.size() / value::WORK_CHUNK));
     if (!text::parse_int_text(bytes, base, true))
         return raise_error(Exc::ValueError, fill("invalid literal for int() with base {}: {}", base,
-                                                 QV_TRY(value::repr(v))));
+                                                 text::repr_head(bytes, true, 200)));
     return types::int_from_text(bytes, base);
 }
 
@@ -259,6 +263,9 @@ Result<Value> b_float(const Args& args) {
                                       : v.is(Kind::ByteArray)
                                           ? std::string_view(v.as<value::ByteArrayBody>()->bytes)
                                           : value::bytes_view(v);
+        // The parse walks the text and may copy it: both are charged before it runs.
+        QV_TRY(value::check_room(text.size()));
+        QV_TRY(value::charge_work(text.size() / value::WORK_CHUNK));
         // Bytes hold ASCII text only; a str may use any script's digits and spaces.
         const bool ascii = v.is(Kind::String) || std::all_of(text.begin(), text.end(), [](char c) {
                                return static_cast<unsigned char>(c) < 0x80;

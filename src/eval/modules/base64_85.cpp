@@ -3,12 +3,15 @@
 // bytes is padded with zeros and its digits cut to one more than its bytes, as CPython does.
 #include "eval/modules/base64_85.hpp"
 
+#include <algorithm>
+
 #include "eval/api/arguments.hpp"
 #include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/operators.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
+#include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -21,13 +24,19 @@ constexpr std::string_view BASE85 =
 
 // The digits of `data` in the alphabet `digits` (Ascii85's when it is empty, from '!'), with
 // 'z' for a zero group and, when `fold_spaces`, 'y' for four spaces, in Ascii85.
-std::string encode85(std::string_view data, std::string_view digits, bool pad, bool fold_spaces) {
+// Room for the whole output is checked first, and the walk is charged as it goes.
+Result<std::string> encode85(std::string_view data, std::string_view digits, bool pad,
+                             bool fold_spaces) {
     const bool ascii85 = digits.empty();
     auto digit = [&](std::uint32_t d) { return ascii85 ? static_cast<char>('!' + d) : digits[d]; };
+    const std::size_t size = (data.size() + 3) / 4 * 5;
+    QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
+    out.reserve(size);
     const std::size_t padding = (4 - data.size() % 4) % 4;
-    std::string last;
+    value::ChunkWork work;
     for (std::size_t i = 0; i < data.size(); i += 4) {
+        QV_TRY(work.at(i));
         std::uint32_t word = 0;
         for (std::size_t k = 0; k < 4; ++k)
             word = word << 8 | (i + k < data.size() ? static_cast<unsigned char>(data[i + k]) : 0u);
@@ -77,14 +86,18 @@ Result<Value> a85encode(const Args& args) {
     const std::string_view data = QV_TRY(base64_encoder_input(*out[0]));
     const bool adobe = QV_TRY(flag(out[4]));
     std::int64_t wrapcol = QV_TRY(count(out[2]));
-    std::string text = encode85(data, "", QV_TRY(flag(out[3])), QV_TRY(flag(out[1])));
+    std::string text = QV_TRY(encode85(data, "", QV_TRY(flag(out[3])), QV_TRY(flag(out[1]))));
     if (adobe) text = "<~" + text;
     if (wrapcol) {
         wrapcol = std::max<std::int64_t>(adobe ? 2 : 1, wrapcol);
         const auto width = static_cast<std::size_t>(wrapcol);
+        QV_TRY(value::check_room(text.size() + text.size() / width + 2 + value::STR_BASE));
         std::string wrapped;
+        wrapped.reserve(text.size() + text.size() / width + 2);
         std::size_t last = 0;
+        value::ChunkWork work;
         for (std::size_t i = 0; i < text.size(); i += width) {
+            QV_TRY(work.at(i));
             if (i) wrapped += '\n';
             last = std::min(width, text.size() - i);
             wrapped.append(text, i, width);
@@ -121,8 +134,14 @@ Result<Value> a85decode(const Args& args) {
         for (int k = 3; k >= 0; --k) decoded += static_cast<char>(word >> (8 * k));
         return {};
     };
+    QV_TRY(value::check_room(2 * text.size() + value::STR_BASE));
     const std::string padded = std::string(text) + "uuuu";
-    for (const char x : padded) {
+    // 'z' and 'y' give four bytes for one: the output is checked against the limit as it grows.
+    value::ChunkWork work;
+    for (std::size_t i = 0; i < padded.size(); ++i) {
+        QV_TRY(work.at(i));
+        if ((i & 0xFFFF) == 0) QV_TRY(value::check_room(decoded.capacity()));
+        const char x = padded[i];
         if (x >= '!' && x <= 'u') {
             acc = acc * 85 + static_cast<std::uint64_t>(x - '!');
             if (++digits == 5) {
@@ -149,7 +168,7 @@ Result<Value> b85encode(const Args& args) {
     static constexpr Signature SIG{"b85encode", "b, pad=False", Wording::Python};
     const Bound<2> out = QV_TRY(bind<2>(SIG, args));
     const std::string_view data = QV_TRY(base64_encoder_input(*out[0]));
-    return value::make_bytes(encode85(data, BASE85, QV_TRY(flag(out[1])), false));
+    return value::make_bytes(QV_TRY(encode85(data, BASE85, QV_TRY(flag(out[1])), false)));
 }
 
 // b85decode(b).
@@ -157,16 +176,26 @@ Result<Value> b85decode(const Args& args) {
     static constexpr Signature SIG{"b85decode", "b", Wording::Python};
     const std::string_view text = QV_TRY(base64_decoder_input(*QV_TRY(one(SIG, args))));
     const std::size_t padding = (5 - text.size() % 5) % 5;
+    QV_TRY(value::check_room(text.size() + padding + (text.size() + padding) / 5 * 4 +
+                             2 * value::STR_BASE));
     const std::string padded = std::string(text) + std::string(padding, '~');
     std::string decoded;
+    decoded.reserve(padded.size() / 5 * 4);
+    // The value of each digit, -1 for other bytes.
+    int values[256];
+    std::fill(std::begin(values), std::end(values), -1);
+    for (std::size_t k = 0; k < BASE85.size(); ++k)
+        values[static_cast<unsigned char>(BASE85[k])] = static_cast<int>(k);
+    value::ChunkWork work;
     for (std::size_t i = 0; i < padded.size(); i += 5) {
+        QV_TRY(work.at(i));
         std::uint64_t acc = 0;
         for (std::size_t j = i; j < i + 5; ++j) {
-            const std::size_t d = BASE85.find(padded[j]);
-            if (d == std::string_view::npos)
+            const int d = values[static_cast<unsigned char>(padded[j])];
+            if (d < 0)
                 return value::raise_error(Exc::ValueError,
                                           fill("bad base85 character at position {}", j));
-            acc = acc * 85 + d;
+            acc = acc * 85 + static_cast<std::uint64_t>(d);
         }
         if (acc > UINT32_MAX)
             return value::raise_error(Exc::ValueError,

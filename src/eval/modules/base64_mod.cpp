@@ -1,5 +1,6 @@
 // base64: the standard and URL-safe Base64 alphabets, Base32 and Base16, with the binascii.Error
 // texts CPython's decoder gives for bad input; Ascii85 and Base85 are base64_85's.
+#include <algorithm>
 #include <cctype>
 
 #include "eval/api/arguments.hpp"
@@ -12,6 +13,7 @@
 #include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
@@ -71,9 +73,13 @@ Result<std::optional<std::string>> altchars_arg(const Value* altchars, bool text
 }
 
 // `text` with the characters of `alt` read as '+' and '/', as CPython translates them.
-std::string translated(std::string_view text, std::string_view alt) {
+Result<std::string> translated(std::string_view text, std::string_view alt) {
+    QV_TRY(value::check_room(text.size() + value::STR_BASE));
     std::string out(text);
-    for (char& c : out) {
+    value::ChunkWork work;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        QV_TRY(work.at(i));
+        char& c = out[i];
         if (c == alt[1])
             c = '/';
         else if (c == alt[0])
@@ -82,9 +88,16 @@ std::string translated(std::string_view text, std::string_view alt) {
     return out;
 }
 
-std::string encode64(std::string_view data, std::string_view abc) {
+// Every encoder and decoder here checks room for its whole output first and charges its walk
+// over the input as it goes.
+Result<std::string> encode64(std::string_view data, std::string_view abc) {
+    const std::size_t size = (data.size() + 2) / 3 * 4;
+    QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
+    out.reserve(size);
+    value::ChunkWork work;
     for (std::size_t i = 0; i < data.size(); i += 3) {
+        QV_TRY(work.at(i));
         const std::size_t n = std::min<std::size_t>(3, data.size() - i);
         std::uint32_t chunk = 0;
         for (std::size_t j = 0; j < 3; ++j)
@@ -98,12 +111,21 @@ std::string encode64(std::string_view data, std::string_view abc) {
 // the input, and an unfinished quad is an error.
 Result<std::string> decode64(std::string_view text, std::string_view abc, bool strict = false) {
     if (strict && text.starts_with('=')) return fail(binascii_error("Leading padding not allowed"));
+    QV_TRY(value::check_room(text.size() / 4 * 3 + value::STR_BASE));
     std::string out;
+    out.reserve(text.size() / 4 * 3);
+    // The value of each character of the alphabet, -1 for the others.
+    int digits[256];
+    std::fill(std::begin(digits), std::end(digits), -1);
+    for (std::size_t k = 0; k < abc.size(); ++k)
+        digits[static_cast<unsigned char>(abc[k])] = static_cast<int>(k);
+    value::ChunkWork work;
     int quad = 0, pads = 0;
     std::uint32_t bits = 0;
     std::size_t data_chars = 0;
     bool padding = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        QV_TRY(work.at(i));
         const char c = text[i];
         if (c == '=') {
             padding = true;
@@ -121,8 +143,8 @@ Result<std::string> decode64(std::string_view text, std::string_view abc, bool s
             }
             continue;
         }
-        const std::size_t v = abc.find(c);
-        if (v == std::string_view::npos) {
+        const int v = digits[static_cast<unsigned char>(c)];
+        if (v < 0) {
             if (strict) return fail(binascii_error("Only base64 data is allowed"));
             continue;
         }
@@ -152,7 +174,7 @@ Result<Value> b64encode(const Args& args) {
     const std::string_view data = QV_TRY(bytes_arg(*out[0], false));
     std::string abc(STANDARD);
     if (const auto alt = QV_TRY(altchars_arg(out[1], false))) abc.replace(62, 2, *alt);
-    return value::make_bytes(encode64(data, abc));
+    return value::make_bytes(QV_TRY(encode64(data, abc)));
 }
 
 // b64decode(s, altchars=None, validate=False).
@@ -161,7 +183,7 @@ Result<Value> b64decode(const Args& args) {
                                          Wording::Python};
     const Bound<3> out = QV_TRY(bind<3>(B64DECODE, args));
     std::string text(QV_TRY(bytes_arg(*out[0], true)));
-    if (const auto alt = QV_TRY(altchars_arg(out[1], true))) text = translated(text, *alt);
+    if (const auto alt = QV_TRY(altchars_arg(out[1], true))) text = QV_TRY(translated(text, *alt));
     const std::string_view abc = STANDARD;
     const bool strict = out[2] && QV_TRY(truthy(*out[2]));
     return value::make_bytes(QV_TRY(decode64(text, abc, strict)));
@@ -172,7 +194,7 @@ Result<Value> b64decode(const Args& args) {
 Result<Value> standard_b64encode(const Args& args) {
     static constexpr Signature SIG{"standard_b64encode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
-    return value::make_bytes(encode64(QV_TRY(bytes_arg(s, false)), STANDARD));
+    return value::make_bytes(QV_TRY(encode64(QV_TRY(bytes_arg(s, false)), STANDARD)));
 }
 
 Result<Value> standard_b64decode(const Args& args) {
@@ -187,22 +209,28 @@ Result<Value> urlsafe_b64encode(const Args& args) {
     std::string abc(STANDARD);
     abc[62] = '-';
     abc[63] = '_';
-    return value::make_bytes(encode64(QV_TRY(bytes_arg(s, false)), abc));
+    return value::make_bytes(QV_TRY(encode64(QV_TRY(bytes_arg(s, false)), abc)));
 }
 
 Result<Value> urlsafe_b64decode(const Args& args) {
     static constexpr Signature SIG{"urlsafe_b64decode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
     return value::make_bytes(
-        QV_TRY(decode64(translated(QV_TRY(bytes_arg(s, true)), "-_"), STANDARD)));
+        QV_TRY(decode64(QV_TRY(translated(QV_TRY(bytes_arg(s, true)), "-_")), STANDARD)));
 }
 
 Result<Value> b16encode(const Args& args) {
     static constexpr Signature SIG{"b16encode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
     static constexpr char DIGITS[] = "0123456789ABCDEF";
+    const std::string_view data = QV_TRY(bytes_arg(s, false));
+    QV_TRY(value::check_room(2 * data.size() + value::STR_BASE));
     std::string out;
-    for (char c : QV_TRY(bytes_arg(s, false))) {
+    out.reserve(2 * data.size());
+    value::ChunkWork work;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        QV_TRY(work.at(i));
+        const char c = data[i];
         out += DIGITS[static_cast<unsigned char>(c) >> 4];
         out += DIGITS[static_cast<unsigned char>(c) & 15];
     }
@@ -221,21 +249,32 @@ Result<Value> b16decode(const Args& args) {
         if (casefold && c >= 'a' && c <= 'f') return c - 'a' + 10;
         return -1;
     };
-    for (char c : text) {
-        if (digit(c) < 0) return fail(binascii_error("Non-base16 digit found"));
+    value::ChunkWork work;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        QV_TRY(work.at(i));
+        if (digit(text[i]) < 0) return fail(binascii_error("Non-base16 digit found"));
     }
     if (text.size() % 2) return fail(binascii_error("Odd-length string"));
+    QV_TRY(value::check_room(text.size() / 2 + value::STR_BASE));
     std::string bytes;
-    for (std::size_t i = 0; i < text.size(); i += 2)
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        QV_TRY(work.at(text.size() + i));
         bytes += static_cast<char>(digit(text[i]) << 4 | digit(text[i + 1]));
+    }
     return value::make_bytes(bytes);
 }
 
 // Base32 of RFC 4648 in one of its two alphabets: eight characters per five bytes, "="
 // padding a last short group.
-std::string encode32(std::string_view data, std::string_view abc) {
+Result<std::string> encode32(std::string_view data, std::string_view abc) {
+    const std::size_t size = (data.size() + 4) / 5 * 8;
+    QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
+    out.reserve(size);
+    value::ChunkWork work;
     for (std::size_t i = 0; i < data.size(); i += 5) {
+        QV_TRY(work.at(i));
         std::uint64_t group = 0;
         for (std::size_t k = 0; k < 5; ++k)
             group =
@@ -253,9 +292,13 @@ Result<std::string> decode32(std::string text, std::string_view abc) {
     const std::size_t length = text.size();
     while (!text.empty() && text.back() == '=') text.pop_back();
     const std::size_t pads = length - text.size();
+    QV_TRY(value::check_room(length / 8 * 5 + value::STR_BASE));
     std::string out;
+    out.reserve(length / 8 * 5);
     std::uint64_t group = 0;
+    value::ChunkWork work;
     for (std::size_t i = 0; i < text.size(); i += 8) {
+        QV_TRY(work.at(i));
         group = 0;
         for (std::size_t k = i; k < std::min(i + 8, text.size()); ++k) {
             const std::size_t v = abc.find(text[k]);
@@ -282,13 +325,13 @@ constexpr std::string_view BASE32_HEX = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
 Result<Value> b32encode(const Args& args) {
     static constexpr Signature SIG{"b32encode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
-    return value::make_bytes(encode32(QV_TRY(base64_encoder_input(s)), BASE32));
+    return value::make_bytes(QV_TRY(encode32(QV_TRY(base64_encoder_input(s)), BASE32)));
 }
 
 Result<Value> b32hexencode(const Args& args) {
     static constexpr Signature SIG{"b32hexencode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
-    return value::make_bytes(encode32(QV_TRY(base64_encoder_input(s)), BASE32_HEX));
+    return value::make_bytes(QV_TRY(encode32(QV_TRY(base64_encoder_input(s)), BASE32_HEX)));
 }
 
 // b32decode(s, casefold=False, map01=None) and b32hexdecode(s, casefold=False).
@@ -298,11 +341,15 @@ Result<Value> b32decode(const Args& args) {
         Hex ? Signature{"b32hexdecode", "s, casefold=False", Wording::Python}
             : Signature{"b32decode", "s, casefold=False, map01=None", Wording::Python};
     const Bound<3> out = QV_TRY(bind<3>(B32DECODE, args));
-    std::string text(QV_TRY(bytes_arg(*out[0], true)));
+    const std::string_view given = QV_TRY(bytes_arg(*out[0], true));
+    QV_TRY(value::check_room(given.size() + value::STR_BASE));
+    std::string text(given);
+    value::ChunkWork work;
     if (out[2] && !out[2]->is_none()) {
         const std::string_view map01 = QV_TRY(bytes_arg(*out[2], true));
         if (map01.size() != 1) return value::raise_error(Exc::AssertionError, "");
         for (char& c : text) {
+            QV_TRY(work.at(static_cast<std::size_t>(&c - text.data())));
             if (c == '0')
                 c = 'O';
             else if (c == '1')
@@ -310,7 +357,10 @@ Result<Value> b32decode(const Args& args) {
         }
     }
     if (out[1] && QV_TRY(truthy(*out[1]))) {
-        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : text) {
+            QV_TRY(work.at(text.size() + static_cast<std::size_t>(&c - text.data())));
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
     }
     return value::make_bytes(QV_TRY(decode32(std::move(text), Hex ? BASE32_HEX : BASE32)));
 }
@@ -320,9 +370,14 @@ Result<Value> encodebytes(const Args& args) {
     static constexpr Signature SIG{"encodebytes", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
     const std::string_view data = QV_TRY(buffer_arg(s));
+    const std::size_t size = (data.size() + 2) / 3 * 4 + (data.size() + 56) / 57;
+    QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
+    out.reserve(size);
+    value::ChunkWork work;
     for (std::size_t i = 0; i < data.size(); i += 57) {
-        out += encode64(data.substr(i, 57), STANDARD);
+        QV_TRY(work.at(i));
+        out += QV_TRY(encode64(data.substr(i, 57), STANDARD));
         out += '\n';
     }
     return value::make_bytes(out);

@@ -2,6 +2,7 @@
 // of the receiver's kind; the mutating bytearray methods change the shared body, charging
 // growth first. Case and classification are ASCII-only, as in CPython.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "eval/api/core.hpp"
@@ -45,6 +46,21 @@ Result<Value> same_kind(const Value& self, std::string_view bytes) {
     QV_TRY(value::check_room(bytes.size() + value::STR_BASE));
     if (self.is(Kind::Bytes)) return value::make_bytes(bytes);
     return value::make_bytearray(std::string(bytes));
+}
+
+// A result of the receiver's kind of `size` bytes, which `write(char*)` fills before anything
+// else sees it.
+template <typename Write>
+Result<Value> build_same_kind(const Value& self, std::size_t size, Write write) {
+    QV_TRY(value::check_room(size + value::STR_BASE));
+    if (self.is(Kind::Bytes)) {
+        Value out = QV_TRY(value::make_bytes_for_writing(size));
+        QV_TRY(write(out.as<value::BytesObject>()->data()));
+        return out;
+    }
+    std::string out(size, '\0');
+    QV_TRY(write(out.data()));
+    return value::make_bytearray(std::move(out));
 }
 
 Result<std::uint8_t> byte_value(const Value& v) {
@@ -98,10 +114,22 @@ Result<std::int64_t> find_impl(const Value& self, const Args& args, std::string_
     std::string_view hay = data.substr(start, end - start);
     if (count) {
         if (n == 0) return end - start + 1;
+        value::ChunkWork work;
         std::int64_t k = 0;
+        if (n == 1) {
+            // One byte is counted a block at a time.
+            for (std::size_t p = 0; p < hay.size(); p += value::WORK_CHUNK) {
+                QV_TRY(work.at(p));
+                const std::string_view block = hay.substr(p, value::WORK_CHUNK);
+                k += std::count(block.begin(), block.end(), needle[0]);
+            }
+            return k;
+        }
         for (std::size_t p = QV_TRY(text::find(hay, needle)); p != std::string_view::npos;
-             p = QV_TRY(text::find(hay, needle, p + needle.size())))
+             p = QV_TRY(text::find(hay, needle, p + needle.size()))) {
+            QV_TRY(work.at(p));
             ++k;
+        }
         return k;
     }
     std::size_t p = reverse ? QV_TRY(text::rfind(hay, needle)) : QV_TRY(text::find(hay, needle));
@@ -139,7 +167,8 @@ Result<Value> tail_match(const Value& self, const Args& args, std::string_view q
     auto one = [&](std::string_view c) {
         std::int64_t n = static_cast<std::int64_t>(c.size());
         if (end - n < start) return false;
-        return data.substr(static_cast<std::size_t>(suffix ? end - n : start), c.size()) == c;
+        return value::text_equal(
+            data.substr(static_cast<std::size_t>(suffix ? end - n : start), c.size()), c);
     };
     const Value& what = without_body(args.positional[0]);
     if (bytes_like(what)) return Value::from_bool(one(data_of(what)));
@@ -179,31 +208,33 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     SplitParts parts;
     auto limit = [&] { return static_cast<std::int64_t>(parts.size()) >= maxsplit; };
     if (!bound[0] || bound[0]->is_none()) {
+        value::ChunkWork work;
+        const std::size_t n = text.size();
         if (!reverse) {
-            std::size_t i = 0, n = text.size();
+            std::size_t i = 0;
             while (true) {
-                while (i < n && is_space(text[i])) ++i;
+                for (; i < n && is_space(text[i]); ++i) QV_TRY(work.at(i));
                 if (i == n) break;
                 if (limit()) {
                     parts.push_back(text.substr(i));
                     break;
                 }
                 std::size_t j = i;
-                while (j < n && !is_space(text[j])) ++j;
+                for (; j < n && !is_space(text[j]); ++j) QV_TRY(work.at(j));
                 parts.push_back(text.substr(i, j - i));
                 i = j;
             }
         } else {
-            std::size_t i = text.size();
+            std::size_t i = n;
             while (true) {
-                while (i > 0 && is_space(text[i - 1])) --i;
+                for (; i > 0 && is_space(text[i - 1]); --i) QV_TRY(work.at(n - i));
                 if (i == 0) break;
                 if (limit()) {
                     parts.push_back(text.substr(0, i));
                     break;
                 }
                 std::size_t j = i;
-                while (j > 0 && !is_space(text[j - 1])) --j;
+                for (; j > 0 && !is_space(text[j - 1]); --j) QV_TRY(work.at(n - j));
                 parts.push_back(text.substr(j, i - j));
                 i = j;
             }
@@ -249,9 +280,10 @@ Result<Value> b_splitlines(const Value& self, const Args& args) {
     bool keep = bound[0] && QV_TRY(c_int_arg(*bound[0])) != 0;
     std::string_view text = data_of(self);
     SplitParts parts;
+    value::ChunkWork work;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t j = i;
-        while (j < text.size() && text[j] != '\n' && text[j] != '\r') ++j;
+        for (; j < text.size() && text[j] != '\n' && text[j] != '\r'; ++j) QV_TRY(work.at(j));
         std::size_t eol = j;
         if (j < text.size()) {
             j += (text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n') ? 2 : 1;
@@ -276,14 +308,15 @@ Result<Value> b_join(const Value& self, const Args& args) {
                                     value::type_name(items[i])));
         size += data_of(items[i]).size();
     }
-    QV_TRY(value::check_room(size + value::STR_BASE));
-    std::string out;
-    out.reserve(size);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) out += sep;
-        out += data_of(items[i]);
-    }
-    return same_kind(self, out);
+    // The pieces are written straight into the result.
+    return build_same_kind(self, size, [&](char* at) -> Result<void> {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i && !sep.empty()) at = std::copy(sep.begin(), sep.end(), at);
+            const std::string_view piece = data_of(items[i]);
+            at = std::copy(piece.begin(), piece.end(), at);
+        }
+        return {};
+    });
 }
 
 Result<Value> strip_impl(const Value& self, const Args& args, std::string_view qualname,
@@ -299,10 +332,11 @@ Result<Value> strip_impl(const Value& self, const Args& args, std::string_view q
     };
     std::string_view text = data_of(self);
     std::size_t i = 0, j = text.size();
+    value::ChunkWork work;
     if (which & 1)
-        while (i < j && strip_it(text[i])) ++i;
+        for (; i < j && strip_it(text[i]); ++i) QV_TRY(work.at(i));
     if (which & 2)
-        while (j > i && strip_it(text[j - 1])) --j;
+        for (; j > i && strip_it(text[j - 1]); --j) QV_TRY(work.at(i + text.size() - j));
     if (self.is(Kind::Bytes) && i == 0 && j == text.size()) return self;
     return same_kind(self, text.substr(i, j - i));
 }
@@ -332,12 +366,26 @@ Result<Value> b_translate(const Value& self, const Args& args) {
     const std::string_view drop = del ? QV_TRY(bytes_arg(*del)) : std::string_view();
     bool deleted[256] = {};
     for (unsigned char c : drop) deleted[c] = true;
-    std::string out;
-    for (unsigned char c : data_of(self)) {
-        if (deleted[c]) continue;
-        out.push_back(map.empty() ? static_cast<char>(c) : map[c]);
+    const std::string_view text = data_of(self);
+    value::ChunkWork work;
+    std::size_t kept = text.size();
+    if (!drop.empty()) {
+        kept = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            QV_TRY(work.at(i));
+            kept += !deleted[static_cast<unsigned char>(text[i])];
+        }
     }
-    return same_kind(self, out);
+    return build_same_kind(self, kept, [&](char* at) -> Result<void> {
+        value::ChunkWork writing;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            QV_TRY(writing.at(i));
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (deleted[c]) continue;
+            *at++ = map.empty() ? static_cast<char>(c) : map[c];
+        }
+        return {};
+    });
 }
 
 // maketrans(from, to): the identity table with each byte of `from` mapped to the one of `to`.
@@ -385,11 +433,12 @@ Result<Value> justify(const Value& self, const Args& args, std::string_view name
     if (width <= len) return self.is(Kind::Bytes) ? self : same_kind(self, text);
     std::int64_t total = width - len;
     std::int64_t left = where < 0 ? 0 : where > 0 ? total : total / 2 + (total & width & 1);
-    QV_TRY(value::check_room(static_cast<std::uint64_t>(width) + value::STR_BASE));
-    std::string out(static_cast<std::size_t>(left), fillc);
-    out += text;
-    out.append(static_cast<std::size_t>(total - left), fillc);
-    return same_kind(self, out);
+    return build_same_kind(self, static_cast<std::size_t>(width), [&](char* at) -> Result<void> {
+        std::memset(at, fillc, static_cast<std::size_t>(left));
+        std::memcpy(at + left, text.data(), text.size());
+        std::memset(at + left + len, fillc, static_cast<std::size_t>(total - left));
+        return {};
+    });
 }
 
 Result<Value> b_ljust(const Value& s, const Args& a) {
@@ -408,12 +457,14 @@ Result<Value> b_zfill(const Value& self, const Args& args) {
     std::string_view text = data_of(self);
     std::int64_t len = static_cast<std::int64_t>(text.size());
     if (width <= len) return self.is(Kind::Bytes) ? self : same_kind(self, text);
-    QV_TRY(value::check_room(static_cast<std::uint64_t>(width) + value::STR_BASE));
-    std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    std::string out(text.substr(0, sign));
-    out.append(static_cast<std::size_t>(width - len), '0');
-    out.append(text.substr(sign));
-    return same_kind(self, out);
+    const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const auto pad = static_cast<std::size_t>(width - len);
+    return build_same_kind(self, static_cast<std::size_t>(width), [&](char* at) -> Result<void> {
+        std::memcpy(at, text.data(), sign);
+        std::memset(at + sign, '0', pad);
+        std::memcpy(at + sign + pad, text.data() + sign, text.size() - sign);
+        return {};
+    });
 }
 
 Result<Value> partition_impl(const Value& self, const Args& args, std::string_view qualname,
@@ -461,25 +512,30 @@ enum class Case { Upper, Lower, Swap, Title, Capitalize };
 
 Result<Value> convert(const Value& self, const Args& args, std::string_view qualname, Case how) {
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
-    std::string out(data_of(self));
-    bool previous_cased = false;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        bool up = false, down = false;
-        switch (how) {
-        case Case::Upper: up = true; break;
-        case Case::Lower: down = true; break;
-        case Case::Swap: up = is_lower(c), down = is_upper(c); break;
-        case Case::Title:
-            up = !previous_cased, down = previous_cased;
-            previous_cased = is_alpha(c);
-            break;
-        case Case::Capitalize: up = i == 0, down = i != 0; break;
+    const std::string_view text = data_of(self);
+    return build_same_kind(self, text.size(), [&](char* out) -> Result<void> {
+        bool previous_cased = false;
+        value::ChunkWork work;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            QV_TRY(work.at(i));
+            unsigned char c = static_cast<unsigned char>(text[i]);
+            out[i] = static_cast<char>(c);
+            bool up = false, down = false;
+            switch (how) {
+            case Case::Upper: up = true; break;
+            case Case::Lower: down = true; break;
+            case Case::Swap: up = is_lower(c), down = is_upper(c); break;
+            case Case::Title:
+                up = !previous_cased, down = previous_cased;
+                previous_cased = is_alpha(c);
+                break;
+            case Case::Capitalize: up = i == 0, down = i != 0; break;
+            }
+            if (up && is_lower(c)) out[i] = static_cast<char>(c - 32);
+            if (down && is_upper(c)) out[i] = static_cast<char>(c + 32);
         }
-        if (up && is_lower(c)) out[i] = static_cast<char>(c - 32);
-        if (down && is_upper(c)) out[i] = static_cast<char>(c + 32);
-    }
-    return same_kind(self, out);
+        return {};
+    });
 }
 
 Result<Value> b_upper(const Value& s, const Args& a) {
@@ -507,8 +563,11 @@ Result<Value> every(const Value& self, const Args& args, std::string_view qualna
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = data_of(self);
     if (text.empty()) return Value::from_bool(false);
-    for (unsigned char c : text)
-        if (!TEST(c)) return Value::from_bool(false);
+    value::ChunkWork work;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        QV_TRY(work.at(i));
+        if (!TEST(static_cast<unsigned char>(text[i]))) return Value::from_bool(false);
+    }
     return Value::from_bool(true);
 }
 Result<Value> b_isalpha(const Value& s, const Args& a) {
@@ -526,15 +585,23 @@ Result<Value> b_isspace(const Value& s, const Args& a) {
 
 Result<Value> b_isascii(const Value& self, const Args& args) {
     QV_TRY(check({qualified(self, "isascii"), 0, 0, Wording::Exact}, args));
-    for (unsigned char c : data_of(self))
-        if (c >= 0x80) return Value::from_bool(false);
+    const std::string_view text = data_of(self);
+    value::ChunkWork work;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        QV_TRY(work.at(i));
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return Value::from_bool(false);
+    }
     return Value::from_bool(true);
 }
 
 Result<Value> case_test(const Value& self, const Args& args, bool upper) {
     QV_TRY(check({qualified(self, upper ? "isupper" : "islower"), 0, 0, Wording::Exact}, args));
     bool cased = false;
-    for (unsigned char c : data_of(self)) {
+    const std::string_view text = data_of(self);
+    value::ChunkWork work;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        QV_TRY(work.at(i));
+        const auto c = static_cast<unsigned char>(text[i]);
         if (upper ? is_lower(c) : is_upper(c)) return Value::from_bool(false);
         if (upper ? is_upper(c) : is_lower(c)) cased = true;
     }
@@ -550,7 +617,11 @@ Result<Value> b_islower(const Value& s, const Args& a) {
 Result<Value> b_istitle(const Value& self, const Args& args) {
     QV_TRY(check({qualified(self, "istitle"), 0, 0, Wording::Exact}, args));
     bool cased = false, previous = false;
-    for (unsigned char c : data_of(self)) {
+    const std::string_view text = data_of(self);
+    value::ChunkWork work;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        QV_TRY(work.at(i));
+        const auto c = static_cast<unsigned char>(text[i]);
         if (is_upper(c)) {
             if (previous) return Value::from_bool(false);
             previous = cased = true;
@@ -595,7 +666,10 @@ Result<Value> b_fromhex(const Value& self, const Args& args) {
         return raise_error(Exc::TypeError, fill("fromhex() argument must be str, not {}",
                                                 argument_type_name(given)));
     std::string_view text = value::str_view(s);
+    QV_TRY(value::check_room(text.size() / 2 + value::STR_BASE));
     std::string out;
+    out.reserve(text.size() / 2);
+    value::ChunkWork work;
     auto hex = [](char c) {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -603,6 +677,7 @@ Result<Value> b_fromhex(const Value& self, const Args& args) {
         return -1;
     };
     for (std::size_t i = 0; i < text.size();) {
+        QV_TRY(work.at(i));
         if (is_space(static_cast<unsigned char>(text[i]))) {
             ++i;
             continue;
@@ -625,7 +700,13 @@ Result<Value> b_expandtabs(const Value& self, const Args& args) {
     std::int64_t tab = bound[0] ? QV_TRY(c_int_arg(*bound[0])) : 8;
     std::string out;
     std::uint64_t column = 0;
-    for (char c : data_of(self)) {
+    const std::string_view text = data_of(self);
+    QV_TRY(value::check_room(text.size() + value::STR_BASE));
+    out.reserve(text.size());
+    value::ChunkWork work;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        QV_TRY(work.at(i));
+        const char c = text[i];
         if (c == '\t') {
             if (tab > 0) {
                 std::uint64_t n = tab - column % tab;
@@ -670,7 +751,16 @@ Result<Value> ba_extend(const Value& self, const Args& args) {
     const Value& it = *QV_TRY(one({"bytearray.extend", 1, 1, Wording::Exact}, args));
     std::string add;
     if (bytes_like(it)) {
-        add = std::string(data_of(it));
+        // Another object's bytes are appended in place; the bytearray's own are copied first.
+        value::ByteArrayBody& b = body_of(self);
+        const std::string_view more = data_of(it);
+        if (it.is(Kind::ByteArray) && &body_of(it) == &b) {
+            add = std::string(more);
+        } else {
+            QV_TRY(grow(b, more.size()));
+            b.bytes += more;
+            return Value::none();
+        }
     } else {
         const std::string refusal = fill("can't extend bytearray with {}", value::type_name(it));
         for (const Value& v : QV_TRY(iterable_items(it, refusal)))

@@ -6,6 +6,7 @@
 #include "eval/api/core.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
 #include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
@@ -48,19 +49,24 @@ Result<Value> hex_of_bytes(std::string_view data, const Args& args, std::string_
     std::size_t g = static_cast<std::size_t>(group < 0 ? -group : group);
     const bool grouped = separated && g != 0;
     if (g == 0) g = 1;
-    const std::uint64_t size = data.size() * 2 + (grouped ? data.size() / g : 0);
+    const std::size_t n = data.size();
+    const std::uint64_t size = n * 2 + (grouped && n ? (n - 1) / g : 0);
     QV_TRY(value::check_room(size + value::STR_BASE));
-    std::string out;
-    out.reserve(size);
+    if (n == 0) return value::make_str_sized("", 0);
+    // Written straight into the new str, charged as the walk goes.
+    Value out = QV_TRY(value::make_str_for_writing(size, size));
+    char* at = out.as<value::StrObject>()->data();
     static constexpr char HEX[] = "0123456789abcdef";
-    for (std::size_t i = 0; i < data.size(); ++i) {
+    value::ChunkWork work;
+    for (std::size_t i = 0; i < n; ++i) {
+        QV_TRY(work.at(i));
         // Groups count from the right for a positive bytes_per_sep, from the left otherwise.
-        if (i && grouped && (group < 0 ? i % g == 0 : (data.size() - i) % g == 0)) out += sep;
+        if (i && grouped && (group < 0 ? i % g == 0 : (n - i) % g == 0)) *at++ = sep;
         const unsigned char c = static_cast<unsigned char>(data[i]);
-        out.push_back(HEX[c >> 4]);
-        out.push_back(HEX[c & 15]);
+        *at++ = HEX[c >> 4];
+        *at++ = HEX[c & 15];
     }
-    return value::make_str_sized(out, out.size());
+    return out;
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -367,8 +367,11 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
     // the whole run of characters they cannot encode.
     const bool wide = codec != Codec::Utf8 && codec != Codec::Ascii && codec != Codec::Latin1;
     std::size_t i = 0, pos = 0;
+    // The walk over the text is charged as well as the output, for handlers that write nothing.
+    value::ChunkWork work;
     while (pos < text.size()) {
         QV_TRY(room(out));
+        QV_TRY(work.at(pos));
         std::size_t end = pos;
         const char32_t first = unicode::decode(text, end);
         if (encodable(codec, first)) {
@@ -380,6 +383,7 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
         // The run [i, j) of code points, bytes [pos, end).
         std::size_t j = i + 1;
         while (!wide && end < text.size()) {
+            QV_TRY(work.at(end));
             std::size_t after = end;
             if (encodable(codec, unicode::decode(text, after))) break;
             end = after;
@@ -607,8 +611,11 @@ Result<Value> decode_in(std::string_view bytes, std::string_view encoding,
     std::string out;
     out.reserve(bytes.size());
     RoomCheck room;
+    // The walk over the bytes is charged as well as the output, for handlers that write nothing.
+    value::ChunkWork work;
     while (p < bytes.size()) {
         QV_TRY(room(out));
+        QV_TRY(work.at(p));
         Step st;
         switch (codec) {
         case Codec::Utf8: st = utf8_step(bytes, p); break;

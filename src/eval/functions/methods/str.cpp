@@ -66,7 +66,9 @@ Result<Window> search_window(const Value& self, const Value* start_arg, const Va
     w.end = std::min(QV_TRY(slice_position(end_arg, len, len)), len);
     w.ok = w.start <= len && w.end - w.start >= needle_length;
     if (w.ok) {
-        std::size_t bs = byte_at(self, w.start), be = byte_at(self, w.end);
+        text::CodePointWalk walk(str_view(self), str_length(self));
+        const std::size_t bs = QV_TRY(walk.offset(static_cast<std::uint64_t>(w.start)));
+        const std::size_t be = QV_TRY(walk.offset(static_cast<std::uint64_t>(w.end)));
         w.hay = str_view(self).substr(bs, be - bs);
     }
     return w;
@@ -170,14 +172,17 @@ Result<Value> tail_match(const Value& self, const Args& args, std::string_view q
     const std::int64_t len = static_cast<std::int64_t>(str_length(self));
     const std::int64_t start = QV_TRY(slice_position(arg_at(args, 1), len, 0));
     const std::int64_t end = std::min(QV_TRY(slice_position(arg_at(args, 2), len, len)), len);
-    auto one = [&](const Value& candidate) {
+    text::CodePointWalk walk(str_view(self), str_length(self));
+    auto one = [&](const Value& candidate) -> Result<bool> {
         std::int64_t n = static_cast<std::int64_t>(str_length(candidate));
         if (end - n < start) return false;
         std::int64_t at = suffix ? end - n : start;
-        std::size_t b = byte_at(self, at);
-        return str_view(self).substr(b).starts_with(str_view(candidate));
+        const std::size_t b = QV_TRY(walk.offset(static_cast<std::uint64_t>(at)));
+        const std::string_view rest = str_view(self).substr(b), affix = str_view(candidate);
+        return rest.size() >= affix.size() &&
+               value::text_equal(rest.substr(0, affix.size()), affix);
     };
-    if (what.is(Kind::String)) return Value::from_bool(one(what));
+    if (what.is(Kind::String)) return Value::from_bool(QV_TRY(one(what)));
     if (what.is(Kind::Tuple)) {
         for (const Value& entry : value::tuple_items(what)) {
             const Value& item = without_body(entry);
@@ -185,7 +190,7 @@ Result<Value> tail_match(const Value& self, const Args& args, std::string_view q
                 return raise_error(Exc::TypeError,
                                    fill("tuple for {} must only contain str, not {}", name,
                                         value::type_name(item)));
-            if (one(item)) return Value::from_bool(true);
+            if (QV_TRY(one(item))) return Value::from_bool(true);
         }
         return Value::from_bool(false);
     }
@@ -198,27 +203,6 @@ Result<Value> str_startswith(const Value& self, const Args& args) {
 }
 Result<Value> str_endswith(const Value& self, const Args& args) {
     return tail_match(self, args, "str.endswith", true);
-}
-
-// The code points of a text with their byte offsets.
-struct CodePoints {
-    std::vector<char32_t> cps;
-    std::vector<std::size_t> offsets; // one more than cps: the end
-};
-
-// 12 bytes a character, held against the memory limit before they are made.
-Result<CodePoints> code_points(std::string_view text) {
-    const std::size_t n = unicode::code_point_count(text);
-    QV_TRY(value::check_room(n * (sizeof(char32_t) + sizeof(std::size_t))));
-    CodePoints out;
-    out.cps.reserve(n);
-    out.offsets.reserve(n + 1);
-    for (std::size_t pos = 0; pos < text.size();) {
-        out.offsets.push_back(pos);
-        out.cps.push_back(unicode::decode(text, pos));
-    }
-    out.offsets.push_back(text.size());
-    return out;
 }
 
 // The list of the parts of the text of `self`: the parts of ASCII text are as long as their size.
@@ -247,39 +231,58 @@ Result<std::int64_t> maxsplit_of(const Value* v) {
 }
 
 // The parts of `text` between runs of whitespace, at most `maxsplit` splits from the left (or
-// from the right when `reverse`): `at(i)` is its i-th of `n` code points, `offset(i)` where that
-// starts (`offset(n)` the end).
-template <typename At, typename Offset>
-SplitParts split_whitespace(std::string_view text, std::size_t n, At at, Offset offset,
-                            std::int64_t maxsplit, bool reverse) {
+// from the right when `reverse`), walked by code point over the UTF-8 bytes and charged as they
+// go; in ASCII text each byte is a code point.
+Result<SplitParts> split_whitespace(std::string_view text, bool ascii, std::int64_t maxsplit,
+                                    bool reverse) {
+    const std::size_t n = text.size();
+    value::ChunkWork work;
+    // Whether the code point starting at byte `i` is whitespace; `next` is set past it.
+    auto space_at = [&](std::size_t i, std::size_t& next) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (ascii || byte < 0x80) {
+            next = i + 1;
+            return unicode::is_ascii_space(byte);
+        }
+        next = i;
+        return unicode::is_space(unicode::decode(text, next));
+    };
+    // The byte where the code point ending at byte `j` starts.
+    auto lead_before = [&](std::size_t j) {
+        std::size_t lead = j - 1;
+        if (!ascii)
+            while (lead > 0 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+        return lead;
+    };
     SplitParts parts;
+    std::size_t next = 0;
     if (!reverse) {
         std::size_t i = 0;
         while (true) {
-            while (i < n && unicode::is_space(at(i))) ++i;
+            for (; i < n && space_at(i, next); i = next) QV_TRY(work.at(i));
             if (i == n) break;
             if (static_cast<std::int64_t>(parts.size()) == maxsplit) {
-                parts.push_back(text.substr(offset(i)));
+                parts.push_back(text.substr(i));
                 break;
             }
             std::size_t j = i;
-            while (j < n && !unicode::is_space(at(j))) ++j;
-            parts.push_back(text.substr(offset(i), offset(j) - offset(i)));
+            for (; j < n && !space_at(j, next); j = next) QV_TRY(work.at(j));
+            parts.push_back(text.substr(i, j - i));
             i = j;
         }
         return parts;
     }
     std::size_t i = n;
     while (true) {
-        while (i > 0 && unicode::is_space(at(i - 1))) --i;
+        for (; i > 0 && space_at(lead_before(i), next); i = lead_before(i)) QV_TRY(work.at(n - i));
         if (i == 0) break;
         if (static_cast<std::int64_t>(parts.size()) == maxsplit) {
-            parts.push_back(text.substr(0, offset(i)));
+            parts.push_back(text.substr(0, i));
             break;
         }
         std::size_t j = i;
-        while (j > 0 && !unicode::is_space(at(j - 1))) --j;
-        parts.push_back(text.substr(offset(j), offset(i) - offset(j)));
+        for (; j > 0 && !space_at(lead_before(j), next); j = lead_before(j)) QV_TRY(work.at(n - j));
+        parts.push_back(text.substr(j, i - j));
         i = j;
     }
     std::ranges::reverse(parts.view());
@@ -296,20 +299,22 @@ Result<Value> split_ascii_whitespace(const Value& self, std::int64_t maxsplit) {
     };
     const std::uint64_t most = static_cast<std::uint64_t>(maxsplit) + 1;
     std::uint64_t count = 0;
+    value::ChunkWork counting;
     for (std::size_t i = 0; count < most;) {
-        while (i < n && space(i)) ++i;
+        for (; i < n && space(i); ++i) QV_TRY(counting.at(i));
         if (i == n) break;
         ++count;
-        while (i < n && !space(i)) ++i;
+        for (; i < n && !space(i); ++i) QV_TRY(counting.at(i));
     }
     QV_TRY(value::check_room(count * (value::LIST_SLOT + value::STR_BASE)));
     std::vector<Value> items;
     items.reserve(count);
+    value::ChunkWork making;
     for (std::size_t i = 0; items.size() < count;) {
-        while (space(i)) ++i;
+        for (; space(i); ++i) QV_TRY(making.at(i));
         std::size_t j = n;
         if (items.size() + 1 < most)
-            for (j = i; j < n && !space(j);) ++j;
+            for (j = i; j < n && !space(j); ++j) QV_TRY(making.at(j));
         items.push_back(QV_TRY(value::make_str_sized(text.substr(i, j - i), j - i)));
         i = j;
     }
@@ -324,22 +329,10 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     if (maxsplit < 0) maxsplit = INT64_MAX;
     std::string_view text = str_view(self);
     if (!bound[0] || bound[0]->is_none()) {
-        // ASCII text is its own code points, one byte each.
         if (value::str_object(self)->ascii && !reverse)
             return split_ascii_whitespace(self, maxsplit);
-        if (value::str_object(self)->ascii) {
-            SplitParts parts = split_whitespace(
-                text, text.size(),
-                [&](std::size_t i) {
-                    return static_cast<char32_t>(static_cast<unsigned char>(text[i]));
-                },
-                [](std::size_t i) { return i; }, maxsplit, reverse);
-            return make_str_list(self, QV_TRY(parts.checked()));
-        }
-        const CodePoints cp = QV_TRY(code_points(text));
-        SplitParts parts = split_whitespace(
-            text, cp.cps.size(), [&](std::size_t i) { return cp.cps[i]; },
-            [&](std::size_t i) { return cp.offsets[i]; }, maxsplit, reverse);
+        SplitParts parts =
+            QV_TRY(split_whitespace(text, value::str_object(self)->ascii, maxsplit, reverse));
         return make_str_list(self, QV_TRY(parts.checked()));
     }
     const Value& separator = without_body(*bound[0]);
@@ -401,10 +394,19 @@ Result<Value> str_splitlines(const Value& self, const Args& args) {
     bool keep = bound[0] && QV_TRY(c_int_arg(*bound[0])) != 0;
     std::string_view text = str_view(self);
     SplitParts parts;
+    value::ChunkWork work;
+    // Every line break is a byte below 0x20 or a character led by 0xC2 (U+0085) or 0xE2
+    // (U+2028, U+2029): the walk decodes only those and steps over other bytes one at a time.
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t start = pos;
         std::size_t eol = text.size();
         while (pos < text.size()) {
+            QV_TRY(work.at(pos));
+            const auto byte = static_cast<unsigned char>(text[pos]);
+            if (byte >= 0x20 && byte != 0xC2 && byte != 0xE2) {
+                ++pos;
+                continue;
+            }
             const std::size_t at = pos;
             const char32_t c = unicode::decode(text, pos);
             if (!is_line_break(c)) continue;
@@ -605,12 +607,15 @@ Result<Value> str_zfill(const Value& self, const Args& args) {
     std::string_view text = str_view(self);
     std::uint64_t zeros = static_cast<std::uint64_t>(width - len);
     QV_TRY(value::check_room(text.size() + zeros + value::STR_BASE));
-    std::string out;
-    std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    out.append(text.substr(0, sign));
-    out.append(zeros, '0');
-    out.append(text.substr(sign));
-    return value::make_str_sized(out, static_cast<std::uint64_t>(width));
+    const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    // Written straight into the new str.
+    Value out =
+        QV_TRY(value::make_str_for_writing(text.size() + zeros, static_cast<std::uint64_t>(width)));
+    char* at = out.as<value::StrObject>()->data();
+    std::memcpy(at, text.data(), sign);
+    std::memset(at + sign, '0', zeros);
+    std::memcpy(at + sign + zeros, text.data() + sign, text.size() - sign);
+    return out;
 }
 
 Result<Value> str_expandtabs(const Value& self, const Args& args) {
@@ -689,7 +694,9 @@ Result<Value> affix_impl(const Value& self, const Args& args, std::string_view q
                                                 qualname.substr(4), argument_type_name(given)));
     std::string_view text = str_view(self), s = str_view(a);
     if (s.empty()) return self;
-    if (suffix ? text.ends_with(s) : text.starts_with(s))
+    if (s.size() <= text.size() &&
+        value::text_equal(suffix ? text.substr(text.size() - s.size()) : text.substr(0, s.size()),
+                          s))
         return new_str(suffix ? text.substr(0, text.size() - s.size()) : text.substr(s.size()));
     return self;
 }

@@ -8,12 +8,15 @@
 
 #include "objects/error.hpp"
 #include "objects/str_object.hpp"
+#include "text/code_point_walk.hpp"
 
 namespace quorvane::eval::functions::methods {
 
-// The byte offset of code point `index` of `s` (0 <= index <= length).
-inline std::size_t byte_at(const Value& s, std::int64_t index) {
-    return value::str_byte_offset(*value::str_object(s), static_cast<std::uint64_t>(index));
+// The byte offset of code point `index` of `s` (0 <= index <= length), walked from the nearer
+// end and charged as a native loop over the text.
+inline Result<std::size_t> byte_at(const Value& s, std::int64_t index) {
+    text::CodePointWalk walk(value::str_view(s), value::str_length(s));
+    return walk.offset(static_cast<std::uint64_t>(index));
 }
 
 // A new str of `text`; a `std::string` is a buffer the caller still holds (see
