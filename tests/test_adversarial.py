@@ -359,9 +359,15 @@ def test_native_loop_meets_the_limits(name, source):
 # at the limit instead of finishing the text.
 LONG_TEXT_PROGRAM = """
 import json, time, quorvane
-interp = quorvane.Interpreter(config=quorvane.Config(
-    max_execution_time={limit}, max_memory_bytes=2 * 10**9, max_operations=10**12))
-assert interp.execute({setup!r}).error is None
+# Making the long texts takes tens of milliseconds: a loaded machine may push the set-up past the
+# limit, and then it is made again in a new interpreter.
+for _ in range(5):
+    interp = quorvane.Interpreter(config=quorvane.Config(
+        max_execution_time={limit}, max_memory_bytes=2 * 10**9, max_operations=10**12))
+    if interp.execute({setup!r}).error is None:
+        break
+else:
+    raise AssertionError("the set-up does not fit the time limit")
 start = time.monotonic()
 r = interp.execute({source!r})
 elapsed = time.monotonic() - start
@@ -395,7 +401,8 @@ LONG_TEXT_STATEMENTS = [
       for statement in ["b[1:] + b[::-1]", "b[::2] + b[1::2]", "b.hex(':')", "repr(b)",
                         " + ".join(["b.count(b'\\xe9')"] * 8), "b.strip(b'\\xe9')",
                         "b.translate(None, b'a')", "b.upper() + b.title()",
-                        "b.split() + b.rsplit() + b.split()", "b.splitlines()", "b.expandtabs()", "b.istitle()",
+                        "b.split() + b.rsplit() + b.split()",
+                        " + ".join(["b.splitlines()"] * 3), "b.expandtabs()", "b.istitle()",
                         "b.decode('utf-8', 'ignore')", "bytes.fromhex(b.hex())",
                         "import base64; base64.b64decode(base64.b64encode(b))",
                         "import base64; base64.b16decode(base64.b16encode(b))",
