@@ -384,7 +384,7 @@ LONG_TEXT_STATEMENTS = [
                         "x.islower()", " + ".join(["x.count('\\xe9')"] * 8),
                         "x.replace('\\xe9', 'ab')",
                         " + ".join(f"hash(x[{k}:])" for k in range(1, 9)), "x[::-1]",
-                        "x[::2]",
+                        "[x[::2] for _ in range(3)]",
                         # Far from both ends and from the place the last index landed.
                         " + ".join(f"x[{(15 + 20 * (k % 2)) * 10**6}]" for k in range(30)),
                         " + ".join(["x.rfind('a')"] * 30), " or ".join(["'\\xe9a' in x"] * 4),
@@ -398,11 +398,11 @@ LONG_TEXT_STATEMENTS = [
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
       for statement in ["x.splitlines()", "x.split() and x.split()"]],
     *[(f"bytes {statement}", LONG_BYTES, statement)
-      for statement in ["b[1:] + b[::-1]", "b[::2] + b[1::2]", "b.hex(':')", "repr(b)",
+      for statement in ["b[1:] + b[::-1]", "[b[::2] + b[1::2] for _ in range(3)]", "b.hex(':')", "repr(b)",
                         " + ".join(["b.count(b'\\xe9')"] * 8), "b.strip(b'\\xe9')",
                         "b.translate(None, b'a')", "b.upper() + b.title()",
                         "b.split() + b.rsplit() + b.split()",
-                        " + ".join(["b.splitlines()"] * 3), "b.expandtabs()", "b.istitle()",
+                        " + ".join(["b.splitlines()"] * 3), "b.expandtabs()", " or ".join(["b.istitle()"] * 3),
                         "b.decode('utf-8', 'ignore')", "bytes.fromhex(b.hex())",
                         "import base64; base64.b64decode(base64.b64encode(b))",
                         "import base64; base64.b16decode(base64.b16encode(b))",
@@ -450,47 +450,6 @@ def test_long_text_comparisons_stop_at_the_time_limit(source):
     assert again == "42\n"
 
 
-CANCELLED_TEXT_PROGRAM = """
-import asyncio, json, time, quorvane
-interp = quorvane.Interpreter(config=quorvane.Config(
-    max_execution_time=60, max_memory_bytes=2 * 10**9, max_operations=10**12))
-assert interp.execute("x = '\\\\xe9' * (5 * 10**7)").error is None
-async def main():
-    task = asyncio.ensure_future(interp.execute_async("for _ in range(100):\\n    y = x.title()"))
-    await asyncio.sleep(0.1)
-    start = time.monotonic()
-    task.cancel()
-    try:
-        await task
-    except asyncio.CancelledError:
-        pass
-    while True:
-        try:
-            if interp.execute("print(6 * 7)").stdout == "42\\n":
-                return time.monotonic() - start
-        except RuntimeError:
-            await asyncio.sleep(0.002)
-print(json.dumps(asyncio.run(main())))
-"""
-
-
-def test_cancellation_stops_a_long_text_statement():
-    proc = run_host_program(CANCELLED_TEXT_PROGRAM)
-    assert proc.returncode == 0, proc.stderr[-2000:]
-    assert json.loads(proc.stdout.splitlines()[-1]) < 0.1 * SLOWDOWN
-
-
-def test_cancellation_stops_a_loop_of_long_comparisons():
-    program = CANCELLED_TEXT_PROGRAM.replace(
-        """interp.execute("x = '\\\\xe9' * (5 * 10**7)")""",
-        f"interp.execute({LONG_EQUAL_TEXTS!r})").replace(
-        "y = x.title()", "n = s.count(y)")
-    assert "s.count" in program and "bisect" in program
-    proc = run_host_program(program)
-    assert proc.returncode == 0, proc.stderr[-2000:]
-    assert json.loads(proc.stdout.splitlines()[-1]) < 0.1 * SLOWDOWN
-
-
 # Native loops whose steps are dear and whose length the script picks, cancelled by the host a
 # moment into the statement: (name, setup, statement), the setup run first to completion.
 CANCELLED_PROGRAM = """
@@ -516,6 +475,22 @@ async def main():
             await asyncio.sleep(0.002)
 print(json.dumps(asyncio.run(main())))
 """
+
+
+def test_cancellation_stops_a_long_text_statement():
+    proc = run_host_program(CANCELLED_PROGRAM.format(
+        setup=LATIN1_TEXT, source="for _ in range(100):\n    y = x.title()"))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    assert json.loads(proc.stdout.splitlines()[-1]) < 0.1 * SLOWDOWN
+
+
+def test_cancellation_stops_a_loop_of_long_comparisons():
+    proc = run_host_program(CANCELLED_PROGRAM.format(
+        setup=LONG_EQUAL_TEXTS, source="for _ in range(100):\n    n = s.count(y)"))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    assert json.loads(proc.stdout.splitlines()[-1]) < 0.1 * SLOWDOWN
+
+
 CANCELLED_STATEMENTS = [
     ("isinstance against a long tuple of classes", "t = (int,) * 10**7 + (str,)",
      "while True:\n    isinstance('a', t)"),
