@@ -390,7 +390,9 @@ LONG_TEXT_STATEMENTS = [
                         " + ".join(["x.rfind('a')"] * 30), " or ".join(["'\\xe9a' in x"] * 4),
                         " + ".join(["x.find('\\xe9a')"] * 4), "x.strip('\\xe9')",
                         "x.lstrip('\\xe9')", "x.rstrip('\\xe9')", "x.translate({233: 98})",
-                        "x.expandtabs()"]],
+                        "x.expandtabs()", " + ".join(["x.encode('latin-1')"] * 4), "x.encode('utf-16')",
+                        "x.encode('ascii', 'ignore')", "x.encode('ascii', 'replace')",
+                        "x.encode('ascii', 'backslashreplace')"]],
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
       for statement in ["repr(x)", "x.title()", "x.isdigit() or x.isalnum()"]],
     *[(statement, LATIN1_TEXT, statement)

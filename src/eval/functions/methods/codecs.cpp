@@ -1,7 +1,8 @@
 // The text codecs of str.encode and bytes.decode: UTF-8, ASCII, Latin-1, UTF-16, UTF-32 and the
 // two escape codecs, with Python's error handlers and the texts of its UnicodeError messages.
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -185,20 +186,30 @@ std::unexpected<EvalError> unknown_handler(std::string_view name) {
     return raise_error(Exc::LookupError, fill("unknown error handler name '{}'", name));
 }
 
-void append_hex(std::string& out, const char* prefix, unsigned value, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%s%0*x", prefix, digits, value);
-    out += buf;
+// Writes `\\` `letter` and `digits` lower-case hex digits of `value` at `at`; returns the end.
+char* put_hex(char* at, char letter, unsigned value, int digits) {
+    *at++ = '\\';
+    *at++ = letter;
+    for (int k = digits - 1; k >= 0; --k) *at++ = "0123456789abcdef"[(value >> (4 * k)) & 15];
+    return at;
 }
 
-// The escape of a code point as Python writes it: \xNN, \uNNNN or \UNNNNNNNN.
+void append_hex(std::string& out, char letter, unsigned value, int digits) {
+    char buf[10];
+    out.append(buf, put_hex(buf, letter, value, digits));
+}
+
+// The escape of a code point as Python writes it, \xNN, \uNNNN or \UNNNNNNNN, written at `at`
+// (room for ten bytes); returns its end.
+char* put_escape(char* at, char32_t c) {
+    if (c < 0x100) return put_hex(at, 'x', c, 2);
+    if (c < 0x10000) return put_hex(at, 'u', c, 4);
+    return put_hex(at, 'U', c, 8);
+}
+
 void append_escape(std::string& out, char32_t c) {
-    if (c < 0x100)
-        append_hex(out, "\\x", c, 2);
-    else if (c < 0x10000)
-        append_hex(out, "\\u", c, 4);
-    else
-        append_hex(out, "\\U", c, 8);
+    char buf[10];
+    out.append(buf, put_escape(buf, c));
 }
 
 bool is_surrogate(char32_t c) {
@@ -327,8 +338,10 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
         (codec == Codec::Utf8 && !has_surrogate(text)))
         return value::make_bytes(text);
     const std::uint64_t n = ascii ? text.size() : unicode::code_point_count(text);
-    QV_TRY(value::check_room(least_output(codec, n, text.size())));
+    const std::uint64_t least = least_output(codec, n, text.size());
+    QV_TRY(value::check_room(least));
     std::string out;
+    out.reserve(least);
     RoomCheck room;
     if (codec == Codec::Utf16) put_unit16(out, 0xFEFF, false);
     if (codec == Codec::Utf32) put_unit32(out, 0xFEFF, false);
@@ -372,14 +385,43 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
     while (pos < text.size()) {
         QV_TRY(room(out));
         QV_TRY(work.at(pos));
+        // The encodable characters to the end of this chunk go out without a check each: the
+        // chunk's output is a few kilobytes at most.
+        const std::size_t stop = std::min(text.size(), pos + value::WORK_CHUNK);
         std::size_t end = pos;
-        const char32_t first = unicode::decode(text, end);
-        if (encodable(codec, first)) {
+        char32_t first = 0;
+        bool stopped = false;
+        // ASCII, and Latin-1's two-byte characters, byte by byte into a chunk's buffer.
+        if (codec == Codec::Latin1 || codec == Codec::Ascii) {
+            char buffer[value::WORK_CHUNK];
+            std::size_t written = 0;
+            while (pos < stop) {
+                const auto b = static_cast<unsigned char>(text[pos]);
+                if (b < 0x80) {
+                    buffer[written++] = static_cast<char>(b);
+                    ++pos;
+                } else if (codec == Codec::Latin1 && (b == 0xC2 || b == 0xC3)) {
+                    buffer[written++] = static_cast<char>(((b & 3) << 6) | (text[pos + 1] & 0x3F));
+                    pos += 2;
+                } else {
+                    break;
+                }
+            }
+            out.append(buffer, written);
+            i += written;
+        }
+        while (pos < stop) {
+            end = pos;
+            first = unicode::decode(text, end);
+            if (!encodable(codec, first)) {
+                stopped = true;
+                break;
+            }
             put_encoded(out, codec, first);
             pos = end;
             ++i;
-            continue;
         }
+        if (!stopped) continue;
         // The run [i, j) of code points, bytes [pos, end).
         std::size_t j = i + 1;
         while (!wide && end < text.size()) {
@@ -409,11 +451,29 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
             for (; i < j; ++i) {
                 QV_TRY(room(out));
                 const char32_t c = unicode::decode(text, pos);
-                std::string rep = handler == Handler::XmlCharRefReplace
-                                      ? fill("&#{};", static_cast<std::uint32_t>(c))
-                                  : handler == Handler::NameReplace ? name_escape(c)
-                                                                    : char_escape(c);
-                for (char r : rep) put_encoded(out, codec, static_cast<unsigned char>(r));
+                if (handler == Handler::NameReplace) {
+                    for (char r : name_escape(c))
+                        put_encoded(out, codec, static_cast<unsigned char>(r));
+                    continue;
+                }
+                char rep[16];
+                char* end_of_rep = rep;
+                if (handler == Handler::XmlCharRefReplace) {
+                    *end_of_rep++ = '&';
+                    *end_of_rep++ = '#';
+                    end_of_rep = std::to_chars(end_of_rep, rep + sizeof rep - 1,
+                                               static_cast<std::uint32_t>(c))
+                                     .ptr;
+                    *end_of_rep++ = ';';
+                } else {
+                    end_of_rep = put_escape(rep, c);
+                }
+                if (wide) {
+                    for (const char* r = rep; r != end_of_rep; ++r)
+                        put_encoded(out, codec, static_cast<unsigned char>(*r));
+                } else {
+                    out.append(rep, end_of_rep);
+                }
             }
             continue;
         case Handler::SurrogateEscape:
@@ -655,7 +715,7 @@ Result<Value> decode_in(std::string_view bytes, std::string_view encoding,
             p = end;
             continue;
         case Handler::BackslashReplace:
-            for (; p < end; ++p) append_hex(out, "\\x", static_cast<unsigned char>(bytes[p]), 2);
+            for (; p < end; ++p) append_hex(out, 'x', static_cast<unsigned char>(bytes[p]), 2);
             continue;
         case Handler::SurrogateEscape: {
             // The leading bytes of 0x80 and above become U+DC80..U+DCFF; decoding resumes after

@@ -1,0 +1,19 @@
+# Encoding and number parsing of texts longer than a work chunk, with the characters a codec
+# cannot encode and the digits it must map falling on and around the 1024-byte boundaries.
+import hashlib
+texts = ["a" * 1023 + "é" + "b" * 1030 + "€" * 400 + "𝐀x" * 300, "é" * 3000 + "\t\n\\" + "é\x00" * 700,
+         ("ab" * 511 + "\x7f") * 3 + "ÿ" * 2000]
+for t in texts:
+    for enc in ["latin-1", "ascii", "utf-8", "utf-16", "utf-32-be", "unicode_escape", "raw_unicode_escape"]:
+        for errors in ["strict", "ignore", "replace", "backslashreplace", "xmlcharrefreplace"]:
+            try:
+                r = t.encode(enc, errors)
+                print(enc, errors, len(r), hashlib.sha256(r).hexdigest()[:16], r[1015:1040])
+            except UnicodeEncodeError as e:
+                print(enc, errors, e.start, e.end, e.reason)
+for s in [" " * 2000 + "1" * 1500 + ".5", "\u3000" * 700 + "١٢٣" * 500 + "e-1500", "1_0" * 800,
+          "1" * 1023 + "\x7f", "1" * 1023 + "é", "\u00a0" * 1500 + "inf", "-" + "0" * 5000 + "1e5000"]:
+    try:
+        print(repr(float(s)))
+    except ValueError as e:
+        print(len(str(e)))
