@@ -1,6 +1,5 @@
 #include "text/unicode.hpp"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -73,7 +72,9 @@ std::size_t code_point_count(std::string_view text) {
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t block;
         std::memcpy(&block, text.data() + i, 8);
-        continuations += std::popcount(block & ~(block << 1) & 0x8080808080808080ULL);
+        // One bit at the top of each continuation byte, summed into the top byte.
+        const std::uint64_t marks = (block & ~(block << 1) & 0x8080808080808080ULL) >> 7;
+        continuations += (marks * 0x0101010101010101ULL) >> 56;
     }
     for (; i < text.size(); ++i)
         continuations += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;

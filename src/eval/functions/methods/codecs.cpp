@@ -216,44 +216,71 @@ bool is_surrogate(char32_t c) {
     return c >= 0xD800 && c <= 0xDFFF;
 }
 
+char* put_unit16(char* at, unsigned u, bool big) {
+    const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+    *at++ = big ? high : low;
+    *at++ = big ? low : high;
+    return at;
+}
+
+char* put_unit32(char* at, char32_t c, bool big) {
+    for (int k = 0; k < 4; ++k) *at++ = static_cast<char>(c >> (8 * (big ? 3 - k : k)));
+    return at;
+}
+
 void put_unit16(std::string& out, unsigned u, bool big) {
-    char a = static_cast<char>(u & 0xFF), b = static_cast<char>(u >> 8);
-    if (big) std::swap(a, b);
-    out.push_back(a);
-    out.push_back(b);
+    char buf[2];
+    out.append(buf, put_unit16(buf, u, big));
 }
 
 void put_unit32(std::string& out, char32_t c, bool big) {
-    char bytes[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
-                     static_cast<char>((c >> 16) & 0xFF), static_cast<char>(c >> 24)};
-    if (big) std::swap(bytes[0], bytes[3]), std::swap(bytes[1], bytes[2]);
-    out.append(bytes, 4);
+    char buf[4];
+    out.append(buf, put_unit32(buf, c, big));
 }
 
-// Writes one encodable code point (or a surrogate let through) in the codec.
-void put_encoded(std::string& out, Codec codec, char32_t c) {
+// Writes one encodable code point (or a surrogate let through) in the codec at `at`, four
+// bytes at most; returns the end.
+char* write_encoded(char* at, Codec codec, char32_t c) {
     switch (codec) {
-    case Codec::Utf8: unicode::append_utf8(out, c); break;
+    case Codec::Utf8:
+        if (c < 0x80) {
+            *at++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *at++ = static_cast<char>(0xC0 | (c >> 6));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *at++ = static_cast<char>(0xE0 | (c >> 12));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *at++ = static_cast<char>(0xF0 | (c >> 18));
+            *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return at;
     case Codec::Ascii:
     case Codec::Latin1:
-    case Codec::RawUnicodeEscape: out.push_back(static_cast<char>(c)); break;
+    case Codec::RawUnicodeEscape: *at++ = static_cast<char>(c); return at;
     case Codec::Utf16:
     case Codec::Utf16Le:
     case Codec::Utf16Be: {
-        bool big = codec == Codec::Utf16Be;
-        if (c >= 0x10000) {
-            put_unit16(out, 0xD800 + ((c - 0x10000) >> 10), big);
-            put_unit16(out, 0xDC00 + ((c - 0x10000) & 0x3FF), big);
-        } else {
-            put_unit16(out, c, big);
-        }
-        break;
+        const bool big = codec == Codec::Utf16Be;
+        if (c < 0x10000) return put_unit16(at, c, big);
+        at = put_unit16(at, 0xD800 + ((c - 0x10000) >> 10), big);
+        return put_unit16(at, 0xDC00 + ((c - 0x10000) & 0x3FF), big);
     }
     case Codec::Utf32:
     case Codec::Utf32Le:
-    case Codec::Utf32Be: put_unit32(out, c, codec == Codec::Utf32Be); break;
-    case Codec::UnicodeEscape: break;
+    case Codec::Utf32Be: return put_unit32(at, c, codec == Codec::Utf32Be);
+    case Codec::UnicodeEscape: return at;
     }
+    return at;
+}
+
+void put_encoded(std::string& out, Codec codec, char32_t c) {
+    char buf[4];
+    out.append(buf, write_encoded(buf, codec, c));
 }
 
 bool encodable(Codec codec, char32_t c) {
@@ -328,6 +355,25 @@ std::string name_escape(char32_t c) {
     return "\\N{" + *name + "}";
 }
 
+// The code point at `pos` of UTF-8 text, moving `pos` past it: ASCII and two-byte characters
+// are read in line.
+[[gnu::always_inline]] inline char32_t next_code_point(std::string_view text, std::size_t& pos) {
+    const auto b = static_cast<unsigned char>(text[pos]);
+    if (b < 0x80) {
+        ++pos;
+        return b;
+    }
+    if ((b & 0xE0) == 0xC0) {
+        const char32_t c = ((b & 0x1F) << 6) | (static_cast<unsigned char>(text[pos + 1]) & 0x3F);
+        pos += 2;
+        return c;
+    }
+    return unicode::decode(text, pos);
+}
+
+// The characters a backslash or character reference handler writes through one buffer.
+constexpr std::size_t ESCAPE_BATCH = 64;
+
 // Walks the text by code point (`i` counts them, `pos` is the byte offset), so nothing but the
 // output, checked as it grows, is held beside the text.
 Result<Value> encode_in(std::string_view text, std::string_view encoding, std::string_view errors) {
@@ -391,43 +437,44 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
         std::size_t end = pos;
         char32_t first = 0;
         bool stopped = false;
-        // ASCII, and Latin-1's two-byte characters, byte by byte into a chunk's buffer.
+        // The chunk's output goes to a buffer of room for four bytes per byte of text, ASCII
+        // and Latin-1's two-byte characters byte by byte.
+        char buffer[4 * value::WORK_CHUNK];
+        char* written = buffer;
         if (codec == Codec::Latin1 || codec == Codec::Ascii) {
-            char buffer[value::WORK_CHUNK];
-            std::size_t written = 0;
             while (pos < stop) {
                 const auto b = static_cast<unsigned char>(text[pos]);
                 if (b < 0x80) {
-                    buffer[written++] = static_cast<char>(b);
+                    *written++ = static_cast<char>(b);
                     ++pos;
                 } else if (codec == Codec::Latin1 && (b == 0xC2 || b == 0xC3)) {
-                    buffer[written++] = static_cast<char>(((b & 3) << 6) | (text[pos + 1] & 0x3F));
+                    *written++ = static_cast<char>(((b & 3) << 6) | (text[pos + 1] & 0x3F));
                     pos += 2;
                 } else {
                     break;
                 }
+                ++i;
             }
-            out.append(buffer, written);
-            i += written;
         }
         while (pos < stop) {
             end = pos;
-            first = unicode::decode(text, end);
+            first = next_code_point(text, end);
             if (!encodable(codec, first)) {
                 stopped = true;
                 break;
             }
-            put_encoded(out, codec, first);
+            written = write_encoded(written, codec, first);
             pos = end;
             ++i;
         }
+        out.append(buffer, written);
         if (!stopped) continue;
         // The run [i, j) of code points, bytes [pos, end).
         std::size_t j = i + 1;
         while (!wide && end < text.size()) {
             QV_TRY(work.at(end));
             std::size_t after = end;
-            if (encodable(codec, unicode::decode(text, after))) break;
+            if (encodable(codec, next_code_point(text, after))) break;
             end = after;
             ++j;
         }
@@ -439,6 +486,10 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
             pos = end;
             continue;
         case Handler::Replace:
+            if (!wide) {
+                out.append(j - i, '?');
+                i = j;
+            }
             for (; i < j; ++i) {
                 QV_TRY(room(out));
                 put_encoded(out, codec, '?');
@@ -447,33 +498,40 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
             continue;
         case Handler::BackslashReplace:
         case Handler::XmlCharRefReplace:
+            // The escapes go out a batch at a time through a buffer: ten characters at most
+            // for each, four bytes each in the wide codecs.
+            while (i < j) {
+                QV_TRY(room(out));
+                char batch[ESCAPE_BATCH * 10 * 4];
+                char* written = batch;
+                for (const std::size_t last = std::min(j, i + ESCAPE_BATCH); i < last; ++i) {
+                    const char32_t c = next_code_point(text, pos);
+                    char rep[16];
+                    char* end_of_rep = rep;
+                    if (handler == Handler::XmlCharRefReplace) {
+                        *end_of_rep++ = '&';
+                        *end_of_rep++ = '#';
+                        end_of_rep = std::to_chars(end_of_rep, rep + sizeof rep - 1,
+                                                   static_cast<std::uint32_t>(c))
+                                         .ptr;
+                        *end_of_rep++ = ';';
+                    } else {
+                        end_of_rep = put_escape(rep, c);
+                    }
+                    for (const char* r = rep; r != end_of_rep; ++r)
+                        written =
+                            wide ? write_encoded(written, codec, static_cast<unsigned char>(*r))
+                                 : (*written = *r, written + 1);
+                }
+                out.append(batch, written);
+            }
+            continue;
         case Handler::NameReplace:
             for (; i < j; ++i) {
                 QV_TRY(room(out));
                 const char32_t c = unicode::decode(text, pos);
-                if (handler == Handler::NameReplace) {
-                    for (char r : name_escape(c))
-                        put_encoded(out, codec, static_cast<unsigned char>(r));
-                    continue;
-                }
-                char rep[16];
-                char* end_of_rep = rep;
-                if (handler == Handler::XmlCharRefReplace) {
-                    *end_of_rep++ = '&';
-                    *end_of_rep++ = '#';
-                    end_of_rep = std::to_chars(end_of_rep, rep + sizeof rep - 1,
-                                               static_cast<std::uint32_t>(c))
-                                     .ptr;
-                    *end_of_rep++ = ';';
-                } else {
-                    end_of_rep = put_escape(rep, c);
-                }
-                if (wide) {
-                    for (const char* r = rep; r != end_of_rep; ++r)
-                        put_encoded(out, codec, static_cast<unsigned char>(*r));
-                } else {
-                    out.append(rep, end_of_rep);
-                }
+                for (char r : name_escape(c))
+                    put_encoded(out, codec, static_cast<unsigned char>(r));
             }
             continue;
         case Handler::SurrogateEscape:

@@ -17,3 +17,9 @@ for s in [" " * 2000 + "1" * 1500 + ".5", "\u3000" * 700 + "١٢٣" * 500 + "e-1
         print(repr(float(s)))
     except ValueError as e:
         print(len(str(e)))
+for t in ["a" * 1022 + "{{}}" + "b" * 1030 + "{}" + "é" * 600 + "{!r:>{}}" + "c" * 2000, "é" * 1023 + "{" + "{" * 3]:
+    try:
+        r = t.format("x", "y", 5)
+        print(len(r), r[1015:1040], r[-20:])
+    except (ValueError, IndexError) as e:
+        print(type(e).__name__, e)
