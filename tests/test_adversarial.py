@@ -392,9 +392,12 @@ LONG_TEXT_STATEMENTS = [
                         "x.lstrip('\\xe9')", "x.rstrip('\\xe9')", "x.translate({233: 98})",
                         "x.expandtabs()", " + ".join(["x.encode('latin-1')"] * 4), "x.encode('utf-16')",
                         "x.encode('ascii', 'ignore')", "x.encode('ascii', 'replace')",
-                        "x.encode('ascii', 'backslashreplace')"]],
+                        "x.encode('ascii', 'backslashreplace')", "import json; json.dumps(x)",
+                        "import json; json.dumps(x, ensure_ascii=False)"]],
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
-      for statement in ["repr(x)", "x.title()", "x.isdigit() or x.isalnum()"]],
+      for statement in ["repr(x)", "x.title()", "x.isdigit() or x.isalnum()",
+                        "import json; json.loads('\"' + x + '\"')",
+                        "import json; json.loads('\"\\\\n' + x + '\"')"]],
     *[(statement, LATIN1_TEXT, statement)
       for statement in ["x.split()", "x.rsplit()", "x.split(None, 3)", "x.splitlines()"]],
     *[(f"ASCII {statement}", ASCII_TEXT, statement)

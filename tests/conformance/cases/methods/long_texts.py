@@ -1,5 +1,5 @@
-# Encoding and number parsing of texts longer than a work chunk, with the characters a codec
-# cannot encode and the digits it must map falling on and around the 1024-byte boundaries.
+# Encoding, number parsing, format and json of texts longer than a work chunk, with the characters
+# to escape or map falling on and around the 1024-byte boundaries.
 import hashlib
 texts = ["a" * 1023 + "é" + "b" * 1030 + "€" * 400 + "𝐀x" * 300, "é" * 3000 + "\t\n\\" + "é\x00" * 700,
          ("ab" * 511 + "\x7f") * 3 + "ÿ" * 2000]
@@ -23,3 +23,13 @@ for t in ["a" * 1022 + "{{}}" + "b" * 1030 + "{}" + "é" * 600 + "{!r:>{}}" + "c
         print(len(r), r[1015:1040], r[-20:])
     except (ValueError, IndexError) as e:
         print(type(e).__name__, e)
+import json
+for t in texts + ["\x7f" * 1100 + '"\\' * 600 + "\U0001f600" * 400]:
+    for ensure_ascii in [True, False]:
+        d = json.dumps(t, ensure_ascii=ensure_ascii)
+        print(len(d), hashlib.sha256(d.encode("utf-8", "surrogatepass")).hexdigest()[:16], json.loads(d) == t)
+for doc in ['"' + "a" * 1500 + "\\u00e9" * 300 + "b" * 1024 + '"', '"' + "é" * 1030 + "\x01" + '"', '"' + "a" * 3000]:
+    try:
+        print(len(json.loads(doc)))
+    except json.JSONDecodeError as e:
+        print(e)
