@@ -393,7 +393,8 @@ LONG_TEXT_STATEMENTS = [
                         "x.expandtabs()", " + ".join(["x.encode('latin-1')"] * 4), "x.encode('utf-16')",
                         "x.encode('ascii', 'ignore')", "x.encode('ascii', 'replace')",
                         "x.encode('ascii', 'backslashreplace')", "import json; json.dumps(x)",
-                        "import json; json.dumps(x, ensure_ascii=False)"]],
+                        "import json; json.dumps(x, ensure_ascii=False)",
+                        "import re; [re.escape(x) for _ in range(4)]"]],
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
       for statement in ["repr(x)", "x.title()", "x.isdigit() or x.isalnum()",
                         "import json; json.loads('\"' + x + '\"')",
@@ -413,7 +414,7 @@ LONG_TEXT_STATEMENTS = [
                         "import base64; base64.b16decode(base64.b16encode(b))",
                         "import base64; base64.b32encode(b)",
                         "import base64; base64.b85decode(base64.b85encode(b))",
-                        "import base64; base64.a85encode(b)"]],
+                        "import base64; base64.a85encode(b)", "import re; [re.escape(b) for _ in range(4)]"]],
 ]
 
 

@@ -33,3 +33,7 @@ for doc in ['"' + "a" * 1500 + "\\u00e9" * 300 + "b" * 1024 + '"', '"' + "é" * 
         print(len(json.loads(doc)))
     except json.JSONDecodeError as e:
         print(e)
+import re
+for t in texts + ["a" * 1023 + ".*" * 700 + "\x00" * 1025]:
+    e = re.escape(t)
+    print(len(e), e[1015:1040], re.fullmatch(e, t) is not None, re.escape(t.encode("utf-8"))[1020:1030])
