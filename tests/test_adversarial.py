@@ -414,7 +414,10 @@ LONG_TEXT_STATEMENTS = [
                         "import base64; base64.b16decode(base64.b16encode(b))",
                         "import base64; base64.b32encode(b)",
                         "import base64; base64.b85decode(base64.b85encode(b))",
-                        "import base64; base64.a85encode(b)", "import re; [re.escape(b) for _ in range(4)]"]],
+                        "import base64; base64.a85encode(b)", "import re; [re.escape(b) for _ in range(4)]",
+                        "import struct; struct.unpack(f'{10**7}d', b[:8 * 10**7])",
+                        "import struct; struct.pack(f'{10**7}B', *b[:10**7])",
+                        "memoryview(b)[::2] == memoryview(b)[1::2]"]],
 ]
 
 

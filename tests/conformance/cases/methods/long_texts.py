@@ -37,3 +37,11 @@ import re
 for t in texts + ["a" * 1023 + ".*" * 700 + "\x00" * 1025]:
     e = re.escape(t)
     print(len(e), e[1015:1040], re.fullmatch(e, t) is not None, re.escape(t.encode("utf-8"))[1020:1030])
+import struct
+b = bytes(range(256)) * 40
+print(memoryview(b) == memoryview(bytearray(b)), memoryview(b)[::2] == memoryview(b)[1::2], memoryview(b)[::256] == memoryview(b"\x00" * 40))
+c = bytearray(b)
+c[5000] = 1
+print(memoryview(b) == c, memoryview(b).cast("h") == memoryview(c).cast("h"), memoryview(b)[:5000].cast("i") == memoryview(b)[:5000].cast("i"))
+r = struct.unpack("<1500h3s2000B", b[:3000 + 3 + 2000])
+print(len(r), r[1498:1502], sum(r[1501:]), struct.pack("<1500h3s2000B", *r) == b[:5003])
