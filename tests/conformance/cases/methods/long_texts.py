@@ -45,3 +45,10 @@ c[5000] = 1
 print(memoryview(b) == c, memoryview(b).cast("h") == memoryview(c).cast("h"), memoryview(b)[:5000].cast("i") == memoryview(b)[:5000].cast("i"))
 r = struct.unpack("<1500h3s2000B", b[:3000 + 3 + 2000])
 print(len(r), r[1498:1502], sum(r[1501:]), struct.pack("<1500h3s2000B", *r) == b[:5003])
+for s in ["1_2" * 1000, " " * 1500 + "0x" + "f_f" * 500 + " " * 10, "9" * 4300, "9" * 4301, "1__2" + "3" * 2000,
+          "0" * 3000, "0b" + "1" * 3000 + "_", "-" + "7" * 4000 + "a"]:
+    try:
+        n = int(s, 0) if s.lstrip().startswith(("0x", "0b")) else int(s)
+        print(n % 1000003, n.bit_length())
+    except ValueError as e:
+        print(str(e)[:80])
