@@ -421,7 +421,7 @@ LONG_TEXT_STATEMENTS = [
                         "import re; [re.escape(b[:10**7]) for _ in range(40)]",
                         "import struct; struct.unpack(f'{10**7}d', b[:8 * 10**7])",
                         "import struct; struct.pack(f'{10**7}B', *b[:10**7])",
-                        "memoryview(b)[::2] == memoryview(b)[1::2]"]],
+                        "[memoryview(b)[::2] == memoryview(b)[1::2] for _ in range(4)]"]],
 ]
 
 
