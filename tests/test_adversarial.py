@@ -390,9 +390,16 @@ LONG_TEXT_STATEMENTS = [
                         " + ".join(["x.rfind('a')"] * 30), " or ".join(["'\\xe9a' in x"] * 4),
                         " + ".join(["x.find('\\xe9a')"] * 4), "x.strip('\\xe9')",
                         "x.lstrip('\\xe9')", "x.rstrip('\\xe9')", "x.translate({233: 98})",
-                        "x.expandtabs()"]],
+                        "x.expandtabs()", " + ".join(["x.encode('latin-1')"] * 4),
+                        "x.encode('utf-16')",
+                        "x.encode('ascii', 'ignore')", "x.encode('ascii', 'replace')",
+                        "x.encode('ascii', 'backslashreplace')", "import json; json.dumps(x)",
+                        "import json; json.dumps(x, ensure_ascii=False)",
+                        "import re; [re.escape(x[:10**7]) for _ in range(40)]"]],
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
-      for statement in ["repr(x)", "x.title()", "x.isdigit() or x.isalnum()"]],
+      for statement in ["repr(x)", "x.title()", "x.isdigit() or x.isalnum()",
+                        "import json; json.loads('\"' + x + '\"')",
+                        "import json; json.loads('\"\\\\n' + x + '\"')"]],
     *[(statement, LATIN1_TEXT, statement)
       for statement in ["x.split()", "x.rsplit()", "x.split(None, 3)", "x.splitlines()"]],
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
@@ -408,7 +415,11 @@ LONG_TEXT_STATEMENTS = [
                         "import base64; base64.b16decode(base64.b16encode(b))",
                         "import base64; base64.b32encode(b)",
                         "import base64; base64.b85decode(base64.b85encode(b))",
-                        "import base64; base64.a85encode(b)"]],
+                        "import base64; base64.a85encode(b)",
+                        "import re; [re.escape(b[:10**7]) for _ in range(40)]",
+                        "import struct; struct.unpack(f'{10**7}d', b[:8 * 10**7])",
+                        "import struct; struct.pack(f'{10**7}B', *b[:10**7])",
+                        "[memoryview(b)[::2] == memoryview(b)[1::2] for _ in range(4)]"]],
 ]
 
 

@@ -368,13 +368,14 @@ std::string complex_repr(double real, double imag) {
 }
 
 std::optional<double> parse_float_text(std::string_view text, bool from_bytes) {
-    std::string ascii;
-    if (from_bytes) {
-        ascii.assign(text);
-    } else if (auto mapped = unicode::ascii_digits_and_spaces(text)) {
-        ascii = std::move(*mapped);
-    } else {
-        return std::nullopt;
+    // A str with nothing to map (and bytes) is read where it lies.
+    std::string mapped;
+    std::string_view ascii = text;
+    if (!from_bytes && !unicode::is_ascii(text)) {
+        auto m = unicode::ascii_digits_and_spaces(text);
+        if (!m) return std::nullopt;
+        mapped = std::move(*m);
+        ascii = mapped;
     }
     std::string_view body = strip_ascii_space(ascii);
     std::string cleaned;

@@ -1,5 +1,7 @@
 #include "numeric/number_text.hpp"
 
+#include <algorithm>
+
 #include "text/unicode.hpp"
 
 namespace quorvane::text {
@@ -66,18 +68,22 @@ std::optional<IntText> parse_int_text(std::string_view text, int base, bool from
         }
     }
     out.base = base;
+    out.digits.reserve(text.size() - std::min(i, text.size()));
     char prev = '\0';
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '_') {
+    while (i < text.size()) {
+        if (text[i] == '_') {
             // No leading, doubled or trailing underscore.
             if (prev == '_' || prev == '\0') return std::nullopt;
-        } else if (digit_value(c) < base) {
-            out.digits.push_back(c);
-        } else {
-            break;
+            prev = text[i++];
+            continue;
         }
-        prev = c;
+        // A run of digits is copied whole.
+        std::size_t run = i;
+        while (run < text.size() && digit_value(text[run]) < base) ++run;
+        if (run == i) break;
+        out.digits.append(text.substr(i, run - i));
+        prev = text[run - 1];
+        i = run;
     }
     if (prev == '_' || out.digits.empty()) return std::nullopt;
     while (is_ascii_space(at(i))) ++i;

@@ -1,5 +1,8 @@
 #include "text/unicode.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 #include <unicode/uchar.h>
 
 namespace quorvane::unicode {
@@ -62,20 +65,56 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
+// Every code point of the text has one byte that is no continuation byte (10xxxxxx): the
+// continuation bytes are counted eight at a time and taken from the size.
 std::size_t code_point_count(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        decode(text, pos);
-        ++count;
+    std::size_t continuations = 0, i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, text.data() + i, 8);
+        // One bit at the top of each continuation byte, summed into the top byte.
+        const std::uint64_t marks = (block & ~(block << 1) & 0x8080808080808080ULL) >> 7;
+        continuations += (marks * 0x0101010101010101ULL) >> 56;
     }
-    return count;
+    for (; i < text.size(); ++i)
+        continuations += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+    return text.size() - continuations;
 }
 
+// Eight bytes at a time, to the first block with a high bit set.
 bool is_ascii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, text.data() + i, 8);
+        if (block & 0x8080808080808080ULL) return false;
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
     }
     return true;
+}
+
+std::optional<std::string> ascii_digits_and_spaces(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        // A run of ASCII below DEL is copied whole.
+        std::size_t run = pos;
+        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x7F) ++run;
+        out.append(text.substr(pos, run - pos));
+        pos = run;
+        if (pos == text.size()) break;
+        const char32_t c = unicode::decode(text, pos);
+        if (unicode::is_space(c)) {
+            out.push_back(' ');
+        } else if (const int digit = unicode::decimal_value(c); digit >= 0) {
+            out.push_back(static_cast<char>('0' + digit));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
 }
 
 char32_t max_code_point(std::string_view text) {
@@ -85,24 +124,6 @@ char32_t max_code_point(std::string_view text) {
         if (c > widest) widest = c;
     }
     return widest;
-}
-
-std::optional<std::string> ascii_digits_and_spaces(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = unicode::decode(text, pos);
-        if (c < 0x7F) {
-            out.push_back(static_cast<char>(c));
-        } else if (unicode::is_space(c)) {
-            out.push_back(' ');
-        } else if (const int digit = unicode::decimal_value(c); digit >= 0) {
-            out.push_back(static_cast<char>('0' + digit));
-        } else {
-            return std::nullopt;
-        }
-    }
-    return out;
 }
 
 bool assigned_after_14(char32_t c) {

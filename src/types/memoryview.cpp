@@ -12,6 +12,7 @@
 #include "objects/pyhash.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/support.hpp"
@@ -386,7 +387,13 @@ Result<bool> view_equal(const Value& view, const Value& other) {
     if (x.count != y->count) return false;
     // No struct format unpacks the items of a 'u' array: CPython finds such views unequal.
     if (x.format == WIDE_FORMAT || y->format == WIDE_FORMAT) return false;
+    // Contiguous bytes compare as texts do, a charged walk of whole blocks.
+    if (x.format == 'B' && y->format == 'B' && x.stride == 1 && y->stride == 1)
+        return value::text_equal({x.first, static_cast<std::size_t>(x.count)},
+                                 {y->first, static_cast<std::size_t>(y->count)});
+    value::ChunkWork work;
     for (std::int64_t i = 0; i < x.count; ++i) {
+        QV_TRY(work.at(static_cast<std::size_t>(i) * x.itemsize));
         if (x.format == y->format && x.format == 'B') {
             if (x.first[i * x.stride] != y->first[i * y->stride]) return false;
             continue;

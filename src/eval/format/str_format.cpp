@@ -3,6 +3,9 @@
 // keyword followed by ".attr" and "[key]" steps, and a format part that may hold nested fields.
 #include "eval/format.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "eval/format/access.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
@@ -205,12 +208,30 @@ Result<void> field(std::string& out, std::string_view s, std::size_t& pos, const
     return append_text(out, text, text.capacity());
 }
 
+// The next '{' or '}' at or after `pos`, found with two byte scans a chunk at a time and the
+// walk charged, so a long literal is read quickly and meets the time limit.
+Result<std::size_t> next_brace(std::string_view s, std::size_t pos, value::ChunkWork& work) {
+    while (pos < s.size()) {
+        const std::size_t size = std::min(s.size() - pos, value::WORK_CHUNK);
+        const char* base = s.data() + pos;
+        const auto* open = static_cast<const char*>(std::memchr(base, '{', size));
+        const std::size_t before = open ? static_cast<std::size_t>(open - base) : size;
+        if (const auto* close = static_cast<const char*>(std::memchr(base, '}', before)))
+            return pos + static_cast<std::size_t>(close - base);
+        if (open) return pos + before;
+        pos += size;
+        QV_TRY(work.at(pos));
+    }
+    return std::string_view::npos;
+}
+
 Result<void> build(std::string& out, std::string_view s, const Source& src, int depth,
                    AutoNumber& numbering) {
     if (depth <= 0) return value_error("Max string recursion exceeded");
     std::size_t pos = 0;
+    value::ChunkWork work;
     while (pos < s.size()) {
-        const std::size_t brace = s.find_first_of("{}", pos);
+        const std::size_t brace = QV_TRY(next_brace(s, pos, work));
         if (brace == std::string_view::npos) {
             QV_TRY(append_text(out, s.substr(pos)));
             break;

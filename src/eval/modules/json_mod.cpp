@@ -27,6 +27,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_convert.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
@@ -61,8 +62,13 @@ struct WriteOptions {
 // "\u00e9": a UTF-16 unit in four lower-case hex digits.
 void write_escape(std::string& out, std::uint32_t unit) {
     static constexpr char DIGITS[] = "0123456789abcdef";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += DIGITS[(unit >> shift) & 15];
+    const char escape[6] = {'\\',
+                            'u',
+                            DIGITS[(unit >> 12) & 15],
+                            DIGITS[(unit >> 8) & 15],
+                            DIGITS[(unit >> 4) & 15],
+                            DIGITS[unit & 15]};
+    out.append(escape, 6);
 }
 
 // A long string is charged as it is written, an operation for every TEXT_BYTES_PER_OPERATION
@@ -71,9 +77,11 @@ void write_escape(std::string& out, std::uint32_t unit) {
 constexpr std::size_t TEXT_CHUNK = 1 << 16;
 constexpr std::size_t TEXT_BYTES_PER_OPERATION = 16;
 
-inline bool plain_json_byte(char c) {
+// A byte written as it is: printable ASCII but the quote and the backslash, and without
+// ensure_ascii the bytes of every non-ASCII character.
+inline bool plain_json_byte(char c, bool ensure_ascii) {
     const auto u = static_cast<unsigned char>(c);
-    return u >= 0x20 && u <= 0x7e && c != '"' && c != '\\';
+    return (u >= 0x20 && u <= 0x7e && c != '"' && c != '\\') || (u >= 0x80 && !ensure_ascii);
 }
 
 Result<void> write_string(std::string& out, std::string_view text, bool ensure_ascii) {
@@ -85,11 +93,11 @@ Result<void> write_string(std::string& out, std::string_view text, bool ensure_a
             QV_TRY(value::check_room(out.capacity()));
             charged_to += TEXT_CHUNK;
         }
-        // A run of printable ASCII that needs no escape is copied at once, up to the next
+        // A run of plain bytes is copied at once, up to the next
         // charge.
         const std::size_t stop = std::min(text.size(), charged_to);
         std::size_t end = pos;
-        while (end < stop && plain_json_byte(text[end])) ++end;
+        while (end < stop && plain_json_byte(text[end], ensure_ascii)) ++end;
         if (end > pos) {
             out.append(text.data() + pos, end - pos);
             pos = end;
@@ -729,12 +737,15 @@ private:
     }
 
     // The end of the run of plain characters from `at`: the first quote, backslash or control
-    // character, or the end.
-    std::size_t plain_run(std::size_t at) const {
+    // character, or the end. The walk of a string from `start` is charged a chunk at a time.
+    Result<std::size_t> plain_run(std::size_t at, std::size_t start, value::ChunkWork& work) const {
         while (at < doc_.size()) {
-            const auto c = static_cast<unsigned char>(doc_[at]);
-            if (c == '"' || c == '\\' || c < 0x20) break;
-            ++at;
+            const std::size_t stop = std::min(doc_.size(), at + value::WORK_CHUNK);
+            for (; at < stop; ++at) {
+                const auto c = static_cast<unsigned char>(doc_[at]);
+                if (c == '"' || c == '\\' || c < 0x20) return at;
+            }
+            QV_TRY(work.at(at - start));
         }
         return at;
     }
@@ -743,7 +754,8 @@ private:
     // keys of objects are one str (`memo`).
     Result<Value> string_at(std::unordered_map<std::string_view, Value>* memo = nullptr) {
         const std::size_t start = pos_++;
-        const std::size_t run = plain_run(pos_);
+        value::ChunkWork work;
+        const std::size_t run = QV_TRY(plain_run(pos_, start, work));
         if (run < doc_.size() && doc_[run] == '"') {
             const std::string_view text = doc_.substr(pos_, run - pos_);
             pos_ = run + 1;
@@ -757,6 +769,7 @@ private:
         std::string out(doc_.substr(pos_, run - pos_));
         pos_ = run;
         while (true) {
+            QV_TRY(work.at(pos_ - start));
             if (pos_ >= doc_.size())
                 return fail(decode_error(document_, "Unterminated string starting at", start));
             const char c = doc_[pos_];
@@ -767,7 +780,7 @@ private:
             if (static_cast<unsigned char>(c) < 0x20 && hooks_.strict)
                 return fail(decode_error(document_, "Invalid control character at", pos_));
             if (c != '\\') {
-                const std::size_t end = std::max(plain_run(pos_), pos_ + 1);
+                const std::size_t end = std::max(QV_TRY(plain_run(pos_, start, work)), pos_ + 1);
                 out.append(doc_.substr(pos_, end - pos_));
                 pos_ = end;
                 continue;

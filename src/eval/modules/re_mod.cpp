@@ -2,6 +2,7 @@
 // points, its rules for empty matches, and its replacement templates. Methods of patterns and
 // matches are module functions: bound to the receiver when read, called on it by kind.
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "eval/api/arguments.hpp"
@@ -717,11 +718,34 @@ Result<Value> escape(const Args& args) {
     const Value& v = without_body(given);
     if (!is_text(v)) return not_decodable(given);
     const bool bytes = !v.is(Kind::String);
-    static constexpr std::string_view SPECIAL = "()[]{}?*+-|^$\\.&~# \t\n\r\v\f";
+    static constexpr auto SPECIAL = [] {
+        std::array<bool, 256> table{};
+        for (char c : std::string_view("()[]{}?*+-|^$\\.&~# \t\n\r\v\f"))
+            table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    const std::string_view text = bytes ? QV_TRY(bytes_arg(v)) : value::name_text(v);
+    QV_TRY(value::check_room(text.size()));
     std::string out;
-    for (char c : bytes ? QV_TRY(bytes_arg(v)) : value::name_text(v)) {
-        if (c != '\0' && SPECIAL.find(c) != std::string_view::npos) out += '\\';
-        out += c;
+    out.reserve(text.size());
+    // Runs of plain bytes are copied whole; the walk is charged a chunk at a time and the
+    // output checked against the memory limit as it grows.
+    value::ChunkWork work;
+    std::size_t room_at = 16 * value::WORK_CHUNK;
+    for (std::size_t pos = 0; pos < text.size();) {
+        QV_TRY(work.at(pos));
+        if (out.size() >= room_at) {
+            QV_TRY(value::check_room(out.capacity()));
+            room_at = out.size() + 16 * value::WORK_CHUNK;
+        }
+        const std::size_t stop = std::min(text.size(), pos + value::WORK_CHUNK);
+        std::size_t run = pos;
+        while (run < stop && !SPECIAL[static_cast<unsigned char>(text[run])]) ++run;
+        out.append(text.substr(pos, run - pos));
+        for (pos = run; pos < stop && SPECIAL[static_cast<unsigned char>(text[pos])]; ++pos) {
+            out += '\\';
+            out += text[pos];
+        }
     }
     return text_value(bytes, out);
 }

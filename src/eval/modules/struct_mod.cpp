@@ -331,6 +331,8 @@ Result<void> check_count(std::string_view what, const Format& f, std::span<const
 Result<void> pack_values(const Format& f, std::span<const Value> values, std::string& out,
                          std::uint64_t at) {
     std::size_t next = 0;
+    // The record is written in order: its walk is charged a chunk at a time.
+    value::ChunkWork work;
     for (const Item& item : f.items) {
         const std::uint64_t base = at + item.offset;
         if (item.code == 'x') continue;
@@ -355,6 +357,7 @@ Result<void> pack_values(const Format& f, std::span<const Value> values, std::st
         for (std::uint64_t k = 0; k < item.count; ++k) {
             const Value& v = values[next++];
             const std::uint64_t pos = base + k * item.size;
+            QV_TRY(work.at(pos - at));
             switch (item.code) {
             case 'c': {
                 const Value& b = without_body(v);
@@ -394,6 +397,8 @@ Result<Value> unpack_record(const Format& f, std::string_view in) {
     QV_TRY(value::check_room(value::LIST_BASE + f.values * value::LIST_SLOT));
     std::vector<Value> out;
     out.reserve(f.values);
+    // The record is read in order: its walk is charged a chunk at a time.
+    value::ChunkWork work;
     for (const Item& item : f.items) {
         if (item.code == 'x') continue;
         if (item.code == 's') {
@@ -412,6 +417,7 @@ Result<Value> unpack_record(const Format& f, std::string_view in) {
         }
         for (std::uint64_t k = 0; k < item.count; ++k) {
             const std::uint64_t pos = item.offset + k * item.size;
+            QV_TRY(work.at(pos));
             const std::uint64_t raw = get_uint(in, pos, item.size, f.big);
             switch (item.code) {
             case 'c': out.push_back(QV_TRY(value::make_bytes(in.substr(pos, 1)))); break;

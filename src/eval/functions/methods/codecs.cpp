@@ -1,7 +1,8 @@
 // The text codecs of str.encode and bytes.decode: UTF-8, ASCII, Latin-1, UTF-16, UTF-32 and the
 // two escape codecs, with Python's error handlers and the texts of its UnicodeError messages.
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -185,64 +186,101 @@ std::unexpected<EvalError> unknown_handler(std::string_view name) {
     return raise_error(Exc::LookupError, fill("unknown error handler name '{}'", name));
 }
 
-void append_hex(std::string& out, const char* prefix, unsigned value, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%s%0*x", prefix, digits, value);
-    out += buf;
+// Writes `\\` `letter` and `digits` lower-case hex digits of `value` at `at`; returns the end.
+char* put_hex(char* at, char letter, unsigned value, int digits) {
+    *at++ = '\\';
+    *at++ = letter;
+    for (int k = digits - 1; k >= 0; --k) *at++ = "0123456789abcdef"[(value >> (4 * k)) & 15];
+    return at;
 }
 
-// The escape of a code point as Python writes it: \xNN, \uNNNN or \UNNNNNNNN.
+void append_hex(std::string& out, char letter, unsigned value, int digits) {
+    char buf[10];
+    out.append(buf, put_hex(buf, letter, value, digits));
+}
+
+// The escape of a code point as Python writes it, \xNN, \uNNNN or \UNNNNNNNN, written at `at`
+// (room for ten bytes); returns its end.
+char* put_escape(char* at, char32_t c) {
+    if (c < 0x100) return put_hex(at, 'x', c, 2);
+    if (c < 0x10000) return put_hex(at, 'u', c, 4);
+    return put_hex(at, 'U', c, 8);
+}
+
 void append_escape(std::string& out, char32_t c) {
-    if (c < 0x100)
-        append_hex(out, "\\x", c, 2);
-    else if (c < 0x10000)
-        append_hex(out, "\\u", c, 4);
-    else
-        append_hex(out, "\\U", c, 8);
+    char buf[10];
+    out.append(buf, put_escape(buf, c));
 }
 
 bool is_surrogate(char32_t c) {
     return c >= 0xD800 && c <= 0xDFFF;
 }
 
+char* put_unit16(char* at, unsigned u, bool big) {
+    const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+    *at++ = big ? high : low;
+    *at++ = big ? low : high;
+    return at;
+}
+
+char* put_unit32(char* at, char32_t c, bool big) {
+    for (int k = 0; k < 4; ++k) *at++ = static_cast<char>(c >> (8 * (big ? 3 - k : k)));
+    return at;
+}
+
 void put_unit16(std::string& out, unsigned u, bool big) {
-    char a = static_cast<char>(u & 0xFF), b = static_cast<char>(u >> 8);
-    if (big) std::swap(a, b);
-    out.push_back(a);
-    out.push_back(b);
+    char buf[2];
+    out.append(buf, put_unit16(buf, u, big));
 }
 
 void put_unit32(std::string& out, char32_t c, bool big) {
-    char bytes[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
-                     static_cast<char>((c >> 16) & 0xFF), static_cast<char>(c >> 24)};
-    if (big) std::swap(bytes[0], bytes[3]), std::swap(bytes[1], bytes[2]);
-    out.append(bytes, 4);
+    char buf[4];
+    out.append(buf, put_unit32(buf, c, big));
 }
 
-// Writes one encodable code point (or a surrogate let through) in the codec.
-void put_encoded(std::string& out, Codec codec, char32_t c) {
+// Writes one encodable code point (or a surrogate let through) in the codec at `at`, four
+// bytes at most; returns the end.
+char* write_encoded(char* at, Codec codec, char32_t c) {
     switch (codec) {
-    case Codec::Utf8: unicode::append_utf8(out, c); break;
+    case Codec::Utf8:
+        if (c < 0x80) {
+            *at++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *at++ = static_cast<char>(0xC0 | (c >> 6));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *at++ = static_cast<char>(0xE0 | (c >> 12));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *at++ = static_cast<char>(0xF0 | (c >> 18));
+            *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return at;
     case Codec::Ascii:
     case Codec::Latin1:
-    case Codec::RawUnicodeEscape: out.push_back(static_cast<char>(c)); break;
+    case Codec::RawUnicodeEscape: *at++ = static_cast<char>(c); return at;
     case Codec::Utf16:
     case Codec::Utf16Le:
     case Codec::Utf16Be: {
-        bool big = codec == Codec::Utf16Be;
-        if (c >= 0x10000) {
-            put_unit16(out, 0xD800 + ((c - 0x10000) >> 10), big);
-            put_unit16(out, 0xDC00 + ((c - 0x10000) & 0x3FF), big);
-        } else {
-            put_unit16(out, c, big);
-        }
-        break;
+        const bool big = codec == Codec::Utf16Be;
+        if (c < 0x10000) return put_unit16(at, c, big);
+        at = put_unit16(at, 0xD800 + ((c - 0x10000) >> 10), big);
+        return put_unit16(at, 0xDC00 + ((c - 0x10000) & 0x3FF), big);
     }
     case Codec::Utf32:
     case Codec::Utf32Le:
-    case Codec::Utf32Be: put_unit32(out, c, codec == Codec::Utf32Be); break;
-    case Codec::UnicodeEscape: break;
+    case Codec::Utf32Be: return put_unit32(at, c, codec == Codec::Utf32Be);
+    case Codec::UnicodeEscape: return at;
     }
+    return at;
+}
+
+void put_encoded(std::string& out, Codec codec, char32_t c) {
+    char buf[4];
+    out.append(buf, write_encoded(buf, codec, c));
 }
 
 bool encodable(Codec codec, char32_t c) {
@@ -317,6 +355,25 @@ std::string name_escape(char32_t c) {
     return "\\N{" + *name + "}";
 }
 
+// The code point at `pos` of UTF-8 text, moving `pos` past it: ASCII and two-byte characters
+// are read in line.
+[[gnu::always_inline]] inline char32_t next_code_point(std::string_view text, std::size_t& pos) {
+    const auto b = static_cast<unsigned char>(text[pos]);
+    if (b < 0x80) {
+        ++pos;
+        return b;
+    }
+    if ((b & 0xE0) == 0xC0) {
+        const char32_t c = ((b & 0x1F) << 6) | (static_cast<unsigned char>(text[pos + 1]) & 0x3F);
+        pos += 2;
+        return c;
+    }
+    return unicode::decode(text, pos);
+}
+
+// The characters a backslash or character reference handler writes through one buffer.
+constexpr std::size_t ESCAPE_BATCH = 64;
+
 // Walks the text by code point (`i` counts them, `pos` is the byte offset), so nothing but the
 // output, checked as it grows, is held beside the text.
 Result<Value> encode_in(std::string_view text, std::string_view encoding, std::string_view errors) {
@@ -327,8 +384,10 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
         (codec == Codec::Utf8 && !has_surrogate(text)))
         return value::make_bytes(text);
     const std::uint64_t n = ascii ? text.size() : unicode::code_point_count(text);
-    QV_TRY(value::check_room(least_output(codec, n, text.size())));
+    const std::uint64_t least = least_output(codec, n, text.size());
+    QV_TRY(value::check_room(least));
     std::string out;
+    out.reserve(least);
     RoomCheck room;
     if (codec == Codec::Utf16) put_unit16(out, 0xFEFF, false);
     if (codec == Codec::Utf32) put_unit32(out, 0xFEFF, false);
@@ -372,20 +431,50 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
     while (pos < text.size()) {
         QV_TRY(room(out));
         QV_TRY(work.at(pos));
+        // The encodable characters to the end of this chunk go out without a check each: the
+        // chunk's output is a few kilobytes at most.
+        const std::size_t stop = std::min(text.size(), pos + value::WORK_CHUNK);
         std::size_t end = pos;
-        const char32_t first = unicode::decode(text, end);
-        if (encodable(codec, first)) {
-            put_encoded(out, codec, first);
+        char32_t first = 0;
+        bool stopped = false;
+        // The chunk's output goes to a buffer of room for four bytes per byte of text, ASCII
+        // and Latin-1's two-byte characters byte by byte.
+        char buffer[4 * value::WORK_CHUNK];
+        char* written = buffer;
+        if (codec == Codec::Latin1 || codec == Codec::Ascii) {
+            while (pos < stop) {
+                const auto b = static_cast<unsigned char>(text[pos]);
+                if (b < 0x80) {
+                    *written++ = static_cast<char>(b);
+                    ++pos;
+                } else if (codec == Codec::Latin1 && (b == 0xC2 || b == 0xC3)) {
+                    *written++ = static_cast<char>(((b & 3) << 6) | (text[pos + 1] & 0x3F));
+                    pos += 2;
+                } else {
+                    break;
+                }
+                ++i;
+            }
+        }
+        while (pos < stop) {
+            end = pos;
+            first = next_code_point(text, end);
+            if (!encodable(codec, first)) {
+                stopped = true;
+                break;
+            }
+            written = write_encoded(written, codec, first);
             pos = end;
             ++i;
-            continue;
         }
+        out.append(buffer, written);
+        if (!stopped) continue;
         // The run [i, j) of code points, bytes [pos, end).
         std::size_t j = i + 1;
         while (!wide && end < text.size()) {
             QV_TRY(work.at(end));
             std::size_t after = end;
-            if (encodable(codec, unicode::decode(text, after))) break;
+            if (encodable(codec, next_code_point(text, after))) break;
             end = after;
             ++j;
         }
@@ -397,6 +486,10 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
             pos = end;
             continue;
         case Handler::Replace:
+            if (!wide) {
+                out.append(j - i, '?');
+                i = j;
+            }
             for (; i < j; ++i) {
                 QV_TRY(room(out));
                 put_encoded(out, codec, '?');
@@ -405,15 +498,40 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
             continue;
         case Handler::BackslashReplace:
         case Handler::XmlCharRefReplace:
+            // The escapes go out a batch at a time through a buffer: ten characters at most
+            // for each, four bytes each in the wide codecs.
+            while (i < j) {
+                QV_TRY(room(out));
+                char batch[ESCAPE_BATCH * 10 * 4];
+                char* written = batch;
+                for (const std::size_t last = std::min(j, i + ESCAPE_BATCH); i < last; ++i) {
+                    const char32_t c = next_code_point(text, pos);
+                    char rep[16];
+                    char* end_of_rep = rep;
+                    if (handler == Handler::XmlCharRefReplace) {
+                        *end_of_rep++ = '&';
+                        *end_of_rep++ = '#';
+                        end_of_rep = std::to_chars(end_of_rep, rep + sizeof rep - 1,
+                                                   static_cast<std::uint32_t>(c))
+                                         .ptr;
+                        *end_of_rep++ = ';';
+                    } else {
+                        end_of_rep = put_escape(rep, c);
+                    }
+                    for (const char* r = rep; r != end_of_rep; ++r)
+                        written =
+                            wide ? write_encoded(written, codec, static_cast<unsigned char>(*r))
+                                 : (*written = *r, written + 1);
+                }
+                out.append(batch, written);
+            }
+            continue;
         case Handler::NameReplace:
             for (; i < j; ++i) {
                 QV_TRY(room(out));
                 const char32_t c = unicode::decode(text, pos);
-                std::string rep = handler == Handler::XmlCharRefReplace
-                                      ? fill("&#{};", static_cast<std::uint32_t>(c))
-                                  : handler == Handler::NameReplace ? name_escape(c)
-                                                                    : char_escape(c);
-                for (char r : rep) put_encoded(out, codec, static_cast<unsigned char>(r));
+                for (char r : name_escape(c))
+                    put_encoded(out, codec, static_cast<unsigned char>(r));
             }
             continue;
         case Handler::SurrogateEscape:
@@ -655,7 +773,7 @@ Result<Value> decode_in(std::string_view bytes, std::string_view encoding,
             p = end;
             continue;
         case Handler::BackslashReplace:
-            for (; p < end; ++p) append_hex(out, "\\x", static_cast<unsigned char>(bytes[p]), 2);
+            for (; p < end; ++p) append_hex(out, 'x', static_cast<unsigned char>(bytes[p]), 2);
             continue;
         case Handler::SurrogateEscape: {
             // The leading bytes of 0x80 and above become U+DC80..U+DCFF; decoding resumes after
