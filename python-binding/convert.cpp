@@ -520,22 +520,25 @@ Inbound set_to_value(PyObject* set, Kind kind) {
     return QV_MADE(value::make_set_from(kind, items));
 }
 
-// Entries in the host dict's order, from a snapshot of its items: host code run by the
-// conversion cannot make the walk read a changed table. The snapshot is as large as the dict,
-// so room for the entries the sandbox dict will hold at the least is checked before it is made.
+// Entries in the host dict's order, from a snapshot of its keys and one of its values, taken
+// together: host code run by the conversion cannot make the walk read a changed table. The two
+// lists hold no tuple of each entry, which would cost the host an allocation and a collector's
+// visit per entry. The snapshots are as large as the dict, so room for the entries the sandbox
+// dict will hold at the least is checked before they are made.
 Inbound dict_to_value(PyObject* dict) {
     const Py_ssize_t size = PyDict_Size(dict);
     if (size < 0) return host_failed();
     QV_MADE(value::check_room(static_cast<std::uint64_t>(size) * sizeof(value::DictEntry)));
-    Owned items(PyDict_Items(dict));
-    if (!items) return host_failed();
+    Owned keys(PyDict_Keys(dict));
+    if (!keys) return host_failed();
+    Owned values(PyDict_Values(dict));
+    if (!values) return host_failed();
     Value out = QV_MADE(value::make_dict());
-    const Py_ssize_t n = PyList_Size(items.p);
+    const Py_ssize_t n = PyList_Size(keys.p);
     for (Py_ssize_t i = 0; i < n; ++i) {
-        PyObject* entry = PyList_GetItem(items.p, i);
         QV_ITEM();
-        Value key = QV_INBOUND(PyTuple_GetItem(entry, 0));
-        Value v = QV_INBOUND(PyTuple_GetItem(entry, 1));
+        Value key = QV_INBOUND(PyList_GetItem(keys.p, i));
+        Value v = QV_INBOUND(PyList_GetItem(values.p, i));
         items_made(1);
         QV_MADE(value::dict_set(*value::dict_body(out), std::move(key), std::move(v)));
     }

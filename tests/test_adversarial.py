@@ -513,6 +513,15 @@ CANCELLED_STATEMENTS = [
     # Each of the classes leaves its base's list of subclasses as it is freed.
     ("freeing 30,000 subclasses of one class", "class A:\n    pass",
      "C = type('C', tuple(type(f'B{i}', (A,), {}) for i in range(3 * 10**4)), {})"),
+    # Copies of millions of items, each a single step: the copy meets check points as it goes.
+    ("repeat of one value", "", "while True:\n    [None] * 10**7"),
+    ("repeat of a tuple", "", "while True:\n    (int, 2) * (5 * 10**6)"),
+    ("concatenation of tuples", "t = (0,) * 10**7", "while True:\n    t + (str,)"),
+    ("concatenation of lists", "xs = [0] * 10**7", "while True:\n    xs + [1]"),
+    ("tuple of a list", "xs = [0] * 10**7", "while True:\n    tuple(xs)"),
+    ("slice copy of a list", "xs = [0] * 10**7", "while True:\n    xs[:]"),
+    ("list.extend by a tuple", "t = (0,) * 10**7",
+     "while True:\n    ys = []\n    ys.extend(t)\n    del ys"),
 ]
 
 

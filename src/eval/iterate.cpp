@@ -10,6 +10,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/protocol.hpp"
 #include "eval/protocol_table.hpp"
+#include "objects/bulk_copy.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/deque_body.hpp"
@@ -346,12 +347,12 @@ Result<std::vector<Value>> collect(const Value& iterable) {
     switch (iterable.kind()) {
     case Kind::List:
         QV_TRY(charge_items(value::list_body(iterable)->items.size()));
-        return value::list_body(iterable)->items;
-    case Kind::Tuple: {
-        auto items = value::tuple_items(iterable);
-        QV_TRY(charge_items(items.size()));
-        return std::vector<Value>(items.begin(), items.end());
-    }
+        QV_TRY(value::append_checked(out, value::list_body(iterable)->items));
+        return out;
+    case Kind::Tuple:
+        QV_TRY(charge_items(value::tuple_items(iterable).size()));
+        QV_TRY(value::append_checked(out, value::tuple_items(iterable)));
+        return out;
     case Kind::String: {
         // The gathered items are held against the limit as they grow, as a list of them
         // would be, so a long text is refused before the values gathered for it outgrow the

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "objects/bulk_copy.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/thread_spares.hpp"
 
@@ -117,6 +118,22 @@ Result<Value> make_list(std::vector<Value> items) {
     return Value::adopt(Kind::List, body);
 }
 
+Result<Value> make_list_repeated(std::span<const Value> unit, std::uint64_t count) {
+    ListBody* body = QV_TRY(new_body(LIST_BASE + count * (sequence_cost(unit) - LIST_BASE)));
+    Value out = Value::adopt(Kind::List, body);
+    QV_TRY(append_repeated(body->items, unit, unit.size() * count));
+    return out;
+}
+
+Result<Value> make_list_joined(std::span<const Value> a, std::span<const Value> b) {
+    ListBody* body = QV_TRY(new_body(sequence_cost(a) + sequence_cost(b) - LIST_BASE));
+    Value out = Value::adopt(Kind::List, body);
+    body->items.reserve(a.size() + b.size());
+    QV_TRY(append_checked(body->items, a));
+    QV_TRY(append_checked(body->items, b));
+    return out;
+}
+
 Result<Value> make_list_moving(std::span<Value> items) {
     ListBody* body = QV_TRY(new_body(sequence_cost(items)));
     body->items.reserve(items.size());
@@ -140,7 +157,7 @@ Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, 
     // `xs[k::-1]`), or by a stride.
     const auto first = items.begin() + start;
     if (step == 1) {
-        out.assign(first, first + length);
+        QV_TRY(append_checked(out, std::span<const Value>(first, first + length)));
     } else if (step == -1) {
         out.assign(std::make_reverse_iterator(first + 1),
                    std::make_reverse_iterator(first + 1 - length));
@@ -159,8 +176,7 @@ Result<void> list_append(ListBody& body, Value item) {
 
 Result<void> list_extend(ListBody& body, std::span<const Value> items) {
     QV_TRY(recharge_object(&body, items_cost(items)));
-    body.items.insert(body.items.end(), items.begin(), items.end());
-    return {};
+    return append_checked(body.items, items);
 }
 
 Result<void> list_insert(ListBody& body, std::size_t index, Value item) {

@@ -23,6 +23,10 @@ std::uint64_t sequence_cost(std::span<const Value> items);
 Result<Value> make_list(std::vector<Value> items = {});
 // A list of `items`, moved out of them.
 Result<Value> make_list_moving(std::span<Value> items);
+// The list of `count` repetitions of `unit`, charged as the list of its items.
+Result<Value> make_list_repeated(std::span<const Value> unit, std::uint64_t count);
+// The list of the items of `a`, then those of `b`.
+Result<Value> make_list_joined(std::span<const Value> a, std::span<const Value> b);
 // The list of the slice of `items` from `start`, `length` items by `step` (a valid range).
 Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, std::int64_t length,
                               std::int64_t step);

@@ -23,6 +23,10 @@ static_assert(sizeof(TupleObject) % alignof(Value) == 0);
 Result<Value> make_tuple(std::span<const Value> items);
 Result<Value> make_tuple(std::vector<Value>&& items);
 Result<Value> make_tuple(std::initializer_list<Value> items);
+// The tuple of `count` repetitions of `unit`, charged as the tuple of its items.
+Result<Value> make_tuple_repeated(std::span<const Value> unit, std::uint64_t count);
+// The tuple of the items of `a`, then those of `b`.
+Result<Value> make_tuple_joined(std::span<const Value> a, std::span<const Value> b);
 // A tuple of `items`, moved out of them.
 Result<Value> make_tuple_moving(std::span<Value> items);
 

@@ -60,14 +60,8 @@ std::uint64_t scalar_inline_size(const Value& v) {
     case Kind::Time: return 12;
     case Kind::Date: return 16;
     case Kind::DateTime: return 24;
-    case Kind::Type:
-    case Kind::Module: return 8 + v.aux32();
-    case Kind::BuiltinName:
-    case Kind::ToolName:
-    case Kind::ExceptionType: return 16 + v.aux32();
-    case Kind::ModuleFunction:
-    case Kind::BuiltinTypeMethod:
-        return 16 + v.static_names()->first.size() + v.static_names()->second.size();
+    // A builtin held by name points at static text: each place holding it holds a reference
+    // to one shared object, as in CPython, which the place's own charge covers.
     default: return 0;
     }
 }

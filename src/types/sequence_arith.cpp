@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "objects/array_body.hpp"
+#include "objects/bulk_copy.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
@@ -96,11 +97,7 @@ Result<Value> concat(const Value& a, const Value& b) {
     if (!lists) return Value::not_implemented();
     const std::span<const Value> x = value::sequence_view(a), y = value::sequence_view(b);
     QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * (x.size() + y.size())));
-    std::vector<Value> out;
-    out.reserve(x.size() + y.size());
-    out.insert(out.end(), x.begin(), x.end());
-    out.insert(out.end(), y.begin(), y.end());
-    return make_like(a, std::move(out));
+    return a.is(Kind::Tuple) ? value::make_tuple_joined(x, y) : value::make_list_joined(x, y);
 }
 
 Result<std::uint64_t> repeat_count(const Value& count_value) {
@@ -172,11 +169,9 @@ Result<Value> repeat(const Value& seq, const Value& count_value) {
                          seq.is(Kind::Tuple) ? "tuple" : "list", size, MAX_REPEAT_ITEMS));
     if (seq.is(Kind::Tuple) && count == 1) return seq;
     QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * size));
-    std::vector<Value> out;
-    out.reserve(size);
-    for (std::uint64_t i = 0; i < count && !unit.empty(); ++i)
-        out.insert(out.end(), unit.begin(), unit.end());
-    return make_like(seq, std::move(out));
+    if (unit.empty()) return make_like(seq, {});
+    return seq.is(Kind::Tuple) ? value::make_tuple_repeated(unit, count)
+                               : value::make_list_repeated(unit, count);
 }
 
 // A bounded deque keeps only the last maxlen items of a repetition, so only those count
@@ -196,7 +191,13 @@ Result<Value> deque_repeat(const Value& d, const Value& count_value) {
     std::vector<Value> out;
     out.reserve(kept);
     const std::uint64_t first = unit == 0 ? 0 : static_cast<std::uint64_t>((total - kept) % unit);
-    for (std::uint64_t i = 0; i < kept; ++i) out.push_back(body->items[(first + i) % unit]);
+    std::uint64_t at = first;
+    QV_TRY(value::in_blocks(kept, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            out.push_back(body->items[at]);
+            if (++at == unit) at = 0;
+        }
+    }));
     return value::make_deque(std::move(out), body->maxlen);
 }
 
@@ -205,8 +206,13 @@ Result<Value> deque_concat(const Value& a, const Value& b) {
     const auto* x = a.as<value::DequeBody>();
     const auto* y = b.as<value::DequeBody>();
     QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * (x->items.size() + y->items.size())));
-    std::vector<Value> out(x->items.begin(), x->items.end());
-    out.insert(out.end(), y->items.begin(), y->items.end());
+    std::vector<Value> out;
+    out.reserve(x->items.size() + y->items.size());
+    for (const auto* items : {&x->items, &y->items})
+        QV_TRY(value::in_blocks(items->size(), [&](std::size_t from, std::size_t to) {
+            out.insert(out.end(), items->begin() + static_cast<std::ptrdiff_t>(from),
+                       items->begin() + static_cast<std::ptrdiff_t>(to));
+        }));
     return value::make_deque(std::move(out), x->maxlen);
 }
 

@@ -1,0 +1,58 @@
+// Copies of long runs of values made in blocks with a check point after each, so a copy of
+// millions of items (a repetition, a concatenation, a container made from another) meets the
+// time limit and cancellation within milliseconds. The checks charge nothing: the copy was
+// charged before it began, and a short copy is one block, checked as before.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "objects/value.hpp"
+#include "runtime/check_point.hpp"
+
+namespace quorvane::value {
+
+// Items copied between two check points: a few milliseconds of copying.
+inline constexpr std::size_t COPY_BLOCK = std::size_t{1} << 16;
+
+// Runs `step(from, to)` over [0, n) in blocks, with a check point between two blocks.
+template <typename Step>
+Result<void> in_blocks(std::size_t n, Step&& step) {
+    for (std::size_t from = 0; from < n;) {
+        const std::size_t to = n - from > COPY_BLOCK ? from + COPY_BLOCK : n;
+        step(from, to);
+        from = to;
+        if (from < n) QV_TRY(check_work());
+    }
+    return {};
+}
+
+// Appends copies of `items` to `out`.
+inline Result<void> append_checked(std::vector<Value>& out, std::span<const Value> items) {
+    out.reserve(out.size() + items.size());
+    return in_blocks(items.size(), [&](std::size_t from, std::size_t to) {
+        out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(from),
+                   items.begin() + static_cast<std::ptrdiff_t>(to));
+    });
+}
+
+// Appends `n` items to `out`, item `i` a copy of `unit[i % unit.size()]`.
+inline Result<void> append_repeated(std::vector<Value>& out, std::span<const Value> unit,
+                                    std::size_t n) {
+    out.reserve(out.size() + n);
+    if (unit.size() == 1)
+        return in_blocks(n, [&](std::size_t from, std::size_t to) {
+            out.insert(out.end(), to - from, unit[0]);
+        });
+    std::size_t j = 0;
+    return in_blocks(n, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            out.push_back(unit[j]);
+            if (++j == unit.size()) j = 0;
+        }
+    });
+}
+
+} // namespace quorvane::value
