@@ -14,6 +14,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/iterator_object.hpp"
 #include "objects/list_body.hpp"
+#include "objects/one_char_str.hpp"
 #include "objects/range_slice.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -522,8 +523,20 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
         if (static_cast<std::uint64_t>(it.position) >= items.size()) return finish(it);
         return Out(items[static_cast<std::size_t>(it.position++)]);
     }
-    case BuiltinIterName::BytearrayIterator:
     case BuiltinIterName::StrAsciiIterator:
+        // An ASCII character is the heap's shared one-char str, read in place; the end and every
+        // other character take the general walk.
+        if (const value::StrObject& s = *value::str_object(it.source);
+            static_cast<std::uint64_t>(it.position) < s.size) {
+            const auto lead = static_cast<unsigned char>(s.data()[it.position]);
+            if (value::Object* shared =
+                    lead < 0x80 ? value::made_one_char(value::current_heap(), lead) : nullptr) {
+                ++it.position;
+                return Out(Value::share(Kind::String, shared));
+            }
+        }
+        [[fallthrough]];
+    case BuiltinIterName::BytearrayIterator:
     case BuiltinIterName::StrIterator:
     case BuiltinIterName::BytesIterator:
     case BuiltinIterName::SetIterator:
