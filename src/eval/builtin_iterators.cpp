@@ -224,6 +224,12 @@ constexpr std::size_t INLINE_MAP_ROW = 4;
 
 Result<Out> step_map(IteratorObject& it) {
     const std::size_t n = it.parts.size();
+    // A map over one iterable, the common one, steps into a single value.
+    if (n == 1) {
+        Value item;
+        if (!QV_TRY(step_into(it.parts[0], item))) return Out();
+        return Out(QV_TRY(functions::call_value(it.function, Args{{&item, 1}, {}})));
+    }
     std::array<Value, INLINE_MAP_ROW> inline_row;
     std::vector<Value> long_row;
     if (n > INLINE_MAP_ROW) long_row.resize(n);
