@@ -606,7 +606,9 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
     return Out();
 }
 
-Result<bool> step_builtin_into(const Value& iterator, Value& item) {
+namespace {
+
+[[gnu::always_inline]] inline Result<bool> step_builtin_raw(const Value& iterator, Value& item) {
     IteratorObject& it = *iterator.as<IteratorObject>();
     if (!it.exhausted) {
         switch (it.name) {
@@ -626,6 +628,17 @@ Result<bool> step_builtin_into(const Value& iterator, Value& item) {
     if (!next) return false;
     item = std::move(*next);
     return true;
+}
+
+} // namespace
+
+// A StopIteration that the step raises (from a function a map or filter calls, or a wrapped
+// iterator's step) ends the walk, as CPython's consumers take an iterator step failing with it.
+Result<bool> step_builtin_into(const Value& iterator, Value& item) {
+    Result<bool> r = step_builtin_raw(iterator, item);
+    if (!r && is_raised(r.error(), Exc::StopIteration)) [[unlikely]]
+        return false;
+    return r;
 }
 
 } // namespace quorvane::eval
