@@ -108,8 +108,9 @@ for bad in [lambda: list(map(ord, ["a", "bc"])), lambda: list(map(int, "1x")),
         print(type(e).__name__, e)
 m = map(ord, "ab")
 print(next(m), next(m), next(m, None), list(m))
-# A StopIteration out of a mapped function or a filter's test ends a consumer's walk; next()
-# without a default passes it on, values and all, and the iterator goes on afterwards.
+# A StopIteration out of a function a builtin iterator or an itertools step calls ends a
+# consumer's walk; next() without a default passes it on, values and all, and the iterator goes
+# on afterwards.
 import itertools
 def stop(x):
     if x > 1:
@@ -117,6 +118,9 @@ def stop(x):
     return x
 print(list(map(stop, [1, 2, 1])), list(filter(stop, [1, 3])), sum(map(stop, [1, 1, 5])))
 print(list(zip(map(stop, [1, 2]), "ab")), list(itertools.chain(map(stop, [2]), [7])))
+print(dict(zip("ab", map(stop, [1, 2]))), list(itertools.starmap(stop, [(1,), (2,)])),
+      list(itertools.takewhile(stop, [1, 2])), list(itertools.filterfalse(stop, [0, 2])),
+      [k for k, _ in itertools.groupby([1, 2], stop)], list(iter(lambda: stop(2), 0)))
 print([x for x in map(stop, [1, 9])], sorted(map(stop, [1, 4])), set(map(stop, [5])))
 for x in map(stop, [1, 2, 0]):
     print("for", x)

@@ -313,7 +313,12 @@ bool is_pair_zip(const Value& iterator) {
 
 Result<bool> zip_pair_into(const Value& iterator, Value& first, Value& second) {
     IteratorObject& it = *iterator.as<IteratorObject>();
-    return QV_TRY(step_into(it.parts[0], first)) && QV_TRY(step_into(it.parts[1], second));
+    Result<bool> r = step_into(it.parts[0], first);
+    if (r && *r) r = step_into(it.parts[1], second);
+    // As step_builtin_into, a StopIteration raised by a step ends the pairs.
+    if (!r && is_raised(r.error(), Exc::StopIteration)) [[unlikely]]
+        return false;
+    return r;
 }
 
 namespace {
