@@ -85,3 +85,61 @@ def test_reductions_walk_their_iterable_without_holding_it():
                             "c = sum(range(10**6))\nd = any(x > 10**6 for x in range(10**6))")
     assert result.error is None
     assert [interp.get_variable(n) for n in "abcd"] == [10**6 - 1, 0, sum(range(10**6)), False]
+
+
+# Steps of str iterators, one-iterable maps and one-character membership, against the host's
+# CPython: texts at the lengths where the searches change their scan, non-ASCII texts, and the
+# errors a mapped function or a wrapped iterator raises mid-walk.
+STR_STEPS = r"""
+texts = ["", "a", "aeiou", "x" * 16 + "e", "x" * 17, "y" * 1023 + "!", "y" * 1024 + "!",
+         "z" * 1025, "caf\u00e9 \u20ac!", "\u00e9" * 20 + "q"]
+for t in texts:
+    print(len(t), [c in t for c in "aeqxyz!\u00e9"], "" in t, "ey" in t)
+it = iter("ab\u00e9c")
+print(next(it), list(it), list(it))
+it = iter("abc")
+print(next(it), list(map(ord, it)), next(it, "end"))
+print(list(map(ord, "h\u00e9\u20ac")), list(map(str.upper, "ab")), list(map(len, ["ab", ""])))
+for bad in [lambda: list(map(ord, ["a", "bc"])), lambda: list(map(int, "1x")),
+            lambda: list(map(ord, 5))]:
+    try:
+        bad()
+    except Exception as e:
+        print(type(e).__name__, e)
+m = map(ord, "ab")
+print(next(m), next(m), next(m, None), list(m))
+# A StopIteration out of a function a builtin iterator or an itertools step calls ends a
+# consumer's walk; next() without a default passes it on, values and all, and the iterator goes
+# on afterwards.
+import itertools
+def stop(x):
+    if x > 1:
+        raise StopIteration(x)
+    return x
+print(list(map(stop, [1, 2, 1])), list(filter(stop, [1, 3])), sum(map(stop, [1, 1, 5])))
+print(list(zip(map(stop, [1, 2]), "ab")), list(itertools.chain(map(stop, [2]), [7])))
+print(dict(zip("ab", map(stop, [1, 2]))), list(itertools.starmap(stop, [(1,), (2,)])),
+      list(itertools.takewhile(stop, [1, 2])), list(itertools.filterfalse(stop, [0, 2])),
+      [k for k, _ in itertools.groupby([1, 2], stop)], list(iter(lambda: stop(2), 0)))
+print([x for x in map(stop, [1, 9])], sorted(map(stop, [1, 4])), set(map(stop, [5])))
+for x in map(stop, [1, 2, 0]):
+    print("for", x)
+m = map(stop, [1, 6, 1])
+print(next(m))
+try:
+    next(m)
+except StopIteration as e:
+    print("next", e.value, next(m), next(map(stop, [3]), "default"))
+"""
+
+
+def test_str_steps_maps_and_one_char_membership_match_cpython():
+    import contextlib
+    import io
+
+    out = io.StringIO()
+    with contextlib.redirect_stdout(out):
+        exec(STR_STEPS, {})
+    result = Interpreter().execute(STR_STEPS)
+    assert result.error is None, result.error
+    assert result.stdout == out.getvalue()

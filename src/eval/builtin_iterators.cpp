@@ -14,6 +14,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/iterator_object.hpp"
 #include "objects/list_body.hpp"
+#include "objects/one_char_str.hpp"
 #include "objects/range_slice.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -223,6 +224,12 @@ constexpr std::size_t INLINE_MAP_ROW = 4;
 
 Result<Out> step_map(IteratorObject& it) {
     const std::size_t n = it.parts.size();
+    // A map over one iterable, the common one, steps into a single value.
+    if (n == 1) {
+        Value item;
+        if (!QV_TRY(step_into(it.parts[0], item))) return Out();
+        return Out(QV_TRY(functions::call_value(it.function, Args{{&item, 1}, {}})));
+    }
     std::array<Value, INLINE_MAP_ROW> inline_row;
     std::vector<Value> long_row;
     if (n > INLINE_MAP_ROW) long_row.resize(n);
@@ -306,7 +313,12 @@ bool is_pair_zip(const Value& iterator) {
 
 Result<bool> zip_pair_into(const Value& iterator, Value& first, Value& second) {
     IteratorObject& it = *iterator.as<IteratorObject>();
-    return QV_TRY(step_into(it.parts[0], first)) && QV_TRY(step_into(it.parts[1], second));
+    Result<bool> r = step_into(it.parts[0], first);
+    if (r && *r) r = step_into(it.parts[1], second);
+    // As step_builtin_into, a StopIteration raised by a step ends the pairs.
+    if (!r && is_raised(r.error(), Exc::StopIteration)) [[unlikely]]
+        return false;
+    return r;
 }
 
 namespace {
@@ -522,8 +534,20 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
         if (static_cast<std::uint64_t>(it.position) >= items.size()) return finish(it);
         return Out(items[static_cast<std::size_t>(it.position++)]);
     }
-    case BuiltinIterName::BytearrayIterator:
     case BuiltinIterName::StrAsciiIterator:
+        // An ASCII character is the heap's shared one-char str, read in place; the end and every
+        // other character take the general walk.
+        if (const value::StrObject& s = *value::str_object(it.source);
+            static_cast<std::uint64_t>(it.position) < s.size) {
+            const auto lead = static_cast<unsigned char>(s.data()[it.position]);
+            if (value::Object* shared =
+                    lead < 0x80 ? value::made_one_char(value::current_heap(), lead) : nullptr) {
+                ++it.position;
+                return Out(Value::share(Kind::String, shared));
+            }
+        }
+        [[fallthrough]];
+    case BuiltinIterName::BytearrayIterator:
     case BuiltinIterName::StrIterator:
     case BuiltinIterName::BytesIterator:
     case BuiltinIterName::SetIterator:
@@ -587,7 +611,9 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
     return Out();
 }
 
-Result<bool> step_builtin_into(const Value& iterator, Value& item) {
+namespace {
+
+[[gnu::always_inline]] inline Result<bool> step_builtin_raw(const Value& iterator, Value& item) {
     IteratorObject& it = *iterator.as<IteratorObject>();
     if (!it.exhausted) {
         switch (it.name) {
@@ -607,6 +633,17 @@ Result<bool> step_builtin_into(const Value& iterator, Value& item) {
     if (!next) return false;
     item = std::move(*next);
     return true;
+}
+
+} // namespace
+
+// A StopIteration that the step raises (from a function a map or filter calls, or a wrapped
+// iterator's step) ends the walk, as CPython's consumers take an iterator step failing with it.
+Result<bool> step_builtin_into(const Value& iterator, Value& item) {
+    Result<bool> r = step_builtin_raw(iterator, item);
+    if (!r && is_raised(r.error(), Exc::StopIteration)) [[unlikely]]
+        return false;
+    return r;
 }
 
 } // namespace quorvane::eval

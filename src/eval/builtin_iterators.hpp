@@ -26,13 +26,14 @@ Result<Value> make_cycle(const Value& iterable);
 Result<Value> make_repeat(Value object, std::int64_t times = -1);
 // The next item of a BuiltinIter value; none once it is exhausted.
 Result<std::optional<Value>> step_builtin_iterator(const Value& iterator);
-// The same step into `item`: false once it is exhausted. List, tuple, zip and enumerate
-// iterators step without an optional in between.
+// The same step into `item`, as a consumer takes it: false once it is exhausted or when the step
+// raises StopIteration. List, tuple, zip and enumerate iterators step without an optional in
+// between.
 Result<bool> step_builtin_into(const Value& iterator, Value& item);
 // Whether `iterator` is a zip of two iterables, not strict: one whose pairs zip_pair_into reads.
 bool is_pair_zip(const Value& iterator);
 // The next pair of such a zip into `first` and `second`, as its step reads them but without the
-// tuple it makes; false once it is exhausted.
+// tuple it makes; false once it is exhausted or a step raises StopIteration.
 Result<bool> zip_pair_into(const Value& iterator, Value& first, Value& second);
 
 } // namespace quorvane::eval

@@ -52,7 +52,13 @@ Result<bool> user_next(const Value& iterator, Value& item) {
     if (!m)
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not an iterator", value::type_name(iterator)));
-    switch (QV_TRY(run_native_method(*m, iterator, {}, item))) {
+    // A native __next__ failing with StopIteration ends the walk, as the class's own would.
+    Result<value::NativeOutcome> native = run_native_method(*m, iterator, {}, item);
+    if (!native) [[unlikely]] {
+        if (is_raised(native.error(), Exc::StopIteration)) return false;
+        return fail(std::move(native).error());
+    }
+    switch (*native) {
     case value::NativeOutcome::Done: return true;
     case value::NativeOutcome::End: return false;
     case value::NativeOutcome::Decline: break;

@@ -4,6 +4,7 @@
 // the test must run its general path.
 #pragma once
 
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -45,18 +46,31 @@ template <typename T>
     }
 }
 
+// Texts up to this long are searched for one byte by a plain loop, cheaper than memchr's set-up.
+inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
+
 // `needle in container` for a str in a str, or in a list or tuple whose items compare with it
 // without running code; `work` receives the items compared, which the scan charges.
 [[gnu::always_inline]] inline int decide_membership(const Value& needle, const Value& container,
                                                     std::uint64_t& work) {
     std::span<const Value> items;
     switch (container.kind()) {
-    case Kind::String:
+    case Kind::String: {
         if (!needle.is(Kind::String)) return -1;
+        // One byte in a text shorter than a charged piece, where text::find charges nothing, is
+        // a direct scan: byte by byte in a short text (`ch in "aeiou"`), memchr's in a longer.
+        const std::string_view hay = value::str_view(container), what = value::str_view(needle);
+        if (what.size() == 1 && hay.size() < value::WORK_CHUNK) {
+            if (hay.size() > SHORT_BYTE_SCAN)
+                return std::memchr(hay.data(), what[0], hay.size()) != nullptr;
+            for (const char c : hay)
+                if (c == what[0]) return 1;
+            return 0;
+        }
         // A search stopped at a limit leaves it to the full path, which reports the error.
-        if (const auto at = text::find(value::str_view(container), value::str_view(needle)))
-            return *at != std::string_view::npos;
+        if (const auto at = text::find(hay, what)) return *at != std::string_view::npos;
         return -1;
+    }
     case Kind::Tuple: items = value::tuple_items(container); break;
     case Kind::List: items = value::list_body(container)->items; break;
     default: return -1;

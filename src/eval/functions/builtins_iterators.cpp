@@ -90,8 +90,15 @@ Result<Value> b_next(const Args& args) {
     if (it.is(Kind::Generator) && args.positional.size() == 1) return generator_send(it, Value());
     if (it.is(Kind::AsyncGenStep) && args.positional.size() == 1)
         return call_method(it, SYM___next__, Args{});
-    std::optional<Value> item = QV_TRY(next_item(it));
-    if (item) return std::move(*item);
+    Result<std::optional<Value>> item = next_item(it);
+    // With a default, a StopIteration the step raises is the end, as CPython's next() takes it;
+    // without one it passes as raised.
+    if (!item) {
+        if (args.positional.size() == 2 && is_raised(item.error(), Exc::StopIteration))
+            return args.positional[1];
+        return fail(std::move(item).error());
+    }
+    if (*item) return std::move(**item);
     if (args.positional.size() == 2) return args.positional[1];
     return raise_error(Exc::StopIteration, "");
 }
