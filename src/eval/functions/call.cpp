@@ -240,7 +240,10 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
         for (std::size_t k = 0; k < args.keywords.size(); ++k) {
             if (parameter_of(k) < P + K) continue;
             const Kwarg& kw = args.keywords[k];
-            Value key = QV_TRY(symbol_str(kw.name));
+            // A counted name stays counted: its key is a str of its text alone.
+            Value key =
+                QV_TRY(state::current().symbols.counted(kw.name) ? value::make_str(text(kw.name))
+                                                                 : symbol_str(kw.name));
             QV_TRY(value::dict_set(*value::dict_body(kwdict), std::move(key), kw.value));
         }
     }
@@ -592,6 +595,26 @@ Result<void> functions::UnpackedArguments::push_keyword(Symbol name, Value v) {
     return add_keyword(name, std::move(v));
 }
 
+// A key the table did not know names no parameter of a plain function, so in a call of one it
+// can only become a key of the `**kwargs` dict, a str of its text: the name is made counted
+// and, unless the body stored it where it is counted or pinned, released after the call. Any
+// other callee may keep the symbol (a partial keeps its keywords), which pins it.
+Symbol functions::UnpackedArguments::keyword_name(const Value& key) {
+    if (!callee_.is(Kind::Function) && !callee_.is(Kind::Lambda)) return str_symbol(key);
+    bool made = false;
+    const Symbol name = str_counted_symbol(key, made);
+    if (made) made_.push_back(name);
+    return name;
+}
+
+functions::UnpackedArguments::~UnpackedArguments() {
+    if (made_.empty()) return;
+    SymbolTable& symbols = state::current().symbols;
+    // A name the body stored and let go again may have gone already, and its id with it.
+    for (Symbol name : made_)
+        if (name.id < symbols.size()) symbols.release_unheld(name);
+}
+
 Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
     const Callee described{callee_, receiver_, method_};
     // A dict is read in place: nothing below runs code that could change it.
@@ -602,7 +625,7 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
         while (value::dict_next(d, pos, e)) {
             if (!e->key.is(Kind::String))
                 return value::raise_error(Exc::TypeError, "keywords must be strings");
-            QV_TRY(add_keyword(str_symbol(e->key), e->value));
+            QV_TRY(add_keyword(keyword_name(e->key), e->value));
         }
         return {};
     }
@@ -614,7 +637,7 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
     for (auto& [key, item] : *items) {
         if (!key.is(Kind::String))
             return value::raise_error(Exc::TypeError, "keywords must be strings");
-        QV_TRY(add_keyword(str_symbol(key), std::move(item)));
+        QV_TRY(add_keyword(keyword_name(key), std::move(item)));
     }
     return {};
 }
