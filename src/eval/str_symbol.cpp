@@ -37,8 +37,9 @@ Symbol str_counted_symbol(const Value& str, bool& made) {
     return name;
 }
 
-Result<Value> symbol_str(Symbol name) {
-    state::InterpreterState& state = state::current();
+namespace {
+
+[[gnu::always_inline]] inline Result<Value> known_str(state::InterpreterState& state, Symbol name) {
     // The str keeps the id: the name must outlive it.
     state.symbols.pin(name);
     Value v = QV_TRY(value::make_str(state.symbols.text(name)));
@@ -51,6 +52,19 @@ Result<Value> symbol_str(Symbol name) {
     s->hash = hashes[name.id];
     s->flags |= value::OBJ_HASHED;
     return v;
+}
+
+} // namespace
+
+Result<Value> symbol_str(Symbol name) {
+    return known_str(state::current(), name);
+}
+
+Result<Value> keyword_str(Symbol name) {
+    state::InterpreterState& state = state::current();
+    if (state.symbols.counted(name)) [[unlikely]]
+        return value::make_str(state.symbols.text(name));
+    return known_str(state, name);
 }
 
 // A str that knows its symbol knows a pinned one (str_symbol and symbol_str pin what they

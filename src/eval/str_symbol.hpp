@@ -20,6 +20,9 @@ Symbol str_symbol(const Value& str);
 Symbol str_counted_symbol(const Value& str, bool& made);
 // A new `String` of the text of `name`, which knows its symbol.
 Result<Value> symbol_str(Symbol name);
+// The same for a key of a `**kwargs` dict, but a counted name stays counted: its str is one of
+// its text alone.
+Result<Value> keyword_str(Symbol name);
 
 // The symbol of a name given as a value to getattr, hasattr, setattr or delattr, for the one
 // step on `object` that reads, stores or deletes it. A name the table did not know is made

@@ -240,10 +240,7 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
         for (std::size_t k = 0; k < args.keywords.size(); ++k) {
             if (parameter_of(k) < P + K) continue;
             const Kwarg& kw = args.keywords[k];
-            // A counted name stays counted: its key is a str of its text alone.
-            Value key =
-                QV_TRY(state::current().symbols.counted(kw.name) ? value::make_str(text(kw.name))
-                                                                 : symbol_str(kw.name));
+            Value key = QV_TRY(keyword_str(kw.name));
             QV_TRY(value::dict_set(*value::dict_body(kwdict), std::move(key), kw.value));
         }
     }
@@ -599,16 +596,20 @@ Result<void> functions::UnpackedArguments::push_keyword(Symbol name, Value v) {
 // can only become a key of the `**kwargs` dict, a str of its text: the name is made counted
 // and, unless the body stored it where it is counted or pinned, released after the call. Any
 // other callee may keep the symbol (a partial keeps its keywords), which pins it.
-Symbol functions::UnpackedArguments::keyword_name(const Value& key) {
-    if (!callee_.is(Kind::Function) && !callee_.is(Kind::Lambda)) return str_symbol(key);
-    bool made = false;
-    const Symbol name = str_counted_symbol(key, made);
-    if (made) made_.push_back(name);
-    return name;
+// A str that knows its symbol (a key forwarded from another call's **kwargs) knows a name
+// the table knew.
+[[gnu::always_inline]] inline Symbol functions::UnpackedArguments::keyword_name(const Value& key) {
+    if (value::str_object(key)->symbol == 0 &&
+        (callee_.is(Kind::Function) || callee_.is(Kind::Lambda))) [[unlikely]] {
+        bool made = false;
+        const Symbol name = str_counted_symbol(key, made);
+        if (made) made_.push_back(name);
+        return name;
+    }
+    return str_symbol(key);
 }
 
-functions::UnpackedArguments::~UnpackedArguments() {
-    if (made_.empty()) return;
+void functions::UnpackedArguments::release_made() {
     SymbolTable& symbols = state::current().symbols;
     // A name the body stored and let go again may have gone already, and its id with it.
     for (Symbol name : made_)

@@ -59,7 +59,10 @@ public:
         : callee_(callee), receiver_(receiver), method_(method) {}
     UnpackedArguments(const UnpackedArguments&) = delete;
     UnpackedArguments& operator=(const UnpackedArguments&) = delete;
-    ~UnpackedArguments();
+    ~UnpackedArguments() {
+        if (!made_.empty()) [[unlikely]]
+            release_made();
+    }
 
     void push(Value v) { positional_.push(std::move(v)); }
     // The items of `v`, the value after a `*`.
@@ -77,6 +80,8 @@ private:
     Result<void> add_keyword(Symbol name, Value v);
     // The symbol of `key`, a str key of a `**` mapping.
     Symbol keyword_name(const Value& key);
+    // Releases the names in `made_` that nothing holds.
+    void release_made();
 
     const Value& callee_;
     const Value* receiver_;
