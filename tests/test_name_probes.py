@@ -283,3 +283,20 @@ def test_names_kept_by_classes_functions_and_calls_stay_right_across_runs():
     other.import_state(interp.export_state())
     r = other.execute("print(getattr(A, 'c' + 'x' * 50), len(vars(o)), getattr(h, 'h' + 'x' * 50))")
     assert r.stdout == "3 2 8\n"
+
+
+def test_many_runs_of_fresh_long_keywords_and_class_names_fit_a_small_limit():
+    interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=8_000_000))
+    assert interp.execute(OTHERS).error is None
+    start = interp.accounted_bytes()
+    for k in range(30):
+        r = interp.execute(
+            f"n = 'y' * 10**6 + '{k}'\n"
+            f"print(len(f(**{{n: 1, 'z' + n: 2}})), M().m(**{{n: 0}}))\n"
+            f"setattr(A, n, {k})\nsetattr(g, n, {k})\n"
+            f"print(getattr(a, n) + getattr(g, n))\n"
+            f"delattr(A, n)\ndelattr(g, n)\ndel n\n"
+        )
+        assert r.error is None, r.error
+        assert r.stdout == f"2 1\n{2 * k}\n"
+    assert interp.accounted_bytes() - start < 20_000
