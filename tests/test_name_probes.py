@@ -225,6 +225,8 @@ OTHER_RELEASES = {
     "keyword stored and let go": "o = A()\n    for k in f(**{n: 1}):\n        setattr(o, k, 1)\n"
     "    o = None",
     "unexpected keyword": "try:\n        g(**{n: 1})\n    except TypeError:\n        pass",
+    "class made by type()": "type(n, (), {})",
+    "class made by type() and kept a while": "C = type(n, (A,), {'k': i})\n    C().k\n    C = None",
 }
 
 
@@ -256,6 +258,7 @@ def test_names_kept_by_classes_functions_and_calls_stay_right_across_runs():
             "class B(abc.ABC):\n    pass\n"
             "setattr(B, 's' + 'x' * 50, abc.abstractmethod(lambda self: 0))\n"
             "abc.update_abstractmethods(B)\n"
+            "T = type('T' + 'x' * 50, (A,), {})\n"
             "def h():\n    pass\n"
             "setattr(h, 'h' + 'x' * 50, 8)\n"
             "ex = Exception()\n"
@@ -264,7 +267,7 @@ def test_names_kept_by_classes_functions_and_calls_stay_right_across_runs():
         ),
         "g = None\nk = None\n"
         "print(getattr(w, 'd' + 'x' * 50), getattr(w, 'e' + 'x' * 50), getattr(A, 'c' + 'x' * 50))\n"
-        "print(vars(o))\n"
+        "print(vars(o), T.__name__, type(T()).__qualname__, T().__class__ is T)\n"
         "print(sorted(B.__abstractmethods__), vars(ex), sorted(p.keywords))\n"
         "print(sorted(f(**{'q' + 'x' * 50: 7})), getattr(o, 'q' + 'x' * 50))\n",
     ]
@@ -281,8 +284,9 @@ def test_names_kept_by_classes_functions_and_calls_stay_right_across_runs():
     assert "".join(got) == expected
     other = quorvane.Interpreter()
     other.import_state(interp.export_state())
-    r = other.execute("print(getattr(A, 'c' + 'x' * 50), len(vars(o)), getattr(h, 'h' + 'x' * 50))")
-    assert r.stdout == "3 2 8\n"
+    r = other.execute("print(getattr(A, 'c' + 'x' * 50), len(vars(o)), getattr(h, 'h' + 'x' * 50),"
+                      " T.__name__[:2])")
+    assert r.stdout == "3 2 8 Tx\n"
 
 
 def test_many_runs_of_fresh_long_keywords_and_class_names_fit_a_small_limit():

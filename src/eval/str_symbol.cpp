@@ -85,6 +85,9 @@ NameProbe::NameProbe(const Value& str, const Value& object, std::initializer_lis
             state.symbols.pin(name_);
             counted_ = false;
         }
+    // The probe holds the name through the step: a collection the step's charges run may free
+    // the last other holder before the step stores the name.
+    if (counted_) state.symbols.hold(name_);
     ops_ = state.ops;
 }
 
@@ -95,14 +98,13 @@ NameProbe::NameProbe(const Value& str, const Value& object, std::initializer_lis
 NameProbe::~NameProbe() {
     if (!counted_) return;
     SymbolTable& symbols = state::current().symbols;
-    // A delete may have released the name, and its id with it.
-    if (name_.id >= symbols.size() || !symbols.counted(name_)) return;
+    if (!symbols.counted(name_)) return;
     const bool counting = object_.is(Kind::Instance) || object_.is(Kind::Class) ||
                           object_.is(Kind::Function) || object_.is(Kind::Lambda);
-    if (state::current().ops != ops_ || (kept_ && (!counting || symbols.holders(name_) == 0)))
+    if (state::current().ops != ops_ || (kept_ && (!counting || symbols.holders(name_) == 1)))
         symbols.pin(name_);
     else
-        symbols.release_unheld(name_);
+        symbols.release(name_);
 }
 
 } // namespace quorvane::eval

@@ -38,8 +38,11 @@ void release_counted_names(Object& owner) {
     if (!(owner.flags & OBJ_COUNTED_NAMES)) return;
     owner.flags &= ~OBJ_COUNTED_NAMES;
     AttrMap* map = counting_map(owner);
-    if (Heap* h = heap_of(&owner); map && h && h->symbols)
-        for (const auto& entry : map->entries()) h->symbols->release(entry.first);
+    Heap* h = heap_of(&owner);
+    if (!map || !h || !h->symbols) return;
+    for (const auto& entry : map->entries()) h->symbols->release(entry.first);
+    if (owner.type == ObjType::Class)
+        h->symbols->release(static_cast<ClassObject&>(owner).name_symbol);
 }
 
 } // namespace quorvane::value

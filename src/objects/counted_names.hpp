@@ -1,6 +1,6 @@
 // The attribute maps that count their holds on counted names (see SymbolTable): those of
-// instances, classes and functions. A map that took a counted name flags its owner, so freeing
-// an object of no such name costs nothing.
+// instances, classes and functions, and a class's own name. An object that took a counted name
+// is flagged, so freeing an object of no such name costs nothing.
 #pragma once
 
 #include "runtime/symbol.hpp"

@@ -593,9 +593,10 @@ Result<void> functions::UnpackedArguments::push_keyword(Symbol name, Value v) {
 }
 
 // A key the table did not know names no parameter of a plain function, so in a call of one it
-// can only become a key of the `**kwargs` dict, a str of its text: the name is made counted
-// and, unless the body stored it where it is counted or pinned, released after the call. Any
-// other callee may keep the symbol (a partial keeps its keywords), which pins it.
+// can only become a key of the `**kwargs` dict, a str of its text: the name is made counted.
+// The call holds a counted name until it returns, when a name that the body did not store
+// where it is counted or pinned goes. Any other callee may keep the symbol (a partial keeps
+// its keywords), which pins it.
 // A str that knows its symbol (a key forwarded from another call's **kwargs) knows a name
 // the table knew.
 [[gnu::always_inline]] inline Symbol functions::UnpackedArguments::keyword_name(const Value& key) {
@@ -603,17 +604,18 @@ Result<void> functions::UnpackedArguments::push_keyword(Symbol name, Value v) {
         (callee_.is(Kind::Function) || callee_.is(Kind::Lambda))) [[unlikely]] {
         bool made = false;
         const Symbol name = str_counted_symbol(key, made);
-        if (made) made_.push_back(name);
+        if (state::current().symbols.counted(name)) {
+            state::current().symbols.hold(name);
+            held_.push_back(name);
+        }
         return name;
     }
     return str_symbol(key);
 }
 
-void functions::UnpackedArguments::release_made() {
+void functions::UnpackedArguments::release_held() {
     SymbolTable& symbols = state::current().symbols;
-    // A name the body stored and let go again may have gone already, and its id with it.
-    for (Symbol name : made_)
-        if (name.id < symbols.size()) symbols.release_unheld(name);
+    for (Symbol name : held_) symbols.release(name);
 }
 
 Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {

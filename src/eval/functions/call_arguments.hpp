@@ -60,8 +60,8 @@ public:
     UnpackedArguments(const UnpackedArguments&) = delete;
     UnpackedArguments& operator=(const UnpackedArguments&) = delete;
     ~UnpackedArguments() {
-        if (!made_.empty()) [[unlikely]]
-            release_made();
+        if (!held_.empty()) [[unlikely]]
+            release_held();
     }
 
     void push(Value v) { positional_.push(std::move(v)); }
@@ -80,8 +80,8 @@ private:
     Result<void> add_keyword(Symbol name, Value v);
     // The symbol of `key`, a str key of a `**` mapping.
     Symbol keyword_name(const Value& key);
-    // Releases the names in `made_` that nothing holds.
-    void release_made();
+    // Gives up the call's hold on the names in `held_`.
+    void release_held();
 
     const Value& callee_;
     const Value* receiver_;
@@ -91,8 +91,8 @@ private:
     // The keywords' names once there are more than a few: a `**` of many entries then finds
     // a repeated name by a look-up, not by a scan of all those before.
     std::unordered_set<std::uint32_t> names_;
-    // The counted names the keys of `**` mappings made, released after the call.
-    std::vector<Symbol> made_;
+    // The counted names of keys of `**` mappings, which the call holds.
+    std::vector<Symbol> held_;
 };
 
 } // namespace quorvane::eval::functions
