@@ -31,6 +31,9 @@ namespace {
 struct ParsedLibrary {
     // Kept, and found by its text and maker: some sources are put together for each call.
     std::string source;
+    // The listed source it was made from, a constant of the program: asked for again, it is
+    // found by its address, without comparing the text. Empty for a source put together.
+    std::string_view listed;
     std::string maker;
     SymbolTable symbols{functions::builtin_symbols()};
     Module module;
@@ -67,10 +70,14 @@ parsed_library(std::string_view source, std::string_view maker) {
     static auto& parsed = *new std::vector<const ParsedLibrary*>();
     const std::lock_guard guard(lock);
     for (const ParsedLibrary* p : parsed) {
-        if (p->source == source && p->maker == maker) return p;
+        const bool same =
+            (p->listed.data() == source.data() && p->listed.size() == source.size()) ||
+            p->source == source;
+        if (same && p->maker == maker) return p;
     }
     auto library = std::make_unique<ParsedLibrary>();
     library->source = source;
+    if (is_listed_source(source)) library->listed = source;
     library->maker = maker;
     const NoHeap no_heap;
     auto made = grow_stack([&] { return parser::parse_module(library->source, library->symbols); });

@@ -24,6 +24,12 @@ std::span<const std::string_view> library_sources() {
     return listed();
 }
 
+bool is_listed_source(std::string_view text) {
+    for (std::string_view source : listed())
+        if (source.data() == text.data() && source.size() == text.size()) return true;
+    return false;
+}
+
 // A parse interns the names its tokens carry: the lean scan finds the same at a small part of a
 // tokenize's cost. The few names a parse makes besides (private names rewritten, dotted imports,
 // f-string fields) stay each interpreter's own, mapped when a copy is made.

@@ -26,6 +26,9 @@ private:
 // The sources listed so far.
 std::span<const std::string_view> library_sources();
 
+// Whether `text` is one of the listed sources itself (the same bytes, not a copy).
+bool is_listed_source(std::string_view text);
+
 // The names the listed sources intern when parsed, beyond the predefined symbols: made from
 // the sources the program has at the first call, each once.
 std::vector<std::string> library_source_names();
