@@ -13,10 +13,11 @@ namespace {
 using namespace ast;
 
 // Copies every node, holder and span of pointers into `arena_`; spans of plain data (compare
-// operators) and texts stay the source tree's, and so do its codes where the ids stay. A node's
-// copy starts as a copy of all its fields, so what the walk does not replace is the original's: the
-// caches of a never-run tree are empty. A def's body is left the original's, borrowed, and copied
-// by `body` when first needed: the copier lives as long as the tree it fills.
+// operators), texts and the nodes no run writes (names, parameters without annotations) stay the
+// source tree's, and so do its codes where the ids stay. A node's copy starts as a copy of all
+// its fields, so what the walk does not replace is the original's: the caches of a never-run
+// tree are empty. A def's body is left the original's, borrowed, and copied by `body` when first
+// needed: the copier lives as long as the tree it fills.
 class Copier {
 public:
     Copier(Arena& arena, const SymbolTable& from, SymbolTable& to, const FunctionCode* codes_from,
@@ -362,6 +363,8 @@ public:
             return s;
         }
         case ExprKind::Name: {
+            // Nothing writes a name node once analysed: one of a shared name is the source's.
+            if (e->as<Name>()->id.id < from_.base_size()) return const_cast<Expr*>(e);
             auto* n = dup(e->as<Name>());
             n->id = symbol(n->id);
             return n;
@@ -483,6 +486,7 @@ private:
     }
 
     Arg* arg(const Arg* from) {
+        if (!from->annotation && from->arg.id < from_.base_size()) return const_cast<Arg*>(from);
         auto* a = dup(from);
         a->arg = symbol(a->arg);
         a->annotation = opt(a->annotation);
