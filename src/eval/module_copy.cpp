@@ -13,11 +13,11 @@ namespace {
 using namespace ast;
 
 // Copies every node, holder and span of pointers into `arena_`; spans of plain data (compare
-// operators), texts and the nodes no run writes (names, parameters without annotations) stay the
-// source tree's, and so do its codes where the ids stay. A node's copy starts as a copy of all
-// its fields, so what the walk does not replace is the original's: the caches of a never-run
-// tree are empty. A def's body is left the original's, borrowed, and copied by `body` when first
-// needed: the copier lives as long as the tree it fills.
+// operators), texts and the nodes no run writes (names, parameters without annotations, literals
+// folded in the source) stay the source tree's, and so do its codes where the ids stay. A node's
+// copy starts as a copy of all its fields, so what the walk does not replace is the original's:
+// the caches of a never-run tree are empty. A def's body is left the original's, borrowed, and
+// copied by `body` when first needed: the copier lives as long as the tree it fills.
 class Copier {
 public:
     Copier(Arena& arena, const SymbolTable& from, SymbolTable& to, const FunctionCode* codes_from,
@@ -344,7 +344,10 @@ public:
             j->values = exprs(j->values);
             return j;
         }
-        case ExprKind::Constant: return dup(e->as<Constant>());
+        case ExprKind::Constant:
+            // A literal folded before the source was shared is never written again.
+            if (e->as<Constant>()->fold.state == FoldCache::Folded) return const_cast<Expr*>(e);
+            return dup(e->as<Constant>());
         case ExprKind::Attribute: {
             auto* a = dup(e->as<Attribute>());
             a->value = expr(a->value);

@@ -3,10 +3,12 @@
 #include "eval/modules/library_source.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <mutex>
 #include <vector>
 
 #include "eval/code.hpp"
+#include "eval/constant_fold.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -37,6 +39,8 @@ struct ParsedLibrary {
     std::string maker;
     SymbolTable symbols{functions::builtin_symbols()};
     Module module;
+    // The values of its plain literals, folded before any interpreter reads the tree.
+    std::deque<Value> literals;
 };
 
 // Parsing charges and checks nothing: the copy does, for the interpreter it is made for.
@@ -87,6 +91,11 @@ parsed_library(std::string_view source, std::string_view maker) {
         grow_stack([&] { return analyse_scopes(library->module, made->scopes, library->symbols); });
     if (!analysed) return std::unexpected(std::move(analysed).error());
     if (!maker.empty()) mark_maker(*library, maker);
+    auto folded = grow_stack([&]() -> std::expected<void, error::InterpreterError> {
+        fold_plain_literals(library->module.tree->body, library->literals);
+        return {};
+    });
+    if (!folded) return std::unexpected(std::move(folded).error());
     return parsed.emplace_back(library.release());
 }
 
