@@ -10,7 +10,8 @@
 
 namespace quorvane::ast {
 struct FunctionDef;
-}
+struct Tree;
+} // namespace quorvane::ast
 
 namespace quorvane::eval {
 
@@ -23,6 +24,11 @@ namespace quorvane::eval {
 // functions of a library are never called.
 std::expected<std::shared_ptr<Module>, error::InterpreterError>
 copy_module(const Module& from, const SymbolTable& from_symbols, SymbolTable& to);
+
+// Marks the nodes of `tree`, analysed against `symbols`, that no run writes and whose names are
+// all the shared table's: the literals folded, names, and the displays, operations and simple
+// statements made of them alone. A copy keeps them, so they must stay unwritten for good.
+void mark_unwritten(const ast::Tree& tree, const SymbolTable& symbols);
 
 // Makes the body of `def`, a node of `tree`, the tree's own before it runs or is compiled:
 // nothing to do but for a body a library copy still borrows. False when the stack to copy it

@@ -93,6 +93,7 @@ parsed_library(std::string_view source, std::string_view maker) {
     if (!maker.empty()) mark_maker(*library, maker);
     auto folded = grow_stack([&]() -> std::expected<void, error::InterpreterError> {
         fold_plain_literals(library->module.tree->body, library->literals);
+        mark_unwritten(*library->module.tree, library->symbols);
         return {};
     });
     if (!folded) return std::unexpected(std::move(folded).error());
