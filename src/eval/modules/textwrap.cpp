@@ -53,10 +53,12 @@ Result<void> for_each_line(std::string_view text, Fn&& fn) {
 }
 
 // The end of the line starting at `start`, after its line break, as str.splitlines(True)
-// splits: "\r\n" is one break, and so are the other Unicode line boundaries.
-std::size_t line_end(std::string_view text, std::size_t start) {
+// splits: "\r\n" is one break, and so are the other Unicode line boundaries. The walk is
+// charged to `work`.
+Result<std::size_t> line_end(std::string_view text, std::size_t start, value::ChunkWork& work) {
     std::size_t pos = start;
     while (pos < text.size()) {
+        QV_TRY(work.at(pos));
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte >= 0x20 && byte != 0xC2 && byte != 0xE2) {
             ++pos;
@@ -146,7 +148,7 @@ Result<Value> indent(const Args& args) {
     auto each_line = [&](auto&& fn) -> Result<void> {
         value::ChunkWork work;
         for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = line_end(text, start);
+            const std::size_t end = QV_TRY(line_end(text, start, work));
             const std::string_view line = text.substr(start, end - start);
             bool add;
             if (has_predicate) {
@@ -157,7 +159,6 @@ Result<Value> indent(const Args& args) {
                 add = has_text(line);
             }
             QV_TRY(fn(line, add));
-            QV_TRY(work.at(end));
             start = end;
         }
         return {};
