@@ -41,6 +41,12 @@ CASES = [
      {"max_memory_bytes": 1_000_000}, "LimitExceeded: "),
     ("f-string of 100,000 fields", "", "x = f'" + "{1}" * 100000 + "'\nprint(len(x))", {},
      "100000\n"),
+    # Each write and read of a StringIO goes on from where the last ended: building a long
+    # non-ASCII text a piece at a time and reading it back by lines costs its length.
+    ("StringIO of 300,000 writes and reads", "",
+     "import io\ns = io.StringIO()\nfor k in range(300000):\n    s.write('caf\\xe9 ')\n"
+     "s.seek(0)\nprint(sum(1 for _ in map(s.read, [5] * 300000) if _), s.tell())",
+     {"max_execution_time": 5}, "300000 1500000\n"),
     # Pending calls are charged what they hold; the host exits cleanly with thousands queued.
     ("a million pending parallel calls", BUSY_TOOL, "xs = [busy() for _ in range(10**6)]",
      {"max_memory_bytes": 16 * 2**20}, "LimitExceeded: memory usage"),
@@ -387,12 +393,13 @@ LONG_TEXT_STATEMENTS = [
                         "[x[::2] for _ in range(3)]",
                         # Far from both ends and from the place the last index landed.
                         " + ".join(f"x[{(15 + 20 * (k % 2)) * 10**6}]" for k in range(30)),
-                        " + ".join(["x.rfind('a')"] * 30), " or ".join(["'\\xe9a' in x"] * 4),
-                        " + ".join(["x.find('\\xe9a')"] * 4), "x.strip('\\xe9')",
+                        " + ".join(["x.rfind('a')"] * 90), " or ".join(["'\\xe9a' in x"] * 12),
+                        " + ".join(["x.find('\\xe9a')"] * 12), "[x.strip('\\xe9') for _ in range(3)]",
                         "x.lstrip('\\xe9')", "x.rstrip('\\xe9')", "x.translate({233: 98})",
                         "x.expandtabs()", " + ".join(["x.encode('latin-1')"] * 4),
                         "x.encode('utf-16')",
-                        "x.encode('ascii', 'ignore')", "x.encode('ascii', 'replace')",
+                        "[x.encode('ascii', 'ignore') for _ in range(3)]",
+                        "[x.encode('ascii', 'replace') for _ in range(3)]",
                         "x.encode('ascii', 'backslashreplace')", "import json; json.dumps(x)",
                         "import json; json.dumps(x, ensure_ascii=False)",
                         "import re; [re.escape(x[:10**7]) for _ in range(40)]"]],
@@ -405,9 +412,9 @@ LONG_TEXT_STATEMENTS = [
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
       for statement in ["x.splitlines()", "x.split() and x.split()"]],
     *[(f"bytes {statement}", LONG_BYTES, statement)
-      for statement in ["b[1:] + b[::-1]", "[b[::2] + b[1::2] for _ in range(3)]", "b.hex(':')", "repr(b)",
+      for statement in ["[b[1:] + b[::-1] for _ in range(3)]", "[b[::2] + b[1::2] for _ in range(3)]", "b.hex(':')", "repr(b)",
                         " + ".join(["b.count(b'\\xe9')"] * 8), "b.strip(b'\\xe9')",
-                        "b.translate(None, b'a')", "b.upper() + b.title()",
+                        "[b.translate(None, b'a') for _ in range(3)]", "b.upper() + b.title()",
                         "b.split() + b.rsplit() + b.split()",
                         " + ".join(["b.splitlines()"] * 3), "b.expandtabs()", " or ".join(["b.istitle()"] * 3),
                         "b.decode('utf-8', 'ignore')", "bytes.fromhex(b.hex())",
@@ -420,6 +427,24 @@ LONG_TEXT_STATEMENTS = [
                         "import struct; struct.unpack(f'{10**7}d', b[:8 * 10**7])",
                         "import struct; struct.pack(f'{10**7}B', *b[:10**7])",
                         "[memoryview(b)[::2] == memoryview(b)[1::2] for _ in range(4)]"]],
+    # Copies of long texts into a result (joins, formats, paddings) meet check points as they
+    # go; each is repeated, as one copy may fit the limit.
+    *[(statement, LATIN1_TEXT, statement)
+      for statement in ["[len('%s' % x) for _ in range(8)]", "[len(('%d' + x) % 5) for _ in range(6)]",
+                        "[len(f'{x}{x}') for _ in range(4)]", "[len(''.join([x, x])) for _ in range(6)]",
+                        "[len(x.center(2 * 10**8)) for _ in range(4)]",
+                        "[len(x.zfill(2 * 10**8)) for _ in range(4)]",
+                        "[len('a'.rjust(2 * 10**8)) for _ in range(6)]",
+                        "import textwrap; [textwrap.dedent(x) for _ in range(4)]",
+                        "import textwrap; textwrap.indent(x, '  ')"]],
+    *[(f"bytes {statement}", LONG_BYTES, statement)
+      for statement in ["[len(b''.join([b, b])) for _ in range(6)]",
+                        "[len(b.center(3 * 10**8)) for _ in range(4)]",
+                        "[len(b.zfill(3 * 10**8)) for _ in range(4)]",
+                        "[len(b'%s' % b) for _ in range(8)]",
+                        "import hashlib; [hashlib.sha512(b).digest() for _ in range(4)]",
+                        "import hashlib; [hashlib.blake2b(b).digest() for _ in range(2)]",
+                        "import hashlib; h = hashlib.md5(); [h.update(b) for _ in range(8)]"]],
 ]
 
 
@@ -522,6 +547,8 @@ CANCELLED_STATEMENTS = [
     ("slice copy of a list", "xs = [0] * 10**7", "while True:\n    xs[:]"),
     ("list.extend by a tuple", "t = (0,) * 10**7",
      "while True:\n    ys = []\n    ys.extend(t)\n    del ys"),
+    ("join of long texts", LATIN1_TEXT, "while True:\n    y = ''.join([x, x])"),
+    ("digest of long bytes", LONG_BYTES, "import hashlib\nwhile True:\n    hashlib.sha256(b).digest()"),
 ]
 
 

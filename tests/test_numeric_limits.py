@@ -35,6 +35,9 @@ INT_LIMIT = "OverflowError: int exceeds max_int_bits limit (1000 bits)"
         "x = sum([2 ** 999, 2 ** 999])",
         "import math\nx = math.prod([2 ** 600, 2 ** 600])",
         "x = int.from_bytes(b'\\xff' * 126, 'big')",
+        "x = int.from_bytes(b'\\x01' + b'\\x00' * 125, 'big')",
+        "x = int.from_bytes(b'\\x00' * 125 + b'\\x80', 'little', signed=True)",
+        "x = int.from_bytes(bytearray(b'\\xe9' * 10**7), 'big')",
         "x = int(1e308)",
         "x = (1e308).__trunc__()",
         "from decimal import Decimal\nx = int(Decimal('1e400'))",
@@ -56,6 +59,17 @@ def test_squaring_past_the_bound_stops_at_the_first_product_beyond_it():
     assert "OverflowError: int exceeds max_int_bits limit (8000 bits)" in str(result.error)
     result = run("x = 3\nfor _ in range(40):\n    x = x * x", max_int_bits=8000)
     assert "OverflowError: int exceeds max_int_bits limit (8000 bits)" in str(result.error)
+
+
+def test_int_from_bytes_within_the_bits_counts_only_its_digits():
+    # Leading sign bytes (zeros, or 0xff of a negative signed number) make no bits.
+    code = ("print(int.from_bytes(b'\\x00' * 10**6 + b'\\xff', 'big'),"
+            " int.from_bytes(b'\\x01' + b'\\x00' * 10**6, 'little'),"
+            " int.from_bytes(b'\\xff' * 10**6, 'big', signed=True),"
+            " int.from_bytes(b'\\xff\\xff' + b'\\x00' * 10**6, 'little', signed=True),"
+            " int.from_bytes(b'\\x80' + b'\\x00' * 124, 'big', signed=True).bit_length())")
+    result = run(code, max_int_bits=1000)
+    assert result.error is None and result.stdout == "255 1 -1 65535 1000\n"
 
 
 def test_results_within_the_configured_bits_are_computed():

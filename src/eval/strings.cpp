@@ -93,7 +93,7 @@ Result<Value> eval_joined_str(Frame& f, const ast::JoinedStr* j) {
     std::string out;
     for (const ast::Expr* part : j->values) {
         if (part->kind == ast::ExprKind::Constant) {
-            out += part->as<ast::Constant>()->text;
+            QV_TRY(format::append_text(out, part->as<ast::Constant>()->text));
         } else {
             QV_TRY(f.state->increment_ops());
             QV_TRY(append_field(f, out, part->as<ast::FormattedValue>()));

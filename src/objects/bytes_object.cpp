@@ -6,6 +6,7 @@
 #include <new>
 
 #include "runtime/block_cache.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -22,11 +23,12 @@ Result<Value> new_bytes(std::string_view bytes, std::uint64_t held) {
     QV_TRY(charge_new_in(h, cost + held));
     void* raw = take_block(sizeof(BytesObject) + bytes.size() + 1);
     auto* b = new (raw) BytesObject(bytes.size());
-    if (!bytes.empty()) std::memcpy(b->data(), bytes.data(), bytes.size());
     b->data()[bytes.size()] = '\0';
     record_new_in(h, b, cost);
     if (h && held) h->credit(held);
-    return Value::adopt(Kind::Bytes, b);
+    Value v = Value::adopt(Kind::Bytes, b);
+    QV_TRY(copy_text_checked(b->data(), bytes));
+    return v;
 }
 
 // As for strs: smaller buffers are below what the estimate resolves.

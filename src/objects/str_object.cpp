@@ -1,26 +1,35 @@
 #include "objects/str_object.hpp"
 
-#include <bit>
 #include <cstring>
 #include <new>
 
 #include "objects/one_char_str.hpp"
 #include "runtime/block_cache.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
 
 std::uint64_t utf8_length(std::string_view utf8) {
     // Every byte but the continuation bytes (10xxxxxx) starts a code point; they are counted
-    // eight at a time: bit 7 set and bit 6 clear in a byte.
+    // eight at a time, a one in each byte lane that holds one (bit 7 set, bit 6 clear), the
+    // lanes summed into bytes for up to 255 words, then into four 16-bit lanes added across by
+    // a multiply: no population count, which a build for any x86-64 makes a library call.
+    constexpr std::uint64_t LANES = 0x0101010101010101ull;
     const char* p = utf8.data();
     const std::size_t size = utf8.size();
     std::uint64_t n = size;
     std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        n -= static_cast<std::uint64_t>(std::popcount(w & ~(w << 1) & 0x8080808080808080ull));
+    while (i + 8 <= size) {
+        std::uint64_t lanes = 0;
+        for (int k = 0; k < 255 && i + 8 <= size; ++k, i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            lanes += (w & ~(w << 1)) >> 7 & LANES;
+        }
+        constexpr std::uint64_t PAIRS = 0x00FF00FF00FF00FFull;
+        lanes = (lanes & PAIRS) + (lanes >> 8 & PAIRS);
+        n -= lanes * 0x0001000100010001ull >> 48;
     }
     for (; i < size; ++i) n -= (static_cast<unsigned char>(p[i]) & 0xC0) == 0x80;
     return n;
@@ -97,8 +106,9 @@ int latin1_code_point(std::string_view utf8) {
 [[gnu::noinline]] Result<Value> make_new_str(std::string_view utf8, std::uint64_t length,
                                              Kind kind) {
     StrObject* s = QV_TRY(new_str(utf8.size(), length));
-    if (!utf8.empty()) std::memcpy(s->data(), utf8.data(), utf8.size());
-    return Value::adopt(kind, s);
+    Value v = Value::adopt(kind, s);
+    QV_TRY(copy_text_checked(s->data(), utf8));
+    return v;
 }
 
 } // namespace
@@ -121,8 +131,9 @@ Result<Value> make_str_from_buffer(const std::string& buffer, std::uint64_t leng
     if (buffer.capacity() < HELD_BUFFER || length == 1)
         return make_str_sized(std::string_view(buffer), length, kind);
     StrObject* s = QV_TRY(new_str(buffer.size(), length, buffer.capacity()));
-    std::memcpy(s->data(), buffer.data(), buffer.size());
-    return Value::adopt(kind, s);
+    Value v = Value::adopt(kind, s);
+    QV_TRY(copy_text_checked(s->data(), buffer));
+    return v;
 }
 
 Result<Value> make_str_for_writing(std::uint64_t size, std::uint64_t length) {

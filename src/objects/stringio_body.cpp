@@ -13,15 +13,30 @@ Result<Value> make_stringio(std::string initial) {
     return Value::adopt(Kind::StringIO, b);
 }
 
-std::size_t stringio_offset(const std::string& buf, std::uint64_t cp, bool& inside) {
+std::size_t stringio_offset(const StringIoBody& b, std::uint64_t cp, bool& inside) {
+    const std::string& buf = b.buf;
     std::size_t pos = 0;
     std::uint64_t n = 0;
+    if (b.mark_cp <= cp && b.mark_at <= buf.size()) {
+        pos = b.mark_at;
+        n = b.mark_cp;
+    }
+    // Code points are counted by their lead bytes, continuation bytes skipped.
     while (n < cp && pos < buf.size()) {
-        unicode::decode(buf, pos);
+        ++pos;
+        while (pos < buf.size() && (static_cast<unsigned char>(buf[pos]) & 0xC0) == 0x80) ++pos;
         ++n;
     }
     inside = n == cp;
     return pos;
+}
+
+std::size_t stringio_skip(const std::string& buf, std::size_t at, std::uint64_t n) {
+    for (; n > 0 && at < buf.size(); --n) {
+        ++at;
+        while (at < buf.size() && (static_cast<unsigned char>(buf[at]) & 0xC0) == 0x80) ++at;
+    }
+    return at;
 }
 
 Result<void> stringio_check_open(const StringIoBody& b) {
@@ -51,7 +66,7 @@ std::string stringio_translate(const StringIoBody& b, std::string_view text) {
 Result<Value> stringio_readline(StringIoBody& b, std::int64_t limit) {
     QV_TRY(stringio_check_open(b));
     bool inside;
-    const std::size_t at = stringio_offset(b.buf, b.pos, inside);
+    const std::size_t at = stringio_offset(b, b.pos, inside);
     if (!inside) return make_str("");
     std::size_t end = at;
     std::uint64_t taken = 0;
@@ -75,6 +90,8 @@ Result<Value> stringio_readline(StringIoBody& b, std::int64_t limit) {
         }
     }
     b.pos += taken;
+    b.mark_cp = b.pos;
+    b.mark_at = end;
     return make_str_sized(std::string_view(b.buf).substr(at, end - at), taken);
 }
 

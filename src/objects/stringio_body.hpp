@@ -13,6 +13,11 @@ namespace quorvane::value {
 struct StringIoBody : Object {
     std::string buf;
     std::uint64_t pos = 0; // in code points, as io.StringIO counts
+    // A code point of the buffer and its byte offset, where the last read or write ended: the
+    // next one walks on from there instead of from the start, so reading or writing a buffer
+    // piece by piece costs its length once. A write or a truncation moves it to where it ended.
+    std::uint64_t mark_cp = 0;
+    std::uint64_t mark_at = 0;
     bool closed = false;
     // The newline argument: lines end at it ("" ends them at \r, \r\n or \n); written "\n"
     // becomes it. `translate` (newline None) makes every \r\n and \r written a "\n".
@@ -25,7 +30,9 @@ struct StringIoBody : Object {
 Result<Value> make_stringio(std::string initial = {});
 
 // The byte offset of code point `cp` of the buffer, and whether the buffer is that long.
-std::size_t stringio_offset(const std::string& buf, std::uint64_t cp, bool& inside);
+std::size_t stringio_offset(const StringIoBody& b, std::uint64_t cp, bool& inside);
+// The byte offset `n` code points after byte offset `at`, or the end of the buffer.
+std::size_t stringio_skip(const std::string& buf, std::size_t at, std::uint64_t n);
 
 // ValueError "I/O operation on closed file" once the StringIO is closed.
 Result<void> stringio_check_open(const StringIoBody& b);

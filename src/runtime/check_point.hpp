@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "runtime/memory.hpp"
 
@@ -27,5 +30,111 @@ inline constexpr std::size_t CHECKED_STEPS = 1024;
         return {};
     return check_work();
 }
+
+// Bytes copied between two check points of a long copy of text: a fraction of a millisecond,
+// page faults of a new block included.
+inline constexpr std::size_t COPY_BYTES = std::size_t{1} << 20;
+
+// Copies `from` to `to` in pieces of COPY_BYTES with a check point between two, so a copy of a
+// long text that a script sized (a join, a format, a padding) meets the time limit and
+// cancellation within a millisecond. Charges nothing: the copy's work is its caller's.
+inline Result<void> copy_text_checked(char* to, std::string_view from) {
+    std::size_t at = 0;
+    while (from.size() - at > COPY_BYTES) {
+        std::memcpy(to + at, from.data() + at, COPY_BYTES);
+        at += COPY_BYTES;
+        QV_TRY(check_work());
+    }
+    if (at < from.size()) std::memcpy(to + at, from.data() + at, from.size() - at);
+    return {};
+}
+
+// Makes room for `size` bytes in `out`, at least doubling it as appends do; the text it holds
+// moves with check points, so a buffer that grows past a long text meets them as it moves.
+inline Result<void> reserve_checked(std::string& out, std::size_t size) {
+    if (size <= out.capacity()) return {};
+    if (out.size() <= COPY_BYTES) {
+        out.reserve(std::max(size, 2 * out.capacity()));
+        return {};
+    }
+    std::string grown;
+    grown.reserve(std::max(size, 2 * out.capacity()));
+    for (std::string_view text = out; !text.empty();) {
+        const std::size_t n = std::min(text.size(), COPY_BYTES);
+        grown.append(text.data(), n);
+        text.remove_prefix(n);
+        QV_TRY(check_work());
+    }
+    out.swap(grown);
+    return {};
+}
+
+// Appends `text` to `out` with a check point each time the size of `out` passes a multiple of
+// COPY_BYTES: a text built of many appends meets them as a single long append does.
+inline Result<void> append_text_checked(std::string& out, std::string_view text) {
+    if (out.size() + text.size() > out.capacity())
+        QV_TRY(reserve_checked(out, out.size() + text.size()));
+    for (;;) {
+        const std::size_t room = COPY_BYTES - out.size() % COPY_BYTES;
+        if (text.size() < room) break;
+        out.append(text.data(), room);
+        text.remove_prefix(room);
+        QV_TRY(check_work());
+    }
+    out.append(text);
+    return {};
+}
+
+// Appends `n` copies of the byte `c` to `out`, with check points as `append_text_checked`.
+inline Result<void> append_fill_checked(std::string& out, std::size_t n, char c) {
+    if (out.size() + n > out.capacity()) QV_TRY(reserve_checked(out, out.size() + n));
+    for (;;) {
+        const std::size_t room = COPY_BYTES - out.size() % COPY_BYTES;
+        if (n < room) break;
+        out.append(room, c);
+        n -= room;
+        QV_TRY(check_work());
+    }
+    out.append(n, c);
+    return {};
+}
+
+// Writes texts one after another into a block made for them (a joined str), with a check point
+// each time the bytes written pass a multiple of COPY_BYTES.
+class CheckedWriter {
+public:
+    explicit CheckedWriter(char* to) : at_(to) {}
+    Result<void> write(std::string_view text) {
+        while (text.size() >= room_) {
+            std::memcpy(at_, text.data(), room_);
+            at_ += room_;
+            text.remove_prefix(room_);
+            room_ = COPY_BYTES;
+            QV_TRY(check_work());
+        }
+        if (!text.empty()) std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+        room_ -= text.size();
+        return {};
+    }
+    // Writes `n` copies of the byte `c`.
+    Result<void> fill(std::size_t n, char c) {
+        while (n >= room_) {
+            std::memset(at_, c, room_);
+            at_ += room_;
+            n -= room_;
+            room_ = COPY_BYTES;
+            QV_TRY(check_work());
+        }
+        std::memset(at_, c, n);
+        at_ += n;
+        room_ -= n;
+        return {};
+    }
+
+private:
+    char* at_;
+    std::size_t room_ = COPY_BYTES;
+};
 
 } // namespace quorvane::value

@@ -352,6 +352,22 @@ private:
     std::size_t next_ = WORK_CHUNK;
 };
 
+// Bytes a native step takes at once when it walks a long buffer by pieces (a digest's input):
+// a fraction of a millisecond of work for the dearest step.
+inline constexpr std::size_t WORK_PIECE = 64 * WORK_CHUNK;
+// Runs `step(piece)` over `text` in pieces of WORK_PIECE bytes, charging the walk after each
+// as ChunkWork charges it.
+template <typename Step>
+Result<void> in_work_pieces(std::string_view text, Step&& step) {
+    ChunkWork work;
+    for (std::size_t at = 0; at < text.size(); at += WORK_PIECE) {
+        step(text.substr(at, WORK_PIECE));
+        if (auto charged = work.at(std::min(at + WORK_PIECE, text.size())); !charged)
+            return charged;
+    }
+    return {};
+}
+
 // Adds `operations` to the count of the current run without a check, for work inside a step
 // that cannot fail: the caller's next check point (`charge_work`, the state's own) meets them.
 inline void note_work(std::uint64_t operations) {

@@ -18,6 +18,7 @@
 #include "text/fill.hpp"
 #include "text/str_repr.hpp"
 #include "text/value_text.hpp"
+#include "types/int_bytes.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types {
@@ -63,6 +64,26 @@ std::size_t float_prefix(std::string_view s) {
     return i;
 }
 
+std::unexpected<EvalError> int_limit_error(std::uint64_t limit) {
+    return raise_error(Exc::OverflowError, fill("int exceeds max_int_bits limit ({} bits)", limit));
+}
+
+} // namespace
+
+Result<void> check_int_bytes(std::string_view bytes, bool little, bool is_signed) {
+    if (bytes.empty()) return {};
+    const auto top = static_cast<unsigned char>(little ? bytes.back() : bytes.front());
+    const char sign = is_signed && (top & 0x80) ? '\xff' : '\0';
+    const std::size_t kept =
+        little ? bytes.find_last_not_of(sign) + 1
+               : bytes.size() - std::min(bytes.find_first_not_of(sign), bytes.size());
+    // The int has at least one bit more than eight for each byte after the first of these.
+    if (kept > 0 && (kept - 1) * 8 + 1 > max_int_bits()) return int_limit_error(max_int_bits());
+    return {};
+}
+
+namespace {
+
 std::optional<double> read_float(std::string_view s) {
     if (s.empty() || s.front() == '_' || s.back() == '_') return std::nullopt;
     return text::parse_float_text(s, true);
@@ -92,9 +113,7 @@ Result<Value> int_from_text(std::string_view text, int base) {
     // Refused before GMP reads it when the value could pass the integer size limit.
     const std::uint64_t limit = max_int_bits();
     const double bits = static_cast<double>(n - 1) * std::log2(static_cast<double>(b));
-    if (bits > static_cast<double>(limit))
-        return raise_error(Exc::OverflowError,
-                           fill("int exceeds max_int_bits limit ({} bits)", limit));
+    if (bits > static_cast<double>(limit)) return int_limit_error(limit);
     // Twelve digits of any base fit 63 bits: read without GMP.
     if (n <= 12 && limit >= 64) {
         std::int64_t v = 0;
@@ -142,6 +161,13 @@ Result<Value> int_to_bytes(const Value& v, std::int64_t length, bool little, boo
 
 Result<Value> int_from_bytes(const Value& source, bool little, bool is_signed) {
     std::string bytes;
+    // Bytes past the integer size limit are refused before they are copied and read.
+    if (source.is(Kind::Bytes) || source.is(Kind::ByteArray)) {
+        const std::string_view given = source.is(Kind::Bytes)
+                                           ? value::bytes_view(source)
+                                           : source.as<value::ByteArrayBody>()->bytes;
+        QV_TRY(check_int_bytes(given, little, is_signed));
+    }
     switch (source.kind()) {
     case Kind::Bytes: bytes = value::bytes_view(source); break;
     case Kind::ByteArray: bytes = source.as<value::ByteArrayBody>()->bytes; break;

@@ -60,9 +60,9 @@ Result<Value> concat(const Value& a, const Value& b) {
         // Written straight into the new str.
         Value out = QV_TRY(value::make_str_for_writing(
             x.size() + y.size(), value::str_length(a) + value::str_length(b)));
-        char* at = out.as<value::StrObject>()->data();
-        std::memcpy(at, x.data(), x.size());
-        std::memcpy(at + x.size(), y.data(), y.size());
+        value::CheckedWriter writer(out.as<value::StrObject>()->data());
+        QV_TRY(writer.write(x));
+        QV_TRY(writer.write(y));
         return out;
     }
     if (is_bytes_like(a) && buffer_bytes(b)) {
@@ -72,9 +72,9 @@ Result<Value> concat(const Value& a, const Value& b) {
         QV_TRY(check_room(value::STR_BASE + x.size() + y.size()));
         if (!a.is(Kind::ByteArray)) {
             Value out = QV_TRY(value::make_bytes_for_writing(x.size() + y.size()));
-            char* at = out.as<value::BytesObject>()->data();
-            if (!x.empty()) std::memcpy(at, x.data(), x.size());
-            if (!y.empty()) std::memcpy(at + x.size(), y.data(), y.size());
+            value::CheckedWriter writer(out.as<value::BytesObject>()->data());
+            QV_TRY(writer.write(x));
+            QV_TRY(writer.write(y));
             return out;
         }
         std::string out;

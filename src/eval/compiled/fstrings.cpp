@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "eval/compiled/nodes.hpp"
+#include "eval/format/access.hpp"
 #include "eval/format/kept_format.hpp"
 #include "eval/internal.hpp"
 #include "objects/str_object.hpp"
@@ -35,7 +36,7 @@ Result<Value> joined_str(Frame& f, const ENode& n) {
             for (std::uint32_t i = 0; i < j->values.size; ++i) {
                 const Expr* part = j->values[i];
                 if (part->kind == ExprKind::Constant) {
-                    out += part->as<Constant>()->text;
+                    QV_TRY(format::append_text(out, part->as<Constant>()->text));
                     continue;
                 }
                 QV_TRY(f.state->increment_ops());

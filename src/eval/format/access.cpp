@@ -8,6 +8,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "security/validator.hpp"
@@ -60,8 +61,7 @@ Result<void> check_text_growth(const std::string& out, std::size_t more, std::si
 
 Result<void> append_text(std::string& out, std::string_view text, std::size_t held) {
     QV_TRY(check_text_growth(out, text.size(), held));
-    out += text;
-    return {};
+    return value::append_text_checked(out, text);
 }
 
 Result<std::string> ascii_text(const Value& v) {

@@ -18,6 +18,7 @@
 #include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
@@ -275,7 +276,11 @@ Result<std::string> bytes_char_argument(const Value& given) {
 }
 
 Result<std::string> bytes_argument(const Value& v) {
-    if (is_bytes_like(without_body(v))) return std::string(bytes_of(without_body(v)));
+    if (is_bytes_like(without_body(v))) {
+        std::string out;
+        QV_TRY(value::append_text_checked(out, bytes_of(without_body(v))));
+        return out;
+    }
     if (has_user_class(v)) {
         const std::optional<Value> r = QV_TRY(call_dunder(v, "__bytes__", {}));
         if (r) {

@@ -3,8 +3,12 @@
 // the byte counter and the final-block flags.
 #include "eval/modules/hashlib_blake2.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+
+#include "runtime/memory.hpp"
 
 namespace quorvane::eval::modules::blake2 {
 
@@ -68,13 +72,16 @@ public:
 
     // Feeds `data`; the last block is held back until `finish`, which compresses it as final.
     void feed(std::string_view data) {
-        for (char c : data) {
+        while (!data.empty()) {
             if (used_ == BLOCK) {
                 count(BLOCK);
                 compress(false);
                 used_ = 0;
             }
-            block_[used_++] = static_cast<unsigned char>(c);
+            const std::size_t n = std::min(BLOCK - used_, data.size());
+            std::memcpy(block_.data() + used_, data.data(), n);
+            used_ += n;
+            data.remove_prefix(n);
         }
     }
 
@@ -138,21 +145,21 @@ private:
 };
 
 template <typename V>
-std::string run(std::string_view params, std::string_view key, bool last_node,
-                std::string_view data) {
+Result<std::string> run(std::string_view params, std::string_view key, bool last_node,
+                        std::string_view data) {
     Hasher<V> h(params, last_node);
     if (!key.empty()) {
         h.feed(key);
         h.feed(std::string(16 * sizeof(typename V::Word) - key.size(), '\0'));
     }
-    h.feed(data);
+    QV_TRY(value::in_work_pieces(data, [&](std::string_view piece) { h.feed(piece); }));
     return h.finish(static_cast<unsigned char>(params[0]));
 }
 
 } // namespace
 
-std::string digest(Variant variant, std::string_view params, std::string_view key, bool last_node,
-                   std::string_view data) {
+Result<std::string> digest(Variant variant, std::string_view params, std::string_view key,
+                           bool last_node, std::string_view data) {
     return variant == Variant::B ? run<Wide>(params, key, last_node, data)
                                  : run<Narrow>(params, key, last_node, data);
 }

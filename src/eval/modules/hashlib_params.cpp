@@ -11,6 +11,7 @@
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/hash_digest.hpp"
+#include "runtime/check_point.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval::modules {
@@ -60,7 +61,14 @@ void put_le(std::string& block, std::size_t at, std::uint64_t v, std::size_t byt
 Result<std::string> digest_input(const Value* data) {
     if (!data) return std::string();
     const Value& d = without_body(*data);
-    if (bytes_like(d)) return std::string(QV_TRY(bytes_arg(d)));
+    if (bytes_like(d)) {
+        // A long input is copied with check points, held against the limit before.
+        const std::string_view bytes = QV_TRY(bytes_arg(d));
+        QV_TRY(value::check_room(bytes.size()));
+        std::string out;
+        QV_TRY(value::append_text_checked(out, bytes));
+        return out;
+    }
     if (d.is(Kind::String))
         return raise_error(Exc::TypeError, "Strings must be encoded before hashing");
     return raise_error(Exc::TypeError, "object supporting the buffer API required");

@@ -32,6 +32,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
@@ -571,9 +572,10 @@ bool has_groups(const re_template::Template& t) {
 }
 
 // The text of sub and subn, and the number of matches replaced: `count` of them at most (all for
-// 0, none when negative).
-Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, const Value& given,
-                                                        const Value& target, const Value* limit) {
+// 0, none when negative). With nothing replaced an exact str or bytes is its own result, as in
+// CPython, and a long text is not copied.
+Result<std::pair<Value, std::int64_t>> substitute(const Value& pattern, const Value& given,
+                                                  const Value& target, const Value* limit) {
     // A replacement neither text nor callable is refused before the string is looked at.
     const Value& repl = without_body(given);
     if (!is_text(repl)) {
@@ -592,7 +594,12 @@ Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, co
         foreign = repl.is(Kind::String) == bytes;
         joined = has_groups(*tmpl);
     }
-    if (count < 0) return std::pair{std::string(text), std::int64_t{0}};
+    auto unchanged = [&]() -> Result<std::pair<Value, std::int64_t>> {
+        if (string.given.is(Kind::String) || string.given.is(Kind::Bytes))
+            return std::pair{string.given, std::int64_t{0}};
+        return std::pair{QV_TRY(text_value(bytes, text)), std::int64_t{0}};
+    };
+    if (count < 0) return unchanged();
     Matcher m(program_of(pattern), text, Anchor::None, string.ascii());
     std::string result;
     std::size_t last = 0, checked = 0;
@@ -601,7 +608,7 @@ Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, co
     QV_TRY(walk(m, 0, text.size(), static_cast<std::size_t>(count),
                 [&](std::size_t start, std::size_t end) -> Result<void> {
                     if (start > last) ++items;
-                    result.append(text.substr(last, start - last));
+                    QV_TRY(value::append_text_checked(result, text.substr(last, start - last)));
                     if (tmpl) {
                         if (joined && string.given.is(Kind::MemoryView)) return no_join();
                         if (foreign) QV_TRY(check_foreign(*tmpl, bytes, items, repl));
@@ -616,7 +623,8 @@ Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, co
                         if (!r.is_none()) {
                             if (bytes ? !bytes_like(r) : !r.is(Kind::String))
                                 return not_joinable(bytes, items, got);
-                            result += bytes ? QV_TRY(bytes_arg(r)) : value::name_text(r);
+                            QV_TRY(value::append_text_checked(result, bytes ? QV_TRY(bytes_arg(r))
+                                                                            : value::name_text(r)));
                             ++items;
                         }
                     }
@@ -628,16 +636,15 @@ Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, co
                     ++n;
                     return {};
                 }));
-    result.append(text.substr(last));
-    return std::pair{std::move(result), n};
+    if (n == 0) return unchanged();
+    QV_TRY(value::append_text_checked(result, text.substr(last)));
+    return std::pair{QV_TRY(text_value(bytes, result)), n};
 }
 
 // The result of sub (the pattern's kind of text) or subn (a tuple of it and the count).
-Result<Value> substituted(const Value& pattern, bool with_count,
-                          std::pair<std::string, std::int64_t> done) {
-    Value text = QV_TRY(text_value(program_of(pattern).bytes, done.first));
-    if (!with_count) return text;
-    return value::make_tuple({std::move(text), Value::from_int(done.second)});
+Result<Value> substituted(bool with_count, std::pair<Value, std::int64_t> done) {
+    if (!with_count) return std::move(done.first);
+    return value::make_tuple({std::move(done.first), Value::from_int(done.second)});
 }
 
 // sub and subn(pattern, repl, string, count=0, flags=0).
@@ -647,7 +654,7 @@ Result<Value> sub(const Args& args) {
                                    "pattern, repl, string, count=0, flags=0", Wording::Python};
     const Bound<5> out = QV_TRY(bind<5>(SUB, args));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[4]))));
-    return substituted(pattern, WithCount, QV_TRY(substitute(pattern, *out[1], *out[2], out[3])));
+    return substituted(WithCount, QV_TRY(substitute(pattern, *out[1], *out[2], out[3])));
 }
 
 // Pattern.sub and Pattern.subn(repl, string, count=0).
@@ -657,7 +664,7 @@ Result<Value> p_sub(const Args& args) {
                                    Wording::Keywords};
     const Bound<3> out = QV_TRY(bind<3>(SUB, after_receiver(args)));
     const Value& pattern = args.positional[0];
-    return substituted(pattern, WithCount, QV_TRY(substitute(pattern, *out[0], *out[1], out[2])));
+    return substituted(WithCount, QV_TRY(substitute(pattern, *out[0], *out[1], out[2])));
 }
 
 // The pieces of `target` between the matches of `pattern`, `limit` splits at most (all for 0,

@@ -8,7 +8,9 @@
 #include "eval/operators.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/check_point.hpp"
 #include "text/fill.hpp"
+#include "text/unicode.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
@@ -38,14 +40,55 @@ Result<std::string_view> indent_text(const Value& given) {
 // failure. The lines are views: a text of many short lines costs nothing more.
 template <typename Fn>
 Result<void> for_each_line(std::string_view text, Fn&& fn) {
+    value::ChunkWork work;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         end = end == std::string_view::npos ? text.size() : end + 1;
         QV_TRY(fn(text.substr(start, end - start)));
+        QV_TRY(work.at(end));
         start = end;
     }
     return {};
+}
+
+// The end of the line starting at `start`, after its line break, as str.splitlines(True)
+// splits: "\r\n" is one break, and so are the other Unicode line boundaries. The walk is
+// charged to `work`.
+Result<std::size_t> line_end(std::string_view text, std::size_t start, value::ChunkWork& work) {
+    std::size_t pos = start;
+    while (pos < text.size()) {
+        QV_TRY(work.at(pos));
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte >= 0x20 && byte != 0xC2 && byte != 0xE2) {
+            ++pos;
+            continue;
+        }
+        const char32_t c = unicode::decode(text, pos);
+        switch (c) {
+        case '\r':
+            if (pos < text.size() && text[pos] == '\n') ++pos;
+            return pos;
+        case '\n':
+        case 0x0B:
+        case 0x0C:
+        case 0x1C:
+        case 0x1D:
+        case 0x1E:
+        case 0x85:
+        case 0x2028:
+        case 0x2029: return pos;
+        default: break;
+        }
+    }
+    return pos;
+}
+
+// True when `line.strip()` leaves something: a character that is not whitespace.
+bool has_text(std::string_view line) {
+    for (std::size_t pos = 0; pos < line.size();)
+        if (!unicode::is_space(unicode::decode(line, pos))) return true;
+    return false;
 }
 
 // A line of only spaces and tabs (before its "\n"), which dedent empties.
@@ -58,9 +101,8 @@ bool blank_line(std::string_view line) {
 // refused when it would pass the memory limit, not after.
 Result<void> append_checked(std::string& out, std::string_view a, std::string_view b = {}) {
     QV_TRY(ensure_room(value::STR_BASE + out.size() + a.size() + b.size()));
-    out += a;
-    out += b;
-    return {};
+    QV_TRY(value::append_text_checked(out, a));
+    return value::append_text_checked(out, b);
 }
 
 // dedent(text): lines of only spaces and tabs become empty, then the margin common to the
@@ -85,10 +127,9 @@ Result<Value> dedent(const Args& args) {
     std::string out; // no longer than the text
     QV_TRY(for_each_line(text, [&](std::string_view line) -> Result<void> {
         if (blank_line(line))
-            out += line.ends_with('\n') ? "\n" : "";
-        else
-            out += margin && line.starts_with(*margin) ? line.substr(margin->size()) : line;
-        return {};
+            return value::append_text_checked(out, line.ends_with('\n') ? "\n" : "");
+        return value::append_text_checked(
+            out, margin && line.starts_with(*margin) ? line.substr(margin->size()) : line);
     }));
     return value::make_str(out);
 }
@@ -103,16 +144,39 @@ Result<Value> indent(const Args& args) {
     const std::string_view prefix =
         prefix_arg.is(Kind::String) ? value::name_text(prefix_arg) : std::string_view();
     const bool has_predicate = out[2] && !out[2]->is_none();
-    std::string result;
-    QV_TRY(for_each_line(text, [&](std::string_view line) -> Result<void> {
-        bool add;
-        if (has_predicate) {
-            const Value v = QV_TRY(value::make_str(line));
-            add = QV_TRY(truthy(
-                QV_TRY(functions::call_value(*out[2], Args{std::span<const Value>(&v, 1), {}}))));
-        } else {
-            add = line.find_first_not_of(" \t\n\r\f\v") != std::string_view::npos;
+    // Calls `fn(line, prefixed)` for each line of text.splitlines(True), the walk charged.
+    auto each_line = [&](auto&& fn) -> Result<void> {
+        value::ChunkWork work;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = QV_TRY(line_end(text, start, work));
+            const std::string_view line = text.substr(start, end - start);
+            bool add;
+            if (has_predicate) {
+                const Value v = QV_TRY(value::make_str(line));
+                add = QV_TRY(truthy(QV_TRY(
+                    functions::call_value(*out[2], Args{std::span<const Value>(&v, 1), {}}))));
+            } else {
+                add = has_text(line);
+            }
+            QV_TRY(fn(line, add));
+            start = end;
         }
+        return {};
+    };
+    std::string result;
+    // Without a predicate the size of the result is known before it is built, and a result
+    // past the memory limit is refused before any of it is.
+    if (!has_predicate && prefix_arg.is(Kind::String)) {
+        std::uint64_t prefixed = 0;
+        QV_TRY(each_line([&](std::string_view, bool add) -> Result<void> {
+            prefixed += add;
+            return {};
+        }));
+        const std::uint64_t size = text.size() + prefixed * prefix.size();
+        QV_TRY(ensure_room(value::STR_BASE + size));
+        result.reserve(size);
+    }
+    QV_TRY(each_line([&](std::string_view line, bool add) -> Result<void> {
         // The prefix is added as `prefix + line`.
         if (add && !prefix_arg.is(Kind::String))
             return value::raise_error(Exc::TypeError,

@@ -15,6 +15,7 @@
 #include "objects/bytes_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/search.hpp"
 #include "types/memoryview.hpp"
@@ -310,10 +311,10 @@ Result<Value> b_join(const Value& self, const Args& args) {
     }
     // The pieces are written straight into the result.
     return build_same_kind(self, size, [&](char* at) -> Result<void> {
+        value::CheckedWriter writer(at);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i && !sep.empty()) at = std::copy(sep.begin(), sep.end(), at);
-            const std::string_view piece = data_of(items[i]);
-            at = std::copy(piece.begin(), piece.end(), at);
+            if (i) QV_TRY(writer.write(sep));
+            QV_TRY(writer.write(data_of(items[i])));
         }
         return {};
     });
@@ -434,10 +435,10 @@ Result<Value> justify(const Value& self, const Args& args, std::string_view name
     std::int64_t total = width - len;
     std::int64_t left = where < 0 ? 0 : where > 0 ? total : total / 2 + (total & width & 1);
     return build_same_kind(self, static_cast<std::size_t>(width), [&](char* at) -> Result<void> {
-        std::memset(at, fillc, static_cast<std::size_t>(left));
-        std::memcpy(at + left, text.data(), text.size());
-        std::memset(at + left + len, fillc, static_cast<std::size_t>(total - left));
-        return {};
+        value::CheckedWriter writer(at);
+        QV_TRY(writer.fill(static_cast<std::size_t>(left), fillc));
+        QV_TRY(writer.write(text));
+        return writer.fill(static_cast<std::size_t>(total - left), fillc);
     });
 }
 
@@ -460,10 +461,10 @@ Result<Value> b_zfill(const Value& self, const Args& args) {
     const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
     const auto pad = static_cast<std::size_t>(width - len);
     return build_same_kind(self, static_cast<std::size_t>(width), [&](char* at) -> Result<void> {
-        std::memcpy(at, text.data(), sign);
-        std::memset(at + sign, '0', pad);
-        std::memcpy(at + sign + pad, text.data() + sign, text.size() - sign);
-        return {};
+        value::CheckedWriter writer(at);
+        QV_TRY(writer.write(text.substr(0, sign)));
+        QV_TRY(writer.fill(pad, '0'));
+        return writer.write(text.substr(sign));
     });
 }
 

@@ -15,6 +15,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/hash_digest.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -93,7 +94,12 @@ Result<Value> hd_update(const Value& self, const Args& args) {
         return raise_error(Exc::TypeError, "object supporting the buffer API required");
     value::HashDigestBody& d = digest_of(self);
     QV_TRY(value::charge_object(&d, bytes.size()));
-    d.data.append(bytes);
+    // A run stopped inside a long copy leaves the digest as it was.
+    const std::size_t before = d.data.size();
+    if (auto copied = value::append_text_checked(d.data, bytes); !copied) {
+        d.data.resize(before);
+        return std::unexpected(copied.error());
+    }
     return Value::none();
 }
 
@@ -112,11 +118,16 @@ Result<std::string> compute(const value::HashDigestBody& d, std::size_t length =
     std::string out(is_shake(d) ? length : static_cast<std::size_t>(EVP_MD_get_size(md)), '\0');
     auto* bytes = reinterpret_cast<unsigned char*>(out.data());
     unsigned int n = 0;
-    const bool ok = ctx && EVP_DigestInit_ex(ctx, md, nullptr) &&
-                    EVP_DigestUpdate(ctx, d.data.data(), d.data.size()) &&
-                    (is_shake(d) ? (out.empty() || EVP_DigestFinalXOF(ctx, bytes, out.size()))
-                                 : EVP_DigestFinal_ex(ctx, bytes, &n));
+    bool ok = ctx && EVP_DigestInit_ex(ctx, md, nullptr);
+    // The input is hashed a piece at a time, its walk charged, so a long one meets the limits.
+    const auto fed = value::in_work_pieces(d.data, [&](std::string_view piece) {
+        ok = ok && EVP_DigestUpdate(ctx, piece.data(), piece.size());
+    });
+    ok = ok && fed &&
+         (is_shake(d) ? (out.empty() || EVP_DigestFinalXOF(ctx, bytes, out.size()))
+                      : EVP_DigestFinal_ex(ctx, bytes, &n));
     EVP_MD_CTX_free(ctx);
+    if (!fed) return std::unexpected(fed.error());
     if (!ok) return raise_error(Exc::ValueError, "unsupported hash type " + d.algorithm);
     return out;
 }

@@ -14,6 +14,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/symbol_names.hpp"
+#include "types/int_bytes.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -203,9 +204,12 @@ Result<Value> int_from_bytes(const Value&, const Args& args) {
     bool is_signed = bound[2] && value::is_truthy(*bound[2]);
     std::string data;
     const Value& b = without_body(*bound[0]);
+    const bool little = order == "little";
     if (b.is(Kind::Bytes)) {
+        QV_TRY(types::check_int_bytes(value::bytes_view(b), little, is_signed));
         data = std::string(value::bytes_view(b));
     } else if (b.is(Kind::ByteArray)) {
+        QV_TRY(types::check_int_bytes(b.as<value::ByteArrayBody>()->bytes, little, is_signed));
         data = b.as<value::ByteArrayBody>()->bytes;
     } else if (b.is(Kind::List) || b.is(Kind::Tuple)) {
         std::span<const Value> items = b.is(Kind::List)
@@ -226,7 +230,8 @@ Result<Value> int_from_bytes(const Value&, const Args& args) {
             QV_TRY(call_value(builtin_value("bytes"), Args{std::span<const Value>(&b, 1), {}}));
         data = std::string(value::bytes_view(made));
     }
-    if (order == "little") std::reverse(data.begin(), data.end());
+    QV_TRY(types::check_int_bytes(data, little, is_signed));
+    if (little) std::reverse(data.begin(), data.end());
     Mpz z;
     if (!data.empty()) mpz_import(z.z, data.size(), 1, 1, 0, 0, data.data());
     if (is_signed && !data.empty() && (static_cast<unsigned char>(data[0]) & 0x80)) {

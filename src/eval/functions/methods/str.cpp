@@ -18,6 +18,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/search.hpp"
@@ -453,11 +454,10 @@ Result<Value> str_join(const Value& self, const Args& args) {
     QV_TRY(value::check_room(size + value::STR_BASE));
     // The pieces are written straight into the new string.
     Value out = QV_TRY(value::make_str_for_writing(size, length));
-    char* at = const_cast<value::StrObject*>(value::str_object(out))->data();
+    value::CheckedWriter writer(const_cast<value::StrObject*>(value::str_object(out))->data());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i && !sep.empty()) at = std::copy(sep.begin(), sep.end(), at);
-        const std::string_view piece = str_view(text_of(items[i]));
-        at = std::copy(piece.begin(), piece.end(), at);
+        if (i) QV_TRY(writer.write(sep));
+        QV_TRY(writer.write(str_view(text_of(items[i]))));
     }
     return out;
 }
@@ -562,10 +562,8 @@ Result<Value> pad(const Value& self, std::int64_t left, std::int64_t right,
     // A one-byte fill is set in one call; a longer one is appended character by character.
     value::ChunkWork work;
     auto append_fill = [&](std::int64_t n) -> Result<void> {
-        if (fillc.size() == 1) {
-            out.append(static_cast<std::size_t>(n), fillc.front());
-            return work.at(out.size());
-        }
+        if (fillc.size() == 1)
+            return value::append_fill_checked(out, static_cast<std::size_t>(n), fillc.front());
         for (std::int64_t i = 0; i < n; ++i) {
             QV_TRY(work.at(out.size()));
             out += fillc;
@@ -573,7 +571,7 @@ Result<Value> pad(const Value& self, std::int64_t left, std::int64_t right,
         return {};
     };
     QV_TRY(append_fill(left));
-    out += str_view(self);
+    QV_TRY(value::append_text_checked(out, str_view(self)));
     QV_TRY(append_fill(right));
     return value::make_str_sized(out, str_length(self) + left + right);
 }
@@ -611,10 +609,10 @@ Result<Value> str_zfill(const Value& self, const Args& args) {
     // Written straight into the new str.
     Value out =
         QV_TRY(value::make_str_for_writing(text.size() + zeros, static_cast<std::uint64_t>(width)));
-    char* at = out.as<value::StrObject>()->data();
-    std::memcpy(at, text.data(), sign);
-    std::memset(at + sign, '0', zeros);
-    std::memcpy(at + sign + zeros, text.data() + sign, text.size() - sign);
+    value::CheckedWriter writer(out.as<value::StrObject>()->data());
+    QV_TRY(writer.write(text.substr(0, sign)));
+    QV_TRY(writer.fill(zeros, '0'));
+    QV_TRY(writer.write(text.substr(sign)));
     return out;
 }
 

@@ -59,19 +59,19 @@ Result<Value> sio_write(const Value& self, const Args& args) {
                                ? value::str_length(s)
                                : unicode::code_point_count(stored);
     bool inside;
-    std::size_t at = value::stringio_offset(b.buf, b.pos, inside);
+    std::size_t at = value::stringio_offset(b, b.pos, inside);
     std::uint64_t pad = 0;
     if (!inside) pad = b.pos - value::utf8_length(b.buf); // past the end: NUL characters
     // How much of the old text the new one overwrites, in bytes.
-    std::size_t end = at;
-    for (std::uint64_t i = 0; i < length && end < b.buf.size(); ++i) unicode::decode(b.buf, end);
-    std::size_t replaced = end - at;
+    std::size_t replaced = value::stringio_skip(b.buf, at, length) - at;
     std::uint64_t growth = pad + text.size() > replaced ? pad + text.size() - replaced : 0;
     QV_TRY(value::charge_object(&b, growth));
     if (pad) b.buf.append(pad, '\0');
     b.buf.replace(at + pad, replaced, text);
     if (text.size() < replaced) value::credit_object(&b, replaced - text.size());
     b.pos += length;
+    b.mark_cp = b.pos;
+    b.mark_at = at + pad + text.size();
     return Value::from_int(static_cast<std::int64_t>(value::str_length(s)));
 }
 
@@ -97,15 +97,14 @@ Result<Value> sio_read(const Value& self, const Args& args) {
     QV_TRY(check_open(b));
     std::int64_t n = QV_TRY(size_arg(args, -1));
     bool inside;
-    std::size_t at = value::stringio_offset(b.buf, b.pos, inside);
+    std::size_t at = value::stringio_offset(b, b.pos, inside);
     if (!inside) return value::make_str("");
-    std::size_t end = at;
-    std::uint64_t taken = 0;
-    while (end < b.buf.size() && (n < 0 || taken < static_cast<std::uint64_t>(n))) {
-        unicode::decode(b.buf, end);
-        ++taken;
-    }
+    const std::size_t end =
+        n < 0 ? b.buf.size() : value::stringio_skip(b.buf, at, static_cast<std::uint64_t>(n));
+    const std::uint64_t taken = value::utf8_length(std::string_view(b.buf).substr(at, end - at));
     b.pos += taken;
+    b.mark_cp = b.pos;
+    b.mark_at = end;
     return value::make_str_sized(std::string_view(b.buf).substr(at, end - at), taken);
 }
 
@@ -162,10 +161,12 @@ Result<Value> sio_truncate(const Value& self, const Args& args) {
     std::int64_t size = QV_TRY(size_arg(args, static_cast<std::int64_t>(b.pos)));
     if (size < 0) return raise_error(Exc::ValueError, fill("Negative size value {}", size));
     bool inside;
-    std::size_t at = value::stringio_offset(b.buf, static_cast<std::uint64_t>(size), inside);
+    std::size_t at = value::stringio_offset(b, static_cast<std::uint64_t>(size), inside);
     if (at < b.buf.size()) {
         value::credit_object(&b, b.buf.size() - at);
         b.buf.resize(at);
+        b.mark_cp = static_cast<std::uint64_t>(size);
+        b.mark_at = at;
     }
     return Value::from_int(size);
 }

@@ -13,3 +13,8 @@ samples = [
 for s in samples:
     print(repr(textwrap.dedent(s)))
 print(repr(textwrap.indent("a\n\nb\n  \nc", "> ")), repr(textwrap.indent("a\nb", "+", lambda line: line.startswith("b"))))
+# indent takes lines as str.splitlines(True) gives them, and a line of Unicode white space only
+# is left without the prefix.
+for s in ["a\rb\r\nc\x0bd\x0ce\x1cf\x85g\u2028h\u2029i", "\xa0\n\u3000x\n\x1c\n", "a\r\r\nb"]:
+    print(repr(textwrap.indent(s, "> ")))
+print(repr(textwrap.indent("a\rb", "+", lambda line: line.startswith("b"))))
