@@ -502,6 +502,9 @@ def test_cancellation_stops_a_loop_of_long_comparisons():
     assert json.loads(proc.stdout.splitlines()[-1]) < 0.1 * SLOWDOWN
 
 
+# Each statement copies or walks a million keys: one step of tens of milliseconds, which a loop
+# of them repeats between two of its check points unless the walk meets its own.
+MILLION_KEYS = "import copy\nd = dict.fromkeys(range(10**6))\ns = set(d)\nt = set(range(1, 10**6))\n"
 CANCELLED_STATEMENTS = [
     ("isinstance against a long tuple of classes", "t = (int,) * 10**7 + (str,)",
      "while True:\n    isinstance('a', t)"),
@@ -522,6 +525,13 @@ CANCELLED_STATEMENTS = [
     ("slice copy of a list", "xs = [0] * 10**7", "while True:\n    xs[:]"),
     ("list.extend by a tuple", "t = (0,) * 10**7",
      "while True:\n    ys = []\n    ys.extend(t)\n    del ys"),
+    ("list.copy", "xs = [0] * 10**7", "while True:\n    xs.copy()"),
+    ("copy.copy of a list", "import copy\nxs = [0] * 10**7", "while True:\n    copy.copy(xs)"),
+    *[(f"{statement} of a million keys", MILLION_KEYS, f"while True:\n    {statement}")
+      for statement in ["dict(d)", "d.copy()", "copy.copy(d)", "d | d", "set(d)", "set(s)",
+                        "frozenset(s)", "s.copy()", "copy.copy(s)", "s | s", "s & t", "s - t",
+                        "s ^ t", "t <= s", "t.isdisjoint(s)", "s.symmetric_difference(t)",
+                        "s.intersection(t)", "s.difference(t)", "t.issubset(s)"]],
 ]
 
 
