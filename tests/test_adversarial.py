@@ -525,6 +525,15 @@ CANCELLED_STATEMENTS = [
     ("slice copy of a list", "xs = [0] * 10**7", "while True:\n    xs[:]"),
     ("list.extend by a tuple", "t = (0,) * 10**7",
      "while True:\n    ys = []\n    ys.extend(t)\n    del ys"),
+    # The cancellation lands inside the try body nearly always: the handler catches it as a
+    # RuntimeError, and every later operation fails again, the handler's own too.
+    ("a broad handler around the cancelled call",
+     "def f(n):\n    if n:\n        f(n - 1)\n    raise KeyError(0)",
+     "while True:\n    try:\n        f(100)\n    except BaseException:\n        pass"),
+    ("a handler that raises again from what it caught",
+     "def f(n):\n    if n:\n        try:\n            f(n - 1)\n        except Exception as e:\n"
+     "            raise ValueError(n) from e\n    raise KeyError(0)",
+     "while True:\n    try:\n        f(1000)\n    except Exception:\n        pass"),
     ("list.copy", "xs = [0] * 10**7", "while True:\n    xs.copy()"),
     ("copy.copy of a list", "import copy\nxs = [0] * 10**7", "while True:\n    copy.copy(xs)"),
     *[(f"{statement} of a million keys", MILLION_KEYS, f"while True:\n    {statement}")
