@@ -100,8 +100,11 @@ print(next(it), list(it), list(it))
 it = iter("abc")
 print(next(it), list(map(ord, it)), next(it, "end"))
 print(list(map(ord, "h\u00e9\u20ac")), list(map(str.upper, "ab")), list(map(len, ["ab", ""])))
+print(list(map(pow, [2, 3], (3, 2), [5])), list(filter(str.isdigit, "a1b2")),
+      list(filter(len, ("", "x"))), sum(map(len, iter(("ab", "c")))), list(map(abs, (-1, 2))))
 for bad in [lambda: list(map(ord, ["a", "bc"])), lambda: list(map(int, "1x")),
-            lambda: list(map(ord, 5))]:
+            lambda: list(map(ord, 5)),
+            lambda: list(map(divmod, "ab", [1])), lambda: list(filter(len, [1]))]:
     try:
         bad()
     except Exception as e:

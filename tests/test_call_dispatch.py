@@ -65,3 +65,32 @@ def test_binding_errors_reach_the_host_with_cpythons_wording(code, message):
     error = run(code).error
     assert isinstance(error, quorvane.SandboxTypeError)
     assert error.message == f"TypeError: {message} (at line 2)"
+
+
+def test_a_kept_type_method_resolves_the_same_across_runs_and_interpreters():
+    source = quorvane.Interpreter()
+    first = (
+        "up, add, cls = str.upper, int.__add__, dict.fromkeys\n"
+        "print(list(map(up, 'ab')), list(map(add, [1, 2], [3, 4])), cls('ab', 0))"
+    )
+    again = (
+        "print(up('c'), add(5, 6), cls('c'), bool.__and__(True, False))\n"
+        "for bad in [lambda: up(1), lambda: add('a', 1)]:\n"
+        "    try:\n"
+        "        bad()\n"
+        "    except TypeError as e:\n"
+        "        print(e)"
+    )
+    expected = (
+        "C 11 {'c': None} False\n"
+        "descriptor 'upper' for 'str' objects doesn't apply to a 'int' object\n"
+        "descriptor '__add__' requires a 'int' object but received a 'str'\n"
+    )
+    result = source.execute(first)
+    assert result.error is None, result.error
+    assert result.stdout == "['A', 'B'] [4, 6] {'a': 0, 'b': 0}\n"
+    assert source.execute(again).stdout == expected
+    target = quorvane.Interpreter()
+    target.execute("names = [str(k) for k in range(50)]")
+    target.import_state(source.export_state())
+    assert target.execute(again).stdout == expected

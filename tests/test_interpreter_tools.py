@@ -298,6 +298,8 @@ def test_pending_results_inside_containers_are_waited_for_when_printed_compared_
         "print([double(8)] == [16], sorted([double(3), double(1)]), {double(1): 'x'}[2])\n"
         "import json\n"
         "print(json.dumps({'v': double(2)}), double(9) in {18}, max([double(1), double(5)]))\n"
+        "print(list(map(abs, [double(-1)])), list(map(pow, [double(1)], (double(1),))),"
+        " list(filter(bool, (double(0), double(2)))))\n"
     )
     _, result = run(code, tools)
     assert result.error is None, result.error
@@ -305,6 +307,7 @@ def test_pending_results_inside_containers_are_waited_for_when_printed_compared_
         "[2, {'k': 6}, (8,), {10}] [12] [14] [2]\n"
         "True [2, 6] x\n"
         '{"v": 4} True 10\n'
+        "[2] [4] [4]\n"
     )
 
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/nested_call.hpp"
 #include "eval/internal.hpp"
@@ -23,6 +24,7 @@
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "tools/resolver.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {
@@ -150,21 +152,44 @@ Result<Out> step_deque_reverse(IteratorObject& it) {
     return Out(items[static_cast<std::size_t>(it.position--)]);
 }
 
-// The next item of a list or tuple iterator that has not reached its sequence's end, read in
-// place; null for every other iterator and at the end, which the general step decides.
-const Value* sequence_item(const Value& iterator) {
-    if (!iterator.is(Kind::BuiltinIter)) return nullptr;
+// Into `out`, the next item of a list, tuple or ASCII str iterator that has not reached its
+// end, read in place (a character is the heap's shared one-char str); false for every other
+// iterator and at the end, which the general step decides.
+[[gnu::always_inline]] inline bool quick_item(const Value& iterator, Value& out) {
+    if (!iterator.is(Kind::BuiltinIter)) return false;
     IteratorObject& it = *iterator.as<IteratorObject>();
-    if (it.exhausted) return nullptr;
+    if (it.exhausted) return false;
     std::span<const Value> items;
-    if (it.name == BuiltinIterName::ListIterator)
-        items = value::list_body(it.source)->items;
-    else if (it.name == BuiltinIterName::TupleIterator)
-        items = value::tuple_items(it.source);
-    else
-        return nullptr;
-    if (static_cast<std::uint64_t>(it.position) >= items.size()) return nullptr;
-    return &items[static_cast<std::size_t>(it.position++)];
+    switch (it.name) {
+    case BuiltinIterName::ListIterator: items = value::list_body(it.source)->items; break;
+    case BuiltinIterName::TupleIterator: items = value::tuple_items(it.source); break;
+    case BuiltinIterName::StrAsciiIterator: {
+        const value::StrObject& s = *value::str_object(it.source);
+        if (static_cast<std::uint64_t>(it.position) >= s.size) return false;
+        const auto lead = static_cast<unsigned char>(s.data()[it.position]);
+        value::Object* shared =
+            lead < 0x80 ? value::made_one_char(value::current_heap(), lead) : nullptr;
+        if (!shared) return false;
+        ++it.position;
+        out = Value::share(Kind::String, shared);
+        return true;
+    }
+    default: return false;
+    }
+    if (static_cast<std::uint64_t>(it.position) >= items.size()) return false;
+    out = items[static_cast<std::size_t>(it.position++)];
+    return true;
+}
+
+// `function(*items)` as call_value calls it. A builtin of the table is called straight, as
+// call_builtin calls it for arguments that are no pending tool results.
+Result<Value> call_on_items(const Value& function, std::span<const Value> items) {
+    const Args args{items, {}};
+    if (function.is(Kind::BuiltinName) && !tools::any_pending(args)) {
+        if (const functions::BuiltinFn fn = functions::builtin_function(function)) [[likely]]
+            return fn(args);
+    }
+    return functions::call_value(function, args);
 }
 
 // Whether stepping the iterator steps or calls another value it wraps.
@@ -186,10 +211,7 @@ bool wraps_another(const Value& iterator) {
 // generator is resumed directly (it counts its own call level); the step of an iterator that
 // wraps others in turn is a nested call.
 Result<bool> step_into(const Value& iterator, Value& out) {
-    if (const Value* v = sequence_item(iterator)) {
-        out = *v;
-        return true;
-    }
+    if (quick_item(iterator, out)) return true;
     if (iterator.is(Kind::Generator)) return functions::generator_step(iterator, out);
     Out item = wraps_another(iterator)
                    ? QV_TRY(functions::nested_call([&] { return next_item(iterator); }))
@@ -222,13 +244,15 @@ Result<Out> zip_strict_end(IteratorObject& it, std::size_t i) {
 // each call allocates nothing.
 constexpr std::size_t INLINE_MAP_ROW = 4;
 
-Result<Out> step_map(IteratorObject& it) {
+// Into `out`, the function's value at the next item of each iterable; false once one ends.
+Result<bool> map_into(IteratorObject& it, Value& out) {
     const std::size_t n = it.parts.size();
     // A map over one iterable, the common one, steps into a single value.
     if (n == 1) {
         Value item;
-        if (!QV_TRY(step_into(it.parts[0], item))) return Out();
-        return Out(QV_TRY(functions::call_value(it.function, Args{{&item, 1}, {}})));
+        if (!QV_TRY(step_into(it.parts[0], item))) return false;
+        out = QV_TRY(call_on_items(it.function, {&item, 1}));
+        return true;
     }
     std::array<Value, INLINE_MAP_ROW> inline_row;
     std::vector<Value> long_row;
@@ -236,23 +260,40 @@ Result<Out> step_map(IteratorObject& it) {
     const std::span<Value> row =
         n > INLINE_MAP_ROW ? std::span<Value>(long_row) : std::span<Value>(inline_row.data(), n);
     for (std::size_t i = 0; i < n; ++i)
-        if (!QV_TRY(step_into(it.parts[i], row[i]))) return Out();
-    return Out(QV_TRY(functions::call_value(it.function, Args{row, {}})));
+        if (!QV_TRY(step_into(it.parts[i], row[i]))) return false;
+    out = QV_TRY(call_on_items(it.function, row));
+    return true;
 }
 
-Result<Out> step_filter(IteratorObject& it) {
+// Into `out`, the next item that the function (or truth, without one) keeps; false at the end.
+Result<bool> filter_into(IteratorObject& it, Value& out) {
     Value item;
     while (QV_TRY(step_into(it.parts[0], item))) {
         bool keep;
         if (it.function.is_none()) {
             keep = QV_TRY(truthy(item));
         } else {
-            const Value verdict = QV_TRY(functions::call_value(it.function, Args{{&item, 1}, {}}));
+            const Value verdict = QV_TRY(call_on_items(it.function, {&item, 1}));
             keep = QV_TRY(truthy(verdict));
         }
-        if (keep) return Out(std::move(item));
+        if (keep) {
+            out = std::move(item);
+            return true;
+        }
     }
-    return Out();
+    return false;
+}
+
+Result<Out> step_map(IteratorObject& it) {
+    Value out;
+    if (!QV_TRY(map_into(it, out))) return Out();
+    return Out(std::move(out));
+}
+
+Result<Out> step_filter(IteratorObject& it) {
+    Value out;
+    if (!QV_TRY(filter_into(it, out))) return Out();
+    return Out(std::move(out));
 }
 
 // Zip and enumerate keep their last result tuple in `source` and refill it when the consumer
@@ -619,13 +660,13 @@ namespace {
         switch (it.name) {
         case BuiltinIterName::ListIterator:
         case BuiltinIterName::TupleIterator:
-            if (const Value* v = sequence_item(iterator)) {
-                item = *v;
-                return true;
-            }
+        case BuiltinIterName::StrAsciiIterator:
+            if (quick_item(iterator, item)) return true;
             break;
         case BuiltinIterName::Zip: return zip_into(it, item);
         case BuiltinIterName::Enumerate: return enumerate_into(it, item);
+        case BuiltinIterName::Map: return map_into(it, item);
+        case BuiltinIterName::Filter: return filter_into(it, item);
         default: break;
         }
     }

@@ -14,6 +14,7 @@
 #include "objects/name_pair.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -242,10 +243,41 @@ Result<Value> type_method(const Value& type, Symbol name) {
                                  std::string(method));
 }
 
+namespace {
+
+struct ResolvedMethod {
+    Symbol name;
+    std::optional<Kind> kind;
+};
+
+// The symbol of a type method's name and the kind of its type, kept on a pair of the running
+// interpreter's heap at its first call: a method mapped over many values resolves them once.
+ResolvedMethod resolved_method(const Value& callee, std::string_view type,
+                               std::string_view method) {
+    if (callee.is_object()) {
+        auto* p = const_cast<value::NamePairObject*>(callee.as<value::NamePairObject>());
+        const value::Heap* heap = value::current_heap();
+        const bool owned = heap && p->heap_tag != 0 && p->heap_tag == heap->tag();
+        if (owned && p->symbol != 0) [[likely]] {
+            std::optional<Kind> kind;
+            if (p->kind != value::NamePairObject::NO_KIND) kind = static_cast<Kind>(p->kind);
+            return {Symbol{p->symbol - 1}, kind};
+        }
+        const ResolvedMethod r{state::current().symbols.intern(method), kind_of_type(type)};
+        if (owned) {
+            p->symbol = r.name.id + 1;
+            p->kind = r.kind ? static_cast<std::int16_t>(*r.kind) : value::NamePairObject::NO_KIND;
+        }
+        return r;
+    }
+    return {state::current().symbols.intern(method), kind_of_type(type)};
+}
+
+} // namespace
+
 Result<Value> call_type_method(const Value& callee, const Args& args) {
     const auto [type, method] = names_of(callee);
-    const Symbol name = state::current().symbols.intern(method);
-    const auto kind = kind_of_type(type);
+    const auto [name, kind] = resolved_method(callee, type, method);
     if (method == "__class_getitem__") {
         const std::string qualname = fill("{}.__class_getitem__", type.substr(type.rfind('.') + 1));
         QV_TRY(check({qualname, 1, 1, Wording::Exact}, args));
