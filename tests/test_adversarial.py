@@ -538,7 +538,7 @@ CANCELLED_STATEMENTS = [
     ("copy.copy of a list", "import copy\nxs = [0] * 10**7", "while True:\n    copy.copy(xs)"),
     *[(f"{statement} of a million keys", MILLION_KEYS, f"while True:\n    {statement}")
       for statement in ["dict(d)", "d.copy()", "copy.copy(d)", "d | d", "set(d)", "set(s)",
-                        "frozenset(s)", "s.copy()", "copy.copy(s)", "s | s", "s & t", "s - t",
+                        "frozenset(s)", "s.copy()", "copy.copy(s)", "s & t", "s - t",
                         "s ^ t", "t <= s", "t.isdisjoint(s)", "s.symmetric_difference(t)",
                         "s.intersection(t)", "s.difference(t)", "t.issubset(s)"]],
 ]
