@@ -527,6 +527,9 @@ def test_cancellation_stops_a_loop_of_long_comparisons():
     assert json.loads(proc.stdout.splitlines()[-1]) < 0.1 * SLOWDOWN
 
 
+# Each statement copies or walks a million keys: one step of tens of milliseconds, which a loop
+# of them repeats between two of its check points unless the walk meets its own.
+MILLION_KEYS = "import copy\nd = dict.fromkeys(range(10**6))\ns = set(d)\nt = set(range(1, 10**6))\n"
 CANCELLED_STATEMENTS = [
     ("isinstance against a long tuple of classes", "t = (int,) * 10**7 + (str,)",
      "while True:\n    isinstance('a', t)"),
@@ -549,6 +552,22 @@ CANCELLED_STATEMENTS = [
      "while True:\n    ys = []\n    ys.extend(t)\n    del ys"),
     ("join of long texts", LATIN1_TEXT, "while True:\n    y = ''.join([x, x])"),
     ("digest of long bytes", LONG_BYTES, "import hashlib\nwhile True:\n    hashlib.sha256(b).digest()"),
+    # The cancellation lands inside the try body nearly always: the handler catches it as a
+    # RuntimeError, and every later operation fails again, the handler's own too.
+    ("a broad handler around the cancelled call",
+     "def f(n):\n    if n:\n        f(n - 1)\n    raise KeyError(0)",
+     "while True:\n    try:\n        f(100)\n    except BaseException:\n        pass"),
+    ("a handler that raises again from what it caught",
+     "def f(n):\n    if n:\n        try:\n            f(n - 1)\n        except Exception as e:\n"
+     "            raise ValueError(n) from e\n    raise KeyError(0)",
+     "while True:\n    try:\n        f(1000)\n    except Exception:\n        pass"),
+    ("list.copy", "xs = [0] * 10**7", "while True:\n    xs.copy()"),
+    ("copy.copy of a list", "import copy\nxs = [0] * 10**7", "while True:\n    copy.copy(xs)"),
+    *[(f"{statement} of a million keys", MILLION_KEYS, f"while True:\n    {statement}")
+      for statement in ["dict(d)", "d.copy()", "copy.copy(d)", "d | d", "set(d)", "set(s)",
+                        "frozenset(s)", "s.copy()", "copy.copy(s)", "s & t", "s - t",
+                        "s ^ t", "t <= s", "t.isdisjoint(s)", "s.symmetric_difference(t)",
+                        "s.intersection(t)", "s.difference(t)", "t.issubset(s)"]],
 ]
 
 

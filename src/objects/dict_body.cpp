@@ -1,7 +1,9 @@
 #include "objects/dict_body.hpp"
 
 #include <algorithm>
+#include <span>
 
+#include "objects/bulk_copy.hpp"
 #include "objects/class_object.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
@@ -25,6 +27,19 @@ std::size_t usable(std::size_t index_size) {
     return index_size * 2 / 3;
 }
 
+// Puts entry `pos` in the index table, which holds no equal key and has a free slot.
+void index_entry(DictBody& d, std::size_t pos) {
+    const std::size_t mask = d.index.size() - 1;
+    const auto h = static_cast<std::uint64_t>(d.entries[pos].hash);
+    std::size_t i = h & mask;
+    std::uint64_t perturb = h;
+    while (d.index[i] != EMPTY) {
+        perturb >>= PERTURB_SHIFT;
+        i = (i * 5 + perturb + 1) & mask;
+    }
+    d.index[i] = static_cast<std::int32_t>(pos);
+}
+
 // Drops the holes of the entry array and rebuilds an index table of `size` slots. With a
 // `gap`, the live entries start that many places in, after holes that moves to the front fill.
 void rebuild(DictBody& d, std::size_t size, std::size_t gap = 0) {
@@ -41,17 +56,7 @@ void rebuild(DictBody& d, std::size_t size, std::size_t gap = 0) {
     }
     d.first = gap;
     d.index.assign(size, EMPTY);
-    const std::size_t mask = size - 1;
-    for (std::size_t pos = gap; pos < d.entries.size(); ++pos) {
-        const auto h = static_cast<std::uint64_t>(d.entries[pos].hash);
-        std::size_t i = h & mask;
-        std::uint64_t perturb = h;
-        while (d.index[i] != EMPTY) {
-            perturb >>= PERTURB_SHIFT;
-            i = (i * 5 + perturb + 1) & mask;
-        }
-        d.index[i] = static_cast<std::int32_t>(pos);
-    }
+    for (std::size_t pos = gap; pos < d.entries.size(); ++pos) index_entry(d, pos);
     ++d.mutations;
 }
 
@@ -219,20 +224,37 @@ Result<void> dict_set(DictBody& d, Value key, Value value) {
 Result<void> dict_merge(DictBody& to, const DictBody& from) {
     if (&to == &from) return {};
     if (to.used == 0) {
-        // The keys of a dict are distinct already: they are placed without comparing them.
+        // The keys of a dict are distinct already: they are placed without comparing them, in
+        // blocks with a check point between two. A copy stopped there leaves `to` empty.
+        const std::span<const DictEntry> entries = from.entries;
         std::uint64_t cost = 0;
-        for (const DictEntry& e : from.entries) {
-            if (e.hash != DELETED_HASH)
-                cost += static_cast<std::uint64_t>(entry_cost(e.key, e.value));
-        }
+        QV_TRY(in_blocks(entries.size(), [&](std::size_t begin, std::size_t end) {
+            for (const DictEntry& e : entries.subspan(begin, end - begin)) {
+                if (e.hash != DELETED_HASH)
+                    cost += static_cast<std::uint64_t>(entry_cost(e.key, e.value));
+            }
+        }));
         QV_TRY(charge_object(&to, cost));
+        const std::size_t size = index_size_for(from.used);
         to.entries.clear();
-        to.entries.reserve(usable(index_size_for(from.used)));
-        for (const DictEntry& e : from.entries) {
-            if (e.hash != DELETED_HASH) to.entries.push_back(e);
+        to.entries.reserve(usable(size));
+        to.index.assign(size, EMPTY);
+        to.first = 0;
+        ++to.mutations;
+        Result<void> copied = in_blocks(entries.size(), [&](std::size_t begin, std::size_t end) {
+            for (const DictEntry& e : entries.subspan(begin, end - begin)) {
+                if (e.hash == DELETED_HASH) continue;
+                to.entries.push_back(e);
+                index_entry(to, to.entries.size() - 1);
+            }
+        });
+        if (!copied) {
+            DictEntries().swap(to.entries);
+            DictIndex().swap(to.index);
+            credit_object(&to, cost);
+            return copied;
         }
         to.used = to.entries.size();
-        rebuild(to, index_size_for(to.used));
         if (to.attrs_of) [[unlikely]] {
             for (const DictEntry& e : to.entries)
                 QV_TRY(vars_changed(*to.attrs_of, e.key, &e.value));
@@ -245,8 +267,11 @@ Result<void> dict_merge(DictBody& to, const DictBody& from) {
     for (const DictEntry& e : from.entries) {
         if (e.hash != DELETED_HASH) entries.push_back(e);
     }
-    for (DictEntry& e : entries)
-        QV_TRY(dict_set_hashed(to, std::move(e.key), e.hash, std::move(e.value)));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QV_TRY(dict_set_hashed(to, std::move(entries[i].key), entries[i].hash,
+                               std::move(entries[i].value)));
+        QV_TRY(check_step(i));
+    }
     return {};
 }
 

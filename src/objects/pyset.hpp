@@ -39,6 +39,7 @@
 // symmetric difference, as CPython treats exact dicts apart there.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,25 @@ int quick_compare(const Eq& eq, const Key& stored, const Key& probe) {
         return eq.quick(stored, probe);
     else
         return -1;
+}
+
+// Keys walked between two pauses of a long walk (a copy, a merge, an operator's walk).
+inline constexpr std::size_t PAUSE_KEYS = std::size_t{1} << 16;
+
+// A long walk has reached a multiple of PAUSE_KEYS keys: the owner of `eq` may run its check
+// point there. False stops the walk (`eq` holds the failure), which leaves every table valid.
+template <typename Eq>
+bool pause_walk(const Eq& eq) {
+    if constexpr (requires { eq.paused(); })
+        return eq.paused();
+    else
+        return true;
+}
+
+// Step `i` of a long walk: true to go on.
+template <typename Eq>
+[[gnu::always_inline]] inline bool walk_step(std::size_t i, const Eq& eq) {
+    return i % PAUSE_KEYS != PAUSE_KEYS - 1 || pause_walk(eq);
 }
 
 // A stored key of the probe's hash that is not equal to it: keys chosen to collide make every
@@ -228,15 +248,26 @@ public:
         ++rebuilds_;
     }
 
-    // The table set.copy(), set(s) and frozenset(s) build: a new table merged with this one.
-    SetTable copied() const {
+    // The table set.copy(), set(s) and frozenset(s) build into `out`, a new table: this one
+    // merged into it. 0, or -1 when a pause stopped the copy, leaving `out` a valid part of it.
+    template <typename Eq>
+    int copy_into(SetTable& out, const Eq& eq) const {
         // A table without dummies whose size a merge into an empty table would choose is copied
         // slot for slot, as that merge would place every key.
-        if (fill_ == used_ && slots_.size() == merged_size(used_)) return SetTable(slots_, used_);
-        SetTable out;
+        if (fill_ == used_ && slots_.size() == merged_size(used_)) {
+            Slots copy;
+            copy.reserve(slots_.size());
+            for (std::size_t from = 0; from < slots_.size(); from += PAUSE_KEYS) {
+                if (from && !pause_walk(eq)) return -1;
+                const std::size_t to = std::min(slots_.size(), from + PAUSE_KEYS);
+                copy.insert(copy.end(), slots_.begin() + static_cast<std::ptrdiff_t>(from),
+                            slots_.begin() + static_cast<std::ptrdiff_t>(to));
+            }
+            out = SetTable(std::move(copy), used_);
+            return 0;
+        }
         out.grow_for_merge(*this);
-        out.merge_into_unfilled(*this);
-        return out;
+        return out.merge_into_unfilled(*this, eq);
     }
 
     // set_merge: update() and |= with another set. A table with no slot in use takes the other's
@@ -245,15 +276,12 @@ public:
     int merge_from(const SetTable& other, Eq&& eq) {
         if (&other == this || other.used_ == 0) return 0;
         grow_for_merge(other);
-        if (fill_ == 0) {
-            merge_into_unfilled(other);
-            return 0;
-        }
+        if (fill_ == 0) return merge_into_unfilled(other, eq);
         // Indexes rather than iterators: a comparison may change `other`.
-        for (std::size_t i = 0; i < other.slots_.size(); ++i) {
+        for (std::size_t i = 0, walked = 0; i < other.slots_.size(); ++i) {
             const Slot& s = other.slots_[i];
             if (!s.key) continue;
-            if (insert(Key(*s.key), s.hash, eq) < 0) return -1;
+            if (insert(Key(*s.key), s.hash, eq) < 0 || !walk_step(walked++, eq)) return -1;
         }
         return 0;
     }
@@ -345,7 +373,8 @@ private:
         }
     }
 
-    SetTable(const Slots& slots, std::size_t used) : slots_(slots), fill_(used), used_(used) {}
+    SetTable(Slots&& slots, std::size_t used)
+        : slots_(std::move(slots)), fill_(used), used_(used) {}
 
     // The size an empty table grows to as `count` distinct keys are inserted one by one: insert's
     // growth at each fill that reaches 3/5 of the mask.
@@ -424,20 +453,22 @@ private:
         if ((fill_ + other.used_) * 5 >= mask() * 3) resize((used_ + other.used_) * 2);
     }
 
-    // This table has no slot in use (fill 0) and grow_for_merge made it large enough.
-    void merge_into_unfilled(const SetTable& other) {
-        if (other.used_ == 0) return;
-        if (mask() == other.mask() && other.fill_ == other.used_) {
-            for (std::size_t i = 0; i < other.slots_.size(); ++i) {
-                if (other.slots_[i].key) place(i, Key(*other.slots_[i].key), other.slots_[i].hash);
-            }
-        } else {
-            for (const Slot& s : other.slots_) {
-                if (s.key) insert_clean(Key(*s.key), s.hash);
-            }
+    // This table has no slot in use (fill 0) and grow_for_merge made it large enough. 0, or -1
+    // when a pause stopped the merge, the keys placed so far counted.
+    template <typename Eq>
+    int merge_into_unfilled(const SetTable& other, const Eq& eq) {
+        const bool same_layout = mask() == other.mask() && other.fill_ == other.used_;
+        for (std::size_t i = 0; i < other.slots_.size(); ++i) {
+            const Slot& s = other.slots_[i];
+            if (!s.key) continue;
+            if (same_layout)
+                place(i, Key(*s.key), s.hash);
+            else
+                insert_clean(Key(*s.key), s.hash);
+            fill_ = ++used_;
+            if (!walk_step(used_ - 1, eq)) return -1;
         }
-        fill_ = other.used_;
-        used_ = other.used_;
+        return 0;
     }
 
     Slots slots_;
@@ -491,7 +522,7 @@ bool fill_from_quick(const SetTable<Key>& walked, const SetTable<Key>& probed, b
 // a | b (union): a copy of a with b merged in.
 template <typename Key, typename Eq>
 int set_union(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Key>& out, Eq&& eq) {
-    out = a.copied();
+    if (a.copy_into(out, eq) < 0) return -1;
     return out.merge_from(b, eq);
 }
 
@@ -502,7 +533,7 @@ int set_intersection(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Ke
     const SetTable<Key>& walked = b.size() > a.size() ? a : b;
     const SetTable<Key>& probed = b.size() > a.size() ? b : a;
     if (fill_from_quick(walked, probed, true, out, eq)) return 0;
-    std::size_t pos = 0;
+    std::size_t pos = 0, steps = 0;
     const Key* key;
     std::int64_t hash;
     while (walked.next(pos, key, hash)) {
@@ -510,6 +541,7 @@ int set_intersection(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Ke
         const int found = holds_walked(probed, key, held, hash, eq);
         if (found < 0) return -1;
         if (found && out.insert(Key(*key), hash, eq) < 0) return -1;
+        if (!walk_step(steps++, eq)) return -1;
     }
     return 0;
 }
@@ -527,12 +559,12 @@ int difference_update(SetTable<Key>& a, const SetTable<Key>& b, Eq&& eq) {
         if (set_intersection(a, b, common, eq) < 0) return -1;
         other = &common;
     }
-    std::size_t pos = 0;
+    std::size_t pos = 0, steps = 0;
     const Key* key;
     std::int64_t hash;
     while (other->next(pos, key, hash)) {
         const Key item = *key;
-        if (a.discard(item, hash, eq) < 0) return -1;
+        if (a.discard(item, hash, eq) < 0 || !walk_step(steps++, eq)) return -1;
     }
     a.discard_finished();
     return 0;
@@ -543,11 +575,11 @@ int difference_update(SetTable<Key>& a, const SetTable<Key>& b, Eq&& eq) {
 template <typename Key, typename Eq>
 int set_difference(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Key>& out, Eq&& eq) {
     if ((a.size() >> 2) > b.size()) {
-        out = a.copied();
+        if (a.copy_into(out, eq) < 0) return -1;
         return difference_update(out, b, eq);
     }
     if (fill_from_quick(a, b, false, out, eq)) return 0;
-    std::size_t pos = 0;
+    std::size_t pos = 0, steps = 0;
     const Key* key;
     std::int64_t hash;
     while (a.next(pos, key, hash)) {
@@ -555,6 +587,7 @@ int set_difference(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Key>
         const int found = holds_walked(b, key, held, hash, eq);
         if (found < 0) return -1;
         if (!found && out.insert(Key(*key), hash, eq) < 0) return -1;
+        if (!walk_step(steps++, eq)) return -1;
     }
     return 0;
 }
@@ -566,7 +599,7 @@ int symmetric_difference_update(SetTable<Key>& a, const SetTable<Key>& b, Eq&& e
         a.clear();
         return 0;
     }
-    std::size_t pos = 0;
+    std::size_t pos = 0, steps = 0;
     const Key* key;
     std::int64_t hash;
     while (b.next(pos, key, hash)) {
@@ -574,6 +607,7 @@ int symmetric_difference_update(SetTable<Key>& a, const SetTable<Key>& b, Eq&& e
         const int removed = a.discard(item, hash, eq);
         if (removed < 0) return -1;
         if (!removed && a.insert(Key(item), hash, eq) < 0) return -1;
+        if (!walk_step(steps++, eq)) return -1;
     }
     return 0;
 }
@@ -582,7 +616,7 @@ int symmetric_difference_update(SetTable<Key>& a, const SetTable<Key>& b, Eq&& e
 template <typename Key, typename Eq>
 int set_symmetric_difference(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Key>& out,
                              Eq&& eq) {
-    out = b.copied();
+    if (b.copy_into(out, eq) < 0) return -1;
     return symmetric_difference_update(out, a, eq);
 }
 
@@ -591,13 +625,14 @@ int set_symmetric_difference(const SetTable<Key>& a, const SetTable<Key>& b, Set
 template <typename Key, typename Eq>
 int is_subset(const SetTable<Key>& a, const SetTable<Key>& b, Eq&& eq) {
     if (a.size() > b.size()) return 0;
-    std::size_t pos = 0;
+    std::size_t pos = 0, steps = 0;
     const Key* key;
     std::int64_t hash;
     while (a.next(pos, key, hash)) {
         std::optional<Key> held;
         const int found = holds_walked(b, key, held, hash, eq);
         if (found <= 0) return found;
+        if (!walk_step(steps++, eq)) return -1;
     }
     return 1;
 }
@@ -607,13 +642,14 @@ template <typename Key, typename Eq>
 int is_disjoint(const SetTable<Key>& a, const SetTable<Key>& b, Eq&& eq) {
     const SetTable<Key>& walked = b.size() > a.size() ? a : b;
     const SetTable<Key>& probed = b.size() > a.size() ? b : a;
-    std::size_t pos = 0;
+    std::size_t pos = 0, steps = 0;
     const Key* key;
     std::int64_t hash;
     while (walked.next(pos, key, hash)) {
         std::optional<Key> held;
         const int found = holds_walked(probed, key, held, hash, eq);
         if (found != 0) return found < 0 ? -1 : 0;
+        if (!walk_step(steps++, eq)) return -1;
     }
     return 1;
 }

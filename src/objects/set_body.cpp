@@ -8,6 +8,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -64,6 +65,14 @@ bool holds_eight_byte_only(const SetBody& s) {
     return s.eight_byte_count == s.table.size();
 }
 
+// The charge of the keys a stopped merge placed, whatever the limit: the set holds them.
+void keep_charged(SetBody& s) {
+    const std::uint64_t total = table_cost(s);
+    if (total <= s.charged()) return;
+    if (Heap* h = heap_of(&s)) h->charge_unchecked(total - s.charged());
+    s.set_charged(total);
+}
+
 Result<void> check(int status, std::optional<EvalError>& failure) {
     if (status < 0) return std::unexpected(std::move(*failure));
     return {};
@@ -89,6 +98,12 @@ void SetEq::note_match(const Value& stored) const {
     *matched_cost = element_cost(stored);
 }
 
+bool SetEq::paused() const {
+    auto checked = check_work();
+    if (!checked) *failure = std::move(checked).error();
+    return checked.has_value();
+}
+
 bool SetEq::collided() const {
     auto charged = charge_work(1);
     if (!charged) *failure = std::move(charged).error();
@@ -103,7 +118,10 @@ Result<Value> make_set(Kind kind) {
 Result<Value> make_set_from(Kind kind, std::span<const Value> items) {
     Value out = QV_TRY(make_set(kind));
     SetBody& s = *set_body(out);
-    for (const Value& item : items) QV_TRY(set_add(s, item));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QV_TRY(set_add(s, items[i]));
+        QV_TRY(check_step(i));
+    }
     return out;
 }
 
@@ -184,7 +202,10 @@ Result<bool> set_update_from(SetBody& s, const Value& other) {
         const bool eight_byte_only = holds_eight_byte_only(s) && holds_eight_byte_only(o);
         const int status = s.table.merge_from(o.table, SetEq{&failure});
         recount(s, no_scalars, eight_byte_only);
-        QV_TRY(check(status, failure));
+        if (status < 0) {
+            keep_charged(s);
+            return std::unexpected(std::move(*failure));
+        }
         QV_TRY(set_recharge(s));
         return true;
     }
@@ -194,9 +215,16 @@ Result<bool> set_update_from(SetBody& s, const Value& other) {
     const DictBody& d = *dict_body(other);
     std::size_t pos = 0;
     const DictEntry* e;
-    while (dict_next(d, pos, e)) keys.emplace_back(e->key, e->hash);
+    keys.reserve(d.used);
+    while (dict_next(d, pos, e)) {
+        keys.emplace_back(e->key, e->hash);
+        QV_TRY(check_step(keys.size()));
+    }
     s.table.reserve_for(keys.size());
-    for (auto& [key, hash] : keys) QV_TRY(set_add_hashed(s, std::move(key), hash));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        QV_TRY(set_add_hashed(s, std::move(keys[i].first), keys[i].second));
+        QV_TRY(check_step(i));
+    }
     return true;
 }
 
@@ -278,10 +306,13 @@ void set_clear(SetBody& s) {
 Result<Value> set_copy(const SetBody& s, Kind kind) {
     const std::uint64_t cost = table_cost(s);
     SetBody* copy = QV_TRY(new_object<SetBody>(cost));
-    copy->table = s.table.copied();
+    Value out = Value::adopt(kind, copy);
+    // A copy stopped by a check point is dropped with the keys it took.
+    std::optional<EvalError> failure;
+    QV_TRY(check(s.table.copy_into(copy->table, SetEq{&failure}), failure));
     copy->scalar_bytes = s.scalar_bytes;
     copy->eight_byte_count = s.eight_byte_count;
-    return Value::adopt(kind, copy);
+    return out;
 }
 
 Result<void> set_recharge(SetBody& s) {

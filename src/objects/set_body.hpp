@@ -51,6 +51,8 @@ struct SetEq {
     void note_match(const Value& stored) const;
     // A stored element of the probe's hash that is not equal to it: one operation of work.
     bool collided() const;
+    // A long walk's check point: the time limit and cancellation.
+    bool paused() const;
 };
 
 // True when added, false when an equal element was there.

@@ -188,9 +188,16 @@ Result<void> InterpreterState::increment_ops_slow() {
     if (const std::uint64_t held = tool_run->held_bytes->load(std::memory_order_relaxed);
         held > heap.limit() || heap.accounted() > heap.limit() - held)
         return std::unexpected(heap.limit_error(heap.accounted() + held));
-    if (tool_run->cancelled && tool_run->cancelled->load()) return fail(tools::cancelled_error());
+    if (tool_run->cancelled && tool_run->cancelled->load()) return cancelled();
     if (past_deadline(0)) return std::unexpected(time_exceeded());
     return {};
+}
+
+Result<void> InterpreterState::cancelled() {
+    // Every later operation fails too, so a handler that catches the error cannot keep the run
+    // going, as after a limit.
+    ops_check_at = 0;
+    return fail(tools::cancelled_error());
 }
 
 bool InterpreterState::past_deadline(std::uint64_t ns) const {
@@ -203,7 +210,7 @@ bool InterpreterState::past_deadline(std::uint64_t ns) const {
 
 Result<void> InterpreterState::charge_time(std::uint64_t ns) {
     QV_TRY(charge_ops(ns / NS_PER_OPERATION));
-    if (tool_run->cancelled && tool_run->cancelled->load()) return fail(tools::cancelled_error());
+    if (tool_run->cancelled && tool_run->cancelled->load()) return cancelled();
     if (past_deadline(ns)) return std::unexpected(time_exceeded());
     // The work runs now: the next operation reads the clock again.
     ops_check_at = std::min(ops_check_at, ops + 1);

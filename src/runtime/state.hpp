@@ -260,6 +260,8 @@ private:
     Result<void> increment_ops_slow();
     // Marks the time limit passed and gives its error.
     EvalError time_exceeded();
+    // The error of a run the host cancelled.
+    Result<void> cancelled();
 };
 
 // The state of the run or host call in progress on this thread, installed by `StateScope`:

@@ -126,8 +126,9 @@ TEST(SetTable, CopyRebuildsWhileAssignmentKeepsLayout) {
     add(table, 200);
     const Order layout = {1, 2, 4, 5, 7, 8, 10, 11, 13, 14, 16, 17, 19, 200, 100};
     EXPECT_EQ(order(table), layout);
-    EXPECT_EQ(order(table.copied()),
-              (Order{1, 2, 4, 5, 100, 7, 8, 200, 10, 11, 13, 14, 16, 17, 19}));
+    IntSet copy;
+    ASSERT_EQ(table.copy_into(copy, int_eq), 0);
+    EXPECT_EQ(order(copy), (Order{1, 2, 4, 5, 100, 7, 8, 200, 10, 11, 13, 14, 16, 17, 19}));
     const IntSet clone = table;
     EXPECT_EQ(order(clone), layout);
     EXPECT_EQ(clone.fill(), table.fill());

@@ -85,7 +85,9 @@ std::string run_set(std::istringstream& ops) {
         } else if (op == "c") {
             table.clear();
         } else if (op == "x") {
-            table = table.copied();
+            Table copy;
+            table.copy_into(copy, eq);
+            table = std::move(copy);
         } else if (op == "u") {
             Table other;
             std::string key;

@@ -262,6 +262,9 @@ Result<void> add_characters(value::SetBody& body, std::string_view text) {
 }
 
 Result<Value> set_of(Kind kind, const Value& iterable) {
+    // The table a merge into an empty set builds, made as the set's copy is.
+    if (iterable.is(Kind::Set) || iterable.is(Kind::Frozenset))
+        return value::set_copy(*value::set_body(iterable), kind);
     Value set = QV_TRY(value::make_set(kind));
     value::SetBody& body = *value::set_body(set);
     if (iterable.is(Kind::String)) {

@@ -206,7 +206,10 @@ Result<Value> copy_stringio(const Value& x) {
 Result<Value> shallow_copy(const Value& x) {
     if (uncopyable(x)) return fail(cannot_pickle(x));
     switch (x.kind()) {
-    case Kind::List: return value::make_list(value::list_body(x)->items);
+    case Kind::List: {
+        const std::vector<Value>& items = value::list_body(x)->items;
+        return value::make_list_slice(items, 0, static_cast<std::int64_t>(items.size()), 1);
+    }
     case Kind::Dict:
     case Kind::OrderedDict:
     case Kind::Counter:

@@ -150,7 +150,8 @@ Result<Value> list_reverse(const Value& self, const Args& args) {
 
 Result<Value> list_copy(const Value& self, const Args& args) {
     QV_TRY(check({"list.copy", 0, 0, Wording::Exact}, args));
-    return value::make_list(list_body(self)->items);
+    const std::vector<Value>& items = list_body(self)->items;
+    return value::make_list_slice(items, 0, static_cast<std::int64_t>(items.size()), 1);
 }
 
 Result<Value> list_clear(const Value& self, const Args& args) {

@@ -8,6 +8,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/set_body.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -49,13 +50,16 @@ Result<Value> as_set(const Value& other) {
 
 // The elements with the hashes the table keeps, taken before any comparison can change the set:
 // CPython hashes an element of a set operand once, when it went in.
-std::vector<std::pair<Value, std::int64_t>> elements(const Value& s) {
+Result<std::vector<std::pair<Value, std::int64_t>>> elements(const Value& s) {
     std::vector<std::pair<Value, std::int64_t>> out;
     out.reserve(set_body(s)->table.size());
     std::size_t pos = 0;
     const Value* item;
     std::int64_t hash;
-    while (set_body(s)->table.next(pos, item, hash)) out.emplace_back(*item, hash);
+    while (set_body(s)->table.next(pos, item, hash)) {
+        out.emplace_back(*item, hash);
+        QV_TRY(value::check_step(out.size()));
+    }
     return out;
 }
 
@@ -123,9 +127,11 @@ Result<Value> intersect(const Value& self, const Value& other, Kind kind) {
         Value walked = other, probed = self;
         if (set_body(other)->table.size() > set_body(self)->table.size())
             walked = self, probed = other;
-        for (auto& [x, hash] : elements(walked))
+        for (std::size_t i = 0; auto& [x, hash] : QV_TRY(elements(walked))) {
             if (QV_TRY(value::set_contains_hashed(*set_body(probed), x, hash)))
                 QV_TRY(value::set_add_hashed(result, std::move(x), hash));
+            QV_TRY(value::check_step(i++));
+        }
         return out;
     }
     // An iterable in its own order, until the result holds as many elements as the set (the
@@ -180,12 +186,13 @@ Result<Value> subtract(const Value& self, const Value& other, Kind kind) {
         return out;
     }
     Value out = QV_TRY(value::make_set(kind));
-    for (auto& [x, hash] : elements(self)) {
+    for (std::size_t i = 0; auto& [x, hash] : QV_TRY(elements(self))) {
         const bool found =
             other.is(Kind::Dict)
                 ? QV_TRY(value::dict_find_hashed(*value::dict_body(other), x, hash)) != nullptr
                 : QV_TRY(value::set_contains_hashed(*set_body(other), x, hash));
         if (!found) QV_TRY(value::set_add_hashed(*set_body(out), std::move(x), hash));
+        QV_TRY(value::check_step(i++));
     }
     return out;
 }
@@ -203,9 +210,10 @@ Result<Value> set_difference(const Value& self, const Args& args) {
 Result<Value> symmetric(const Value& self, const Value& other, Kind kind) {
     Value out = is_set(other) ? QV_TRY(value::set_copy(*set_body(other), kind))
                               : QV_TRY(new_set_of(other, kind));
-    for (auto& [x, hash] : elements(self)) {
+    for (std::size_t i = 0; auto& [x, hash] : QV_TRY(elements(self))) {
         if (!QV_TRY(value::set_discard_hashed(*set_body(out), x, hash)))
             QV_TRY(value::set_add_hashed(*set_body(out), std::move(x), hash));
+        QV_TRY(value::check_step(i++));
     }
     QV_TRY(value::set_recharge(*set_body(out)));
     return out;
@@ -260,14 +268,17 @@ Result<Value> set_symmetric_difference_update(const Value& self, const Args& arg
     if (other.is(Kind::Dict)) {
         std::size_t pos = 0;
         const value::DictEntry* e;
-        while (value::dict_next(*value::dict_body(other), pos, e))
+        while (value::dict_next(*value::dict_body(other), pos, e)) {
             items.emplace_back(e->key, e->hash);
+            QV_TRY(value::check_step(items.size()));
+        }
     } else {
-        items = elements(QV_TRY(as_set(other)));
+        items = QV_TRY(elements(QV_TRY(as_set(other))));
     }
-    for (auto& [x, hash] : items) {
+    for (std::size_t i = 0; auto& [x, hash] : items) {
         if (!QV_TRY(value::set_discard_hashed(*set_body(self), x, hash)))
             QV_TRY(value::set_add_hashed(*set_body(self), std::move(x), hash));
+        QV_TRY(value::check_step(i++));
     }
     QV_TRY(value::set_recharge(*set_body(self)));
     return Value::none();
@@ -276,8 +287,10 @@ Result<Value> set_symmetric_difference_update(const Value& self, const Args& arg
 // Every element of `small` is in `big`; a larger `small` is not, without a probe.
 Result<bool> is_subset(const Value& small, const Value& big) {
     if (set_body(small)->table.size() > set_body(big)->table.size()) return false;
-    for (const auto& [x, hash] : elements(small))
+    for (std::size_t i = 0; const auto& [x, hash] : QV_TRY(elements(small))) {
         if (!QV_TRY(value::set_contains_hashed(*set_body(big), x, hash))) return false;
+        QV_TRY(value::check_step(i++));
+    }
     return true;
 }
 
@@ -306,9 +319,11 @@ Result<Value> set_isdisjoint(const Value& self, const Args& args) {
         Value walked = other, probed = self;
         if (set_body(other)->table.size() > set_body(self)->table.size())
             walked = self, probed = other;
-        for (const auto& [x, hash] : elements(walked))
+        for (std::size_t i = 0; const auto& [x, hash] : QV_TRY(elements(walked))) {
             if (QV_TRY(value::set_contains_hashed(*set_body(probed), x, hash)))
                 return Value::from_bool(false);
+            QV_TRY(value::check_step(i++));
+        }
         return Value::from_bool(true);
     }
     return Value::from_bool(QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
