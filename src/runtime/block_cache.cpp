@@ -2,6 +2,7 @@
 #include "runtime/block_settle.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -32,10 +33,13 @@ constexpr std::size_t SETTLE_FROM = 4096;
 
 // Each class's list starts with the `unsettled` blocks passed since the last settling, in the
 // order they came; behind them are runs of blocks in address order.
+// `settle_due` is set by settle_blocks and cleared by the first thread to draw from the depot
+// after it, which does the settling: a process that drops its last interpreter never sorts.
 struct Depot {
     std::mutex lock;
     KeptBlock* head[BLOCK_CLASSES] = {};
     std::size_t unsettled[BLOCK_CLASSES] = {};
+    std::atomic<bool> settle_due{false};
 };
 
 Depot& depot() {
@@ -170,6 +174,10 @@ void* take_new_block(std::size_t bytes) {
         // A run of one block: blocks of the kept classes never go back to the allocator.
         return ::operator new(class_bytes(c));
     }
+    if (depot().settle_due.load(std::memory_order_relaxed) &&
+        depot().settle_due.exchange(false, std::memory_order_relaxed)) {
+        for (std::size_t k = 0; k < BLOCK_CLASSES; ++k) settle_class(k);
+    }
     if (!draw_from_depot(shelves, c)) carve_run(shelves, c);
     KeptBlock* b = shelves.head[c];
     shelves.head[c] = b->next;
@@ -178,19 +186,19 @@ void* take_new_block(std::size_t bytes) {
 }
 
 void settle_blocks() noexcept {
+    Depot& d = depot();
     {
-        Depot& d = depot();
         std::lock_guard<std::mutex> guard(d.lock);
         std::size_t unsettled = 0;
         for (std::size_t c = 0; c < BLOCK_CLASSES; ++c) unsettled += d.unsettled[c];
         if (unsettled < SETTLE_FROM) return;
     }
     BlockShelves& shelves = thread_shelves();
-    for (std::size_t c = 0; c < BLOCK_CLASSES; ++c) {
-        if (shelves.state == ShelvesState::Open && shelves.count[c])
-            pass_to_depot(shelves, c, shelves.count[c]);
-        settle_class(c);
+    if (shelves.state == ShelvesState::Open) {
+        for (std::size_t c = 0; c < BLOCK_CLASSES; ++c)
+            if (shelves.count[c]) pass_to_depot(shelves, c, shelves.count[c]);
     }
+    d.settle_due.store(true, std::memory_order_relaxed);
 }
 
 void give_block_back(void* p, std::size_t bytes) noexcept {
