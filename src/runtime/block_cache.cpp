@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -132,6 +133,47 @@ KeptBlock* block_while_ending(std::size_t c) {
     return nullptr;
 }
 
+// Sorts `n` blocks by address: a radix sort on the address bits above the block step, in
+// passes of RADIX_BITS from the lowest, through a second array. Ten thousands of blocks sort
+// several times faster than by comparisons; comparisons serve when the addresses span too
+// many bits or the second array cannot be had.
+void sort_by_address(KeptBlock** order, std::size_t n) noexcept {
+    constexpr unsigned RADIX_BITS = 11;
+    constexpr unsigned MAX_PASSES = 4;
+    constexpr std::size_t SHIFT = std::countr_zero(BLOCK_STEP);
+    auto [low, high] = std::minmax_element(order, order + n);
+    const auto base = reinterpret_cast<std::uintptr_t>(*low);
+    const std::uintptr_t span = (reinterpret_cast<std::uintptr_t>(*high) - base) >> SHIFT;
+    const unsigned passes = (std::bit_width(span) + RADIX_BITS - 1) / RADIX_BITS;
+    std::unique_ptr<KeptBlock*[]> other;
+    if (passes <= MAX_PASSES) other.reset(new (std::nothrow) KeptBlock*[n]);
+    if (!other) {
+        std::sort(order, order + n);
+        return;
+    }
+    KeptBlock** from = order;
+    KeptBlock** to = other.get();
+    auto key = [base](KeptBlock* b) {
+        return (reinterpret_cast<std::uintptr_t>(b) - base) >> SHIFT;
+    };
+    for (unsigned pass = 0; pass < passes; ++pass) {
+        const unsigned shift = pass * RADIX_BITS;
+        std::size_t start[std::size_t(1) << RADIX_BITS] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++start[(key(from[i]) >> shift) & ((1u << RADIX_BITS) - 1)];
+        std::size_t at = 0;
+        for (std::size_t& s : start) {
+            const std::size_t count = s;
+            s = at;
+            at += count;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            to[start[(key(from[i]) >> shift) & ((1u << RADIX_BITS) - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != order) std::copy(from, from + n, order);
+}
+
 // Puts the unsettled blocks of class `c` in address order. They are taken off the depot's list
 // to be sorted outside the lock; blocks passed meanwhile stay ahead of them, unsettled.
 void settle_class(std::size_t c) noexcept {
@@ -154,7 +196,7 @@ void settle_class(std::size_t c) noexcept {
         d.unsettled[c] -= n;
     }
     if (n == 0) return;
-    std::sort(order.get(), order.get() + n);
+    sort_by_address(order.get(), n);
     for (std::size_t i = 0; i + 1 < n; ++i) order[i]->next = order[i + 1];
     std::lock_guard<std::mutex> guard(d.lock);
     KeptBlock** link = &d.head[c];
