@@ -782,9 +782,18 @@ BUILD_CASES = [
     ("setattr with many long names", "class A:\n    pass\na = A()\nfor i in range(300):\n"
      "    setattr(a, 'x' * 10**6 + str(i), 1)", {"max_memory_bytes": 30 * 10**6},
      "LimitExceeded: memory usage"),
-    ("keywords with many long names", "def f(**k):\n    pass\nfor i in range(300):\n"
-     "    f(**{'x' * 10**6 + str(i): 1})", {"max_memory_bytes": 30 * 10**6},
+    ("keywords with many long names kept", "for i in range(300):\n"
+     "    dict(**{'x' * 10**6 + str(i): 1})", {"max_memory_bytes": 30 * 10**6},
      "LimitExceeded: memory usage"),
+    # A name that only passed as a keyword into **kwargs, named a class let go, or was stored
+    # on a class or a function and deleted again, is given back.
+    ("keywords, class names, class and function attributes of 80 distinct 1 MB names let go"
+     " again",
+     "class A:\n    pass\ndef f(**k):\n    return len(k)\n"
+     "for i in range(20):\n    n = 'x' * 10**6 + str(i)\n    f(**{n: 1})\n"
+     "    type(n, (A,), {})\n"
+     "    setattr(A, n, 1)\n    delattr(A, n)\n    setattr(f, n, 1)\n    delattr(f, n)\n"
+     "print(hasattr(A, n), hasattr(f, n))", {"max_memory_bytes": 30 * 10**6}, "False False\n"),
     # Memory held outside the values: frame slots, native records, engine and codec buffers.
     ("recursion through frames of 40,000 slots",
      f"def f(n):\n    {FORTY_THOUSAND} = range(40_000)\n    return f(n - 1) if n else 0\nf(990)",

@@ -198,3 +198,109 @@ def test_many_runs_of_fresh_long_names_fit_a_small_limit():
         assert r.error is None, r.error
         assert r.stdout == "1\n"
     assert interp.accounted_bytes() - start < 20_000
+
+
+OTHERS = SETUP + """\
+def f(**k):
+    return k
+
+def g():
+    pass
+
+class M:
+    def m(self, **k):
+        return len(k)
+"""
+
+# Each lets go of a distinct 1 KB name `n` it gave to a class, a function or a call.
+OTHER_RELEASES = {
+    "class attribute deleted": "setattr(A, n, 1)\n    delattr(A, n)",
+    "class attribute read while held": "setattr(A, n, 1)\n    getattr(A, n)\n    getattr(a, n)\n"
+    "    delattr(A, n)",
+    "function attribute deleted": "setattr(g, n, 1)\n    delattr(g, n)",
+    "dropped function": "h = lambda: 0\n    setattr(h, n, 1)\n    h = None",
+    "keyword to **kwargs": "f(**{n: 1})",
+    "keywords forwarded": "f(**f(**{n: 1, n + 'b': 2}))",
+    "keyword to a method": "M().m(**{n: i})",
+    "keyword stored and let go": "o = A()\n    for k in f(**{n: 1}):\n        setattr(o, k, 1)\n"
+    "    o = None",
+    "unexpected keyword": "try:\n        g(**{n: 1})\n    except TypeError:\n        pass",
+    "class made by type()": "type(n, (), {})",
+    "class made by type() and kept a while": "C = type(n, (A,), {'k': i})\n    C().k\n    C = None",
+}
+
+
+@pytest.mark.parametrize("release", OTHER_RELEASES.values(), ids=OTHER_RELEASES.keys())
+def test_names_given_to_classes_functions_and_calls_are_given_back(release):
+    interp = quorvane.Interpreter()
+    assert interp.execute(OTHERS).error is None
+    start = interp.accounted_bytes()
+    r = interp.execute(f"for i in range(3000):\n    n = 'x' * 1000 + str(i)\n    {release}")
+    assert r.error is None, r.error
+    assert interp.accounted_bytes() - start < 20_000
+    r = interp.execute("print(getattr(A, 'x' * 1000 + '7', 'absent'), f(**{'x' * 1000: 1}).keys())")
+    assert r.stdout == f"absent dict_keys(['{'x' * 1000}'])\n"
+
+
+def test_names_kept_by_classes_functions_and_calls_stay_right_across_runs():
+    runs = [
+        OTHERS + (
+            "import functools, abc\n"
+            "p = functools.partial(f, **{'p' + 'x' * 50: 1})\n"
+            "k = f(**{'q' + 'x' * 50: 2, 'r' + 'x' * 50: 3})\n"
+            "setattr(A, 'c' + 'x' * 50, 3)\n"
+            "setattr(g, 'd' + 'x' * 50, 4)\n"
+            "setattr(g, 'e' + 'x' * 50, 5)\n"
+            "w = functools.wraps(g)(lambda: 0)\n"
+            "delattr(g, 'e' + 'x' * 50)\n"
+            "o = A()\n"
+            "for name in k:\n    setattr(o, name, len(name))\n"
+            "class B(abc.ABC):\n    pass\n"
+            "setattr(B, 's' + 'x' * 50, abc.abstractmethod(lambda self: 0))\n"
+            "abc.update_abstractmethods(B)\n"
+            "T = type('T' + 'x' * 50, (A,), {})\n"
+            "def h():\n    pass\n"
+            "setattr(h, 'h' + 'x' * 50, 8)\n"
+            "ex = Exception()\n"
+            "setattr(ex, 't' + 'x' * 50, 6)\n"
+            "print(sorted(p(**{'u' + 'x' * 50: 0})), sorted(vars(o).items()))\n"
+        ),
+        "g = None\nk = None\n"
+        "print(getattr(w, 'd' + 'x' * 50), getattr(w, 'e' + 'x' * 50), getattr(A, 'c' + 'x' * 50))\n"
+        "print(vars(o), T.__name__, type(T()).__qualname__, T().__class__ is T)\n"
+        "print(sorted(B.__abstractmethods__), vars(ex), sorted(p.keywords))\n"
+        "print(sorted(f(**{'q' + 'x' * 50: 7})), getattr(o, 'q' + 'x' * 50))\n",
+    ]
+    interp = quorvane.Interpreter()
+    got = []
+    for code in runs:
+        r = interp.execute(code)
+        assert r.error is None, r.error
+        got.append(r.stdout)
+    expected = subprocess.run(
+        [sys.executable, "-c", "".join(runs)], capture_output=True, text=True,
+        env={"PYTHONHASHSEED": "0"},
+    ).stdout
+    assert "".join(got) == expected
+    other = quorvane.Interpreter()
+    other.import_state(interp.export_state())
+    r = other.execute("print(getattr(A, 'c' + 'x' * 50), len(vars(o)), getattr(h, 'h' + 'x' * 50),"
+                      " T.__name__[:2])")
+    assert r.stdout == "3 2 8 Tx\n"
+
+
+def test_many_runs_of_fresh_long_keywords_and_class_names_fit_a_small_limit():
+    interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=8_000_000))
+    assert interp.execute(OTHERS).error is None
+    start = interp.accounted_bytes()
+    for k in range(30):
+        r = interp.execute(
+            f"n = 'y' * 10**6 + '{k}'\n"
+            f"print(len(f(**{{n: 1, 'z' + n: 2}})), M().m(**{{n: 0}}))\n"
+            f"setattr(A, n, {k})\nsetattr(g, n, {k})\n"
+            f"print(getattr(a, n) + getattr(g, n))\n"
+            f"delattr(A, n)\ndelattr(g, n)\ndel n\n"
+        )
+        assert r.error is None, r.error
+        assert r.stdout == f"2 1\n{2 * k}\n"
+    assert interp.accounted_bytes() - start < 20_000

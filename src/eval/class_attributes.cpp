@@ -20,6 +20,7 @@
 #include "eval/total_ordering.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
+#include "objects/counted_names.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -441,6 +442,7 @@ bool is_dunder(Symbol name) {
 Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
     ClassObject& c = *cls.as<ClassObject>();
     const Value* old = c.dict.find(name);
+    const bool added = !old;
     // Rebinding a plain value to another in place leaves every lookup cached for the class and
     // its subclasses right (they point at the entry, and their shapes stay), so the class keeps
     // its version: a counter kept on a class (`Shape.count += 1`) leaves their caches alone.
@@ -460,6 +462,7 @@ Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
     if (name == SYM___module__ && v.is(Kind::String))
         QV_TRY(value::set_charged_text(&c, c.module, value::str_view(v)));
     Value previous = c.dict.set(name, std::move(v));
+    if (added) value::hold_counted_name(c, name);
     if (!keeps_lookups) class_namespace_changed(c);
     return {};
 }
@@ -475,6 +478,7 @@ Result<void> class_delete_attribute(const Value& cls, Symbol name) {
     }
     value::credit_object(&c, value::CLASS_ENTRY + symbol_text(name).size() +
                                  value::inline_size(removed));
+    value::release_counted_name(c, name);
     return {};
 }
 

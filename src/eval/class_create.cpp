@@ -22,6 +22,7 @@
 #include "eval/modules/module.hpp"
 #include "eval/str_symbol.hpp"
 #include "objects/class_object.hpp"
+#include "objects/counted_names.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -353,7 +354,15 @@ Result<void> run_init_subclass(const Value& cls, const Args& keywords) {
 Result<Value> create_class(const Value& metaclass, std::string_view name, std::vector<Value> bases,
                            value::AttrMap ns, Args keywords) {
     state::InterpreterState& s = state::current();
-    Value cls = QV_TRY(value::make_class(std::string(name), s.symbols.intern(name)));
+    // A name the table did not know (one given to type()) is counted, held by the class, and
+    // meanwhile by this step, as the class's charge may run a collection.
+    bool made = false;
+    const Symbol name_symbol = s.symbols.intern_counted(name, made);
+    s.symbols.hold(name_symbol);
+    auto made_class = value::make_class(std::string(name), name_symbol);
+    if (made_class) value::hold_counted_name(*made_class->as<ClassObject>(), name_symbol);
+    s.symbols.release(name_symbol);
+    Value cls = QV_TRY(std::move(made_class));
     ClassObject& c = *cls.as<ClassObject>();
     // A class naming Protocol among its bases is a protocol (its subclasses are not).
     const bool protocol = std::any_of(bases.begin(), bases.end(), [](const Value& b) {

@@ -15,6 +15,7 @@
 #include "objects/bytes_object.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "parser/visit.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
@@ -351,6 +352,40 @@ std::optional<Value> fold_constant(Frame& f, const Expr* e) {
     // same limit and reports it.
     return grow_stack_or([&] { return fold_in_place(f, e); },
                          [](std::uint64_t) { return std::optional<Value>(); });
+}
+
+namespace {
+
+template <typename Node>
+void fold_plain_literals_under(Node* node, std::deque<Value>& kept) {
+    if constexpr (std::is_same_v<Node, Expr>) {
+        if (node->kind == ExprKind::Constant) {
+            const auto* c = node->template as<Constant>();
+            switch (c->value_kind) {
+            case ConstantKind::None:
+            case ConstantKind::True:
+            case ConstantKind::False:
+            case ConstantKind::Ellipsis:
+            case ConstantKind::Int:
+            case ConstantKind::Float: {
+                kept.push_back(*constant_value(c));
+                c->fold.value = &kept.back();
+                c->fold.ops = 1;
+                c->fold.depth = 0;
+                c->fold.state = FoldCache::Folded;
+                return;
+            }
+            default: return;
+            }
+        }
+    }
+    ast::for_each_child(node, [&](auto* child) { fold_plain_literals_under(child, kept); });
+}
+
+} // namespace
+
+void fold_plain_literals(Span<Stmt*> body, std::deque<Value>& kept) {
+    for (Stmt* s : body) fold_plain_literals_under(s, kept);
 }
 
 } // namespace quorvane::eval

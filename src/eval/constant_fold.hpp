@@ -6,6 +6,7 @@
 // from there, charging the same operations.
 #pragma once
 
+#include <deque>
 #include <optional>
 
 #include "eval/eval.hpp"
@@ -27,6 +28,11 @@ bool binop_folds(ast::Operator op, const Value& a, const Value& b);
 // keeps becomes that object in `v`.
 void keep_fold(Frame& f, const ast::Expr* e, const ast::FoldCache& cache, Value& v,
                const Value* operands = nullptr);
+
+// Folds every literal of `body` whose value holds no object (None, booleans, Ellipsis, ints
+// that fit 64 bits, floats) as its first evaluation would, keeping the values in `kept`: the
+// nodes of a tree shared read-only between interpreters are then never written by a run.
+void fold_plain_literals(ast::Span<ast::Stmt*> body, std::deque<Value>& kept);
 
 // The kept value of a folded node whose own operation is charged and whose nesting level is
 // entered: the operations of its operands are charged at once. Null when the node must be

@@ -23,6 +23,7 @@
 #include "objects/array_body.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/class_object.hpp"
+#include "objects/counted_names.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -341,19 +342,27 @@ Result<void> set_attribute(const Value& object, Symbol name, std::string_view te
         auto* fn = object.as<value::FunctionObject>();
         // Rebinding an attribute replaces its charge.
         const Value* old = fn->attrs.find(name);
+        const bool added = !old;
         auto delta = static_cast<std::int64_t>(value::inline_size(v));
         delta -= old ? static_cast<std::int64_t>(value::inline_size(*old))
                      : -static_cast<std::int64_t>(symbol_text(name).size());
         QV_TRY(value::recharge_object(fn, delta));
         fn->attrs.set(name, std::move(v));
+        if (added) value::hold_counted_name(*fn, name);
         return {};
     }
-    case Kind::Partial: return functions::partial_set_attribute(object, name, std::move(v));
     case Kind::Instance: return instance_set_attribute(object, name, std::move(v));
-    case Kind::EnumMember: return enum_member_set_attribute(object, name, std::move(v));
     case Kind::Class: return class_store_attribute(object, name, std::move(v));
+    // The maps of the values below do not count the names they hold.
+    case Kind::Partial:
+        state::current().symbols.pin(name);
+        return functions::partial_set_attribute(object, name, std::move(v));
+    case Kind::EnumMember:
+        state::current().symbols.pin(name);
+        return enum_member_set_attribute(object, name, std::move(v));
     case Kind::Exception:
         if (value::user_class_of(object)) return instance_set_attribute(object, name, std::move(v));
+        state::current().symbols.pin(name);
         return exception_set_attribute(object, name, std::move(v));
     case Kind::DefaultDict:
         // The one writable field of a builtin container, as in CPython: any value is kept.
@@ -384,6 +393,7 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
         const auto credit =
             static_cast<std::int64_t>(value::inline_size(*old) + symbol_text(name).size());
         fn->attrs.remove(name);
+        value::release_counted_name(*fn, name);
         return value::recharge_object(fn, -credit);
     }
     case Kind::Partial: {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "parser/ast.hpp"
+#include "parser/visit.hpp"
 #include "runtime/stack.hpp"
 
 namespace quorvane::eval {
@@ -13,10 +14,11 @@ namespace {
 using namespace ast;
 
 // Copies every node, holder and span of pointers into `arena_`; spans of plain data (compare
-// operators) and texts stay the source tree's, and so do its codes where the ids stay. A node's
-// copy starts as a copy of all its fields, so what the walk does not replace is the original's: the
-// caches of a never-run tree are empty. A def's body is left the original's, borrowed, and copied
-// by `body` when first needed: the copier lives as long as the tree it fills.
+// operators), texts, the nodes marked unwritten and parameters without annotations stay the
+// source tree's, and so do its codes where the ids stay. A node's copy starts as a copy of all
+// its fields, so what the walk does not replace is the original's: the caches of a never-run
+// tree are empty. A def's body is left the original's, borrowed, and copied by `body` when first
+// needed: the copier lives as long as the tree it fills.
 class Copier {
 public:
     Copier(Arena& arena, const SymbolTable& from, SymbolTable& to, const FunctionCode* codes_from,
@@ -75,6 +77,7 @@ public:
     }
 
     Stmt* stmt(const Stmt* s) {
+        if (s->unwritten) return const_cast<Stmt*>(s);
         switch (s->kind) {
         case StmtKind::FunctionDef:
         case StmtKind::AsyncFunctionDef: {
@@ -245,6 +248,7 @@ public:
     }
 
     Expr* expr(const Expr* e) {
+        if (e->unwritten) return const_cast<Expr*>(e);
         switch (e->kind) {
         case ExprKind::BoolOp: {
             auto* b = dup(e->as<BoolOp>());
@@ -483,6 +487,7 @@ private:
     }
 
     Arg* arg(const Arg* from) {
+        if (!from->annotation && from->arg.id < from_.base_size()) return const_cast<Arg*>(from);
         auto* a = dup(from);
         a->arg = symbol(a->arg);
         a->annotation = opt(a->annotation);
@@ -540,7 +545,67 @@ private:
     std::vector<std::uint32_t> symbols_; // by id past the shared table
 };
 
+// Whether no run writes a node of kind `e` itself: those with caches or compiled forms (BinOp,
+// UnaryOp, Tuple, Attribute, Call, Lambda), with codes of their own (comprehensions) or whose
+// suspensions a generator tracks (Await, Yield, YieldFrom) are written or left to be copied.
+bool unwritten_kind(const Expr* e, const SymbolTable& symbols) {
+    switch (e->kind) {
+    case ExprKind::BoolOp:
+    case ExprKind::NamedExpr:
+    case ExprKind::IfExp:
+    case ExprKind::Dict:
+    case ExprKind::Set:
+    case ExprKind::Compare:
+    case ExprKind::FormattedValue:
+    case ExprKind::JoinedStr:
+    case ExprKind::Subscript:
+    case ExprKind::Starred:
+    case ExprKind::List:
+    case ExprKind::Slice: return true;
+    case ExprKind::Constant: return e->as<Constant>()->fold.state == FoldCache::Folded;
+    case ExprKind::Name: return e->as<Name>()->id.id < symbols.base_size();
+    default: return false;
+    }
+}
+
+// The same for statements: definitions, loops (compiled forms) and those holding names or
+// clauses of their own are copied.
+bool unwritten_kind(const Stmt* s, const SymbolTable&) {
+    switch (s->kind) {
+    case StmtKind::Return:
+    case StmtKind::Delete:
+    case StmtKind::Assign:
+    case StmtKind::AugAssign:
+    case StmtKind::AnnAssign:
+    case StmtKind::If:
+    case StmtKind::Raise:
+    case StmtKind::Assert:
+    case StmtKind::Expr:
+    case StmtKind::Pass:
+    case StmtKind::Break:
+    case StmtKind::Continue: return true;
+    default: return false;
+    }
+}
+
+bool unwritten_kind(const Pattern*, const SymbolTable&) {
+    return false;
+}
+
+template <typename Node>
+bool mark(Node* node, const SymbolTable& symbols) {
+    bool below = true;
+    for_each_child(node, [&](auto* child) { below = mark(child, symbols) && below; });
+    const bool unwritten = below && unwritten_kind(node, symbols);
+    if constexpr (!std::is_same_v<Node, Pattern>) node->unwritten = unwritten;
+    return unwritten;
+}
+
 } // namespace
+
+void mark_unwritten(const Tree& tree, const SymbolTable& symbols) {
+    for (Stmt* s : tree.body) mark(s, symbols);
+}
 
 std::expected<std::shared_ptr<Module>, error::InterpreterError>
 copy_module(const Module& from, const SymbolTable& from_symbols, SymbolTable& to) {

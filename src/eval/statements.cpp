@@ -360,7 +360,8 @@ Result<NameRef> definition_ref(Frame& f, const FunctionDef* d) {
     // A definition may not take the name of one of the run's tools, which calls of that name
     // reach.
     const tools::Tools* registry = f.state->run_tools;
-    if (registry && !tools::is_static_tool_name(name) && registry->contains_key(name))
+    if (registry && !registry->empty() && registry->contains_key(name) &&
+        !tools::is_static_tool_name(name))
         return fail(error::ErrorKind::SecurityError,
                     fill("'{}' is not allowed to be overridden", name));
     return ref;

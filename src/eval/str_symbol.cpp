@@ -27,8 +27,19 @@ Symbol str_symbol(const Value& str) {
     return name;
 }
 
-Result<Value> symbol_str(Symbol name) {
-    state::InterpreterState& state = state::current();
+Symbol str_counted_symbol(const Value& str, bool& made) {
+    auto* s = const_cast<value::StrObject*>(value::str_object(str));
+    made = false;
+    if (s->symbol != 0 && owned_here(*s)) return Symbol{s->symbol - 1};
+    SymbolTable& symbols = state::current().symbols;
+    const Symbol name = symbols.intern_counted(s->view(), made);
+    if (!symbols.counted(name) && owned_here(*s)) s->symbol = name.id + 1;
+    return name;
+}
+
+namespace {
+
+[[gnu::always_inline]] inline Result<Value> known_str(state::InterpreterState& state, Symbol name) {
     // The str keeps the id: the name must outlive it.
     state.symbols.pin(name);
     Value v = QV_TRY(value::make_str(state.symbols.text(name)));
@@ -41,6 +52,19 @@ Result<Value> symbol_str(Symbol name) {
     s->hash = hashes[name.id];
     s->flags |= value::OBJ_HASHED;
     return v;
+}
+
+} // namespace
+
+Result<Value> symbol_str(Symbol name) {
+    return known_str(state::current(), name);
+}
+
+Result<Value> keyword_str(Symbol name) {
+    state::InterpreterState& state = state::current();
+    if (state.symbols.counted(name)) [[unlikely]]
+        return value::make_str(state.symbols.text(name));
+    return known_str(state, name);
 }
 
 // A str that knows its symbol knows a pinned one (str_symbol and symbol_str pin what they
@@ -61,22 +85,26 @@ NameProbe::NameProbe(const Value& str, const Value& object, std::initializer_lis
             state.symbols.pin(name_);
             counted_ = false;
         }
+    // The probe holds the name through the step: a collection the step's charges run may free
+    // the last other holder before the step stores the name.
+    if (counted_) state.symbols.hold(name_);
     ops_ = state.ops;
 }
 
 // A step that ran no operation ran no user code: nothing but the step's own builtin work saw
-// the name. That work keeps a counted name only in an instance's attribute map, which counts
-// it; a name found or stored on anything else may be held where nothing counts it.
+// the name. That work keeps a counted name only in the attribute map of an instance, a class or
+// a function, which counts it; a name found or stored on anything else may be held where
+// nothing counts it.
 NameProbe::~NameProbe() {
     if (!counted_) return;
     SymbolTable& symbols = state::current().symbols;
-    // A delete may have released the name, and its id with it.
-    if (name_.id >= symbols.size() || !symbols.counted(name_)) return;
-    const bool instance = object_.is(Kind::Instance);
-    if (state::current().ops != ops_ || (kept_ && (!instance || symbols.holders(name_) == 0)))
+    if (!symbols.counted(name_)) return;
+    const bool counting = object_.is(Kind::Instance) || object_.is(Kind::Class) ||
+                          object_.is(Kind::Function) || object_.is(Kind::Lambda);
+    if (state::current().ops != ops_ || (kept_ && (!counting || symbols.holders(name_) == 1)))
         symbols.pin(name_);
     else
-        symbols.release_unheld(name_);
+        symbols.release(name_);
 }
 
 } // namespace quorvane::eval

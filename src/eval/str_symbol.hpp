@@ -14,15 +14,22 @@ namespace quorvane::eval {
 
 // The symbol of the text of `str`, a `String`, in the running interpreter's table.
 Symbol str_symbol(const Value& str);
+// The symbol of the text of `str` as str_symbol gives it, but a name the table did not know is
+// made counted (see SymbolTable), held by nothing yet, and `made` is set; a str does not keep
+// a counted name, which may go before it.
+Symbol str_counted_symbol(const Value& str, bool& made);
 // A new `String` of the text of `name`, which knows its symbol.
 Result<Value> symbol_str(Symbol name);
+// The same for a key of a `**kwargs` dict, but a counted name stays counted: its str is one of
+// its text alone.
+Result<Value> keyword_str(Symbol name);
 
 // The symbol of a name given as a value to getattr, hasattr, setattr or delattr, for the one
 // step on `object` that reads, stores or deletes it. A name the table did not know is made
-// counted (see SymbolTable): while it is only an instance's attribute name, it is released
-// when no instance holds it any more. When the probe ends, a counted name that nothing holds
-// is released (a probe that missed keeps nothing), and one the step may have kept elsewhere
-// (user code ran, or a found or stored name on anything but an instance) is pinned.
+// counted (see SymbolTable): while it is only an attribute name of instances, classes or
+// functions, it is released when none holds it any more. When the probe ends, a counted name
+// that nothing holds is released (a probe that missed keeps nothing), and one the step may have
+// kept elsewhere (user code ran, or a found or stored name on anything else) is pinned.
 class NameProbe {
 public:
     // `str` is a `String`; both values outlive the probe. `hooks` are the user hooks the step

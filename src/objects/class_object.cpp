@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "objects/counted_names.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/slots.hpp"
@@ -115,10 +116,7 @@ Result<void> add_attr(InstanceObject& inst, Symbol name, Value v) {
     QV_TRY(charge_object(&inst, inline_size(v) + symbol_length(name) +
                                     storage_size(count + 1, grown) - storage_size(count, room)));
     inst.attrs.append(name, std::move(v));
-    if (Heap* h = current_heap(); h && h->symbols && h->symbols->counted(name)) [[unlikely]] {
-        h->symbols->hold(name);
-        inst.flags |= OBJ_COUNTED_NAMES;
-    }
+    hold_counted_name(inst, name);
     return {};
 }
 
@@ -139,8 +137,7 @@ bool remove_attr(InstanceObject& inst, Symbol name) {
     if (!inst.attrs.remove(name, &removed)) return false;
     credit_object(&inst,
                   symbol_length(name) + inline_size(removed) + storage - storage_size(inst.attrs));
-    if (inst.flags & OBJ_COUNTED_NAMES)
-        if (Heap* h = heap_of(&inst); h && h->symbols) h->symbols->release(name);
+    release_counted_name(inst, name);
     return true;
 }
 
@@ -166,15 +163,6 @@ Result<void> change_vars(InstanceObject& inst, Symbol name, const Value* v) {
 
 InstanceObject::~InstanceObject() {
     detach_vars(*this);
-}
-
-// The heap that made the instance outlives its symbol table's use: once it is gone the names
-// are left as they are.
-void release_counted_names(InstanceObject& inst) {
-    if (!(inst.flags & OBJ_COUNTED_NAMES)) return;
-    inst.flags &= ~OBJ_COUNTED_NAMES;
-    if (Heap* h = heap_of(&inst); h && h->symbols)
-        for (const auto& entry : inst.attrs.entries()) h->symbols->release(entry.first);
 }
 
 bool is_slot_name(const ClassObject& c, Symbol name) {

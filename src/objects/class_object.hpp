@@ -189,8 +189,6 @@ Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v);
 bool instance_remove_attr(InstanceObject& inst, Symbol name);
 // instance_set_attr of a name the instance does not hold.
 Result<void> instance_add_attr(InstanceObject& inst, Symbol name, Value v);
-// The map no longer holds its counted names (see SymbolTable): before it is emptied or freed.
-void release_counted_names(InstanceObject& inst);
 // vars(inst): the dict of its attributes but its slots (see objects/slots.hpp), the same one at
 // each call.
 Result<Value> instance_vars(InstanceObject& inst);

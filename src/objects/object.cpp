@@ -7,6 +7,7 @@
 #include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/class_object.hpp"
+#include "objects/counted_names.hpp"
 #include "objects/deque_body.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -120,8 +121,7 @@ void release(Object* o) noexcept {
         if (o->flags & (OBJ_HAS_ID | OBJ_INTERNED | OBJ_COUNTED_NAMES)) [[unlikely]] {
             if (o->flags & OBJ_HAS_ID) h->forget_id(o);
             if (o->flags & OBJ_INTERNED) h->forget_interned(static_cast<StrObject*>(o)->view());
-            if (o->flags & OBJ_COUNTED_NAMES)
-                release_counted_names(*static_cast<InstanceObject*>(o));
+            if (o->flags & OBJ_COUNTED_NAMES) release_counted_names(*o);
         }
         h->withdraw(o);
     }

@@ -74,7 +74,7 @@ inline constexpr std::uint8_t OBJ_JSON_MARK = 4;      // the JSON writer is insi
 inline constexpr std::uint8_t OBJ_HASHED = 8;         // a cached hash is valid (str, bytes, ...)
 inline constexpr std::uint8_t OBJ_TRAVERSED = 16;     // may hold references: the collector looks in
 inline constexpr std::uint8_t OBJ_INTERNED = 32;      // a str its heap's intern table names
-inline constexpr std::uint8_t OBJ_COUNTED_NAMES = 64; // an instance's map holds counted names
+inline constexpr std::uint8_t OBJ_COUNTED_NAMES = 64; // its attribute map holds counted names
 
 // 16 bytes: the count, the type, flags, the tag of the heap (interpreter) that owns the object,
 // and one word holding the bytes charged to the memory account (36 bits, credited on free) and

@@ -98,6 +98,9 @@ struct FoldCache {
 
 struct Expr {
     ExprKind kind;
+    // No run writes this node or any below it, so a copy of a shared tree may keep it
+    // (eval/module_copy.cpp).
+    bool unwritten = false;
     Pos pos;
 
     template <typename T>
@@ -416,6 +419,7 @@ enum class StmtKind : std::uint8_t {
 
 struct Stmt {
     StmtKind kind;
+    bool unwritten = false; // as Expr's
     Pos pos;
 
     template <typename T>

@@ -666,4 +666,61 @@ bool tokenize(std::string_view source, std::size_t start, SymbolTable& symbols,
     return Tokenizer(source, start, symbols, out, error).run();
 }
 
+namespace {
+
+// The end of the string literal whose opening quote is at `q`, as Tokenizer::string finds it:
+// byte searches for the next quote and the next backslash before it, as a docstring is long.
+std::size_t string_end(std::string_view source, std::size_t q) {
+    const char quote = source[q];
+    const bool triple = q + 2 < source.size() && source[q + 1] == quote && source[q + 2] == quote;
+    const char* const begin = source.data();
+    const char* const end = begin + source.size();
+    const char* p = begin + q + (triple ? 3 : 1);
+    while (p < end) {
+        const char* found = static_cast<const char*>(std::memchr(p, quote, end - p));
+        if (!found) break;
+        if (const void* escape = std::memchr(p, '\\', found - p)) {
+            p = static_cast<const char*>(escape) + 2;
+            continue;
+        }
+        if (!triple) return found - begin + 1;
+        if (end - found >= 3 && found[1] == quote && found[2] == quote) return found - begin + 3;
+        p = found + 1;
+    }
+    return source.size();
+}
+
+} // namespace
+
+void intern_names(std::string_view source, SymbolTable& symbols) {
+    std::size_t p = 0;
+    while (p < source.size()) {
+        const unsigned char c = static_cast<unsigned char>(source[p]);
+        if (c == '#') {
+            p = source.find('\n', p);
+            if (p == std::string_view::npos) return;
+        } else if (c == '"' || c == '\'') {
+            p = string_end(source, p);
+        } else if (c == '\\') {
+            p += 2;
+        } else if (is_digit(static_cast<char>(c))) {
+            // A number's letters (0x1f, 1e5, 2j) and its dots are no names.
+            while (p < source.size() &&
+                   (is_ascii_ident(static_cast<unsigned char>(source[p])) || source[p] == '.'))
+                ++p;
+        } else if (is_ascii_ident_start(c)) {
+            const std::size_t start = p;
+            while (p < source.size() && is_ascii_ident(static_cast<unsigned char>(source[p]))) ++p;
+            const std::string_view word = source.substr(start, p - start);
+            if (word.size() <= 2 && p < source.size() && (source[p] == '"' || source[p] == '\'') &&
+                string_prefix(word))
+                p = string_end(source, p);
+            else if (keyword_of(word) == Tok::Name)
+                symbols.intern(word);
+        } else {
+            ++p;
+        }
+    }
+}
+
 } // namespace quorvane::parser

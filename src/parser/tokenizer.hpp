@@ -28,4 +28,9 @@ bool tokenize_fragment(std::string_view source, std::size_t begin, std::size_t e
                        std::uint32_t line, std::size_t line_start, SymbolTable& symbols,
                        std::vector<Token>& out, TokenizeError& error);
 
+// Interns in `symbols` the names a tokenize of `source` interns, without making tokens: a lean
+// scan for a source known to tokenize, which skips comments, strings and numbers and leaves out
+// keywords. Only ASCII names are read; a non-ASCII one is left to the parse that meets it.
+void intern_names(std::string_view source, SymbolTable& symbols);
+
 } // namespace quorvane::parser

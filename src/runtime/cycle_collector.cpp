@@ -18,6 +18,7 @@
 #include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/class_object.hpp"
+#include "objects/counted_names.hpp"
 #include "objects/deque_body.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -318,6 +319,7 @@ void clear(Object* o, std::vector<Value>& out) {
         take(f->doc);
         take(f->annotations);
         take(f->wrapped);
+        release_counted_names(*f);
         take_attrs(f->attrs);
         // Cells are released after the other contents, when `closure` goes with the object.
         std::vector<Ref<CellObject>> cells = std::move(f->closure);
@@ -378,6 +380,7 @@ void clear(Object* o, std::vector<Value>& out) {
         auto* c = static_cast<ClassObject*>(o);
         take_all(c->bases);
         take_all(c->mro_rest);
+        release_counted_names(*c);
         take_attrs(c->dict);
         take(c->vars_dict);
         take(c->metaclass);

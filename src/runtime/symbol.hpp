@@ -65,12 +65,13 @@ private:
 // long as the interpreter that parsed them, not as long as the process.
 //
 // A name is pinned (it lives as long as the table) unless it was first made as a counted name:
-// one given as a value to getattr, hasattr, setattr or delattr. A counted name keeps the number
-// of instance attribute entries holding it; when that falls to zero it is released: its text,
-// its place in the index and its charge are given back. Its id is never given to another name,
+// one given as a value to getattr, hasattr, setattr or delattr, or a key of a `**` mapping in a
+// call of a plain function. A counted name keeps the number of attribute entries of instances,
+// classes and functions holding it; when that falls to zero it is released: its text, its
+// place in the index and its charge are given back. Its id is never given to another name,
 // so a cache that still holds it (a lookup cache of a class, say) holds a name nothing can
 // ask for again. Any other way of taking a counted name (a lookup of its text, a str made of
-// it, a store into anything but an instance) pins it.
+// it, a store into anything but those maps) pins it.
 class SymbolTable {
 public:
     SymbolTable() : SymbolTable(SharedSymbols::predefined()) {}

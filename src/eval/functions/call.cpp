@@ -240,7 +240,7 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
         for (std::size_t k = 0; k < args.keywords.size(); ++k) {
             if (parameter_of(k) < P + K) continue;
             const Kwarg& kw = args.keywords[k];
-            Value key = QV_TRY(symbol_str(kw.name));
+            Value key = QV_TRY(keyword_str(kw.name));
             QV_TRY(value::dict_set(*value::dict_body(kwdict), std::move(key), kw.value));
         }
     }
@@ -592,6 +592,32 @@ Result<void> functions::UnpackedArguments::push_keyword(Symbol name, Value v) {
     return add_keyword(name, std::move(v));
 }
 
+// A key the table did not know names no parameter of a plain function, so in a call of one it
+// can only become a key of the `**kwargs` dict, a str of its text: the name is made counted.
+// The call holds a counted name until it returns, when a name that the body did not store
+// where it is counted or pinned goes. Any other callee may keep the symbol (a partial keeps
+// its keywords), which pins it.
+// A str that knows its symbol (a key forwarded from another call's **kwargs) knows a name
+// the table knew.
+[[gnu::always_inline]] inline Symbol functions::UnpackedArguments::keyword_name(const Value& key) {
+    if (value::str_object(key)->symbol == 0 &&
+        (callee_.is(Kind::Function) || callee_.is(Kind::Lambda))) [[unlikely]] {
+        bool made = false;
+        const Symbol name = str_counted_symbol(key, made);
+        if (state::current().symbols.counted(name)) {
+            state::current().symbols.hold(name);
+            held_.push_back(name);
+        }
+        return name;
+    }
+    return str_symbol(key);
+}
+
+void functions::UnpackedArguments::release_held() {
+    SymbolTable& symbols = state::current().symbols;
+    for (Symbol name : held_) symbols.release(name);
+}
+
 Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
     const Callee described{callee_, receiver_, method_};
     // A dict is read in place: nothing below runs code that could change it.
@@ -602,7 +628,7 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
         while (value::dict_next(d, pos, e)) {
             if (!e->key.is(Kind::String))
                 return value::raise_error(Exc::TypeError, "keywords must be strings");
-            QV_TRY(add_keyword(str_symbol(e->key), e->value));
+            QV_TRY(add_keyword(keyword_name(e->key), e->value));
         }
         return {};
     }
@@ -614,7 +640,7 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
     for (auto& [key, item] : *items) {
         if (!key.is(Kind::String))
             return value::raise_error(Exc::TypeError, "keywords must be strings");
-        QV_TRY(add_keyword(str_symbol(key), std::move(item)));
+        QV_TRY(add_keyword(keyword_name(key), std::move(item)));
     }
     return {};
 }

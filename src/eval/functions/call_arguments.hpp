@@ -57,6 +57,12 @@ class UnpackedArguments {
 public:
     UnpackedArguments(const Value& callee, const Value* receiver, Symbol method)
         : callee_(callee), receiver_(receiver), method_(method) {}
+    UnpackedArguments(const UnpackedArguments&) = delete;
+    UnpackedArguments& operator=(const UnpackedArguments&) = delete;
+    ~UnpackedArguments() {
+        if (!held_.empty()) [[unlikely]]
+            release_held();
+    }
 
     void push(Value v) { positional_.push(std::move(v)); }
     // The items of `v`, the value after a `*`.
@@ -72,6 +78,10 @@ public:
 private:
     // `name` after the keywords so far, refused if one of them has it.
     Result<void> add_keyword(Symbol name, Value v);
+    // The symbol of `key`, a str key of a `**` mapping.
+    Symbol keyword_name(const Value& key);
+    // Gives up the call's hold on the names in `held_`.
+    void release_held();
 
     const Value& callee_;
     const Value* receiver_;
@@ -81,6 +91,8 @@ private:
     // The keywords' names once there are more than a few: a `**` of many entries then finds
     // a repeated name by a look-up, not by a scan of all those before.
     std::unordered_set<std::uint32_t> names_;
+    // The counted names of keys of `**` mappings, which the call holds.
+    std::vector<Symbol> held_;
 };
 
 } // namespace quorvane::eval::functions

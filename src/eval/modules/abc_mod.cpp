@@ -113,8 +113,11 @@ Result<Value> abc_update_abstractmethods(const Args& args) {
             if (entry && is_abstract(*entry)) add(name);
         }
     }
+    // The list does not count the names it holds.
     for (const auto& [name, v] : c.dict.entries()) {
-        if (is_abstract(v)) add(name);
+        if (!is_abstract(v)) continue;
+        state::current().symbols.pin(name);
+        add(name);
     }
     std::sort(names.begin(), names.end(), [](Symbol a, Symbol b) {
         return state::current().symbols.text(a) < state::current().symbols.text(b);

@@ -3,10 +3,12 @@
 #include "eval/modules/library_source.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <mutex>
 #include <vector>
 
 #include "eval/code.hpp"
+#include "eval/constant_fold.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -31,9 +33,14 @@ namespace {
 struct ParsedLibrary {
     // Kept, and found by its text and maker: some sources are put together for each call.
     std::string source;
+    // The listed source it was made from, a constant of the program: asked for again, it is
+    // found by its address, without comparing the text. Empty for a source put together.
+    std::string_view listed;
     std::string maker;
     SymbolTable symbols{functions::builtin_symbols()};
     Module module;
+    // The values of its plain literals, folded before any interpreter reads the tree.
+    std::deque<Value> literals;
 };
 
 // Parsing charges and checks nothing: the copy does, for the interpreter it is made for.
@@ -67,10 +74,14 @@ parsed_library(std::string_view source, std::string_view maker) {
     static auto& parsed = *new std::vector<const ParsedLibrary*>();
     const std::lock_guard guard(lock);
     for (const ParsedLibrary* p : parsed) {
-        if (p->source == source && p->maker == maker) return p;
+        const bool same =
+            (p->listed.data() == source.data() && p->listed.size() == source.size()) ||
+            p->source == source;
+        if (same && p->maker == maker) return p;
     }
     auto library = std::make_unique<ParsedLibrary>();
     library->source = source;
+    if (is_listed_source(source)) library->listed = source;
     library->maker = maker;
     const NoHeap no_heap;
     auto made = grow_stack([&] { return parser::parse_module(library->source, library->symbols); });
@@ -80,6 +91,12 @@ parsed_library(std::string_view source, std::string_view maker) {
         grow_stack([&] { return analyse_scopes(library->module, made->scopes, library->symbols); });
     if (!analysed) return std::unexpected(std::move(analysed).error());
     if (!maker.empty()) mark_maker(*library, maker);
+    auto folded = grow_stack([&]() -> std::expected<void, error::InterpreterError> {
+        fold_plain_literals(library->module.tree->body, library->literals);
+        mark_unwritten(*library->module.tree, library->symbols);
+        return {};
+    });
+    if (!folded) return std::unexpected(std::move(folded).error());
     return parsed.emplace_back(library.release());
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,12 @@ public:
 private:
     std::string_view text_;
 };
+
+// The sources listed so far.
+std::span<const std::string_view> library_sources();
+
+// Whether `text` is one of the listed sources itself (the same bytes, not a copy).
+bool is_listed_source(std::string_view text);
 
 // The names the listed sources intern when parsed, beyond the predefined symbols: made from
 // the sources the program has at the first call, each once.
