@@ -2,6 +2,8 @@
 #include "runtime/block_settle.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -32,10 +34,13 @@ constexpr std::size_t SETTLE_FROM = 4096;
 
 // Each class's list starts with the `unsettled` blocks passed since the last settling, in the
 // order they came; behind them are runs of blocks in address order.
+// `settle_due` is set by settle_blocks and cleared by the first thread to draw from the depot
+// after it, which does the settling: a process that drops its last interpreter never sorts.
 struct Depot {
     std::mutex lock;
     KeptBlock* head[BLOCK_CLASSES] = {};
     std::size_t unsettled[BLOCK_CLASSES] = {};
+    std::atomic<bool> settle_due{false};
 };
 
 Depot& depot() {
@@ -128,6 +133,47 @@ KeptBlock* block_while_ending(std::size_t c) {
     return nullptr;
 }
 
+// Sorts `n` blocks by address: a radix sort on the address bits above the block step, in
+// passes of RADIX_BITS from the lowest, through a second array. Ten thousands of blocks sort
+// several times faster than by comparisons; comparisons serve when the addresses span too
+// many bits or the second array cannot be had.
+void sort_by_address(KeptBlock** order, std::size_t n) noexcept {
+    constexpr unsigned RADIX_BITS = 11;
+    constexpr unsigned MAX_PASSES = 4;
+    constexpr std::size_t SHIFT = std::countr_zero(BLOCK_STEP);
+    auto [low, high] = std::minmax_element(order, order + n);
+    const auto base = reinterpret_cast<std::uintptr_t>(*low);
+    const std::uintptr_t span = (reinterpret_cast<std::uintptr_t>(*high) - base) >> SHIFT;
+    const unsigned passes = (std::bit_width(span) + RADIX_BITS - 1) / RADIX_BITS;
+    std::unique_ptr<KeptBlock*[]> other;
+    if (passes <= MAX_PASSES) other.reset(new (std::nothrow) KeptBlock*[n]);
+    if (!other) {
+        std::sort(order, order + n);
+        return;
+    }
+    KeptBlock** from = order;
+    KeptBlock** to = other.get();
+    auto key = [base](KeptBlock* b) {
+        return (reinterpret_cast<std::uintptr_t>(b) - base) >> SHIFT;
+    };
+    for (unsigned pass = 0; pass < passes; ++pass) {
+        const unsigned shift = pass * RADIX_BITS;
+        std::size_t start[std::size_t(1) << RADIX_BITS] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++start[(key(from[i]) >> shift) & ((1u << RADIX_BITS) - 1)];
+        std::size_t at = 0;
+        for (std::size_t& s : start) {
+            const std::size_t count = s;
+            s = at;
+            at += count;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            to[start[(key(from[i]) >> shift) & ((1u << RADIX_BITS) - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != order) std::copy(from, from + n, order);
+}
+
 // Puts the unsettled blocks of class `c` in address order. They are taken off the depot's list
 // to be sorted outside the lock; blocks passed meanwhile stay ahead of them, unsettled.
 void settle_class(std::size_t c) noexcept {
@@ -150,7 +196,7 @@ void settle_class(std::size_t c) noexcept {
         d.unsettled[c] -= n;
     }
     if (n == 0) return;
-    std::sort(order.get(), order.get() + n);
+    sort_by_address(order.get(), n);
     for (std::size_t i = 0; i + 1 < n; ++i) order[i]->next = order[i + 1];
     std::lock_guard<std::mutex> guard(d.lock);
     KeptBlock** link = &d.head[c];
@@ -170,6 +216,10 @@ void* take_new_block(std::size_t bytes) {
         // A run of one block: blocks of the kept classes never go back to the allocator.
         return ::operator new(class_bytes(c));
     }
+    if (depot().settle_due.load(std::memory_order_relaxed) &&
+        depot().settle_due.exchange(false, std::memory_order_relaxed)) {
+        for (std::size_t k = 0; k < BLOCK_CLASSES; ++k) settle_class(k);
+    }
     if (!draw_from_depot(shelves, c)) carve_run(shelves, c);
     KeptBlock* b = shelves.head[c];
     shelves.head[c] = b->next;
@@ -178,19 +228,19 @@ void* take_new_block(std::size_t bytes) {
 }
 
 void settle_blocks() noexcept {
+    Depot& d = depot();
     {
-        Depot& d = depot();
         std::lock_guard<std::mutex> guard(d.lock);
         std::size_t unsettled = 0;
         for (std::size_t c = 0; c < BLOCK_CLASSES; ++c) unsettled += d.unsettled[c];
         if (unsettled < SETTLE_FROM) return;
     }
     BlockShelves& shelves = thread_shelves();
-    for (std::size_t c = 0; c < BLOCK_CLASSES; ++c) {
-        if (shelves.state == ShelvesState::Open && shelves.count[c])
-            pass_to_depot(shelves, c, shelves.count[c]);
-        settle_class(c);
+    if (shelves.state == ShelvesState::Open) {
+        for (std::size_t c = 0; c < BLOCK_CLASSES; ++c)
+            if (shelves.count[c]) pass_to_depot(shelves, c, shelves.count[c]);
     }
+    d.settle_due.store(true, std::memory_order_relaxed);
 }
 
 void give_block_back(void* p, std::size_t bytes) noexcept {
