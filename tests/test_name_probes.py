@@ -148,6 +148,20 @@ def test_stored_names_are_given_back_once_released(release):
     assert interp.execute("print(getattr(a, 'x' * 1000 + '7', 'absent'))").stdout == "absent\n"
 
 
+def assert_runs_match_cpython(interp, runs):
+    """The runs, one after another in `interp`, print what CPython prints for them as one program."""
+    got = []
+    for code in runs:
+        r = interp.execute(code)
+        assert r.error is None, r.error
+        got.append(r.stdout)
+    expected = subprocess.run(
+        [sys.executable, "-c", "".join(runs)], capture_output=True, text=True,
+        env={"PYTHONHASHSEED": "0"},
+    ).stdout
+    assert "".join(got) == expected
+
+
 def test_names_kept_elsewhere_stay_while_released_ones_come_back():
     interp = quorvane.Interpreter()
     runs = [
@@ -169,16 +183,7 @@ def test_names_kept_elsewhere_stay_while_released_ones_come_back():
         "delattr(a, 'dyn')\nsetattr(a, 'dy' + 'n', 'again')\nprint(a.dyn, vars(a))\n"
         "for k in keys:\n    setattr(a, k, len(k))\nprint(sorted(getattr(a, k) for k in keys))\n",
     ]
-    got = []
-    for code in runs:
-        r = interp.execute(code)
-        assert r.error is None, r.error
-        got.append(r.stdout)
-    expected = subprocess.run(
-        [sys.executable, "-c", "".join(runs)], capture_output=True, text=True,
-        env={"PYTHONHASHSEED": "0"},
-    ).stdout
-    assert "".join(got) == expected
+    assert_runs_match_cpython(interp, runs)
     other = quorvane.Interpreter()
     other.import_state(interp.export_state())
     r = other.execute("print(a.dyn, len(vars(a)), getattr(A, 'k' + 'x' * 80 + '1'))")
@@ -272,16 +277,7 @@ def test_names_kept_by_classes_functions_and_calls_stay_right_across_runs():
         "print(sorted(f(**{'q' + 'x' * 50: 7})), getattr(o, 'q' + 'x' * 50))\n",
     ]
     interp = quorvane.Interpreter()
-    got = []
-    for code in runs:
-        r = interp.execute(code)
-        assert r.error is None, r.error
-        got.append(r.stdout)
-    expected = subprocess.run(
-        [sys.executable, "-c", "".join(runs)], capture_output=True, text=True,
-        env={"PYTHONHASHSEED": "0"},
-    ).stdout
-    assert "".join(got) == expected
+    assert_runs_match_cpython(interp, runs)
     other = quorvane.Interpreter()
     other.import_state(interp.export_state())
     r = other.execute("print(getattr(A, 'c' + 'x' * 50), len(vars(o)), getattr(h, 'h' + 'x' * 50),"

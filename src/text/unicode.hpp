@@ -73,6 +73,22 @@ inline bool is_space(char32_t code_point) {
     return code_point < 0x80 ? is_ascii_space(static_cast<unsigned char>(code_point))
                              : is_space_beyond_ascii(code_point);
 }
+// A line boundary as str.splitlines splits at ("\r\n" being "\r" then "\n").
+inline bool is_line_break(char32_t c) {
+    switch (c) {
+    case '\n':
+    case '\r':
+    case 0x0B:
+    case 0x0C:
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x85:
+    case 0x2028:
+    case 0x2029: return true;
+    default: return false;
+    }
+}
 // The value of a decimal digit (category Nd) of any script, or -1.
 int decimal_value(char32_t code_point);
 // ICU may know a newer Unicode version than CPython 3.11's 14.0.

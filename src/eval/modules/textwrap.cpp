@@ -65,21 +65,9 @@ Result<std::size_t> line_end(std::string_view text, std::size_t start, value::Ch
             continue;
         }
         const char32_t c = unicode::decode(text, pos);
-        switch (c) {
-        case '\r':
-            if (pos < text.size() && text[pos] == '\n') ++pos;
-            return pos;
-        case '\n':
-        case 0x0B:
-        case 0x0C:
-        case 0x1C:
-        case 0x1D:
-        case 0x1E:
-        case 0x85:
-        case 0x2028:
-        case 0x2029: return pos;
-        default: break;
-        }
+        if (!unicode::is_line_break(c)) continue;
+        if (c == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+        return pos;
     }
     return pos;
 }

@@ -373,22 +373,6 @@ Result<Value> str_rsplit(const Value& self, const Args& args) {
     return split_impl(self, args, "str.rsplit", true);
 }
 
-bool is_line_break(char32_t c) {
-    switch (c) {
-    case '\n':
-    case '\r':
-    case 0x0B:
-    case 0x0C:
-    case 0x1C:
-    case 0x1D:
-    case 0x1E:
-    case 0x85:
-    case 0x2028:
-    case 0x2029: return true;
-    default: return false;
-    }
-}
-
 Result<Value> str_splitlines(const Value& self, const Args& args) {
     static constexpr Signature SPLITLINES{"str.splitlines", "keepends=False", Wording::Keywords};
     const Bound<1> bound = QV_TRY(bind<1>(SPLITLINES, args));
@@ -410,7 +394,7 @@ Result<Value> str_splitlines(const Value& self, const Args& args) {
             }
             const std::size_t at = pos;
             const char32_t c = unicode::decode(text, pos);
-            if (!is_line_break(c)) continue;
+            if (!unicode::is_line_break(c)) continue;
             if (c == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
             eol = keep ? pos : at;
             break;
