@@ -73,7 +73,7 @@ Result<Value> keyword_str(Symbol name) {
 NameProbe::NameProbe(const Value& str, const Value& object, std::initializer_list<Symbol> hooks)
     : object_(object) {
     state::InterpreterState& state = state::current();
-    const auto* s = value::str_object(str);
+    auto* s = const_cast<value::StrObject*>(value::str_object(str));
     bool made = false;
     if (s->symbol != 0 && owned_here(*s))
         name_ = Symbol{s->symbol - 1};
@@ -85,6 +85,8 @@ NameProbe::NameProbe(const Value& str, const Value& object, std::initializer_lis
             state.symbols.pin(name_);
             counted_ = false;
         }
+    // A pinned name may be kept on the str: `getattr(o, "name")` looks its name up once.
+    if (!counted_ && owned_here(*s)) s->symbol = name_.id + 1;
     // The probe holds the name through the step: a collection the step's charges run may free
     // the last other holder before the step stores the name.
     if (counted_) state.symbols.hold(name_);

@@ -69,9 +69,8 @@ inline Result<void> reserve_checked(std::string& out, std::size_t size) {
     return {};
 }
 
-// Appends `text` to `out` with a check point each time the size of `out` passes a multiple of
-// COPY_BYTES: a text built of many appends meets them as a single long append does.
-inline Result<void> append_text_checked(std::string& out, std::string_view text) {
+// append_text_checked past its in-line case.
+[[gnu::noinline]] inline Result<void> append_text_across(std::string& out, std::string_view text) {
     if (out.size() + text.size() > out.capacity())
         QV_TRY(reserve_checked(out, out.size() + text.size()));
     for (;;) {
@@ -83,6 +82,18 @@ inline Result<void> append_text_checked(std::string& out, std::string_view text)
     }
     out.append(text);
     return {};
+}
+
+// Appends `text` to `out` with a check point each time the size of `out` passes a multiple of
+// COPY_BYTES: a text built of many appends meets them as a single long append does. A text that
+// stays short of the first multiple is one append in line: most are.
+[[gnu::always_inline]] inline Result<void> append_text_checked(std::string& out,
+                                                               std::string_view text) {
+    if (out.size() + text.size() < COPY_BYTES) [[likely]] {
+        out.append(text);
+        return {};
+    }
+    return append_text_across(out, text);
 }
 
 // Appends `n` copies of the byte `c` to `out`, with check points as `append_text_checked`.
@@ -104,18 +115,15 @@ inline Result<void> append_fill_checked(std::string& out, std::size_t n, char c)
 class CheckedWriter {
 public:
     explicit CheckedWriter(char* to) : at_(to) {}
-    Result<void> write(std::string_view text) {
-        while (text.size() >= room_) {
-            std::memcpy(at_, text.data(), room_);
-            at_ += room_;
-            text.remove_prefix(room_);
-            room_ = COPY_BYTES;
-            QV_TRY(check_work());
+    // A text that ends before the next multiple is one copy, inline: most texts are short.
+    [[gnu::always_inline]] Result<void> write(std::string_view text) {
+        if (text.size() < room_) [[likely]] {
+            std::memcpy(at_, text.data(), text.size());
+            at_ += text.size();
+            room_ -= text.size();
+            return {};
         }
-        if (!text.empty()) std::memcpy(at_, text.data(), text.size());
-        at_ += text.size();
-        room_ -= text.size();
-        return {};
+        return write_across(text);
     }
     // Writes `n` copies of the byte `c`.
     Result<void> fill(std::size_t n, char c) {
@@ -133,6 +141,20 @@ public:
     }
 
 private:
+    [[gnu::noinline]] Result<void> write_across(std::string_view text) {
+        while (text.size() >= room_) {
+            std::memcpy(at_, text.data(), room_);
+            at_ += room_;
+            text.remove_prefix(room_);
+            room_ = COPY_BYTES;
+            QV_TRY(check_work());
+        }
+        if (!text.empty()) std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+        room_ -= text.size();
+        return {};
+    }
+
     char* at_;
     std::size_t room_ = COPY_BYTES;
 };

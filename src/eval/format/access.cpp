@@ -60,7 +60,9 @@ Result<void> check_text_growth(const std::string& out, std::size_t more, std::si
 }
 
 Result<void> append_text(std::string& out, std::string_view text, std::size_t held) {
-    QV_TRY(check_text_growth(out, text.size(), held));
+    // Text that fits the room `out` has allocates nothing: that room was checked as it grew.
+    if (held >= HELD_TEXT || out.size() + text.size() > out.capacity())
+        QV_TRY(check_text_growth(out, text.size(), held));
     return value::append_text_checked(out, text);
 }
 
