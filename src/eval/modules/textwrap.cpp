@@ -10,6 +10,7 @@
 #include "objects/str_object.hpp"
 #include "runtime/check_point.hpp"
 #include "text/fill.hpp"
+#include "text/lines.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
 
@@ -50,26 +51,6 @@ Result<void> for_each_line(std::string_view text, Fn&& fn) {
         start = end;
     }
     return {};
-}
-
-// The end of the line starting at `start`, after its line break, as str.splitlines(True)
-// splits: "\r\n" is one break, and so are the other Unicode line boundaries. The walk is
-// charged to `work`.
-Result<std::size_t> line_end(std::string_view text, std::size_t start, value::ChunkWork& work) {
-    std::size_t pos = start;
-    while (pos < text.size()) {
-        QV_TRY(work.at(pos));
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (byte >= 0x20 && byte != 0xC2 && byte != 0xE2) {
-            ++pos;
-            continue;
-        }
-        const char32_t c = unicode::decode(text, pos);
-        if (!unicode::is_line_break(c)) continue;
-        if (c == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
-        return pos;
-    }
-    return pos;
 }
 
 // True when `line.strip()` leaves something: a character that is not whitespace.
@@ -136,7 +117,7 @@ Result<Value> indent(const Args& args) {
     auto each_line = [&](auto&& fn) -> Result<void> {
         value::ChunkWork work;
         for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = QV_TRY(line_end(text, start, work));
+            const std::size_t end = QV_TRY(text::line_at(text, start, work)).next;
             const std::string_view line = text.substr(start, end - start);
             bool add;
             if (has_predicate) {

@@ -21,6 +21,7 @@
 #include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
+#include "text/lines.hpp"
 #include "text/search.hpp"
 #include "text/unicode.hpp"
 #include "types/types.hpp"
@@ -380,26 +381,10 @@ Result<Value> str_splitlines(const Value& self, const Args& args) {
     std::string_view text = str_view(self);
     SplitParts parts;
     value::ChunkWork work;
-    // Every line break is a byte below 0x20 or a character led by 0xC2 (U+0085) or 0xE2
-    // (U+2028, U+2029): the walk decodes only those and steps over other bytes one at a time.
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
-        std::size_t eol = text.size();
-        while (pos < text.size()) {
-            QV_TRY(work.at(pos));
-            const auto byte = static_cast<unsigned char>(text[pos]);
-            if (byte >= 0x20 && byte != 0xC2 && byte != 0xE2) {
-                ++pos;
-                continue;
-            }
-            const std::size_t at = pos;
-            const char32_t c = unicode::decode(text, pos);
-            if (!unicode::is_line_break(c)) continue;
-            if (c == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
-            eol = keep ? pos : at;
-            break;
-        }
-        parts.push_back(text.substr(start, eol - start));
+        const text::LineSpan line = QV_TRY(text::line_at(text, pos, work));
+        parts.push_back(text.substr(pos, (keep ? line.next : line.text_end) - pos));
+        pos = line.next;
     }
     return make_str_list(self, QV_TRY(parts.checked()));
 }
