@@ -386,7 +386,8 @@ LONG_BYTES = "b = b'\\xe9' * 10**8"
 LONG_TEXT_STATEMENTS = [
     *[(statement, LATIN1_TEXT, statement)
       for statement in ["repr(x)", "x.upper()", "x.lower()", "x.casefold()", "x.title()",
-                        "x.swapcase()", "x.capitalize()", "x.isalpha()", "x.isprintable()",
+                        "x.swapcase()", "x.capitalize()", " and ".join(["x.isalpha()"] * 4),
+                        "x.isprintable()",
                         "x.islower()", " + ".join(["x.count('\\xe9')"] * 8),
                         "x.replace('\\xe9', 'ab')",
                         " + ".join(f"hash(x[{k}:])" for k in range(1, 9)), "x[::-1]",
@@ -404,7 +405,8 @@ LONG_TEXT_STATEMENTS = [
                         "import json; json.dumps(x, ensure_ascii=False)",
                         "import re; [re.escape(x[:10**7]) for _ in range(40)]"]],
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
-      for statement in ["repr(x)", "x.title()", "x.isdigit() or x.isalnum()",
+      for statement in ["repr(x)", "x.title()",
+                        " and ".join(["x.isalnum()"] * 4 + ["x.isdigit()"]),
                         "import json; json.loads('\"' + x + '\"')",
                         "import json; json.loads('\"\\\\n' + x + '\"')"]],
     *[(statement, LATIN1_TEXT, statement)
@@ -536,7 +538,7 @@ CANCELLED_STATEMENTS = [
     ("issubclass against a long tuple of classes", "t = (int,) * 10**7 + (str,)",
      "while True:\n    issubclass(str, t)"),
     ("sorted with a builtin key", "xs = list(range(3 * 10**6))", "ys = sorted(xs, key=int)"),
-    ("list.sort with a builtin key", "xs = [str(i) for i in range(3 * 10**6)]",
+    ("list.sort with a builtin key", "xs = [str(i) for i in range(10**7)]",
      "xs.sort(key=len)"),
     # Each of the classes leaves its base's list of subclasses as it is freed.
     ("freeing 30,000 subclasses of one class", "class A:\n    pass",
@@ -1051,10 +1053,10 @@ CLOCKED_WORK = [
      "print(sum(map(len, g())))"),
     ("writing a deep OrderedDict", ORDERED + "while True:\n    s = repr(x)"),
     ("ordering deep Counters", COUNTERS + "print(x < y)"),
-    # Templates of 20,000,000 fields: each field is a step.
-    ("str.format of many fields", "x = ('{0}' * 2 * 10**7).format(1)"),
+    # Templates of 34,000,000 fields: each field is a step.
+    ("str.format of many fields", "x = ('{0}' * 34 * 10**6).format(1)"),
     ("str.format of a long attribute chain",
-     "class A:\n    pass\na = A()\na.a = a\nx = ('{0' + '.a' * 2 * 10**7 + '}').format(a)"),
+     "class A:\n    pass\na = A()\na.a = a\nx = ('{0' + '.a' * (5 * 10**7 - 3) + '}').format(a)"),
     ("% of many fields", "x = ('%(a)s' * 2 * 10**7) % {'a': 1}"),
     # Each attempt of a backtracking match runs with twice the last one's budget, no clock read
     # inside: the attempt the time left cannot hold is not begun.
