@@ -532,6 +532,8 @@ def test_cancellation_stops_a_loop_of_long_comparisons():
 # Each statement copies or walks a million keys: one step of tens of milliseconds, which a loop
 # of them repeats between two of its check points unless the walk meets its own.
 MILLION_KEYS = "import copy\nd = dict.fromkeys(range(10**6))\ns = set(d)\nt = set(range(1, 10**6))\n"
+MILLION_KEYWORDS = ("import functools\ndef f(**k):\n    return len(k)\n"
+                    "d = dict.fromkeys(map(str, range(10**6)))\n")
 CANCELLED_STATEMENTS = [
     ("isinstance against a long tuple of classes", "t = (int,) * 10**7 + (str,)",
      "while True:\n    isinstance('a', t)"),
@@ -570,6 +572,9 @@ CANCELLED_STATEMENTS = [
                         "frozenset(s)", "s.copy()", "copy.copy(s)", "s & t", "s - t",
                         "s ^ t", "t <= s", "t.isdisjoint(s)", "s.symmetric_difference(t)",
                         "s.intersection(t)", "s.difference(t)", "t.issubset(s)"]],
+    # A call gathers a million keywords from a mapping, binds them and builds its **kwargs.
+    *[(f"{call} of a million keywords", MILLION_KEYWORDS, f"while True:\n    {call}")
+      for call in ["f(**d)", "f(**d, x=1)", "dict(**d)", "functools.partial(f, **d)"]],
 ]
 
 
@@ -758,6 +763,7 @@ def test_walks_and_host_values_end_cleanly(name, setup, source, config, expected
 # memory. (name, source, config, expected) as above.
 SMALL = {"max_memory_bytes": 32 * 2**20, "max_execution_time": 2}
 FORTY_THOUSAND = ", ".join(f"v{i}" for i in range(40_000))
+TWENTY_THOUSAND = ", ".join(f"v{i}" for i in range(20_000))
 BUILD_CASES = [
     # A pattern's translation holds several bytes for each of its own: room is checked first.
     ("re.compile of 10,000,000 groups", "import re\nx = re.compile('(a)' * 10**7)",
@@ -846,6 +852,9 @@ BUILD_CASES = [
     ("recursion through frames of 40,000 slots",
      f"def f(n):\n    {FORTY_THOUSAND} = range(40_000)\n    return f(n - 1) if n else 0\nf(990)",
      {}, "LimitExceeded: memory usage"),
+    ("recursion through frames of 20,000 cells",
+     f"def f(n):\n    {TWENTY_THOUSAND} = range(20_000)\n    def g():\n        return {TWENTY_THOUSAND}\n"
+     "    return f(n - 1) if n else 0\nf(990)", {}, "LimitExceeded: memory usage"),
     ("recursion through comprehensions of 40,000 slots",
      f"def f(n):\n    return [f(n - 1) for {FORTY_THOUSAND} in [range(40_000)]] if n else 0\n"
      "f(990)", {}, "LimitExceeded: memory usage"),

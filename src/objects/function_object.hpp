@@ -86,7 +86,7 @@ struct FunctionObject : Object {
 };
 
 // Each maker charges the memory account first: a function its record (the text of its
-// definition is charged as it is copied in), a cell the inline size of its value.
+// definition is charged as it is copied in), a cell its block and the inline size of its value.
 Result<Value> make_function(Kind kind = Kind::Function); // an empty record to fill
 Result<Ref<CellObject>> make_cell(Value v = Value(), bool bound = false);
 

@@ -27,7 +27,7 @@ Result<void> gather(Frame& f, const ENode& n, functions::UnpackedArguments& out)
         if (c->args[i]->kind == ExprKind::Starred)
             QV_TRY(out.push_starred(v));
         else
-            out.push(std::move(v));
+            QV_TRY(out.push(std::move(v)));
     }
     for (std::uint32_t i = c->args.size; i < n.count; ++i) {
         const Keyword* k = c->keywords[i - c->args.size];
@@ -81,7 +81,7 @@ Result<Value> star_call_method(Frame& f, const ENode& n) {
         if (const Value* fn = site_plain_method(receiver, a)) {
             const Value callee = *fn;
             functions::UnpackedArguments arguments(callee, nullptr, Symbol{});
-            arguments.push(receiver);
+            QV_TRY(arguments.push(receiver));
             QV_TRY(gather(f, n, arguments));
             return invoke(s, callee, arguments.args());
         }

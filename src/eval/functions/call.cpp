@@ -42,6 +42,7 @@
 #include "objects/name_pair.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -75,14 +76,20 @@ std::string quoted_list(const std::vector<Symbol>& names) {
 // Which parameter each keyword of a call names and which keyword each parameter takes: found by
 // a scan while the keywords or the parameters are few, through an index built for the call when
 // both are many, so a call of thousands of keywords binds in linear time.
+// Building the index is charged what it holds and meets a check point every CHECKED_STEPS
+// entries.
 class KeywordIndex {
 public:
-    KeywordIndex(const FunctionCode& code, std::span<const Kwarg> keywords) {
+    Result<void> build(const FunctionCode& code, std::span<const Kwarg> keywords) {
         const std::size_t n = code.params.size();
-        if (keywords.size() <= SCANNED || n <= SCANNED) return;
+        if (keywords.size() <= SCANNED || n <= SCANNED) return {};
+        QV_TRY(held_.add(n * PARAMETER_BYTES + keywords.size() * sizeof(std::uint32_t)));
         std::unordered_map<std::uint32_t, std::uint32_t> slot;
         slot.reserve(n);
-        for (std::uint32_t j = 0; j < n; ++j) slot.emplace(code.params[j].id, j);
+        for (std::uint32_t j = 0; j < n; ++j) {
+            slot.emplace(code.params[j].id, j);
+            QV_TRY(value::check_step(j));
+        }
         parameter_.resize(keywords.size());
         keyword_.assign(n, nullptr);
         for (std::size_t k = 0; k < keywords.size(); ++k) {
@@ -90,7 +97,9 @@ public:
             parameter_[k] = it == slot.end() ? static_cast<std::uint32_t>(n) : it->second;
             if (it != slot.end() && !keyword_[it->second])
                 keyword_[it->second] = &keywords[k].value;
+            QV_TRY(value::check_step(k));
         }
+        return {};
     }
     // The parameter keyword `k` (named `name`) names; the count of parameters for none.
     std::uint32_t parameter_of(const FunctionCode& code, std::size_t k, Symbol name) const {
@@ -110,8 +119,11 @@ public:
 
 private:
     static constexpr std::size_t SCANNED = 8;
+    // A parameter's node and bucket in the map of slots, and its place in `keyword_`.
+    static constexpr std::uint64_t PARAMETER_BYTES = 40;
     std::vector<std::uint32_t> parameter_;
     std::vector<const Value*> keyword_;
+    value::HeldCharge held_;
 };
 
 // The default of the keyword-only parameter `name` in `defaults` (a dict), or null. Among a few
@@ -148,7 +160,8 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
     const std::uint32_t P = code.positional_count, K = code.kwonly_count;
     const std::uint32_t S = std::min(code.posonly_count, P);
     const std::size_t G = args.positional.size();
-    const KeywordIndex index(code, args.keywords);
+    KeywordIndex index;
+    QV_TRY(index.build(code, args.keywords));
     // The parameter a keyword fills: none for the positional-only ones.
     auto parameter_of = [&](std::size_t k) -> std::uint32_t {
         const std::uint32_t j = index.parameter_of(code, k, args.keywords[k].name);
@@ -157,6 +170,7 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
     auto keyword = [&](std::uint32_t i) { return index.keyword(args.keywords, i, code.params[i]); };
     std::size_t kwonly_given = 0;
     for (std::size_t k = 0; k < args.keywords.size(); ++k) {
+        QV_TRY(value::check_step(k));
         const Kwarg& kw = args.keywords[k];
         const std::uint32_t j = parameter_of(k);
         if (j == P + K) {
@@ -206,6 +220,7 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
         } else {
             missing.push_back(code.params[i]);
         }
+        QV_TRY(value::check_step(i));
     }
     if (!missing.empty())
         return fail(
@@ -217,6 +232,7 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
         locals[next++] = QV_TRY(value::make_tuple(rest));
     }
     for (std::uint32_t j = P; j < P + K; ++j) {
+        QV_TRY(value::check_step(j));
         if (const Value* given = keyword(j)) {
             locals[j] = *given;
             continue;
@@ -238,6 +254,7 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
         Value kwdict = QV_TRY(value::make_dict());
         locals[next] = kwdict;
         for (std::size_t k = 0; k < args.keywords.size(); ++k) {
+            QV_TRY(value::check_step(k));
             if (parameter_of(k) < P + K) continue;
             const Kwarg& kw = args.keywords[k];
             Value key = QV_TRY(keyword_str(kw.name));
@@ -253,7 +270,10 @@ Result<void> bind_frame(FunctionObject& fn, const Args& args, Value* locals,
                         value::Ref<value::CellObject>* cells) {
     const FunctionCode& code = *fn.code;
     QV_TRY(bind_arguments(fn, code, args, locals));
-    for (std::uint32_t c = 0; c < code.cell_count; ++c) cells[c] = QV_TRY(value::make_cell());
+    for (std::uint32_t c = 0; c < code.cell_count; ++c) {
+        cells[c] = QV_TRY(value::make_cell());
+        QV_TRY(value::check_step(c));
+    }
     for (auto [param, cell] : code.param_cells) {
         cells[cell]->value = locals[param];
         cells[cell]->bound = true;
@@ -552,7 +572,7 @@ Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
             v.is(Kind::Tuple) ? value::tuple_items(v)
                               : std::span<const Value>(value::list_body(v)->items);
         if (positional_.size() + items.size() < 1024) {
-            for (const Value& item : items) positional_.push(item);
+            for (const Value& item : items) QV_TRY(push(item));
             return {};
         }
     }
@@ -566,7 +586,7 @@ Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
     const value::Heap* heap = value::current_heap();
     Value item;
     while (QV_TRY(walk->next_charged(item))) {
-        positional_.push(std::move(item));
+        QV_TRY(push(std::move(item)));
         QV_TRY(check_gathered_room(heap, positional_.size()));
     }
     return {};
@@ -574,18 +594,22 @@ Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
 
 // Up to this many keywords are checked for a repeat by a scan.
 constexpr std::size_t SCANNED_KEYWORDS = 16;
+// What a keyword's name takes in the index of names past those: its node and its bucket.
+constexpr std::uint64_t NAME_INDEX_BYTES = 32;
 
 Result<void> functions::UnpackedArguments::add_keyword(Symbol name, Value v) {
     const Callee described{callee_, receiver_, method_};
     if (keywords_.size() < SCANNED_KEYWORDS) {
         QV_TRY(check_new_keyword(keywords_.view(), described, name));
     } else {
-        if (names_.empty())
+        if (names_.empty()) {
+            QV_TRY(held_bytes_.add(keywords_.size() * NAME_INDEX_BYTES));
             for (const Kwarg& k : keywords_.view()) names_.insert(k.name.id);
+        }
+        QV_TRY(held_bytes_.add(NAME_INDEX_BYTES));
         if (!names_.insert(name.id).second) return fail(repeated_keyword(described, name));
     }
-    keywords_.push(Kwarg{name, std::move(v)});
-    return {};
+    return keywords_.push(Kwarg{name, std::move(v)}, held_bytes_);
 }
 
 Result<void> functions::UnpackedArguments::push_keyword(Symbol name, Value v) {
@@ -599,12 +623,18 @@ Result<void> functions::UnpackedArguments::push_keyword(Symbol name, Value v) {
 // its keywords), which pins it.
 // A str that knows its symbol (a key forwarded from another call's **kwargs) knows a name
 // the table knew.
-[[gnu::always_inline]] inline Symbol functions::UnpackedArguments::keyword_name(const Value& key) {
+[[gnu::always_inline]] inline Result<Symbol>
+functions::UnpackedArguments::keyword_name(const Value& key) {
     if (value::str_object(key)->symbol == 0 &&
         (callee_.is(Kind::Function) || callee_.is(Kind::Lambda))) [[unlikely]] {
         bool made = false;
         const Symbol name = str_counted_symbol(key, made);
         if (state::current().symbols.counted(name)) {
+            if (held_.size() == held_.capacity()) {
+                const std::size_t capacity = std::max<std::size_t>(16, 2 * held_.capacity());
+                QV_TRY(held_bytes_.add((capacity - held_.capacity()) * sizeof(Symbol)));
+                held_.reserve(capacity);
+            }
             state::current().symbols.hold(name);
             held_.push_back(name);
         }
@@ -618,17 +648,30 @@ void functions::UnpackedArguments::release_held() {
     for (Symbol name : held_) symbols.release(name);
 }
 
+namespace {
+
+// Each keyword read from a `**` mapping is an operation, charged a block of them at a time, so
+// gathering millions meets the time limit and cancellation as it goes.
+[[gnu::always_inline]] inline Result<void> gathered_keyword(std::size_t n) {
+    if (n % value::CHECKED_STEPS != 0) [[likely]]
+        return {};
+    return charge_items(value::CHECKED_STEPS);
+}
+
+} // namespace
+
 Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
     const Callee described{callee_, receiver_, method_};
     // A dict is read in place: nothing below runs code that could change it.
     if (value::is_dict_kind(v)) {
         const value::DictBody& d = *value::dict_body(v);
-        std::size_t pos = 0;
+        std::size_t pos = 0, n = 0;
         const value::DictEntry* e;
         while (value::dict_next(d, pos, e)) {
             if (!e->key.is(Kind::String))
                 return value::raise_error(Exc::TypeError, "keywords must be strings");
-            QV_TRY(add_keyword(keyword_name(e->key), e->value));
+            QV_TRY(add_keyword(QV_TRY(keyword_name(e->key)), e->value));
+            QV_TRY(gathered_keyword(++n));
         }
         return {};
     }
@@ -637,10 +680,12 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
         return value::raise_error(Exc::TypeError,
                                   fill("{} argument after ** must be a mapping, not {}",
                                        callee_text(described), value::type_name(v)));
+    std::size_t n = 0;
     for (auto& [key, item] : *items) {
         if (!key.is(Kind::String))
             return value::raise_error(Exc::TypeError, "keywords must be strings");
-        QV_TRY(add_keyword(keyword_name(key), std::move(item)));
+        QV_TRY(add_keyword(QV_TRY(keyword_name(key)), std::move(item)));
+        QV_TRY(gathered_keyword(++n));
     }
     return {};
 }
@@ -738,10 +783,10 @@ inline Result<Value> call_target(Frame& f, const CallTarget& t, const Args& args
         for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_operand(f, e)));
         positional = small.view();
     } else {
-        if (t.with_self) many.push(t.receiver);
+        if (t.with_self) QV_TRY(many.push(t.receiver));
         for (const ast::Expr* e : c->args) {
             if (e->kind != ast::ExprKind::Starred)
-                many.push(QV_TRY(eval_operand(f, e)));
+                QV_TRY(many.push(QV_TRY(eval_operand(f, e))));
             else
                 QV_TRY(many.push_starred(QV_TRY(eval_operand(f, e->as<ast::Starred>()->value))));
         }
@@ -907,6 +952,9 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
         QV_TRY(value::charge_object(fn, pos.end_offset - pos.offset));
         fn->source = text.substr(pos.offset, pos.end_offset - pos.offset);
     }
+    // Its defaults and closure are places of its own, as a tuple's items are.
+    QV_TRY(value::charge_object(fn, fn->defaults.size() * sizeof(Value) +
+                                        code->closure_sources.size() * sizeof(fn->closure[0])));
     fn->closure.reserve(code->closure_sources.size());
     for (const ClosureSource& src : code->closure_sources)
         fn->closure.push_back(src.from_closure ? f.function->closure[src.index]

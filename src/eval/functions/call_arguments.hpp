@@ -11,11 +11,13 @@
 
 #include "objects/args.hpp"
 #include "objects/error.hpp"
+#include "runtime/held_charge.hpp"
 
 namespace quorvane::eval::functions {
 
 // Values gathered in order: the first N in place, all of them in a vector once there are more,
-// so the common forwarding call (`f(*args, **kwargs)` of a few) allocates nothing.
+// so the common forwarding call (`f(*args, **kwargs)` of a few) allocates nothing. The vector
+// doubles, each growth charged to `held` before it is made.
 template <typename T, std::size_t N>
 class Gathered {
 public:
@@ -26,18 +28,16 @@ public:
         if (count_ <= N) std::destroy_n(data(), count_);
     }
 
-    void push(T v) {
-        if (count_ < N) {
+    [[gnu::always_inline]] Result<void> push(T v, value::HeldCharge& held) {
+        if (count_ < N) [[likely]] {
             ::new (data() + count_++) T(std::move(v));
-            return;
+            return {};
         }
-        if (count_ == N) {
-            spilled_.reserve(2 * N);
-            spilled_.assign(std::make_move_iterator(data()), std::make_move_iterator(data() + N));
-            std::destroy_n(data(), N);
-        }
+        if (spilled_.size() == spilled_.capacity()) [[unlikely]]
+            QV_TRY(grow(held));
         spilled_.push_back(std::move(v));
         ++count_;
+        return {};
     }
     std::size_t size() const { return count_; }
     std::span<const T> view() const {
@@ -45,6 +45,16 @@ public:
     }
 
 private:
+    Result<void> grow(value::HeldCharge& held) {
+        const std::size_t capacity = count_ == N ? 2 * N : 2 * spilled_.capacity();
+        QV_TRY(held.add((capacity - spilled_.capacity()) * sizeof(T)));
+        spilled_.reserve(capacity);
+        if (count_ == N) {
+            spilled_.assign(std::make_move_iterator(data()), std::make_move_iterator(data() + N));
+            std::destroy_n(data(), N);
+        }
+        return {};
+    }
     T* data() { return reinterpret_cast<T*>(raw_); }
     const T* data() const { return reinterpret_cast<const T*>(raw_); }
 
@@ -64,7 +74,7 @@ public:
             release_held();
     }
 
-    void push(Value v) { positional_.push(std::move(v)); }
+    Result<void> push(Value v) { return positional_.push(std::move(v), held_bytes_); }
     // The items of `v`, the value after a `*`.
     Result<void> push_starred(const Value& v);
     Result<void> push_keyword(Symbol name, Value v);
@@ -79,7 +89,7 @@ private:
     // `name` after the keywords so far, refused if one of them has it.
     Result<void> add_keyword(Symbol name, Value v);
     // The symbol of `key`, a str key of a `**` mapping.
-    Symbol keyword_name(const Value& key);
+    Result<Symbol> keyword_name(const Value& key);
     // Gives up the call's hold on the names in `held_`.
     void release_held();
 
@@ -93,6 +103,8 @@ private:
     std::unordered_set<std::uint32_t> names_;
     // The counted names of keys of `**` mappings, which the call holds.
     std::vector<Symbol> held_;
+    // What the gathered arguments take beside their values, held until the call returns.
+    value::HeldCharge held_bytes_;
 };
 
 } // namespace quorvane::eval::functions
