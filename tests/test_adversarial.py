@@ -529,7 +529,9 @@ def test_cancellation_stops_a_loop_of_long_comparisons():
 
 # Each statement copies or walks a million keys: one step of tens of milliseconds, which a loop
 # of them repeats between two of its check points unless the walk meets its own.
-MILLION_KEYS = "import copy\nd = dict.fromkeys(range(10**6))\ns = set(d)\nt = set(range(1, 10**6))\n"
+MILLION_KEYS = ("import collections, copy\nd = dict.fromkeys(range(10**6))\ns = set(d)\n"
+                "t = set(range(1, 10**6))\nu = set(s)\nn = set(range(-10**6, 0))\n"
+                "c = collections.Counter(d)\ne = collections.Counter(d)\n")
 CANCELLED_STATEMENTS = [
     ("isinstance against a long tuple of classes", "t = (int,) * 10**7 + (str,)",
      "while True:\n    isinstance('a', t)"),
@@ -566,8 +568,11 @@ CANCELLED_STATEMENTS = [
     *[(f"{statement} of a million keys", MILLION_KEYS, f"while True:\n    {statement}")
       for statement in ["dict(d)", "d.copy()", "copy.copy(d)", "d | d", "set(d)", "set(s)",
                         "frozenset(s)", "s.copy()", "copy.copy(s)", "s & t", "s - t",
-                        "s ^ t", "t <= s", "t.isdisjoint(s)", "s.symmetric_difference(t)",
-                        "s.intersection(t)", "s.difference(t)", "t.issubset(s)"]],
+                        "s ^ t", "t <= s", "n.isdisjoint(s)", "s.symmetric_difference(t)",
+                        "s.intersection(t)", "s.difference(t)", "t.issubset(s)", "s.issuperset(d)",
+                        "t.issubset(d)", "n.isdisjoint(d)", "d.keys() <= s", "s <= d.keys()",
+                        "d.keys() >= t", "s == u", "d.keys() == s", "d.items() == d.items()",
+                        "c == e"]],
 ]
 
 
