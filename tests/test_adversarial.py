@@ -531,7 +531,9 @@ def test_cancellation_stops_a_loop_of_long_comparisons():
 
 # Each statement copies or walks a million keys: one step of tens of milliseconds, which a loop
 # of them repeats between two of its check points unless the walk meets its own.
-MILLION_KEYS = "import copy\nd = dict.fromkeys(range(10**6))\ns = set(d)\nt = set(range(1, 10**6))\n"
+MILLION_KEYS = ("import collections, copy\nd = dict.fromkeys(range(10**6))\ns = set(d)\n"
+                "t = set(range(1, 10**6))\nu = set(s)\nn = set(range(-10**6, 0))\n"
+                "c = collections.Counter(d)\ne = collections.Counter(d)\n")
 MILLION_KEYWORDS = ("import functools\ndef f(**k):\n    return len(k)\n"
                     "d = dict.fromkeys(map(str, range(10**6)))\n")
 CANCELLED_STATEMENTS = [
@@ -570,8 +572,11 @@ CANCELLED_STATEMENTS = [
     *[(f"{statement} of a million keys", MILLION_KEYS, f"while True:\n    {statement}")
       for statement in ["dict(d)", "d.copy()", "copy.copy(d)", "d | d", "set(d)", "set(s)",
                         "frozenset(s)", "s.copy()", "copy.copy(s)", "s & t", "s - t",
-                        "s ^ t", "t <= s", "t.isdisjoint(s)", "s.symmetric_difference(t)",
-                        "s.intersection(t)", "s.difference(t)", "t.issubset(s)"]],
+                        "s ^ t", "t <= s", "n.isdisjoint(s)", "s.symmetric_difference(t)",
+                        "s.intersection(t)", "s.difference(t)", "t.issubset(s)", "s.issuperset(d)",
+                        "t.issubset(d)", "n.isdisjoint(d)", "d.keys() <= s", "s <= d.keys()",
+                        "d.keys() >= t", "s == u", "d.keys() == s", "d.items() == d.items()",
+                        "c == e"]],
     # A call gathers a million keywords from a mapping, binds them and builds its **kwargs.
     *[(f"{call} of a million keywords", MILLION_KEYWORDS, f"while True:\n    {call}")
       for call in ["f(**d)", "f(**d, x=1)", "dict(**d)", "functools.partial(f, **d)"]],

@@ -1,5 +1,6 @@
 #include "objects/set_body.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -237,6 +238,23 @@ Result<void> set_difference_update_from(SetBody& s, const SetBody& other) {
     recount(s, no_scalars, eight_byte_only);
     QV_TRY(check(status, failure));
     return set_recharge(s);
+}
+
+Result<bool> set_is_subset(const SetBody& a, const SetBody& b) {
+    if (a.table.size() > b.table.size()) return false;
+    QV_TRY(charge_work(a.table.size()));
+    std::optional<EvalError> failure;
+    const int status = pyset::is_subset(a.table, b.table, SetEq{&failure});
+    QV_TRY(check(status, failure));
+    return status == 1;
+}
+
+Result<bool> set_is_disjoint(const SetBody& a, const SetBody& b) {
+    QV_TRY(charge_work(std::min(a.table.size(), b.table.size())));
+    std::optional<EvalError> failure;
+    const int status = pyset::is_disjoint(a.table, b.table, SetEq{&failure});
+    QV_TRY(check(status, failure));
+    return status == 1;
 }
 
 Result<bool> set_add_hashed(SetBody& s, Value item, std::int64_t hash) {

@@ -72,6 +72,12 @@ Result<bool> set_update_from(SetBody& s, const Value& other);
 // difference_update() with another set, as CPython's: a much larger operand is first met with
 // the set, the discarded slots stay deleted, and a table of many deleted slots is rebuilt.
 Result<void> set_difference_update_from(SetBody& s, const SetBody& other);
+// a <= b between two sets, as CPython's set_issubset: `a` walked in place, an operation per
+// element, with the check points of a long walk; a comparison that changes either set leaves
+// the walk valid.
+Result<bool> set_is_subset(const SetBody& a, const SetBody& b);
+// a.isdisjoint(b) between two sets: the smaller walked in place (b when the sizes are equal).
+Result<bool> set_is_disjoint(const SetBody& a, const SetBody& b);
 // True when an equal element was removed.
 Result<bool> set_discard(SetBody& s, const Value& item);
 Result<bool> set_discard_hashed(SetBody& s, const Value& item, std::int64_t hash);

@@ -185,97 +185,51 @@ Result<bool> dicts_equal(DictBody& a, DictBody& b, bool ordered) {
     return true;
 }
 
-// Counters compare with missing keys counting as zero.
+// Counters compare as Counter.__eq__ does, a missing key counting as zero: `a[k] == b[k]` for
+// each key of `a`, then of `b`, each walked live (a comparison that changes the size of the
+// counter walked fails the walk, as its iterator does).
 Result<bool> counters_equal(DictBody& a, DictBody& b) {
-    for (int pass = 0; pass < 2; ++pass) {
-        DictBody& x = pass == 0 ? a : b;
-        DictBody& y = pass == 0 ? b : a;
-        std::vector<std::pair<Value, Value>> entries;
+    const auto count = [](DictBody& d, const Value& key) -> Result<Value> {
+        const DictEntry* e = QV_TRY(dict_find(d, key));
+        return e ? e->value : Value::from_int(0);
+    };
+    for (DictBody* walked : {&a, &b}) {
+        const std::size_t size = walked->size();
         std::size_t pos = 0;
         const DictEntry* e;
-        while (dict_next(x, pos, e)) entries.emplace_back(e->key, e->value);
-        for (const auto& [key, count] : entries) {
-            const DictEntry* other = QV_TRY(dict_find(y, key));
-            const Value theirs = other ? other->value : Value::from_int(0);
-            if (!QV_TRY(values_equal(count, theirs))) return false;
+        while (dict_next(*walked, pos, e)) {
+            const Value key = e->key;
+            const Value mine = QV_TRY(count(a, key));
+            const Value theirs = QV_TRY(count(b, key));
+            if (!QV_TRY(values_equal(mine, theirs))) return false;
+            if (walked->size() != size) return std::unexpected(types::dict_changed_size());
         }
     }
     return true;
 }
 
 Result<bool> sets_equal(SetBody& a, SetBody& b) {
-    if (a.table.size() != b.table.size()) return false;
-    // One operation per element looked up, as the run's operation limit counts work.
-    if (const Heap* h = current_heap(); h && h->charge_operations)
-        QV_TRY(h->charge_operations(a.table.size()));
-    std::vector<Value> items;
-    std::size_t pos = 0;
-    const Value* item;
-    while (set_next(a, pos, item)) items.push_back(*item);
-    for (const Value& x : items) {
-        if (!QV_TRY(set_contains(b, x))) return false;
-    }
-    return true;
+    return a.table.size() == b.table.size() && QV_TRY(set_is_subset(a, b));
 }
 
 Result<bool> builtin_equal(const Value& a, const Value& b);
 
-// Keys and items views are set-like: equal to a set or view with the same elements.
+// Keys and items views are set-like: equal to a set or such a view of as many elements, each of
+// its own found in the other, whichever side the view is on (CPython's views compare so).
 Result<bool> view_equal(const Value& view, const Value& other) {
     if (dict_view_chain(view)) return view_equal(QV_TRY(view_contents(view)), other);
     if (other.is(Kind::DictView) && dict_view_chain(other))
         return view_equal(view, QV_TRY(view_contents(other)));
-    DictBody& d = *dict_body(view);
     // A values view equals nothing: each view is a new object in CPython.
     if (dict_view_kind(view) == DictViewKind::Values) return false;
-    const bool items = dict_view_kind(view) == DictViewKind::Items;
-    std::vector<Value> keys, values;
-    std::size_t pos = 0;
-    const DictEntry* e;
-    while (dict_next(d, pos, e)) {
-        keys.push_back(e->key);
-        if (items) values.push_back(e->value);
-    }
-    if (items) {
-        // Each pair must be in the other side: another items view looks the key up and
-        // compares the values (which need no hash), a set hashes the pair.
-        if (other.is(Kind::DictView) && dict_view_kind(other) == DictViewKind::Items) {
-            DictBody& o = *dict_body(other);
-            if (o.size() != keys.size()) return false;
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                const DictEntry* found = QV_TRY(dict_find(o, keys[i]));
-                if (!found) return false;
-                const Value held = found->value;
-                if (!is_same(held, values[i]) && !QV_TRY(values_equal(held, values[i])))
-                    return false;
-            }
-            return true;
-        }
-        if (!other.is(Kind::Set) && !other.is(Kind::Frozenset)) return false;
-        SetBody& s = *set_body(other);
-        if (s.table.size() != keys.size()) return false;
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (!QV_TRY(set_contains(s, QV_TRY(make_tuple({keys[i], values[i]}))))) return false;
-        }
-        return true;
-    }
-    if (other.is(Kind::Set) || other.is(Kind::Frozenset)) {
-        SetBody& s = *set_body(other);
-        if (s.table.size() != keys.size()) return false;
-        for (const Value& k : keys) {
-            if (!QV_TRY(set_contains(s, k))) return false;
-        }
-        return true;
-    }
-    if (other.is(Kind::DictView) && dict_view_kind(other) == DictViewKind::Keys) {
-        DictBody& o = *dict_body(other);
-        if (o.size() != keys.size()) return false;
-        for (const Value& k : keys) {
-            if (!QV_TRY(dict_find(o, k))) return false;
-        }
-        return true;
-    }
-    return false;
+    std::size_t size;
+    if (other.is(Kind::Set) || other.is(Kind::Frozenset))
+        size = set_body(other)->table.size();
+    else if (other.is(Kind::DictView) && dict_view_kind(other) != DictViewKind::Values)
+        size = dict_body(other)->size();
+    else
+        return false;
+    return dict_body(view)->size() == size && QV_TRY(types::all_contained_in(view, other));
 }
 
 // A ChainMap equals any mapping with the same merged contents (Mapping.__eq__).

@@ -213,45 +213,31 @@ Result<bool> pair_in_items(const Value& view, const Value& key, const Value& val
     return value::is_same(held, value) || QV_TRY(value::values_equal(held, value));
 }
 
-// Whether each element of the set-like `x` is in the set-like `y`, as CPython's dict views
-// test it: one element at a time, by `y`'s own membership test.
-Result<bool> all_contained_in(const Value& x, const Value& y) {
-    std::vector<std::pair<Value, Value>> elements; // (element, value of an items pair)
-    if (x.is(Kind::DictView)) {
-        const Value d = QV_TRY(value::view_contents(x));
-        std::size_t pos = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(*value::dict_body(d), pos, e))
-            elements.emplace_back(e->key, is_items_view(x) ? e->value : Value());
-    } else {
-        std::size_t pos = 0;
-        const Value* k;
-        std::int64_t hash;
-        while (value::set_body(x)->table.next(pos, k, hash)) elements.emplace_back(*k, Value());
+// `item in y` for a set-like `y`, by its own membership test.
+Result<bool> setlike_contains(const Value& y, const Value& item) {
+    if (is_items_view(y)) {
+        if (!item.is(Kind::Tuple) || value::tuple_items(item).size() != 2) return false;
+        return pair_in_items(y, value::tuple_items(item)[0], value::tuple_items(item)[1]);
     }
-    QV_TRY(charge_work(elements.size()));
-    for (const auto& [element, value] : elements) {
-        bool in;
-        if (is_items_view(x) && is_items_view(y)) {
-            in = QV_TRY(pair_in_items(y, element, value));
-        } else {
-            const Value item =
-                is_items_view(x) ? QV_TRY(value::make_tuple({element, value})) : element;
-            if (is_items_view(y)) {
-                const bool pair = item.is(Kind::Tuple) && value::tuple_items(item).size() == 2;
-                in = pair && QV_TRY(pair_in_items(y, value::tuple_items(item)[0],
-                                                  value::tuple_items(item)[1]));
-            } else if (y.is(Kind::DictView)) {
-                const Value d = QV_TRY(value::view_contents(y));
-                in = QV_TRY(value::dict_find(*value::dict_body(d), item)) != nullptr;
-            } else {
-                in = QV_TRY(value::set_contains(*value::set_body(y), item));
-            }
-        }
-        if (!in) return false;
+    if (y.is(Kind::DictView)) {
+        const Value d = QV_TRY(value::view_contents(y));
+        return QV_TRY(value::dict_find(*value::dict_body(d), item)) != nullptr;
+    }
+    return value::set_contains(*value::set_body(y), item);
+}
+
+} // namespace
+
+Result<bool> all_contained_in(const Value& x, const Value& y) {
+    Iteration walk = QV_TRY(start_iteration(x));
+    while (const auto element = QV_TRY(walk.next())) {
+        QV_TRY(charge_work(1));
+        if (!QV_TRY(setlike_contains(y, *element))) return false;
     }
     return true;
 }
+
+namespace {
 
 Result<std::size_t> setlike_size(const Value& v) {
     if (!v.is(Kind::DictView)) return value::set_body(v)->table.size();
@@ -272,26 +258,18 @@ Result<bool> view_order(CompareOp op, const Value& a, const Value& b) {
     return false;
 }
 
-Result<bool> subset(const value::SetBody& a, const value::SetBody& b) {
-    QV_TRY(charge_work(a.table.size()));
-    std::optional<EvalError> failure;
-    const int r = pyset::is_subset(a.table, b.table, value::SetEq{&failure});
-    if (r < 0 && failure) return std::unexpected(std::move(*failure));
-    return r == 1;
-}
-
 Result<bool> set_order(CompareOp op, const Value& a, const Value& b) {
     if (a.is(Kind::DictView) || b.is(Kind::DictView)) return view_order(op, a, b);
     const value::SetBody& x = *value::set_body(a);
     const value::SetBody& y = *value::set_body(b);
     const std::size_t nx = x.table.size(), ny = y.table.size();
     switch (op) {
-    case CompareOp::Lt: return nx < ny && QV_TRY(subset(x, y));
-    case CompareOp::Le: return nx <= ny && QV_TRY(subset(x, y));
-    case CompareOp::Gt: return nx > ny && QV_TRY(subset(y, x));
-    case CompareOp::Ge: return nx >= ny && QV_TRY(subset(y, x));
-    case CompareOp::Eq: return nx == ny && QV_TRY(subset(x, y));
-    case CompareOp::Ne: return !(nx == ny && QV_TRY(subset(x, y)));
+    case CompareOp::Lt: return nx < ny && QV_TRY(value::set_is_subset(x, y));
+    case CompareOp::Le: return nx <= ny && QV_TRY(value::set_is_subset(x, y));
+    case CompareOp::Gt: return nx > ny && QV_TRY(value::set_is_subset(y, x));
+    case CompareOp::Ge: return nx >= ny && QV_TRY(value::set_is_subset(y, x));
+    case CompareOp::Eq: return nx == ny && QV_TRY(value::set_is_subset(x, y));
+    case CompareOp::Ne: return !(nx == ny && QV_TRY(value::set_is_subset(x, y)));
     }
     return false;
 }

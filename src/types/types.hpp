@@ -138,6 +138,10 @@ Result<std::int64_t> range_hash(const value::RangeObject& r);
 // returned non-int (type {})" passes); none for every other value.
 Result<std::optional<Value>> index_int(const Value& v);
 
+// Whether each element of the set-like `x` (a set, or a dict's keys or items) is in the set-like
+// `y`, as CPython's dict views test it: `x` walked in place with its changed-size checks, an
+// operation per element, each tested by `y`'s own membership test.
+Result<bool> all_contained_in(const Value& x, const Value& y);
 // `needle in container`.
 Result<bool> contains(const Value& container, const Value& needle);
 // len(v).

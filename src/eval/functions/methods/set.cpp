@@ -284,27 +284,20 @@ Result<Value> set_symmetric_difference_update(const Value& self, const Args& arg
     return Value::none();
 }
 
-// Every element of `small` is in `big`; a larger `small` is not, without a probe.
-Result<bool> is_subset(const Value& small, const Value& big) {
-    if (set_body(small)->table.size() > set_body(big)->table.size()) return false;
-    for (std::size_t i = 0; const auto& [x, hash] : QV_TRY(elements(small))) {
-        if (!QV_TRY(value::set_contains_hashed(*set_body(big), x, hash))) return false;
-        QV_TRY(value::check_step(i++));
-    }
-    return true;
-}
-
 Result<Value> set_issubset(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(
         one({qual(self, "set.issubset", "frozenset.issubset"), 1, 1, Wording::Exact}, args));
-    Value big = QV_TRY(as_set(other));
-    return Value::from_bool(QV_TRY(is_subset(self, big)));
+    // Any iterable but a set is made a set first, as CPython does: all of it is read.
+    const Value big = QV_TRY(as_set(other));
+    return Value::from_bool(QV_TRY(value::set_is_subset(*set_body(self), *set_body(big))));
 }
 
 Result<Value> set_issuperset(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(
         one({qual(self, "set.issuperset", "frozenset.issuperset"), 1, 1, Wording::Exact}, args));
-    if (is_set(other)) return Value::from_bool(QV_TRY(is_subset(other, self)));
+    if (is_set(other))
+        return Value::from_bool(QV_TRY(value::set_is_subset(*set_body(other), *set_body(self))));
+    // Any other iterable is walked in place, to its first item the set lacks.
     return Value::from_bool(QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
         return value::set_contains(*set_body(self), x);
     })));
@@ -314,18 +307,9 @@ Result<Value> set_isdisjoint(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(
         one({qual(self, "set.isdisjoint", "frozenset.isdisjoint"), 1, 1, Wording::Exact}, args));
     if (other.same_payload(self)) return Value::from_bool(set_body(self)->table.empty());
-    if (is_set(other)) {
-        // The smaller set is walked (the argument when the sizes are equal).
-        Value walked = other, probed = self;
-        if (set_body(other)->table.size() > set_body(self)->table.size())
-            walked = self, probed = other;
-        for (std::size_t i = 0; const auto& [x, hash] : QV_TRY(elements(walked))) {
-            if (QV_TRY(value::set_contains_hashed(*set_body(probed), x, hash)))
-                return Value::from_bool(false);
-            QV_TRY(value::check_step(i++));
-        }
-        return Value::from_bool(true);
-    }
+    if (is_set(other))
+        return Value::from_bool(QV_TRY(value::set_is_disjoint(*set_body(self), *set_body(other))));
+    // Any other iterable is walked in place, to its first item the set holds.
     return Value::from_bool(QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
         return !QV_TRY(value::set_contains(*set_body(self), x));
     })));
