@@ -3,6 +3,8 @@
 #include "eval/builtin_bases.hpp"
 
 #include "eval/class_lookup.hpp"
+#include "eval/format.hpp"
+#include "eval/format/mini_language.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -26,6 +28,7 @@
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
+#include "text/unicode.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"
 
@@ -337,6 +340,30 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) 
     return QV_TRY(std::move(r));
 }
 
+namespace {
+
+// The types whose __str__ is object's, which shows the repr of the value's own class.
+bool has_object_str(Kind kind) {
+    switch (kind) {
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float:
+    case Kind::Complex:
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::Dict:
+    case Kind::Set:
+    case Kind::Frozenset:
+    case Kind::OrderedDict:
+    case Kind::DefaultDict:
+    case Kind::Counter:
+    case Kind::Deque: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 Result<Value> call_body_method(const Value& instance, Symbol name, const Args& args) {
     const Value& body = *builtin_body(instance);
     const value::ZoneReceiver receiver(body, instance);
@@ -360,6 +387,13 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         return Value::from_int(QV_TRY(body_hash(instance)));
     if (name == SYM_copy && args.positional.empty() && args.keywords.empty())
         return copy_of(instance);
+    if (name == SYM___str__ && args.positional.empty() && args.keywords.empty() &&
+        has_object_str(body.kind()))
+        return value::make_str(QV_TRY(value::repr(instance)));
+    if (name == SYM___format__ && args.positional.size() == 1 && args.keywords.empty() &&
+        without_body(args.positional[0]).is(Kind::String))
+        return value::make_str(
+            QV_TRY(body_format(instance, value::str_view(without_body(args.positional[0])))));
     Value result = QV_TRY(functions::call_method(body, name, args));
     if (result.kind() == body.kind() && listed(SAME_CLASS_RESULTS, symbol_text(name)) &&
         (body.is(Kind::Date) || body.is(Kind::DateTime) || body.is(Kind::Time))) {
@@ -367,8 +401,9 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         made.as<value::InstanceObject>()->body = std::move(result);
         return made;
     }
-    // An in-place operator hands back its receiver (`super().__iadd__(o)` is the instance).
-    if (body.is_object() && result.same_payload(body)) return instance;
+    // An in-place operator hands back its receiver (`super().__iadd__(o)` is the instance); the
+    // methods of an immutable type make a value of the type itself, even one equal to the body.
+    if (is_mutable_kind(body.kind()) && result.same_payload(body)) return instance;
     return result;
 }
 
@@ -502,6 +537,28 @@ Result<std::string> body_repr(const Value& instance) {
     case Kind::Fraction: return class_name(instance) + text.substr(text.find('('));
     default: return text;
     }
+}
+
+Result<std::string> body_format(const Value& instance, std::string_view spec) {
+    // str(v) for an empty spec, as CPython's do.
+    if (spec.empty()) return value::str(instance);
+    const Value& body = *builtin_body(instance);
+    const bool formats = body.is(Kind::Int) || body.is(Kind::BigInt) || body.is(Kind::Float) ||
+                         body.is(Kind::Complex) || body.is(Kind::String) || body.is(Kind::Date) ||
+                         body.is(Kind::DateTime) || body.is(Kind::Time) || body.is(Kind::Decimal);
+    if (!formats)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("unsupported format string passed to {}.__format__", value::type_name(instance)));
+    Result<std::string> text = format::format_value(body, spec);
+    if (text) return text;
+    // An unknown code names the instance's class, as the builtin __format__ does.
+    std::size_t last = spec.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(spec[last]) & 0xC0) == 0x80) --last;
+    const char32_t code = unicode::decode(spec, last);
+    if (is_same_exception(text.error(), format::unknown_format_code(code, value::type_name(body))))
+        return fail(format::unknown_format_code(code, value::type_name(instance)));
+    return text;
 }
 
 Result<std::int64_t> body_hash(const Value& instance) {

@@ -143,30 +143,8 @@ Result<bool> hook_order(types::CompareOp op, const Value& a, const Value& b) {
 Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) {
     const Value* m = value_dunder(v, value::DUNDER_FORMAT);
     if (!m) {
-        // The builtin type's __format__: str(v) for an empty spec, as CPython's do.
-        const Value* body = builtin_body(v);
-        if (!body) return std::nullopt;
-        if (spec.empty()) return QV_TRY(value::make_str(QV_TRY(value::str(v))));
-        const bool formats =
-            body->is(Kind::Int) || body->is(Kind::BigInt) || body->is(Kind::Float) ||
-            body->is(Kind::Complex) || body->is(Kind::String) || body->is(Kind::Date) ||
-            body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::Decimal);
-        if (!formats)
-            return value::raise_error(
-                Exc::TypeError,
-                fill("unsupported format string passed to {}.__format__", value::type_name(v)));
-        Result<std::string> text = format::format_value(*body, spec);
-        if (!text) {
-            // An unknown code names the instance's class, as the builtin __format__ does.
-            std::size_t last = spec.size() - 1;
-            while (last > 0 && (static_cast<unsigned char>(spec[last]) & 0xC0) == 0x80) --last;
-            const char32_t code = unicode::decode(spec, last);
-            if (is_same_exception(text.error(),
-                                  format::unknown_format_code(code, value::type_name(*body))))
-                return fail(format::unknown_format_code(code, value::type_name(v)));
-            return fail(std::move(text).error());
-        }
-        return QV_TRY(value::make_str(*text));
+        if (!builtin_body(v)) return std::nullopt;
+        return QV_TRY(value::make_str(QV_TRY(body_format(v, spec))));
     }
     const Value text = QV_TRY(value::make_str(spec));
     return QV_TRY(call_dunder1(*m, v, text));

@@ -6,7 +6,7 @@ using namespace qvtest;
 TEST_F(MethodsTest, ExplicitDunders) {
     Case cases[] = {
         {I(3), "__format__", {S("")}, "'3'"},
-        {I(3), "__format__", {I(5)}, "!TypeError: __format__() argument 1 must be str, not int"},
+        {I(3), "__format__", {I(5)}, "!TypeError: __format__() argument must be str, not int"},
         {B(true), "__index__", {}, "1"},
         {S("a'b"), "__repr__", {}, "'\"a\\'b\"'"},
         {L({I(1)}), "__str__", {}, "'[1]'"},

@@ -310,6 +310,10 @@ Result<Value> call_type_method(const Value& callee, const Args& args) {
         return Value();
     }
     if (kind == Kind::Property) return eval::call_property_method(self, method, rest);
+    // int's methods read a bool as the int it is: int.__repr__(True) is '1'. Its __str__ (object's)
+    // and __format__ show the value as its own type does.
+    if (self.is(Kind::Bool) && owner == "int" && name != SYM___str__ && name != SYM___format__)
+        return call_method(Value::from_int(self.bool_value() ? 1 : 0), name, rest);
     return call_method(self, name, rest);
 }
 

@@ -78,13 +78,30 @@ bool is_sequence(Kind k) {
 // A number's arithmetic answers only numbers, a timedelta's sum and difference only
 // timedeltas; a sequence's + and * take only what it concatenates or repeats by and fail at
 // once, as CPython's sequence methods do ("can only concatenate list (not "int") to list").
+// A value of a class deriving from a builtin type is read by its body, as the builtin type's
+// own method reads its operand: (5).__add__(J(2)) is 7.
+const Value& operand_of(const Value& v) {
+    const Value* body = builtin_body(v);
+    return body ? *body : v;
+}
+
+// The repetition of a sequence is an index slot, counted by an unnamed tuple unpacking:
+// " expected 1 argument, got 0".
+Result<void> check_repeat(std::string_view name, const Args& args) {
+    if (!args.keywords.empty()) QV_TRY(check({name, 1, 1, Wording::Slot}, args));
+    return check({"", 1, 1, Wording::Expected}, args);
+}
+
 template <ArithOp OP, bool REFLECTED, Name NAME>
 Result<Value> binary(const Value& self, const Args& args) {
-    QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
-    const Value& other = args.positional[0];
+    if (OP == ArithOp::Mul && (is_sequence(self.kind()) || self.is(Kind::Deque)))
+        QV_TRY(check_repeat(NAME.view(), args));
+    else
+        QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
+    const Value& given = args.positional[0];
+    const Value& other = operand_of(given);
     if (declines_arithmetic(self, other)) return Value::not_implemented();
-    const Value* body = builtin_body(other);
-    const Kind operand = body ? body->kind() : other.kind();
+    const Kind operand = other.kind();
     if (is_number(self.kind()) && !is_number(operand)) return Value::not_implemented();
     if (self.is(Kind::TimeDelta) && (OP == ArithOp::Add || OP == ArithOp::Sub) &&
         operand != Kind::TimeDelta)
@@ -92,10 +109,10 @@ Result<Value> binary(const Value& self, const Args& args) {
     Value r = REFLECTED ? QV_TRY(types::binary_op(OP, other, self))
                         : QV_TRY(types::binary_op(OP, self, other));
     if (!r.is(Kind::NotImplemented) || !is_sequence(self.kind())) return r;
-    if (OP == ArithOp::Add && !REFLECTED) return fail(types::binary_type_error(OP, self, other));
+    if (OP == ArithOp::Add && !REFLECTED) return fail(types::binary_type_error(OP, self, given));
     if (OP == ArithOp::Mul)
         return raise_error(Exc::TypeError, fill("'{}' object cannot be interpreted as an integer",
-                                                value::type_name(other)));
+                                                value::type_name(given)));
     return r;
 }
 
@@ -106,7 +123,7 @@ template <bool REFLECTED, Name NAME>
 Result<Value> power(const Value& self, const Args& args) {
     if (!args.keywords.empty()) QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     QV_TRY(check({"", 1, 2, Wording::Expected}, args));
-    const Value& other = args.positional[0];
+    const Value& other = operand_of(args.positional[0]);
     if (declines_arithmetic(self, other)) return Value::not_implemented();
     if (args.positional.size() == 1 || args.positional[1].is_none())
         return REFLECTED ? types::binary_op(ArithOp::Pow, other, self)
@@ -243,26 +260,17 @@ Result<Value> unary(const Value& self, const Args& args) {
     return types::unary_op(OP, self);
 }
 
+// divmod() of the two operands, whose messages the methods share ("float divmod()").
+template <bool REFLECTED, Name NAME>
 Result<Value> dunder_divmod(const Value& self, const Args& args) {
-    QV_TRY(check({"__divmod__", 1, 1, Wording::Slot}, args));
-    const Value& other = args.positional[0];
+    QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
+    const Value& other = operand_of(args.positional[0]);
     if (declines_arithmetic(self, other)) return Value::not_implemented();
-    Value q = QV_TRY(types::binary_op(ArithOp::FloorDiv, self, other));
-    if (q.is(Kind::NotImplemented)) return q;
-    Value r = QV_TRY(types::binary_op(ArithOp::Mod, self, other));
-    if (r.is(Kind::NotImplemented)) return r;
-    return value::make_tuple({q, r});
-}
-
-Result<Value> dunder_rdivmod(const Value& self, const Args& args) {
-    QV_TRY(check({"__rdivmod__", 1, 1, Wording::Slot}, args));
-    const Value& other = args.positional[0];
-    if (declines_arithmetic(self, other)) return Value::not_implemented();
-    Value q = QV_TRY(types::binary_op(ArithOp::FloorDiv, other, self));
-    if (q.is(Kind::NotImplemented)) return q;
-    Value r = QV_TRY(types::binary_op(ArithOp::Mod, other, self));
-    if (r.is(Kind::NotImplemented)) return r;
-    return value::make_tuple({q, r});
+    if (is_number(self.kind()) != is_number(other.kind()) ||
+        (self.is(Kind::TimeDelta) && !other.is(Kind::TimeDelta)))
+        return Value::not_implemented();
+    const Value operands[] = {REFLECTED ? other : self, REFLECTED ? self : other};
+    return call_value(builtin_value("divmod"), Args{operands, {}});
 }
 
 // The in-place operators of the mutable containers (`xs.__iadd__(ys)`): the container changed
@@ -313,7 +321,9 @@ Result<const Value*> item_argument(const Value& self, std::string_view method, c
 
 Result<Value> dunder_contains(const Value& self, const Args& args) {
     QV_TRY(item_argument(self, "__contains__", args));
-    const Value& x = args.positional[0];
+    // A substring test reads a value of a class deriving from str or bytes by its text.
+    const bool text = self.is(Kind::String) || self.is(Kind::Bytes) || self.is(Kind::ByteArray);
+    const Value& x = text ? operand_of(args.positional[0]) : args.positional[0];
     return Value::from_bool(QV_TRY(types::contains(self, x)));
 }
 
@@ -358,13 +368,33 @@ Result<Value> dunder_hash(const Value& self, const Args& args) {
     return Value::from_int(QV_TRY(value::hash_value(self)));
 }
 
+// The type that defines the __format__ a value has: bool and the containers inherit theirs.
+std::string_view format_owner(const Value& self) {
+    switch (self.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt: return "int";
+    case Kind::Float: return "float";
+    case Kind::Complex: return "complex";
+    case Kind::String: return "str";
+    case Kind::Decimal: return "Decimal";
+    case Kind::Date:
+    case Kind::DateTime: return "date";
+    case Kind::Time: return "time";
+    default: return "object";
+    }
+}
+
 Result<Value> dunder_format(const Value& self, const Args& args) {
-    const Value& spec =
-        *QV_TRY(one({fill("{}.__format__", value::type_name(self)), 1, 1, Wording::Exact}, args));
+    const std::string_view owner = format_owner(self);
+    const Value& given = *QV_TRY(one({fill("{}.__format__", owner), 1, 1, Wording::Exact}, args));
+    // A spec of a class deriving from str is read by its text.
+    const Value& spec = without_body(given);
     if (!spec.is(Kind::String))
-        return value::raise_error(
-            Exc::TypeError,
-            fill("__format__() argument 1 must be str, not {}", argument_type_name(spec)));
+        return value::raise_error(Exc::TypeError,
+                                  quorvane::fill("__format__() argument {}must be str, not {}",
+                                                 owner == "date" || owner == "time" ? "1 " : "",
+                                                 argument_type_name(given)));
     if (value::str_view(spec).empty()) return dunder_str(self, {});
     return value::make_str(QV_TRY(format::format_value(self, value::str_view(spec))));
 }
@@ -517,8 +547,8 @@ void add_dunder_methods(MethodTable& t) {
     t.add(SETS, SYM___isub__, inplace<ast::Operator::Sub, "__isub__">);
     t.add({Kind::Dict, Kind::OrderedDict, Kind::DefaultDict}, SYM___ior__,
           inplace<ast::Operator::BitOr, "__ior__">);
-    t.add(FLOORS, SYM___divmod__, dunder_divmod);
-    t.add(FLOORS, SYM___rdivmod__, dunder_rdivmod);
+    t.add(FLOORS, SYM___divmod__, dunder_divmod<false, "__divmod__">);
+    t.add(FLOORS, SYM___rdivmod__, dunder_divmod<true, "__rdivmod__">);
     t.add(NUMBERS, SYM___neg__, unary<types::UnaryOp::Neg, "__neg__">);
     t.add(NUMBERS, SYM___pos__, unary<types::UnaryOp::Pos, "__pos__">);
     t.add(Kind::TimeDelta, SYM___neg__, unary<types::UnaryOp::Neg, "__neg__">);

@@ -82,9 +82,15 @@ Result<Value> float_conjugate(const Value& self, const Args& args) {
     return self;
 }
 
-template <double (*ROUND)(double)>
+// __int__ is a slot wrapper; __trunc__, __floor__ and __ceil__ are methods of their own.
+constexpr Signature INT_SLOT{"__int__", 0, 0, Wording::Slot};
+constexpr Signature TRUNC{"float.__trunc__", 0, 0, Wording::Exact};
+constexpr Signature FLOOR{"float.__floor__", 0, 0, Wording::Exact};
+constexpr Signature CEIL{"float.__ceil__", 0, 0, Wording::Exact};
+
+template <double (*ROUND)(double), const Signature& SIG>
 Result<Value> float_integral(const Value& self, const Args& args) {
-    QV_TRY(check({"float.__trunc__", 0, 0, Wording::Exact}, args));
+    QV_TRY(check(SIG, args));
     double d = self.float_value();
     QV_TRY(check_finite(d));
     return int_of(ROUND(d));
@@ -136,10 +142,10 @@ void add_float_methods(MethodTable& t) {
     t.add(Kind::Float, SYM_hex, float_hex);
     t.add(Kind::Float, SYM_fromhex, float_fromhex);
     t.add(Kind::Float, SYM_conjugate, float_conjugate);
-    t.add(Kind::Float, SYM___trunc__, float_integral<std::trunc>);
-    t.add(Kind::Float, SYM___int__, float_integral<std::trunc>);
-    t.add(Kind::Float, SYM___floor__, float_integral<std::floor>);
-    t.add(Kind::Float, SYM___ceil__, float_integral<std::ceil>);
+    t.add(Kind::Float, SYM___trunc__, float_integral<std::trunc, TRUNC>);
+    t.add(Kind::Float, SYM___int__, float_integral<std::trunc, INT_SLOT>);
+    t.add(Kind::Float, SYM___floor__, float_integral<std::floor, FLOOR>);
+    t.add(Kind::Float, SYM___ceil__, float_integral<std::ceil, CEIL>);
     t.add(Kind::Float, SYM___float__, float_float);
     t.add(Kind::Float, SYM___abs__, float_abs);
     t.add(Kind::Float, SYM___round__, float_round);

@@ -114,11 +114,12 @@ Result<Value> int_pow(const Value& self, const Args& args) {
     auto is_int = [](const Value& v) {
         return v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt);
     };
-    const Value& e = args.positional[0];
+    // A value of a class deriving from int is read by its body.
+    const Value& e = without_body(args.positional[0]);
     if (!is_int(e)) return Value::not_implemented();
     if (args.positional.size() == 1 || args.positional[1].is_none())
         return types::binary_op(types::ArithOp::Pow, self, e);
-    const Value& m = args.positional[1];
+    const Value& m = without_body(args.positional[1]);
     if (!is_int(m)) return Value::not_implemented();
     Mpz b, x, n, r;
     to_mpz(self, b.z);
@@ -141,7 +142,7 @@ Result<Value> int_pow(const Value& self, const Args& args) {
 // (e).__rpow__(b[, m]): pow(b, e[, m]).
 Result<Value> int_rpow(const Value& self, const Args& args) {
     QV_TRY(check({"int.", 1, 2, Wording::Expected}, args));
-    const Value& base = args.positional[0];
+    const Value& base = without_body(args.positional[0]);
     if (!base.is(Kind::Int) && !base.is(Kind::Bool) && !base.is(Kind::BigInt))
         return Value::not_implemented();
     if (args.positional.size() == 1 || args.positional[1].is_none())
