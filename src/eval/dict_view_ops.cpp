@@ -11,6 +11,7 @@
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
@@ -37,10 +38,15 @@ Result<Value> to_set(const Value& v) {
         std::vector<std::pair<Value, std::int64_t>> keys;
         std::size_t pos = 0;
         const value::DictEntry* e;
-        while (value::dict_next(*value::dict_body(contents), pos, e))
+        while (value::dict_next(*value::dict_body(contents), pos, e)) {
             keys.emplace_back(e->key, e->hash);
-        s.table.reserve_for(keys.size());
-        for (auto& [key, hash] : keys) QV_TRY(value::set_add_hashed(s, std::move(key), hash));
+            QV_TRY(value::check_step(keys.size()));
+        }
+        QV_TRY(value::set_reserve_for(s, keys.size()));
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            QV_TRY(value::set_add_hashed(s, std::move(keys[i].first), keys[i].second));
+            QV_TRY(value::check_step(i));
+        }
         return out;
     }
     if (QV_TRY(value::set_update_from(s, v))) return out;
@@ -110,11 +116,15 @@ Result<Value> items_xor(const Value& a, const Value& b) {
     const auto right = items_of(*value::dict_body(QV_TRY(value::view_contents(b))));
     Value rest = QV_TRY(value::make_dict());
     value::DictBody& r = *value::dict_body(rest);
-    for (const Item& item : left)
-        QV_TRY(value::dict_set_hashed(r, item.key, item.hash, item.value));
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        QV_TRY(value::dict_set_hashed(r, left[i].key, left[i].hash, left[i].value));
+        QV_TRY(value::check_step(i));
+    }
     Value out = QV_TRY(value::make_set());
     value::SetBody& s = *value::set_body(out);
-    for (const Item& item : right) {
+    for (std::size_t i = 0; i < right.size(); ++i) {
+        const Item& item = right[i];
+        QV_TRY(value::check_step(i));
         bool both = false;
         if (value::DictEntry* e = QV_TRY(value::dict_find_hashed(r, item.key, item.hash))) {
             const Value held = e->value;
@@ -125,7 +135,11 @@ Result<Value> items_xor(const Value& a, const Value& b) {
         else
             QV_TRY(value::set_add(s, QV_TRY(pair(item))));
     }
-    for (const Item& item : items_of(r)) QV_TRY(value::set_add(s, QV_TRY(pair(item))));
+    const auto rest_items = items_of(r);
+    for (std::size_t i = 0; i < rest_items.size(); ++i) {
+        QV_TRY(value::set_add(s, QV_TRY(pair(rest_items[i]))));
+        QV_TRY(value::check_step(i));
+    }
     return out;
 }
 

@@ -22,6 +22,7 @@
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/stack.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -141,7 +142,10 @@ Result<Value> eval_set(Frame& f, const Set* s) {
     }
     std::vector<Value> items = QV_TRY(display_elements(f, s->elts, false));
     Value set = QV_TRY(value::make_set());
-    for (Value& v : items) QV_TRY(value::set_add(*value::set_body(set), std::move(v)));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QV_TRY(value::set_add(*value::set_body(set), std::move(items[i])));
+        QV_TRY(value::check_step(i));
+    }
     return set;
 }
 

@@ -27,22 +27,68 @@ std::size_t usable(std::size_t index_size) {
     return index_size * 2 / 3;
 }
 
-// Puts entry `pos` in the index table, which holds no equal key and has a free slot.
-void index_entry(DictBody& d, std::size_t pos) {
-    const std::size_t mask = d.index.size() - 1;
-    const auto h = static_cast<std::uint64_t>(d.entries[pos].hash);
+// Puts entry `pos` of `entries` in `index`, which holds no equal key and has a free slot.
+void place_entry(DictIndex& index, const DictEntries& entries, std::size_t pos) {
+    const std::size_t mask = index.size() - 1;
+    const auto h = static_cast<std::uint64_t>(entries[pos].hash);
     std::size_t i = h & mask;
     std::uint64_t perturb = h;
-    while (d.index[i] != EMPTY) {
+    while (index[i] != EMPTY) {
         perturb >>= PERTURB_SHIFT;
         i = (i * 5 + perturb + 1) & mask;
     }
-    d.index[i] = static_cast<std::int32_t>(pos);
+    index[i] = static_cast<std::int32_t>(pos);
+}
+
+void index_entry(DictBody& d, std::size_t pos) {
+    place_entry(d.index, d.entries, pos);
+}
+
+// rebuild() of a dict of more than COPY_BLOCK entries: the live entries move to a new array
+// and the new index is filled in blocks with a check point between two, so growing a dict of
+// millions meets the time limit and cancellation as it goes. A stopped rebuild moves the
+// entries back to their places and keeps the old index: the dict is as it was.
+Result<void> rebuild_in_blocks(DictBody& d, std::size_t size, std::size_t gap) {
+    DictEntries live;
+    live.reserve(std::max(gap + d.used, usable(size)));
+    live.resize(gap, DictEntry{DELETED_HASH, Value(), Value()});
+    const std::size_t n = d.entries.size();
+    std::size_t moved = 0;
+    Result<void> done = in_blocks(n, [&](std::size_t from, std::size_t to) {
+        for (std::size_t pos = from; pos < to; ++pos) {
+            if (d.entries[pos].hash != DELETED_HASH) live.push_back(std::move(d.entries[pos]));
+        }
+        moved = to;
+    });
+    DictIndex index;
+    if (done) {
+        index.reserve(size);
+        done = in_blocks(size, [&](std::size_t from, std::size_t to) {
+            index.insert(index.end(), to - from, EMPTY);
+        });
+    }
+    if (done) {
+        done = in_blocks(live.size() - gap, [&](std::size_t from, std::size_t to) {
+            for (std::size_t pos = gap + from; pos < gap + to; ++pos) place_entry(index, live, pos);
+        });
+    }
+    if (!done) {
+        for (std::size_t pos = 0, k = gap; pos < moved; ++pos) {
+            if (d.entries[pos].hash != DELETED_HASH) d.entries[pos] = std::move(live[k++]);
+        }
+        return done;
+    }
+    d.entries = std::move(live);
+    d.index = std::move(index);
+    d.first = gap;
+    ++d.mutations;
+    return {};
 }
 
 // Drops the holes of the entry array and rebuilds an index table of `size` slots. With a
 // `gap`, the live entries start that many places in, after holes that moves to the front fill.
-void rebuild(DictBody& d, std::size_t size, std::size_t gap = 0) {
+Result<void> rebuild(DictBody& d, std::size_t size, std::size_t gap = 0) {
+    if (d.entries.size() > COPY_BLOCK) return rebuild_in_blocks(d, size, gap);
     if (d.used != d.entries.size() || gap) {
         DictEntries live;
         live.reserve(std::max(gap + d.used, usable(size)));
@@ -58,6 +104,7 @@ void rebuild(DictBody& d, std::size_t size, std::size_t gap = 0) {
     d.index.assign(size, EMPTY);
     for (std::size_t pos = gap; pos < d.entries.size(); ++pos) index_entry(d, pos);
     ++d.mutations;
+    return {};
 }
 
 // The smallest index table whose entries can hold `n` entries and one more.
@@ -68,14 +115,14 @@ std::size_t index_size_for(std::size_t n) {
 }
 
 // Room for one more entry.
-void reserve_one(DictBody& d) {
+Result<void> reserve_one(DictBody& d) {
     if (d.index.empty()) {
         d.index.assign(MIN_INDEX, EMPTY);
         d.entries.reserve(usable(MIN_INDEX));
-        return;
+        return {};
     }
-    if (d.entries.size() < usable(d.index.size())) return;
-    rebuild(d, index_size_for(d.used * 3 / 2 + 1));
+    if (d.entries.size() < usable(d.index.size())) return {};
+    return rebuild(d, index_size_for(d.used * 3 / 2 + 1));
 }
 
 struct Slot {
@@ -192,9 +239,13 @@ Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value va
         return dict_replace_value(d, d.entries[static_cast<std::size_t>(slot.entry)],
                                   std::move(value));
     }
-    QV_TRY(charge_object(&d, static_cast<std::uint64_t>(entry_cost(key, value))));
+    const auto cost = static_cast<std::uint64_t>(entry_cost(key, value));
+    QV_TRY(charge_object(&d, cost));
     const std::uint64_t before = d.index.size();
-    reserve_one(d);
+    if (auto room = reserve_one(d); !room) [[unlikely]] {
+        credit_object(&d, cost);
+        return room;
+    }
     std::size_t at = slot.index_slot;
     if (d.index.size() != before || d.index[at] != EMPTY) {
         // The table was built or rebuilt: find the first free slot again.
@@ -350,7 +401,13 @@ Result<bool> dict_move_to_front(DictBody& d, const Value& key) {
     // O(1) each, amortised, as CPython's linked order does.
     if (d.first == 0) {
         const std::size_t gap = std::max<std::size_t>(d.used, MIN_INDEX);
-        rebuild(d, index_size_for(gap + d.used), gap);
+        if (auto rebuilt = rebuild(d, index_size_for(gap + d.used), gap); !rebuilt) {
+            // A stopped rebuild left the dict as it was: the entry goes back to its place.
+            d.entries[static_cast<std::size_t>(slot.entry)] = std::move(moved);
+            d.index[slot.index_slot] = slot.entry;
+            ++d.used;
+            return std::unexpected(std::move(rebuilt).error());
+        }
     }
     const std::size_t pos = --d.first;
     d.entries[pos] = std::move(moved);

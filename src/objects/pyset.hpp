@@ -136,7 +136,9 @@ public:
         return false;
     }
 
-    // 1 when added, 0 when an equal key was there (the given key is dropped), -1 on failure.
+    // 1 when added, 0 when an equal key was there (the given key is dropped), -1 on failure:
+    // a failed comparison adds nothing, a growth stopped at a pause leaves the key added in the
+    // table as it was (size() tells).
     template <typename Eq>
     int insert(Key key, std::int64_t hash, Eq&& eq) {
     restart:
@@ -159,7 +161,8 @@ public:
                     place(j, std::move(key), hash);
                     ++fill_;
                     ++used_;
-                    if (fill_ * 5 >= mask * 3) resize(used_ > 50000 ? used_ * 2 : used_ * 4);
+                    if (fill_ * 5 >= mask * 3 && !resize(used_ > 50000 ? used_ * 2 : used_ * 4, eq))
+                        return -1;
                     return 1;
                 }
                 if (s.key && s.hash == hash) {
@@ -266,7 +269,7 @@ public:
             out = SetTable(std::move(copy), used_);
             return 0;
         }
-        out.grow_for_merge(*this);
+        if (!out.grow_for_merge(*this, eq)) return -1;
         return out.merge_into_unfilled(*this, eq);
     }
 
@@ -275,7 +278,7 @@ public:
     template <typename Eq>
     int merge_from(const SetTable& other, Eq&& eq) {
         if (&other == this || other.used_ == 0) return 0;
-        grow_for_merge(other);
+        if (!grow_for_merge(other, eq)) return -1;
         if (fill_ == 0) return merge_into_unfilled(other, eq);
         // Indexes rather than iterators: a comparison may change `other`.
         for (std::size_t i = 0, walked = 0; i < other.slots_.size(); ++i) {
@@ -313,16 +316,18 @@ public:
         return true;
     }
 
-    // One resize before `count` keys come in from a dict (set_update_internal).
-    void reserve_for(std::size_t count) {
-        if ((fill_ + count) * 5 >= mask() * 3) resize((used_ + count) * 2);
+    // One resize before `count` keys come in from a dict (set_update_internal). False when a
+    // pause stopped it, the table as it was.
+    template <typename Eq>
+    bool reserve_for(std::size_t count, const Eq& eq) {
+        return (fill_ + count) * 5 < mask() * 3 || resize((used_ + count) * 2, eq);
     }
 
     // After discarding the elements of another collection (difference_update): more than a
-    // quarter of dummies are cleared away by a rebuild.
-    void discard_finished() {
-        if (fill_ - used_ <= mask() / 4) return;
-        resize(used_ > 50000 ? used_ * 2 : used_ * 4);
+    // quarter of dummies are cleared away by a rebuild. False when a pause stopped it.
+    template <typename Eq>
+    bool discard_finished(const Eq& eq) {
+        return fill_ - used_ <= mask() / 4 || resize(used_ > 50000 ? used_ * 2 : used_ * 4, eq);
     }
 
     // What intersection_update does with its result: the slots change hands, the fingers stay.
@@ -416,8 +421,8 @@ private:
         return key;
     }
 
-    // Only for tables without dummies: the first slot with no key.
-    void insert_clean(Key key, std::int64_t hash) {
+    // Only for tables without dummies: the first slot with no key; its index.
+    std::size_t insert_clean(Key key, std::int64_t hash) {
         const std::size_t mask = this->mask();
         std::size_t i = static_cast<std::size_t>(hash) & mask;
         std::uint64_t perturb = static_cast<std::uint64_t>(hash);
@@ -426,7 +431,7 @@ private:
             for (std::size_t j = i; j <= last; ++j) {
                 if (!slots_[j].key) {
                     place(j, std::move(key), hash);
-                    return;
+                    return j;
                 }
             }
             perturb >>= PERTURB_SHIFT;
@@ -435,22 +440,55 @@ private:
     }
 
     // The smallest power of two above `minimum_used` (at least 8); the active keys are placed
-    // again in slot order and the dummies disappear.
-    void resize(std::size_t minimum_used) {
+    // again in slot order and the dummies disappear. A table of more than PAUSE_KEYS slots is
+    // walked with a pause after each PAUSE_KEYS of them, so growing a table of millions meets
+    // the time limit and cancellation as it goes. A stopped pause moves every key back to its
+    // old slot and answers false (`eq` holds the failure): the table is as it was.
+    template <typename Eq>
+    bool resize(std::size_t minimum_used, const Eq& eq) {
         std::size_t size = MIN_SIZE;
         while (size <= minimum_used) size <<= 1;
-        Slots old(size);
+        if (slots_.size() <= PAUSE_KEYS) {
+            Slots old(size);
+            old.swap(slots_);
+            fill_ = used_;
+            ++rebuilds_;
+            for (Slot& s : old) {
+                if (s.key) insert_clean(std::move(*s.key), s.hash);
+            }
+            return true;
+        }
+        // The new slots are made a piece at a time too: that is writing as many bytes.
+        Slots old;
+        old.reserve(size);
+        for (std::size_t made = 0; made < size;) {
+            made = std::min(size, made + PAUSE_KEYS);
+            old.resize(made);
+            if (made < size && !pause_walk(eq)) return false;
+        }
         old.swap(slots_);
+        // Where each key went, in the order of the old slots, for the way back.
+        std::vector<std::size_t> placed;
+        placed.reserve(used_);
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            if (old[i].key) placed.push_back(insert_clean(std::move(*old[i].key), old[i].hash));
+            if (i % PAUSE_KEYS == PAUSE_KEYS - 1 && i + 1 < old.size() && !pause_walk(eq)) {
+                for (std::size_t j = 0, k = 0; k < placed.size(); ++j) {
+                    if (old[j].key) *old[j].key = std::move(*slots_[placed[k++]].key);
+                }
+                old.swap(slots_);
+                return false;
+            }
+        }
         fill_ = used_;
         ++rebuilds_;
-        for (Slot& s : old) {
-            if (s.key) insert_clean(std::move(*s.key), s.hash);
-        }
+        return true;
     }
 
-    // One resize before a merge, sized for no overlap.
-    void grow_for_merge(const SetTable& other) {
-        if ((fill_ + other.used_) * 5 >= mask() * 3) resize((used_ + other.used_) * 2);
+    // One resize before a merge, sized for no overlap. False when a pause stopped it.
+    template <typename Eq>
+    bool grow_for_merge(const SetTable& other, const Eq& eq) {
+        return (fill_ + other.used_) * 5 < mask() * 3 || resize((used_ + other.used_) * 2, eq);
     }
 
     // This table has no slot in use (fill 0) and grow_for_merge made it large enough. 0, or -1
@@ -566,8 +604,7 @@ int difference_update(SetTable<Key>& a, const SetTable<Key>& b, Eq&& eq) {
         const Key item = *key;
         if (a.discard(item, hash, eq) < 0 || !walk_step(steps++, eq)) return -1;
     }
-    a.discard_finished();
-    return 0;
+    return a.discard_finished(eq) ? 0 : -1;
 }
 
 // a - b. When b is much smaller (fewer than a quarter of a's size), a copy of a loses b's keys;

@@ -221,12 +221,22 @@ Result<bool> set_update_from(SetBody& s, const Value& other) {
         keys.emplace_back(e->key, e->hash);
         QV_TRY(check_step(keys.size()));
     }
-    s.table.reserve_for(keys.size());
+    QV_TRY(set_reserve_for(s, keys.size()));
     for (std::size_t i = 0; i < keys.size(); ++i) {
         QV_TRY(set_add_hashed(s, std::move(keys[i].first), keys[i].second));
         QV_TRY(check_step(i));
     }
     return true;
+}
+
+Result<void> set_reserve_for(SetBody& s, std::size_t count) {
+    std::optional<EvalError> failure;
+    return check(s.table.reserve_for(count, SetEq{&failure}) ? 0 : -1, failure);
+}
+
+Result<void> set_discard_finished(SetBody& s) {
+    std::optional<EvalError> failure;
+    return check(s.table.discard_finished(SetEq{&failure}) ? 0 : -1, failure);
 }
 
 Result<void> set_difference_update_from(SetBody& s, const SetBody& other) {
@@ -261,8 +271,10 @@ Result<bool> set_add_hashed(SetBody& s, Value item, std::int64_t hash) {
     const std::uint64_t cost = element_cost(item);
     QV_TRY(charge_object(&s, cost));
     std::optional<EvalError> failure;
+    const std::size_t before = s.table.size();
     const int added = s.table.insert(std::move(item), hash, SetEq{&failure});
-    if (added == 1)
+    // A growth stopped after the element went in keeps it, and its charge.
+    if (s.table.size() > before)
         tally(s, cost - SET_ENTRY, true);
     else
         credit_object(&s, cost);

@@ -69,6 +69,12 @@ bool set_fill_distinct(SetBody& s, const Value& iterable);
 // hashes, after one resize for them all), as CPython does; false for any other iterable, which
 // the caller walks.
 Result<bool> set_update_from(SetBody& s, const Value& other);
+// Room for `count` elements to come, in one growth: a growth stopped at a check point leaves
+// the set as it was.
+Result<void> set_reserve_for(SetBody& s, std::size_t count);
+// After elements were discarded one by one: a table of many deleted slots is rebuilt, as the
+// growth above.
+Result<void> set_discard_finished(SetBody& s);
 // difference_update() with another set, as CPython's: a much larger operand is first met with
 // the set, the discarded slots stay deleted, and a table of many deleted slots is rebuilt.
 Result<void> set_difference_update_from(SetBody& s, const SetBody& other);

@@ -13,6 +13,7 @@
 #include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/check_point.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -166,7 +167,10 @@ Result<Value> starred_tuple(Frame& f, const ENode& n) {
 Result<Value> make_set_of(Frame& f, const ENode& n) {
     std::vector<Value> items = QV_TRY(starred_elements(f, n, n.expr->as<Set>()->elts, false));
     Value set = QV_TRY(value::make_set());
-    for (Value& v : items) QV_TRY(value::set_add(*value::set_body(set), std::move(v)));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QV_TRY(value::set_add(*value::set_body(set), std::move(items[i])));
+        QV_TRY(value::check_step(i));
+    }
     return set;
 }
 

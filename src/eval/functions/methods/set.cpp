@@ -170,7 +170,7 @@ Result<void> discard_all(const Value& self, const Value& other) {
         QV_TRY(value::set_discard(body, x));
         return true;
     }));
-    body.table.discard_finished();
+    QV_TRY(value::set_discard_finished(body));
     return value::set_recharge(body);
 }
 
