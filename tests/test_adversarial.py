@@ -615,6 +615,35 @@ def test_a_cancellable_run_refuses_a_compile_it_could_not_cancel():
     assert large.startswith("LimitExceeded: pattern of 1000000 bytes is too long to compile"), large
 
 
+# A pattern work that the time limit cannot hold meets it with the same error whether or not the
+# host may cancel the run: a long compile refused by its estimate, a match that backtracks.
+SAME_TIME_ERROR = """
+import asyncio, json, quorvane
+async def main():
+    interp = quorvane.Interpreter(config=quorvane.Config(max_execution_time=0.5,
+                                                         max_operations=10**12))
+    return [str(interp.execute({source!r}).error),
+            str((await interp.execute_async({source!r})).error)]
+print(json.dumps(asyncio.run(main())))
+"""
+TIMED_PATTERNS = [
+    "x = re.compile('(?:a|b|c)+' * 10**5)",
+    "x = re.search('(?:a|b|c)+' * 10**5, 'a')",
+    "x = re.sub('(?:a|b|c)+' * 10**5, '', 'a')",
+    "x = re.compile(''.join(f'(?P<g{i}>a)' for i in range(60000)))",
+    "x = re.match(r'^(\\w+\\s?)*$', 'a' * 40 + '!')",
+]
+
+
+@pytest.mark.parametrize("source", TIMED_PATTERNS)
+def test_pattern_work_past_the_time_limit_fails_alike_in_both_runs(source):
+    proc = run_host_program(SAME_TIME_ERROR.format(source="import re\n" + source))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    plain, cancellable = json.loads(proc.stdout.splitlines()[-1])
+    assert plain.startswith("LimitExceeded: execution time exceeded 500ms"), plain
+    assert cancellable == plain
+
+
 # Substring searches whose pattern nearly matches everywhere run in time linear in the text.
 LONG_PATTERNS = [
     ("str", "a = 'a' * 10**7 + 'b'\np = 'a' * 10**5 + 'b'\n"

@@ -55,3 +55,38 @@ w = functools.wraps(min)(functools.partial(min, 0))
     assert run(target, "print(p.label, p(5), w.__name__, w.__wrapped__ is min, w(3))") == (
         "biggest 5 min True 0\n"
     )
+
+
+def test_lambda_and_wrapper_attributes_survive():
+    made = """
+import functools
+def deco(f):
+    @functools.wraps(f)
+    def w(*a):
+        return f(*a)
+    return w
+lam = lambda: 1
+lam.__doc__, lam.__name__, lam.__qualname__, lam.tag = 'ld', 'renamed', 'Q.renamed', 'T'
+wrapped_lambda = deco(lam)
+@deco
+def g(x=4):
+    "doc of g"
+    return x
+g.extra = 5
+def plain():
+    pass
+plain.attr = [1, 2]
+v = vars(plain)
+"""
+    shown = """
+for f in (lam, wrapped_lambda, g, plain):
+    print(f.__name__, f.__qualname__, f.__doc__, sorted(vars(f)), getattr(f, '__wrapped__', f)())
+print(wrapped_lambda.__wrapped__ is lam, g.__wrapped__.__name__, v is vars(plain))
+v['added'] = 9
+print(plain.added, plain.attr)
+"""
+    source = Interpreter()
+    run(source, made)
+    target = moved(made)
+    assert run(target, shown) == run(source, shown)
+    assert run(source, "print(vars(lam), wrapped_lambda.tag)") == "{'tag': 'T'} T\n"

@@ -86,7 +86,6 @@ Found function_attribute(const Value& v, std::string_view name) {
         if (fn->annotations.is_none()) fn->annotations = QV_TRY(value::make_dict());
         return fn->annotations;
     }
-    if (name == "__wrapped__" && !fn->wrapped.is_none()) return fn->wrapped;
     return std::nullopt;
 }
 

@@ -241,7 +241,6 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
         if (name == SYM___qualname__) return value::make_str(fn->qualname);
         if (name == SYM___module__) return value::make_str(fn->module);
         if (name == SYM___doc__) return fn->doc;
-        if (!fn->wrapped.is_none() && symbol_text(name) == "__wrapped__") return fn->wrapped;
         break;
     }
     case Kind::Exception: return exception_get_attribute(object, name);
@@ -339,17 +338,7 @@ Result<void> set_attribute(const Value& object, Symbol name, std::string_view te
     case Kind::Function:
     case Kind::Lambda: {
         if (auto done = set_function_field(object, name, v)) return std::move(*done);
-        auto* fn = object.as<value::FunctionObject>();
-        // Rebinding an attribute replaces its charge.
-        const Value* old = fn->attrs.find(name);
-        const bool added = !old;
-        auto delta = static_cast<std::int64_t>(value::inline_size(v));
-        delta -= old ? static_cast<std::int64_t>(value::inline_size(*old))
-                     : -static_cast<std::int64_t>(symbol_text(name).size());
-        QV_TRY(value::recharge_object(fn, delta));
-        fn->attrs.set(name, std::move(v));
-        if (added) value::hold_counted_name(*fn, name);
-        return {};
+        return value::function_set_attr(*object.as<value::FunctionObject>(), name, std::move(v));
     }
     case Kind::Instance: return instance_set_attribute(object, name, std::move(v));
     case Kind::Class: return class_store_attribute(object, name, std::move(v));
@@ -387,14 +376,9 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
     switch (object.kind()) {
     case Kind::Function:
     case Kind::Lambda: {
-        auto* fn = object.as<value::FunctionObject>();
-        const Value* old = fn->attrs.find(name);
-        if (!old) break;
-        const auto credit =
-            static_cast<std::int64_t>(value::inline_size(*old) + symbol_text(name).size());
-        fn->attrs.remove(name);
-        value::release_counted_name(*fn, name);
-        return value::recharge_object(fn, -credit);
+        if (QV_TRY(value::function_remove_attr(*object.as<value::FunctionObject>(), name)))
+            return {};
+        break;
     }
     case Kind::Partial: {
         if (QV_TRY(functions::partial_delete_attribute(object, name))) return {};

@@ -146,7 +146,7 @@ Result<void> change_vars(InstanceObject& inst, Symbol name, const Value* v) {
     const Heap* h = current_heap();
     if (!h || !h->symbols) return {};
     DictBody& d = *dict_body(inst.vars);
-    InstanceObject* owner = std::exchange(d.attrs_of, nullptr);
+    Object* owner = std::exchange(d.attrs_of, nullptr);
     auto key = make_str(h->symbols->text(name));
     Result<void> r;
     if (!key)
@@ -225,7 +225,7 @@ Result<Value> instance_vars(InstanceObject& inst) {
     return dict;
 }
 
-Result<void> vars_changed(InstanceObject& inst, const Value& key, const Value* v) {
+Result<void> instance_vars_changed(InstanceObject& inst, const Value& key, const Value* v) {
     Heap* h = current_heap();
     if (!key.is(Kind::String) || !h || !h->symbols) return {};
     const Symbol name = h->symbols->intern(str_view(key));

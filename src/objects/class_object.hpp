@@ -194,7 +194,7 @@ Result<void> instance_add_attr(InstanceObject& inst, Symbol name, Value v);
 Result<Value> instance_vars(InstanceObject& inst);
 // What a change of an instance's vars() dict does to its attributes: the str `key` bound to
 // `*v`, or unbound when `v` is null; other keys, and slots' names, name no attribute.
-Result<void> vars_changed(InstanceObject& inst, const Value& key, const Value* v);
+Result<void> instance_vars_changed(InstanceObject& inst, const Value& key, const Value* v);
 // The dict no longer speaks for `inst` (it is being freed or its vars() dict is let go).
 void detach_vars(InstanceObject& inst);
 // The class of an Instance, EnumMember or user Exception (null for other values).

@@ -4,9 +4,9 @@
 #include <span>
 
 #include "objects/bulk_copy.hpp"
-#include "objects/class_object.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
+#include "objects/vars_dict.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {

@@ -25,8 +25,6 @@ struct DictEntry {
 
 inline constexpr std::int64_t DELETED_HASH = -1; // never the hash of a key
 
-struct InstanceObject;
-
 // The tables of small dicts, made and dropped with them, take blocks of the thread's cache.
 using DictEntries = std::vector<DictEntry, BlockAllocator<DictEntry>>;
 using DictIndex = std::vector<std::int32_t, BlockAllocator<std::int32_t>>;
@@ -39,8 +37,9 @@ struct DictBody : Object {
     // entries from the front (a FIFO, an lru eviction) never walks the holes it left.
     std::size_t first = 0;
     std::uint64_t mutations = 0; // bumped by every insertion, removal and rebuild
-    // The instance whose vars() dict this is: each change here is made to its attributes too.
-    InstanceObject* attrs_of = nullptr;
+    // The instance or function whose vars() dict this is: each change here is made to its
+    // attributes too (objects/vars_dict.hpp).
+    Object* attrs_of = nullptr;
 
     explicit DictBody(ObjType t = ObjType::Dict) : Object(t) {}
     std::size_t size() const { return used; }

@@ -73,8 +73,8 @@ struct FunctionObject : Object {
     std::string source;       // the source text of the definition (for the state snapshot)
     Value doc;                // __doc__
     Value annotations;        // __annotations__: a Dict, or None until asked for
-    Value wrapped;            // __wrapped__ set by functools.wraps
-    AttrMap attrs;            // attributes assigned to the function
+    AttrMap attrs;            // attributes assigned to the function (its __dict__)
+    Value vars;               // the vars() dict, once asked for (see objects/vars_dict.hpp)
     std::uint64_t serial = 0; // unique for the life of the interpreter (lambda and body keys)
     // The method that stands for this function on the instances of the class whose version is
     // `native_version` (a library class left as it was made); a declined call runs the
@@ -83,11 +83,23 @@ struct FunctionObject : Object {
     std::uint64_t native_version = 0;
 
     FunctionObject() : Object(ObjType::Function) {}
+    ~FunctionObject();
 };
 
 // Each maker charges the memory account first: a function its record (the text of its
 // definition is charged as it is copied in), a cell its block and the inline size of its value.
 Result<Value> make_function(Kind kind = Kind::Function); // an empty record to fill
 Result<Ref<CellObject>> make_cell(Value v = Value(), bool bound = false);
+
+// Binds or unbinds an attribute assigned to a function, as its __dict__ holds them (functools's
+// __wrapped__ among them): the name and the value's inline size are charged, and the change
+// reaches the vars() dict. False when there was no such attribute to remove.
+Result<void> function_set_attr(FunctionObject& fn, Symbol name, Value v);
+Result<bool> function_remove_attr(FunctionObject& fn, Symbol name);
+// vars(fn): the dict of the function's attributes, the same one at each call.
+Result<Value> function_vars(FunctionObject& fn);
+// What a change of a function's vars() dict does to its attributes: the str `key` bound to
+// `*v`, or unbound when `v` is null; other keys name no attribute.
+Result<void> function_vars_changed(FunctionObject& fn, const Value& key, const Value* v);
 
 } // namespace quorvane::value

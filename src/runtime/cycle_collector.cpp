@@ -86,7 +86,7 @@ void traverse(Object* o, Child&& child) {
         visit(f->kw_defaults);
         visit(f->doc);
         visit(f->annotations);
-        visit(f->wrapped);
+        visit(f->vars);
         visit_attrs(f->attrs, visit);
         for (const Ref<CellObject>& c : f->closure) {
             if (c) child(c.get());
@@ -318,7 +318,8 @@ void clear(Object* o, std::vector<Value>& out) {
         take(f->kw_defaults);
         take(f->doc);
         take(f->annotations);
-        take(f->wrapped);
+        if (f->vars.is(Kind::Dict)) value::dict_body(f->vars)->attrs_of = nullptr;
+        take(f->vars);
         release_counted_names(*f);
         take_attrs(f->attrs);
         // Cells are released after the other contents, when `closure` goes with the object.

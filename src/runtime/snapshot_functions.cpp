@@ -20,6 +20,7 @@
 #include "runtime/snapshot_write.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 
@@ -30,6 +31,7 @@ namespace {
 using error::ErrorKind;
 
 constexpr std::string_view LAMBDA_PREFIX = "__lambda_";
+constexpr std::string_view LAMBDA_NAME = "<lambda>";
 
 void write_names(std::string& out, const std::vector<std::string_view>& names) {
     out += '[';
@@ -155,6 +157,12 @@ Result<void> write_cell_ids(ValueWriter& w, const value::FunctionObject& fn) {
     return {};
 }
 
+Result<void> write_attributes(ValueWriter& w, const value::FunctionObject& fn) {
+    if (fn.attrs.empty()) return {};
+    w.out += ",\"attributes\":";
+    return w.attr_map(fn.attrs);
+}
+
 } // namespace
 
 Result<void> write_function_record(ValueWriter& w, const value::FunctionObject& fn,
@@ -178,6 +186,17 @@ Result<void> write_function_record(ValueWriter& w, const value::FunctionObject& 
         out += fn.closure.empty() ? "true" : "false";
         out += ",\"cell_refreshes\":[],\"qualname\":";
         write_json_string(out, fn.qualname);
+        // What a lambda keeps beyond the record: its attributes (functools's __wrapped__
+        // among them), and a docstring or a __name__ the program gave it.
+        QV_TRY(write_attributes(w, fn));
+        if (fn.doc.is(Kind::String)) {
+            out += ",\"docstring\":";
+            write_json_string(out, value::str_view(fn.doc));
+        }
+        if (const std::string_view own = w.s.symbols.text(fn.name); own != LAMBDA_NAME) {
+            out += ",\"own_name\":";
+            write_json_string(out, own);
+        }
         for (const value::FunctionCode* c = fn.code->outer; c; c = c->outer) {
             if (c->kind != eval::CodeKind::Class) continue;
             out += ",\"private_class\":";
@@ -227,16 +246,9 @@ Result<void> write_function_record(ValueWriter& w, const value::FunctionObject& 
     }
     out += "],\"is_async\":";
     out += fn.is_async ? "true" : "false";
-    // What this system's functions keep beyond the record: attributes set on the function and
-    // the function functools.wraps named.
-    if (!fn.attrs.empty()) {
-        out += ",\"attributes\":";
-        QV_TRY(w.attr_map(fn.attrs));
-    }
-    if (!fn.wrapped.is_none()) {
-        out += ",\"wrapped\":";
-        QV_TRY(w.value(fn.wrapped));
-    }
+    // What this system's functions keep beyond the record: the attributes set on the function,
+    // functools's __wrapped__ among them.
+    QV_TRY(write_attributes(w, fn));
     // The name the def statement binds, which a decorator or a second variable may not share,
     // and the function's own __name__ where the record goes by a class member's name.
     const Symbol written = fn.def->as<ast::FunctionDef>()->written_name;
@@ -373,6 +385,13 @@ Result<void> read_cell_ids(JsonReader& j, PendingFunction& p) {
     });
 }
 
+// Attributes set on the function, charged as setting them in a run charges them.
+Result<void> read_attributes(ValueReader& r, value::FunctionObject& fn) {
+    for (auto& [name, v] : QV_TRY(r.name_map()))
+        QV_TRY(value::function_set_attr(fn, r.s.symbols.intern(name), std::move(v)));
+    return {};
+}
+
 } // namespace
 
 Result<Value> read_function_record(ValueReader& r, Kind kind) {
@@ -385,9 +404,11 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
     if (kind == Kind::Lambda) {
         static constexpr std::string_view FIELDS[] = {
             "params",          "lambda_id",      "source",   "closure",       "assigned_names",
-            "is_module_level", "cell_refreshes", "qualname", "private_class", "cell_ids"};
-        static constexpr bool REQUIRED[10] = {true, true, true};
-        bool seen[10] = {};
+            "is_module_level", "cell_refreshes", "qualname", "private_class", "cell_ids",
+            "attributes",      "docstring",      "own_name"};
+        static constexpr bool REQUIRED[13] = {true, true, true};
+        bool seen[13] = {};
+        fn->name = r.s.symbols.intern(LAMBDA_NAME);
         QV_TRY(j.record(
             "struct LambdaDef with 8 elements", FIELDS, REQUIRED, 3,
             [&](std::size_t i) -> Result<void> {
@@ -412,11 +433,13 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
                 case 6: return read_pairs(r, nullptr);
                 case 7: fn->qualname = QV_TRY(j.string()); return {};
                 case 8: p.private_class = QV_TRY(j.string()); return {};
-                default: return read_cell_ids(j, p);
+                case 9: return read_cell_ids(j, p);
+                case 10: return read_attributes(r, *fn);
+                case 11: fn->doc = QV_TRY(value::make_str(QV_TRY(j.string()))); return {};
+                default: fn->name = r.s.symbols.intern(QV_TRY(j.string())); return {};
                 }
             },
             seen));
-        fn->name = r.s.symbols.intern("<lambda>");
     } else {
         static constexpr std::string_view FIELDS[] = {
             "name",           "params",       "closure",         "source",
@@ -453,16 +476,8 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
                 case 12: return read_pairs(r, nullptr);
                 case 13: fn->qualname = QV_TRY(j.string()); return {};
                 case 14: return read_pairs(r, fn);
-                case 16: {
-                    auto attrs = QV_TRY(r.name_map());
-                    for (auto& [name, v] : attrs) {
-                        // As setting the attribute in a run charges it.
-                        QV_TRY(value::charge_object(fn, name.size() + value::inline_size(v)));
-                        fn->attrs.set(r.s.symbols.intern(name), std::move(v));
-                    }
-                    return {};
-                }
-                case 17: fn->wrapped = QV_TRY(r.value()); return {};
+                case 16: return read_attributes(r, *fn);
+                case 17: return value::function_set_attr(*fn, SYM___wrapped__, QV_TRY(r.value()));
                 case 18: p.def_name = QV_TRY(j.string()); return {};
                 case 19: p.private_class = QV_TRY(j.string()); return {};
                 case 20: return read_cell_ids(j, p);

@@ -28,6 +28,7 @@
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
 #include "objects/generator_object.hpp"
 #include "objects/hash_digest.hpp"
 #include "objects/iterator_object.hpp"
@@ -753,10 +754,12 @@ Result<Value> ValueReader::value() {
 
 Result<Value> ValueReader::shared_payload(std::string_view tag) {
     if (tag == "Vars") {
-        Value inst = QV_TRY(value());
-        if (!inst.is(Kind::Instance))
-            return read_error("invalid type: vars of a value that is no instance");
-        return value::instance_vars(*inst.as<value::InstanceObject>());
+        Value owner = QV_TRY(value());
+        if (owner.is(Kind::Function) || owner.is(Kind::Lambda))
+            return value::function_vars(*owner.as<value::FunctionObject>());
+        if (!owner.is(Kind::Instance))
+            return read_error("invalid type: vars of a value that is no instance or function");
+        return value::instance_vars(*owner.as<value::InstanceObject>());
     }
     if (tag == "Ref") {
         const auto found = shared.find(QV_TRY(j.u64()));

@@ -521,6 +521,12 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
 
 namespace {
 
+// The kind of the instance or function a vars() dict stands for.
+Kind vars_owner_kind(const value::Object& owner) {
+    if (owner.type == value::ObjType::Instance) return Kind::Instance;
+    return static_cast<const value::FunctionObject&>(owner).lambda ? Kind::Lambda : Kind::Function;
+}
+
 // The shared kinds whose bodies the import makes before it reads their contents.
 bool made_before_contents(const Value& v) {
     switch (v.kind()) {
@@ -587,10 +593,10 @@ Result<void> ValueWriter::view_dict(const Value& view) {
 }
 
 Result<void> ValueWriter::shared_value(const Value& v) {
-    // An instance's vars() dict is read again from its instance.
-    if (value::InstanceObject* of = v.is(Kind::Dict) ? value::dict_body(v)->attrs_of : nullptr) {
+    // An instance's or a function's vars() dict is read again from its owner.
+    if (value::Object* of = v.is(Kind::Dict) ? value::dict_body(v)->attrs_of : nullptr) {
         out += "{\"Vars\":";
-        QV_TRY(value(Value::share(Kind::Instance, of)));
+        QV_TRY(value(Value::share(vars_owner_kind(*of), of)));
         out += '}';
         return {};
     }

@@ -24,6 +24,7 @@
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/number_objects.hpp"
 #include "objects/range_slice.hpp"
@@ -507,9 +508,9 @@ Result<Value> b_delattr(const Args& args) {
     return Value();
 }
 
-// vars(x): an instance's attribute dict (the same dict each time, its changes the instance's),
-// a read-only view of a class's namespace, or a new dict of an exception's own attributes, in
-// the order the names were first bound. The sandbox has no local scope to show, so
+// vars(x): an instance's or a function's attribute dict (the same dict each time, its changes
+// the object's), a read-only view of a class's namespace, or a new dict of an exception's own
+// attributes, in the order the names were first bound. The sandbox has no local scope to show, so
 // vars() is refused.
 Result<Value> b_vars(const Args& args) {
     QV_TRY(check({"vars", 0, 1, Wording::Expected}, args));
@@ -522,6 +523,8 @@ Result<Value> b_vars(const Args& args) {
     if (v.is(Kind::Instance) &&
         !v.as<value::InstanceObject>()->cls.as<value::ClassObject>()->has_slots)
         return value::instance_vars(*v.as<value::InstanceObject>());
+    if (v.is(Kind::Function) || v.is(Kind::Lambda))
+        return value::function_vars(*v.as<value::FunctionObject>());
     auto* cls = v.is(Kind::Class) ? v.as<value::ClassObject>() : nullptr;
     if (cls && !cls->vars_dict.is_none()) return modules::make_mappingproxy(cls->vars_dict);
     const value::AttrMap* attrs = nullptr;

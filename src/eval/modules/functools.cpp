@@ -163,8 +163,7 @@ Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
             QV_TRY(set_attribute(wrapper, name, std::move(*v)));
         }
     }
-    QV_TRY(value::charge_object(fn, value::inline_size(wrapped)));
-    fn->wrapped = wrapped;
+    QV_TRY(value::function_set_attr(*fn, SYM___wrapped__, wrapped));
     return wrapper;
 }
 

@@ -261,15 +261,17 @@ Result<void> charge_compile(std::size_t source_bytes) {
     if (source_bytes < CLOCKED_SOURCE) return {};
     state::InterpreterState* s = state::current_or_null();
     if (!s) return {};
-    if (s->tool_run && s->tool_run->cancelled &&
-        source_bytes * COMPILE_NS_PER_BYTE > CANCELLABLE_COMPILE_NS)
+    const std::uint64_t estimate = source_bytes * COMPILE_NS_PER_BYTE;
+    // One operation, whose check reads the clock and the cancellation at once: a compile the
+    // time left cannot hold meets the time limit, in a run that can be cancelled as in any.
+    s->ops_check_at = std::min(s->ops_check_at, s->ops + 1);
+    QV_TRY(charge_match(1, true, estimate));
+    if (s->tool_run && s->tool_run->cancelled && estimate > CANCELLABLE_COMPILE_NS)
         return fail(error::ErrorKind::LimitExceeded,
                     fill("pattern of {} bytes is too long to compile in a run that can be "
                          "cancelled",
                          source_bytes));
-    // One operation, whose check reads the clock and the cancellation at once.
-    s->ops_check_at = std::min(s->ops_check_at, s->ops + 1);
-    return charge_match(1, true, source_bytes * COMPILE_NS_PER_BYTE);
+    return {};
 }
 
 Result<std::shared_ptr<value::CompiledPattern>> compile(Translated t, std::string_view pattern,
