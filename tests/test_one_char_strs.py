@@ -13,6 +13,7 @@ import json, re
 from collections import Counter
 s = "hello, w\\u00f6rld \\u00e9\\u20ac!"
 h, o, e, euro = chr(104), chr(246), chr(233), chr(8364)
+a = "xy" * 500
 cases = {
     "index": s[0] is h and s[-1] is s[15],
     "slice": s[0:1] is h and s[7:9][1] is s[8:9],
@@ -28,6 +29,8 @@ cases = {
     "decode": b"h".decode() is h and "\\u00e9".encode().decode() is e,
     "beyond latin-1": s[14] is not s[14] and s[14] == euro,
     "str of a char": str(s[0]) is h,
+    "ascii text": all(c is a[0] for c in list(a)[::2]) and a[1] is a[-1] and
+                  list(map(str, a))[3] is a[1] and [a[i] for i in range(4)][2] is a[0],
 }
 for name, ok in cases.items():
     print(name, ok)
@@ -42,7 +45,7 @@ def run(interp, code):
 
 def test_one_char_results_are_the_shared_str_as_in_cpython():
     lines = run(quorvane.Interpreter(), IDENTITY).splitlines()
-    assert len(lines) == 14 and all(line.endswith(" True") for line in lines), lines
+    assert len(lines) == 15 and all(line.endswith(" True") for line in lines), lines
 
 
 def test_shared_strs_are_charged_nothing_and_the_account_comes_back():
@@ -57,6 +60,10 @@ def test_shared_strs_are_charged_nothing_and_the_account_comes_back():
     assert interp.accounted_bytes() - start == repeated
     run(interp, "del chars\nfor ch in text + 'xyz':\n    pass\nd = {c: 1 for c in text}\ndel d, ch")
     assert interp.accounted_bytes() == start
+    # The characters of an ASCII text, gathered again and again, hold the shared strs alive.
+    run(interp, "for k in range(3):\n    chars = list('xy' * 2000)\ndel chars, k")
+    assert interp.accounted_bytes() == start
+    assert run(interp, "print(list('yx')[1] is 'xy'[0])") == "True\n"
     # The list still counts against the limit: a long text's characters are refused.
     limited = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=2_000_000))
     error = limited.execute("chars = list('ab' * 10**5)").error

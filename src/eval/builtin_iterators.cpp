@@ -678,6 +678,25 @@ namespace {
 
 } // namespace
 
+std::size_t map_items_left(const Value& iterator) {
+    if (!iterator.is(Kind::BuiltinIter)) return 0;
+    const IteratorObject& map = *iterator.as<IteratorObject>();
+    if (map.exhausted || map.name != BuiltinIterName::Map || map.parts.size() != 1 ||
+        !map.parts[0].is(Kind::BuiltinIter))
+        return 0;
+    const IteratorObject& it = *map.parts[0].as<IteratorObject>();
+    if (it.exhausted) return 0;
+    std::size_t size;
+    switch (it.name) {
+    case BuiltinIterName::ListIterator: size = value::list_body(it.source)->items.size(); break;
+    case BuiltinIterName::TupleIterator: size = value::tuple_items(it.source).size(); break;
+    case BuiltinIterName::StrAsciiIterator: size = value::str_object(it.source)->size; break;
+    default: return 0;
+    }
+    const auto at = static_cast<std::size_t>(it.position);
+    return at < size ? size - at : 0;
+}
+
 // A StopIteration that the step raises (from a function a map or filter calls, or a wrapped
 // iterator's step) ends the walk, as CPython's consumers take an iterator step failing with it.
 Result<bool> step_builtin_into(const Value& iterator, Value& item) {

@@ -30,6 +30,9 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator);
 // raises StopIteration. List, tuple, zip and enumerate iterators step without an optional in
 // between.
 Result<bool> step_builtin_into(const Value& iterator, Value& item);
+// The items left to a map over one list, tuple or ASCII str iterator, which it gives one for
+// one unless its function raises; 0 for any other value.
+std::size_t map_items_left(const Value& iterator);
 // Whether `iterator` is a zip of two iterables, not strict: one whose pairs zip_pair_into reads.
 bool is_pair_zip(const Value& iterator);
 // The next pair of such a zip into `first` and `second`, as its step reads them but without the

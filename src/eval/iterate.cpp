@@ -362,6 +362,33 @@ Result<std::vector<Value>> collect(const Value& iterable) {
         const std::uint64_t length = value::str_length(iterable);
         const bool fits = !heap || heap->accounted() + length * value::LIST_SLOT <= heap->limit();
         out.reserve(fits ? length : std::min<std::uint64_t>(length, 1024));
+        if (fits && heap && text.size() == length) {
+            // ASCII text whose list fits: each item is the heap's shared str of its character,
+            // written into the room made, and every 1024 items are charged as they are reached.
+            // The references the items hold are counted per character and added once each
+            // (before `out` can drop any), not one by one on the same few objects.
+            struct SharedCounts {
+                const value::Heap* heap;
+                std::uint32_t counts[128] = {};
+                ~SharedCounts() {
+                    for (unsigned code = 0; code < 128; ++code)
+                        if (counts[code]) value::made_one_char(heap, code)->refs += counts[code];
+                }
+            } shared_counts{heap};
+            out.resize(length);
+            for (std::size_t pos = 0; pos < length; ++pos) {
+                const auto code = static_cast<unsigned char>(text[pos]);
+                if (value::Object* shared = value::made_one_char(heap, code)) [[likely]] {
+                    ++shared_counts.counts[code];
+                    out[pos] = Value::adopt(Kind::String, shared);
+                } else {
+                    out[pos] = QV_TRY(value::make_str_sized(text.substr(pos, 1), 1));
+                }
+                if (((pos + 1) & 1023) == 0) QV_TRY(charge_items(1024));
+            }
+            QV_TRY(charge_items(length & 1023));
+            return out;
+        }
         for (std::size_t pos = 0; pos < text.size();) {
             const auto lead = static_cast<unsigned char>(text[pos]);
             if (value::Object* shared = lead < 0x80 ? value::made_one_char(heap, lead) : nullptr)
@@ -451,7 +478,12 @@ Result<std::vector<Value>> collect(const Value& iterable) {
     }
     default: break;
     }
-    // Instances and the other iterables step through the walk.
+    // Instances and the other iterables step through the walk; a map over a sized iterator has
+    // room made for all it gives when their list fits.
+    if (const std::size_t left = map_items_left(iterable);
+        left > FIRST_ROOM &&
+        (!heap || heap->accounted() + left * value::LIST_SLOT <= heap->limit()))
+        out.reserve(left);
     Walk w = QV_TRY(Walk::start(iterable));
     Value item;
     while (QV_TRY(w.next_charged(item))) {

@@ -6,6 +6,8 @@
 #include "objects/array_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
+#include "objects/one_char_str.hpp"
+#include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "tools/resolver.hpp"
 #include "types/array_items.hpp"
@@ -141,6 +143,22 @@ Result<Value> subscript_leaves(Frame& f, const ENode& n) {
             if (i >= 0 && i < static_cast<std::int64_t>(a.size())) [[likely]] {
                 f.state->ops += LEAVES_OPS<L, R>;
                 return types::array_read(a, static_cast<std::size_t>(i));
+            }
+            return subscript(f, n);
+        }
+        if (kind == Kind::String) {
+            // An ASCII text's character is the heap's shared str of it, once that is made.
+            const value::StrObject& text = *value::str_object(*container);
+            const std::int64_t size = static_cast<std::int64_t>(text.size);
+            std::int64_t i = key->int_value();
+            if (i < 0) i += size;
+            if (text.ascii && i >= 0 && i < size) [[likely]] {
+                const auto code = static_cast<unsigned char>(text.data()[i]);
+                if (value::Object* shared = value::made_one_char(value::current_heap(), code))
+                    [[likely]] {
+                    f.state->ops += LEAVES_OPS<L, R>;
+                    return Value::share(Kind::String, shared);
+                }
             }
             return subscript(f, n);
         }
