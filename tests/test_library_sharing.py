@@ -1,6 +1,8 @@
 """Library modules written in Python are parsed once per process and each interpreter runs a
 copy of its own: what a script sees, and what it may change, stays its interpreter's."""
 
+import contextlib
+import io
 import textwrap
 
 import pytest
@@ -172,12 +174,13 @@ def test_library_functions_first_called_after_a_snapshot_move_run_as_before():
         assert r.stdout == "2.3333333333333335 ['a b', 'c d'] [1, 3] 0.5\n"
 
 
-def charged_operations(code):
+def charged_operations(code, tools=None):
     """The smallest operation limit under which `code` finishes, less one."""
     low, high = 1, 100_000
     while low < high:
         middle = (low + high) // 2
-        result = quorvane.Interpreter(config=Config(max_operations=middle)).execute(code)
+        result = quorvane.Interpreter(config=Config(max_operations=middle)).execute(code,
+                                                                                  tools=tools)
         if result.error is None:
             high = middle
         else:
@@ -204,6 +207,34 @@ def test_a_library_functions_first_and_later_calls_charge_alike(setup, call):
     assert r.error is None, r.error
     lines = r.stdout.splitlines()
     assert lines == lines[: len(lines) // 3] * 3
+
+
+# First calls whose loops go on past the passes the tree-walker takes before the loop continues
+# compiled: while loops left by continue, break and return, for loops over lists and iterators.
+LONG_LOOPS = [
+    ("import textwrap\nwords = ' '.join(['ab'] * 60)", "print(textwrap.fill(words, 20))"),
+    ("import textwrap\nwords = ' '.join(['ab'] * 60)", "print(textwrap.shorten(words, 40))"),
+    ("import statistics\nxs = [i / 4 for i in range(40)]",
+     "print(statistics.mean(xs), statistics.pvariance(xs))"),
+    ("import statistics\nxs = [1] * 20 + ['x']",
+     "try:\n    statistics.mean(xs)\nexcept TypeError as e:\n    print(e)"),
+    ("import heapq\nxs = list(range(0, 60, 3))", "print(list(heapq.merge(xs, range(1, 60, 3))))"),
+]
+
+
+@pytest.mark.parametrize("setup, call", LONG_LOOPS)
+def test_a_first_call_handing_its_loops_to_the_compiled_form_runs_as_walked_throughout(setup,
+                                                                                      call):
+    # A run with tools walks every loop to its end: the same output and the same charges.
+    code = f"{setup}\n{call}"
+    walked = {"unused_tool": lambda: None}
+    assert charged_operations(code) == charged_operations(code, walked)
+    outputs = [quorvane.Interpreter().execute(code, tools=tools) for tools in (None, walked)]
+    assert all(r.error is None for r in outputs), [r.error for r in outputs]
+    assert outputs[0].stdout == outputs[1].stdout
+    with contextlib.redirect_stdout(io.StringIO()) as host:
+        exec(code, {})
+    assert outputs[0].stdout == host.getvalue()
 
 
 def test_a_library_function_fails_alike_on_its_first_and_later_calls():

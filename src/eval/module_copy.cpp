@@ -486,15 +486,33 @@ private:
         });
     }
 
+    bool keeps(const Arg* a) const { return !a->annotation && a->arg.id < from_.base_size(); }
+
     Arg* arg(const Arg* from) {
-        if (!from->annotation && from->arg.id < from_.base_size()) return const_cast<Arg*>(from);
+        if (keeps(from)) return const_cast<Arg*>(from);
         auto* a = dup(from);
         a->arg = symbol(a->arg);
         a->annotation = opt(a->annotation);
         return a;
     }
 
+    // Parameters no run writes, nor their defaults: the source's, as every copy would be the
+    // same.
+    bool keeps(const Arguments* a) const {
+        auto args = [&](Span<Arg*> s) {
+            return std::all_of(s.begin(), s.end(), [&](const Arg* p) { return keeps(p); });
+        };
+        auto unwritten = [](Span<Expr*> s) {
+            return std::all_of(s.begin(), s.end(),
+                               [](const Expr* e) { return !e || e->unwritten; });
+        };
+        return args(a->posonlyargs) && args(a->args) && args(a->kwonlyargs) &&
+               (!a->vararg || keeps(a->vararg)) && (!a->kwarg || keeps(a->kwarg)) &&
+               unwritten(a->defaults) && unwritten(a->kw_defaults);
+    }
+
     Arguments* arguments(const Arguments* from) {
+        if (keeps(from)) return const_cast<Arguments*>(from);
         auto* a = dup(from);
         auto args = [&](Span<Arg*> s) { return each(s, [&](Arg* p) { return arg(p); }); };
         a->posonlyargs = args(a->posonlyargs);

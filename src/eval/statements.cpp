@@ -66,10 +66,21 @@ Result<bool> run_pass(Frame& f, Span<Stmt*> body) {
     return fail(std::move(r).error());
 }
 
+// Whether loops may run compiled in `f`: not in runs with tools.
+bool compiles_loops(const Frame& f) {
+    const tools::Tools* registry = f.state->run_tools;
+    return f.tree && (!registry || registry->empty());
+}
+
+// A library function's first call runs on the tree-walker, where most loops end in a few
+// passes: a loop that goes on past these continues in its compiled form.
+constexpr std::uint64_t WALKED_PASSES = 8;
+
 Result<void> eval_while(Frame& f, const While* w) {
     const std::uint64_t limit = while_limit(f);
     for (std::uint64_t count = 1;; ++count) {
         if (count > limit) return fail(while_limit_exceeded(limit));
+        if (count > WALKED_PASSES && compiles_loops(f)) return run_compiled_while_from(f, w, count);
         if (!QV_TRY(eval_test(f, w->test))) break;
         if (!QV_TRY(run_pass(f, w->body))) return {};
     }
@@ -83,7 +94,9 @@ Result<void> eval_for(Frame& f, const For* loop) {
     const bool local_target = target->kind == ExprKind::Name &&
                               NameRef::decode(target->as<Name>()->slot).kind == NameKind::Local;
     Value item;
-    while (QV_TRY(walk.next(item))) {
+    for (std::uint64_t count = 1;; ++count) {
+        if (count > WALKED_PASSES && compiles_loops(f)) return run_compiled_for_from(f, loop, walk);
+        if (!QV_TRY(walk.next(item))) break;
         if (local_target)
             f.locals[NameRef::decode(target->as<Name>()->slot).index] = std::move(item);
         else
@@ -389,12 +402,12 @@ EvalError stamp_script_line(const Frame& f, EvalError e, std::uint32_t line) {
     return stamp_line(std::move(e), line);
 }
 
-// Loops run in their compiled form, but in runs with tools: their calls and stores then take
-// the tree-walker's paths anyway.
+// Loops run in their compiled form, but in runs with tools, whose calls and stores then take
+// the tree-walker's paths anyway, and in library code walked on a first call, which walks a
+// loop's first passes (eval_while, eval_for).
 bool runs_compiled(const Frame& f, const Stmt* s) {
     if (s->kind != StmtKind::For && s->kind != StmtKind::While) return false;
-    const tools::Tools* registry = f.state->run_tools;
-    return f.tree && (!registry || registry->empty());
+    return compiles_loops(f) && !(*f.tree)->body_copier;
 }
 
 } // namespace

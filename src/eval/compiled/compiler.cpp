@@ -287,6 +287,31 @@ Result<void> run_compiled_loop(Frame& f, const ast::Stmt* loop) {
     return compiled::as_walked(n.run(f, n, ret), ret);
 }
 
+namespace {
+
+// A loop node refused its compile fails as it runs; any other goes on from where the walk is.
+template <typename Loop, typename Rest>
+Result<void> run_rest(Frame& f, const Loop* loop, Rest&& rest) {
+    const compiled::SNode& n = compiled::loop_of(f, loop);
+    Value ret;
+    return compiled::as_walked(n.run == compiled::refused_stmt ? n.run(f, n, ret) : rest(n, ret),
+                               ret);
+}
+
+} // namespace
+
+Result<void> run_compiled_while_from(Frame& f, const ast::While* loop, std::uint64_t count) {
+    return run_rest(f, loop, [&](const compiled::SNode& n, Value& ret) {
+        return compiled::while_from(f, n, count, ret);
+    });
+}
+
+Result<void> run_compiled_for_from(Frame& f, const ast::For* loop, Walk& walk) {
+    return run_rest(f, loop, [&](const compiled::SNode& n, Value& ret) {
+        return compiled::for_walk(f, n, walk, ret);
+    });
+}
+
 Result<Value> run_compiled_lambda(Frame& f, const ast::Lambda* lambda) {
     const compiled::ENode& body = compiled::lambda_body(f, lambda);
     return body.run(f, body);

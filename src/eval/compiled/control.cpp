@@ -50,15 +50,22 @@ Step if_stmt(Frame& f, const SNode& n, Value& ret) {
     return compound_node<if_body<D>>(f, n, ret);
 }
 
+// The passes of a while loop from its pass `count` on, then its else block.
 template <typename D>
-[[gnu::always_inline]] inline Step while_body(Frame& f, const SNode& n, Value& ret) {
+[[gnu::always_inline]] inline Step while_passes(Frame& f, const SNode& n, std::uint64_t count,
+                                                Value& ret) {
     const std::uint64_t limit = while_limit(f);
-    for (std::uint64_t count = 1;; ++count) {
+    for (;; ++count) {
         if (count > limit) return fail(while_limit_exceeded(limit));
         if (!QV_TRY(test_with<D>(f, *n.e))) break;
         if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
     }
     return run_block(f, n.orelse, ret);
+}
+
+template <typename D>
+[[gnu::always_inline]] inline Step while_body(Frame& f, const SNode& n, Value& ret) {
+    return while_passes<D>(f, n, 1, ret);
 }
 
 template <typename D>
@@ -105,6 +112,16 @@ Step for_items(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
         return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
     if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return for_items(f, n, iterable, ret);
     Walk walk = QV_TRY(Walk::start(iterable));
+    return for_walk(f, n, walk, ret);
+}
+
+Step for_stmt(Frame& f, const SNode& n, Value& ret) {
+    return compound_node<for_body>(f, n, ret);
+}
+
+} // namespace
+
+Step for_walk(Frame& f, const SNode& n, Walk& walk, Value& ret) {
     const Expr* target = n.stmt->as<For>()->target;
     Value item;
     while (QV_TRY(walk.next(item))) {
@@ -121,9 +138,11 @@ Step for_items(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
     return run_block(f, n.orelse, ret);
 }
 
-Step for_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound_node<for_body>(f, n, ret);
+Step while_from(Frame& f, const SNode& n, std::uint64_t count, Value& ret) {
+    return while_passes<General>(f, n, count, ret);
 }
+
+namespace {
 
 template <typename D>
 struct IfStmt {

@@ -27,6 +27,9 @@
 #include "runtime/stack.hpp"
 #include "tools/resolver.hpp"
 
+namespace quorvane::eval {
+class Walk;
+}
 namespace quorvane::eval::functions {
 class AwaitedCall;
 }
@@ -568,6 +571,11 @@ const SNode* compile_jump(Compiler& c, const ast::Stmt* s); // pass, break, cont
 const SNode* compile_if(Compiler& c, const ast::If* s);
 const SNode* compile_while(Compiler& c, const ast::While* w);
 const SNode* compile_for(Compiler& c, const ast::For* loop);
+// The rest of a loop the tree-walker began, in its compiled node `n`, entered already: a while
+// loop from its pass `count` on, a for loop over what `walk` has left; each then runs its else
+// block.
+Step while_from(Frame& f, const SNode& n, std::uint64_t count, Value& ret);
+Step for_walk(Frame& f, const SNode& n, Walk& walk, Value& ret);
 const SNode* compile_try(Compiler& c, const ast::Try* t);
 const SNode* compile_raise(Compiler& c, const ast::Raise* r);
 const SNode* compile_assert(Compiler& c, const ast::Assert* a);
