@@ -570,6 +570,17 @@ CANCELLED_STATEMENTS = [
                         "frozenset(s)", "s.copy()", "copy.copy(s)", "s & t", "s - t",
                         "s ^ t", "t <= s", "t.isdisjoint(s)", "s.symmetric_difference(t)",
                         "s.intersection(t)", "s.difference(t)", "t.issubset(s)"]],
+    # Tables grown past millions of slots move their keys in blocks; containers of millions
+    # of items dropped are freed a piece per later check point.
+    ("growing a set of ten million ints", "xs = list(range(10**7))", "while True:\n    s = set(xs)"),
+    ("growing a dict of ten million keys", "xs = list(range(10**7))",
+     "while True:\n    d = dict.fromkeys(xs)"),
+    ("a set display of three million strs", "ys = [str(i) for i in range(3 * 10**6)]",
+     "while True:\n    s = {*ys}"),
+    ("dropping a list of three million strs", "",
+     "while True:\n    x = [str(i) for i in range(3 * 10**6)]\n    del x"),
+    ("dropping a set of ten million ints", "xs = range(10**7)",
+     "while True:\n    s = set(xs)\n    s = None"),
     # A call gathers a million keywords from a mapping, binds them and builds its **kwargs.
     *[(f"{call} of a million keywords", MILLION_KEYWORDS, f"while True:\n    {call}")
       for call in ["f(**d)", "f(**d, x=1)", "dict(**d)", "functools.partial(f, **d)"]],
@@ -850,6 +861,10 @@ BUILD_CASES = [
     ("recursion through frames of 40,000 slots",
      f"def f(n):\n    {FORTY_THOUSAND} = range(40_000)\n    return f(n - 1) if n else 0\nf(990)",
      {}, "LimitExceeded: memory usage"),
+    # A dropped container stays charged until its pieces are freed; a charge that needs the
+    # room frees them first.
+    ("a dropped list's room for the next one", "x = [0] * 10**7\ndel x\ny = [1] * 10**7\n"
+     "print(len(y))", {"max_memory_bytes": 10**9, "max_execution_time": 5}, "10000000\n"),
     ("recursion through frames of 20,000 cells",
      f"def f(n):\n    {TWENTY_THOUSAND} = range(20_000)\n    def g():\n        return {TWENTY_THOUSAND}\n"
      "    return f(n - 1) if n else 0\nf(990)", {}, "LimitExceeded: memory usage"),

@@ -2,6 +2,7 @@
 
 #include "objects/cycle.hpp"
 #include "objects/generator_object.hpp"
+#include "objects/object.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/symbol_names.hpp"
@@ -173,6 +174,7 @@ EvalError InterpreterState::time_exceeded() {
 }
 
 Result<void> InterpreterState::increment_ops_slow() {
+    value::free_dropped_piece(heap);
     if (ops >= limits.max_operations || ops_exhausted) {
         ops_exhausted = true;
         ops_check_at = 0;
