@@ -530,6 +530,10 @@ def test_cancellation_stops_a_loop_of_long_comparisons():
 # Each statement copies or walks a million keys: one step of tens of milliseconds, which a loop
 # of them repeats between two of its check points unless the walk meets its own.
 MILLION_KEYS = "import copy\nd = dict.fromkeys(range(10**6))\ns = set(d)\nt = set(range(1, 10**6))\n"
+# A function of 30,000 parameters recursing: each frame is 30,000 slots, charged as it is taken
+# and destroyed slot by slot as the calls are left.
+WIDE_FRAMES = ("def g(n, " + ", ".join(f"p{i}=0" for i in range(30_000)) + "):\n"
+               "    return g(n + 1)\n")
 MILLION_KEYWORDS = ("import functools\ndef f(**k):\n    return len(k)\n"
                     "d = dict.fromkeys(map(str, range(10**6)))\n")
 CANCELLED_STATEMENTS = [
@@ -581,6 +585,7 @@ CANCELLED_STATEMENTS = [
      "while True:\n    x = [str(i) for i in range(3 * 10**6)]\n    del x"),
     ("dropping a set of ten million ints", "xs = range(10**7)",
      "while True:\n    s = set(xs)\n    s = None"),
+    ("a deep recursion through frames of 30,000 parameters", WIDE_FRAMES, "g(0)"),
     # A call gathers a million keywords from a mapping, binds them and builds its **kwargs.
     *[(f"{call} of a million keywords", MILLION_KEYWORDS, f"while True:\n    {call}")
       for call in ["f(**d)", "f(**d, x=1)", "dict(**d)", "functools.partial(f, **d)"]],
@@ -865,6 +870,8 @@ BUILD_CASES = [
     # room frees them first.
     ("a dropped list's room for the next one", "x = [0] * 10**7\ndel x\ny = [1] * 10**7\n"
      "print(len(y))", {"max_memory_bytes": 10**9, "max_execution_time": 5}, "10000000\n"),
+    ("recursion through frames of 30,000 parameters", WIDE_FRAMES + "g(0)", {},
+     "LimitExceeded: memory usage"),
     ("recursion through frames of 20,000 cells",
      f"def f(n):\n    {TWENTY_THOUSAND} = range(20_000)\n    def g():\n        return {TWENTY_THOUSAND}\n"
      "    return f(n - 1) if n else 0\nf(990)", {}, "LimitExceeded: memory usage"),
@@ -1083,6 +1090,8 @@ CLOCKED_WORK = [
     # Each attempt of a backtracking match runs with twice the last one's budget, no clock read
     # inside: the attempt the time left cannot hold is not begun.
     ("catastrophic backtracking", "import re\nx = re.fullmatch('(\\w+\\s?)*$', 'ab ' * 1000 + '!')"),
+    # Leaving the calls destroys every slot of their frames: the deadline counts them.
+    ("a recursion through frames of 30,000 parameters", WIDE_FRAMES + "g(0)"),
 ]
 
 

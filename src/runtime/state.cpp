@@ -207,7 +207,10 @@ bool InterpreterState::past_deadline(std::uint64_t ns) const {
     // A call frees its frame and what its locals held as it is left: several walk levels' worth.
     constexpr std::uint64_t CALL_LEVELS = 5;
     const std::uint64_t levels = call_depth * CALL_LEVELS + cycle::detail::walk_depth;
-    return Clock::now() + std::chrono::nanoseconds(ns + levels * UNWIND_NS_PER_LEVEL) > *deadline;
+    const std::uint64_t slots = frames.used_bytes() / sizeof(Value);
+    return Clock::now() + std::chrono::nanoseconds(ns + levels * UNWIND_NS_PER_LEVEL +
+                                                   slots * UNWIND_NS_PER_SLOT) >
+           *deadline;
 }
 
 Result<void> InterpreterState::charge_time(std::uint64_t ns) {
