@@ -534,6 +534,10 @@ def test_cancellation_stops_a_loop_of_long_comparisons():
 MILLION_KEYS = ("import collections, copy\nd = dict.fromkeys(range(10**6))\ns = set(d)\n"
                 "t = set(range(1, 10**6))\nu = set(s)\nn = set(range(-10**6, 0))\n"
                 "c = collections.Counter(d)\ne = collections.Counter(d)\n")
+# A function of 30,000 parameters recursing: each frame is 30,000 slots, charged as it is taken
+# and destroyed slot by slot as the calls are left.
+WIDE_FRAMES = ("def g(n, " + ", ".join(f"p{i}=0" for i in range(30_000)) + "):\n"
+               "    return g(n + 1)\n")
 MILLION_KEYWORDS = ("import functools\ndef f(**k):\n    return len(k)\n"
                     "d = dict.fromkeys(map(str, range(10**6)))\n")
 CANCELLED_STATEMENTS = [
@@ -577,6 +581,18 @@ CANCELLED_STATEMENTS = [
                         "t.issubset(d)", "n.isdisjoint(d)", "d.keys() <= s", "s <= d.keys()",
                         "d.keys() >= t", "s == u", "d.keys() == s", "d.items() == d.items()",
                         "c == e"]],
+    # Tables grown past millions of slots move their keys in blocks; containers of millions
+    # of items dropped are freed a piece per later check point.
+    ("growing a set of ten million ints", "xs = list(range(10**7))", "while True:\n    s = set(xs)"),
+    ("growing a dict of ten million keys", "xs = list(range(10**7))",
+     "while True:\n    d = dict.fromkeys(xs)"),
+    ("a set display of three million strs", "ys = [str(i) for i in range(3 * 10**6)]",
+     "while True:\n    s = {*ys}"),
+    ("dropping a list of three million strs", "",
+     "while True:\n    x = [str(i) for i in range(3 * 10**6)]\n    del x"),
+    ("dropping a set of ten million ints", "xs = range(10**7)",
+     "while True:\n    s = set(xs)\n    s = None"),
+    ("a deep recursion through frames of 30,000 parameters", WIDE_FRAMES, "g(0)"),
     # A call gathers a million keywords from a mapping, binds them and builds its **kwargs.
     *[(f"{call} of a million keywords", MILLION_KEYWORDS, f"while True:\n    {call}")
       for call in ["f(**d)", "f(**d, x=1)", "dict(**d)", "functools.partial(f, **d)"]],
@@ -886,6 +902,12 @@ BUILD_CASES = [
     ("recursion through frames of 40,000 slots",
      f"def f(n):\n    {FORTY_THOUSAND} = range(40_000)\n    return f(n - 1) if n else 0\nf(990)",
      {}, "LimitExceeded: memory usage"),
+    # A dropped container stays charged until its pieces are freed; a charge that needs the
+    # room frees them first.
+    ("a dropped list's room for the next one", "x = [0] * 10**7\ndel x\ny = [1] * 10**7\n"
+     "print(len(y))", {"max_memory_bytes": 10**9, "max_execution_time": 5}, "10000000\n"),
+    ("recursion through frames of 30,000 parameters", WIDE_FRAMES + "g(0)", {},
+     "LimitExceeded: memory usage"),
     ("recursion through frames of 20,000 cells",
      f"def f(n):\n    {TWENTY_THOUSAND} = range(20_000)\n    def g():\n        return {TWENTY_THOUSAND}\n"
      "    return f(n - 1) if n else 0\nf(990)", {}, "LimitExceeded: memory usage"),
@@ -1104,6 +1126,8 @@ CLOCKED_WORK = [
     # Each attempt of a backtracking match runs with twice the last one's budget, no clock read
     # inside: the attempt the time left cannot hold is not begun.
     ("catastrophic backtracking", "import re\nx = re.fullmatch('(\\w+\\s?)*$', 'ab ' * 1000 + '!')"),
+    # Leaving the calls destroys every slot of their frames: the deadline counts them.
+    ("a recursion through frames of 30,000 parameters", WIDE_FRAMES + "g(0)"),
 ]
 
 

@@ -1,5 +1,7 @@
 #include "objects/object.hpp"
 
+#include <malloc.h>
+
 #include "numeric/bigint_gmp.hpp"
 #include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
@@ -108,21 +110,84 @@ void destroy(Object* o) {
 }
 
 // Objects whose count reached zero while another was being destroyed, linked through their
-// header; destroying the head may queue more.
+// header; destroying the head may queue more. `drained` counts the items of the containers the
+// current drain frees.
 thread_local Object* dead_queue = nullptr;
 thread_local bool draining = false;
+thread_local std::uint64_t drained = 0;
+
+// The values a container holds, or its table's slots: what freeing it walks.
+std::uint64_t held_items(const Object* o) {
+    switch (o->type) {
+    case ObjType::List: return static_cast<const ListBody*>(o)->items.size();
+    case ObjType::Tuple: return static_cast<const TupleObject*>(o)->size;
+    case ObjType::Dict:
+    case ObjType::DefaultDict: return static_cast<const DictBody*>(o)->entries.size();
+    case ObjType::Set: return static_cast<const SetBody*>(o)->table.capacity();
+    default: return 0;
+    }
+}
+
+// The object leaves its heap's account and records.
+void forget(Heap* h, Object* o) {
+    h->credit(o->charged());
+    if (o->flags & (OBJ_HAS_ID | OBJ_INTERNED | OBJ_COUNTED_NAMES)) [[unlikely]] {
+        if (o->flags & OBJ_HAS_ID) h->forget_id(o);
+        if (o->flags & OBJ_INTERNED) h->forget_interned(static_cast<StrObject*>(o)->view());
+        if (o->flags & OBJ_COUNTED_NAMES) release_counted_names(*o);
+    }
+}
+
+void drain() {
+    while (Object* next = dead_queue) {
+        dead_queue = next->next_dead();
+        destroy(next);
+    }
+}
+
+// Frees up to `n` of the last items of a dropped container; what it still holds.
+std::uint64_t free_items(Object* o, std::uint64_t n) {
+    switch (o->type) {
+    case ObjType::List: {
+        auto& items = static_cast<ListBody*>(o)->items;
+        items.resize(items.size() - std::min<std::uint64_t>(n, items.size()));
+        return items.size();
+    }
+    case ObjType::Tuple: {
+        auto* t = static_cast<TupleObject*>(o);
+        for (; n && t->size; --n) t->items()[--t->size].~Value();
+        return t->size;
+    }
+    case ObjType::Dict:
+    case ObjType::DefaultDict: {
+        auto& entries = static_cast<DictBody*>(o)->entries;
+        entries.resize(entries.size() - std::min<std::uint64_t>(n, entries.size()));
+        return entries.size();
+    }
+    case ObjType::Set: {
+        auto& table = static_cast<SetBody*>(o)->table;
+        table.drop_slots(std::min<std::uint64_t>(n, table.capacity()));
+        return table.capacity();
+    }
+    default: return 0;
+    }
+}
 
 } // namespace
 
 void release(Object* o) noexcept {
     if (o->heap_tag) [[likely]] {
         Heap* h = heap_of(o);
-        h->credit(o->charged());
-        if (o->flags & (OBJ_HAS_ID | OBJ_INTERNED | OBJ_COUNTED_NAMES)) [[unlikely]] {
-            if (o->flags & OBJ_HAS_ID) h->forget_id(o);
-            if (o->flags & OBJ_INTERNED) h->forget_interned(static_cast<StrObject*>(o)->view());
-            if (o->flags & OBJ_COUNTED_NAMES) release_counted_names(*o);
+        if (o->type >= ObjType::List && o->type <= ObjType::Set) {
+            const std::uint64_t n = held_items(o);
+            if (n > FREE_PIECE || (draining && n && drained + n > FREE_PIECE)) [[unlikely]] {
+                h->withdraw(o);
+                h->dropped.push_back({o, n});
+                return;
+            }
+            drained = draining ? drained + n : n;
         }
+        forget(h, o);
         h->withdraw(o);
     }
     // An object released while another is destroyed waits its turn, so nesting never deepens
@@ -134,11 +199,39 @@ void release(Object* o) noexcept {
     }
     draining = true;
     destroy(o);
-    while (Object* next = dead_queue) {
-        dead_queue = next->next_dead();
-        destroy(next);
+    drain();
+    draining = false;
+}
+
+bool free_dropped_piece(Heap& h) noexcept {
+    if (h.dropped.empty()) return false;
+    if (draining) return true;
+    draining = true;
+    drained = 0;
+    bool finished = false;
+    while (drained < FREE_PIECE && !h.dropped.empty()) {
+        const Heap::Dropped d = h.dropped.back();
+        h.dropped.pop_back();
+        const std::uint64_t take = std::min(held_items(d.object), FREE_PIECE / 2);
+        drained += take;
+        const bool left = free_items(d.object, take) != 0;
+        drain();
+        if (left) {
+            h.dropped.push_back(d);
+            continue;
+        }
+        finished = true;
+        forget(&h, d.object);
+        if (d.object->type == ObjType::Tuple)
+            destroy_trailing(static_cast<TupleObject*>(d.object), d.items * sizeof(Value));
+        else
+            destroy(d.object);
+        drain();
     }
     draining = false;
+    // The last of them gone, the allocator gives the pages they held back to the system.
+    if (finished && h.dropped.empty()) malloc_trim(0);
+    return true;
 }
 
 } // namespace quorvane::value

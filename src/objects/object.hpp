@@ -135,8 +135,17 @@ inline bool can_hold_references(ObjType t) {
     }
 }
 
-// Destroys an object whose count reached zero (credits its charge, forgets its id).
+class Heap;
+
+// Items a container past which it is freed in pieces, and about as many freed per piece.
+inline constexpr std::uint64_t FREE_PIECE = std::uint64_t{1} << 16;
+
+// Destroys an object whose count reached zero (credits its charge, forgets its id). A list,
+// tuple, dict or set of more than FREE_PIECE items, or one met once its release has freed that
+// many, joins its heap's dropped containers instead.
 void release(Object* object) noexcept;
+// Frees a piece of `heap`'s dropped containers; false when none was left.
+bool free_dropped_piece(Heap& heap) noexcept;
 
 inline void incref(Object* o) noexcept {
     ++o->refs;

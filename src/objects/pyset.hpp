@@ -330,6 +330,12 @@ public:
         return fill_ - used_ <= mask() / 4 || resize(used_ > 50000 ? used_ * 2 : used_ * 4, eq);
     }
 
+    // For a table freed a piece at a time, nothing else asked of it again: drops its last `n`
+    // slots and their keys.
+    void drop_slots(std::size_t n) {
+        slots_.erase(slots_.end() - static_cast<std::ptrdiff_t>(n), slots_.end());
+    }
+
     // What intersection_update does with its result: the slots change hands, the fingers stay.
     void swap_bodies(SetTable& other) {
         slots_.swap(other.slots_);

@@ -566,7 +566,9 @@ Heap::~Heap() {
         if (s) decref(std::exchange(s, nullptr));
     {
         HeapScope scope(*this);
+        while (free_dropped_piece(*this)) {}
         collect();
+        while (free_dropped_piece(*this)) {}
     }
     for (Object* o : objects_) {
         o->heap_tag = 0;

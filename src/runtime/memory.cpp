@@ -112,6 +112,9 @@ constexpr std::size_t CHEAP_COLLECTION = 1 << 16;
 
 Result<void> Heap::charge_over(std::uint64_t bytes) {
     std::uint64_t total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+    // Dropped containers still charged are freed first, as far as the charge needs.
+    while (total > limit_ && free_dropped_piece(*this))
+        total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
     if (total > limit_ && !collecting_) {
         // Unreachable cycles are garbage, not memory the program holds. Near the limit every
         // charge fails over, so a large heap is collected again only once an eighth of the

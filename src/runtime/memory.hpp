@@ -191,6 +191,15 @@ public:
     std::size_t object_count() const { return objects_.size(); }
     std::uint16_t tag() const { return tag_; }
 
+    // Containers of more than FREE_PIECE items whose last reference went: out of the registry,
+    // still charged, their items freed a piece at a time at the run's check points and before
+    // a charge would fail (object.cpp), so dropping millions of items is no long pause.
+    struct Dropped {
+        Object* object;
+        std::uint64_t items; // what it held when it was dropped
+    };
+    std::vector<Dropped> dropped;
+
     SymbolTable* symbols = nullptr;
     const ValueHooks* hooks = nullptr;
     // The zone objects times and datetimes hold (see zone_objects.hpp).

@@ -2,6 +2,7 @@
 
 #include "objects/cycle.hpp"
 #include "objects/generator_object.hpp"
+#include "objects/object.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/symbol_names.hpp"
@@ -173,6 +174,7 @@ EvalError InterpreterState::time_exceeded() {
 }
 
 Result<void> InterpreterState::increment_ops_slow() {
+    value::free_dropped_piece(heap);
     if (ops >= limits.max_operations || ops_exhausted) {
         ops_exhausted = true;
         ops_check_at = 0;
@@ -205,7 +207,10 @@ bool InterpreterState::past_deadline(std::uint64_t ns) const {
     // A call frees its frame and what its locals held as it is left: several walk levels' worth.
     constexpr std::uint64_t CALL_LEVELS = 5;
     const std::uint64_t levels = call_depth * CALL_LEVELS + cycle::detail::walk_depth;
-    return Clock::now() + std::chrono::nanoseconds(ns + levels * UNWIND_NS_PER_LEVEL) > *deadline;
+    const std::uint64_t slots = frames.used_bytes() / sizeof(Value);
+    return Clock::now() + std::chrono::nanoseconds(ns + levels * UNWIND_NS_PER_LEVEL +
+                                                   slots * UNWIND_NS_PER_SLOT) >
+           *deadline;
 }
 
 Result<void> InterpreterState::charge_time(std::uint64_t ns) {

@@ -132,6 +132,9 @@ public:
     // so it still ends by its limit.
     bool past_deadline(std::uint64_t ns) const;
     static constexpr std::uint64_t UNWIND_NS_PER_LEVEL = 1000;
+    // Leaving the calls also destroys each slot of their frames: a deep recursion through
+    // frames of thousands of slots takes that much longer to leave.
+    static constexpr std::uint64_t UNWIND_NS_PER_SLOT = 3;
 
     // Enters a user call: the call-depth limit, then the nesting depth restarts at 0 for the
     // callee. `leave_call` takes what `enter_call` handed back.

@@ -37,7 +37,10 @@ void ValueStack::drop_blocks_from(std::size_t first) {
 }
 
 void ValueStack::enter_block(std::size_t block) {
-    block_ = block;
+    // The blocks passed count whole below: a frame too large for the rest of a block takes the
+    // next one, and that rest counts as used.
+    while (block_ < block) below_ += blocks_[block_++].size;
+    while (block_ > block) below_ -= blocks_[--block_].size;
     top_ = blocks_[block].data.get();
     end_ = top_ + blocks_[block].size;
 }

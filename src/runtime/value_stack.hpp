@@ -57,6 +57,11 @@ public:
     // taken.
     void trim() { drop_blocks_from(1); }
 
+    // The bytes of the frames taken: what leaving every call gives back, slot by slot.
+    std::size_t used_bytes() const {
+        return below_ + static_cast<std::size_t>(top_ - blocks_[block_].data.get());
+    }
+
 private:
     struct Block {
         std::unique_ptr<std::byte[]> data;
@@ -72,6 +77,7 @@ private:
 
     std::vector<Block> blocks_;
     std::size_t block_ = 0;
+    std::size_t below_ = 0; // the sizes of the blocks before the current one
     std::byte* top_ = nullptr;
     std::byte* end_ = nullptr;
     value::Heap* heap_ = nullptr;

@@ -120,6 +120,11 @@ TEST_F(ValueTest, DeeplyNestedStructuresFreeWithoutRecursion) {
     outer = Value();
     dict = Value();
     tuple = Value();
+    // Past a piece of items, what is left waits, charged, for the pieces that free it.
+    EXPECT_GT(heap.accounted(), 0u);
+    std::size_t pieces = 0;
+    while (value::free_dropped_piece(heap)) ++pieces;
+    EXPECT_GT(pieces, 10u);
     EXPECT_EQ(heap.accounted(), 0u);
 }
 
