@@ -47,6 +47,11 @@ CASES = [
      "import io\ns = io.StringIO()\nfor k in range(300000):\n    s.write('caf\\xe9 ')\n"
      "s.seek(0)\nprint(sum(1 for _ in map(s.read, [5] * 300000) if _), s.tell())",
      {"max_execution_time": 5}, "300000 1500000\n"),
+    # A digest keeps a running hash: input streamed far past the memory limit costs no memory.
+    ("digest of 300 MB streamed in pieces", "",
+     "import hashlib\nh = hashlib.sha256()\np = b'z' * 2**20\nfor _ in range(300):\n"
+     "    h.update(p)\nprint(h.hexdigest()[:16])", {"max_memory_bytes": 16 * 2**20},
+     "75f46956c53278df\n"),
     # Pending calls are charged what they hold; the host exits cleanly with thousands queued.
     ("a million pending parallel calls", BUSY_TOOL, "xs = [busy() for _ in range(10**6)]",
      {"max_memory_bytes": 16 * 2**20}, "LimitExceeded: memory usage"),
