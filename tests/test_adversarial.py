@@ -47,6 +47,22 @@ CASES = [
      "import io\ns = io.StringIO()\nfor k in range(300000):\n    s.write('caf\\xe9 ')\n"
      "s.seek(0)\nprint(sum(1 for _ in map(s.read, [5] * 300000) if _), s.tell())",
      {"max_execution_time": 5}, "300000 1500000\n"),
+    # Classes dropped as fast as they are made, each a cycle of many objects: near the limit
+    # the collector runs once a quarter of the limit was charged since it last ran, so their
+    # memory comes back instead of ending the run.
+    *[(f"20,000 {what} classes of distinct names made and dropped", "",
+       f"{made}\nfor n in range(20000):\n    P = {call}\nprint(P.__name__)",
+       {"max_memory_bytes": 16 * 2**20}, "P19999\n")
+      for what, made, call in [
+          ("named tuple", "import collections", "collections.namedtuple(f'P{n}', 'x y')"),
+          ("typing.NamedTuple", "import typing", "typing.NamedTuple(f'P{n}', [('x', int)])"),
+          ("dataclass", "import dataclasses", "dataclasses.make_dataclass(f'P{n}', ['a'])"),
+          ("self-referring", "", "type(f'P{n}', (), {})\n    P.me = P")]],
+    # A digest keeps a running hash: input streamed far past the memory limit costs no memory.
+    ("digest of 300 MB streamed in pieces", "",
+     "import hashlib\nh = hashlib.sha256()\np = b'z' * 2**20\nfor _ in range(300):\n"
+     "    h.update(p)\nprint(h.hexdigest()[:16])", {"max_memory_bytes": 16 * 2**20},
+     "75f46956c53278df\n"),
     # Pending calls are charged what they hold; the host exits cleanly with thousands queued.
     ("a million pending parallel calls", BUSY_TOOL, "xs = [busy() for _ in range(10**6)]",
      {"max_memory_bytes": 16 * 2**20}, "LimitExceeded: memory usage"),

@@ -52,3 +52,53 @@ def test_import_refuses_inconsistent_blake2_parameters():
     assert broken != state
     with pytest.raises(Exception, match="invalid parameters of hash algorithm 'blake2s'"):
         quorvane.Interpreter().import_state(broken)
+
+
+# Every digest kind, fed far more than the memory limit in pieces: a running hash holds it, so
+# the run ends with CPython's digests and the copies made on the way agree with them.
+STREAMED = """
+import hashlib
+piece = bytes(range(256)) * 4096
+for h in [hashlib.md5(), hashlib.sha1(), hashlib.sha256(b'start'), hashlib.sha3_512(),
+          hashlib.shake_128(), hashlib.blake2b(key=b'k', salt=b's', last_node=True),
+          hashlib.blake2s(digest_size=7)]:
+    for i in range(40):
+        h.update(piece)
+        if i == 20:
+            half = h.copy()
+    half.update(b'tail')
+    print(h.name, h.hexdigest(16) if h.name.startswith('shake') else h.hexdigest(),
+          half.hexdigest(16) if h.name.startswith('shake') else half.hexdigest())
+"""
+
+
+def test_digests_of_streamed_input_past_the_memory_limit_match_cpython():
+    namespace = {}
+    expected = []
+    namespace["print"] = lambda *a: expected.append(" ".join(map(str, a)) + "\n")
+    exec(STREAMED, namespace)
+    result = run(STREAMED, max_memory_bytes=32 * 2**20, max_operations=10**9)
+    assert result.error is None, result.error
+    assert result.stdout == "".join(expected)
+
+
+def test_update_stopped_at_a_limit_leaves_the_digest_as_it_was():
+    interp = quorvane.Interpreter(config=quorvane.Config(max_execution_time=0.05,
+                                                         max_operations=10**12))
+    assert interp.execute("import hashlib\nh = hashlib.sha3_512(b'x')\n"
+                          "b = b'y' * (5 * 10**7)").error is None
+    result = interp.execute("h.update(b)")
+    assert "execution time exceeded" in str(result.error)
+    done = interp.execute("print(h.hexdigest() == hashlib.sha3_512(b'x').hexdigest())")
+    assert done.stdout == "True\n"
+
+
+def test_a_digest_past_its_kept_input_refuses_export_and_stays_usable():
+    interp = quorvane.Interpreter()
+    assert interp.execute("import hashlib\nh = hashlib.md5()\n"
+                          "for _ in range(9):\n    h.update(b'z' * 2**20)").error is None
+    with pytest.raises(quorvane.SandboxRuntimeError,
+                       match="md5 hash object of 9437184 bytes of input cannot be serialized"):
+        interp.export_state()
+    result = interp.execute("print(h.hexdigest() == hashlib.md5(b'z' * 9 * 2**20).hexdigest())")
+    assert result.stdout == "True\n"

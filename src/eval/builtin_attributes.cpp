@@ -89,6 +89,29 @@ Found function_attribute(const Value& v, std::string_view name) {
     return std::nullopt;
 }
 
+// The binary operators Fraction defines through _operator_fallbacks: CPython's are the forward
+// and reverse functions made inside it, named after the operator.
+constexpr std::string_view FRACTION_FALLBACKS[] = {"add",      "sub", "mul",   "truediv",
+                                                   "floordiv", "mod", "divmod"};
+
+// The __qualname__ of the builtin method `method` of the type named `type`: the type's own
+// qualified name (without its module) and the method's, or the name of the function the
+// library defines it as inside another.
+std::string builtin_method_qualname(std::string_view type, std::string_view method) {
+    if (const std::size_t dot = type.rfind('.'); dot != std::string_view::npos)
+        type.remove_prefix(dot + 1);
+    if (type == "Fraction" && method.starts_with("__") && method.ends_with("__")) {
+        std::string_view op = method.substr(2, method.size() - 4);
+        const bool reverse = op.starts_with('r');
+        if (reverse) op.remove_prefix(1);
+        for (std::string_view fallback : FRACTION_FALLBACKS)
+            if (op == fallback)
+                return reverse ? "Fraction._operator_fallbacks.<locals>.reverse"
+                               : "Fraction._operator_fallbacks.<locals>.forward";
+    }
+    return fill("{}.{}", type, method);
+}
+
 Found method_attribute(const Value& v, std::string_view name) {
     const auto* m = v.as<value::BoundMethodObject>();
     if (name == "__self__") return m->receiver;
@@ -106,7 +129,8 @@ Found method_attribute(const Value& v, std::string_view name) {
     if (!m->function.is_none()) return std::nullopt;
     if (name == "__name__") return value::make_str(m->method);
     if (name == "__qualname__")
-        return value::make_str(fill("{}.{}", value::python_type_name(m->receiver), m->method));
+        return value::make_str(
+            builtin_method_qualname(value::python_type_name(m->receiver), m->method));
     return std::nullopt;
 }
 
@@ -117,7 +141,7 @@ Found type_method_attribute(const Value& v, std::string_view name) {
                                                             v.as<value::NamePairObject>()->second)
             : std::pair(v.static_names()->first, v.static_names()->second);
     if (name == "__name__") return value::make_str(method);
-    if (name == "__qualname__") return value::make_str(fill("{}.{}", type, method));
+    if (name == "__qualname__") return value::make_str(builtin_method_qualname(type, method));
     return std::nullopt;
 }
 

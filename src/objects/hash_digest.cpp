@@ -8,6 +8,7 @@ Result<Value> make_hash_digest(std::string algorithm, std::string data, std::str
     HashDigestBody* h =
         QV_TRY(new_object<HashDigestBody>(16 + algorithm.size() + data.size() + params.size()));
     h->algorithm = std::move(algorithm);
+    h->fed = data.size();
     h->data = std::move(data);
     h->params = std::move(params);
     return Value::adopt(Kind::HashDigest, h);

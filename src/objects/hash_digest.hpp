@@ -1,6 +1,8 @@
 // The state of a hashlib hash object.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,11 +11,20 @@
 
 namespace quorvane::value {
 
+// A digest keeps the input fed to it while it is short, for export and import; past this a
+// running hash holds it alone.
+inline constexpr std::size_t KEPT_DIGEST_INPUT = std::size_t{8} << 20;
+
 struct HashDigestBody : Object {
     std::string algorithm;
-    std::string data; // all input fed so far
+    std::string data;      // all input fed so far, while `kept`
+    bool kept = true;      // false once more than KEPT_DIGEST_INPUT bytes were fed
+    std::uint64_t fed = 0; // bytes fed in all
     // BLAKE2 only: the parameter block (64 or 32 bytes), a last-node byte (0 or 1), the key.
     std::string params;
+    // The running hash of everything fed, made from `data` when first needed: hashlib's own
+    // (eval/functions/methods/hash_running.hpp), opaque here.
+    std::unique_ptr<void, void (*)(void*)> state{nullptr, nullptr};
     HashDigestBody() : Object(ObjType::HashDigest) {}
 };
 

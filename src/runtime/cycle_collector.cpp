@@ -557,6 +557,7 @@ std::size_t Heap::collect() {
     // references to look at, so collecting costs a bounded amount per allocation even when a
     // few huge containers dominate the heap.
     collect_threshold_ = std::max<std::size_t>(10000, work_done);
+    accounted_at_collect_ = accounted_;
     collecting_ = false;
     return garbage.size();
 }

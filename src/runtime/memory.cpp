@@ -118,9 +118,14 @@ Result<void> Heap::charge_over(std::uint64_t bytes) {
     if (total > limit_ && !collecting_) {
         // Unreachable cycles are garbage, not memory the program holds. Near the limit every
         // charge fails over, so a large heap is collected again only once an eighth of the
-        // objects that start a collection of their own are new: walking it at every charge
-        // would cost the whole heap each time.
-        if (objects_.size() < CHEAP_COLLECTION || enrolled_since_collect_ * 8 >= collect_threshold_)
+        // objects that start a collection of their own are new, or a quarter of the limit was
+        // charged since the last collection (what that one left is then mostly new, and may be
+        // mostly garbage: many small cycles of large objects): walking it at every charge would
+        // cost the whole heap each time.
+        const bool grown =
+            accounted_ > accounted_at_collect_ && accounted_ - accounted_at_collect_ >= limit_ / 4;
+        if (objects_.size() < CHEAP_COLLECTION ||
+            enrolled_since_collect_ * 8 >= collect_threshold_ || grown)
             collect();
         total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
     }

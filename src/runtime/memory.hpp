@@ -234,6 +234,7 @@ private:
     ObjectRegistry objects_;
     std::size_t enrolled_since_collect_ = 0;
     std::size_t collect_threshold_ = 10000;
+    std::uint64_t accounted_at_collect_ = 0; // the account as the last collection left it
     bool collecting_ = false;
     std::uint16_t tag_;
 

@@ -864,6 +864,10 @@ Result<void> ValueWriter::payload(const Value& v) {
         break;
     case Kind::HashDigest: {
         const auto* h = v.as<HashDigestBody>();
+        // Past its kept length a digest holds its input only in its running hash.
+        if (!h->kept)
+            return write_error(fill("{} hash object of {} bytes of input cannot be serialized",
+                                    h->algorithm, h->fed));
         out += "{\"algo\":";
         write_json_string(out, h->algorithm);
         out += ",\"bytes\":[";

@@ -33,7 +33,7 @@ constexpr std::string_view ALGORITHMS[] = {"md5",      "sha1",     "sha224",    
                                            "sha3_384", "sha3_512", "shake_128", "shake_256"};
 
 Result<Value> new_digest(std::string_view algorithm, const Value* data) {
-    return value::make_hash_digest(std::string(algorithm), QV_TRY(digest_input(data)));
+    return new_digest_of(std::string(algorithm), QV_TRY(digest_input(data)));
 }
 
 // The constructors are named after OpenSSL's ("openssl_md5"), as CPython's are.
@@ -95,9 +95,9 @@ Result<Value> hashlib_new(const Args& args) {
     const std::string_view given = out[0]->is(Kind::String) ? value::name_text(*out[0]) : "";
     if (!out[0]->is(Kind::String) || given.find('\0') != std::string_view::npos)
         return value::raise_error(Exc::TypeError, "name must be a string");
-    const std::string input = QV_TRY(digest_input(out[1]));
+    const std::string_view input = QV_TRY(digest_input(out[1]));
     if (const auto name = functions::methods::digest_name(given))
-        return value::make_hash_digest(std::string(*name), input);
+        return new_digest_of(std::string(*name), input);
     return value::raise_error(Exc::ValueError, fill("unsupported hash type {}", given));
 }
 

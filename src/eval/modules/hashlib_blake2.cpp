@@ -7,8 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-
-#include "runtime/memory.hpp"
+#include <variant>
 
 namespace quorvane::eval::modules::blake2 {
 
@@ -144,24 +143,44 @@ private:
     bool last_node_;
 };
 
+// A hasher of the variant, its key fed as the first block.
 template <typename V>
-Result<std::string> run(std::string_view params, std::string_view key, bool last_node,
-                        std::string_view data) {
+Hasher<V> keyed(std::string_view params, std::string_view key, bool last_node) {
     Hasher<V> h(params, last_node);
     if (!key.empty()) {
         h.feed(key);
         h.feed(std::string(16 * sizeof(typename V::Word) - key.size(), '\0'));
     }
-    QV_TRY(value::in_work_pieces(data, [&](std::string_view piece) { h.feed(piece); }));
-    return h.finish(static_cast<unsigned char>(params[0]));
+    return h;
 }
 
 } // namespace
 
-Result<std::string> digest(Variant variant, std::string_view params, std::string_view key,
-                           bool last_node, std::string_view data) {
-    return variant == Variant::B ? run<Wide>(params, key, last_node, data)
-                                 : run<Narrow>(params, key, last_node, data);
+struct State {
+    std::variant<Hasher<Wide>, Hasher<Narrow>> hasher;
+    std::size_t size; // the digest's
+};
+
+State* start(Variant variant, std::string_view params, std::string_view key, bool last_node) {
+    const std::size_t size = static_cast<unsigned char>(params[0]);
+    if (variant == Variant::B) return new State{keyed<Wide>(params, key, last_node), size};
+    return new State{keyed<Narrow>(params, key, last_node), size};
+}
+
+State* copy(const State& s) {
+    return new State(s);
+}
+
+void feed(State& s, std::string_view data) {
+    std::visit([&](auto& h) { h.feed(data); }, s.hasher);
+}
+
+std::string digest_so_far(const State& s) {
+    return std::visit([&](auto h) { return h.finish(s.size); }, s.hasher);
+}
+
+void free_state(State* s) {
+    delete s;
 }
 
 } // namespace quorvane::eval::modules::blake2

@@ -5,18 +5,18 @@
 #include <string>
 #include <string_view>
 
-#include "objects/error.hpp"
-
 namespace quorvane::eval::modules::blake2 {
 
 // The two variants: 64-bit words and 128-byte blocks, or 32-bit words and 64-byte blocks.
 enum class Variant { B, S };
 
-// The digest of `data` under `params` (the parameter block: 64 bytes for BLAKE2b, 32 for
-// BLAKE2s, its first byte the digest size) and `key`; `last_node` marks the final block as the
-// last node of its tree level.
-// The walk over `data` is charged a chunk at a time.
-Result<std::string> digest(Variant variant, std::string_view params, std::string_view key,
-                           bool last_node, std::string_view data);
+// A running BLAKE2 hash: started under the parameter block and key, fed piece by piece, and
+// read at any point without changing it (the digest of what was fed so far).
+struct State;
+State* start(Variant variant, std::string_view params, std::string_view key, bool last_node);
+State* copy(const State& s);
+void feed(State& s, std::string_view data);
+std::string digest_so_far(const State& s);
+void free_state(State* s);
 
 } // namespace quorvane::eval::modules::blake2

@@ -7,11 +7,11 @@
 #include "eval/api/arguments.hpp"
 #include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
+#include "eval/functions/methods/hash_feed.hpp"
 #include "eval/operators.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/hash_digest.hpp"
-#include "runtime/check_point.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval::modules {
@@ -58,20 +58,19 @@ void put_le(std::string& block, std::size_t at, std::uint64_t v, std::size_t byt
 
 } // namespace
 
-Result<std::string> digest_input(const Value* data) {
-    if (!data) return std::string();
+Result<std::string_view> digest_input(const Value* data) {
+    if (!data) return std::string_view();
     const Value& d = without_body(*data);
-    if (bytes_like(d)) {
-        // A long input is copied with check points, held against the limit before.
-        const std::string_view bytes = QV_TRY(bytes_arg(d));
-        QV_TRY(value::check_room(bytes.size()));
-        std::string out;
-        QV_TRY(value::append_text_checked(out, bytes));
-        return out;
-    }
+    if (bytes_like(d)) return bytes_arg(d);
     if (d.is(Kind::String))
         return raise_error(Exc::TypeError, "Strings must be encoded before hashing");
     return raise_error(Exc::TypeError, "object supporting the buffer API required");
+}
+
+Result<Value> new_digest_of(std::string algorithm, std::string_view data, std::string params) {
+    Value out = QV_TRY(value::make_hash_digest(std::move(algorithm), {}, std::move(params)));
+    QV_TRY(functions::methods::feed_digest(*out.as<value::HashDigestBody>(), data));
+    return out;
 }
 
 Result<Value> make_blake2(blake2::Variant variant, const Args& args) {
@@ -138,10 +137,10 @@ Result<Value> make_blake2(blake2::Variant variant, const Args& args) {
     block.replace(lim.block / 2, salt.size(), salt);
     block.replace(lim.block * 3 / 4, person.size(), person);
 
-    std::string data = QV_TRY(digest_input(in[0]));
+    const std::string_view data = QV_TRY(digest_input(in[0]));
     block.push_back(last_node ? '\1' : '\0');
     block.append(key);
-    return value::make_hash_digest(std::string(lim.name), std::move(data), std::move(block));
+    return new_digest_of(std::string(lim.name), data, std::move(block));
 }
 
 } // namespace quorvane::eval::modules

@@ -1,12 +1,13 @@
 // Methods of message-digest values (hashlib) and of cache wrappers (functools.lru_cache). A
-// digest keeps all its input and computes the digest when asked: OpenSSL's, or BLAKE2 under
-// the parameters the value keeps; the SHAKE digests give as many bytes as asked.
+// digest keeps a running hash of its input (OpenSSL's, or BLAKE2 under the parameters the
+// value keeps) and reads a copy of it when asked; the SHAKE digests give as many bytes as asked.
 #include <openssl/evp.h>
 
 #include <cctype>
 
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
+#include "eval/functions/methods/hash_feed.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
 #include "eval/modules/hashlib_blake2.hpp"
@@ -82,6 +83,77 @@ Result<void> check_count(const Value& self, std::string_view method, int n, cons
     return check({fill("{}.{}", hash_class(digest_of(self)), method), n, n, Wording::Exact}, args);
 }
 
+// The running hash of a digest value: OpenSSL's context, or BLAKE2's state.
+struct RunningHash {
+    EVP_MD_CTX* ctx = nullptr;
+    modules::blake2::State* blake2 = nullptr;
+    RunningHash() = default;
+    RunningHash(const RunningHash&) = delete;
+    RunningHash& operator=(const RunningHash&) = delete;
+    ~RunningHash() {
+        EVP_MD_CTX_free(ctx);
+        modules::blake2::free_state(blake2);
+    }
+    void feed(std::string_view piece) {
+        if (blake2)
+            modules::blake2::feed(*blake2, piece);
+        else
+            EVP_DigestUpdate(ctx, piece.data(), piece.size());
+    }
+};
+
+void drop_running(void* r) {
+    delete static_cast<RunningHash*>(r);
+}
+
+void install(value::HashDigestBody& d, std::unique_ptr<RunningHash> r) {
+    d.state = std::unique_ptr<void, void (*)(void*)>(r.release(), drop_running);
+}
+
+Result<std::unique_ptr<RunningHash>> unsupported(const value::HashDigestBody& d) {
+    return raise_error(Exc::ValueError, "unsupported hash type " + d.algorithm);
+}
+
+// A running hash of the digest's algorithm and parameters, fed nothing yet.
+Result<std::unique_ptr<RunningHash>> fresh_hash(const value::HashDigestBody& d) {
+    auto r = std::make_unique<RunningHash>();
+    if (is_blake2(d)) {
+        const std::size_t block = blake2_block(d);
+        const std::string_view params = d.params;
+        r->blake2 = modules::blake2::start(
+            block == 64 ? modules::blake2::Variant::B : modules::blake2::Variant::S,
+            params.substr(0, block), params.substr(block + 1), params[block] != 0);
+        return r;
+    }
+    const EVP_MD* md = openssl_digest(d.algorithm);
+    if (md) r->ctx = EVP_MD_CTX_new();
+    if (!r->ctx || !EVP_DigestInit_ex(r->ctx, md, nullptr)) return unsupported(d);
+    return r;
+}
+
+Result<std::unique_ptr<RunningHash>> copy_hash(const value::HashDigestBody& d,
+                                               const RunningHash& from) {
+    auto r = std::make_unique<RunningHash>();
+    if (from.blake2) {
+        r->blake2 = modules::blake2::copy(*from.blake2);
+        return r;
+    }
+    r->ctx = EVP_MD_CTX_new();
+    if (!r->ctx || !EVP_MD_CTX_copy_ex(r->ctx, from.ctx)) return unsupported(d);
+    return r;
+}
+
+// The digest's running hash, made and fed the kept input the first time it is needed (a digest
+// made or imported with its input).
+Result<RunningHash*> running(value::HashDigestBody& d) {
+    if (!d.state) {
+        auto r = QV_TRY(fresh_hash(d));
+        QV_TRY(value::in_work_pieces(d.data, [&](std::string_view piece) { r->feed(piece); }));
+        install(d, std::move(r));
+    }
+    return static_cast<RunningHash*>(d.state.get());
+}
+
 Result<Value> hd_update(const Value& self, const Args& args) {
     QV_TRY(check_count(self, "update", 1, args));
     const Value& data = without_body(args.positional[0]);
@@ -92,42 +164,23 @@ Result<Value> hd_update(const Value& self, const Args& args) {
         return raise_error(Exc::TypeError, "Strings must be encoded before hashing");
     else
         return raise_error(Exc::TypeError, "object supporting the buffer API required");
-    value::HashDigestBody& d = digest_of(self);
-    QV_TRY(value::charge_object(&d, bytes.size()));
-    // A run stopped inside a long copy leaves the digest as it was.
-    const std::size_t before = d.data.size();
-    if (auto copied = value::append_text_checked(d.data, bytes); !copied) {
-        d.data.resize(before);
-        return std::unexpected(copied.error());
-    }
+    QV_TRY(feed_digest(digest_of(self), bytes));
     return Value::none();
 }
 
-// The digest of everything fed so far; `length` bytes of a SHAKE digest.
-Result<std::string> compute(const value::HashDigestBody& d, std::size_t length = 0) {
-    if (is_blake2(d)) {
-        const std::size_t block = blake2_block(d);
-        return modules::blake2::digest(
-            block == 64 ? modules::blake2::Variant::B : modules::blake2::Variant::S,
-            std::string_view(d.params).substr(0, block),
-            std::string_view(d.params).substr(block + 1), d.params[block] != 0, d.data);
-    }
-    const EVP_MD* md = openssl_digest(d.algorithm);
-    if (!md) return raise_error(Exc::ValueError, "unsupported hash type " + d.algorithm);
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+// The digest of everything fed so far, read from a copy of the running hash; `length` bytes
+// of a SHAKE digest.
+Result<std::string> compute(value::HashDigestBody& d, std::size_t length = 0) {
+    const RunningHash& r = *QV_TRY(running(d));
+    if (r.blake2) return modules::blake2::digest_so_far(*r.blake2);
+    const auto copied = QV_TRY(copy_hash(d, r));
+    const EVP_MD* md = EVP_MD_CTX_get0_md(copied->ctx);
     std::string out(is_shake(d) ? length : static_cast<std::size_t>(EVP_MD_get_size(md)), '\0');
     auto* bytes = reinterpret_cast<unsigned char*>(out.data());
     unsigned int n = 0;
-    bool ok = ctx && EVP_DigestInit_ex(ctx, md, nullptr);
-    // The input is hashed a piece at a time, its walk charged, so a long one meets the limits.
-    const auto fed = value::in_work_pieces(d.data, [&](std::string_view piece) {
-        ok = ok && EVP_DigestUpdate(ctx, piece.data(), piece.size());
-    });
-    ok = ok && fed &&
-         (is_shake(d) ? (out.empty() || EVP_DigestFinalXOF(ctx, bytes, out.size()))
-                      : EVP_DigestFinal_ex(ctx, bytes, &n));
-    EVP_MD_CTX_free(ctx);
-    if (!fed) return std::unexpected(fed.error());
+    const bool ok = is_shake(d)
+                        ? (out.empty() || EVP_DigestFinalXOF(copied->ctx, bytes, out.size()))
+                        : EVP_DigestFinal_ex(copied->ctx, bytes, &n);
     if (!ok) return raise_error(Exc::ValueError, "unsupported hash type " + d.algorithm);
     return out;
 }
@@ -152,7 +205,7 @@ Result<std::size_t> shake_length(std::string_view method, const Args& args, bool
 }
 
 Result<Value> hd_digest(const Value& self, const Args& args) {
-    const value::HashDigestBody& d = digest_of(self);
+    value::HashDigestBody& d = digest_of(self);
     if (is_shake(d))
         return value::make_bytes(QV_TRY(compute(d, QV_TRY(shake_length("digest", args, false)))));
     QV_TRY(check_count(self, "digest", 0, args));
@@ -160,7 +213,7 @@ Result<Value> hd_digest(const Value& self, const Args& args) {
 }
 
 Result<Value> hd_hexdigest(const Value& self, const Args& args) {
-    const value::HashDigestBody& d = digest_of(self);
+    value::HashDigestBody& d = digest_of(self);
     std::string raw;
     if (is_shake(d)) {
         raw = QV_TRY(compute(d, QV_TRY(shake_length("hexdigest", args, true))));
@@ -178,11 +231,15 @@ Result<Value> hd_hexdigest(const Value& self, const Args& args) {
 
 Result<Value> hd_copy(const Value& self, const Args& args) {
     QV_TRY(check_count(self, "copy", 0, args));
-    const value::HashDigestBody& d = digest_of(self);
+    value::HashDigestBody& d = digest_of(self);
+    auto running_copy = QV_TRY(copy_hash(d, *QV_TRY(running(d))));
     auto* c = QV_TRY(value::new_object<value::HashDigestBody>(d.charged()));
     c->algorithm = d.algorithm;
     c->data = d.data;
+    c->kept = d.kept;
+    c->fed = d.fed;
     c->params = d.params;
+    install(*c, std::move(running_copy));
     return Value::adopt(Kind::HashDigest, c);
 }
 
@@ -197,6 +254,42 @@ Result<Value> lru_cache_clear(const Value& self, const Args& args) {
 }
 
 } // namespace
+
+Result<void> feed_digest(value::HashDigestBody& d, std::string_view bytes) {
+    RunningHash* r = QV_TRY(running(d));
+    const bool keep = d.kept && d.data.size() + bytes.size() <= value::KEPT_DIGEST_INPUT;
+    if (keep) QV_TRY(value::charge_object(&d, bytes.size()));
+    if (bytes.size() <= value::WORK_PIECE) {
+        if (auto charged = value::charge_work(bytes.size() / value::WORK_CHUNK); !charged) {
+            if (keep) value::credit_object(&d, bytes.size());
+            return charged;
+        }
+        r->feed(bytes);
+    } else {
+        // A long input goes to a copy, which takes the running hash's place once all of it is
+        // in: an update stopped at a limit leaves the digest as it was.
+        auto copied = copy_hash(d, *r);
+        Result<void> fed =
+            copied ? value::in_work_pieces(bytes,
+                                           [&](std::string_view piece) { (*copied)->feed(piece); })
+                   : Result<void>(std::unexpected(copied.error()));
+        if (!fed) {
+            if (keep) value::credit_object(&d, bytes.size());
+            return fed;
+        }
+        install(d, std::move(*copied));
+    }
+    d.fed += bytes.size();
+    if (keep) {
+        d.data.append(bytes);
+    } else if (d.kept) {
+        // Past the kept length the running hash alone holds the input.
+        value::credit_object(&d, d.data.size());
+        std::string().swap(d.data);
+        d.kept = false;
+    }
+    return {};
+}
 
 std::optional<std::string_view> digest_name(std::string_view given) {
     // Python's own names, exactly as written; then whatever OpenSSL (which ignores case)
