@@ -42,7 +42,7 @@ TEST(AttrMap, FindsWhatItHoldsThroughGrowthAndRemovals) {
     for (const std::uint32_t stride : {1u, 7u, 64u, 1024u}) {
         AttrMap map;
         std::vector<std::pair<std::uint32_t, std::int64_t>> model;
-        const std::uint32_t ids = 300 * stride;
+        const std::uint32_t ids = 300 * stride + 3;
         for (std::uint32_t n = 0; n < 300; ++n) {
             const std::uint32_t id = n * stride + 3;
             map.set(Symbol{id}, Value::from_int(n));
