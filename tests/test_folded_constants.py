@@ -73,3 +73,16 @@ def test_identifier_like_constants_are_one_object_across_runs():
     assert interp.execute("del t").ok
     result = interp.execute("u = 'short_lived'\nprint(u is 'short_lived', u)")
     assert result.stdout == "True short_lived\n"
+
+
+def test_equal_constants_of_one_source_are_one_object_however_many_it_has():
+    # Enough texts, bytes and tuples that the table keeping them grows several times, with
+    # texts alike but for one character, each met again in a function of the same source.
+    n = 300
+    defs = "".join(f"t{i} = 'text {i}!'\nb{i} = b'b{i}'\nu{i} = ('u', {i}.5)\n" for i in range(n))
+    checks = ", ".join(f"t{i} is 'text {i}!', b{i} is b'b{i}', u{i} is ('u', {i}.5)"
+                       for i in range(n))
+    source = f"{defs}def f():\n    return [{checks}]\nr = f()\nprint(len(r), all(r))"
+    result = quorvane.Interpreter().execute(source)
+    assert result.error is None, result.error
+    assert result.stdout == f"{3 * n} True\n"

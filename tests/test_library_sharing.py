@@ -189,8 +189,9 @@ def charged_operations(code, tools=None):
     return low - 1
 
 
-# A library function's first call in an interpreter runs its body on the tree-walker, and a
-# later call its compiled form: each call charges the same, gives the same and fails the same.
+# A library function's first calls in an interpreter run its body on the tree-walker, and the
+# later ones its compiled form: each call charges the same, gives the same and fails the same.
+CALLS = 6  # past the walked calls
 @pytest.mark.parametrize(
     "setup, call",
     [
@@ -201,12 +202,12 @@ def charged_operations(code, tools=None):
     ],
 )
 def test_a_library_functions_first_and_later_calls_charge_alike(setup, call):
-    charges = [charged_operations("\n".join([setup] + [call] * k)) for k in (1, 2, 3)]
-    assert charges[1] - charges[0] == charges[2] - charges[1]
-    r = quorvane.Interpreter().execute("\n".join([setup] + [call] * 3))
+    charges = [charged_operations("\n".join([setup] + [call] * k)) for k in range(1, CALLS + 1)]
+    assert len({b - a for a, b in zip(charges, charges[1:])}) == 1, charges
+    r = quorvane.Interpreter().execute("\n".join([setup] + [call] * CALLS))
     assert r.error is None, r.error
     lines = r.stdout.splitlines()
-    assert lines == lines[: len(lines) // 3] * 3
+    assert lines == lines[: len(lines) // CALLS] * CALLS
 
 
 # First calls whose loops go on past the passes the tree-walker takes before the loop continues
@@ -240,14 +241,14 @@ def test_a_first_call_handing_its_loops_to_the_compiled_form_runs_as_walked_thro
 def test_a_library_function_fails_alike_on_its_first_and_later_calls():
     r = quorvane.Interpreter().execute(textwrap.dedent("""
         import statistics
-        for data in ([], [], [1], []):
+        for data in ([], [], [1], [], [], [], [1], []):
             try:
                 print(statistics.stdev(data))
             except statistics.StatisticsError as e:
                 print(type(e).__name__, e)
     """))
     assert r.error is None, r.error
-    assert r.stdout.splitlines() == ["StatisticsError stdev requires at least two data points"] * 4
+    assert r.stdout.splitlines() == ["StatisticsError stdev requires at least two data points"] * 8
 
 
 def test_a_script_naming_what_a_library_names_inside_keeps_both_apart():

@@ -6,7 +6,6 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "eval/internal.hpp"
@@ -190,7 +189,30 @@ std::optional<std::pair<std::uint32_t, std::uint16_t>> node_fold(Span<Expr*> ope
 // by `same_constant`.
 struct KeptValues {
     std::deque<Value> values;
-    std::unordered_multimap<std::size_t, const Value*> texts; // by constant_key
+    // The merged ones by constant_key, in a flat table probed from the key (a library copy
+    // keeps some fifty texts per module it runs, so each costs no allocation of its own): a
+    // power-of-two count of slots, at most half of them taken, a free one's value null.
+    struct Slot {
+        std::size_t key = 0;
+        const Value* value = nullptr;
+    };
+    std::vector<Slot> texts;
+    std::size_t merged = 0;
+
+    // Adds `value` under `key` in the free slot `at`.
+    void add(std::size_t at, std::size_t key, const Value* value) {
+        texts[at] = {key, value};
+        if (2 * ++merged <= texts.size()) return;
+        std::vector<Slot> old(2 * texts.size());
+        old.swap(texts);
+        const std::size_t mask = texts.size() - 1;
+        for (const Slot& t : old) {
+            if (!t.value) continue;
+            std::size_t s = t.key & mask;
+            while (texts[s].value) s = (s + 1) & mask;
+            texts[s] = t;
+        }
+    }
 };
 
 // Mixes `part` into `key` (the combining step of boost::hash_combine, on 64 bits).
@@ -283,15 +305,18 @@ const Value& keep(KeptValues& kept, Value& v) {
     std::size_t key = 0;
     const bool merged = v.is(Kind::String) || v.is(Kind::Bytes) || v.is(Kind::Tuple);
     if (merged && constant_key(key, v)) {
-        const auto [first, last] = kept.texts.equal_range(key);
-        for (auto at = first; at != last; ++at) {
-            if (!same_constant(*at->second, v)) continue;
-            v = *at->second;
-            return *at->second;
+        if (kept.texts.empty()) kept.texts.resize(128);
+        const std::size_t mask = kept.texts.size() - 1;
+        std::size_t at = key & mask;
+        for (; kept.texts[at].value; at = (at + 1) & mask) {
+            const KeptValues::Slot& t = kept.texts[at];
+            if (t.key != key || !same_constant(*t.value, v)) continue;
+            v = *t.value;
+            return *t.value;
         }
         if (v.is(Kind::String)) intern(v);
         kept.values.push_back(v);
-        kept.texts.emplace(key, &kept.values.back());
+        kept.add(at, key, &kept.values.back());
         return kept.values.back();
     }
     kept.values.push_back(v);

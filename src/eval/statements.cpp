@@ -72,7 +72,7 @@ bool compiles_loops(const Frame& f) {
     return f.tree && (!registry || registry->empty());
 }
 
-// A library function's first call runs on the tree-walker, where most loops end in a few
+// A library function's first calls run on the tree-walker, where most loops end in a few
 // passes: a loop that goes on past these continues in its compiled form.
 constexpr std::uint64_t WALKED_PASSES = 8;
 
@@ -403,7 +403,7 @@ EvalError stamp_script_line(const Frame& f, EvalError e, std::uint32_t line) {
 }
 
 // Loops run in their compiled form, but in runs with tools, whose calls and stores then take
-// the tree-walker's paths anyway, and in library code walked on a first call, which walks a
+// the tree-walker's paths anyway, and in library code walked on an early call, which walks a
 // loop's first passes (eval_while, eval_for).
 bool runs_compiled(const Frame& f, const Stmt* s) {
     if (s->kind != StmtKind::For && s->kind != StmtKind::While) return false;

@@ -1,5 +1,7 @@
 #include "objects/attr_map.hpp"
 
+#include <algorithm>
+
 namespace quorvane::value {
 
 Value AttrMap::set(Symbol name, Value v) {
@@ -12,8 +14,8 @@ Value AttrMap::set(Symbol name, Value v) {
 void AttrMap::append(Symbol name, Value v) {
     entries_.emplace_back(name, std::move(v));
     names_ |= bit(name);
-    if (index_)
-        index_->emplace(name.id, entries_.size() - 1);
+    if (index_ && entries_.size() * 2 <= std::size_t{index_[0]} + 1)
+        index_entry(entries_.size() - 1);
     else if (entries_.size() >= INDEX_FROM)
         reindex();
 }
@@ -40,9 +42,21 @@ void AttrMap::reindex() {
         index_.reset();
         return;
     }
-    if (!index_) index_ = std::make_unique<std::unordered_map<std::uint32_t, std::size_t>>();
-    index_->clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i) index_->emplace(entries_[i].first.id, i);
+    std::size_t slots = 64;
+    while (slots < 2 * entries_.size()) slots *= 2;
+    if (index_ && index_[0] == slots - 1)
+        std::fill_n(&index_[1], slots, 0u);
+    else
+        index_ = std::make_unique<std::uint32_t[]>(slots + 1);
+    index_[0] = static_cast<std::uint32_t>(slots - 1);
+    for (std::size_t i = 0; i < entries_.size(); ++i) index_entry(i);
+}
+
+void AttrMap::index_entry(std::size_t i) {
+    const std::uint32_t mask = index_[0];
+    std::uint32_t s = slot(entries_[i].first, mask);
+    while (index_[1 + s] != 0) s = (s + 1) & mask;
+    index_[1 + s] = static_cast<std::uint32_t>(i + 1);
 }
 
 } // namespace quorvane::value

@@ -1,6 +1,8 @@
 // Attributes by interned name, in insertion order (as CPython's instance and class __dict__):
 // the attribute map of instances, classes, functions and exceptions. Small maps are searched
-// linearly by symbol id; larger ones keep an index. A mask of the names' ids modulo 64 answers
+// linearly by symbol id; larger ones keep an index, a flat table of entry positions probed by
+// id (a class's dict grows by one entry per method, so adding one must cost no allocation of
+// its own). A mask of the names' ids modulo 64 answers
 // most searches for a name the map lacks without looking at an entry. The entries live in a
 // block of the thread's cache of small blocks, as the objects holding them do: instances are
 // made and dropped all the time.
@@ -8,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -88,15 +89,24 @@ private:
     std::size_t position(Symbol name) const {
         if (!may_hold(name)) return NPOS;
         if (index_) {
-            auto it = index_->find(name.id);
-            return it == index_->end() ? NPOS : it->second;
+            const std::uint32_t mask = index_[0];
+            for (std::uint32_t s = slot(name, mask);; s = (s + 1) & mask) {
+                const std::uint32_t p = index_[1 + s];
+                if (p == 0) return NPOS;
+                if (entries_[p - 1].first == name) return p - 1;
+            }
         }
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i].first == name) return i;
         }
         return NPOS;
     }
+    // The first slot of `name` in an index of mask `mask`.
+    static std::uint32_t slot(Symbol name, std::uint32_t mask) {
+        return (name.id * 0x9E3779B1u) & mask;
+    }
     void reindex();
+    void index_entry(std::size_t i);
     Entry* entry_at(std::size_t offset) {
         return reinterpret_cast<Entry*>(reinterpret_cast<char*>(entries_.data()) + offset);
     }
@@ -108,7 +118,9 @@ private:
 
     Entries entries_;
     std::uint64_t names_ = 0; // bit(name) of every entry
-    std::unique_ptr<std::unordered_map<std::uint32_t, std::size_t>> index_;
+    // For maps of INDEX_FROM entries or more: the table's mask, then its power-of-two slots,
+    // each an entry's position plus one, or 0 when free. At most half of the slots are taken.
+    std::unique_ptr<std::uint32_t[]> index_;
 };
 
 } // namespace quorvane::value

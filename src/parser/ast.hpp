@@ -488,8 +488,8 @@ struct FunctionDef : StmtOf<StmtKind::FunctionDef> {
     // The body is still the shared library tree's, read-only, until eval/module_copy.cpp copies
     // it for this tree at its first need.
     mutable bool borrowed_body = false;
-    // A library copy's function ran its first call on the tree-walker (eval/compiled/body.hpp).
-    mutable bool walked = false;
+    // The calls of a library copy's function run on the tree-walker (eval/compiled/body.hpp).
+    mutable std::uint8_t walked_calls = 0;
 };
 // Same layout as FunctionDef; only the kind differs.
 struct AsyncFunctionDef : FunctionDef {};

@@ -230,9 +230,14 @@ const Block& compile_body(const Frame& f, const FunctionDef* def) {
     return body;
 }
 
-bool walks_first_call(const Frame& f, const FunctionDef* def) {
-    if (def->walked || f.generator || !(*f.tree)->body_copier) return false;
-    def->walked = true;
+// A library function's calls walked before one compiles it: a body called this few times costs
+// less walked than compiled, and a loop in it that goes on is compiled on its own
+// (eval_while, eval_for).
+constexpr std::uint8_t WALKED_CALLS = 4;
+
+bool walks_early_call(const Frame& f, const FunctionDef* def) {
+    if (def->walked_calls >= WALKED_CALLS || f.generator || !(*f.tree)->body_copier) return false;
+    ++def->walked_calls;
     return own_body(**f.tree, def);
 }
 
@@ -269,7 +274,7 @@ const SNode& loop_of(const Frame& f, const Loop* loop) {
 } // namespace compiled
 
 Result<Value> run_compiled_body(Frame& f, const ast::FunctionDef* def) {
-    if (!def->compiled && compiled::walks_first_call(f, def)) [[unlikely]]
+    if (!def->compiled && compiled::walks_early_call(f, def)) [[unlikely]]
         return compiled::walk_body(f, def);
     return compiled::run_statements(f, compiled::body_of(f, def));
 }

@@ -11,11 +11,11 @@ namespace quorvane::eval::compiled {
 // Compiles the body of `def` at its first call, for a frame of one of its functions.
 [[gnu::noinline]] const Block& compile_body(const Frame& f, const ast::FunctionDef* def);
 
-// A library function's first call runs its body on the tree-walker: most run once per
-// interpreter (makers, set-up), where compiling costs more than the run it serves; a later call
-// compiles it. True for such a first call of `def` in `f`, not a generator's, whose body is
-// then the tree's own.
-[[gnu::noinline]] bool walks_first_call(const Frame& f, const ast::FunctionDef* def);
+// A library function's first calls run its body on the tree-walker: most run once or a few
+// times per interpreter (makers, set-up, the loop of one asyncio.run), where compiling costs
+// more than the runs it serves; a later call compiles it. True for such an early call of `def`
+// in `f`, not a generator's, whose body is then the tree's own.
+[[gnu::noinline]] bool walks_early_call(const Frame& f, const ast::FunctionDef* def);
 // Runs the statements of the body of `def` on the tree-walker: the value a return gives, None
 // when the body ends without one.
 [[gnu::noinline]] Result<Value> walk_body(Frame& f, const ast::FunctionDef* def);
@@ -58,7 +58,7 @@ namespace quorvane::eval::compiled {
     // The body is found through the function, without reading the syntax tree.
     if (!fn.compiled_body) [[unlikely]] {
         const auto* def = fn.def->as<ast::FunctionDef>();
-        if (walks_first_call(frame, def)) return walk_body(frame, def);
+        if (walks_early_call(frame, def)) return walk_body(frame, def);
         fn.compiled_body = &body_of(frame, def);
     }
     return run_statements(frame, *static_cast<const Block*>(fn.compiled_body));
