@@ -399,6 +399,18 @@ print(json.dumps([outcome, elapsed, interp.execute("print(6 * 7)").stdout]))
 LATIN1_TEXT = "x = '\\xe9' * (5 * 10**7)"
 ASCII_TEXT = "x = 'a' * 10**8"
 LONG_BYTES = "b = b'\\xe9' * 10**8"
+LONG_BYTEARRAY = "a = bytearray(b'\\xe9' * 10**8)"
+LONG_DIGITS = "import decimal, fractions\nx = '1' * 10**8"
+NUMBER_CALLS = ["int(x)", "int(x, 16)", "int(x.encode())", "float(x)", "float(x.encode())",
+                "complex(x)", "fractions.Fraction(x)", "decimal.Decimal(x)"]
+
+
+def number_calls(call, times):
+    """A loop of `times` calls of `call` that lets their ValueError and OverflowError pass."""
+    return (f"for _ in range({times}):\n    try:\n        {call}\n"
+            "    except (ValueError, OverflowError):\n        pass")
+
+
 LONG_TEXT_STATEMENTS = [
     *[(statement, LATIN1_TEXT, statement)
       for statement in ["repr(x)", "x.upper()", "x.lower()", "x.casefold()", "x.title()",
@@ -463,6 +475,20 @@ LONG_TEXT_STATEMENTS = [
                         "import hashlib; [hashlib.sha512(b).digest() for _ in range(4)]",
                         "import hashlib; [hashlib.blake2b(b).digest() for _ in range(2)]",
                         "import hashlib; h = hashlib.md5(); [h.update(b) for _ in range(8)]"]],
+    # Copies of a long bytearray, from an offset or whole, are charged before they are made and
+    # meet check points as they go, as the searches from an offset do.
+    *[(f"bytearray {statement}", LONG_BYTEARRAY, statement)
+      for statement in ["[a[1:] + a[::-1] for _ in range(3)]", "[a[5:-5] for _ in range(6)]",
+                        "[a.copy() for _ in range(6)]", "[bytes(a) + bytearray(a) for _ in range(3)]",
+                        "[a[:5 * 10**7] * 2 for _ in range(4)]", "[bytearray(10**8) for _ in range(6)]",
+                        "[bytearray(b'ab') * (5 * 10**7) for _ in range(6)]",
+                        "[bytearray(b'-').join([a, a]) for _ in range(3)]",
+                        "[a.find(b'a', 1) + a.count(b'\\xe9', 1) + a.rfind(b'a', 1) for _ in range(8)]",
+                        "[a.partition(b'a') for _ in range(6)]"]],
+    # Numbers read from long text: each call walks its text with check points, whichever
+    # error it ends with.
+    *[(f"{call} of long digits", LONG_DIGITS, number_calls(call, 8)) for call in NUMBER_CALLS],
+    ("float of long Arabic-Indic digits", "u = '\\u0661' * (5 * 10**7)", "float(u)"),
 ]
 
 
@@ -589,6 +615,12 @@ CANCELLED_STATEMENTS = [
      "while True:\n    try:\n        f(1000)\n    except Exception:\n        pass"),
     ("list.copy", "xs = [0] * 10**7", "while True:\n    xs.copy()"),
     ("copy.copy of a list", "import copy\nxs = [0] * 10**7", "while True:\n    copy.copy(xs)"),
+    *[(f"{statement} of a long bytearray", LONG_BYTEARRAY, f"while True:\n    {statement}")
+      for statement in ["a[1:]", "a[::-1]", "bytearray(a)", "a[:5 * 10**7] * 2"]],
+    # Each call walks a hundred million digits: up to a second between two statements.
+    *[(f"{call} of long digits", LONG_DIGITS, number_calls(call, 10**6))
+      for call in NUMBER_CALLS if "encode" not in call],
+    ("float of Arabic-Indic digits", "u = '\\u0661' * (5 * 10**7)", "while True:\n    float(u)"),
     *[(f"{statement} of a million keys", MILLION_KEYS, f"while True:\n    {statement}")
       for statement in ["dict(d)", "d.copy()", "copy.copy(d)", "d | d", "set(d)", "set(s)",
                         "frozenset(s)", "s.copy()", "copy.copy(s)", "s & t", "s - t",

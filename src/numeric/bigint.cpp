@@ -51,6 +51,14 @@ Result<void> check_decimal_digits(const Value& v) {
                             INT_MAX_STR_DIGITS));
 }
 
+Result<void> check_text_digits(std::size_t digits) {
+    if (digits <= INT_MAX_STR_DIGITS) return {};
+    return raise_error(Exc::ValueError,
+                       fill("Exceeds the limit ({} digits) for integer string conversion: value "
+                            "has {} digits; use sys.set_int_max_str_digits() to increase the limit",
+                            INT_MAX_STR_DIGITS, digits));
+}
+
 std::uint64_t bigint_hash_residue(const Value& v) {
     return mpz_tdiv_ui(bigint_mpz(v), (std::uint64_t{1} << 61) - 1);
 }

@@ -23,6 +23,8 @@ void append_bigint(std::string& out, const Value& v);
 // CPython's limit on the decimal digits of an int converted to text: ValueError beyond it.
 inline constexpr std::size_t INT_MAX_STR_DIGITS = 4300;
 Result<void> check_decimal_digits(const Value& v);
+// The same limit on `digits` digits read from text in a base that is not a power of two.
+Result<void> check_text_digits(std::size_t digits);
 // |x| modulo 2^61 - 1, for the CPython hash.
 std::uint64_t bigint_hash_residue(const Value& v);
 // The correctly rounded nearest double; infinity of the sign beyond the double range.

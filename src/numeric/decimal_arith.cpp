@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "numeric/bigint_gmp.hpp"
+#include "numeric/bigint_work.hpp"
 #include "numeric/decimal_core.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/number_objects.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
+#include "text/number_ascii.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
 
@@ -325,45 +328,87 @@ void from_double(double x, Dec& d) {
     }
 }
 
-// Decimal text by CPython's grammar; false when it is not one.
-bool parse(std::string_view text, Dec& d, bool& exponent_too_large) {
+// Digits read into a coefficient or a NaN's payload, an int of the run: refused past its
+// max_int_bits before GMP reads them (n significant digits make an int of more than
+// (n - 1) * log2(10) bits), and their reading charged as big-number work.
+Result<void> set_digits(mpz_t out, std::string_view digits) {
+    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+    const std::uint64_t significant = digits.size() - first;
+    if (significant > 1) {
+        const std::uint64_t bits = (significant - 1) * 3321 / 1000;
+        if (const value::Heap* h = value::current_heap())
+            QV_TRY(value::check_int_bits(bits, h->max_int_bits));
+        QV_TRY(value::charge_work_time(value::decimal_text_work_ns(bits)));
+    }
+    const std::string text(digits.substr(first));
+    mpz_set_str(out, text.empty() ? "0" : text.c_str(), 10);
+    return {};
+}
+
+// Decimal text by CPython's grammar, underscores dropped wherever they stand; false when it is
+// not one. The walks charge the bytes they read.
+Result<bool> parse(std::string_view text, Dec& d, bool& exponent_too_large) {
     exponent_too_large = false;
     std::string s;
-    for (char ch : text)
-        if (ch != '_') s.push_back(ch);
+    s.reserve(text.size());
+    {
+        value::ChunkWork work;
+        for (std::size_t k = 0; k < text.size();) {
+            const std::size_t stop = std::min(text.size(), k + value::WORK_PIECE);
+            const std::size_t run = std::min(text.substr(0, stop).find('_', k), stop);
+            s.append(text.substr(k, run - k));
+            k = run < stop ? run + 1 : stop;
+            QV_TRY(work.at(k));
+        }
+    }
     std::size_t i = 0;
     d.neg = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) d.neg = s[i++] == '-';
-    std::string rest;
-    for (std::size_t j = i; j < s.size(); ++j)
-        rest.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(s[j]))));
-    if (rest == "inf" || rest == "infinity") {
+    const auto lowered = [&](std::size_t from, std::size_t n) {
+        std::string out;
+        for (std::size_t j = from; j < std::min(s.size(), from + n); ++j)
+            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(s[j]))));
+        return out;
+    };
+    const std::string word = lowered(i, 8);
+    if (s.size() - i <= 8 && (word == "inf" || word == "infinity")) {
         set_special(d, Special::Inf, d.neg);
         return true;
     }
+    value::ChunkWork work;
+    const auto all_digits = [&](std::size_t from) -> Result<bool> {
+        for (std::size_t j = from; j < s.size(); ++j) {
+            if (s[j] < '0' || s[j] > '9') return false;
+            QV_TRY(work.at(j));
+        }
+        return true;
+    };
     for (std::string_view nan : {"nan", "snan"}) {
-        if (!std::string_view(rest).starts_with(nan)) continue;
-        for (std::size_t j = nan.size(); j < rest.size(); ++j)
-            if (rest[j] < '0' || rest[j] > '9') return false;
+        if (!std::string_view(word).starts_with(nan)) continue;
+        if (!QV_TRY(all_digits(i + nan.size()))) return false;
         set_special(d, nan == "nan" ? Special::NaN : Special::SNaN, d.neg);
-        if (rest.size() > nan.size()) mpz_set_str(d.coef.z, rest.c_str() + nan.size(), 10);
+        QV_TRY(set_digits(d.coef.z, std::string_view(s).substr(i + nan.size())));
         return true;
     }
+    // The significant digits: leading zeros are counted, not kept.
     std::string digits;
+    bool any_digit = false;
     std::int64_t fraction_digits = 0;
     bool point = false;
     for (; i < s.size(); ++i) {
         const char ch = s[i];
         if (ch >= '0' && ch <= '9') {
-            digits.push_back(ch);
+            if (ch != '0' || !digits.empty()) digits.push_back(ch);
+            any_digit = true;
             if (point) ++fraction_digits;
         } else if (ch == '.' && !point) {
             point = true;
         } else {
             break;
         }
+        QV_TRY(work.at(i));
     }
-    if (digits.empty()) return false;
+    if (!any_digit) return false;
     std::int64_t exponent = 0;
     if (i < s.size()) {
         if (s[i] != 'e' && s[i] != 'E') return false;
@@ -377,6 +422,7 @@ bool parse(std::string_view text, Dec& d, bool& exponent_too_large) {
             const int digit = s[i] - '0';
             exponent =
                 exponent > (MAX_EXPONENT - digit) / 10 ? MAX_EXPONENT + 1 : exponent * 10 + digit;
+            QV_TRY(work.at(i));
         }
         if (negative_exponent) exponent = -exponent;
     }
@@ -385,7 +431,7 @@ bool parse(std::string_view text, Dec& d, bool& exponent_too_large) {
         return false;
     }
     d.special = Special::Finite;
-    mpz_set_str(d.coef.z, digits.c_str(), 10);
+    QV_TRY(set_digits(d.coef.z, digits));
     d.exp = exponent - fraction_digits;
     return true;
 }
@@ -886,23 +932,21 @@ std::optional<int> compare_fraction(const Dec& a, const FractionObject& f) {
     return sa < 0 ? -m : m;
 }
 
-// The text without the Unicode white space at both ends.
-std::string_view strip_whitespace(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t pos = start;
-        if (!unicode::is_space(unicode::decode(text, pos))) break;
-        start = pos;
+// The text without the white space at both ends (ASCII, once the text is mapped), walked a
+// piece at a time.
+Result<std::string_view> strip_whitespace(std::string_view text) {
+    value::ChunkWork work;
+    std::size_t walked = 0;
+    const auto space = [](char c) { return unicode::is_space(static_cast<unsigned char>(c)); };
+    while (!text.empty() && space(text.front())) {
+        text.remove_prefix(1);
+        QV_TRY(work.at(++walked));
     }
-    std::size_t end = text.size();
-    while (end > start) {
-        std::size_t back = end - 1;
-        while (back > start && (static_cast<unsigned char>(text[back]) & 0xC0) == 0x80) --back;
-        std::size_t pos = back;
-        if (!unicode::is_space(unicode::decode(text, pos))) break;
-        end = back;
+    while (!text.empty() && space(text.back())) {
+        text.remove_suffix(1);
+        QV_TRY(work.at(++walked));
     }
-    return text.substr(start, end - start);
+    return text;
 }
 
 } // namespace core
@@ -943,12 +987,20 @@ Result<Value> invalid_result(const DecimalContext& c) {
 } // namespace
 
 Result<Value> decimal_from_text(std::string_view text) {
-    const std::string_view trimmed = strip_whitespace(text);
+    // The parse copies the text: room for that is checked before it runs.
+    QV_TRY(value::check_room(text.size()));
+    // Digits of any script read as ASCII ones, as CPython maps the text before it parses.
+    std::string mapped;
+    if (!unicode::is_ascii(text)) {
+        mapped = QV_TRY(text::ascii_number_text(text));
+        text = mapped;
+    }
+    const std::string_view trimmed = QV_TRY(strip_whitespace(text));
     const DecimalContext c = current_context();
     status() = 0;
     Dec d;
     bool too_large;
-    if (!parse(trimmed, d, too_large))
+    if (!QV_TRY(parse(trimmed, d, too_large)))
         QV_TRY(invalid(c, d, too_large ? signals::INVALID_OPERATION : signals::CONVERSION_SYNTAX));
     return settled(d, c);
 }

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "runtime/memory.hpp"
+#include "text/number_ascii.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::text {
@@ -223,10 +225,17 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view strip_ascii_space(std::string_view text) {
-    while (!text.empty() && is_ascii_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_ascii_space(text.back())) text.remove_suffix(1);
-    return text;
+// The text without ASCII whitespace at both ends, walked a piece at a time.
+Result<std::string_view> strip_ascii_space(std::string_view text) {
+    value::ChunkWork work;
+    std::size_t start = 0;
+    while (start < text.size() && is_ascii_space(text[start])) QV_TRY(work.at(++start));
+    std::size_t end = text.size();
+    while (end > start && is_ascii_space(text[end - 1])) {
+        --end;
+        QV_TRY(work.at(start + text.size() - end));
+    }
+    return text.substr(start, end - start);
 }
 
 bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
@@ -240,11 +249,13 @@ bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
 }
 
 // Underscores are allowed only between two digits; they are dropped.
-std::optional<std::string> without_underscores(std::string_view text) {
+Result<std::optional<std::string>> without_underscores(std::string_view text) {
+    value::ChunkWork work;
     std::string out;
     out.reserve(text.size());
     char prev = '\0';
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '_') {
             if (!is_digit(prev)) return std::nullopt;
         } else {
@@ -252,55 +263,106 @@ std::optional<std::string> without_underscores(std::string_view text) {
             out.push_back(c);
         }
         prev = c;
+        QV_TRY(work.at(i));
     }
     if (prev == '_') return std::nullopt;
     return out;
 }
 
-// The decimal float grammar after the sign: digits, an optional point and digits (at least one
-// digit in all), an optional exponent. Also gives the decimal magnitude's sign: whether the
-// value is at least 1, which decides between infinity and zero when it is out of range.
-bool valid_decimal(std::string_view text, bool& at_least_one) {
-    std::size_t i = 0;
-    long leading = 0; // position of the first nonzero digit relative to the point
-    bool nonzero = false;
-    std::size_t mantissa_digits = 0;
-    for (; i < text.size() && is_digit(text[i]); ++i, ++mantissa_digits) {
-        if (nonzero) {
-            ++leading;
-        } else if (text[i] != '0') {
-            nonzero = true;
-            leading = 1;
-        }
+// The end of the run of bytes from `from` that `keep` accepts, walked a piece at a time with
+// the walk charged to `work`.
+template <typename Keep>
+Result<std::size_t> run_end(std::string_view text, std::size_t from, value::ChunkWork& work,
+                            Keep keep) {
+    while (from < text.size()) {
+        const std::size_t stop = std::min(text.size(), from + value::WORK_PIECE);
+        std::size_t i = from;
+        while (i < stop && keep(text[i])) ++i;
+        QV_TRY(work.at(i));
+        if (i < stop) return i;
+        from = i;
     }
+    return from;
+}
+
+// A decimal float after the sign: digits, an optional point and digits (at least one digit in
+// all), an optional exponent.
+struct DecimalParts {
+    std::string_view whole;
+    std::string_view fraction;
+    // The exponent, its magnitude saturated far past the range of doubles.
+    long long exponent = 0;
+};
+
+// The parts of `text` by that grammar; none when it does not follow it.
+Result<std::optional<DecimalParts>> decimal_parts(std::string_view text) {
+    value::ChunkWork work;
+    DecimalParts out;
+    std::size_t i = QV_TRY(run_end(text, 0, work, is_digit));
+    out.whole = text.substr(0, i);
     if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && is_digit(text[i]); ++i, ++mantissa_digits) {
-            if (!nonzero) {
-                if (text[i] != '0') {
-                    nonzero = true;
-                } else {
-                    --leading;
-                }
-            }
-        }
+        const std::size_t end = QV_TRY(run_end(text, i + 1, work, is_digit));
+        out.fraction = text.substr(i + 1, end - i - 1);
+        i = end;
     }
-    if (mantissa_digits == 0) return false;
-    long exponent = 0;
+    if (out.whole.empty() && out.fraction.empty()) return std::nullopt;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool negative_exponent = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-            negative_exponent = text[i] == '-';
-            ++i;
-        }
-        if (i == text.size() || !is_digit(text[i])) return false;
-        for (; i < text.size() && is_digit(text[i]); ++i) {
-            if (exponent < 100000000) exponent = exponent * 10 + (text[i] - '0');
-        }
-        if (negative_exponent) exponent = -exponent;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            negative_exponent = text[i++] == '-';
+        const std::size_t end = QV_TRY(run_end(text, i, work, is_digit));
+        if (end == i) return std::nullopt;
+        // Its leading zeros are walked again, charged by a walk of their own.
+        value::ChunkWork zeros;
+        const std::size_t first =
+            QV_TRY(run_end(text.substr(0, end), i, zeros, [](char c) { return c == '0'; }));
+        for (const char c : text.substr(first, std::min<std::size_t>(end - first, 12)))
+            out.exponent = out.exponent * 10 + (c - '0');
+        if (end - first > 12) out.exponent = 1'000'000'000'000;
+        if (negative_exponent) out.exponent = -out.exponent;
+        i = end;
     }
-    at_least_one = nonzero && leading + exponent > 0;
-    return i == text.size();
+    if (i != text.size()) return std::nullopt;
+    return out;
+}
+
+// Significant digits kept of a long decimal text: the correctly rounded double of a decimal
+// depends on at most 768 of them, and on whether any digit past them is nonzero.
+inline constexpr std::size_t KEPT_DIGITS = 800;
+
+// The parts written as "0.DIGITSeN" with at most KEPT_DIGITS significant digits and a 1 after
+// them when a dropped digit is nonzero: the same double, read without walking the long text
+// again. "0" when no digit is nonzero.
+Result<std::string> shortened_decimal(const DecimalParts& parts) {
+    value::ChunkWork work;
+    const auto zero = [](char c) { return c == '0'; };
+    // The value is 0.DIGITS * 10^(point + exponent).
+    long long point = static_cast<long long>(parts.whole.size());
+    std::string_view whole = parts.whole;
+    std::string_view fraction = parts.fraction;
+    const std::size_t leading = QV_TRY(run_end(whole, 0, work, zero));
+    whole.remove_prefix(leading);
+    point -= static_cast<long long>(leading);
+    if (whole.empty()) {
+        const std::size_t zeros = QV_TRY(run_end(fraction, 0, work, zero));
+        if (zeros == fraction.size()) return std::string("0");
+        fraction.remove_prefix(zeros);
+        point -= static_cast<long long>(zeros);
+    }
+    std::string out = "0.";
+    const std::size_t from_whole = std::min(whole.size(), KEPT_DIGITS);
+    out.append(whole.substr(0, from_whole));
+    const std::size_t from_fraction = std::min(fraction.size(), KEPT_DIGITS - from_whole);
+    out.append(fraction.substr(0, from_fraction));
+    whole.remove_prefix(from_whole);
+    fraction.remove_prefix(from_fraction);
+    if (QV_TRY(run_end(whole, 0, work, zero)) < whole.size() ||
+        QV_TRY(run_end(fraction, 0, work, zero)) < fraction.size())
+        out.push_back('1');
+    out.push_back('e');
+    out.append(std::to_string(point + parts.exponent));
+    return out;
 }
 
 // Rounds m * 2^exponent (m != 0; `sticky` when nonzero bits lie below m) to the nearest double,
@@ -367,20 +429,18 @@ std::string complex_repr(double real, double imag) {
     return out;
 }
 
-std::optional<double> parse_float_text(std::string_view text, bool from_bytes) {
+Result<std::optional<double>> parse_float_text(std::string_view text, bool from_bytes) {
     // A str with nothing to map (and bytes) is read where it lies.
     std::string mapped;
     std::string_view ascii = text;
     if (!from_bytes && !unicode::is_ascii(text)) {
-        auto m = unicode::ascii_digits_and_spaces(text);
-        if (!m) return std::nullopt;
-        mapped = std::move(*m);
+        mapped = QV_TRY(ascii_number_text(text));
         ascii = mapped;
     }
-    std::string_view body = strip_ascii_space(ascii);
+    std::string_view body = QV_TRY(strip_ascii_space(ascii));
     std::string cleaned;
     if (body.find('_') != std::string_view::npos) {
-        auto stripped = without_underscores(body);
+        auto stripped = QV_TRY(without_underscores(body));
         if (!stripped) return std::nullopt;
         cleaned = std::move(*stripped);
         body = cleaned;
@@ -397,12 +457,22 @@ std::optional<double> parse_float_text(std::string_view text, bool from_bytes) {
     if (equals_ignoring_case(body, "nan")) {
         return std::copysign(std::numeric_limits<double>::quiet_NaN(), sign);
     }
-    bool at_least_one = false;
-    if (!valid_decimal(body, at_least_one)) return std::nullopt;
+    const std::optional<DecimalParts> parts = QV_TRY(decimal_parts(body));
+    if (!parts) return std::nullopt;
+    // A long text is read as its short equivalent.
+    std::string shortened;
+    if (body.size() > KEPT_DIGITS) {
+        shortened = QV_TRY(shortened_decimal(*parts));
+        body = shortened;
+    }
     double value = 0.0;
     const auto result =
         std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
+        // Infinity when the first nonzero digit stands before the point, else zero.
+        const std::string shortest = QV_TRY(shortened_decimal(*parts));
+        const bool at_least_one =
+            shortest != "0" && std::stoll(shortest.substr(shortest.find('e') + 1)) > 0;
         value = at_least_one ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (result.ec != std::errc() || result.ptr != body.data() + body.size()) {
         return std::nullopt;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "objects/error.hpp"
+
 namespace quorvane::text {
 
 // Flags of format_double.
@@ -28,7 +30,8 @@ std::string complex_repr(double real, double imag);
 // them, "inf", "infinity" and "nan" in any case. Text that is not ASCII may hold Unicode
 // whitespace and decimal digits of any script (as float(str) accepts); `from_bytes` turns that
 // off, as float(bytes) reads the bytes as they are. Out-of-range values give infinity or zero.
-std::optional<double> parse_float_text(std::string_view text, bool from_bytes = false);
+// The walk charges the bytes it reads as a native loop over a text does.
+Result<std::optional<double>> parse_float_text(std::string_view text, bool from_bytes = false);
 
 enum class FloatHexError { Invalid, Overflow };
 inline constexpr std::string_view FLOAT_HEX_INVALID = "invalid hexadecimal floating-point string";

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "numeric/bigint.hpp"
+#include "runtime/memory.hpp"
+#include "text/number_ascii.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::text {
@@ -19,24 +22,33 @@ int digit_value(char c) {
     return 99;
 }
 
+// Moves `i` past ASCII whitespace, a piece at a time.
+Result<void> skip_spaces(std::string_view text, std::size_t& i, value::ChunkWork& work) {
+    while (i < text.size() && is_ascii_space(text[i])) {
+        const std::size_t stop = std::min(text.size(), i + value::WORK_PIECE);
+        while (i < stop && is_ascii_space(text[i])) ++i;
+        QV_TRY(work.at(i));
+    }
+    return {};
+}
+
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 } // namespace
 
-std::optional<IntText> parse_int_text(std::string_view text, int base, bool from_bytes) {
+Result<std::optional<IntText>> parse_int_text(std::string_view text, int base, bool from_bytes) {
     if (base != 0 && (base < 2 || base > 36)) return std::nullopt;
     std::string mapped;
     if (!from_bytes && !unicode::is_ascii(text)) {
-        auto ascii = unicode::ascii_digits_and_spaces(text);
-        if (!ascii) return std::nullopt;
-        mapped = std::move(*ascii);
+        mapped = QV_TRY(ascii_number_text(text));
         text = mapped;
     }
     std::size_t i = 0;
     const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
-    while (is_ascii_space(at(i))) ++i;
+    value::ChunkWork work;
+    QV_TRY(skip_spaces(text, i, work));
     IntText out;
     if (at(i) == '+' || at(i) == '-') {
         out.negative = at(i) == '-';
@@ -77,18 +89,21 @@ std::optional<IntText> parse_int_text(std::string_view text, int base, bool from
             prev = text[i++];
             continue;
         }
-        // A run of digits is copied whole.
+        // A run of digits is copied whole, a piece at a time.
+        const std::size_t stop = std::min(text.size(), i + value::WORK_PIECE);
         std::size_t run = i;
-        while (run < text.size() && digit_value(text[run]) < base) ++run;
+        while (run < stop && digit_value(text[run]) < base) ++run;
         if (run == i) break;
         out.digits.append(text.substr(i, run - i));
         prev = text[run - 1];
         i = run;
+        QV_TRY(work.at(i));
     }
     if (prev == '_' || out.digits.empty()) return std::nullopt;
-    while (is_ascii_space(at(i))) ++i;
-    if (i != text.size()) return std::nullopt;
-    if (zero_only && out.digits.find_first_not_of('0') != std::string::npos) return std::nullopt;
+    QV_TRY(skip_spaces(text, i, work));
+    // More digits than base 10 allows are refused before validity matters.
+    out.valid = i == text.size() && !(zero_only && out.digits.size() <= value::INT_MAX_STR_DIGITS &&
+                                      out.digits.find_first_not_of('0') != std::string::npos);
     return out;
 }
 

@@ -61,6 +61,19 @@ Result<Value> make_bytearray(std::string bytes) {
     return Value::adopt(Kind::ByteArray, b);
 }
 
+Result<Value> make_bytearray_for_writing(std::uint64_t size) {
+    ByteArrayBody* b = QV_TRY(new_object<ByteArrayBody>(STR_BASE + size));
+    Value out = Value::adopt(Kind::ByteArray, b);
+    b->bytes = unfilled_text(size);
+    return out;
+}
+
+Result<Value> make_bytearray_copy(std::string_view bytes) {
+    Value out = QV_TRY(make_bytearray_for_writing(bytes.size()));
+    QV_TRY(copy_text_checked(out.as<ByteArrayBody>()->bytes.data(), bytes));
+    return out;
+}
+
 void MemoryViewObject::release() {
     if (!released) {
         if (viewed.is(Kind::ByteArray)) {

@@ -61,6 +61,12 @@ make_bytes(Buffer&& buffer) {
     return make_bytes_from_buffer(buffer);
 }
 Result<Value> make_bytearray(std::string bytes = {});
+// A bytearray of `size` bytes, charged first and not filled, that the caller then writes
+// through its body's `bytes.data()` before anything else sees the value.
+Result<Value> make_bytearray_for_writing(std::uint64_t size);
+// A bytearray of a copy of `bytes`: charged before the copy, which meets check points as it
+// goes.
+Result<Value> make_bytearray_copy(std::string_view bytes);
 // A writable view of a bytearray or array (in the array's item format), a read-only one of
 // bytes.
 Result<Value> make_memoryview(Value viewed);

@@ -49,6 +49,15 @@ inline Result<void> copy_text_checked(char* to, std::string_view from) {
     return {};
 }
 
+// A string of `n` bytes left unfilled, for a copy that writes them in pieces with check points
+// (filling it first would touch every page unchecked). The count the callback is given may be
+// the capacity allocated, larger than `n`, so it answers `n` itself.
+inline std::string unfilled_text(std::size_t n) {
+    std::string out;
+    out.resize_and_overwrite(n, [n](char*, std::size_t) { return n; });
+    return out;
+}
+
 // Makes room for `size` bytes in `out`, at least doubling it as appends do; the text it holds
 // moves with check points, so a buffer that grows past a long text meets them as it moves.
 inline Result<void> reserve_checked(std::string& out, std::size_t size) {

@@ -95,28 +95,6 @@ bool is_ascii(std::string_view text) {
     return true;
 }
 
-std::optional<std::string> ascii_digits_and_spaces(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        // A run of ASCII below DEL is copied whole.
-        std::size_t run = pos;
-        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x7F) ++run;
-        out.append(text.substr(pos, run - pos));
-        pos = run;
-        if (pos == text.size()) break;
-        const char32_t c = unicode::decode(text, pos);
-        if (unicode::is_space(c)) {
-            out.push_back(' ');
-        } else if (const int digit = unicode::decimal_value(c); digit >= 0) {
-            out.push_back(static_cast<char>('0' + digit));
-        } else {
-            return std::nullopt;
-        }
-    }
-    return out;
-}
-
 char32_t max_code_point(std::string_view text) {
     char32_t widest = 0;
     for (std::size_t pos = 0; pos < text.size();) {

@@ -99,9 +99,4 @@ std::optional<char32_t> code_point_by_name(std::string_view name);
 // The formal Unicode name of a character, as unicodedata.name gives it, if it has one.
 std::optional<std::string> character_name(char32_t code_point);
 
-// The text with Unicode whitespace mapped to a space and decimal digits of any script mapped
-// to ASCII digits, as int() and float() of a str read it; none when any other non-ASCII
-// character occurs.
-std::optional<std::string> ascii_digits_and_spaces(std::string_view text);
-
 } // namespace quorvane::unicode

@@ -16,7 +16,9 @@
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
+#include "text/number_ascii.hpp"
 #include "text/str_repr.hpp"
+#include "text/unicode.hpp"
 #include "text/value_text.hpp"
 #include "types/int_bytes.hpp"
 #include "types/support.hpp"
@@ -33,8 +35,8 @@ bool is_space(char c) {
 }
 
 // The length of the float literal at the start of `s` (sign, digits with underscores, point,
-// exponent, inf, infinity, nan); 0 when there is none.
-std::size_t float_prefix(std::string_view s) {
+// exponent, inf, infinity, nan); 0 when there is none. The walk charges the bytes it reads.
+Result<std::size_t> float_prefix(std::string_view s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     auto word = [&](std::string_view w) {
@@ -45,21 +47,23 @@ std::size_t float_prefix(std::string_view s) {
     };
     if (word("infinity")) return i + 8;
     if (word("inf") || word("nan")) return i + 3;
-    auto digits = [&] {
+    value::ChunkWork work;
+    auto digits = [&]() -> Result<bool> {
         const std::size_t start = i;
-        while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
+        while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '_'))
+            QV_TRY(work.at(++i));
         return i > start;
     };
-    bool any = digits();
+    bool any = QV_TRY(digits());
     if (i < s.size() && s[i] == '.') {
         ++i;
-        any = digits() || any;
+        any = QV_TRY(digits()) || any;
     }
     if (!any) return 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         std::size_t save = i++;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        if (!digits()) i = save;
+        if (!QV_TRY(digits())) i = save;
     }
     return i;
 }
@@ -84,32 +88,30 @@ Result<void> check_int_bytes(std::string_view bytes, bool little, bool is_signed
 
 namespace {
 
-std::optional<double> read_float(std::string_view s) {
+Result<std::optional<double>> read_float(std::string_view s) {
     if (s.empty() || s.front() == '_' || s.back() == '_') return std::nullopt;
     return text::parse_float_text(s, true);
 }
 
 } // namespace
 
-Result<Value> int_from_text(std::string_view text, int base) {
+Result<Value> int_from_text(std::string_view text, int base, bool from_bytes) {
     if (base != 0 && (base < 2 || base > 36))
         return raise_error(Exc::ValueError, "int() base must be >= 2 and <= 36, or 0");
-    // The parse walks the text and keeps its digits: both are charged before it runs.
+    // The parse keeps the digits: room for them is checked before it runs.
     QV_TRY(value::check_room(text.size()));
-    QV_TRY(value::charge_work(text.size() / value::WORK_CHUNK));
-    const std::optional<text::IntText> parsed = text::parse_int_text(text, base);
+    const std::optional<text::IntText> parsed =
+        QV_TRY(text::parse_int_text(text, base, from_bytes));
     // CPython shows the first 200 characters of the repr ("%.200R").
-    if (!parsed)
+    const auto invalid = [&] {
         return raise_error(Exc::ValueError, fill("invalid literal for int() with base {}: {}", base,
-                                                 text::repr_head(text, false, 200)));
+                                                 text::repr_head(text, from_bytes, 200)));
+    };
+    if (!parsed) return invalid();
     const std::size_t n = parsed->digits.size();
     const int b = parsed->base;
-    if ((b & (b - 1)) != 0 && n > value::INT_MAX_STR_DIGITS)
-        return raise_error(Exc::ValueError,
-                           fill("Exceeds the limit ({} digits) for integer string conversion: "
-                                "value has {} digits; use sys.set_int_max_str_digits() to "
-                                "increase the limit",
-                                value::INT_MAX_STR_DIGITS, n));
+    if ((b & (b - 1)) != 0) QV_TRY(value::check_text_digits(n));
+    if (!parsed->valid) return invalid();
     // Refused before GMP reads it when the value could pass the integer size limit.
     const std::uint64_t limit = max_int_bits();
     const double bits = static_cast<double>(n - 1) * std::log2(static_cast<double>(b));
@@ -237,17 +239,33 @@ Result<Value> bytes_fromhex(std::string_view text) {
     return value::make_bytes(out);
 }
 
-std::optional<std::pair<double, double>> complex_from_text(std::string_view s) {
-    auto trim = [](std::string_view t) {
-        while (!t.empty() && is_space(t.front())) t.remove_prefix(1);
-        while (!t.empty() && is_space(t.back())) t.remove_suffix(1);
+Result<std::optional<std::pair<double, double>>> complex_from_text(std::string_view s) {
+    // The parse may copy the text: room for that is checked before it runs.
+    QV_TRY(value::check_room(s.size()));
+    std::string mapped;
+    if (!unicode::is_ascii(s)) {
+        mapped = QV_TRY(text::ascii_number_text(s));
+        s = mapped;
+    }
+    auto trim = [](std::string_view t) -> Result<std::string_view> {
+        value::ChunkWork work;
+        std::size_t walked = 0;
+        while (!t.empty() && is_space(t.front())) {
+            t.remove_prefix(1);
+            QV_TRY(work.at(++walked));
+        }
+        while (!t.empty() && is_space(t.back())) {
+            t.remove_suffix(1);
+            QV_TRY(work.at(++walked));
+        }
         return t;
     };
-    s = trim(s);
-    if (s.size() >= 2 && s.front() == '(' && s.back() == ')') s = trim(s.substr(1, s.size() - 2));
+    s = QV_TRY(trim(s));
+    if (s.size() >= 2 && s.front() == '(' && s.back() == ')')
+        s = QV_TRY(trim(s.substr(1, s.size() - 2)));
     if (s.empty()) return std::nullopt;
     auto is_j = [](char c) { return c == 'j' || c == 'J'; };
-    const std::size_t n = float_prefix(s);
+    const std::size_t n = QV_TRY(float_prefix(s));
     if (n == 0) {
         // "j", "+j", "-j".
         std::size_t i = 0;
@@ -256,18 +274,18 @@ std::optional<std::pair<double, double>> complex_from_text(std::string_view s) {
         if (i + 1 == s.size() && is_j(s[i])) return std::pair{0.0, sign};
         return std::nullopt;
     }
-    const auto x = read_float(s.substr(0, n));
+    const auto x = QV_TRY(read_float(s.substr(0, n)));
     if (!x) return std::nullopt;
     std::string_view rest = s.substr(n);
     if (rest.empty()) return std::pair{*x, 0.0};
     if (rest.size() == 1 && is_j(rest[0])) return std::pair{0.0, *x};
     if (rest[0] != '+' && rest[0] != '-') return std::nullopt;
-    const std::size_t m = float_prefix(rest);
+    const std::size_t m = QV_TRY(float_prefix(rest));
     if (m == 0) {
         if (rest.size() == 2 && is_j(rest[1])) return std::pair{*x, rest[0] == '-' ? -1.0 : 1.0};
         return std::nullopt;
     }
-    const auto y = read_float(rest.substr(0, m));
+    const auto y = QV_TRY(read_float(rest.substr(0, m)));
     if (!y || rest.size() != m + 1 || !is_j(rest[m])) return std::nullopt;
     return std::pair{*x, *y};
 }

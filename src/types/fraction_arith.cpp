@@ -6,11 +6,13 @@
 #include <string>
 
 #include "numeric/bigint_gmp.hpp"
+#include "numeric/bigint_work.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/number_objects.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
+#include "text/number_ascii.hpp"
 #include "text/str_repr.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
@@ -209,28 +211,31 @@ Result<Value> fraction_from_text(std::string_view original) {
         std::string quoted = text::repr_str(original);
         return raise_error(Exc::ValueError, fill("Invalid literal for Fraction: {}", quoted));
     };
+    // The parse keeps the digits: room for them is checked before it runs.
+    QV_TRY(value::check_room(original.size()));
     // Digits of any script read as ASCII ones, as the literal's pattern and int() take them.
-    const std::optional<std::string> ascii = unicode::ascii_digits_and_spaces(original);
-    if (!ascii) return refuse();
-    const std::string_view text = *ascii;
-    // Strip white space at both ends.
-    std::size_t start = 0, end = text.size();
-    while (start < end) {
-        std::size_t pos = start;
-        if (!unicode::is_space(unicode::decode(text, pos))) break;
-        start = pos;
+    std::string mapped;
+    std::string_view text = original;
+    if (!unicode::is_ascii(text)) {
+        mapped = QV_TRY(text::ascii_number_text(text));
+        text = mapped;
     }
-    while (end > start) {
-        std::size_t back = end - 1;
-        while (back > start && (static_cast<unsigned char>(text[back]) & 0xC0) == 0x80) --back;
-        std::size_t pos = back;
-        if (!unicode::is_space(unicode::decode(text, pos))) break;
-        end = back;
+    value::ChunkWork work;
+    std::size_t walked = 0;
+    // Strip white space at both ends (the mapped text has only ASCII whitespace).
+    std::size_t start = 0, end = text.size();
+    while (start < end && unicode::is_space(static_cast<unsigned char>(text[start]))) {
+        ++start;
+        QV_TRY(work.at(++walked));
+    }
+    while (end > start && unicode::is_space(static_cast<unsigned char>(text[end - 1]))) {
+        --end;
+        QV_TRY(work.at(++walked));
     }
     const std::string_view s = text.substr(start, end - start);
     std::size_t i = 0;
     // Digits with single underscores between them; empty when none.
-    auto digits = [&](std::string& out) {
+    auto digits = [&](std::string& out) -> Result<void> {
         out.clear();
         while (i < s.size()) {
             if (s[i] >= '0' && s[i] <= '9') {
@@ -241,17 +246,22 @@ Result<Value> fraction_from_text(std::string_view original) {
             } else {
                 break;
             }
+            QV_TRY(work.at(++walked));
         }
+        return {};
     };
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     std::string whole, fraction_part, denominator, exponent;
-    digits(whole);
+    QV_TRY(digits(whole));
     Mpz n, d;
     if (i < s.size() && s[i] == '/') {
         ++i;
-        digits(denominator);
+        QV_TRY(digits(denominator));
         if (whole.empty() || denominator.empty() || i != s.size()) return refuse();
+        // Each part is read by int(), which counts its digits against CPython's limit.
+        QV_TRY(value::check_text_digits(whole.size()));
+        QV_TRY(value::check_text_digits(denominator.size()));
         mpz_set_str(n.z, whole.c_str(), 10);
         mpz_set_str(d.z, denominator.c_str(), 10);
         if (negative) mpz_neg(n.z, n.z);
@@ -260,22 +270,28 @@ Result<Value> fraction_from_text(std::string_view original) {
     }
     if (i < s.size() && s[i] == '.') {
         ++i;
-        digits(fraction_part);
+        QV_TRY(digits(fraction_part));
     }
     if (whole.empty() && fraction_part.empty()) return refuse();
-    std::int64_t exp = 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    bool exp_negative = false;
+    const bool has_exponent = i < s.size() && (s[i] == 'e' || s[i] == 'E');
+    if (has_exponent) {
         ++i;
-        bool exp_negative = false;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) exp_negative = s[i++] == '-';
-        digits(exponent);
+        QV_TRY(digits(exponent));
         if (exponent.empty()) return refuse();
+    }
+    if (i != s.size()) return refuse();
+    QV_TRY(value::check_text_digits(whole.size()));
+    QV_TRY(value::check_text_digits(fraction_part.size()));
+    QV_TRY(value::check_text_digits(exponent.size()));
+    std::int64_t exp = 0;
+    if (has_exponent) {
         // Far beyond any size the memory limit allows.
         if (exponent.size() > 9) return std::unexpected(value::object_too_large());
         exp = std::stoll(exponent);
         if (exp_negative) exp = -exp;
     }
-    if (i != s.size()) return refuse();
     const std::string all = "0" + whole + fraction_part;
     mpz_set_str(n.z, all.c_str(), 10);
     if (negative) mpz_neg(n.z, n.z);
@@ -283,8 +299,13 @@ Result<Value> fraction_from_text(std::string_view original) {
     mpz_set_ui(d.z, 1);
     Mpz p;
     const std::uint64_t magnitude = static_cast<std::uint64_t>(exp < 0 ? -exp : exp);
-    const std::uint64_t bytes = value::BIGINT_BASE + magnitude / 2;
-    QV_TRY(value::check_room(bytes));
+    // The power of ten is an int of the run: its bits, memory and time are held before it is
+    // made (10**k has k * log2(10) bits, a little under 3.33 k).
+    const std::uint64_t bits = magnitude * 3322 / 1000;
+    if (const value::Heap* h = value::current_heap())
+        QV_TRY(value::check_int_bits(bits, h->max_int_bits));
+    QV_TRY(value::check_room(value::BIGINT_BASE + bits / 8));
+    QV_TRY(value::charge_work_time(value::decimal_text_work_ns(bits)));
     mpz_ui_pow_ui(p.z, 10, magnitude);
     if (exp >= 0)
         mpz_mul(n.z, n.z, p.z);

@@ -19,6 +19,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_hooks.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "text/code_point_walk.hpp"
 #include "text/fill.hpp"
@@ -206,11 +207,13 @@ Result<Value> str_item(const Value& s, const Value& key) {
     return value::make_str_sized(o.view().substr(begin, end - begin), 1);
 }
 
-// Writes the bytes a slice selects to `to`: a run in one copy, a stride charged as it walks.
+// Writes the bytes a slice selects to `to`: a run copied in pieces, a stride charged as it
+// walks, both with check points.
 Result<void> copy_slice_bytes(char* to, std::string_view bytes, const SliceIndices& r) {
     if (r.step == 1) {
         if (r.length > 0)
-            std::memcpy(to, bytes.data() + r.start, static_cast<std::size_t>(r.length));
+            return value::copy_text_checked(to, bytes.substr(static_cast<std::size_t>(r.start),
+                                                             static_cast<std::size_t>(r.length)));
         return {};
     }
     value::ChunkWork work;
@@ -233,9 +236,9 @@ Result<Value> bytes_item(const Value& b, const Value& key) {
         const auto size = static_cast<std::size_t>(r.length);
         QV_TRY(value::check_room(size + value::STR_BASE));
         if (mutable_kind) {
-            std::string out(size, '\0');
-            QV_TRY(copy_slice_bytes(out.data(), bytes, r));
-            return value::make_bytearray(std::move(out));
+            Value out = QV_TRY(value::make_bytearray_for_writing(size));
+            QV_TRY(copy_slice_bytes(out.as<value::ByteArrayBody>()->bytes.data(), bytes, r));
+            return out;
         }
         Value out = QV_TRY(value::make_bytes_for_writing(size));
         QV_TRY(copy_slice_bytes(out.as<value::BytesObject>()->data(), bytes, r));

@@ -70,17 +70,15 @@ Result<Value> concat(const Value& a, const Value& b) {
         const std::string_view y =
             b.is(Kind::MemoryView) ? view_bytes(*QV_TRY(usable_view(b))) : *buffer_bytes(b);
         QV_TRY(check_room(value::STR_BASE + x.size() + y.size()));
-        if (!a.is(Kind::ByteArray)) {
-            Value out = QV_TRY(value::make_bytes_for_writing(x.size() + y.size()));
-            value::CheckedWriter writer(out.as<value::BytesObject>()->data());
-            QV_TRY(writer.write(x));
-            QV_TRY(writer.write(y));
-            return out;
-        }
-        std::string out;
-        out.reserve(x.size() + y.size());
-        out.append(x).append(y);
-        return value::make_bytearray(std::move(out));
+        Value out = a.is(Kind::ByteArray)
+                        ? QV_TRY(value::make_bytearray_for_writing(x.size() + y.size()))
+                        : QV_TRY(value::make_bytes_for_writing(x.size() + y.size()));
+        value::CheckedWriter writer(a.is(Kind::ByteArray)
+                                        ? out.as<value::ByteArrayBody>()->bytes.data()
+                                        : out.as<value::BytesObject>()->data());
+        QV_TRY(writer.write(x));
+        QV_TRY(writer.write(y));
+        return out;
     }
     if (a.is(Kind::Array) && b.is(Kind::Array)) {
         if (value::array_typecode(a) != value::array_typecode(b))
@@ -108,15 +106,17 @@ Result<std::uint64_t> repeat_count(const Value& count_value) {
 }
 
 // Fills `size` bytes (a whole number of units) with copies of `unit`, doubling what is written
-// so far: a long repetition of a short unit is a few block copies, not one per unit.
-void write_repeated(char* out, std::string_view unit, std::uint64_t size) {
-    if (size == 0) return;
-    std::memcpy(out, unit.data(), unit.size());
+// so far: a long repetition of a short unit is a few block copies, not one per unit. The copies
+// meet check points as they go, so a long result meets them as it fills.
+Result<void> write_repeated(char* out, std::string_view unit, std::uint64_t size) {
+    if (size == 0) return {};
+    QV_TRY(value::copy_text_checked(out, unit));
     for (std::uint64_t done = unit.size(); done < size;) {
         const std::uint64_t n = std::min(done, size - done);
-        std::memcpy(out + done, out, n);
+        QV_TRY(value::copy_text_checked(out + done, std::string_view(out, n)));
         done += n;
     }
+    return {};
 }
 
 Result<Value> repeat(const Value& seq, const Value& count_value) {
@@ -137,17 +137,17 @@ Result<Value> repeat(const Value& seq, const Value& count_value) {
         QV_TRY(check_room(value::STR_BASE + size));
         if (text) {
             Value out = QV_TRY(value::make_str_for_writing(size, value::str_length(seq) * count));
-            write_repeated(out.as<value::StrObject>()->data(), unit, size);
+            QV_TRY(write_repeated(out.as<value::StrObject>()->data(), unit, size));
             return out;
         }
         if (!seq.is(Kind::ByteArray)) {
             Value out = QV_TRY(value::make_bytes_for_writing(size));
-            write_repeated(out.as<value::BytesObject>()->data(), unit, size);
+            QV_TRY(write_repeated(out.as<value::BytesObject>()->data(), unit, size));
             return out;
         }
-        std::string out(size, '\0');
-        write_repeated(out.data(), unit, size);
-        return value::make_bytearray(std::move(out));
+        Value out = QV_TRY(value::make_bytearray_for_writing(size));
+        QV_TRY(write_repeated(out.as<value::ByteArrayBody>()->bytes.data(), unit, size));
+        return out;
     }
     if (seq.is(Kind::Array)) {
         const value::ArrayBody& a = *value::array_body(seq);
@@ -157,8 +157,8 @@ Result<Value> repeat(const Value& seq, const Value& count_value) {
                         fill("array repetition would create {} elements (limit: {})", size,
                              MAX_REPEAT_ITEMS));
         QV_TRY(check_room(value::LIST_BASE + size * a.itemsize));
-        std::string out(size * a.itemsize, '\0');
-        write_repeated(out.data(), a.bytes, out.size());
+        std::string out = value::unfilled_text(size * a.itemsize);
+        QV_TRY(write_repeated(out.data(), a.bytes, out.size()));
         return value::make_array(a.code, std::move(out));
     }
     const std::span<const Value> unit = value::sequence_view(seq);

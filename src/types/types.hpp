@@ -185,16 +185,19 @@ Result<Value> round_number(const Value& v, std::optional<std::int64_t> ndigits);
 // convert float infinity to integer".
 Result<Value> float_to_int(double x);
 
-// int(text, base) (base 0 or 2..36): ValueError "invalid literal for int() with base {}: {}";
-// text longer than max_int_bits allows is refused before it is converted.
-Result<Value> int_from_text(std::string_view text, int base);
+// int(text, base) (base 0 or 2..36) of a str's text, or of bytes read as they are when
+// `from_bytes`: ValueError "invalid literal for int() with base {}: {}" naming the str or bytes;
+// more than 4300 digits in a base that is not a power of two, or text longer than max_int_bits
+// allows, are refused before they are converted.
+Result<Value> int_from_text(std::string_view text, int base, bool from_bytes = false);
 // int.to_bytes and int.from_bytes (bytes, bytearray, or a list or tuple of ints).
 Result<Value> int_to_bytes(const Value& v, std::int64_t length, bool little, bool is_signed);
 Result<Value> int_from_bytes(const Value& bytes, bool little, bool is_signed);
 // bytes.fromhex: whitespace only between pairs of digits.
 Result<Value> bytes_fromhex(std::string_view text);
-// complex(text): none when the text is no complex literal.
-std::optional<std::pair<double, double>> complex_from_text(std::string_view text);
+// complex(text): none when the text is no complex literal. Text that is not ASCII may hold
+// Unicode whitespace and decimal digits of any script; the walk charges the bytes it reads.
+Result<std::optional<std::pair<double, double>>> complex_from_text(std::string_view text);
 
 // isinstance(v, T) and issubclass(A, B) where T, A and B name builtin types or abstract base
 // classes of collections.abc and typing ("int", "dict", "Iterable", "collections.abc.Set");

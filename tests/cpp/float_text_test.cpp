@@ -174,7 +174,7 @@ TEST(FloatText, ParseFloatText) {
          0, false}, // whitespace to str.isspace, but not to float()
     };
     for (const Case& c : cases) {
-        const auto parsed = text::parse_float_text(c.text);
+        const auto parsed = *text::parse_float_text(c.text);
         ASSERT_EQ(parsed.has_value(), c.valid) << c.text;
         if (!c.valid) continue;
         if (std::isnan(c.value)) {
@@ -184,9 +184,9 @@ TEST(FloatText, ParseFloatText) {
             EXPECT_EQ(std::signbit(*parsed), std::signbit(c.value)) << c.text;
         }
     }
-    EXPECT_FALSE(text::parse_float_text(std::string("1\0", 2)).has_value());
-    EXPECT_EQ(text::parse_float_text("  1.5", true), 1.5);
-    EXPECT_FALSE(text::parse_float_text("\xd9\xa1", true).has_value()); // bytes stay bytes
+    EXPECT_FALSE(text::parse_float_text(std::string("1\0", 2))->has_value());
+    EXPECT_EQ(*text::parse_float_text("  1.5", true), 1.5);
+    EXPECT_FALSE(text::parse_float_text("\xd9\xa1", true)->has_value()); // bytes stay bytes
 }
 
 TEST(FloatText, FromHex) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "numeric/number_text.hpp"
 
@@ -40,8 +41,8 @@ TEST(NumberText, ParseIntText) {
          10, false, 10, "7"}, // no-break and ideographic spaces
     };
     for (const Case& c : valid) {
-        const auto parsed = text::parse_int_text(c.text, c.base);
-        ASSERT_TRUE(parsed.has_value()) << c.text;
+        const auto parsed = *text::parse_int_text(c.text, c.base);
+        ASSERT_TRUE(parsed.has_value() && parsed->valid) << c.text;
         EXPECT_EQ(parsed->negative, c.negative) << c.text;
         EXPECT_EQ(parsed->base, c.resolved_base) << c.text;
         EXPECT_EQ(parsed->digits, c.digits) << c.text;
@@ -56,11 +57,16 @@ TEST(NumberText, ParseIntText) {
         {"Z", 35},  {"9", 8},   {"0x1f", 10}, {"1e5", 10},    {"+-1", 10},
         {"", 10},   {"+", 0},   {"12a", 0},   {"1", 1},       {"1", 37},
     };
+    // Refused before the digits are counted, or after.
+    const auto readable = [](std::string_view text, int base, bool from_bytes = false) {
+        const auto parsed = *text::parse_int_text(text, base, from_bytes);
+        return parsed.has_value() && parsed->valid;
+    };
     for (const Invalid& c : invalid) {
-        EXPECT_FALSE(text::parse_int_text(c.text, c.base).has_value()) << c.text << " " << c.base;
+        EXPECT_FALSE(readable(c.text, c.base)) << c.text << " " << c.base;
     }
-    EXPECT_FALSE(text::parse_int_text(std::string("1\0", 2), 10).has_value());
-    EXPECT_FALSE(text::parse_int_text("\xd9\xa3", 10, true).has_value()); // int(bytes)
+    EXPECT_FALSE(readable(std::string("1\0", 2), 10));
+    EXPECT_FALSE(readable("\xd9\xa3", 10, true)); // int(bytes)
 }
 
 TEST(NumberText, Int64ToText) {

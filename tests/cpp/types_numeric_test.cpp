@@ -102,13 +102,13 @@ TEST_F(TypesNumeric, BytesAndComplexConversions) {
     EXPECT_EQ(outcome(types::bytes_fromhex("abc")),
               "ValueError: non-hexadecimal number found in fromhex() arg at position 3");
     using P = std::optional<std::pair<double, double>>;
-    EXPECT_EQ(types::complex_from_text("1_0j"), P({0.0, 10.0}));
-    EXPECT_EQ(types::complex_from_text(" (1+2j) "), P({1.0, 2.0}));
-    EXPECT_EQ(types::complex_from_text("-j"), P({0.0, -1.0}));
-    EXPECT_EQ(types::complex_from_text("1e5j"), P({0.0, 1e5}));
-    EXPECT_EQ(types::complex_from_text("2-j"), P({2.0, -1.0}));
-    EXPECT_EQ(types::complex_from_text("1+-2j"), P());
-    EXPECT_EQ(types::complex_from_text("1 + 2j"), P());
+    EXPECT_EQ(*types::complex_from_text("1_0j"), P({0.0, 10.0}));
+    EXPECT_EQ(*types::complex_from_text(" (1+2j) "), P({1.0, 2.0}));
+    EXPECT_EQ(*types::complex_from_text("-j"), P({0.0, -1.0}));
+    EXPECT_EQ(*types::complex_from_text("1e5j"), P({0.0, 1e5}));
+    EXPECT_EQ(*types::complex_from_text("2-j"), P({2.0, -1.0}));
+    EXPECT_EQ(*types::complex_from_text("1+-2j"), P());
+    EXPECT_EQ(*types::complex_from_text("1 + 2j"), P());
 }
 
 TEST_F(TypesNumeric, Fractions) {

@@ -138,7 +138,7 @@ std::string answer(const std::string& line) {
     }
     if (op == "float" || op == "float_bytes") {
         in >> a;
-        const auto value = text::parse_float_text(from_hex(a), op == "float_bytes");
+        const auto value = *text::parse_float_text(from_hex(a), op == "float_bytes");
         return value ? double_to_bits(*value) : "error";
     }
     if (op == "fromhex") {
@@ -153,8 +153,8 @@ std::string answer(const std::string& line) {
     }
     if (op == "int" || op == "int_bytes") {
         in >> a >> b;
-        const auto parsed = text::parse_int_text(from_hex(a), std::stoi(b), op == "int_bytes");
-        if (!parsed) return "error";
+        const auto parsed = *text::parse_int_text(from_hex(a), std::stoi(b), op == "int_bytes");
+        if (!parsed || !parsed->valid) return "error";
         return std::string(parsed->negative ? "-" : "+") + " " + std::to_string(parsed->base) +
                " " + parsed->digits;
     }

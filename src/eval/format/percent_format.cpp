@@ -190,7 +190,7 @@ Result<double> float_argument(const Value& v) {
     case Kind::BigInt: return int_to_double(v);
     case Kind::Decimal: {
         const std::string text = QV_TRY(value::str(v));
-        return text::parse_float_text(text).value_or(NAN);
+        return QV_TRY(text::parse_float_text(text)).value_or(NAN);
     }
     case Kind::Fraction: {
         const auto* f = v.as<value::FractionObject>();

@@ -48,6 +48,7 @@
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/str_repr.hpp"
+#include "text/unicode.hpp"
 #include "tools/resolver.hpp"
 #include "types/memoryview.hpp"
 #include "types/types.hpp"
@@ -168,12 +169,7 @@ Result<Value> int_of_text(const Value& v, int base) {
     const std::string_view bytes = v.is(Kind::ByteArray)
                                        ? std::string_view(v.as<value::ByteArrayBody>()->bytes)
                                        : value::bytes_view(v);
-    QV_TRY(value::check_room(bytes.size()));
-    QV_TRY(value::charge_work(bytes.size() / value::WORK_CHUNK));
-    if (!text::parse_int_text(bytes, base, true))
-        return raise_error(Exc::ValueError, fill("invalid literal for int() with base {}: {}", base,
-                                                 text::repr_head(bytes, true, 200)));
-    return types::int_from_text(bytes, base);
+    return types::int_from_text(bytes, base, true);
 }
 
 bool is_text_like(const Value& v) {
@@ -263,15 +259,11 @@ Result<Value> b_float(const Args& args) {
                                       : v.is(Kind::ByteArray)
                                           ? std::string_view(v.as<value::ByteArrayBody>()->bytes)
                                           : value::bytes_view(v);
-        // The parse walks the text and may copy it: both are charged before it runs.
+        // The parse may copy the text: room for that is checked before it runs.
         QV_TRY(value::check_room(text.size()));
-        QV_TRY(value::charge_work(text.size() / value::WORK_CHUNK));
         // Bytes hold ASCII text only; a str may use any script's digits and spaces.
-        const bool ascii = v.is(Kind::String) || std::all_of(text.begin(), text.end(), [](char c) {
-                               return static_cast<unsigned char>(c) < 0x80;
-                           });
-        if (ascii) {
-            if (auto d = text::parse_float_text(text)) return Value::from_float(*d);
+        if (v.is(Kind::String) || unicode::is_ascii(text)) {
+            if (auto d = QV_TRY(text::parse_float_text(text))) return Value::from_float(*d);
         }
         return raise_error(Exc::ValueError,
                            fill("could not convert string to float: {}", QV_TRY(value::repr(v))));

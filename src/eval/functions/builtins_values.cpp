@@ -32,6 +32,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
@@ -51,26 +52,42 @@ std::string_view byte_data(const Value& v) {
     return value::bytes_view(v);
 }
 
-// bytes(n): n zero bytes.
-Result<std::string> zero_bytes(const Value& count) {
+// A new bytes, or bytearray when `mutable_kind`, of `size` bytes that `write(char*)` fills.
+template <typename Write>
+Result<Value> written_bytes(bool mutable_kind, std::size_t size, Write write) {
+    Value out = mutable_kind ? QV_TRY(value::make_bytearray_for_writing(size))
+                             : QV_TRY(value::make_bytes_for_writing(size));
+    QV_TRY(write(mutable_kind ? out.as<value::ByteArrayBody>()->bytes.data()
+                              : out.as<value::BytesObject>()->data()));
+    return out;
+}
+
+// bytes(n): n zero bytes, charged before they are written with check points.
+Result<Value> zero_bytes(bool mutable_kind, const Value& count) {
     if (count.is(Kind::BigInt))
         return raise_error(Exc::OverflowError, "cannot fit 'int' into an index-sized integer");
     const std::int64_t n = QV_TRY(index_arg(count));
     if (n < 0) return raise_error(Exc::ValueError, "negative count");
-    // Refused before the zeros are made; the object made from them charges them.
     QV_TRY(value::check_room(static_cast<std::uint64_t>(n)));
-    return std::string(static_cast<std::size_t>(n), '\0');
+    return written_bytes(mutable_kind, static_cast<std::size_t>(n), [&](char* at) {
+        return value::CheckedWriter(at).fill(static_cast<std::size_t>(n), '\0');
+    });
 }
 
-// The bytes of bytes(x) and bytearray(x): a count of zeros, an encoded str, or the ints of
-// any iterable.
-Result<std::string> byte_content(std::string_view fn, const Args& args) {
+// bytes(x) and bytearray(x) (as `fn` names): a count of zeros, an encoded str, a buffer's
+// bytes, or the ints of any iterable. Copies are charged before they are made and meet check
+// points as they go.
+Result<Value> byte_content(std::string_view fn, const Args& args) {
     static constexpr Signature BYTES{"bytes", "source=, encoding=, errors=", Wording::Keywords};
+    const bool mutable_kind = fn == "bytearray";
+    const auto copied = [&](std::string_view bytes) {
+        return mutable_kind ? value::make_bytearray_copy(bytes) : value::make_bytes(bytes);
+    };
     const Bound<3> a = QV_TRY(bind<3>(BYTES.renamed(fn), args));
     if (!a[0]) {
         if (a[1]) return raise_error(Exc::TypeError, "encoding without a string argument");
         if (a[2]) return raise_error(Exc::TypeError, "errors without a string argument");
-        return std::string();
+        return copied("");
     }
     const Value& src = *a[0];
     if (const Value& text = without_body(src); text.is(Kind::String)) {
@@ -81,7 +98,7 @@ Result<std::string> byte_content(std::string_view fn, const Args& args) {
         if (a[2]) rest.push_back(*a[2]);
         const Value encoded =
             QV_TRY(call_method(text, state::current().symbols.intern("encode"), Args{rest, {}}));
-        return std::string(value::bytes_view(encoded));
+        return copied(value::bytes_view(encoded));
     }
     if (a[1]) return raise_error(Exc::TypeError, "encoding without a string argument");
     if (a[2]) return raise_error(Exc::TypeError, "errors without a string argument");
@@ -90,21 +107,21 @@ Result<std::string> byte_content(std::string_view fn, const Args& args) {
             if (!r->is(Kind::Bytes))
                 return raise_error(Exc::TypeError,
                                    fill("__bytes__ returned non-bytes (type {})", type_name(*r)));
-            return std::string(value::bytes_view(*r));
+            return copied(value::bytes_view(*r));
         }
     }
     if (!src.is(Kind::Bytes) && !src.is(Kind::ByteArray)) {
-        if (auto n = QV_TRY(types::index_int(src))) return zero_bytes(*n);
+        if (auto n = QV_TRY(types::index_int(src))) return zero_bytes(mutable_kind, *n);
     }
     switch (src.kind()) {
     case Kind::Int:
     case Kind::Bool:
-    case Kind::BigInt: return zero_bytes(src);
+    case Kind::BigInt: return zero_bytes(mutable_kind, src);
     // A buffer gives its bytes: an array its machine form, a view the bytes it shows.
     case Kind::Bytes:
     case Kind::ByteArray:
-    case Kind::Array: return std::string(*types::buffer_bytes(src));
-    case Kind::MemoryView: return std::string(types::view_bytes(*QV_TRY(types::usable_view(src))));
+    case Kind::Array: return copied(*types::buffer_bytes(src));
+    case Kind::MemoryView: return copied(types::view_bytes(*QV_TRY(types::usable_view(src))));
     default: break;
     }
     auto walk = Walk::start(src);
@@ -134,10 +151,10 @@ Result<std::string> byte_content(std::string_view fn, const Args& args) {
                 continue;
             }
         }
-        return raise_error(Exc::ValueError, fn == "bytearray" ? "byte must be in range(0, 256)"
-                                                              : "bytes must be in range(0, 256)");
+        return raise_error(Exc::ValueError, mutable_kind ? "byte must be in range(0, 256)"
+                                                         : "bytes must be in range(0, 256)");
     }
-    return out;
+    return mutable_kind ? value::make_bytearray(std::move(out)) : value::make_bytes(std::move(out));
 }
 
 // hex, oct and bin: an int's digits with their prefix.
@@ -299,11 +316,11 @@ Result<Value> b_frozenset(const Args& args) {
 Result<Value> b_bytes(const Args& args) {
     if (args.positional.size() == 1 && args.keywords.empty() && args.positional[0].is(Kind::Bytes))
         return args.positional[0];
-    return value::make_bytes(QV_TRY(byte_content("bytes", args)));
+    return byte_content("bytes", args);
 }
 
 Result<Value> b_bytearray(const Args& args) {
-    return value::make_bytearray(QV_TRY(byte_content("bytearray", args)));
+    return byte_content("bytearray", args);
 }
 
 Result<Value> b_complex(const Args& args) {
@@ -317,7 +334,7 @@ Result<Value> b_complex(const Args& args) {
         if (a[1])
             return raise_error(Exc::TypeError,
                                "complex() can't take second arg if first is a string");
-        if (auto c = types::complex_from_text(value::str_view(without_body(*a[0]))))
+        if (auto c = QV_TRY(types::complex_from_text(value::str_view(without_body(*a[0])))))
             return value::make_complex(c->first, c->second);
         return raise_error(Exc::ValueError, "complex() arg is a malformed string");
     }

@@ -9,6 +9,7 @@
 #include "eval/modules/re_syntax.hpp"
 #include "objects/exception_value.hpp"
 #include "text/fill.hpp"
+#include "text/number_ascii.hpp"
 #include "text/str_repr.hpp"
 #include "text/unicode.hpp"
 
@@ -26,10 +27,9 @@ bool is_octal(char c) {
 // The digits of the group number int() reads from a name: spaces around it, a plus sign,
 // underscores between digits and the decimal digits of any script are taken ("+1", " 1 ",
 // "1_0"), leading zeros dropped; none for anything else, a negative number included.
-std::optional<std::string> group_number(std::string_view name) {
-    const std::optional<std::string> ascii = unicode::ascii_digits_and_spaces(name);
-    if (!ascii) return std::nullopt;
-    std::string_view s = *ascii;
+Result<std::optional<std::string>> group_number(std::string_view name) {
+    const std::string ascii = QV_TRY(text::ascii_number_text(name));
+    std::string_view s = ascii;
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
@@ -80,7 +80,7 @@ Result<Template> parse(std::string_view repl, std::uint32_t groups,
             if (name.empty()) return error(name_at, "missing group name");
             i = close;
             if (!re_syntax::is_identifier(name)) {
-                const std::optional<std::string> number = group_number(name);
+                const std::optional<std::string> number = QV_TRY(group_number(name));
                 if (!number) {
                     std::string shown;
                     text::append_repr_str(shown, name);

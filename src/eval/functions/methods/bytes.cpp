@@ -46,7 +46,7 @@ std::string qualified(const Value& self, std::string_view name) {
 Result<Value> same_kind(const Value& self, std::string_view bytes) {
     QV_TRY(value::check_room(bytes.size() + value::STR_BASE));
     if (self.is(Kind::Bytes)) return value::make_bytes(bytes);
-    return value::make_bytearray(std::string(bytes));
+    return value::make_bytearray_copy(bytes);
 }
 
 // A result of the receiver's kind of `size` bytes, which `write(char*)` fills before anything
@@ -59,9 +59,9 @@ Result<Value> build_same_kind(const Value& self, std::size_t size, Write write) 
         QV_TRY(write(out.as<value::BytesObject>()->data()));
         return out;
     }
-    std::string out(size, '\0');
-    QV_TRY(write(out.data()));
-    return value::make_bytearray(std::move(out));
+    Value out = QV_TRY(value::make_bytearray_for_writing(size));
+    QV_TRY(write(out.as<value::ByteArrayBody>()->bytes.data()));
+    return out;
 }
 
 Result<std::uint8_t> byte_value(const Value& v) {
@@ -825,7 +825,7 @@ Result<Value> ba_clear(const Value& self, const Args& args) {
 
 Result<Value> ba_copy(const Value& self, const Args& args) {
     QV_TRY(check({"bytearray.copy", 0, 0, Wording::Exact}, args));
-    return value::make_bytearray(body_of(self).bytes);
+    return value::make_bytearray_copy(body_of(self).bytes);
 }
 
 Result<Value> ba_reverse(const Value& self, const Args& args) {
