@@ -829,7 +829,7 @@ BUILD_CASES = [
      "    setattr(a, 'x' * 10**6 + str(i), 1)", {"max_memory_bytes": 30 * 10**6},
      "LimitExceeded: memory usage"),
     ("keywords with many long names kept", "for i in range(300):\n"
-     "    dict(**{'x' * 10**6 + str(i): 1})", {"max_memory_bytes": 30 * 10**6},
+     "    '{}'.format(1, **{'x' * 10**6 + str(i): 1})", {"max_memory_bytes": 30 * 10**6},
      "LimitExceeded: memory usage"),
     # A name that only passed as a keyword into **kwargs, named a class let go, or was stored
     # on a class or a function and deleted again, is given back.
@@ -977,6 +977,9 @@ def test_built_result_stays_inside_its_limits(name, source, config, expected):
 # of the interpreter by one route. Kept, they are held against the limit; let go with what
 # made them (at once, or in a later run), they are given back, so the limit holds 120 MB again.
 # (name, setup, statement that makes `r` of the name `n`)
+KEYWORDS_TAKER = "class A:\n    def __init__(self, **k):\n        self.k = k\n    def m(self, **k):\n" \
+    "        return k\n    def __init_subclass__(cls, **k):\n        cls.k = k\n" \
+    "def f(**k):\n    return k\na = A()\n"
 NAME_ROUTES = [
     ("namedtuple field", "import collections", "r = collections.namedtuple('T', [n])"),
     ("typing.NamedTuple field", "import typing", "r = typing.NamedTuple('T', [(n, int)])"),
@@ -985,6 +988,15 @@ NAME_ROUTES = [
     ("make_dataclass field read back", "import dataclasses",
      "r = dataclasses.fields(dataclasses.make_dataclass('T', [n]))"),
     ("Enum member", "import enum", "r = enum.Enum('E', [n])"),
+    *[(f"** key passed to {what}", KEYWORDS_TAKER + "import collections, functools", made)
+      for what, made in [("a class", "r = A(**{n: 1})"), ("a bound method", "r = a.m(**{n: 1})"),
+                         ("dict()", "r = dict(**{n: 1})"),
+                         ("Counter()", "r = collections.Counter(**{n: 1})"),
+                         ("OrderedDict()", "r = collections.OrderedDict(**{n: 1})"),
+                         ("dict.update()", "r = {}; r.update(**{n: 1})"),
+                         ("functools.partial", "r = functools.partial(f, **{n: 1}); r()"),
+                         ("a partial", "r = functools.partial(f)(**{n: 1})"),
+                         ("a class statement", "class r(A, **{n: 1}): pass")]],
 ]
 NAME_PROGRAM = """
 import json, time, quorvane
