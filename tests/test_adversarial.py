@@ -935,7 +935,7 @@ BUILD_CASES = [
      "    setattr(a, 'x' * 10**6 + str(i), 1)", {"max_memory_bytes": 30 * 10**6},
      "LimitExceeded: memory usage"),
     ("keywords with many long names kept", "for i in range(300):\n"
-     "    dict(**{'x' * 10**6 + str(i): 1})", {"max_memory_bytes": 30 * 10**6},
+     "    '{}'.format(1, **{'x' * 10**6 + str(i): 1})", {"max_memory_bytes": 30 * 10**6},
      "LimitExceeded: memory usage"),
     # A name that only passed as a keyword into **kwargs, named a class let go, or was stored
     # on a class or a function and deleted again, is given back.
@@ -1086,6 +1086,59 @@ def test_built_result_stays_inside_its_limits(name, source, config, expected):
     if not SANITIZED:
         assert grown < 3 * config.get("max_memory_bytes", 134_217_728), grown
     assert again == "42\n"
+
+
+# Names made from data: 300 distinct 1 MB names under a 150 MB limit, each made into a name
+# of the interpreter by one route. Kept, they are held against the limit; let go with what
+# made them (at once, or in a later run), they are given back, so the limit holds 120 MB again.
+# (name, setup, statement that makes `r` of the name `n`)
+KEYWORDS_TAKER = "class A:\n    def __init__(self, **k):\n        self.k = k\n    def m(self, **k):\n" \
+    "        return k\n    def __init_subclass__(cls, **k):\n        cls.k = k\n" \
+    "def f(**k):\n    return k\na = A()\n"
+NAME_ROUTES = [
+    ("namedtuple field", "import collections", "r = collections.namedtuple('T', [n])"),
+    ("typing.NamedTuple field", "import typing", "r = typing.NamedTuple('T', [(n, int)])"),
+    ("__slots__ entry", "", "r = type('T', (), {'__slots__': (n,)})"),
+    ("type() namespace key", "", "r = type('T', (), {n: 1})"),
+    ("make_dataclass field read back", "import dataclasses",
+     "r = dataclasses.fields(dataclasses.make_dataclass('T', [n]))"),
+    ("Enum member", "import enum", "r = enum.Enum('E', [n])"),
+    *[(f"** key passed to {what}", KEYWORDS_TAKER + "import collections, functools", made)
+      for what, made in [("a class", "r = A(**{n: 1})"), ("a bound method", "r = a.m(**{n: 1})"),
+                         ("dict()", "r = dict(**{n: 1})"),
+                         ("Counter()", "r = collections.Counter(**{n: 1})"),
+                         ("OrderedDict()", "r = collections.OrderedDict(**{n: 1})"),
+                         ("dict.update()", "r = {}; r.update(**{n: 1})"),
+                         ("functools.partial", "r = functools.partial(f, **{n: 1}); r()"),
+                         ("a partial", "r = functools.partial(f)(**{n: 1})"),
+                         ("a class statement", "class r(A, **{n: 1}): pass")]],
+]
+NAME_PROGRAM = """
+import json, time, quorvane
+interp = quorvane.Interpreter(config=quorvane.Config(
+    max_memory_bytes=150 * 10**6, max_execution_time=30 * {slowdown}))
+start = time.monotonic()
+r = interp.execute({source!r})
+elapsed = time.monotonic() - start
+outcome = r.stdout if r.error is None else str(r.error)
+again = interp.execute("xs = None\\nx = ['a' * 10**6 + str(i) for i in range(120)]\\n"
+                       "print(len(x))")
+print(json.dumps([outcome, elapsed, again.stdout or str(again.error)]))
+"""
+NAME_LOOP = "for i in range(300):\n    n = 'x' * 10**6 + str(i)\n"
+
+
+@pytest.mark.parametrize("kept", [True, False], ids=["kept", "let go"])
+@pytest.mark.parametrize("name, setup, made", NAME_ROUTES, ids=[c[0] for c in NAME_ROUTES])
+def test_names_made_from_data_are_held_while_used(name, setup, made, kept):
+    body = f"    {made}\n" + ("    xs.append(r)\n" if kept else "")
+    source = f"{setup}\nxs = []\n{NAME_LOOP}{body}print('done')"
+    proc = run_host_program(NAME_PROGRAM.format(source=source, slowdown=SLOWDOWN))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome.startswith("LimitExceeded: memory usage" if kept else "done\n"), outcome
+    assert elapsed < 15 * SLOWDOWN
+    assert again == "120\n", again
 
 
 # Values nested 100,000 to 300,000 deep, then walked. Lists and tuples that differ in

@@ -292,7 +292,7 @@ def test_names_made_at_run_time_are_charged():
     assert 4 * 10**6 <= got < 5 * 10**6
     # The keywords of a builtin's call may be kept by it, and are charged; those only passing
     # into a plain function's **kwargs are not kept.
-    interp.execute("for i in range(20):\n    dict(**{'k' * 10**5 + str(i): 1})")
+    interp.execute("for i in range(20):\n    '{}'.format(1, **{'k' * 10**5 + str(i): 1})")
     assert interp.accounted_bytes() - before - got >= 2 * 10**6
     kept = interp.accounted_bytes()
     interp.execute("for i in range(20):\n    f(**{'f' * 10**5 + str(i): 1})")

@@ -188,12 +188,13 @@ Result<std::optional<bool>> protocol_check(const Value& candidate, const Value& 
             Exc::TypeError,
             "Instance and class checks can only be used with @runtime_checkable protocols");
     std::vector<Symbol> members;
+    StepNames taken;
     for (const auto& [name, v] : dict.entries()) members.push_back(name);
     if (const Value* ann = dict.find(SYM___annotations__); ann && ann->is(Kind::Dict)) {
         std::size_t pos = 0;
         const value::DictEntry* e = nullptr;
         while (value::dict_next(*value::dict_body(*ann), pos, e)) {
-            if (e->key.is(Kind::String)) members.push_back(str_symbol(e->key));
+            if (e->key.is(Kind::String)) members.push_back(taken.take(e->key));
         }
     }
     std::erase_if(members, [&](Symbol name) {

@@ -245,7 +245,7 @@ Result<void> read_slots(const Value& cls, const Value& slots) {
             return value::raise_error(
                 Exc::TypeError,
                 fill("__slots__ items must be strings, not '{}'", value::type_name(n)));
-        const Symbol s = str_symbol(n);
+        const Symbol s = class_record_symbol(c, n);
         if (s == SYM___dict__) {
             with_dict = true;
             continue;
@@ -402,6 +402,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
         charge += value::CLASS_ENTRY + symbol_text(key).size() + value::inline_size(v);
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
+    for (const auto& entry : c.dict.entries()) value::hold_counted_name(c, entry.first);
     if (protocol) c.dict.set(s.symbols.intern("_is_protocol"), Value::from_bool(true));
     QV_TRY(record_generic_bases(cls, written));
     if (const Value* slots = c.dict.find(SYM___slots__)) {
@@ -448,11 +449,12 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
 Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, const Value& bases,
                                      const Value& ns, const Args& keywords) {
     value::AttrMap map;
+    StepNames names;
     const value::DictBody& d = *value::dict_body(ns);
     std::size_t pos = 0;
     const value::DictEntry* e;
     while (value::dict_next(d, pos, e)) {
-        if (e->key.is(Kind::String)) map.set(str_symbol(e->key), e->value);
+        if (e->key.is(Kind::String)) map.set(names.take(e->key), e->value);
     }
     const auto items = value::tuple_items(bases);
     return create_class(metaclass, value::str_view(name),

@@ -6,6 +6,7 @@
 #include "eval/enum_body.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/call_arguments.hpp"
 #include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
@@ -108,7 +109,7 @@ Result<Value> namespace_dict(const value::AttrMap& ns) {
 // The metaclass's __prepare__(name, bases, **keywords): its dict's string entries start the
 // namespace.
 Result<void> prepare(const Value& meta, const Value& name, const Value& bases, const Args& keywords,
-                     value::AttrMap& ns) {
+                     value::AttrMap& ns, StepNames& names) {
     if (!lookup_in_mro(meta, SYM___prepare__)) return {};
     Value fn = QV_TRY(class_get_attribute(meta, SYM___prepare__));
     const Value args[] = {name, bases};
@@ -121,14 +122,16 @@ Result<void> prepare(const Value& meta, const Value& name, const Value& bases, c
     std::size_t pos = 0;
     const value::DictEntry* e;
     while (value::dict_next(d, pos, e)) {
-        if (e->key.is(Kind::String)) ns.set(str_symbol(e->key), e->value);
+        if (e->key.is(Kind::String)) ns.set(names.take(e->key), e->value);
     }
     return {};
 }
 
 // The statement's keywords: `metaclass` apart, the rest (with ** mappings spread) in order.
-Result<void> class_keywords(Frame& f, const ast::ClassDef* d, Value& meta,
-                            std::vector<Kwarg>& out) {
+// The names of a mapping's keys are taken as the class takes names from data: the class they
+// go to keeps them in its records or passes them on to __init_subclass__.
+Result<void> class_keywords(Frame& f, const ast::ClassDef* d, Value& meta, std::vector<Kwarg>& out,
+                            StepNames& names) {
     for (const ast::Keyword* k : d->keywords) {
         Value v = QV_TRY(eval_expr(f, k->value));
         if (k->has_arg) {
@@ -148,7 +151,7 @@ Result<void> class_keywords(Frame& f, const ast::ClassDef* d, Value& meta,
         while (value::dict_next(body, pos, e)) {
             if (!e->key.is(Kind::String))
                 return value::raise_error(Exc::TypeError, "keywords must be strings");
-            const Symbol name = str_symbol(e->key);
+            const Symbol name = names.take(e->key);
             if (name == f.state->symbols.intern("metaclass"))
                 meta = e->value;
             else
@@ -197,17 +200,22 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     }
     Value meta;
     std::vector<Kwarg> keywords;
-    QV_TRY(class_keywords(f, d, meta, keywords));
+    StepNames names;
+    QV_TRY(class_keywords(f, d, meta, keywords, names));
     const bool given = !meta.is_none();
     if (is_type_name(meta)) meta = Value();
     const bool explicit_callable = !meta.is_none() && !meta.is(Kind::Class);
+    // A metaclass of another kind may keep what it is given.
+    if (explicit_callable && !functions::keeps_no_keyword(meta, nullptr, Symbol{}))
+        for (const Kwarg& k : keywords) s.symbols.pin(k.name);
     if (!explicit_callable) meta = QV_TRY(winning_metaclass(std::move(meta), given, bases));
 
     const auto* code = static_cast<const FunctionCode*>(d->scope);
     const Value name = QV_TRY(value::make_str(s.symbols.text(d->written_name)));
     const Value bases_tuple = QV_TRY(value::make_tuple(bases));
     value::AttrMap ns;
-    if (meta.is(Kind::Class)) QV_TRY(prepare(meta, name, bases_tuple, Args{{}, keywords}, ns));
+    if (meta.is(Kind::Class))
+        QV_TRY(prepare(meta, name, bases_tuple, Args{{}, keywords}, ns, names));
 
     // The body runs in a frame of its own whose variables are the namespace; names it does
     // not bind come from the enclosing function's cells or the module.

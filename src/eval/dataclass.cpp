@@ -420,7 +420,8 @@ Result<Value> frozen_refusal(const Value& cls, const Value& self, const Value& n
                              const Args& args) {
     if (!name.is(Kind::String))
         return value::raise_error(Exc::TypeError, "attribute name must be string");
-    const Symbol sym = str_symbol(name);
+    StepNames taken;
+    const Symbol sym = taken.take(name);
     bool is_field_name = false;
     for (const DataclassField& f : fields_of(cls)) is_field_name = is_field_name || f.name == sym;
     if (user_type_of(self).same_payload(cls) || is_field_name)
@@ -486,7 +487,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
                 continue;
             }
             DataclassField f;
-            f.name = str_symbol(e->key);
+            f.name = class_record_symbol(c, e->key);
             f.kw_only = o.kw_only || seen_kw_only;
             f.init_only = annotation_is(e->value, "dataclasses.InitVar");
             if (const Value* dflt = c.dict.find(f.name)) {
@@ -805,11 +806,12 @@ Result<Value> build_fields_mapping(const Value& cls) {
     }
     const Value* ann = c.dict.find(SYM___annotations__);
     if (!ann || !ann->is(Kind::Dict)) return by_name;
+    StepNames names;
     std::size_t pos = 0;
     const value::DictEntry* e = nullptr;
     while (value::dict_next(*value::dict_body(*ann), pos, e)) {
         if (!e->key.is(Kind::String)) continue;
-        const Symbol name = str_symbol(e->key);
+        const Symbol name = names.take(e->key);
         if (annotation_is(e->value, "typing.ClassVar")) {
             QV_TRY(value::dict_set(out, e->key,
                                    QV_TRY(make_field_value(name, nullptr, e->value,
@@ -826,23 +828,11 @@ Result<Value> build_fields_mapping(const Value& cls) {
     return by_name;
 }
 
-// Made once per class and kept in the state, so every read gives the same mapping.
+// Made once per class and kept on it, so every read gives the same mapping.
 Result<Value> fields_mapping(const Value& cls) {
-    state::InterpreterState& s = state::current();
-    constexpr std::string_view KEY = "dataclasses.__fields__";
-    Value table;
-    for (const auto& [kept, value] : s.module_classes) {
-        if (kept == KEY) table = value;
-    }
-    if (table.is_none()) {
-        table = QV_TRY(value::make_dict());
-        s.module_classes.emplace_back(std::string(KEY), table);
-    }
-    if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(table), cls)))
-        return e->value;
-    Value mapping = QV_TRY(build_fields_mapping(cls));
-    QV_TRY(value::dict_set(*value::dict_body(table), cls, mapping));
-    return mapping;
+    ClassObject& c = *cls.as<ClassObject>();
+    if (c.fields_mapping.is_none()) c.fields_mapping = QV_TRY(build_fields_mapping(cls));
+    return c.fields_mapping;
 }
 
 // The dataclass whose fields `cls` has: itself, or the nearest base that is one.

@@ -224,11 +224,12 @@ Result<Value> functional_enum(const Value& base, const Value& name, const Value&
                               const Value* module, const Value* qualname, const Value* type,
                               const Value* start) {
     value::AttrMap ns;
+    StepNames taken;
     std::vector<Symbol> seen;
     auto add = [&](const Value& key, Value v) -> Result<void> {
         if (!key.is(Kind::String))
             return value::raise_error(Exc::TypeError, "enum member names must be strings");
-        const Symbol member = str_symbol(key);
+        const Symbol member = taken.take(key);
         if (std::find(seen.begin(), seen.end(), member) != seen.end())
             return fail(already_defined(member, *ns.find(member)));
         seen.push_back(member);
@@ -257,7 +258,7 @@ Result<Value> functional_enum(const Value& base, const Value& name, const Value&
         for (const Value& key : bare) {
             if (!key.is(Kind::String))
                 return value::raise_error(Exc::TypeError, "enum member names must be strings");
-            const Symbol member = str_symbol(key);
+            const Symbol member = taken.take(key);
             Value v = QV_TRY(
                 functional_member_value(base, member, last_values.size(), last_values, first));
             last_values.push_back(v);

@@ -78,7 +78,8 @@ Result<std::optional<Value>> named_tuple_field(const Value& instance, const Valu
     const auto i = sequence_index(key, names.size());
     if (!i) return fail(EvalError::raise(QV_TRY(value::index_error("tuple"))));
     if (!names[*i].is(Kind::String)) return std::nullopt;
-    const Symbol name = str_symbol(names[*i]);
+    StepNames taken;
+    const Symbol name = taken.take(names[*i]);
     if (const Value* v = inst->attrs.find(name)) return *v;
     return Value();
 }

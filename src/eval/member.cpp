@@ -4,6 +4,7 @@
 #include "eval/internal.hpp"
 #include "eval/property.hpp"
 #include "objects/class_object.hpp"
+#include "objects/counted_names.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/slots.hpp"
@@ -29,7 +30,9 @@ Result<void> add_members(const Value& cls, std::span<const Symbol> names) {
     for (Symbol name : names) {
         Value member = QV_TRY(value::make_member(cls, name));
         QV_TRY(value::charge_object(&c, symbol_text(name).size() + value::inline_size(member)));
+        const bool added = !c.dict.find(name);
         c.dict.set(name, std::move(member));
+        if (added) value::hold_counted_name(c, name);
     }
     value::class_namespace_changed(c);
     return {};

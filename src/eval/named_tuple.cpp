@@ -14,6 +14,7 @@
 #include "eval/operators.hpp"
 #include "eval/str_symbol.hpp"
 #include "objects/class_object.hpp"
+#include "objects/counted_names.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -77,14 +78,15 @@ class _tuplegetter:
 )";
 
 // The field descriptors of a new named-tuple class, one per field in order.
-Result<void> add_field_getters(const Value& cls, const std::vector<Value>& names) {
+Result<void> add_field_getters(const Value& cls) {
     const Value getter = QV_TRY(tuple_getter_class());
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::vector<DataclassField>& fields = *cls.as<ClassObject>()->dataclass_fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
         const auto index = static_cast<std::int64_t>(i);
         const Value made[] = {Value::from_int(index),
                               QV_TRY(value::make_str(fill("Alias for field number {}", i)))};
         const Value field = QV_TRY(functions::call_value(getter, Args{made, {}}));
-        QV_TRY(class_set_attribute(cls, str_symbol(names[i]), field));
+        QV_TRY(class_set_attribute(cls, fields[i].name, field));
     }
     return {};
 }
@@ -287,6 +289,7 @@ Result<void> make_named_tuple(const Value& cls) {
                                       fill("Cannot overwrite NamedTuple attribute {}", name));
     }
     std::vector<DataclassField> fields;
+    StepNames taken;
     std::string_view first_default;
     if (const Value* ann = c.dict.find(SYM___annotations__); ann && ann->is(Kind::Dict)) {
         const Value table = *ann;
@@ -299,7 +302,7 @@ Result<void> make_named_tuple(const Value& cls) {
                 return value::raise_error(Exc::TypeError, fill("{} is not valid as type argument",
                                                                value::name_text(e->value)));
             DataclassField f;
-            f.name = str_symbol(e->key);
+            f.name = taken.take(e->key);
             QV_TRY(check_field_name(symbol_text(f.name)));
             if (const Value* dflt = c.dict.find(f.name)) {
                 f.default_value = *dflt;
@@ -327,6 +330,8 @@ Result<void> build_named_tuple(const Value& cls, std::vector<DataclassField> fie
             QV_TRY(value::dict_set(*value::dict_body(defaults), name, f.default_value));
         names.push_back(std::move(name));
     }
+    // The fields' names, read from data, live as long as the class.
+    for (const DataclassField& f : fields) value::hold_class_record_name(c, f.name);
     c.dataclass_fields = std::move(fields);
     c.named_tuple = true;
     for (std::string_view m : METHODS) QV_TRY(add_generated_method(cls, m));
@@ -340,7 +345,7 @@ Result<void> build_named_tuple(const Value& cls, std::vector<DataclassField> fie
                                QV_TRY(value::make_method_wrapper(
                                    value::DescriptorKind::StaticMethod,
                                    QV_TRY(value::make_generated_method(cls, SYM___new__))))));
-    QV_TRY(add_field_getters(cls, names));
+    QV_TRY(add_field_getters(cls));
     if (!c.dict.find(SYM___slots__))
         QV_TRY(class_set_attribute(cls, SYM___slots__, QV_TRY(value::make_tuple({}))));
     const Value field_names = QV_TRY(value::make_tuple(std::move(names)));

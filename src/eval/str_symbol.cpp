@@ -1,5 +1,7 @@
 #include "eval/str_symbol.hpp"
 #include "eval/class_lookup.hpp"
+#include "objects/class_object.hpp"
+#include "objects/counted_names.hpp"
 #include "objects/pyhash.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/memory.hpp"
@@ -35,6 +37,29 @@ Symbol str_counted_symbol(const Value& str, bool& made) {
     const Symbol name = symbols.intern_counted(s->view(), made);
     if (!symbols.counted(name) && owned_here(*s)) s->symbol = name.id + 1;
     return name;
+}
+
+Symbol class_record_symbol(value::ClassObject& owner, const Value& str) {
+    bool made = false;
+    const Symbol name = str_counted_symbol(str, made);
+    value::hold_class_record_name(owner, name);
+    return name;
+}
+
+Symbol StepNames::take(const Value& str) {
+    bool made = false;
+    const Symbol name = str_counted_symbol(str, made);
+    SymbolTable& symbols = state::current().symbols;
+    if (symbols.counted(name)) {
+        symbols.hold(name);
+        held_.push_back(name);
+    }
+    return name;
+}
+
+StepNames::~StepNames() {
+    SymbolTable& symbols = state::current().symbols;
+    for (Symbol name : held_) symbols.release(name);
 }
 
 namespace {

@@ -5,10 +5,15 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "objects/error.hpp"
 #include "objects/value.hpp"
 #include "runtime/symbol.hpp"
+
+namespace quorvane::value {
+struct ClassObject;
+} // namespace quorvane::value
 
 namespace quorvane::eval {
 
@@ -18,11 +23,31 @@ Symbol str_symbol(const Value& str);
 // made counted (see SymbolTable), held by nothing yet, and `made` is set; a str does not keep
 // a counted name, which may go before it.
 Symbol str_counted_symbol(const Value& str, bool& made);
+// The symbol of the text of `str` for the record of the class `owner` to keep (a slot's, a
+// field's name): a name the table did not know is counted and held by the class while it lives.
+Symbol class_record_symbol(value::ClassObject& owner, const Value& str);
 // A new `String` of the text of `name`, which knows its symbol.
 Result<Value> symbol_str(Symbol name);
 // The same for a key of a `**kwargs` dict, but a counted name stays counted: its str is one of
 // its text alone.
 Result<Value> keyword_str(Symbol name);
+
+// Names a step reads from data into a namespace of its own before it makes the class that
+// takes them (its namespace keys, an enum's members): a counted name is held by the step
+// meanwhile, so a collection that its charges or its user code run cannot free it, and let go
+// when the step ends (freed when the class did not take it).
+class StepNames {
+public:
+    StepNames() = default;
+    StepNames(const StepNames&) = delete;
+    StepNames& operator=(const StepNames&) = delete;
+    ~StepNames();
+    // The symbol of the text of `str`, a `String`.
+    Symbol take(const Value& str);
+
+private:
+    std::vector<Symbol> held_;
+};
 
 // The symbol of a name given as a value to getattr, hasattr, setattr or delattr, for the one
 // step on `object` that reads, stores or deletes it. A name the table did not know is made

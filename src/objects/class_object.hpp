@@ -72,6 +72,9 @@ struct ClassObject : Object {
     // The dict behind the read-only views vars() gives of the namespace, made at the first
     // vars() and kept equal to `dict` by every later change; None until then.
     Value vars_dict;
+    // The mapping __dataclass_fields__ gives, made at its first read, so every read gives the
+    // same one; None until then.
+    Value fields_mapping;
     Value metaclass; // None, or a Class deriving from type
     // The builtin type the class derives from ("Exception", "int", "dict", ...); empty when
     // none.
@@ -98,6 +101,9 @@ struct ClassObject : Object {
     std::optional<std::vector<DataclassField>> dataclass_fields;
     std::vector<Symbol> slot_names;
     std::vector<Symbol> abstract_methods;
+    // Counted names (see SymbolTable) the record keeps outside its namespace, given as data (a
+    // slot's, a field's): one hold each while the class lives.
+    std::vector<Symbol> held_names;
     bool has_slots = false;
     bool frozen = false;
     bool order = false;

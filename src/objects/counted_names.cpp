@@ -27,6 +27,16 @@ void hold_counted_name(Object& owner, Symbol name) {
     }
 }
 
+void hold_class_record_name(ClassObject& owner, Symbol name) {
+    if (Heap* h = current_heap(); h && h->symbols && h->symbols->counted(name)) {
+        // A class of no heap or of another lives on its own terms: the name stays.
+        if (h->tag() != owner.heap_tag) return h->symbols->pin(name);
+        h->symbols->hold(name);
+        owner.held_names.push_back(name);
+        owner.flags |= OBJ_COUNTED_NAMES;
+    }
+}
+
 void release_counted_name(Object& owner, Symbol name) {
     if (owner.flags & OBJ_COUNTED_NAMES)
         if (Heap* h = heap_of(&owner); h && h->symbols) h->symbols->release(name);
@@ -41,8 +51,12 @@ void release_counted_names(Object& owner) {
     Heap* h = heap_of(&owner);
     if (!map || !h || !h->symbols) return;
     for (const auto& entry : map->entries()) h->symbols->release(entry.first);
-    if (owner.type == ObjType::Class)
-        h->symbols->release(static_cast<ClassObject&>(owner).name_symbol);
+    if (owner.type == ObjType::Class) {
+        auto& c = static_cast<ClassObject&>(owner);
+        h->symbols->release(c.name_symbol);
+        for (Symbol name : c.held_names) h->symbols->release(name);
+        c.held_names.clear();
+    }
 }
 
 } // namespace quorvane::value

@@ -1,6 +1,6 @@
 // The attribute maps that count their holds on counted names (see SymbolTable): those of
-// instances, classes and functions, and a class's own name. An object that took a counted name
-// is flagged, so freeing an object of no such name costs nothing.
+// instances, classes and functions, a class's own name and the names its record keeps. An object
+// that took a counted name is flagged, so freeing an object of no such name costs nothing.
 #pragma once
 
 #include "runtime/symbol.hpp"
@@ -8,11 +8,15 @@
 namespace quorvane::value {
 
 struct Object;
+struct ClassObject;
 
 // An entry of `name` was added to the map of `owner`, an object of the running interpreter.
 void hold_counted_name(Object& owner, Symbol name);
 // The entry of `name` left the map of `owner`.
 void release_counted_name(Object& owner, Symbol name);
+// The class record `owner` keeps `name` outside its namespace: a counted name is held until the
+// class is freed.
+void hold_class_record_name(ClassObject& owner, Symbol name);
 // The map of `owner` no longer holds its counted names: before it is emptied or freed.
 void release_counted_names(Object& owner);
 

@@ -150,6 +150,7 @@ void traverse(Object* o, Child&& child) {
         for (const Value& v : c->mro_rest) visit(v);
         visit_attrs(c->dict, visit);
         visit(c->vars_dict);
+        visit(c->fields_mapping);
         visit(c->metaclass);
         visit(c->body_type);
         for (const Value& v : c->enum_members) visit(v);
@@ -384,6 +385,7 @@ void clear(Object* o, std::vector<Value>& out) {
         release_counted_names(*c);
         take_attrs(c->dict);
         take(c->vars_dict);
+        take(c->fields_mapping);
         take(c->metaclass);
         take(c->body_type);
         take_all(c->enum_members);

@@ -147,24 +147,36 @@ std::int64_t SymbolTable::find_own(std::string_view text, std::uint32_t h) const
     return index_.find(text, h, texts_);
 }
 
-void SymbolTable::add(std::string_view text, std::uint32_t h, std::uint32_t count) {
-    const auto i = static_cast<std::uint32_t>(texts_.size());
+Symbol SymbolTable::add(std::string_view text, std::uint32_t h, std::uint32_t count) {
+    value::Heap* heap = value::current_heap();
+    std::uint32_t i = NO_ID;
+    while (i == NO_ID && !free_ids_.empty()) {
+        const std::uint32_t place = free_ids_.back();
+        free_ids_.pop_back();
+        if (place < counts_.size() && released(counts_[place])) i = place;
+    }
+    if (i != NO_ID) {
+        if (counts_[i] == DEAD_CHARGED && heap) heap->credit(RELEASED_NAME_COST);
+    } else {
+        i = static_cast<std::uint32_t>(texts_.size());
+        texts_.emplace_back();
+        counts_.push_back(DEAD);
+    }
     if (count == PINNED) {
-        texts_.push_back(store(text));
+        texts_[i] = store(text);
     } else {
         auto& block = counted_texts_[i];
         block = std::make_unique<char[]>(std::max<std::size_t>(text.size(), 1));
         std::memcpy(block.get(), text.data(), text.size());
-        texts_.emplace_back(block.get(), text.size());
+        texts_[i] = std::string_view(block.get(), text.size());
     }
-    counts_.push_back(count);
+    counts_[i] = count;
     index_.insert(h, i);
     // A name made while an interpreter runs (by getattr, a keyword, a parsed identifier) is
     // charged to it, past the first names, which are part of its fixed cost, unless it is
     // long. The run's next check fails the limit.
-    if (charged(i, text))
-        if (value::Heap* heap = value::current_heap())
-            heap->charge_unchecked(text.size() + NAME_COST);
+    if (charged(i, text) && heap) heap->charge_unchecked(text.size() + NAME_COST);
+    return Symbol{base_size_ + i};
 }
 
 Symbol SymbolTable::intern_own(std::string_view text, std::uint32_t h) {
@@ -173,8 +185,7 @@ Symbol SymbolTable::intern_own(std::string_view text, std::uint32_t h) {
         pin(s);
         return s;
     }
-    add(text, h, PINNED);
-    return Symbol{base_size_ + static_cast<std::uint32_t>(texts_.size() - 1)};
+    return add(text, h, PINNED);
 }
 
 Symbol SymbolTable::intern_counted(std::string_view text, bool& made) {
@@ -185,8 +196,7 @@ Symbol SymbolTable::intern_counted(std::string_view text, bool& made) {
     if (const std::int64_t i = find_own(text, h); i >= 0)
         return Symbol{base_size_ + static_cast<std::uint32_t>(i)};
     made = true;
-    add(text, h, 0);
-    return Symbol{base_size_ + static_cast<std::uint32_t>(texts_.size() - 1)};
+    return add(text, h, 0);
 }
 
 void SymbolTable::release(Symbol s) {
@@ -199,8 +209,10 @@ void SymbolTable::release_unheld(Symbol s) {
     if (counted(s) && counts_[s.id - base_size_] == 0) free_name(s.id - base_size_);
 }
 
-// The ids of the names made last go back as well: nothing holds them, and a lookup cache that
-// remembers a miss of one stays right for the next name, which no namespace holds yet.
+// The id goes back for the next new name: nothing holds it, and a lookup cache that remembers
+// a miss of it stays right for that name, which no namespace holds yet. Released places at the
+// end of the array go at once; the list of free places may then name places that are gone or
+// taken again, which its reader skips, and it is cleaned when such names outnumber the places.
 void SymbolTable::free_name(std::uint32_t i) {
     const std::string_view text = texts_[i];
     const bool was_charged = charged(i, text);
@@ -210,11 +222,16 @@ void SymbolTable::free_name(std::uint32_t i) {
     counted_texts_.erase(i);
     texts_[i] = {};
     counts_[i] = was_charged ? DEAD_CHARGED : DEAD;
-    while (!counts_.empty() && (counts_.back() == DEAD || counts_.back() == DEAD_CHARGED)) {
+    free_ids_.push_back(i);
+    while (!counts_.empty() && released(counts_.back())) {
         if (counts_.back() == DEAD_CHARGED && heap) heap->credit(RELEASED_NAME_COST);
         texts_.pop_back();
         counts_.pop_back();
     }
+    if (free_ids_.size() > 2 * counts_.size() + 64)
+        std::erase_if(free_ids_, [&](std::uint32_t place) {
+            return place >= counts_.size() || !released(counts_[place]);
+        });
 }
 
 bool SymbolTable::find(std::string_view text, Symbol& out) const {

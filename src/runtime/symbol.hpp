@@ -65,13 +65,16 @@ private:
 // long as the interpreter that parsed them, not as long as the process.
 //
 // A name is pinned (it lives as long as the table) unless it was first made as a counted name:
-// one given as a value to getattr, hasattr, setattr or delattr, or a key of a `**` mapping in a
-// call of a plain function. A counted name keeps the number of attribute entries of instances,
-// classes and functions holding it; when that falls to zero it is released: its text, its
-// place in the index and its charge are given back. Its id is never given to another name,
-// so a cache that still holds it (a lookup cache of a class, say) holds a name nothing can
-// ask for again. Any other way of taking a counted name (a lookup of its text, a str made of
-// it, a store into anything but those maps) pins it.
+// one given as a value to getattr, hasattr, setattr or delattr, a key of a `**` mapping in a
+// call of a callee that keeps no keyword, or a name a class takes from data (a namespace key
+// given to type(), a slot's, a field's or an enum member's name). A counted name keeps the
+// number of holders: attribute entries of instances, classes and functions, classes that keep
+// it in their records, and steps and calls using it; when that falls to zero it is released:
+// its text, its place in the index and its charge are given back, and its id goes to the next
+// new name. A cache keyed by ids (a lookup cache of a class, say) may remember a miss of the
+// id: that stays true of the next name, which no namespace holds yet. Any other way of taking
+// a counted name (a lookup of its text, a str made of it, a store into anything but those
+// maps and the records of a class) pins it.
 class SymbolTable {
 public:
     SymbolTable() : SymbolTable(SharedSymbols::predefined()) {}
@@ -119,11 +122,13 @@ private:
     static constexpr std::uint32_t PINNED = ~std::uint32_t{0};
     static constexpr std::uint32_t DEAD_CHARGED = PINNED - 1;
     static constexpr std::uint32_t DEAD = PINNED - 2;
+    static constexpr std::uint32_t NO_ID = ~std::uint32_t{0};
+    static bool released(std::uint32_t count) { return count == DEAD || count == DEAD_CHARGED; }
 
     std::string_view store(std::string_view text);
     Symbol intern_own(std::string_view text, std::uint32_t h);
     std::int64_t find_own(std::string_view text, std::uint32_t h) const;
-    void add(std::string_view text, std::uint32_t h, std::uint32_t count);
+    Symbol add(std::string_view text, std::uint32_t h, std::uint32_t count);
     void free_name(std::uint32_t i);
 
     const SharedSymbols* base_;
@@ -139,6 +144,8 @@ private:
     char* chunk_next_ = nullptr;
     std::size_t chunk_left_ = 0;
     std::unordered_map<std::uint32_t, std::unique_ptr<char[]>> counted_texts_;
+    // Released names' places, taken again before the array grows (see free_name).
+    std::vector<std::uint32_t> free_ids_;
 };
 
 } // namespace quorvane

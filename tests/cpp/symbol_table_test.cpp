@@ -56,8 +56,9 @@ TEST(SymbolTable, ManyNamesOfEveryLengthKeepTheirIdsAndTexts) {
 }
 
 // Counted names released out of order leave every other name findable (the index closes the
-// gaps its probe chains run through), give back the ids at the end of the table, and keep
-// the ids of the others; a lookup of a counted name's text pins it.
+// gaps its probe chains run through), give their ids to the next new names (those at the end
+// of the table go at once), and keep the ids of the others; a lookup of a counted name's text
+// pins it.
 TEST(SymbolTable, ReleasedCountedNamesLeaveTheOthersFindable) {
     SymbolTable table;
     std::vector<std::string> names;
@@ -85,9 +86,19 @@ TEST(SymbolTable, ReleasedCountedNamesLeaveTheOthersFindable) {
         EXPECT_EQ(table.text(ids[i]), names[i]);
     }
     for (int i = 3999; i >= 3000; --i) table.release(ids[i]);
-    EXPECT_EQ(table.size(), ids[3000].id);
-    bool made = false;
-    EXPECT_EQ(table.intern_counted("again", made), ids[3000]);
-    EXPECT_TRUE(made);
-    EXPECT_EQ(table.text(ids[3000]), "again");
+    EXPECT_EQ(table.size(), ids[2999].id + 1);
+    // The 1,999 released places are taken again before the table grows.
+    std::vector<bool> taken(full, false);
+    for (int i = 0; i < 1999; ++i) {
+        bool made = false;
+        const Symbol s = table.intern_counted("again" + std::to_string(i), made);
+        EXPECT_TRUE(made);
+        ASSERT_LT(s.id, full);
+        EXPECT_FALSE(taken[s.id]);
+        taken[s.id] = true;
+        EXPECT_EQ(table.text(s), "again" + std::to_string(i));
+    }
+    EXPECT_EQ(table.size(), full);
+    EXPECT_EQ(table.intern("beyond").id, full);
+    for (int i = 0; i < 3000; i += 3) EXPECT_EQ(table.text(ids[i]), names[i]);
 }

@@ -32,6 +32,7 @@
 #include "eval/protocol.hpp"
 #include "eval/str_symbol.hpp"
 #include "objects/bytes_object.hpp"
+#include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -616,17 +617,39 @@ Result<void> functions::UnpackedArguments::push_keyword(Symbol name, Value v) {
     return add_keyword(name, std::move(v));
 }
 
-// A key the table did not know names no parameter of a plain function, so in a call of one it
-// can only become a key of the `**kwargs` dict, a str of its text: the name is made counted.
-// The call holds a counted name until it returns, when a name that the body did not store
-// where it is counted or pinned goes. Any other callee may keep the symbol (a partial keeps
-// its keywords), which pins it.
+bool functions::keeps_no_keyword(const Value& callee, const Value* receiver, Symbol method) {
+    switch (callee.kind()) {
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::Class: return true;
+    case Kind::Partial:
+        return keeps_no_keyword(callee.as<value::PartialObject>()->function, nullptr, Symbol{});
+    case Kind::BoundMethod: {
+        const Value& fn = callee.as<value::BoundMethodObject>()->function;
+        return fn.is(Kind::Function) || fn.is(Kind::Lambda);
+    }
+    case Kind::BuiltinName: return value::name_text(callee) == "dict";
+    case Kind::ModuleFunction: {
+        const modules::Function* fn = modules::function_of(callee);
+        return fn && ((fn->names.first == "collections" &&
+                       (fn->names.second == "Counter" || fn->names.second == "OrderedDict")) ||
+                      (fn->names.first == "functools" && fn->names.second == "partial"));
+    }
+    case Kind::None: return receiver && method == SYM_update && value::is_dict_kind(*receiver);
+    default: return false;
+    }
+}
+
+// A key the table did not know names no parameter of a callee that keeps no keyword, so in a
+// call of one it can only become a key of a dict, a str of its text: the name is made counted.
+// The call holds a counted name until it returns, when a name that the callee did not store
+// where it is counted or pinned goes. Any other callee may keep the symbol, which pins it.
 // A str that knows its symbol (a key forwarded from another call's **kwargs) knows a name
 // the table knew.
 [[gnu::always_inline]] inline Result<Symbol>
 functions::UnpackedArguments::keyword_name(const Value& key) {
-    if (value::str_object(key)->symbol == 0 &&
-        (callee_.is(Kind::Function) || callee_.is(Kind::Lambda))) [[unlikely]] {
+    if (value::str_object(key)->symbol == 0 && keeps_no_keyword(callee_, receiver_, method_))
+        [[unlikely]] {
         bool made = false;
         const Symbol name = str_counted_symbol(key, made);
         if (state::current().symbols.counted(name)) {

@@ -63,6 +63,14 @@ private:
     std::vector<T> spilled_;
 };
 
+// Whether a call of `callee` (or of the method `method` of `*receiver`) keeps no keyword's
+// symbol past the call: user functions, methods and classes bind keywords to parameters or make
+// `**kwargs` keys of their text; dict(), Counter(), OrderedDict() and a dict's update() make
+// keys of their text; functools.partial() keeps strs of their text, and a partial passes them
+// on to its function. The keys of a `**` mapping passed to one are counted names (see
+// SymbolTable), held by the call.
+bool keeps_no_keyword(const Value& callee, const Value* receiver, Symbol method);
+
 class UnpackedArguments {
 public:
     UnpackedArguments(const Value& callee, const Value* receiver, Symbol method)

@@ -7,11 +7,13 @@
 
 #include "eval/api/signature.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/call_arguments.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/functools_dispatch.hpp"
 #include "eval/modules/functools_partial_state.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
@@ -100,7 +102,15 @@ Result<Value> call_partial(const Value& partial, const Args& args) {
     const auto* p = partial.as<PartialObject>();
     std::vector<Value> positional = p->args;
     positional.insert(positional.end(), args.positional.begin(), args.positional.end());
-    std::vector<Kwarg> keywords = keywords_of(p->keywords);
+    // Its keywords' names are counted for the call, as those of a `**` mapping are, when the
+    // function keeps none.
+    std::vector<Kwarg> keywords;
+    StepNames counted;
+    if (keeps_no_keyword(p->function, nullptr, Symbol{})) {
+        for (const auto& [name, v] : p->keywords) keywords.push_back({counted.take(name), v});
+    } else {
+        keywords = keywords_of(p->keywords);
+    }
     for (const Kwarg& k : args.keywords) {
         auto same = std::find_if(keywords.begin(), keywords.end(),
                                  [&](const Kwarg& s) { return s.name == k.name; });

@@ -72,10 +72,11 @@ Result<DataclassOptions> options_of(const Value& options) {
     if (!options.is(Kind::Dict))
         return value::raise_error(Exc::TypeError, "dataclass options must be a dict");
     std::vector<Kwarg> keywords;
+    StepNames names;
     std::size_t i = 0;
     const value::DictEntry* e;
     while (value::dict_next(*value::dict_body(options), i, e))
-        keywords.push_back({str_symbol(e->key), e->value});
+        keywords.push_back({names.take(e->key), e->value});
     DataclassOptions o;
     QV_TRY(read_options("dataclass", keywords, o));
     return o;

@@ -117,9 +117,10 @@ Result<Value> namedtuple_new(const Args& args) {
         return value::raise_error(Exc::TypeError, "Got more default values than field names");
 
     std::vector<value::DataclassField> fields;
+    StepNames taken;
     for (std::size_t i = 0; i < names.size(); ++i) {
         value::DataclassField f;
-        f.name = str_symbol(names[i]);
+        f.name = taken.take(names[i]);
         if (i + defaults.size() >= names.size()) {
             f.default_value = defaults[i + defaults.size() - names.size()];
             f.has_default = true;
