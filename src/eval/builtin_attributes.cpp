@@ -76,6 +76,7 @@ Found bounds_attribute(const Value& v, std::string_view name) {
 Found function_attribute(const Value& v, std::string_view name) {
     auto* fn = v.as<value::FunctionObject>();
     if (name == "__call__") return v;
+    if (name == "__get__") return value::make_bound_method(v, Value(), "__get__");
     if (name == "__defaults__") {
         if (fn->defaults.empty()) return Value();
         return value::make_tuple(std::span<const Value>(fn->defaults));

@@ -482,6 +482,16 @@ Result<void> class_delete_attribute(const Value& cls, Symbol name) {
     return {};
 }
 
+namespace {
+
+bool is_method_wrapper(const Value& v) {
+    if (!v.is(Kind::Property)) return false;
+    const auto kind = v.as<PropertyObject>()->descriptor;
+    return kind == DescriptorKind::StaticMethod || kind == DescriptorKind::ClassMethod;
+}
+
+} // namespace
+
 Result<Value> property_get_attribute(const Value& prop, Symbol name) {
     const auto* p = prop.as<PropertyObject>();
     if (p->descriptor == DescriptorKind::Member) return member_attribute(prop, name);
@@ -493,6 +503,17 @@ Result<Value> property_get_attribute(const Value& prop, Symbol name) {
     if (p->descriptor != DescriptorKind::Property) {
         if (name == SYM___func__ || name == SYM___wrapped__) return p->getter;
         if (name == SYM___isabstractmethod__) return Value::from_bool(is_abstract(prop));
+        if (name == SYM___get__)
+            return value::make_bound_method(prop, Value(), std::string(symbol_text(name)));
+        // The names functools.wraps would copy are the wrapped callable's, as CPython's
+        // wrappers take them when they are made: a wrapper of a wrapper has the innermost's.
+        if (is_method_wrapper(prop) &&
+            (name == SYM___name__ || name == SYM___qualname__ || name == SYM___doc__ ||
+             name == SYM___module__ || name == SYM___annotations__)) {
+            const Value* inner = &p->getter;
+            while (is_method_wrapper(*inner)) inner = &inner->as<PropertyObject>()->getter;
+            return get_attribute(*inner, name);
+        }
         return fail(no_attribute(prop, name));
     }
     if (name == SYM_fget) return p->getter;

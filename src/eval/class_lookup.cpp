@@ -176,7 +176,7 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
             if (instance.is_none()) return entry;
             return value::make_bound_method(instance, entry, std::string(symbol_text(name)));
         case DescriptorKind::ClassMethod:
-            return value::make_bound_method(owner, p->getter, std::string(symbol_text(name)));
+            return classmethod_bind(p->getter, owner, std::string(symbol_text(name)));
         case DescriptorKind::Property:
             if (p->cached && !instance.is_none()) return cached_get(*p, instance, name);
             return property_get(entry, *p, instance, owner, name);
@@ -283,8 +283,14 @@ bool is_abstract(const Value& entry) {
         return flag && flag->is(Kind::Bool) && flag->bool_value();
     }
     case Kind::Property: {
-        const auto* p = entry.as<PropertyObject>();
-        return is_abstract(p->getter) || is_abstract(p->setter) || is_abstract(p->deleter);
+        // Down a chain of wrappers of wrappers in a loop, however long the script made it.
+        const Value* e = &entry;
+        while (e->is(Kind::Property)) {
+            const auto* p = e->as<PropertyObject>();
+            if (is_abstract(p->setter) || is_abstract(p->deleter)) return true;
+            e = &p->getter;
+        }
+        return is_abstract(*e);
     }
     case Kind::Instance: {
         // A class attribute __isabstractmethod__ (abc.abstractproperty's) decides; else the

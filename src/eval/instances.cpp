@@ -644,7 +644,9 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
     // (`xs.append`) are decided by the receiver's kind alone.
     switch (r.kind()) {
     case Kind::Super:
-    case Kind::SuperClass: return m.method == "__get__";
+    case Kind::SuperClass:
+    case Kind::Function:
+    case Kind::Lambda: return m.method == "__get__";
     case Kind::Property: return is_property_method(m.method);
     case Kind::BuiltinName:
     case Kind::ExceptionType:
@@ -680,6 +682,8 @@ Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& a
     if (m.receiver.is(Kind::Super) || m.receiver.is(Kind::SuperClass))
         return super_descriptor_get(m.receiver, args);
     if (m.receiver.is(Kind::Property)) return call_property_method(m.receiver, m.method, args);
+    if (m.receiver.is(Kind::Function) || m.receiver.is(Kind::Lambda))
+        return function_descriptor_get(m.receiver, args);
     if (m.method == "__new__") return builtin_new(args, is_object_name(m.receiver, "object"));
     if (m.receiver.is(Kind::Class) && is_class_builder(m.receiver, m.method))
         return call_class_builder(m.receiver, m.method, args);

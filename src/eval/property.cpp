@@ -5,11 +5,15 @@
 #include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/member.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
+#include "objects/str_object.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -119,8 +123,61 @@ bool is_property_method(std::string_view method) {
            is_property_slot(method);
 }
 
+Result<Value> classmethod_bind(const Value& callable, const Value& owner, std::string name) {
+    const Value pair[] = {owner, owner};
+    if (callable.is(Kind::Property)) {
+        const auto kind = callable.as<PropertyObject>()->descriptor;
+        if (kind == DescriptorKind::Property || kind == DescriptorKind::StaticMethod ||
+            kind == DescriptorKind::ClassMethod) {
+            const Value get = QV_TRY(get_attribute(callable, SYM___get__));
+            return functions::call_value(get, Args{pair, {}});
+        }
+    }
+    if (callable.is(Kind::Instance))
+        if (const Value* get = find_special(callable, SYM___get__))
+            return call_special(callable, *get, SYM___get__, Args{pair, {}});
+    return value::make_bound_method(owner, callable, std::move(name));
+}
+
+namespace {
+
+// The name a callable is bound under: a function's own, else its __name__ when it is a str.
+std::string bound_name(const Value& callable) {
+    if (callable.is(Kind::Function) || callable.is(Kind::Lambda))
+        return std::string(symbol_text(callable.as<value::FunctionObject>()->name));
+    auto name = get_attribute(callable, SYM___name__);
+    return name && name->is(Kind::String) ? std::string(value::str_view(*name)) : std::string();
+}
+
+// staticmethod's and classmethod's __get__(obj, type=None): the callable itself, or the
+// callable bound to the class (the type of `obj` when none is given); a descriptor wrapped in a
+// classmethod is asked in turn with the class, as CPython 3.11 chains them.
+Result<Value> wrapper_get(const PropertyObject& p, const Args& args) {
+    QV_TRY(descriptor_slot_arguments("__get__", args));
+    if (p.descriptor == DescriptorKind::StaticMethod) return p.getter;
+    const Value& obj = args.positional[0];
+    const Value owner = args.positional.size() > 1 && !args.positional[1].is_none()
+                            ? args.positional[1]
+                            : QV_TRY(functions::call_value(functions::builtin_value("type"),
+                                                           Args{std::span(&obj, 1), {}}));
+    return classmethod_bind(p.getter, owner, bound_name(p.getter));
+}
+
+} // namespace
+
+Result<Value> function_descriptor_get(const Value& function, const Args& args) {
+    if (QV_TRY(descriptor_slot_arguments("__get__", args))) return function;
+    return value::make_bound_method(args.positional[0], function, bound_name(function));
+}
+
 Result<Value> call_property_method(const Value& prop, std::string_view method, const Args& args) {
     if (is_member(prop)) return member_slot(prop, method, args);
+    if (prop.is(Kind::Property)) {
+        const PropertyObject& p = *prop.as<PropertyObject>();
+        if (p.descriptor == DescriptorKind::StaticMethod ||
+            p.descriptor == DescriptorKind::ClassMethod)
+            return wrapper_get(p, args);
+    }
     return is_property_slot(method) ? property_slot(prop, method, args)
                                     : property_copy(prop, method, args);
 }

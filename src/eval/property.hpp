@@ -37,7 +37,15 @@ bool is_property_slot(std::string_view method);
 // TypeError "__get__(None, None) is invalid". True for a __get__ without an instance, which
 // gives the descriptor itself.
 Result<bool> descriptor_slot_arguments(std::string_view method, const Args& args);
-// The methods above by name, and a call of one on `prop`.
+// A classmethod's callable bound to the class `owner` under `name`; a descriptor (a property,
+// staticmethod, classmethod or user descriptor) is asked in turn through its __get__ with the
+// class as both instance and owner, as CPython 3.11 chains them.
+Result<Value> classmethod_bind(const Value& callable, const Value& owner, std::string name);
+// f.__get__(obj, type=None) of a function or lambda: the function itself without an instance,
+// else the function bound to it.
+Result<Value> function_descriptor_get(const Value& function, const Args& args);
+// The methods above by name, and a call of one on `prop` (staticmethod's and classmethod's
+// __get__ among them).
 bool is_property_method(std::string_view method);
 Result<Value> call_property_method(const Value& prop, std::string_view method, const Args& args);
 

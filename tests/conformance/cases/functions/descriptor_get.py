@@ -1,0 +1,32 @@
+def f(c=None): return 7
+class C: pass
+sm, cm = staticmethod(f), classmethod(f)
+def probe(e, fn):
+    try:
+        print(e, '->', fn())
+    except Exception as x:
+        print(e, '!!', type(x).__name__, x)
+probe("sm.__get__", lambda: sm.__get__(None, C)())
+probe("sm.__get__ obj", lambda: sm.__get__(C())())
+probe("cm.__get__", lambda: cm.__get__(None, C)())
+probe("cm.__get__ obj", lambda: cm.__get__(C())())
+probe("cm.__func__", lambda: cm.__func__ is f)
+probe("sm.__func__", lambda: sm.__func__ is f)
+probe("sm.__wrapped__", lambda: sm.__wrapped__ is f)
+probe("cm.__wrapped__", lambda: cm.__wrapped__ is f)
+probe("sm.__name__", lambda: sm.__name__)
+probe("cm.__qualname__", lambda: cm.__qualname__)
+probe("sm.__isabstractmethod__", lambda: sm.__isabstractmethod__)
+probe("property.__get__", lambda: property(lambda s: 5).__get__(C()))
+probe("property.__get__ None", lambda: type(property(lambda s: 5).__get__(None, C)).__name__)
+probe("f.__get__", lambda: f.__get__(C())())
+probe("f.__get__ None", lambda: f.__get__(None, C) is f)
+probe("cm chain", lambda: classmethod(classmethod(f)).__get__(None, C)())
+probe("f.__get__ None None", lambda: f.__get__(None))
+probe("sm.__get__ None None", lambda: sm.__get__(None))
+probe("cm.__get__ None None", lambda: cm.__get__(None, None))
+probe("cm bound repr", lambda: cm.__get__(None, C).__self__ is C)
+probe("cm abs", lambda: classmethod(abs).__get__(1).__self__)
+probe("cm sm", lambda: classmethod(staticmethod(f)).__get__(None, int)())
+probe("lambda get", lambda: (lambda s: s).__get__(5)())
+probe("get name", lambda: f.__get__(C()).__name__)
