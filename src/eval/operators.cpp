@@ -136,6 +136,9 @@ Result<Value> arith(Operator op, const Value& a, const Value& b) {
         if (double r; float_fast(op, x, y, r)) return Value::from_float(r);
         if (y == 0 && op == Operator::Div)
             return raise_error(Exc::ZeroDivisionError, "float division by zero");
+    } else if (op == Operator::Add && a.is(Kind::String) && b.is(Kind::String)) {
+        // Plain str values have no user methods to consult: joining them is the whole work.
+        return types::str_concat(a, b);
     }
     return slow_arith(op, a, b, INPLACE);
 }

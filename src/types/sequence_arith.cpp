@@ -52,19 +52,7 @@ Result<Value> make_like(const Value& model, std::vector<Value> items) {
 }
 
 Result<Value> concat(const Value& a, const Value& b) {
-    if (a.is(Kind::String) && b.is(Kind::String)) {
-        const std::string_view x = value::str_view(a), y = value::str_view(b);
-        if (x.empty()) return b;
-        if (y.empty()) return a;
-        QV_TRY(check_room(value::STR_BASE + x.size() + y.size()));
-        // Written straight into the new str.
-        Value out = QV_TRY(value::make_str_for_writing(
-            x.size() + y.size(), value::str_length(a) + value::str_length(b)));
-        value::CheckedWriter writer(out.as<value::StrObject>()->data());
-        QV_TRY(writer.write(x));
-        QV_TRY(writer.write(y));
-        return out;
-    }
+    if (a.is(Kind::String) && b.is(Kind::String)) return str_concat(a, b);
     if (is_bytes_like(a) && buffer_bytes(b)) {
         const std::string_view x = bytes_of(a);
         const std::string_view y =
@@ -451,3 +439,21 @@ Result<Value> numeric_unary(UnaryOp op, const Value& v) {
 }
 
 } // namespace quorvane::types::detail
+
+namespace quorvane::types {
+
+Result<Value> str_concat(const Value& a, const Value& b) {
+    const std::string_view x = value::str_view(a), y = value::str_view(b);
+    if (x.empty()) return b;
+    if (y.empty()) return a;
+    QV_TRY(value::check_room(value::STR_BASE + x.size() + y.size()));
+    // Written straight into the new str.
+    Value out = QV_TRY(value::make_str_for_writing(x.size() + y.size(),
+                                                   value::str_length(a) + value::str_length(b)));
+    value::CheckedWriter writer(out.as<value::StrObject>()->data());
+    QV_TRY(writer.write(x));
+    QV_TRY(writer.write(y));
+    return out;
+}
+
+} // namespace quorvane::types

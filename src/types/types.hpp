@@ -46,6 +46,8 @@ enum class CompareOp : std::uint8_t { Eq, Ne, Lt, Le, Gt, Ge };
 Result<Value> binary_op(ArithOp op, const Value& a, const Value& b);
 Result<Value> unary_op(UnaryOp op, const Value& v);
 Result<Value> compare(CompareOp op, const Value& a, const Value& b);
+// `a + b` of two str values, checked against the memory limit before the result is made.
+Result<Value> str_concat(const Value& a, const Value& b);
 
 // "+", "//", "<=", ...
 std::string_view arith_symbol(ArithOp op);
