@@ -32,6 +32,12 @@ TOOLS, VARIABLES = {"busy": quorvane.Tool(busy, parallelizable=True)}, None
 
 # (name, setup, source, config, expected): `expected` is the stdout of a run that succeeds, or
 # the start of the error's text for one that fails.
+# A group of a million members, and a loop of except* clauses that raise its matched part again.
+MILLION_GROUP = "g = ExceptionGroup('x', [ValueError(i) if i % 2 else KeyError(i) for i in range(10**6)])\n"
+RAISE_AGAIN = ("while True:\n    try:\n        try:\n            raise g\n"
+               "        except* ValueError:\n            raise\n    except ExceptionGroup:\n        pass")
+LONG_RUN = {"max_execution_time": 1, "max_operations": 10**12}
+
 CASES = [
     ("lambda nesting", "", "x = " + "lambda:" * 30000 + "1\nprint(callable(x))", {},
      "True\n"),
@@ -162,6 +168,22 @@ CASES = [
      {"max_recursion_depth": 10_000}, "5000\n"),
     ("parallel tools still running when the host exits", BUSY_TOOL,
      "xs = [busy() for _ in range(8)]\nprint('started')", {}, "started\n"),
+    # A slice too large for the memory limit is refused before its items are gathered.
+    *[(f"{what} slice past the memory limit", "", f"{setup}\ny = s{key}",
+       {"max_memory_bytes": 10_000_000}, "LimitExceeded: memory usage")
+      for what, setup, key in [("reversed tuple", "s = (0,) * 70_000", "[::-1]"),
+                               ("strided tuple", "s = (0,) * 100_000", "[::2]"),
+                               ("reversed list", "s = [0] * 70_000", "[::-1]"),
+                               ("reversed ASCII str", "s = 'a' * 6_000_000", "[::-1]"),
+                               ("reversed bytes", "s = b'a' * 6_000_000", "[::-1]")]],
+    # except* walks every member of the group it splits, and of what leaves it: each member is
+    # an operation, and what leaves is found in time linear in the members.
+    *[(f"except* over a group of a million members {under}", "", MILLION_GROUP + RAISE_AGAIN,
+       {"max_memory_bytes": 2 * 10**9, **config}, expected)
+      for under, config, expected in [
+          ("under the time limit", LONG_RUN, "LimitExceeded: execution time exceeded 1s"),
+          ("under the operation limit", {"max_operations": 10**7},
+           "LimitExceeded: exceeded maximum of 10000000 operations")]],
     ("input int past max_int_bits", "TOOLS, VARIABLES = None, {'x': 2**200}", "print(x)",
      {"max_int_bits": 100}, "host OverflowError: int exceeds max_int_bits limit (100 bits)"),
     ("tool int past max_int_bits", "TOOLS, VARIABLES = {'t': lambda: -2**200}, None",
@@ -345,7 +367,6 @@ NATIVE_LOOPS = [
     ("class of 50,000 distinct bases",
      "class C(*[type(f'B{i}', (), {}) for i in range(50000)]):\n    pass"),
 ]
-LONG_RUN = {"max_execution_time": 1, "max_operations": 10**12}
 # The sanitizer build steps a native loop ten times slower: a tenth of the operations shows the
 # same limit met in the same wall time.
 NATIVE_OPERATIONS = 10**6 if SANITIZED else 10**7
@@ -470,7 +491,12 @@ LONG_TEXT_STATEMENTS = [
                         "[len(x.zfill(2 * 10**8)) for _ in range(4)]",
                         "[len('a'.rjust(2 * 10**8)) for _ in range(6)]",
                         "import textwrap; [textwrap.dedent(x) for _ in range(4)]",
-                        "import textwrap; textwrap.indent(x, '  ')"]],
+                        "import textwrap; textwrap.indent(x, '  ')",
+                        # ascii() and the !a conversion size their escaped text before they
+                        # build it.
+                        "[len(ascii(x)) for _ in range(3)]", "[len(f'{x!a}') for _ in range(3)]",
+                        "[len('{!a}'.format(x)) for _ in range(3)]", "[len('%a' % x) for _ in range(3)]",
+                        "import io; s = io.StringIO(x); [(s.seek(0), s.readline()) for _ in range(4)]"]],
     *[(f"bytes {statement}", LONG_BYTES, statement)
       for statement in ["[len(b''.join([b, b])) for _ in range(6)]",
                         "[len(b.center(3 * 10**8)) for _ in range(4)]",
@@ -619,6 +645,13 @@ CANCELLED_STATEMENTS = [
      "while True:\n    try:\n        f(1000)\n    except Exception:\n        pass"),
     ("list.copy", "xs = [0] * 10**7", "while True:\n    xs.copy()"),
     ("copy.copy of a list", "import copy\nxs = [0] * 10**7", "while True:\n    copy.copy(xs)"),
+    # Reversed and strided slices are charged before their items are copied in blocks.
+    *[(f"{what} {statement}", setup, f"while True:\n    {statement}")
+      for what, setup in [("list", "s = [0] * 10**7"), ("tuple", "s = (0,) * 10**7"),
+                          ("ASCII str", "s = 'a' * 10**8"), ("bytes", "s = b'a' * 10**8"),
+                          ("array", "import array\ns = array.array('b', bytes(10**8))")]
+      for statement in ["s[::-1]", "s[::3]", "s[1:]"]],
+    ("except* over a group of a million members", MILLION_GROUP, RAISE_AGAIN),
     *[(f"{statement} of a long bytearray", LONG_BYTEARRAY, f"while True:\n    {statement}")
       for statement in ["a[1:]", "a[::-1]", "bytearray(a)", "a[:5 * 10**7] * 2"]],
     # Each call walks a hundred million digits: up to a second between two statements.

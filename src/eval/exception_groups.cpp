@@ -16,6 +16,7 @@
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -181,6 +182,8 @@ Result<GroupMatcher> group_matcher(const Value& v) {
 }
 
 Result<GroupSplit> split_group(const Value& exception, const GroupMatcher& m) {
+    // Each member visited is an operation: a group of millions meets the run's check points.
+    QV_TRY(value::charge_work(1));
     if (QV_TRY(leaf_matches(exception, m))) return GroupSplit{exception, Value()};
     if (!is_exception_group(exception)) return GroupSplit{Value(), exception};
     std::vector<Value> matched, rest;

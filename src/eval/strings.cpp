@@ -5,43 +5,13 @@
 #include "eval/format/kept_format.hpp"
 #include "eval/internal.hpp"
 #include "objects/str_object.hpp"
-#include "text/unicode.hpp"
+#include "text/str_repr.hpp"
 #include "text/value_text.hpp"
 #include "tools/resolver.hpp"
 
 namespace quorvane::eval {
 
 namespace {
-
-// ascii(): the repr with every non-ASCII character escaped.
-std::string ascii_text(std::string_view repr) {
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < repr.size()) {
-        const auto c = static_cast<unsigned char>(repr[pos]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++pos;
-            continue;
-        }
-        const char32_t cp = unicode::decode(repr, pos);
-        static constexpr char HEX[] = "0123456789abcdef";
-        auto hex = [&](int digits) {
-            for (int i = digits - 1; i >= 0; --i) out += HEX[(cp >> (4 * i)) & 0xF];
-        };
-        if (cp <= 0xFF) {
-            out += "\\x";
-            hex(2);
-        } else if (cp <= 0xFFFF) {
-            out += "\\u";
-            hex(4);
-        } else {
-            out += "\\U";
-            hex(8);
-        }
-    }
-    return out;
-}
 
 Result<void> append_field(Frame& f, std::string& out, const ast::FormattedValue* fv) {
     Value v = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, fv->value))));
@@ -60,7 +30,7 @@ Result<Value> converted(Value v, std::int32_t conversion) {
     switch (conversion) {
     case 'r': return value::make_str(QV_TRY(value::repr(v)));
     case 's': return value::make_str(QV_TRY(value::str(v)));
-    case 'a': return value::make_str(ascii_text(QV_TRY(value::repr(v))));
+    case 'a': return value::make_str(QV_TRY(text::ascii_escaped(QV_TRY(value::repr(v)))));
     default: return v;
     }
 }

@@ -4,7 +4,7 @@
 // together.
 #include "eval/try_star.hpp"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "eval/eval.hpp"
 #include "eval/exception_groups.hpp"
@@ -13,6 +13,7 @@
 #include "eval/names.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 
 namespace quorvane::eval {
@@ -35,9 +36,17 @@ Result<void> check_star_type(const Value& type) {
     return {};
 }
 
-Result<void> collect_leaves(const Value& e, std::vector<const value::Object*>& out) {
+// The leaves of groups, by identity. Each member a walk visits is an operation of the run, so
+// a group of millions of members meets the run's check points as it is walked.
+using Leaves = std::unordered_set<const value::Object*>;
+// The bytes a leaf takes in that set, about: held against the memory limit beside the
+// exceptions themselves while the set lives.
+inline constexpr std::uint64_t LEAF_BYTES = 48;
+
+Result<void> collect_leaves(const Value& e, Leaves& out) {
+    QV_TRY(value::charge_work(1));
     if (!is_exception_group(e)) {
-        out.push_back(e.object());
+        out.insert(e.object());
         return {};
     }
     for (const Value& m : value::tuple_items(value::exception_object(e)->exceptions))
@@ -46,9 +55,9 @@ Result<void> collect_leaves(const Value& e, std::vector<const value::Object*>& o
 }
 
 // The part of `e` whose leaves are in `keep`, with the nesting and messages of `e`.
-Result<Value> project(const Value& e, const std::vector<const value::Object*>& keep) {
-    if (!is_exception_group(e))
-        return std::find(keep.begin(), keep.end(), e.object()) != keep.end() ? e : Value();
+Result<Value> project(const Value& e, const Leaves& keep) {
+    QV_TRY(value::charge_work(1));
+    if (!is_exception_group(e)) return keep.contains(e.object()) ? e : Value();
     std::vector<Value> members;
     const auto items = value::tuple_items(value::exception_object(e)->exceptions);
     for (const Value& m : std::vector<Value>(items.begin(), items.end())) {
@@ -97,9 +106,10 @@ Result<Value> reraise_value(const Value& original, bool naked, Outcome& out) {
         if (!out.reraised.empty()) return out.reraised.front();
         return out.rest;
     }
-    std::vector<const value::Object*> keep;
+    Leaves keep;
     if (!out.rest.is_none()) QV_TRY(collect_leaves(out.rest, keep));
     for (const Value& g : out.reraised) QV_TRY(collect_leaves(g, keep));
+    QV_TRY(value::check_room(keep.size() * LEAF_BYTES));
     Value kept = keep.empty() ? Value() : QV_TRY(project(original, keep));
     if (out.raised.empty()) return kept;
     if (!kept.is_none()) out.raised.push_back(std::move(kept));

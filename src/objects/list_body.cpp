@@ -141,31 +141,44 @@ Result<Value> make_list_moving(std::span<Value> items) {
     return Value::adopt(Kind::List, body);
 }
 
+Result<std::uint64_t> slice_cost(std::span<const Value> items, std::int64_t start,
+                                 std::int64_t length, std::int64_t step) {
+    std::uint64_t cost = LIST_BASE + LIST_SLOT * static_cast<std::uint64_t>(length);
+    QV_TRY(in_blocks(static_cast<std::size_t>(length), [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            cost += inline_size(
+                items[static_cast<std::size_t>(start + static_cast<std::int64_t>(i) * step)]);
+    }));
+    return cost;
+}
+
 Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, std::int64_t length,
                               std::int64_t step) {
-    std::uint64_t cost = LIST_BASE + LIST_SLOT * static_cast<std::uint64_t>(length);
-    // Each index is start + i * step, which stays inside the items (a running sum would step
-    // past the end after the last item, overflowing for steps near the int64 range).
-    auto at = [&](std::int64_t i) -> const Value& {
-        return items[static_cast<std::size_t>(start + i * step)];
-    };
-    for (std::int64_t i = 0; i < length; ++i) cost += inline_size(at(i));
-    ListBody* body = QV_TRY(new_body(cost));
-    if (length == 0) return Value::adopt(Kind::List, body);
+    ListBody* body = QV_TRY(new_body(QV_TRY(slice_cost(items, start, length, step))));
+    Value list = Value::adopt(Kind::List, body);
+    if (length == 0) return list;
     std::vector<Value>& out = body->items;
-    // The items are copied as ranges, with one room check: forwards, backwards (`xs[::-1]`,
-    // `xs[k::-1]`), or by a stride.
+    // The items are copied as ranges in blocks: forwards, backwards (`xs[::-1]`, `xs[k::-1]`),
+    // or by a stride. Each index is start + i * step, which stays inside the items (a running
+    // sum would step past the end after the last item, overflowing for steps near the int64
+    // range).
     const auto first = items.begin() + start;
     if (step == 1) {
         QV_TRY(append_checked(out, std::span<const Value>(first, first + length)));
-    } else if (step == -1) {
-        out.assign(std::make_reverse_iterator(first + 1),
-                   std::make_reverse_iterator(first + 1 - length));
-    } else {
-        out.reserve(static_cast<std::size_t>(length));
-        for (std::int64_t i = 0; i < length; ++i) out.push_back(at(i));
+        return list;
     }
-    return Value::adopt(Kind::List, body);
+    out.reserve(static_cast<std::size_t>(length));
+    QV_TRY(in_blocks(static_cast<std::size_t>(length), [&](std::size_t from, std::size_t to) {
+        if (step == -1) {
+            out.insert(out.end(), std::make_reverse_iterator(first + 1 - from),
+                       std::make_reverse_iterator(first + 1 - to));
+            return;
+        }
+        for (std::size_t i = from; i < to; ++i)
+            out.push_back(
+                items[static_cast<std::size_t>(start + static_cast<std::int64_t>(i) * step)]);
+    }));
+    return list;
 }
 
 Result<void> list_append(ListBody& body, Value item) {

@@ -27,7 +27,11 @@ Result<Value> make_list_moving(std::span<Value> items);
 Result<Value> make_list_repeated(std::span<const Value> unit, std::uint64_t count);
 // The list of the items of `a`, then those of `b`.
 Result<Value> make_list_joined(std::span<const Value> a, std::span<const Value> b);
-// The list of the slice of `items` from `start`, `length` items by `step` (a valid range).
+// The charge of a list or tuple of the slice of `items` from `start`, `length` items by `step`
+// (a valid range), summed in blocks with a check point between two.
+Result<std::uint64_t> slice_cost(std::span<const Value> items, std::int64_t start,
+                                 std::int64_t length, std::int64_t step);
+// The list of that slice, charged before its items are copied in blocks.
 Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, std::int64_t length,
                               std::int64_t step);
 // Frees a body whose count reached zero (from the release loop).

@@ -70,7 +70,10 @@ Result<Value> stringio_readline(StringIoBody& b, std::int64_t limit) {
     if (!inside) return make_str("");
     std::size_t end = at;
     std::uint64_t taken = 0;
+    // A line of any length is walked with check points.
+    ChunkWork work;
     while (end < b.buf.size() && (limit < 0 || taken < static_cast<std::uint64_t>(limit))) {
+        QV_TRY(work.at(end - at));
         const char32_t c = unicode::decode(b.buf, end);
         ++taken;
         if (b.newline.empty() || b.newline == "\n" || b.newline == "\r\n") {

@@ -77,6 +77,18 @@ Result<Value> make_tuple_joined(std::span<const Value> a, std::span<const Value>
     });
 }
 
+Result<Value> make_tuple_slice(std::span<const Value> items, std::int64_t start,
+                               std::int64_t length, std::int64_t step) {
+    const std::uint64_t cost = QV_TRY(slice_cost(items, start, length, step));
+    return build(
+        static_cast<std::uint64_t>(length), cost,
+        [&](Value* out, std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                new (out + i) Value(
+                    items[static_cast<std::size_t>(start + static_cast<std::int64_t>(i) * step)]);
+        });
+}
+
 Result<Value> make_tuple(std::vector<Value>&& items) {
     return build(items.size(), sequence_cost(items), moving_from(items));
 }

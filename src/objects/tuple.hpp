@@ -27,6 +27,10 @@ Result<Value> make_tuple(std::initializer_list<Value> items);
 Result<Value> make_tuple_repeated(std::span<const Value> unit, std::uint64_t count);
 // The tuple of the items of `a`, then those of `b`.
 Result<Value> make_tuple_joined(std::span<const Value> a, std::span<const Value> b);
+// The tuple of the slice of `items` from `start`, `length` items by `step` (a valid range),
+// charged before its items are copied in blocks.
+Result<Value> make_tuple_slice(std::span<const Value> items, std::int64_t start,
+                               std::int64_t length, std::int64_t step);
 // A tuple of `items`, moved out of them.
 Result<Value> make_tuple_moving(std::span<Value> items);
 

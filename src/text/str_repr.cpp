@@ -1,5 +1,8 @@
 #include "text/str_repr.hpp"
 
+#include <algorithm>
+
+#include "runtime/memory.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::text {
@@ -172,19 +175,34 @@ std::string repr_str(std::string_view utf8) {
     return out;
 }
 
-std::string ascii_str(std::string_view utf8) {
-    const std::string repr = repr_str(utf8);
-    if (unicode::is_ascii(repr)) return repr;
-    std::string out;
-    out.reserve(repr.size() + 8);
-    for (std::size_t pos = 0; pos < repr.size();) {
-        const char32_t c = unicode::decode(repr, pos);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            append_hex_escape(out, c);
+Result<std::string> ascii_escaped(std::string_view repr) {
+    // A pass over the text finds the size of the result, held against the memory limit
+    // before a second pass builds it; both walk ASCII runs whole and charge the bytes read.
+    const auto walk = [&](auto&& ascii_run, auto&& escape) -> Result<void> {
+        value::ChunkWork work;
+        for (std::size_t pos = 0; pos < repr.size();) {
+            const std::size_t stop = std::min(repr.size(), pos + value::WORK_PIECE);
+            while (pos < stop) {
+                std::size_t run = pos;
+                while (run < stop && static_cast<unsigned char>(repr[run]) < 0x80) ++run;
+                ascii_run(repr.substr(pos, run - pos));
+                pos = run;
+                if (pos < stop) escape(unicode::decode(repr, pos));
+            }
+            QV_TRY(work.at(pos));
         }
-    }
+        return {};
+    };
+    std::uint64_t size = 0;
+    QV_TRY(walk([&](std::string_view run) { size += run.size(); },
+                [&](char32_t c) { size += c <= 0xFF     ? 4
+                                          : c <= 0xFFFF ? 6
+                                                        : 10; }));
+    QV_TRY(value::check_room(size));
+    std::string out;
+    out.reserve(size);
+    QV_TRY(walk([&](std::string_view run) { out.append(run); },
+                [&](char32_t c) { append_hex_escape(out, c); }));
     return out;
 }
 

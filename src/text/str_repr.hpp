@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "objects/error.hpp"
+
 namespace quorvane::text {
 
 // repr(str): single quotes unless the text holds a single quote and no double quote; \\, the
@@ -21,8 +23,10 @@ std::size_t repr_str_body_size(std::string_view utf8, char quote);
 // The first `most` characters of the repr of a str (or of bytes, when `bytes`), as CPython's
 // "%.200R" shows a long value in a message, made without the repr of the whole.
 std::string repr_head(std::string_view text, bool bytes, std::size_t most);
-// ascii(str): the repr with every non-ASCII character escaped as well.
-std::string ascii_str(std::string_view utf8);
+// ascii(): the repr `repr` of a value with every non-ASCII character escaped as \xNN, \uNNNN or
+// \UNNNNNNNN. The result's size is held against the memory limit before it is built, and the
+// walks charge the bytes they read.
+Result<std::string> ascii_escaped(std::string_view repr);
 // repr(bytes): b'...' with the same quote choice; bytes outside 0x20..0x7E as \xNN.
 std::string repr_bytes(std::string_view bytes);
 // bytearray's repr escapes a single quote whatever its quote (`bytearray`).

@@ -108,21 +108,9 @@ std::string_view bytes_of(const Value& v) {
 
 Result<Value> slice_items(const Value& container, std::span<const Value> items,
                           const SliceIndices& s) {
-    if (container.is(Kind::Tuple) && s.step == 1 &&
-        s.length == static_cast<std::int64_t>(items.size()))
-        return container;
     if (container.is(Kind::List)) return value::make_list_slice(items, s.start, s.length, s.step);
-    std::vector<Value> out;
-    if (s.step == 1) {
-        const auto first = items.begin() + s.start;
-        out.assign(first, first + s.length);
-    } else {
-        out.resize(static_cast<std::size_t>(s.length));
-        for (std::int64_t i = 0; i < s.length; ++i)
-            out[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(s.at(i))];
-    }
-    if (container.is(Kind::Tuple)) return value::make_tuple(std::move(out));
-    return value::make_list(std::move(out));
+    if (s.step == 1 && s.length == static_cast<std::int64_t>(items.size())) return container;
+    return value::make_tuple_slice(items, s.start, s.length, s.step);
 }
 
 namespace {
@@ -144,13 +132,21 @@ Result<Value> str_slice(const Value& s, const SliceIndices& r) {
     const value::StrObject& o = *value::str_object(s);
     if (r.step == 1 && r.length == static_cast<std::int64_t>(o.length)) return s;
     const auto length = static_cast<std::uint64_t>(r.length);
-    if (o.ascii && r.step == 1)
-        return value::make_str_sized(o.view().substr(r.start, length), length);
-    std::string out;
+    // One character is the shared str of that character.
+    if (o.ascii && (r.step == 1 || length <= 1))
+        return value::make_str_sized(length ? o.view().substr(r.start, length) : "", length);
     if (o.ascii) {
-        for (std::int64_t i = 0; i < r.length; ++i) out.push_back(o.data()[r.at(i)]);
-        return value::make_str_sized(out, length);
+        // Charged before the characters chosen are gathered into it, with check points.
+        Value out = QV_TRY(value::make_str_for_writing(length, length));
+        char* to = out.as<value::StrObject>()->data();
+        value::ChunkWork work;
+        for (std::int64_t i = 0; i < r.length; ++i) {
+            QV_TRY(work.at(static_cast<std::size_t>(i)));
+            to[i] = o.data()[r.at(i)];
+        }
+        return out;
     }
+    std::string out;
     // The bounds are found by walking the text from its nearer end; the chosen characters are
     // held against the memory limit before they are gathered.
     text::CodePointWalk walk = walk_from_cursor(o);
@@ -383,16 +379,21 @@ Result<Value> array_slice(const value::ArrayBody& a, const SliceIndices& s) {
     const std::size_t size = a.itemsize;
     const auto length = static_cast<std::size_t>(s.length);
     QV_TRY(check_room(value::LIST_BASE + length * size));
-    std::string out;
+    // The items are copied with check points: a run in pieces, a stride charged as it walks.
+    std::string out = value::unfilled_text(length * size);
     if (s.step == 1) {
-        out.assign(a.bytes, static_cast<std::size_t>(s.start) * size, length * size);
+        QV_TRY(value::copy_text_checked(
+            out.data(), std::string_view(a.bytes).substr(static_cast<std::size_t>(s.start) * size,
+                                                         length * size)));
     } else {
-        out.resize(length * size);
-        for (std::size_t i = 0; i < length; ++i)
+        value::ChunkWork work;
+        for (std::size_t i = 0; i < length; ++i) {
+            QV_TRY(work.at(i * size));
             std::memcpy(out.data() + i * size,
                         a.bytes.data() +
                             static_cast<std::size_t>(s.at(static_cast<std::int64_t>(i))) * size,
                         size);
+        }
     }
     return value::make_array(a.code, std::move(out));
 }

@@ -46,7 +46,7 @@ TEST(StrRepr, ReprAndAscii) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(text::repr_str(c.utf8), c.repr) << c.repr;
-        EXPECT_EQ(text::ascii_str(c.utf8), c.ascii) << c.ascii;
+        EXPECT_EQ(*text::ascii_escaped(text::repr_str(c.utf8)), c.ascii) << c.ascii;
     }
     EXPECT_EQ(text::repr_str(std::string("a\0b", 3)), "'a\\x00b'");
 }

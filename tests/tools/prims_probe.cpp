@@ -168,7 +168,7 @@ std::string answer(const std::string& line) {
     }
     if (op == "ascii_str") {
         in >> a;
-        return to_hex(text::ascii_str(from_hex(a)));
+        return to_hex(*text::ascii_escaped(text::repr_str(from_hex(a))));
     }
     if (op == "repr_bytes") {
         in >> a;

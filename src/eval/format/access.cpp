@@ -12,7 +12,7 @@
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "security/validator.hpp"
-#include "text/unicode.hpp"
+#include "text/str_repr.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"
 
@@ -67,21 +67,7 @@ Result<void> append_text(std::string& out, std::string_view text, std::size_t he
 }
 
 Result<std::string> ascii_text(const Value& v) {
-    const std::string text = QV_TRY(value::repr(v));
-    std::string out;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = unicode::decode(text, pos);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        static constexpr char HEX[] = "0123456789abcdef";
-        const int digits = c < 0x100 ? 2 : c < 0x10000 ? 4 : 8;
-        out += '\\';
-        out += digits == 2 ? 'x' : digits == 4 ? 'u' : 'U';
-        for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += HEX[(c >> shift) & 15];
-    }
-    return out;
+    return text::ascii_escaped(QV_TRY(value::repr(v)));
 }
 
 Result<std::optional<Value>> call_dunder(const Value& v, std::string_view name,

@@ -36,6 +36,7 @@
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
+#include "text/str_repr.hpp"
 #include "text/unicode.hpp"
 #include "types/memoryview.hpp"
 #include "types/types.hpp"
@@ -169,41 +170,6 @@ Result<Value> int_digits(std::string_view fn, std::string_view spec, const Args&
     if (v.is(Kind::BigInt))
         QV_TRY(value::charge_bigint_text(v, spec == "#x" ? 16 : spec == "#o" ? 8 : 2));
     return value::make_str(QV_TRY(format::format_builtin(v, spec)));
-}
-
-// ascii(v): repr(v) with every non-ASCII code point escaped as \xhh, \uhhhh or \Uhhhhhhhh.
-// The length of escape_non_ascii(utf8), so that the text is refused before it is built.
-std::uint64_t escaped_size(std::string_view utf8) {
-    std::uint64_t n = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t cp = unicode::decode(utf8, i);
-        n += cp < 0x80 ? 1 : cp < 0x100 ? 4 : cp < 0x10000 ? 6 : 10;
-    }
-    return n;
-}
-
-std::string escape_non_ascii(std::string_view utf8) {
-    std::string out;
-    out.reserve(escaped_size(utf8));
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        const char32_t cp = unicode::decode(utf8, i);
-        char buffer[16];
-        if (cp < 0x100)
-            std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(cp));
-        else if (cp < 0x10000)
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(cp));
-        else
-            std::snprintf(buffer, sizeof buffer, "\\U%08x", static_cast<unsigned>(cp));
-        out += buffer;
-    }
-    return out;
 }
 
 // True when the failure is a raised AttributeError (or a subclass of it).
@@ -451,9 +417,7 @@ Result<Value> b_ascii(const Args& args) {
     const Value& v = args.positional[0];
     // A str's repr is about as long as the str; the escaped text is refused before it is made.
     if (v.is(Kind::String)) QV_TRY(value::check_room(value::name_text(v).size() + 2));
-    const std::string text = QV_TRY(value::repr(v));
-    QV_TRY(value::check_room(text.size() + 2 * escaped_size(text)));
-    return value::make_str(escape_non_ascii(text));
+    return value::make_str(QV_TRY(text::ascii_escaped(QV_TRY(value::repr(v)))));
 }
 
 Result<Value> b_format(const Args& args) {
