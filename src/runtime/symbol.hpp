@@ -113,6 +113,12 @@ public:
     }
     // Releases the counted name `s` when nothing holds it.
     void release_unheld(Symbol s);
+    // Releases each of `names` (a call's hold on the keys of a `**` mapping): past a piece of
+    // them, the rest wait for release_piece at the run's check points, so a call that held a
+    // million names returns without a long pause.
+    void release_each(std::vector<Symbol>&& names);
+    // Releases a piece of the names release_each left waiting; false when none were.
+    bool release_piece();
 
 private:
     // Released names: DEAD_CHARGED ones keep a charge of their place in the text array.
@@ -139,6 +145,7 @@ private:
     char* chunk_next_ = nullptr;
     std::size_t chunk_left_ = 0;
     std::unordered_map<std::uint32_t, std::unique_ptr<char[]>> counted_texts_;
+    std::vector<Symbol> pending_releases_;
 };
 
 } // namespace quorvane
