@@ -677,6 +677,10 @@ CANCELLED_STATEMENTS = [
      "while True:\n    x = [str(i) for i in range(3 * 10**6)]\n    del x"),
     ("dropping a set of ten million ints", "xs = range(10**7)",
      "while True:\n    s = set(xs)\n    s = None"),
+    # A stopped gathering drops what it gathered as a list of them.
+    *[(f"{call} of three million strs from a generator", "import collections",
+       f"while True:\n    x = {call}(str(i) for i in range(3 * 10**6))\n    x = None")
+      for call in ["list", "tuple", "sorted", "collections.deque"]],
     ("a deep recursion through frames of 30,000 parameters", WIDE_FRAMES, "g(0)"),
     # A call gathers a million keywords from a mapping, binds them and builds its **kwargs.
     *[(f"{call} of a million keywords", MILLION_KEYWORDS, f"while True:\n    {call}")

@@ -486,14 +486,21 @@ Result<std::vector<Value>> collect(const Value& iterable) {
         out.reserve(left);
     Walk w = QV_TRY(Walk::start(iterable));
     Value item;
-    while (QV_TRY(w.next_charged(item))) {
-        // Most of what is gathered this way is short: room for a few items at once, rather
-        // than growing one by one.
-        if (out.empty()) out.reserve(FIRST_ROOM);
-        out.push_back(std::move(item));
-        QV_TRY(check_gathered_room(heap, out.size()));
+    for (;;) {
+        Result<bool> more = w.next_charged(item);
+        if (more && *more) {
+            // Most of what is gathered this way is short: room for a few items at once, rather
+            // than growing one by one.
+            if (out.empty()) out.reserve(FIRST_ROOM);
+            out.push_back(std::move(item));
+            Result<void> room = check_gathered_room(heap, out.size());
+            if (room) continue;
+            more = std::unexpected(std::move(room).error());
+        }
+        if (more) return out;
+        value::drop_gathered(out);
+        return std::unexpected(std::move(more).error());
     }
-    return out;
 }
 
 } // namespace quorvane::eval

@@ -111,6 +111,16 @@ void free_list_body(ListBody* body) noexcept {
     delete body;
 }
 
+void drop_gathered(std::vector<Value>& items) noexcept {
+    Heap* h = current_heap();
+    if (items.size() <= FREE_PIECE || !h) return;
+    // Held against the limit while they were gathered, not charged: the list charges nothing.
+    auto* body = new ListBody();
+    body->items = std::move(items);
+    h->enroll(body, 0);
+    decref(body);
+}
+
 Result<Value> make_list(std::vector<Value> items) {
     ListBody* body = QV_TRY(new_body(sequence_cost(items)));
     // An empty list keeps the buffer of a kept body for its first appends.

@@ -36,6 +36,10 @@ Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, 
                               std::int64_t step);
 // Frees a body whose count reached zero (from the release loop).
 void free_list_body(ListBody* body) noexcept;
+// Drops values gathered for a step that failed: past FREE_PIECE of them, as a list nothing
+// holds, freed a piece at a time as any dropped list is, so a stopped gathering of millions
+// is no long pause.
+void drop_gathered(std::vector<Value>& items) noexcept;
 inline ListBody* list_body(const Value& v) {
     return v.as<ListBody>();
 }

@@ -124,6 +124,7 @@ std::uint64_t held_items(const Object* o) {
     case ObjType::Dict:
     case ObjType::DefaultDict: return static_cast<const DictBody*>(o)->entries.size();
     case ObjType::Set: return static_cast<const SetBody*>(o)->table.capacity();
+    case ObjType::Deque: return static_cast<const DequeBody*>(o)->items.size();
     default: return 0;
     }
 }
@@ -169,6 +170,13 @@ std::uint64_t free_items(Object* o, std::uint64_t n) {
         table.drop_slots(std::min<std::uint64_t>(n, table.capacity()));
         return table.capacity();
     }
+    case ObjType::Deque: {
+        auto& items = static_cast<DequeBody*>(o)->items;
+        items.erase(items.end() -
+                        static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(n, items.size())),
+                    items.end());
+        return items.size();
+    }
     default: return 0;
     }
 }
@@ -178,7 +186,7 @@ std::uint64_t free_items(Object* o, std::uint64_t n) {
 void release(Object* o) noexcept {
     if (o->heap_tag) [[likely]] {
         Heap* h = heap_of(o);
-        if (o->type >= ObjType::List && o->type <= ObjType::Set) {
+        if ((o->type >= ObjType::List && o->type <= ObjType::Set) || o->type == ObjType::Deque) {
             const std::uint64_t n = held_items(o);
             if (n > FREE_PIECE || (draining && n && drained + n > FREE_PIECE)) [[unlikely]] {
                 h->withdraw(o);

@@ -141,8 +141,8 @@ class Heap;
 inline constexpr std::uint64_t FREE_PIECE = std::uint64_t{1} << 16;
 
 // Destroys an object whose count reached zero (credits its charge, forgets its id). A list,
-// tuple, dict or set of more than FREE_PIECE items, or one met once its release has freed that
-// many, joins its heap's dropped containers instead.
+// tuple, dict, set or deque of more than FREE_PIECE items, or one met once its release has freed
+// that many, joins its heap's dropped containers instead.
 void release(Object* object) noexcept;
 // Frees a piece of `heap`'s dropped containers; false when none was left.
 bool free_dropped_piece(Heap& heap) noexcept;

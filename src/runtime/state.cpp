@@ -175,6 +175,7 @@ EvalError InterpreterState::time_exceeded() {
 
 Result<void> InterpreterState::increment_ops_slow() {
     value::free_dropped_piece(heap);
+    symbols.release_piece();
     if (ops >= limits.max_operations || ops_exhausted) {
         ops_exhausted = true;
         ops_check_at = 0;

@@ -205,6 +205,31 @@ void SymbolTable::release(Symbol s) {
     if (counts_[i] > 0 && --counts_[i] == 0) free_name(i);
 }
 
+// Names released at once: about a millisecond of index work.
+constexpr std::size_t RELEASE_PIECE = 8192;
+
+void SymbolTable::release_each(std::vector<Symbol>&& names) {
+    if (pending_releases_.empty() && names.size() <= RELEASE_PIECE) {
+        for (Symbol name : names) release(name);
+        return;
+    }
+    if (pending_releases_.empty())
+        pending_releases_ = std::move(names);
+    else
+        pending_releases_.insert(pending_releases_.end(), names.begin(), names.end());
+    release_piece();
+}
+
+bool SymbolTable::release_piece() {
+    if (pending_releases_.empty()) return false;
+    for (std::size_t n = 0; n < RELEASE_PIECE && !pending_releases_.empty(); ++n) {
+        release(pending_releases_.back());
+        pending_releases_.pop_back();
+    }
+    if (pending_releases_.empty()) std::vector<Symbol>().swap(pending_releases_);
+    return true;
+}
+
 void SymbolTable::release_unheld(Symbol s) {
     if (counted(s) && counts_[s.id - base_size_] == 0) free_name(s.id - base_size_);
 }

@@ -116,6 +116,12 @@ public:
     }
     // Releases the counted name `s` when nothing holds it.
     void release_unheld(Symbol s);
+    // Releases each of `names` (a call's hold on the keys of a `**` mapping): past a piece of
+    // them, the rest wait for release_piece at the run's check points, so a call that held a
+    // million names returns without a long pause.
+    void release_each(std::vector<Symbol>&& names);
+    // Releases a piece of the names release_each left waiting; false when none were.
+    bool release_piece();
 
 private:
     // Released names: DEAD_CHARGED ones keep a charge of their place in the text array.
@@ -146,6 +152,7 @@ private:
     std::unordered_map<std::uint32_t, std::unique_ptr<char[]>> counted_texts_;
     // Released names' places, taken again before the array grows (see free_name).
     std::vector<std::uint32_t> free_ids_;
+    std::vector<Symbol> pending_releases_;
 };
 
 } // namespace quorvane

@@ -102,3 +102,29 @@ TEST(SymbolTable, ReleasedCountedNamesLeaveTheOthersFindable) {
     EXPECT_EQ(table.intern("beyond").id, full);
     for (int i = 0; i < 3000; i += 3) EXPECT_EQ(table.text(ids[i]), names[i]);
 }
+
+TEST(SymbolTable, ManyNamesReleasedTogetherGoAPieceAtATime) {
+    SymbolTable table;
+    std::vector<Symbol> ids;
+    for (int i = 0; i < 50000; ++i) {
+        bool made = false;
+        ids.push_back(table.intern_counted("k" + std::to_string(i), made));
+        table.hold(ids.back());
+    }
+    // Released last first, the names made last go back with their ids: the table shrinks as
+    // the pieces are released.
+    table.release_each(std::vector<Symbol>(ids));
+    EXPECT_GT(table.size(), ids.front().id);
+    EXPECT_LT(table.size(), ids.back().id + 1);
+    std::size_t pieces = 0;
+    while (table.release_piece()) ++pieces;
+    EXPECT_GT(pieces, 1u);
+    EXPECT_EQ(table.size(), ids.front().id);
+    // A few are released at once.
+    bool made = false;
+    const Symbol one = table.intern_counted("one", made);
+    table.hold(one);
+    table.release_each({one});
+    EXPECT_EQ(table.size(), one.id);
+    EXPECT_FALSE(table.release_piece());
+}

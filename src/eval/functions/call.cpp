@@ -667,8 +667,7 @@ functions::UnpackedArguments::keyword_name(const Value& key) {
 }
 
 void functions::UnpackedArguments::release_held() {
-    SymbolTable& symbols = state::current().symbols;
-    for (Symbol name : held_) symbols.release(name);
+    state::current().symbols.release_each(std::move(held_));
 }
 
 namespace {

@@ -858,7 +858,7 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
     const value::Heap* heap = value::current_heap();
     std::vector<Value> items;
     // Every step returns to this loop, so one check of the stack serves them all.
-    QV_TRY(grow_stack(s.stack_window, [&]() -> Result<void> {
+    Result<void> gathered = grow_stack(s.stack_window, [&]() -> Result<void> {
         Value item;
         for (;;) {
             compiled::Truth stepped = step_parts<true>(s, *parts, nodes, e->generators.size, item);
@@ -887,7 +887,11 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
             items.push_back(std::move(item));
             QV_TRY(check_gathered_room(heap, items.size()));
         }
-    }));
+    });
+    if (!gathered) {
+        value::drop_gathered(items);
+        return std::unexpected(std::move(gathered).error());
+    }
     body_ended();
     if (into == Gathering::Set) return set;
     if (into == Gathering::Tuple && items.empty())
