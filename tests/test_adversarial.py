@@ -1182,6 +1182,35 @@ def test_names_made_from_data_are_held_while_used(name, setup, made, kept):
     assert again == "120\n", again
 
 
+# Identifiers parsed from sources: each run brings a distinct 200 kB one, kept by the interpreter
+# once its run starts. The account holds them and never passes the limit: once it is full, a
+# source whose names do not fit is refused before it runs and gives them back, and a run that
+# brings none still runs.
+PARSED_NAMES_PROGRAM = """
+import json, quorvane
+interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=40 * 10**6))
+outcomes, peak = set(), 0
+for i in range(250):
+    name = 'x' * 200_000 + str(i)
+    source = {source!r}.replace('NAME', name)
+    r = interp.execute(source)
+    outcomes.add('done' if r.error is None else str(r.error).split(' (')[0])
+    peak = max(peak, interp.accounted_bytes())
+print(json.dumps([sorted(outcomes), peak, interp.execute("print(6 * 7)").stdout]))
+"""
+
+
+@pytest.mark.parametrize("source", ["def f():\n    NAME = 1\nf()", "NAME = 1\ndel NAME"],
+                         ids=["local", "global"])
+def test_parsed_identifiers_fill_the_account_only_to_its_limit(source):
+    proc = run_host_program(PARSED_NAMES_PROGRAM.format(source=source))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcomes, peak, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcomes == ["LimitExceeded: memory usage", "done"], outcomes
+    assert peak <= 40 * 10**6
+    assert again == "42\n"
+
+
 # Values nested 100,000 to 300,000 deep, then walked. Lists and tuples that differ in
 # length at every level order by recursing at once, without an equality walk first.
 LENGTHS = "x, y = [], [0]\nfor _ in range(100000):\n    x, y = [x, 0], [y, 0, 0]\n"

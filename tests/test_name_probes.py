@@ -300,3 +300,45 @@ def test_many_runs_of_fresh_long_keywords_and_class_names_fit_a_small_limit():
         assert r.error is None, r.error
         assert r.stdout == f"2 1\n{2 * k}\n"
     assert interp.accounted_bytes() - start < 20_000
+
+
+# Names classes take from data, and ** keys passed on to callees that keep none, while other
+# names come and go and their ids are taken again: each stays right in later runs and in a copy
+# of the state.
+def test_names_classes_take_from_data_stay_right_across_runs():
+    runs = [
+        "import abc, collections, dataclasses, enum, functools\n"
+        "x = 'x' * 60\n"
+        "N = collections.namedtuple('N', ['f' + x, 'g' + x], defaults=[2])\n"
+        "S = type('S', (), {'__slots__': ('s' + x,), 'k' + x: 'key'})\n"
+        "D = dataclasses.make_dataclass('D', ['m' + x, ('o' + x, int, dataclasses.field(default=4))])\n"
+        "E = enum.Enum('E', ['v' + x, 'w' + x])\n"
+        "B = type('B', (abc.ABC,), {'a' + x: abc.abstractmethod(lambda self: 0)})\n"
+        "delattr(B, 'a' + x)\n"
+        "class K:\n    def __init_subclass__(cls, **k):\n        cls.seen = sorted(k)\n"
+        "class L(K, **{'c' + x: 1}):\n    pass\n"
+        "class IE(ImportError):\n    pass\n"
+        "ie = IE(**{'path': 'p', 'name': 'n'})\n"
+        "s = S()\nsetattr(s, 's' + x, 5)\n"
+        "p = functools.partial(dict, **{'q' + x: 1})\n",
+        "class O:\n    pass\n"
+        "o = O()\n"
+        "for i in range(300):\n"
+        "    n = 'z' * 70 + str(i)\n"
+        "    setattr(o, n, i)\n    delattr(o, n)\n    dict(**{n: i})\n"
+        "    type(n, (), {n: i})\n"
+        "print(N(1), N(1)[0], getattr(N(1), 'g' + x), N._fields == ('f' + x, 'g' + x))\n"
+        "print(getattr(S, 'k' + x), getattr(s, 's' + x), S.__slots__ == ('s' + x,))\n"
+        "d = D(3)\nprint(getattr(d, 'm' + x), getattr(d, 'o' + x),"
+        " [f.name[:2] for f in dataclasses.fields(D)])\n"
+        "print(E['v' + x].value, E(2).name == 'w' + x, [m.name[:2] for m in E])\n"
+        "try:\n    B()\nexcept TypeError as e:\n    print(str(e).replace(x, '-'))\n"
+        "print(L.seen == ['c' + x], ie.path, ie.name, sorted(p()) == ['q' + x])\n",
+    ]
+    interp = quorvane.Interpreter()
+    assert_runs_match_cpython(interp, runs)
+    other = quorvane.Interpreter()
+    other.import_state(interp.export_state())
+    r = other.execute(runs[1])
+    assert r.error is None, r.error
+    assert r.stdout == interp.execute(runs[1]).stdout

@@ -279,12 +279,15 @@ Result<void> read_slots(const Value& cls, const Value& slots) {
     return {};
 }
 
-// The abstract methods left: the namespace's own, and the bases' not overridden.
+// The abstract methods left: the namespace's own, and the bases' not overridden. The record
+// holds its own names (a base holds those it gives).
 void collect_abstract(const Value& cls) {
     ClassObject& c = *cls.as<ClassObject>();
     std::vector<Symbol> names;
     for (const auto& [name, v] : c.dict.entries()) {
-        if (is_abstract(v)) names.push_back(name);
+        if (!is_abstract(v)) continue;
+        value::hold_class_record_name(c, name);
+        names.push_back(name);
     }
     for (const Value& b : c.bases) {
         for (Symbol name : class_of(b).abstract_methods) {

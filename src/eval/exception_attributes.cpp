@@ -125,6 +125,8 @@ Result<void> exception_set_attribute(const Value& exception, Symbol name, Value 
     else
         delta += static_cast<std::int64_t>(state::current().symbols.text(name).size());
     QV_TRY(value::recharge_object(&e, delta));
+    // An exception's map does not count its names: a counted one stays from now on.
+    state::current().symbols.pin(name);
     e.attrs.set(name, std::move(v));
     return {};
 }

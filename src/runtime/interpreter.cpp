@@ -146,6 +146,29 @@ void Interpreter::account_trees() {
     });
 }
 
+namespace {
+
+// The names a run's parse makes, given back unless kept (see SymbolTable::begin_parse).
+class ParsedNames {
+public:
+    explicit ParsedNames(SymbolTable& symbols) : symbols_(symbols) { symbols_.begin_parse(); }
+    ParsedNames(const ParsedNames&) = delete;
+    ParsedNames& operator=(const ParsedNames&) = delete;
+    ~ParsedNames() {
+        if (!kept_) symbols_.end_parse(false);
+    }
+    void keep() {
+        symbols_.end_parse(true);
+        kept_ = true;
+    }
+
+private:
+    SymbolTable& symbols_;
+    bool kept_ = false;
+};
+
+} // namespace
+
 std::optional<InterpreterError>
 Interpreter::run_source(std::string_view source, InputVariables& inputs, tools::ToolRun& run) {
     state::InterpreterState& s = *state_;
@@ -163,6 +186,10 @@ Interpreter::run_source(std::string_view source, InputVariables& inputs, tools::
     if (bracket_depth_exceeds(source, s.limits.max_recursion_depth))
         return InterpreterError::with_message(ErrorKind::SyntaxError,
                                               "expression nesting is too deep");
+    // The identifiers the source brings are charged as they are read and kept only once it
+    // is read and they fit the limit: a source that fails to parse, or whose names the limit
+    // has no room for, gives them back (after its tree, the only holder, is gone).
+    ParsedNames names(s.symbols);
     auto module = std::make_shared<eval::Module>();
     {
         auto parsed = grow_stack([&] { return parser::parse_module(source, s.symbols); });
@@ -173,6 +200,8 @@ Interpreter::run_source(std::string_view source, InputVariables& inputs, tools::
             grow_stack([&] { return eval::analyse_scopes(*module, parsed->scopes, s.symbols); });
         if (!analysed) return std::move(analysed).error();
     }
+    if (auto room = s.heap.charge(0); !room) return outcome(std::move(room).error());
+    names.keep();
     const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());
     trees_.push_back(ChargedTree{tree, 0});
     eval::Frame frame;

@@ -171,6 +171,7 @@ Symbol SymbolTable::add(std::string_view text, std::uint32_t h, std::uint32_t co
         texts_[i] = std::string_view(block.get(), text.size());
     }
     counts_[i] = count;
+    if (count == PARSED) parsed_.push_back(i);
     index_.insert(h, i);
     // A name made while an interpreter runs (by getattr, a keyword, a parsed identifier) is
     // charged to it, past the first names, which are part of its fixed cost, unless it is
@@ -185,7 +186,7 @@ Symbol SymbolTable::intern_own(std::string_view text, std::uint32_t h) {
         pin(s);
         return s;
     }
-    return add(text, h, PINNED);
+    return add(text, h, parsing_ ? PARSED : PINNED);
 }
 
 Symbol SymbolTable::intern_counted(std::string_view text, bool& made) {
@@ -257,6 +258,18 @@ void SymbolTable::free_name(std::uint32_t i) {
         std::erase_if(free_ids_, [&](std::uint32_t place) {
             return place >= counts_.size() || !released(counts_[place]);
         });
+}
+
+void SymbolTable::end_parse(bool keep) {
+    parsing_ = false;
+    for (std::uint32_t i : parsed_) {
+        if (i >= counts_.size() || counts_[i] != PARSED) continue;
+        if (keep)
+            counts_[i] = PINNED;
+        else
+            free_name(i);
+    }
+    parsed_.clear();
 }
 
 bool SymbolTable::find(std::string_view text, Symbol& out) const {

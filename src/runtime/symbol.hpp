@@ -101,7 +101,7 @@ public:
     // Whether `s` is a counted name not yet released.
     bool counted(Symbol s) const {
         const std::uint32_t i = s.id - base_size_;
-        return s.id >= base_size_ && counts_[i] < DEAD;
+        return s.id >= base_size_ && counts_[i] < PARSED;
     }
     // How many entries hold the counted name `s`.
     std::uint32_t holders(Symbol s) const { return counts_[s.id - base_size_]; }
@@ -123,11 +123,19 @@ public:
     // Releases a piece of the names release_each left waiting; false when none were.
     bool release_piece();
 
+    // Names interned from now on that the table did not know are the parse's until end_parse,
+    // which pins them or, for a parse that failed or whose names the limit has no room for,
+    // gives them back: nothing but the parse's own tree took them.
+    void begin_parse() { parsing_ = true; }
+    void end_parse(bool keep);
+
 private:
     // Released names: DEAD_CHARGED ones keep a charge of their place in the text array.
     static constexpr std::uint32_t PINNED = ~std::uint32_t{0};
     static constexpr std::uint32_t DEAD_CHARGED = PINNED - 1;
     static constexpr std::uint32_t DEAD = PINNED - 2;
+    // Made by the parse under way (see begin_parse).
+    static constexpr std::uint32_t PARSED = PINNED - 3;
     static constexpr std::uint32_t NO_ID = ~std::uint32_t{0};
     static bool released(std::uint32_t count) { return count == DEAD || count == DEAD_CHARGED; }
 
@@ -139,11 +147,11 @@ private:
 
     const SharedSymbols* base_;
     std::uint32_t base_size_;
-    // This table's own names, ids from `base_size_` on; pinned names' texts live in `chunks_`,
-    // counted names' in `counted_texts_`, released names' are empty.
+    // This table's own names, ids from `base_size_` on; names made pinned keep their texts in
+    // `chunks_`, counted and parsed names theirs in `counted_texts_`, released names' are empty.
     std::vector<std::string_view> texts_;
-    // Per own name: PINNED, DEAD or DEAD_CHARGED (released), or the number of entries holding
-    // it.
+    // Per own name: PINNED, PARSED (see begin_parse), DEAD or DEAD_CHARGED (released), or the
+    // number of holders.
     mutable std::vector<std::uint32_t> counts_;
     SymbolIndex index_;
     std::vector<std::unique_ptr<char[]>> chunks_;
@@ -153,6 +161,8 @@ private:
     // Released names' places, taken again before the array grows (see free_name).
     std::vector<std::uint32_t> free_ids_;
     std::vector<Symbol> pending_releases_;
+    bool parsing_ = false;
+    std::vector<std::uint32_t> parsed_;
 };
 
 } // namespace quorvane
