@@ -6,6 +6,7 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
+#include "eval/internal.hpp"
 #include "eval/member.hpp"
 #include "eval/str_symbol.hpp"
 #include "objects/bytes_object.hpp"
@@ -127,7 +128,14 @@ Found method_attribute(const Value& v, std::string_view name) {
         if (const Value* a = fn->attrs.find(state::current().symbols.intern(name))) return *a;
         return function_attribute(m->function, name);
     }
-    if (!m->function.is_none()) return std::nullopt;
+    if (!m->function.is_none()) {
+        // A method of any other callable reads its names from it, as CPython's do.
+        if (name == "__func__") return m->function;
+        if (name == "__name__" || name == "__qualname__" || name == "__doc__" ||
+            name == "__module__")
+            return get_attribute(m->function, state::current().symbols.intern(name));
+        return std::nullopt;
+    }
     if (name == "__name__") return value::make_str(m->method);
     if (name == "__qualname__")
         return value::make_str(

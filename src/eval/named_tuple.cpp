@@ -371,6 +371,13 @@ Result<std::optional<Value>> generated_method_attribute(const Value& cls, Symbol
     if (name == SYM___name__) return QV_TRY(value::make_str(symbol_text(method)));
     if (name == SYM___qualname__)
         return QV_TRY(value::make_str(fill("{}.{}", c.qualname, symbol_text(method))));
+    // A named tuple's methods are collections' own, but for the __new__ it compiles in a
+    // namespace of its own; a dataclass's are compiled in its class's module.
+    if (name == SYM___module__) {
+        if (!c.named_tuple) return QV_TRY(value::make_str(c.module));
+        return QV_TRY(value::make_str(method == SYM___new__ ? fill("namedtuple_{}", c.name)
+                                                            : std::string("collections")));
+    }
     if (!c.named_tuple || method != SYM___new__ || !c.dataclass_fields) return std::nullopt;
     const auto& fields = *c.dataclass_fields;
     if (name == SYM___doc__) {
