@@ -58,9 +58,9 @@ std::size_t block_bytes(std::uint64_t size, std::uint64_t length) {
 
 // `held` bytes of a buffer stay beside the new str while it is made: charged with it, and
 // credited once it is made.
-Result<StrObject*> new_str(std::uint64_t size, std::uint64_t length, std::uint64_t held = 0) {
+[[gnu::always_inline]] inline Result<StrObject*>
+new_str_in(Heap* h, std::uint64_t size, std::uint64_t length, std::uint64_t held = 0) {
     const std::uint64_t cost = STR_BASE + size;
-    Heap* h = current_heap();
     if (held > UINT64_MAX - cost) [[unlikely]]
         return std::unexpected(object_too_large());
     QV_TRY(charge_new_in(h, cost + held));
@@ -72,6 +72,10 @@ Result<StrObject*> new_str(std::uint64_t size, std::uint64_t length, std::uint64
     record_new_in(h, s, cost);
     if (h && held) h->credit(held);
     return s;
+}
+
+Result<StrObject*> new_str(std::uint64_t size, std::uint64_t length, std::uint64_t held = 0) {
+    return new_str_in(current_heap(), size, length, held);
 }
 
 // A buffer smaller than this is not held beside its str: its bytes are below what the
@@ -125,6 +129,21 @@ Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind k
         }
     }
     return make_new_str(utf8, length, kind);
+}
+
+Result<void> make_ascii_strs(std::span<const std::string_view> parts, Value* out) {
+    Heap* h = current_heap();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string_view p = parts[i];
+        if (p.size() == 1) {
+            out[i] = QV_TRY(make_str_sized(p, 1));
+            continue;
+        }
+        StrObject* s = QV_TRY(new_str_in(h, p.size(), p.size()));
+        out[i] = Value::adopt(Kind::String, s);
+        QV_TRY(copy_text_checked(s->data(), p));
+    }
+    return {};
 }
 
 Result<Value> make_str_from_buffer(const std::string& buffer, std::uint64_t length, Kind kind) {

@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ std::uint64_t utf8_length(std::string_view utf8);
 Result<Value> make_str(std::string_view utf8, Kind kind = Kind::String);
 // When the caller knows the code-point count.
 Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind kind = Kind::String);
+// The `String` of each part of ASCII text, written to `out[i]` (as many values as parts): each
+// part's length is its size, and a part of one character is the heap's shared str.
+Result<void> make_ascii_strs(std::span<const std::string_view> parts, Value* out);
 // A `String` copied from a buffer that its builder still holds (a repr, a format result, a
 // joined text): for the moment of the copy the buffer's capacity is held against the limit
 // beside the new str's charge, so the copy never holds twice the text that the account

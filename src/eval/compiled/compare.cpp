@@ -68,7 +68,9 @@ template <Leaf R>
                                                            const Value*& left, const Value*& right,
                                                            Value& held_left, Value& held_right) {
     const ENode* r = n.kids[0];
-    left = QV_TRY(operand_as_run(f, n.left, held_left, R != Leaf::Other));
+    // A literal on the right runs no code that could rebind the left operand's slot.
+    left = QV_TRY(operand_as_run(f, n.left, held_left,
+                                 R != Leaf::Other || r->expr->kind == ExprKind::Constant));
     state::InterpreterState& s = *f.state;
     right = nullptr;
     if (s.ops + 1 < s.ops_check_at) [[likely]] {
@@ -78,6 +80,10 @@ template <Leaf R>
             right = &r->k;
         } else if constexpr (R == Leaf::Global) {
             right = globals_of(f).find(Symbol{r->slot});
+        } else if (r->expr->kind == ExprKind::Constant) {
+            // A text, bytes or big-number literal whose object its node keeps once built is
+            // read in place, its read charged as kept_literal charges it.
+            right = static_cast<const Value*>(r->expr->as<Constant>()->fold.value);
         }
     }
     if (right) {

@@ -211,19 +211,21 @@ Result<Value> str_endswith(const Value& self, const Args& args) {
 Result<Value> make_str_list(const Value& self, std::span<const std::string_view> parts) {
     QV_TRY(value::check_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
     const bool ascii = value::str_object(self)->ascii;
-    auto part = [&](std::string_view p) {
-        return ascii ? value::make_str_sized(p, p.size()) : new_str(p);
-    };
     // Most splits have few parts: they are made in place, without a vector.
     constexpr std::size_t FEW = 8;
     if (parts.size() <= FEW) {
         Value items[FEW];
-        for (std::size_t i = 0; i < parts.size(); ++i) items[i] = QV_TRY(part(parts[i]));
+        if (ascii)
+            QV_TRY(value::make_ascii_strs(parts, items));
+        else
+            for (std::size_t i = 0; i < parts.size(); ++i) items[i] = QV_TRY(new_str(parts[i]));
         return value::make_list_moving(std::span<Value>(items, parts.size()));
     }
-    std::vector<Value> items;
-    items.reserve(parts.size());
-    for (std::string_view p : parts) items.push_back(QV_TRY(part(p)));
+    std::vector<Value> items(parts.size());
+    if (ascii)
+        QV_TRY(value::make_ascii_strs(parts, items.data()));
+    else
+        for (std::size_t i = 0; i < parts.size(); ++i) items[i] = QV_TRY(new_str(parts[i]));
     return value::make_list(std::move(items));
 }
 
@@ -309,17 +311,19 @@ Result<Value> split_ascii_whitespace(const Value& self, std::int64_t maxsplit) {
         for (; i < n && !space(i); ++i) QV_TRY(counting.at(i));
     }
     QV_TRY(value::check_room(count * (value::LIST_SLOT + value::STR_BASE)));
-    std::vector<Value> items;
-    items.reserve(count);
+    std::vector<std::string_view> parts;
+    parts.reserve(count);
     value::ChunkWork making;
-    for (std::size_t i = 0; items.size() < count;) {
+    for (std::size_t i = 0; parts.size() < count;) {
         for (; space(i); ++i) QV_TRY(making.at(i));
         std::size_t j = n;
-        if (items.size() + 1 < most)
+        if (parts.size() + 1 < most)
             for (j = i; j < n && !space(j); ++j) QV_TRY(making.at(j));
-        items.push_back(QV_TRY(value::make_str_sized(text.substr(i, j - i), j - i)));
+        parts.push_back(text.substr(i, j - i));
         i = j;
     }
+    std::vector<Value> items(count);
+    QV_TRY(value::make_ascii_strs(parts, items.data()));
     return value::make_list(std::move(items));
 }
 
@@ -344,7 +348,20 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
     std::string_view sep = str_view(separator);
     if (sep.empty()) return raise_error(Exc::ValueError, "empty separator");
     SplitParts parts;
-    if (!reverse) {
+    if (!reverse && sep.size() == 1 && text.size() < value::WORK_CHUNK) {
+        // A text too short for the search to reach a check point: each part ends at the
+        // next copy of the separator's byte.
+        const char* at = text.data();
+        const char* const end = at + text.size();
+        while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
+            const void* found = std::memchr(at, sep[0], static_cast<std::size_t>(end - at));
+            if (!found) break;
+            const char* stop = static_cast<const char*>(found);
+            parts.push_back(std::string_view(at, static_cast<std::size_t>(stop - at)));
+            at = stop + 1;
+        }
+        parts.push_back(std::string_view(at, static_cast<std::size_t>(end - at)));
+    } else if (!reverse) {
         std::size_t pos = 0;
         while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
             std::size_t at = QV_TRY(text::find(text, sep, pos));
