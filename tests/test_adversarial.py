@@ -621,6 +621,16 @@ CANCELLED_STATEMENTS = [
                           ("ASCII str", "s = 'a' * 10**8"), ("bytes", "s = b'a' * 10**8"),
                           ("array", "import array\ns = array.array('b', bytes(10**8))")]
       for statement in ["s[::-1]", "s[::3]", "s[1:]"]],
+    # Reversals in place and stores into an extended slice meet check points as they go.
+    *[(statement, setup, f"while True:\n    {statement}") for statement, setup in [
+        ("s.reverse()", "s = [0] * 10**7"), ("a.reverse()", LONG_BYTEARRAY),
+        ("r.reverse()", "import array\nr = array.array('h', bytes(10**8))"),
+        ("s[::2] = t", "s = [0] * 10**7\nt = [1] * (5 * 10**6)"),
+        ("s[::-2] = u", "s = [0] * 10**7\nu = (1,) * (5 * 10**6)"),
+        ("s[:] = s", "s = list(range(10**7))"),
+        ("del s[::2]; s.extend(t)", "s = [0] * 10**7\nt = [1] * (5 * 10**6)"),
+        ("r[::2] = q; del r[::2]; r.extend(q)",
+         "import array\nr = array.array('b', bytes(10**8))\nq = array.array('b', bytes(5 * 10**7))")]],
     ("except* over a group of a million members", MILLION_GROUP, RAISE_AGAIN),
     *[(f"{statement} of a long bytearray", LONG_BYTEARRAY, f"while True:\n    {statement}")
       for statement in ["a[1:]", "a[::-1]", "bytearray(a)", "a[:5 * 10**7] * 2"]],
