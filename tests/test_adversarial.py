@@ -407,7 +407,7 @@ LONG_BYTES = "b = b'\\xe9' * 10**8"
 LONG_BYTEARRAY = "a = bytearray(b'\\xe9' * 10**8)"
 LONG_DIGITS = "import decimal, fractions\nx = '1' * 10**8"
 NUMBER_CALLS = ["int(x)", "int(x, 16)", "int(x.encode())", "float(x)", "float(x.encode())",
-                "complex(x)", "fractions.Fraction(x)", "decimal.Decimal(x)"]
+                "complex(x)", "fractions.Fraction(x)", "decimal.Decimal(x)", "float.fromhex(x)"]
 
 
 def number_calls(call, times):
