@@ -30,14 +30,17 @@ def busy(**kwargs):
 TOOLS, VARIABLES = {"busy": quorvane.Tool(busy, parallelizable=True)}, None
 """
 
-# (name, setup, source, config, expected): `expected` is the stdout of a run that succeeds, or
-# the start of the error's text for one that fails.
 # A group of a million members, and a loop of except* clauses that raise its matched part again.
 MILLION_GROUP = "g = ExceptionGroup('x', [ValueError(i) if i % 2 else KeyError(i) for i in range(10**6)])\n"
 RAISE_AGAIN = ("while True:\n    try:\n        try:\n            raise g\n"
                "        except* ValueError:\n            raise\n    except ExceptionGroup:\n        pass")
 LONG_RUN = {"max_execution_time": 1, "max_operations": 10**12}
+# The sanitizer build steps a native loop ten times slower: a tenth of the operations shows the
+# same limit met in the same wall time.
+NATIVE_OPERATIONS = 10**6 if SANITIZED else 10**7
 
+# (name, setup, source, config, expected): `expected` is the stdout of a run that succeeds, or
+# the start of the error's text for one that fails.
 CASES = [
     ("lambda nesting", "", "x = " + "lambda:" * 30000 + "1\nprint(callable(x))", {},
      "True\n"),
@@ -166,8 +169,8 @@ CASES = [
        {"max_memory_bytes": 2 * 10**9, **config}, expected)
       for under, config, expected in [
           ("under the time limit", LONG_RUN, "LimitExceeded: execution time exceeded 1s"),
-          ("under the operation limit", {"max_operations": 10**7},
-           "LimitExceeded: exceeded maximum of 10000000 operations")]],
+          ("under the operation limit", {"max_operations": NATIVE_OPERATIONS},
+           f"LimitExceeded: exceeded maximum of {NATIVE_OPERATIONS} operations")]],
     ("input int past max_int_bits", "TOOLS, VARIABLES = None, {'x': 2**200}", "print(x)",
      {"max_int_bits": 100}, "host OverflowError: int exceeds max_int_bits limit (100 bits)"),
     ("tool int past max_int_bits", "TOOLS, VARIABLES = {'t': lambda: -2**200}, None",
@@ -347,9 +350,6 @@ NATIVE_LOOPS = [
     ("class of 50,000 distinct bases",
      "class C(*[type(f'B{i}', (), {}) for i in range(50000)]):\n    pass"),
 ]
-# The sanitizer build steps a native loop ten times slower: a tenth of the operations shows the
-# same limit met in the same wall time.
-NATIVE_OPERATIONS = 10**6 if SANITIZED else 10**7
 
 
 @pytest.mark.parametrize("name, setup, step, use, config, expected", CHAIN_CASES,
