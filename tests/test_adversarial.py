@@ -30,14 +30,17 @@ def busy(**kwargs):
 TOOLS, VARIABLES = {"busy": quorvane.Tool(busy, parallelizable=True)}, None
 """
 
-# (name, setup, source, config, expected): `expected` is the stdout of a run that succeeds, or
-# the start of the error's text for one that fails.
 # A group of a million members, and a loop of except* clauses that raise its matched part again.
 MILLION_GROUP = "g = ExceptionGroup('x', [ValueError(i) if i % 2 else KeyError(i) for i in range(10**6)])\n"
 RAISE_AGAIN = ("while True:\n    try:\n        try:\n            raise g\n"
                "        except* ValueError:\n            raise\n    except ExceptionGroup:\n        pass")
 LONG_RUN = {"max_execution_time": 1, "max_operations": 10**12}
+# The sanitizer build steps a native loop ten times slower: a tenth of the operations shows the
+# same limit met in the same wall time.
+NATIVE_OPERATIONS = 10**6 if SANITIZED else 10**7
 
+# (name, setup, source, config, expected): `expected` is the stdout of a run that succeeds, or
+# the start of the error's text for one that fails.
 CASES = [
     ("lambda nesting", "", "x = " + "lambda:" * 30000 + "1\nprint(callable(x))", {},
      "True\n"),
@@ -182,8 +185,8 @@ CASES = [
        {"max_memory_bytes": 2 * 10**9, **config}, expected)
       for under, config, expected in [
           ("under the time limit", LONG_RUN, "LimitExceeded: execution time exceeded 1s"),
-          ("under the operation limit", {"max_operations": 10**7},
-           "LimitExceeded: exceeded maximum of 10000000 operations")]],
+          ("under the operation limit", {"max_operations": NATIVE_OPERATIONS},
+           f"LimitExceeded: exceeded maximum of {NATIVE_OPERATIONS} operations")]],
     ("input int past max_int_bits", "TOOLS, VARIABLES = None, {'x': 2**200}", "print(x)",
      {"max_int_bits": 100}, "host OverflowError: int exceeds max_int_bits limit (100 bits)"),
     ("tool int past max_int_bits", "TOOLS, VARIABLES = {'t': lambda: -2**200}, None",
@@ -367,9 +370,6 @@ NATIVE_LOOPS = [
     ("class of 50,000 distinct bases",
      "class C(*[type(f'B{i}', (), {}) for i in range(50000)]):\n    pass"),
 ]
-# The sanitizer build steps a native loop ten times slower: a tenth of the operations shows the
-# same limit met in the same wall time.
-NATIVE_OPERATIONS = 10**6 if SANITIZED else 10**7
 
 
 @pytest.mark.parametrize("name, setup, step, use, config, expected", CHAIN_CASES,
@@ -427,7 +427,7 @@ LONG_BYTES = "b = b'\\xe9' * 10**8"
 LONG_BYTEARRAY = "a = bytearray(b'\\xe9' * 10**8)"
 LONG_DIGITS = "import decimal, fractions\nx = '1' * 10**8"
 NUMBER_CALLS = ["int(x)", "int(x, 16)", "int(x.encode())", "float(x)", "float(x.encode())",
-                "complex(x)", "fractions.Fraction(x)", "decimal.Decimal(x)"]
+                "complex(x)", "fractions.Fraction(x)", "decimal.Decimal(x)", "float.fromhex(x)"]
 
 
 def number_calls(call, times):
@@ -651,6 +651,16 @@ CANCELLED_STATEMENTS = [
                           ("ASCII str", "s = 'a' * 10**8"), ("bytes", "s = b'a' * 10**8"),
                           ("array", "import array\ns = array.array('b', bytes(10**8))")]
       for statement in ["s[::-1]", "s[::3]", "s[1:]"]],
+    # Reversals in place and stores into an extended slice meet check points as they go.
+    *[(statement, setup, f"while True:\n    {statement}") for statement, setup in [
+        ("s.reverse()", "s = [0] * 10**7"), ("a.reverse()", LONG_BYTEARRAY),
+        ("r.reverse()", "import array\nr = array.array('h', bytes(10**8))"),
+        ("s[::2] = t", "s = [0] * 10**7\nt = [1] * (5 * 10**6)"),
+        ("s[::-2] = u", "s = [0] * 10**7\nu = (1,) * (5 * 10**6)"),
+        ("s[:] = s", "s = list(range(10**7))"),
+        ("del s[::2]; s.extend(t)", "s = [0] * 10**7\nt = [1] * (5 * 10**6)"),
+        ("r[::2] = q; del r[::2]; r.extend(q)",
+         "import array\nr = array.array('b', bytes(10**8))\nq = array.array('b', bytes(5 * 10**7))")]],
     ("except* over a group of a million members", MILLION_GROUP, RAISE_AGAIN),
     *[(f"{statement} of a long bytearray", LONG_BYTEARRAY, f"while True:\n    {statement}")
       for statement in ["a[1:]", "a[::-1]", "bytearray(a)", "a[:5 * 10**7] * 2"]],

@@ -480,13 +480,9 @@ Result<std::optional<double>> parse_float_text(std::string_view text, bool from_
     return sign * value;
 }
 
-std::expected<double, FloatHexError> float_from_hex(std::string_view text) {
-    std::size_t i = 0;
-    const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
-    while (is_ascii_space(at(i))) ++i;
-    std::size_t end = text.size();
-    while (end > i && is_ascii_space(text[end - 1])) --end;
-    const std::string_view body = text.substr(i, end - i);
+Result<std::expected<double, FloatHexError>> float_from_hex(std::string_view text) {
+    using Parsed = std::expected<double, FloatHexError>;
+    const std::string_view body = QV_TRY(strip_ascii_space(text));
 
     std::string_view rest = body;
     bool negative = false;
@@ -528,13 +524,19 @@ std::expected<double, FloatHexError> float_from_hex(std::string_view text) {
             if (!fraction) exponent += 4;
         }
     };
-    for (; k < rest.size() && hex_value(rest[k]) >= 0; ++k) take_digit(hex_value(rest[k]), false);
+    // The walks charge the digits they read.
+    value::ChunkWork work;
+    for (; k < rest.size() && hex_value(rest[k]) >= 0; ++k) {
+        take_digit(hex_value(rest[k]), false);
+        QV_TRY(work.at(k));
+    }
     if (k < rest.size() && rest[k] == '.') {
         for (++k; k < rest.size() && hex_value(rest[k]) >= 0; ++k) {
             take_digit(hex_value(rest[k]), true);
+            QV_TRY(work.at(k));
         }
     }
-    if (digits == 0) return std::unexpected(FloatHexError::Invalid);
+    if (digits == 0) return Parsed(std::unexpected(FloatHexError::Invalid));
     long power = 0;
     if (k < rest.size() && (rest[k] == 'p' || rest[k] == 'P')) {
         ++k;
@@ -543,19 +545,21 @@ std::expected<double, FloatHexError> float_from_hex(std::string_view text) {
             negative_power = rest[k] == '-';
             ++k;
         }
-        if (k == rest.size() || !is_digit(rest[k])) return std::unexpected(FloatHexError::Invalid);
+        if (k == rest.size() || !is_digit(rest[k]))
+            return Parsed(std::unexpected(FloatHexError::Invalid));
         for (; k < rest.size() && is_digit(rest[k]); ++k) {
             if (power < (1L << 40)) power = power * 10 + (rest[k] - '0');
+            QV_TRY(work.at(k));
         }
         if (negative_power) power = -power;
     }
-    if (k != rest.size()) return std::unexpected(FloatHexError::Invalid);
+    if (k != rest.size()) return Parsed(std::unexpected(FloatHexError::Invalid));
     if (mantissa == 0) return sign * 0.0;
     // Far outside the double range either way; keeps the sum below from overflowing.
-    if (power > (1L << 30)) return std::unexpected(FloatHexError::Overflow);
+    if (power > (1L << 30)) return Parsed(std::unexpected(FloatHexError::Overflow));
     if (power < -(1L << 30)) return sign * 0.0;
     const double magnitude = round_to_double(mantissa, exponent + power, sticky);
-    if (std::isinf(magnitude)) return std::unexpected(FloatHexError::Overflow);
+    if (std::isinf(magnitude)) return Parsed(std::unexpected(FloatHexError::Overflow));
     return sign * magnitude;
 }
 

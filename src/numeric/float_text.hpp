@@ -38,7 +38,8 @@ inline constexpr std::string_view FLOAT_HEX_INVALID = "invalid hexadecimal float
 inline constexpr std::string_view FLOAT_HEX_OVERFLOW =
     "hexadecimal value too large to represent as a float";
 
-std::expected<double, FloatHexError> float_from_hex(std::string_view text);
+// float.fromhex(text); the walk charges the bytes it reads.
+Result<std::expected<double, FloatHexError>> float_from_hex(std::string_view text);
 std::string float_to_hex(double value);
 
 } // namespace quorvane::text

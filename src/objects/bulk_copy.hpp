@@ -29,6 +29,15 @@ Result<void> in_blocks(std::size_t n, Step&& step) {
     return {};
 }
 
+// Runs `swap(i, n - 1 - i)` for each i below n / 2, in blocks with a check point between two:
+// a reversal in place of millions of items.
+template <typename Swap>
+Result<void> reverse_in_blocks(std::size_t n, Swap&& swap) {
+    return in_blocks(n / 2, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) swap(i, n - 1 - i);
+    });
+}
+
 // Appends copies of `items` to `out`.
 inline Result<void> append_checked(std::vector<Value>& out, std::span<const Value> items) {
     out.reserve(out.size() + items.size());

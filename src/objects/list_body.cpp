@@ -261,24 +261,34 @@ Result<void> list_splice(ListBody& body, std::size_t start, std::size_t stop,
 Result<bool> list_overwrite_scalars(ListBody& body, std::size_t start,
                                     std::span<const Value> items) {
     Value* place = body.items.data() + start;
+    // The walks run in blocks with check points: millions of items are stored at once.
     // Ints and floats over ints and floats, the common case, change no charge and hold nothing
     // to release.
     bool numbers = true;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        numbers &= eight_byte_number(place[i]) & eight_byte_number(items[i]);
+    QV_TRY(in_blocks(items.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            numbers &= eight_byte_number(place[i]) & eight_byte_number(items[i]);
+    }));
     if (numbers) {
-        for (std::size_t i = 0; i < items.size(); ++i) std::construct_at(place + i, items[i]);
+        QV_TRY(in_blocks(items.size(), [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) std::construct_at(place + i, items[i]);
+        }));
         return true;
     }
     std::int64_t delta = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (place[i].is_object()) return false;
-        // Ints and floats over ints and floats, the common case, change no charge.
-        if (!eight_byte_number(place[i]) || !eight_byte_number(items[i]))
-            delta += inline_cost(items[i]) - inline_cost(place[i]);
-    }
+    bool scalars = true;
+    QV_TRY(in_blocks(items.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to && scalars; ++i) {
+            scalars = !place[i].is_object();
+            // Ints and floats over ints and floats, the common case, change no charge.
+            if (!eight_byte_number(place[i]) || !eight_byte_number(items[i]))
+                delta += inline_cost(items[i]) - inline_cost(place[i]);
+        }
+    }));
+    if (!scalars) return false;
     QV_TRY(recharge_object(&body, delta));
-    // The places hold scalars, which need no release: the items are copied over them.
+    // The places hold scalars, which need no release: the items are copied over them, all of
+    // them, as the charge already counts them.
     for (std::size_t i = 0; i < items.size(); ++i) std::construct_at(place + i, items[i]);
     return true;
 }

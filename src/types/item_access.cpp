@@ -5,6 +5,7 @@
 
 #include "numeric/bigint.hpp"
 #include "objects/array_body.hpp"
+#include "objects/bulk_copy.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
@@ -15,6 +16,7 @@
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
 #include "objects/re_objects.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_hooks.hpp"
@@ -306,10 +308,11 @@ Result<std::optional<Value>> chain_lookup(const Value& chain, const Value& key) 
 // The items assigned to a slice; a value that cannot be iterated is a TypeError with
 // `refusal`, while an error raised during the iteration passes through.
 Result<std::vector<Value>> items_for_assignment(const Value& v, std::string_view refusal) {
-    if (v.is(Kind::List)) return value::list_body(v)->items;
-    if (v.is(Kind::Tuple)) {
-        const std::span<const Value> items = value::tuple_items(v);
-        return std::vector<Value>(items.begin(), items.end());
+    if (v.is(Kind::List) || v.is(Kind::Tuple)) {
+        // Copied in blocks with check points.
+        std::vector<Value> items;
+        QV_TRY(value::append_checked(items, value::sequence_view(v)));
+        return items;
     }
     std::vector<Value> items;
     auto it = start_iteration(v);
@@ -335,8 +338,10 @@ Result<void> assign_slice_items(value::ListBody& body, const SliceIndices& s,
     }
     if (static_cast<std::int64_t>(items.size()) != s.length)
         return extended_size_error(what, items.size(), s.length);
-    for (std::int64_t i = 0; i < s.length; ++i)
+    for (std::int64_t i = 0; i < s.length; ++i) {
+        QV_TRY(value::check_step(static_cast<std::size_t>(i)));
         QV_TRY(value::list_set(body, static_cast<std::size_t>(s.at(i)), std::move(items[i])));
+    }
     return {};
 }
 
@@ -422,9 +427,11 @@ Result<void> array_slice_assign(const Value& array, const Value& key, const Valu
         return raise_error(Exc::ValueError,
                            fill("attempt to assign array of size {} to extended slice of size {}",
                                 count, s.length));
-    for (std::int64_t i = 0; i < s.length; ++i)
+    for (std::int64_t i = 0; i < s.length; ++i) {
+        QV_TRY(value::check_step(static_cast<std::size_t>(i)));
         std::memcpy(a.bytes.data() + static_cast<std::size_t>(s.at(i)) * a.itemsize,
                     items.data() + static_cast<std::size_t>(i) * a.itemsize, a.itemsize);
+    }
     return {};
 }
 
@@ -435,12 +442,18 @@ Result<void> array_slice_delete(value::ArrayBody& a, const Value& key) {
     if (s.step == 1)
         return value::array_splice(a, static_cast<std::size_t>(s.start),
                                    static_cast<std::size_t>(s.stop), {});
+    // The walks meet check points: the array may hold millions of items.
     std::vector<bool> drop(a.size(), false);
-    for (std::int64_t i = 0; i < s.length; ++i) drop[static_cast<std::size_t>(s.at(i))] = true;
+    for (std::int64_t i = 0; i < s.length; ++i) {
+        QV_TRY(value::check_step(static_cast<std::size_t>(i)));
+        drop[static_cast<std::size_t>(s.at(i))] = true;
+    }
     std::string kept;
     kept.reserve(a.bytes.size() - static_cast<std::size_t>(s.length) * a.itemsize);
-    for (std::size_t i = 0; i < drop.size(); ++i)
+    for (std::size_t i = 0; i < drop.size(); ++i) {
+        QV_TRY(value::check_step(i));
         if (!drop[i]) kept.append(a.bytes, i * a.itemsize, a.itemsize);
+    }
     return value::array_set_bytes(a, std::move(kept));
 }
 
@@ -493,6 +506,7 @@ Result<void> list_slice_delete(value::ListBody& body, const Value& key) {
     const std::int64_t stride = s.step > 0 ? s.step : -s.step;
     std::int64_t removed = 0;
     for (std::int64_t i = 0; i < n; ++i) {
+        QV_TRY(value::check_step(static_cast<std::size_t>(i)));
         if (removed < s.length && i == next) {
             // The next index is stepped to only while one remains: past the last it could
             // overflow.

@@ -213,19 +213,19 @@ TEST(FloatText, FromHex) {
         {"0x1.00000000000008000001p0", 1.0000000000000002},
     };
     for (const Case& c : values) {
-        const auto parsed = text::float_from_hex(c.text);
+        const auto parsed = *text::float_from_hex(c.text);
         ASSERT_TRUE(parsed.has_value()) << c.text;
         EXPECT_EQ(*parsed, c.value) << c.text;
         EXPECT_EQ(std::signbit(*parsed), std::signbit(c.value)) << c.text;
     }
     for (const char* overflow : {"0x1.fffffffffffff8p1023", "0x1p99999999999999999999"}) {
-        EXPECT_EQ(text::float_from_hex(overflow).error(), FloatHexError::Overflow) << overflow;
+        EXPECT_EQ(text::float_from_hex(overflow)->error(), FloatHexError::Overflow) << overflow;
     }
     for (const char* invalid : {"0x", "0x.", "0x1_0",
                                 "\xc2\xa0"
                                 "0x1",
                                 "0x1p", "0x0x1"}) {
-        EXPECT_EQ(text::float_from_hex(invalid).error(), FloatHexError::Invalid) << invalid;
+        EXPECT_EQ(text::float_from_hex(invalid)->error(), FloatHexError::Invalid) << invalid;
     }
 }
 

@@ -143,7 +143,7 @@ std::string answer(const std::string& line) {
     }
     if (op == "fromhex") {
         in >> a;
-        const auto value = text::float_from_hex(from_hex(a));
+        const auto value = *text::float_from_hex(from_hex(a));
         if (value) return double_to_bits(*value);
         return value.error() == text::FloatHexError::Overflow ? "overflow" : "invalid";
     }

@@ -9,6 +9,7 @@
 #include "eval/functions/methods/value_attributes.hpp"
 #include "eval/iterate.hpp"
 #include "objects/array_body.hpp"
+#include "objects/bulk_copy.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
@@ -149,12 +150,12 @@ Result<Value> ar_count(const Value& self, const Args& args) {
 Result<Value> ar_reverse(const Value& self, const Args& args) {
     QV_TRY(check({"array.reverse", 0, 0, Wording::Exact}, args));
     value::ArrayBody& body = items_of(self);
-    const std::size_t n = body.size();
-    for (std::size_t i = 0, j = n; i + 1 < j--; ++i) {
-        const std::uint64_t a = value::array_bits(body, i), b = value::array_bits(body, j);
-        value::array_put_bits(body, i, b);
-        value::array_put_bits(body, j, a);
-    }
+    // Items swap as their bytes.
+    const std::size_t size = body.itemsize;
+    char* bytes = body.bytes.data();
+    QV_TRY(value::reverse_in_blocks(body.size(), [&](std::size_t i, std::size_t j) {
+        std::swap_ranges(bytes + i * size, bytes + (i + 1) * size, bytes + j * size);
+    }));
     return Value::none();
 }
 

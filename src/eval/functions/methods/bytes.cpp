@@ -12,6 +12,7 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/split_parts.hpp"
 #include "eval/functions/methods/str_text.hpp"
+#include "objects/bulk_copy.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
@@ -831,7 +832,8 @@ Result<Value> ba_copy(const Value& self, const Args& args) {
 Result<Value> ba_reverse(const Value& self, const Args& args) {
     QV_TRY(check({"bytearray.reverse", 0, 0, Wording::Exact}, args));
     std::string& bytes = body_of(self).bytes;
-    std::reverse(bytes.begin(), bytes.end());
+    QV_TRY(value::reverse_in_blocks(
+        bytes.size(), [&](std::size_t i, std::size_t j) { std::swap(bytes[i], bytes[j]); }));
     return Value::none();
 }
 

@@ -70,7 +70,7 @@ Result<Value> float_fromhex(const Value&, const Args& args) {
     const Value& s = *QV_TRY(one({"float.fromhex", 1, 1, Wording::Exact}, args));
     if (!s.is(Kind::String))
         return raise_error(Exc::TypeError, fill("bad argument type for built-in operation"));
-    auto d = text::float_from_hex(value::str_view(s));
+    const auto d = QV_TRY(text::float_from_hex(value::str_view(s)));
     if (d) return Value::from_float(*d);
     if (d.error() == text::FloatHexError::Overflow)
         return raise_error(Exc::OverflowError, std::string(text::FLOAT_HEX_OVERFLOW));

@@ -7,6 +7,7 @@
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
+#include "objects/bulk_copy.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/value_equal.hpp"
@@ -144,7 +145,8 @@ Result<Value> list_reverse(const Value& self, const Args& args) {
     QV_TRY(check({"list.reverse", 0, 0, Wording::Exact}, args));
     auto& items = value::list_items_for_reorder(*list_body(self));
     // Values swap as two words each; no count changes.
-    for (std::size_t i = 0, j = items.size(); i + 1 < j; ++i, --j) items[i].swap(items[j - 1]);
+    QV_TRY(value::reverse_in_blocks(
+        items.size(), [&](std::size_t i, std::size_t j) { items[i].swap(items[j]); }));
     return Value::none();
 }
 
