@@ -692,6 +692,8 @@ CANCELLED_STATEMENTS = [
        f"while True:\n    x = {call}(str(i) for i in range(3 * 10**6))\n    x = None")
       for call in ["list", "tuple", "sorted", "collections.deque"]],
     ("a deep recursion through frames of 30,000 parameters", WIDE_FRAMES, "g(0)"),
+    ("deep recursions again and again", "def f(n):\n    return f(n + 1)",
+     "while True:\n    try:\n        f(0)\n    except RecursionError:\n        pass"),
     # A call gathers a million keywords from a mapping, binds them and builds its **kwargs.
     *[(f"{call} of a million keywords", MILLION_KEYWORDS, f"while True:\n    {call}")
       for call in ["f(**d)", "f(**d, x=1)", "dict(**d)", "functools.partial(f, **d)"]],
@@ -884,6 +886,13 @@ WALK_CASES = [
      "xs = [big() for _ in range(10)]\nn = 0\nwhile True:\n    n += 1",
      {"max_memory_bytes": 10**8, "max_execution_time": 3, "max_operations": 10**12,
       "max_while_iterations": 10**12}, "LimitExceeded: memory usage", ""),
+    # A set or dict growing when the time limit stops the run is whole afterwards: a growth
+    # stopped on its way puts every key back.
+    *[(f"a {kind} grown until the time limit", "",
+       f"x = {empty}\nfor i in range(10**8):\n    {store}", {**CLOCK_ONLY, "max_execution_time": 0.5},
+       "True True", 'outcome = interp.execute("print(len(x) == len(set(x)) == len(list(x)), '
+       '0 in x)").stdout')
+      for kind, empty, store in [("set", "set()", "x.add(i)"), ("dict", "{}", "x[i] = i")]],
     ("tool result of a Fraction of denominator 0",
      HOSTILE + "TOOLS, VARIABLES = {'t': lambda: zero_denominator}, None", "x = t()", {},
      "ToolError in 't': ZeroDivisionError: Fraction(1, 0)", ""),

@@ -158,6 +158,9 @@ InterpreterState::~InterpreterState() {
     decimal_context = Value();
     module_classes.clear();
     library_names.clear();
+    // Containers dropped above and still waiting for their pieces go now, while the zones
+    // their times may hold are here.
+    while (value::free_dropped_piece(heap)) {}
     zone_objects = {};
 }
 
