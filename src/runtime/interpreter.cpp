@@ -78,6 +78,25 @@ void release_unheld_classes(state::InterpreterState& s) {
     } while (!unheld.empty());
 }
 
+// The names a run's parse makes, given back unless kept (see SymbolTable::begin_parse).
+class ParsedNames {
+public:
+    explicit ParsedNames(SymbolTable& symbols) : symbols_(symbols) { symbols_.begin_parse(); }
+    ParsedNames(const ParsedNames&) = delete;
+    ParsedNames& operator=(const ParsedNames&) = delete;
+    ~ParsedNames() {
+        if (!kept_) symbols_.end_parse(false);
+    }
+    void keep() {
+        symbols_.end_parse(true);
+        kept_ = true;
+    }
+
+private:
+    SymbolTable& symbols_;
+    bool kept_ = false;
+};
+
 } // namespace
 
 InterpreterResponse Interpreter::execute(std::string_view source, InputVariables inputs,
@@ -145,29 +164,6 @@ void Interpreter::account_trees() {
         return false;
     });
 }
-
-namespace {
-
-// The names a run's parse makes, given back unless kept (see SymbolTable::begin_parse).
-class ParsedNames {
-public:
-    explicit ParsedNames(SymbolTable& symbols) : symbols_(symbols) { symbols_.begin_parse(); }
-    ParsedNames(const ParsedNames&) = delete;
-    ParsedNames& operator=(const ParsedNames&) = delete;
-    ~ParsedNames() {
-        if (!kept_) symbols_.end_parse(false);
-    }
-    void keep() {
-        symbols_.end_parse(true);
-        kept_ = true;
-    }
-
-private:
-    SymbolTable& symbols_;
-    bool kept_ = false;
-};
-
-} // namespace
 
 std::optional<InterpreterError>
 Interpreter::run_source(std::string_view source, InputVariables& inputs, tools::ToolRun& run) {
