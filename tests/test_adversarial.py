@@ -56,6 +56,18 @@ CASES = [
      "import io\ns = io.StringIO()\nfor k in range(300000):\n    s.write('caf\\xe9 ')\n"
      "s.seek(0)\nprint(sum(1 for _ in map(s.read, [5] * 300000) if _), s.tell())",
      {"max_execution_time": 5}, "300000 1500000\n"),
+    # An int made from a Decimal that max_int_bits cannot hold is refused before its power of
+    # ten is made.
+    *[(f"{call} of a Decimal of 10**100,000,000", "",
+       f"import decimal\nx = decimal.Decimal('1e100000000').{call}()",
+       {"max_memory_bytes": 32 * 2**20}, "OverflowError: int exceeds max_int_bits limit")
+      for call in ["__int__", "__floor__", "as_integer_ratio"]],
+    # The names a wrapper shows are those of what it wraps, found down the chain in a loop.
+    ("names through 30,000 lru_cache wrappers and staticmethods", "",
+     "import functools\nx = abs\nfor i in range(30000):\n"
+     "    x = functools.lru_cache(x) if i % 2 else staticmethod(x)\n"
+     "x = classmethod(x)\nprint(x.__name__, x.__qualname__, x.__func__.__module__)", {},
+     "abs abs builtins\n"),
     # Classes dropped as fast as they are made, each a cycle of many objects: near the limit
     # the collector runs once a quarter of the limit was charged since it last ran, so their
     # memory comes back instead of ending the run.

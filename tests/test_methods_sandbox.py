@@ -18,7 +18,7 @@ from conftest import run
         "('a' * 1000).replace('a', 'b' * 10000)",
         "(b'ab' * 100000).hex('-', 1) * 3",
         "array('i', range(150000)).tobytes()",
-        "Decimal('1e9000000').as_integer_ratio()",
+        "Decimal('1e-9000000').as_integer_ratio()",
         "list(Counter(a=10**12).elements())",
     ],
 )

@@ -510,9 +510,7 @@ Result<Value> property_get_attribute(const Value& prop, Symbol name) {
         if (is_method_wrapper(prop) &&
             (name == SYM___name__ || name == SYM___qualname__ || name == SYM___doc__ ||
              name == SYM___module__ || name == SYM___annotations__)) {
-            const Value* inner = &p->getter;
-            while (is_method_wrapper(*inner)) inner = &inner->as<PropertyObject>()->getter;
-            return get_attribute(*inner, name);
+            return get_attribute(named_callable(prop), name);
         }
         return fail(no_attribute(prop, name));
     }

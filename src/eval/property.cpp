@@ -9,6 +9,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/member.hpp"
+#include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
@@ -121,6 +122,22 @@ bool is_property_slot(std::string_view method) {
 bool is_property_method(std::string_view method) {
     return method == "setter" || method == "getter" || method == "deleter" ||
            is_property_slot(method);
+}
+
+const Value& named_callable(const Value& wrapper) {
+    const Value* v = &wrapper;
+    for (;;) {
+        if (v->is(Kind::LruCache)) {
+            v = &v->as<value::LruCacheObject>()->function;
+            continue;
+        }
+        if (!v->is(Kind::Property)) return *v;
+        const auto* p = v->as<PropertyObject>();
+        if (p->descriptor != DescriptorKind::StaticMethod &&
+            p->descriptor != DescriptorKind::ClassMethod)
+            return *v;
+        v = &p->getter;
+    }
 }
 
 Result<Value> classmethod_bind(const Value& callable, const Value& owner, std::string name) {

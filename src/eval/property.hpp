@@ -37,6 +37,10 @@ bool is_property_slot(std::string_view method);
 // TypeError "__get__(None, None) is invalid". True for a __get__ without an instance, which
 // gives the descriptor itself.
 Result<bool> descriptor_slot_arguments(std::string_view method, const Args& args);
+// The callable whose names (__name__, __qualname__, __doc__, __module__, __annotations__) a
+// wrapper shows: down a chain of staticmethods, classmethods and lru_cache wrappers in a loop, as
+// CPython's copy them from what they wrap when they are made.
+const Value& named_callable(const Value& wrapper);
 // A classmethod's callable bound to the class `owner` under `name`; a descriptor (a property,
 // staticmethod, classmethod or user descriptor) is asked in turn through its __get__ with the
 // class as both instance and owner, as CPython 3.11 chains them.

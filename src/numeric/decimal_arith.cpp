@@ -158,6 +158,19 @@ Result<void> scale_up(mpz_t z, std::int64_t k) {
     return {};
 }
 
+Result<void> scale_up_int(mpz_t z, std::int64_t k) {
+    if (k <= 0 || mpz_sgn(z) == 0) return {};
+    if (const value::Heap* h = value::current_heap()) {
+        // z * 10**k has more than (digits of z - 1 + k) * log2(10) bits; a bit spared for the
+        // rounding of the product.
+        const double tens = static_cast<double>(mpz_sizeinbase(z, 10)) - 2 + static_cast<double>(k);
+        const double bits = tens * 3.321928094887362;
+        if (bits > static_cast<double>(h->max_int_bits))
+            QV_TRY(value::check_int_bits(h->max_int_bits + 1, h->max_int_bits));
+    }
+    return scale_up(z, k);
+}
+
 std::int64_t adjusted(const Dec& d) {
     return d.exp + digit_count(d.coef.z) - 1;
 }
@@ -1244,7 +1257,7 @@ Result<Value> decimal_to_int(const Value& xv) {
     if (x.exp < 0) {
         drop_digits(x, -x.exp, Rounding::Down, digit_count(x.coef.z));
     } else {
-        QV_TRY(scale_up(x.coef.z, x.exp));
+        QV_TRY(scale_up_int(x.coef.z, x.exp));
     }
     if (x.neg) mpz_neg(x.coef.z, x.coef.z);
     return value::int_from_mpz(x.coef.z);

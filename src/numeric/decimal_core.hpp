@@ -64,6 +64,9 @@ Result<void> digit_work(std::int64_t digits, bool linear = false);
 std::int64_t digit_count(const mpz_t z);
 // z × 10^k (k > 0), refused on the memory limit first.
 Result<void> scale_up(mpz_t z, std::int64_t k);
+// As scale_up for a result that becomes an int: one sure to pass the current heap's
+// max_int_bits is refused with its OverflowError before the power of ten is made.
+Result<void> scale_up_int(mpz_t z, std::int64_t k);
 // The exponent of the most significant digit.
 std::int64_t adjusted(const Dec& d);
 // Removes the `drop` lowest digits of a coefficient of `ndigits` digits, rounding by the mode;

@@ -456,7 +456,13 @@ TEST(DecimalArith, HugeResultsAreRefusedBeforeTheyAreBuilt) {
     value::Heap heap;
     heap.set_limit(1 << 20);
     value::HeapScope scope(heap);
+    // An int past max_int_bits is its OverflowError; within a wider one, the memory limit.
     auto r = decimal::decimal_to_int(dec("1e999999999"));
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(outcome(std::unexpected(r.error())),
+              "!OverflowError: int exceeds max_int_bits limit (1048576 bits)");
+    heap.max_int_bits = std::uint64_t{1} << 40;
+    r = decimal::decimal_to_int(dec("1e999999999"));
     ASSERT_FALSE(r.has_value());
     EXPECT_TRUE(r.error().is_error());
     DecimalContext wide{.prec = 100000000};

@@ -13,6 +13,7 @@
 #include "eval/modules/functools_dispatch.hpp"
 #include "eval/modules/functools_partial_state.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/property.hpp"
 #include "eval/str_symbol.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
@@ -258,8 +259,8 @@ Result<std::optional<Value>> callable_attribute(const Value& v, std::string_view
         const Value& fn = v.as<LruCacheObject>()->function;
         if (name == "__wrapped__") return fn;
         if (name == "__name__" || name == "__qualname__" || name == "__doc__" ||
-            name == "__module__")
-            return get_attribute(fn, intern(name));
+            name == "__module__" || name == "__annotations__")
+            return get_attribute(named_callable(fn), intern(name));
         return std::nullopt;
     }
     case Kind::SingleDispatch: {

@@ -195,7 +195,7 @@ Result<Value> dec_as_integer_ratio(const Value& self, const Args& args) {
     value::Mpz den;
     mpz_set_ui(den.z, 1);
     if (d.exp >= 0) {
-        QV_TRY(decimal::core::scale_up(d.coef.z, d.exp));
+        QV_TRY(decimal::core::scale_up_int(d.coef.z, d.exp));
     } else {
         QV_TRY(decimal::core::scale_up(den.z, -d.exp));
         value::Mpz g;
