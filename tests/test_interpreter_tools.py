@@ -233,10 +233,15 @@ def test_pending_results_are_waited_for_wherever_their_value_is_used():
         "for x in pair(4):\n    print(x)\n"
         "print(f'{pair(2)}', pair(3)[1].upper(), -pair(5)[0])\n"
         "print(len(pair(6)), pair(7) == [7, 'ab'], 'yes' if pair(8) else 'no')\n"
+        "def walk(items):\n"
+        "    for i, x in enumerate(items):\n        print(i, x[0])\n"
+        "    for x, y in zip(items, pair(11)):\n        print(x[1], y)\n"
+        "walk([pair(9), pair(10)])\n"
     )
     interp, result = run(code, tools)
     assert result.error is None, result.error
-    assert result.stdout == "4\nab\n[2, 'ab'] AB -5\n2 True yes\n"
+    assert result.stdout == ("4\nab\n[2, 'ab'] AB -5\n2 True yes\n"
+                             "0 9\n1 10\nab 11\nab ab\n")
     # A pending result left in a variable is waited for when the host reads it.
     assert interp.get_variable("p") == [1, "ab"]
 

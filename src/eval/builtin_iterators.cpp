@@ -364,15 +364,22 @@ Result<bool> zip_pair_into(const Value& iterator, Value& first, Value& second) {
 
 namespace {
 
-Result<bool> enumerate_into(IteratorObject& it, Value& out) {
-    Value pair[2];
-    if (!QV_TRY(step_into(it.parts[0], pair[1]))) return false;
-    pair[0] = it.function;
+// The count and the next item of an enumerate into `count` and `item`, its count stepped on;
+// false at the end of its iterable.
+Result<bool> enumerate_pair(IteratorObject& it, Value& count, Value& item) {
+    if (!QV_TRY(step_into(it.parts[0], item))) return false;
+    count = it.function;
     if (std::int64_t next;
         it.function.is(Kind::Int) && !__builtin_add_overflow(it.function.int_value(), 1, &next))
         it.function = Value::from_int(next);
     else
-        it.function = QV_TRY(binary_op(ast::Operator::Add, pair[0], Value::from_int(1)));
+        it.function = QV_TRY(binary_op(ast::Operator::Add, count, Value::from_int(1)));
+    return true;
+}
+
+Result<bool> enumerate_into(IteratorObject& it, Value& out) {
+    Value pair[2];
+    if (!QV_TRY(enumerate_pair(it, pair[0], pair[1]))) return false;
     QV_TRY(refill_into(it.source, pair, out));
     return true;
 }
@@ -422,6 +429,22 @@ Result<Out> step_cycle(IteratorObject& it) {
 }
 
 } // namespace
+
+bool is_pair_iterator(const Value& iterator) {
+    if (is_pair_zip(iterator)) return true;
+    return iterator.is(Kind::BuiltinIter) &&
+           iterator.as<IteratorObject>()->name == BuiltinIterName::Enumerate;
+}
+
+Result<bool> pair_into(const Value& iterator, Value& first, Value& second) {
+    IteratorObject& it = *iterator.as<IteratorObject>();
+    if (it.name == BuiltinIterName::Zip) return zip_pair_into(iterator, first, second);
+    if (it.exhausted) return false;
+    Result<bool> r = enumerate_pair(it, first, second);
+    if (!r && is_raised(r.error(), Exc::StopIteration)) [[unlikely]]
+        return false;
+    return r;
+}
 
 Result<Value> builtin_iterator(const Value& iterable) {
     const auto name = walk_name(iterable);

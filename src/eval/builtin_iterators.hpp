@@ -38,5 +38,11 @@ bool is_pair_zip(const Value& iterator);
 // The next pair of such a zip into `first` and `second`, as its step reads them but without the
 // tuple it makes; false once it is exhausted or a step raises StopIteration.
 Result<bool> zip_pair_into(const Value& iterator, Value& first, Value& second);
+// Whether `iterator` is an enumerate or a zip that is_pair_zip takes: one whose pairs pair_into
+// reads.
+bool is_pair_iterator(const Value& iterator);
+// The next pair of such an iterator into `first` and `second`, as its step reads them but
+// without the tuple it makes; false at its end or when a step raises StopIteration.
+Result<bool> pair_into(const Value& iterator, Value& first, Value& second);
 
 } // namespace quorvane::eval

@@ -2,6 +2,7 @@
 // blocks answer.
 #include <limits>
 
+#include "eval/builtin_iterators.hpp"
 #include "eval/compiled/loop_limit.hpp"
 #include "eval/compiled/tested.hpp"
 #include "eval/compiled/unpack.hpp"
@@ -105,12 +106,32 @@ Step for_items(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
     return run_block(f, n.orelse, ret);
 }
 
+// `for a, b in` an enumerate or a zip of two iterables, into two local names: each pair goes
+// into the slots as it is read, without the tuple the iterator would make for the unpacking to
+// take apart. While a tool is in the run the pair is stored as the general store takes it.
+Step for_pairs(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
+    const Expr* target = n.stmt->as<For>()->target;
+    Value first, second;
+    while (QV_TRY(pair_into(iterable, first, second))) {
+        if (!f.state->run_has_tools) [[likely]] {
+            f.locals[n.slots[0]] = std::move(first);
+            f.locals[n.slots[1]] = std::move(second);
+        } else {
+            QV_TRY(store_target(f, n, target, QV_TRY(value::make_tuple({first, second}))));
+        }
+        if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
+    }
+    return run_block(f, n.orelse, ret);
+}
+
 [[gnu::always_inline]] inline Step for_body(Frame& f, const SNode& n, Value& ret) {
     Value iterable = QV_TRY(run(f, n.e));
     if (n.local_target && iterable.is(Kind::Range) && !iterable.as<value::RangeObject>()->wide)
         [[likely]]
         return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
     if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return for_items(f, n, iterable, ret);
+    if (n.slots && n.slot_count == 2 && is_pair_iterator(iterable))
+        return for_pairs(f, n, iterable, ret);
     Walk walk = QV_TRY(Walk::start(iterable));
     return for_walk(f, n, walk, ret);
 }
