@@ -6,6 +6,7 @@
 // as a class's own act on its instances).
 #include "eval/base_methods.hpp"
 #include "eval/builtin_bases.hpp"
+#include "eval/cached_property.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/enum_body.hpp"
@@ -512,6 +513,10 @@ Result<Value> property_get_attribute(const Value& prop, Symbol name) {
              name == SYM___module__ || name == SYM___annotations__)) {
             return get_attribute(named_callable(prop), name);
         }
+        return fail(no_attribute(prop, name));
+    }
+    if (p->cached) {
+        if (auto attr = QV_TRY(cached_property_attribute(prop, name))) return std::move(*attr);
         return fail(no_attribute(prop, name));
     }
     if (name == SYM_fget) return p->getter;

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "eval/builtin_bases.hpp"
+#include "eval/cached_property.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/exception_bases.hpp"
@@ -327,15 +328,38 @@ Result<void> wrap_implicit(value::AttrMap& ns) {
     return {};
 }
 
+// An exception a __set_name__ raised becomes the cause of a RuntimeError naming the entry, as
+// CPython 3.11 reports it.
+EvalError set_name_failed(EvalError e, const Value& cls, Symbol name, const Value& entry) {
+    if (!e.is_exception()) return e;
+    auto error = value::new_exception(
+        Exc::RuntimeError,
+        fill("Error calling __set_name__ on '{}' instance '{}' in '{}'",
+             value::short_type_name(entry), symbol_text(name), class_of(cls).name));
+    if (!error) return std::move(error).error();
+    value::ExceptionObject& x = *value::exception_object(*error);
+    x.cause = e.value();
+    x.context = e.value();
+    x.suppress_context = true;
+    return EvalError::raise(std::move(*error));
+}
+
+Result<void> set_name(const Value& cls, Symbol name, const Value& v) {
+    if (v.is(Kind::Property) && v.as<value::PropertyObject>()->cached)
+        return cached_property_set_name(*v.as<value::PropertyObject>(), name);
+    const Value* hook = find_special(v, SYM___set_name__);
+    if (!hook) return {};
+    const Value args[] = {cls, QV_TRY(value::make_str(symbol_text(name)))};
+    QV_TRY(call_special(v, Value(*hook), SYM___set_name__, Args{args, {}}));
+    return {};
+}
+
 Result<void> run_set_name(const Value& cls) {
     // A copy: __set_name__ may change the namespace.
     const value::AttrMap::Entries entries = class_of(cls).dict.entries();
-    for (const auto& [name, v] : entries) {
-        const Value* hook = find_special(v, SYM___set_name__);
-        if (!hook) continue;
-        const Value args[] = {cls, QV_TRY(value::make_str(symbol_text(name)))};
-        QV_TRY(call_special(v, Value(*hook), SYM___set_name__, Args{args, {}}));
-    }
+    for (const auto& [name, v] : entries)
+        if (auto r = set_name(cls, name, v); !r)
+            return std::unexpected(set_name_failed(std::move(r).error(), cls, name, v));
     return {};
 }
 

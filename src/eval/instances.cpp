@@ -647,7 +647,10 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
     case Kind::SuperClass:
     case Kind::Function:
     case Kind::Lambda: return m.method == "__get__";
-    case Kind::Property: return is_property_method(m.method);
+    case Kind::Property:
+        if (r.as<value::PropertyObject>()->cached)
+            return m.method == "__get__" || m.method == "__set_name__";
+        return is_property_method(m.method);
     case Kind::BuiltinName:
     case Kind::ExceptionType:
     case Kind::Class:

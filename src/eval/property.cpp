@@ -4,6 +4,7 @@
 
 #include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
+#include "eval/cached_property.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -191,6 +192,7 @@ Result<Value> call_property_method(const Value& prop, std::string_view method, c
     if (is_member(prop)) return member_slot(prop, method, args);
     if (prop.is(Kind::Property)) {
         const PropertyObject& p = *prop.as<PropertyObject>();
+        if (p.cached) return call_cached_property_method(prop, method, args);
         if (p.descriptor == DescriptorKind::StaticMethod ||
             p.descriptor == DescriptorKind::ClassMethod)
             return wrapper_get(p, args);
