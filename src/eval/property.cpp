@@ -141,7 +141,20 @@ const Value& named_callable(const Value& wrapper) {
     }
 }
 
-Result<Value> classmethod_bind(const Value& callable, const Value& owner, std::string name) {
+namespace {
+
+// The name a callable is bound under: a function's own, else its __name__ when it is a str.
+std::string bound_name(const Value& callable) {
+    if (callable.is(Kind::Function) || callable.is(Kind::Lambda))
+        return std::string(symbol_text(callable.as<value::FunctionObject>()->name));
+    auto name = get_attribute(callable, SYM___name__);
+    return name && name->is(Kind::String) ? std::string(value::str_view(*name)) : std::string();
+}
+
+} // namespace
+
+Result<Value> classmethod_bind(const Value& callable, const Value& owner,
+                               std::optional<std::string> name) {
     const Value pair[] = {owner, owner};
     if (callable.is(Kind::Property)) {
         const auto kind = callable.as<PropertyObject>()->descriptor;
@@ -154,18 +167,13 @@ Result<Value> classmethod_bind(const Value& callable, const Value& owner, std::s
     if (callable.is(Kind::Instance))
         if (const Value* get = find_special(callable, SYM___get__))
             return call_special(callable, *get, SYM___get__, Args{pair, {}});
-    return value::make_bound_method(owner, callable, std::move(name));
+    // Named only here: a chain of wrappers is asked level by level, and finding a wrapper's
+    // name walks down the rest of the chain.
+    return value::make_bound_method(owner, callable,
+                                    name ? std::move(*name) : bound_name(callable));
 }
 
 namespace {
-
-// The name a callable is bound under: a function's own, else its __name__ when it is a str.
-std::string bound_name(const Value& callable) {
-    if (callable.is(Kind::Function) || callable.is(Kind::Lambda))
-        return std::string(symbol_text(callable.as<value::FunctionObject>()->name));
-    auto name = get_attribute(callable, SYM___name__);
-    return name && name->is(Kind::String) ? std::string(value::str_view(*name)) : std::string();
-}
 
 // staticmethod's and classmethod's __get__(obj, type=None): the callable itself, or the
 // callable bound to the class (the type of `obj` when none is given); a descriptor wrapped in a
@@ -178,7 +186,7 @@ Result<Value> wrapper_get(const PropertyObject& p, const Args& args) {
                             ? args.positional[1]
                             : QV_TRY(functions::call_value(functions::builtin_value("type"),
                                                            Args{std::span(&obj, 1), {}}));
-    return classmethod_bind(p.getter, owner, bound_name(p.getter));
+    return classmethod_bind(p.getter, owner, std::nullopt);
 }
 
 } // namespace

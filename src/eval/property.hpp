@@ -4,6 +4,8 @@
 // deleter() build values of that class, as CPython's property_copy calls type(self).
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "objects/args.hpp"
@@ -41,10 +43,12 @@ Result<bool> descriptor_slot_arguments(std::string_view method, const Args& args
 // wrapper shows: down a chain of staticmethods, classmethods and lru_cache wrappers in a loop, as
 // CPython's copy them from what they wrap when they are made.
 const Value& named_callable(const Value& wrapper);
-// A classmethod's callable bound to the class `owner` under `name`; a descriptor (a property,
-// staticmethod, classmethod or user descriptor) is asked in turn through its __get__ with the
-// class as both instance and owner, as CPython 3.11 chains them.
-Result<Value> classmethod_bind(const Value& callable, const Value& owner, std::string name);
+// A classmethod's callable bound to the class `owner` under `name` (without one, the
+// callable's own); a descriptor (a property, staticmethod, classmethod or user descriptor) is
+// asked in turn through its __get__ with the class as both instance and owner, as CPython 3.11
+// chains them.
+Result<Value> classmethod_bind(const Value& callable, const Value& owner,
+                               std::optional<std::string> name);
 // f.__get__(obj, type=None) of a function or lambda: the function itself without an instance,
 // else the function bound to it.
 Result<Value> function_descriptor_get(const Value& function, const Args& args);
