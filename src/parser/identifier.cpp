@@ -8,13 +8,24 @@
 
 namespace quorvane::parser {
 
-// Characters assigned after Unicode 14.0 are not letters yet for CPython 3.11.
+namespace {
+
+bool ascii_letter(char32_t cp) {
+    return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
+}
+
+} // namespace
+
+// Characters assigned after Unicode 14.0 are not letters yet for CPython 3.11. ASCII, the
+// text of most names (and of long ones made from data), is answered without the tables.
 bool is_xid_start(char32_t cp) {
-    return cp == '_' || (u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_XID_START) &&
-                         !unicode::assigned_after_14(cp));
+    if (cp < 0x80) return cp == '_' || ascii_letter(cp);
+    return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_XID_START) &&
+           !unicode::assigned_after_14(cp);
 }
 
 bool is_xid_continue(char32_t cp) {
+    if (cp < 0x80) return cp == '_' || ascii_letter(cp) || (cp >= '0' && cp <= '9');
     return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_XID_CONTINUE) &&
            !unicode::assigned_after_14(cp);
 }

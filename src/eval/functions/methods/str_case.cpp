@@ -373,13 +373,17 @@ Result<Value> str_isidentifier(const Value& self, const Args& args) {
     QV_TRY(check({"str.isidentifier", 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     if (text.empty()) return Value::from_bool(false);
+    // ASCII text is read a byte at a time, without decoding.
+    const bool ascii = value::str_object(self)->ascii;
+    auto next = [&](std::size_t& pos) -> char32_t {
+        return ascii ? static_cast<unsigned char>(text[pos++]) : unicode::decode(text, pos);
+    };
     std::size_t pos = 0;
-    char32_t first = unicode::decode(text, pos);
-    if (!parser::is_xid_start(first)) return Value::from_bool(false);
+    if (!parser::is_xid_start(next(pos))) return Value::from_bool(false);
     value::ChunkWork work;
     while (pos < text.size()) {
         QV_TRY(work.at(pos));
-        if (!parser::is_xid_continue(unicode::decode(text, pos))) return Value::from_bool(false);
+        if (!parser::is_xid_continue(next(pos))) return Value::from_bool(false);
     }
     return Value::from_bool(true);
 }
