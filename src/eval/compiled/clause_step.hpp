@@ -30,4 +30,28 @@ namespace quorvane::eval::compiled {
     return true;
 }
 
+// One pair of an enumerate or a two-iterable zip taken by clause `c`, whose target is two local
+// names: the pair goes into their slots as take_clause_item would unpack its tuple. While a tool
+// is in the run the tuple is made and taken as any item.
+[[gnu::always_inline]] inline Truth take_clause_pair(Frame& f, const Clause& c, Value& first,
+                                                     Value& second) {
+    state::InterpreterState& s = *f.state;
+    if (s.run_has_tools) [[unlikely]] {
+        auto pair = value::make_tuple({first, second});
+        if (!pair) return fail(std::move(pair).error());
+        return take_clause_item(f, c, *pair);
+    }
+    if (auto charged = s.increment_ops(); !charged) [[unlikely]]
+        return fail(std::move(charged).error());
+    if (!s.unreachable_generators.empty()) [[unlikely]]
+        functions::close_unreachable_generators(s);
+    f.locals[c.slots[0]] = std::move(first);
+    f.locals[c.slots[1]] = std::move(second);
+    for (std::uint32_t k = 0; k < c.g->ifs.size; ++k) {
+        const Truth kept = run_test(f, c.ifs[k]);
+        if (!kept || !*kept) return kept;
+    }
+    return true;
+}
+
 } // namespace quorvane::eval::compiled

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "eval/builtin_iterators.hpp"
 #include "eval/compiled/body.hpp"
 #include "eval/compiled/clause_step.hpp"
 #include "eval/compiled/nodes.hpp"
@@ -41,29 +42,41 @@ const void* scope_of(const Expr* e) {
 
 // Runs clause `i` over `walk` and the clauses inside it; at the innermost level `emit`
 // evaluates the element and adds it.
+// Runs clause `i` over `walk` (of `iterable`) and the clauses inside it; at the innermost level
+// `emit` evaluates the element and adds it. The pairs of an enumerate or a two-iterable zip
+// that a target of two local names takes are read without their tuples.
 template <class Emit>
-Result<void> run_clauses(Frame& f, const ENode& n, std::uint32_t i, Walk& walk, Emit& emit) {
+Result<void> run_clauses(Frame& f, const ENode& n, std::uint32_t i, const Value& iterable,
+                         Walk& walk, Emit& emit) {
     const Clause& c = n.clauses[i];
     const bool innermost = i + 1 == generators_of(n.expr).size;
+    auto taken = [&]() -> Result<void> {
+        if (innermost) return emit(f);
+        const Value source = QV_TRY(run(f, n.clauses[i + 1].iter));
+        Walk inner = QV_TRY(Walk::start(source));
+        return run_clauses(f, n, i + 1, source, inner, emit);
+    };
+    if (c.slots && c.slot_count == 2 && is_pair_iterator(iterable)) {
+        Value first, second;
+        while (QV_TRY(pair_into(iterable, first, second))) {
+            if (QV_TRY(take_clause_pair(f, c, first, second))) QV_TRY(taken());
+        }
+        return {};
+    }
     Value item;
     while (QV_TRY(walk.next(item))) {
-        if (!QV_TRY(take_clause_item(f, c, item))) continue;
-        if (innermost) {
-            QV_TRY(emit(f));
-            continue;
-        }
-        Walk inner = QV_TRY(Walk::start(QV_TRY(run(f, n.clauses[i + 1].iter))));
-        QV_TRY(run_clauses(f, n, i + 1, inner, emit));
+        if (QV_TRY(take_clause_item(f, c, item))) QV_TRY(taken());
     }
     return {};
 }
 
 template <class Emit>
 Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
-    Walk first = QV_TRY(Walk::start(QV_TRY(run(outer, n.left))));
+    const Value source = QV_TRY(run(outer, n.left));
+    Walk first = QV_TRY(Walk::start(source));
     ComprehensionFrame inner;
     QV_TRY(inner.open(outer, *static_cast<const FunctionCode*>(scope_of(n.expr))));
-    return run_clauses(inner.frame, n, 0, first, emit);
+    return run_clauses(inner.frame, n, 0, source, first, emit);
 }
 
 // The bodies of the three nodes, inside the level their node enters.
