@@ -29,6 +29,7 @@
 #include "objects/union_text.hpp"
 #include "objects/value_hooks.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "types/array_items.hpp"
@@ -195,9 +196,10 @@ Result<bool> counters_equal(DictBody& a, DictBody& b) {
     };
     for (DictBody* walked : {&a, &b}) {
         const std::size_t size = walked->size();
-        std::size_t pos = 0;
+        std::size_t pos = 0, steps = 0;
         const DictEntry* e;
         while (dict_next(*walked, pos, e)) {
+            QV_TRY(check_step(steps++));
             const Value key = e->key;
             const Value mine = QV_TRY(count(a, key));
             const Value theirs = QV_TRY(count(b, key));
