@@ -45,6 +45,22 @@ f(1); f(range(2**70))
     assert run(target, "print(f.cache_info().currsize, f(1))") == "1 1\n"
 
 
+def test_lru_cache_keeps_the_name_of_its_cache_parameters():
+    # CPython's cache_parameters is a lambda of lru_cache itself for @lru_cache, and of its
+    # decorating function for @lru_cache(...) and @cache.
+    target = moved("""
+import functools
+a = functools.lru_cache(abs)
+b = functools.lru_cache(maxsize=4)(abs)
+c = functools.cache(abs)
+""")
+    assert run(target, "for w in [a, b, c]: print(w.cache_parameters.__qualname__)") == (
+        "lru_cache.<locals>.<lambda>\n"
+        "lru_cache.<locals>.decorating_function.<locals>.<lambda>\n"
+        "lru_cache.<locals>.decorating_function.<locals>.<lambda>\n"
+    )
+
+
 def test_partial_attributes_survive():
     target = moved("""
 import functools

@@ -10,6 +10,7 @@
 #include "eval/member.hpp"
 #include "eval/str_symbol.hpp"
 #include "objects/bytes_object.hpp"
+#include "objects/callable_wrappers.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -135,6 +136,14 @@ Found method_attribute(const Value& v, std::string_view name) {
             name == "__module__")
             return get_attribute(m->function, state::current().symbols.intern(name));
         return std::nullopt;
+    }
+    if (m->receiver.is(Kind::LruCache) && m->method == "cache_parameters") {
+        // CPython's is a lambda that lru_cache, or its decorating function, sets on the wrapper.
+        if (name == "__name__") return value::make_str("<lambda>");
+        if (name == "__qualname__")
+            return value::make_str(m->receiver.as<value::LruCacheObject>()->decorated
+                                       ? "lru_cache.<locals>.decorating_function.<locals>.<lambda>"
+                                       : "lru_cache.<locals>.<lambda>");
     }
     if (name == "__name__") return value::make_str(m->method);
     if (name == "__qualname__")

@@ -41,6 +41,9 @@ struct LruCacheObject : Object {
     std::uint64_t hits = 0;
     std::uint64_t misses = 0;
     bool typed = false;
+    // Made by the decorating function of lru_cache(maxsize, typed) or by cache, whose
+    // cache_parameters lambda CPython names after that function.
+    bool decorated = false;
     LruCacheObject() : Object(ObjType::LruCache) {}
 };
 

@@ -1327,10 +1327,10 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return getter;
     }
     case Kind::LruCache: {
-        static constexpr std::string_view FIELDS[] = {"func", "maxsize", "typed",
-                                                      "hits", "misses",  "cache"};
-        static constexpr bool REQUIRED[] = {true, false, false, false, false, false};
-        bool seen[6] = {};
+        static constexpr std::string_view FIELDS[] = {"func",   "maxsize", "typed",    "hits",
+                                                      "misses", "cache",   "decorated"};
+        static constexpr bool REQUIRED[] = {true, false, false, false, false, false, false};
+        bool seen[7] = {};
         auto* c = QV_TRY(new_object<LruCacheObject>(48));
         Value cache = Value::adopt(Kind::LruCache, c);
         QV_TRY(j.record(
@@ -1348,6 +1348,8 @@ Result<Value> ValueReader::payload(std::string_view name) {
                     c->misses = QV_TRY(j.u64());
                 else if (i == 5)
                     c->cache = QV_TRY(value());
+                else if (i == 6)
+                    c->decorated = QV_TRY(j.boolean());
                 return {};
             },
             seen));

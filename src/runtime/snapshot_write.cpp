@@ -1018,6 +1018,7 @@ Result<void> ValueWriter::payload(const Value& v) {
             out += "null";
         out += ",\"typed\":";
         out += c->typed ? "true" : "false";
+        if (c->decorated) out += ",\"decorated\":true";
         out += ",\"hits\":";
         write_json_u64(out, c->hits);
         out += ",\"misses\":";

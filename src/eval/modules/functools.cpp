@@ -183,20 +183,23 @@ Result<Args> callers_part(const Args& args, std::size_t stored) {
     return Args{args.positional.subspan(stored), args.keywords};
 }
 
-Result<Value> make_cache(Value function, std::optional<std::uint64_t> maxsize, bool typed) {
+Result<Value> make_cache(Value function, std::optional<std::uint64_t> maxsize, bool typed,
+                         bool decorated) {
     auto* c = QV_TRY(value::new_object<value::LruCacheObject>(48 + value::inline_size(function)));
     c->function = std::move(function);
     c->maxsize = maxsize;
     c->typed = typed;
+    c->decorated = decorated;
     return Value::adopt(Kind::LruCache, c);
 }
 
-// _lru_cache_wrapper(user_function, maxsize, typed), behind the library's lru_cache: maxsize
-// None (unbounded) or an int the library made at least 0.
+// _lru_cache_wrapper(user_function, maxsize, typed, decorated=False), behind the library's
+// lru_cache: maxsize None (unbounded) or an int the library made at least 0; `decorated` when
+// lru_cache's decorating function makes it.
 Result<Value> cache_wrapper(const Args& args) {
-    static constexpr Signature WRAPPER{"_lru_cache_wrapper", "user_function, maxsize, typed",
-                                       Wording::Python};
-    const auto [function, maxsize, typed] = QV_TRY(bind<3>(WRAPPER, args));
+    static constexpr Signature WRAPPER{
+        "_lru_cache_wrapper", "user_function, maxsize, typed, decorated=False", Wording::Python};
+    const auto [function, maxsize, typed, decorated] = QV_TRY(bind<4>(WRAPPER, args));
     if (!functions::is_callable(*function))
         return fail(type_error("the first argument must be callable"));
     std::optional<std::uint64_t> bound;
@@ -207,7 +210,8 @@ Result<Value> cache_wrapper(const Args& args) {
                                       "cannot fit 'int' into an index-sized integer");
         bound = static_cast<std::uint64_t>(std::max<std::int64_t>(0, n.int_value()));
     }
-    return make_cache(*function, bound, QV_TRY(truthy(*typed)));
+    return make_cache(*function, bound, QV_TRY(truthy(*typed)),
+                      decorated && QV_TRY(truthy(*decorated)));
 }
 
 // cache(user_function): an unbounded cache.
@@ -216,7 +220,7 @@ Result<Value> cache(const Args& args) {
     const Value& function = *QV_TRY(bind<1>(CACHE, args))[0];
     if (!functions::is_callable(function))
         return fail(type_error("the first argument must be callable"));
-    return make_cache(function, std::nullopt, false);
+    return make_cache(function, std::nullopt, false, true);
 }
 
 std::string dispatcher_name(const Value& function) {

@@ -43,7 +43,7 @@ def make_functools_methods(bind_descriptor, apply_wrapper, make_cache):
             raise TypeError('Expected first argument to be an integer, a callable, or None')
 
         def decorating_function(user_function):
-            return make_cache(user_function, maxsize, typed)
+            return make_cache(user_function, maxsize, typed, True)
         return decorating_function
 
     def is_descriptor(func):

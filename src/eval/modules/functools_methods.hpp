@@ -11,8 +11,8 @@
 namespace quorvane::eval::modules {
 
 // The class or function of that name, or nothing for another name. `apply_wrapper(wrapper,
-// wrapped)` does update_wrapper's work; `make_cache(function, maxsize, typed)` makes a cache
-// wrapper.
+// wrapped)` does update_wrapper's work; `make_cache(function, maxsize, typed, decorated=False)`
+// makes a cache wrapper.
 Result<std::optional<Value>>
 functools_method_class(std::string_view name, const Value& apply_wrapper, const Value& make_cache);
 
