@@ -237,11 +237,12 @@ def test_pending_results_are_waited_for_wherever_their_value_is_used():
         "    for i, x in enumerate(items):\n        print(i, x[0])\n"
         "    for x, y in zip(items, pair(11)):\n        print(x[1], y)\n"
         "walk([pair(9), pair(10)])\n"
+        "for i, x in enumerate([pair(12)]):\n    print(i, x[0])\n"
     )
     interp, result = run(code, tools)
     assert result.error is None, result.error
     assert result.stdout == ("4\nab\n[2, 'ab'] AB -5\n2 True yes\n"
-                             "0 9\n1 10\nab 11\nab ab\n")
+                             "0 9\n1 10\nab 11\nab ab\n0 12\n")
     # A pending result left in a variable is waited for when the host reads it.
     assert interp.get_variable("p") == [1, "ab"]
 

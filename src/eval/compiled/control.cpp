@@ -106,18 +106,21 @@ Step for_items(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
     return run_block(f, n.orelse, ret);
 }
 
-// `for a, b in` an enumerate or a zip of two iterables, into two local names: each pair goes
-// into the slots as it is read, without the tuple the iterator would make for the unpacking to
-// take apart. While a tool is in the run the pair is stored as the general store takes it.
+// `for a, b in` an enumerate or a zip of two iterables, into two local names or two module
+// variables: each pair is bound as it is read, without the tuple the iterator would make for
+// the unpacking to take apart. While a tool is in the run the pair is stored as the general
+// store takes it.
 Step for_pairs(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
     const Expr* target = n.stmt->as<For>()->target;
     Value first, second;
     while (QV_TRY(pair_into(iterable, first, second))) {
-        if (!f.state->run_has_tools) [[likely]] {
+        if (f.state->run_has_tools) [[unlikely]] {
+            QV_TRY(store_target(f, n, target, QV_TRY(value::make_tuple({first, second}))));
+        } else if (n.slots) {
             f.locals[n.slots[0]] = std::move(first);
             f.locals[n.slots[1]] = std::move(second);
         } else {
-            QV_TRY(store_target(f, n, target, QV_TRY(value::make_tuple({first, second}))));
+            QV_TRY(store_global_pair(f, n, std::move(first), std::move(second)));
         }
         if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
     }
@@ -130,7 +133,7 @@ Step for_pairs(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
         [[likely]]
         return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
     if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return for_items(f, n, iterable, ret);
-    if (n.slots && n.slot_count == 2 && is_pair_iterator(iterable))
+    if ((n.slots || n.names) && n.slot_count == 2 && is_pair_iterator(iterable))
         return for_pairs(f, n, iterable, ret);
     Walk walk = QV_TRY(Walk::start(iterable));
     return for_walk(f, n, walk, ret);

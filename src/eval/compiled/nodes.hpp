@@ -498,6 +498,9 @@ bool inline_constant(const ast::Constant* c, Value& out);
 // slots in place (as the general unpacking stores it while no tool is in the run), anything
 // else through assign_target.
 Result<void> store_target(Frame& f, const SNode& n, const ast::Expr* target, Value v);
+// Binds `first` and `second` to the two module variables of `n`'s target (its `names`), as
+// store_target binds a pair of them while no tool is in the run.
+Result<void> store_global_pair(Frame& f, const SNode& n, Value first, Value second);
 
 // Per kind: the node that runs each expression and statement.
 const ENode* walked_expr(Compiler& c, const ast::Expr* e);

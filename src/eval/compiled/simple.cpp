@@ -538,6 +538,13 @@ Result<bool> store_globals(Frame& f, const SNode& n, const Value& v) {
 
 } // namespace
 
+Result<void> store_global_pair(Frame& f, const SNode& n, Value first, Value second) {
+    state::InterpreterState& s = *f.state;
+    state::Variables& globals = globals_of(f);
+    QV_TRY(set_global(s, globals, n.names[0], std::move(first)));
+    return set_global(s, globals, n.names[1], std::move(second));
+}
+
 Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v) {
     if (n.slots && store_slots(f, n, v)) return {};
     if (n.names && QV_TRY(store_globals(f, n, v))) return {};

@@ -1,6 +1,7 @@
-# for loops and comprehensions unpacking the pairs of enumerate and of a zip of two iterables into two local names:
-# big counts, a break and the iterator resumed after it, StopIteration from the source, unequal
-# lengths, an empty source, a strict zip, and the names left bound after the loop.
+# for loops and comprehensions unpacking the pairs of enumerate and of a zip of two iterables
+# into two local names or two module variables: big counts, a break and the iterator resumed
+# after it, StopIteration from the source, unequal lengths, an empty source, a strict zip, and
+# the names left bound after the loop.
 out = []
 def f(xs, ys):
     r = []
@@ -49,6 +50,12 @@ print(f([5, 6, 7], "pqrs"))
 x = None
 for x, y in enumerate("ab"):
     pass
+print(x, y)
+for x, y in zip("cd", [1, 2, 3]):
+    if y == 2:
+        break
+else:
+    print("no break")
 print(x, y)
 
 # The same pairs taken by comprehension clauses and a generator expression.
