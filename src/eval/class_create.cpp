@@ -332,16 +332,11 @@ Result<void> wrap_implicit(value::AttrMap& ns) {
 // CPython 3.11 reports it.
 EvalError set_name_failed(EvalError e, const Value& cls, Symbol name, const Value& entry) {
     if (!e.is_exception()) return e;
-    auto error = value::new_exception(
-        Exc::RuntimeError,
-        fill("Error calling __set_name__ on '{}' instance '{}' in '{}'",
-             value::short_type_name(entry), symbol_text(name), class_of(cls).name));
-    if (!error) return std::move(error).error();
-    value::ExceptionObject& x = *value::exception_object(*error);
-    x.cause = e.value();
-    x.context = e.value();
-    x.suppress_context = true;
-    return EvalError::raise(std::move(*error));
+    return value::raise_new_from(Exc::RuntimeError,
+                                 fill("Error calling __set_name__ on '{}' instance '{}' in '{}'",
+                                      value::short_type_name(entry), symbol_text(name),
+                                      class_of(cls).name),
+                                 e.value());
 }
 
 Result<void> set_name(const Value& cls, Symbol name, const Value& v) {

@@ -8,6 +8,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/slots.hpp"
 #include "objects/str_object.hpp"
+#include "objects/vars_dict.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -141,22 +142,8 @@ bool remove_attr(InstanceObject& inst, Symbol name) {
     return true;
 }
 
-// The same change made to the vars() dict, which must not hand it back to the instance.
 Result<void> change_vars(InstanceObject& inst, Symbol name, const Value* v) {
-    const Heap* h = current_heap();
-    if (!h || !h->symbols) return {};
-    DictBody& d = *dict_body(inst.vars);
-    Object* owner = std::exchange(d.attrs_of, nullptr);
-    auto key = make_str(h->symbols->text(name));
-    Result<void> r;
-    if (!key)
-        r = std::unexpected(std::move(key).error());
-    else if (v)
-        r = dict_set(d, std::move(*key), *v);
-    else if (auto removed = dict_remove(d, *key); !removed)
-        r = std::unexpected(std::move(removed).error());
-    d.attrs_of = owner;
-    return r;
+    return mirror_into_vars(*dict_body(inst.vars), name, v);
 }
 
 } // namespace

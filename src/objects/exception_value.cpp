@@ -210,6 +210,16 @@ EvalError raise_new(Exc type, std::string message) {
     return EvalError::raise(std::move(*e));
 }
 
+EvalError raise_new_from(Exc type, std::string message, const Value& cause) {
+    auto e = new_exception(type, message);
+    if (!e) return std::move(e).error();
+    ExceptionObject& x = *exception_object(*e);
+    x.cause = cause;
+    x.context = cause;
+    x.suppress_context = true;
+    return EvalError::raise(std::move(*e));
+}
+
 Result<std::string> base_exception_str(const Value& exception) {
     const ExceptionObject& e = *exception_object(exception);
     const std::span<const Value> args = tuple_items(e.args);

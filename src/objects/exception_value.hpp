@@ -60,6 +60,8 @@ Result<Value> index_error(std::string_view what);
 // A raised exception of a builtin class, as an EvalError (the memory-limit error when even the
 // exception cannot be made).
 EvalError raise_new(Exc type, std::string message);
+// `raise_new` raised as `raise type(message) from cause` in a handler of `cause`.
+EvalError raise_new_from(Exc type, std::string message, const Value& cause);
 // `raise_new` as a failed Result, for `return raise_error(...)`.
 inline std::unexpected<EvalError> raise_error(Exc type, std::string message) {
     return std::unexpected<EvalError>(raise_new(type, std::move(message)));

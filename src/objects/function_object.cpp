@@ -5,6 +5,7 @@
 #include "objects/counted_names.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/str_object.hpp"
+#include "objects/vars_dict.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -20,22 +21,9 @@ std::size_t name_length(Symbol name) {
     return h && h->symbols ? h->symbols->text(name).size() : 0;
 }
 
-// The same change made to the vars() dict, which must not hand it back to the function.
 Result<void> change_vars(FunctionObject& fn, Symbol name, const Value* v) {
-    const Heap* h = current_heap();
-    if (!fn.vars.is(Kind::Dict) || !h || !h->symbols) return {};
-    DictBody& d = *dict_body(fn.vars);
-    Object* owner = std::exchange(d.attrs_of, nullptr);
-    auto key = make_str(h->symbols->text(name));
-    Result<void> r;
-    if (!key)
-        r = std::unexpected(std::move(key).error());
-    else if (v)
-        r = dict_set(d, std::move(*key), *v);
-    else if (auto removed = dict_remove(d, *key); !removed)
-        r = std::unexpected(std::move(removed).error());
-    d.attrs_of = owner;
-    return r;
+    if (!fn.vars.is(Kind::Dict)) return {};
+    return mirror_into_vars(*dict_body(fn.vars), name, v);
 }
 
 // The attribute change alone: its charge and the names it counts.

@@ -257,14 +257,7 @@ EvalError leaving_body(EvalError e, bool async_body) {
                        : is_raised(e, Exc::StopIteration)
                            ? "async generator raised StopIteration"
                            : "async generator raised StopAsyncIteration";
-    auto error = value::new_exception(Exc::RuntimeError, text);
-    if (!error) return std::move(error).error();
-    // As `raise RuntimeError(...) from e` in a handler of e.
-    value::ExceptionObject& x = *value::exception_object(*error);
-    x.cause = e.value();
-    x.context = e.value();
-    x.suppress_context = true;
-    return EvalError::raise(std::move(*error));
+    return value::raise_new_from(Exc::RuntimeError, text, e.value());
 }
 
 // The body has ended with `outcome`: its frame goes; false, with its return value in
