@@ -10,6 +10,7 @@
 #include "eval/inplace.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/set_lookup.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/number_objects.hpp"
@@ -324,7 +325,10 @@ Result<Value> dunder_contains(const Value& self, const Args& args) {
     // A substring test reads a value of a class deriving from str or bytes by its text.
     const bool text = self.is(Kind::String) || self.is(Kind::Bytes) || self.is(Kind::ByteArray);
     const Value& x = text ? operand_of(args.positional[0]) : args.positional[0];
-    return Value::from_bool(QV_TRY(types::contains(self, x)));
+    const auto lookup = [&](const Value& key) { return types::contains(self, key); };
+    if (self.is(Kind::Set) || self.is(Kind::Frozenset))
+        return Value::from_bool(QV_TRY(set_lookup(x, lookup)));
+    return Value::from_bool(QV_TRY(lookup(x)));
 }
 
 Result<Value> dunder_getitem(const Value& self, const Args& args) {
