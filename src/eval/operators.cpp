@@ -273,7 +273,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
         range_walk && body && value::is_integer(*body) && !find_dunder(needle, SYM___eq__))
         return types::contains(container, *body);
     if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter) ||
-        container.is(Kind::Class) || range_walk) {
+        container.is(Kind::StringIO) || container.is(Kind::Class) || range_walk) {
         Walk w = QV_TRY(Walk::start(container));
         Value item;
         while (QV_TRY(w.next_charged(item))) {
