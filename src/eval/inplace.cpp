@@ -14,6 +14,7 @@
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/memoryview.hpp"
 
 namespace quorvane::eval {
 
@@ -215,6 +216,9 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
             !b.same_payload(a))
             return append_bytes(a, b);
         if (op != Operator::Add && !(op == Operator::Mult && is_int_like(b))) return std::nullopt;
+        // What is no buffer is refused by the operator, which names a subclass's instance.
+        if (op == Operator::Add && !b.is(Kind::Instance) && !types::buffer_bytes(b))
+            return std::nullopt;
         return replace_bytes(a, QV_TRY(binary_op(op, a, b)), b.same_payload(a));
     default: return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/functions/generator_frame.hpp"
@@ -15,6 +16,7 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
+#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
@@ -33,6 +35,7 @@
 #include "objects/range_slice.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
@@ -159,6 +162,62 @@ Result<Value> slice_of(Value (&bounds)[3]) {
     return value::make_slice(std::move(bounds[0]), std::move(bounds[1]), std::move(bounds[2]));
 }
 
+// Whether only the evaluator walks `v`: instances, iterators, enum classes and flags, aliases,
+// pending tool results. The builtin layer reads the items of every other iterable itself.
+bool walked_by_evaluator(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Instance:
+    case Kind::BuiltinIter:
+    case Kind::AsyncGenStep:
+    case Kind::EnumMember:
+    case Kind::Class:
+    case Kind::Type:
+    case Kind::LazyProxy: return true;
+    default: return false;
+    }
+}
+
+// What CPython's PyNumber_Check and PyUnicode_Check accept among such values: a bytearray's
+// slice refuses them before it looks for their items.
+bool number_or_text(const Value& v) {
+    if (value::is_number(v)) return true;
+    if (!v.is(Kind::Instance)) return false;
+    if (const Value* body = container_body(v);
+        body && (value::is_number(*body) || body->is(Kind::String)))
+        return true;
+    return find_dunder(v, SYM___index__) || find_dunder(v, SYM___int__) ||
+           find_dunder(v, SYM___float__);
+}
+
+// The value a slice store of a list or a bytearray takes for `v` when only the evaluator can
+// walk it: for a list, the list of its items, each charged as it is gathered (a TypeError of
+// starting the walk leaves `v` as it is, for the store to refuse in its own words, as CPython
+// replaces it); for a bytearray, bytearray(v), as CPython makes it, numbers and text left to
+// the store's refusal.
+Result<Value> slice_store_items(const Value& container, Value v) {
+    if (!walked_by_evaluator(v)) return v;
+    if (v.is(Kind::Instance) && !find_dunder(v, SYM___iter__) && !find_dunder(v, SYM___getitem__))
+        if (const Value* body = container_body(v)) return *body;
+    if (container.is(Kind::ByteArray)) {
+        if (number_or_text(v)) return v;
+        const Value source[1] = {std::move(v)};
+        return functions::b_bytearray(Args{source, {}});
+    }
+    Result<Walk> walk = Walk::start(v);
+    if (!walk) {
+        if (is_raised(walk.error(), Exc::TypeError)) return v;
+        return fail(std::move(walk).error());
+    }
+    std::vector<Value> items;
+    const value::Heap* heap = value::current_heap();
+    Value item;
+    while (QV_TRY(walk->next_charged(item))) {
+        items.push_back(std::move(item));
+        QV_TRY(check_gathered_room(heap, items.size()));
+    }
+    return value::make_list(std::move(items));
+}
+
 } // namespace
 
 Result<Value> get_slice(const Value& container, Value (&bounds)[3]) {
@@ -168,7 +227,7 @@ Result<Value> get_slice(const Value& container, Value (&bounds)[3]) {
 }
 
 Result<void> set_slice(const Value& container, Value (&bounds)[3], Value v) {
-    if (container.is(Kind::List) && !v.is(Kind::Instance) && !has_pending(bounds)) [[likely]]
+    if (container.is(Kind::List) && !walked_by_evaluator(v) && !has_pending(bounds)) [[likely]]
         return types::list_setslice(container, bounds[0], bounds[1], bounds[2], v);
     return set_item(container, QV_TRY(slice_of(bounds)), std::move(v));
 }
@@ -189,14 +248,12 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
             return {};
         }
     }
-    // A slice takes the items of an instance by its iteration: its own __iter__ or __getitem__,
-    // else its body's.
-    if (key.is(Kind::Slice) && v.is(Kind::Instance)) {
-        if (find_dunder(v, SYM___iter__) || find_dunder(v, SYM___getitem__))
-            v = QV_TRY(value::make_list(QV_TRY(collect(v))));
-        else if (const Value* body = container_body(v))
-            v = *body;
-    }
+    // A list's or a bytearray's slice takes the items of any iterable; the other containers'
+    // slices take an instance of a builtin subclass as its body.
+    if (key.is(Kind::Slice) && (container.is(Kind::List) || container.is(Kind::ByteArray)))
+        v = QV_TRY(slice_store_items(container, std::move(v)));
+    else if (key.is(Kind::Slice) && v.is(Kind::Instance) && !container.is(Kind::Instance))
+        if (const Value* body = container_body(v)) v = *body;
     if (container.is(Kind::Instance) || key.is(Kind::Instance))
         return user_setitem(container, key, v);
     return types::setitem(container, key, std::move(v));

@@ -10,6 +10,7 @@
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "eval/protocol_table.hpp"
+#include "eval/set_lookup.hpp"
 #include "eval/type_union.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/bytes_object.hpp"
@@ -230,9 +231,11 @@ Result<bool> contains(const Value& container, const Value& needle) {
     case Kind::String:
     case Kind::List:
     case Kind::Tuple:
-    case Kind::Dict:
+    case Kind::Dict: return types::contains(container, needle);
     case Kind::Set:
-    case Kind::Frozenset: return types::contains(container, needle);
+    case Kind::Frozenset:
+        return set_lookup(needle,
+                          [&](const Value& key) { return types::contains(container, key); });
     default: break;
     }
     if (container.is(Kind::Instance) ||
@@ -270,7 +273,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
         range_walk && body && value::is_integer(*body) && !find_dunder(needle, SYM___eq__))
         return types::contains(container, *body);
     if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter) ||
-        container.is(Kind::Class) || range_walk) {
+        container.is(Kind::StringIO) || container.is(Kind::Class) || range_walk) {
         Walk w = QV_TRY(Walk::start(container));
         Value item;
         while (QV_TRY(w.next_charged(item))) {

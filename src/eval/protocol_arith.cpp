@@ -153,6 +153,8 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
             return keep_deque_class(a, b, std::move(result));
         return result;
     }
+    // A keys or items view meets any iterable, an instance's too, when its methods decline.
+    if (std::optional<Value> view = QV_TRY(view_set_op(op, a, b))) return std::move(*view);
     return builtin_fallback(op, a, b, inplace);
 }
 

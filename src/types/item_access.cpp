@@ -19,6 +19,7 @@
 #include "objects/sequence_view.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
 #include "objects/value_hooks.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/check_point.hpp"
@@ -757,7 +758,13 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
                 QV_TRY(value::check_room(given.size() + value::STR_BASE));
                 replacement.assign(given);
             } else {
-                std::vector<Value> items = QV_TRY(items_for_assignment(v, refusal));
+                // Numbers are refused, as text is; another value that cannot be iterated is
+                // what bytearray() of it refuses. Instances come here only as numbers or text.
+                const std::string refused =
+                    v.is(Kind::Instance) || value::is_number(v)
+                        ? std::string(refusal)
+                        : fill("cannot convert '{}' object to bytearray", value::type_name(v));
+                std::vector<Value> items = QV_TRY(items_for_assignment(v, refused));
                 for (const Value& item : items)
                     replacement.push_back(static_cast<char>(QV_TRY(byte_value(item))));
             }

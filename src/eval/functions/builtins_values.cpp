@@ -103,7 +103,8 @@ Result<Value> byte_content(std::string_view fn, const Args& args) {
     }
     if (a[1]) return raise_error(Exc::TypeError, "encoding without a string argument");
     if (a[2]) return raise_error(Exc::TypeError, "errors without a string argument");
-    if (src.is(Kind::Instance)) {
+    // bytes() asks __bytes__; bytearray() does not.
+    if (src.is(Kind::Instance) && !mutable_kind) {
         if (auto r = QV_TRY(call_unary_dunder(src, SYM___bytes__))) {
             if (!r->is(Kind::Bytes))
                 return raise_error(Exc::TypeError,

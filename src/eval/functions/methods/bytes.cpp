@@ -837,9 +837,16 @@ Result<Value> ba_reverse(const Value& self, const Args& args) {
     return Value::none();
 }
 
+// bytes.__bytes__(): the bytes themselves, as bytes() of them gives.
+Result<Value> b_bytes_of(const Value& self, const Args& args) {
+    QV_TRY(check({"bytes.__bytes__", 0, 0, Wording::Exact}, args));
+    return self;
+}
+
 } // namespace
 
 void add_bytes_methods(MethodTable& t) {
+    t.add(Kind::Bytes, SYM___bytes__, b_bytes_of);
     t.add(BYTES_KINDS, SYM_find, b_find);
     t.add(BYTES_KINDS, SYM_rfind, b_rfind);
     t.add(BYTES_KINDS, SYM_index, b_index);

@@ -10,6 +10,7 @@
 #include "eval/inplace.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/set_lookup.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/number_objects.hpp"
@@ -324,7 +325,10 @@ Result<Value> dunder_contains(const Value& self, const Args& args) {
     // A substring test reads a value of a class deriving from str or bytes by its text.
     const bool text = self.is(Kind::String) || self.is(Kind::Bytes) || self.is(Kind::ByteArray);
     const Value& x = text ? operand_of(args.positional[0]) : args.positional[0];
-    return Value::from_bool(QV_TRY(types::contains(self, x)));
+    const auto lookup = [&](const Value& key) { return types::contains(self, key); };
+    if (self.is(Kind::Set) || self.is(Kind::Frozenset))
+        return Value::from_bool(QV_TRY(set_lookup(x, lookup)));
+    return Value::from_bool(QV_TRY(lookup(x)));
 }
 
 Result<Value> dunder_getitem(const Value& self, const Args& args) {
@@ -361,6 +365,21 @@ Result<Value> dunder_repr(const Value& self, const Args& args) {
 Result<Value> dunder_bool(const Value& self, const Args& args) {
     QV_TRY(check({"__bool__", 0, 0, Wording::Slot}, args));
     return Value::from_bool(value::is_truthy(self));
+}
+
+// __getnewargs__ of the types copy and pickle rebuild from their value: the value as its plain
+// type holds it (a bool as its int), a complex number as its two parts.
+Result<Value> dunder_getnewargs(const Value& self, const Args& args) {
+    const bool integer = self.is(Kind::Bool) || self.is(Kind::Int) || self.is(Kind::BigInt);
+    const std::string qualname =
+        fill("{}.__getnewargs__", integer ? "int" : value::type_name(self));
+    QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
+    if (self.is(Kind::Complex)) {
+        const auto* c = self.as<value::ComplexObject>();
+        return value::make_tuple({Value::from_float(c->real), Value::from_float(c->imag)});
+    }
+    if (self.is(Kind::Bool)) return value::make_tuple({Value::from_int(self.bool_value())});
+    return value::make_tuple({self});
 }
 
 Result<Value> dunder_hash(const Value& self, const Args& args) {
@@ -461,6 +480,9 @@ void add_dunder_methods(MethodTable& t) {
         Kind::Dict,      Kind::OrderedDict, Kind::DefaultDict, Kind::Counter, Kind::Set,
         Kind::Frozenset, Kind::Range,       Kind::Deque,       Kind::Array,   Kind::DictView,
         Kind::ChainMap,  Kind::MemoryView};
+    t.add({Kind::Bool, Kind::Int, Kind::BigInt, Kind::Float, Kind::Complex, Kind::String,
+           Kind::Bytes, Kind::Tuple},
+          SYM___getnewargs__, dunder_getnewargs);
     t.add(SIZED, SYM___len__, dunder_len);
     t.add(SIZED, SYM___iter__, dunder_iter);
     t.add(SIZED, SYM___contains__, dunder_contains);

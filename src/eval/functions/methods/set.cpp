@@ -4,6 +4,7 @@
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
+#include "eval/set_lookup.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/set_body.hpp"
@@ -69,15 +70,21 @@ Result<Value> set_add(const Value& self, const Args& args) {
     return Value::none();
 }
 
+// Removes `x` (a set as its frozenset): whether it was there.
+Result<bool> discard(const Value& self, const Value& x) {
+    return set_lookup(x,
+                      [&](const Value& key) { return value::set_discard(*set_body(self), key); });
+}
+
 Result<Value> set_discard(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"set.discard", 1, 1, Wording::Exact}, args));
-    QV_TRY(value::set_discard(*set_body(self), x));
+    QV_TRY(discard(self, x));
     return Value::none();
 }
 
 Result<Value> set_remove(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"set.remove", 1, 1, Wording::Exact}, args));
-    if (!QV_TRY(value::set_discard(*set_body(self), x))) return raise_key_error(x);
+    if (!QV_TRY(discard(self, x))) return raise_key_error(x);
     return Value::none();
 }
 
