@@ -49,8 +49,8 @@ namespace methods {
 
 namespace {
 
-// __init__ again: a deque takes the new items (and bound) in place of the old, an ordered
-// dict adds them, as their constructors' arguments give.
+// __init__ again: a list, a set, a bytearray and a deque take the new items (and bound) in
+// place of the old, the dicts add them, as their constructors' arguments give.
 Result<Value> collection_init(const Value& self, const Args& args) {
     QV_TRY(init_body(self, args));
     return Value();
@@ -67,6 +67,9 @@ Result<Value> collection_reduce_ex(const Value& self, const Args& args) {
 } // namespace
 
 void add_collection_state_methods(MethodTable& t) {
+    for (Kind kind :
+         {Kind::List, Kind::Dict, Kind::DefaultDict, Kind::Counter, Kind::Set, Kind::ByteArray})
+        t.add(kind, SYM___init__, collection_init);
     for (Kind kind : {Kind::Deque, Kind::OrderedDict}) {
         t.add(kind, SYM___init__, collection_init);
         t.add(kind, SYM___reduce__, collection_reduce);
