@@ -622,8 +622,12 @@ bool functions::keeps_no_keyword(const Value& callee, const Value* receiver, Sym
     case Kind::Function:
     case Kind::Lambda:
     case Kind::Class: return true;
-    case Kind::Partial:
-        return keeps_no_keyword(callee.as<value::PartialObject>()->function, nullptr, Symbol{});
+    // One level down only: a partial of a partial may keep them (its names are then pinned),
+    // so a chain of partials is not walked to its end at each of its calls.
+    case Kind::Partial: {
+        const Value& fn = callee.as<value::PartialObject>()->function;
+        return !fn.is(Kind::Partial) && keeps_no_keyword(fn, nullptr, Symbol{});
+    }
     case Kind::BoundMethod: {
         const Value& fn = callee.as<value::BoundMethodObject>()->function;
         return fn.is(Kind::Function) || fn.is(Kind::Lambda);

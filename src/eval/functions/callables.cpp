@@ -107,7 +107,7 @@ Result<Value> call_partial(const Value& partial, const Args& args) {
     // function keeps none.
     std::vector<Kwarg> keywords;
     StepNames counted;
-    if (keeps_no_keyword(p->function, nullptr, Symbol{})) {
+    if (!p->keywords.empty() && keeps_no_keyword(p->function, nullptr, Symbol{})) {
         for (const auto& [name, v] : p->keywords) keywords.push_back({counted.take(name), v});
     } else {
         keywords = keywords_of(p->keywords);
