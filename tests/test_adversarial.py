@@ -426,11 +426,11 @@ def test_native_loop_meets_the_limits(name, source):
 LONG_TEXT_PROGRAM = """
 import json, time, quorvane
 # Making the long texts takes tens of milliseconds: a loaded machine may push the set-up past the
-# limit, and then it is made again in a new interpreter.
+# limit, and then it is made again in a new interpreter. Each line of it is a run of its own.
 for _ in range(5):
     interp = quorvane.Interpreter(config=quorvane.Config(
         max_execution_time={limit}, max_memory_bytes=2 * 10**9, max_operations=10**12))
-    if interp.execute({setup!r}).error is None:
+    if all(interp.execute(line).error is None for line in {setup!r}.splitlines()):
         break
 else:
     raise AssertionError("the set-up does not fit the time limit")
@@ -443,7 +443,7 @@ print(json.dumps([outcome, elapsed, interp.execute("print(6 * 7)").stdout]))
 LATIN1_TEXT = "x = '\\xe9' * (5 * 10**7)"
 ASCII_TEXT = "x = 'a' * 10**8"
 LONG_BYTES = "b = b'\\xe9' * 10**8"
-LONG_BYTEARRAY = "a = bytearray(b'\\xe9' * 10**8)"
+LONG_BYTEARRAY = "b = b'\\xe9' * 10**8\na = bytearray(b)\ndel b"
 LONG_DIGITS = "import decimal, fractions\nx = '1' * 10**8"
 NUMBER_CALLS = ["int(x)", "int(x, 16)", "int(x.encode())", "float(x)", "float(x.encode())",
                 "complex(x)", "fractions.Fraction(x)", "decimal.Decimal(x)", "float.fromhex(x)"]
