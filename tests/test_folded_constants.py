@@ -86,3 +86,18 @@ def test_equal_constants_of_one_source_are_one_object_however_many_it_has():
     result = quorvane.Interpreter().execute(source)
     assert result.error is None, result.error
     assert result.stdout == f"{3 * n} True\n"
+
+
+def test_equal_number_constants_of_one_source_are_one_object():
+    # CPython merges big ints and complex numbers as it does texts, folded ones included, while
+    # a power too large to fold stays two objects (its result is computed at each evaluation).
+    source = (
+        "def f():\n"
+        "    return (10**20 is 10**20, 10**20 is 100000000000000000000, -(10**20) is -(10**20),\n"
+        "            10**20 is 10**20 + 0, (10**20,) is (10**20,), 1j is 1j, 2**100 is 2**100,\n"
+        "            (1j, 2**70) is (1j, 2**70))\n"
+        "def g():\n"
+        "    return 10**20\n"
+        "print(f(), g() is 100000000000000000000)")
+    result = quorvane.Interpreter().execute(source)
+    assert result.stdout == "(True, True, True, True, True, True, False, False) True\n"

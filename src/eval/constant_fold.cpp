@@ -12,6 +12,7 @@
 #include "eval/operators.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/bytes_object.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "parser/visit.hpp"
@@ -182,11 +183,11 @@ std::optional<std::pair<std::uint32_t, std::uint16_t>> node_fold(Span<Expr*> ope
     return std::pair<std::uint32_t, std::uint16_t>{static_cast<std::uint32_t>(ops), depth};
 }
 
-// The values kept for the nodes of one tree. Equal texts, bytes and tuples of such constants
-// are one object, as the constants of one compilation are in CPython, so `is` between them
-// holds. A key is a hash of a constant's shape and texts, never the texts themselves (a folded
-// constant may be as large as the memory limit); constants whose keys collide are told apart
-// by `same_constant`.
+// The values kept for the nodes of one tree. Equal texts, bytes, big ints, complex numbers and
+// tuples of such constants are one object, as the constants of one compilation are in CPython,
+// so `is` between them holds. A key is a hash of a constant's shape and contents, never the
+// texts themselves (a folded constant may be as large as the memory limit); constants whose
+// keys collide are told apart by `same_constant`.
 struct KeptValues {
     std::deque<Value> values;
     // The merged ones by constant_key, in a flat table probed from the key (a library copy
@@ -239,10 +240,21 @@ bool constant_key(std::size_t& key, const Value& v) {
         mix(key, 'i');
         mix(key, static_cast<std::size_t>(v.int_value()));
         return true;
+    case Kind::BigInt:
+        mix(key, 'I');
+        mix(key, value::bigint_hash_residue(v));
+        return true;
     case Kind::Float:
         mix(key, 'f');
         mix(key, std::bit_cast<std::uint64_t>(v.float_value()));
         return true;
+    case Kind::Complex: {
+        const auto* c = v.as<value::ComplexObject>();
+        mix(key, 'c');
+        mix(key, std::bit_cast<std::uint64_t>(c->real));
+        mix(key, std::bit_cast<std::uint64_t>(c->imag));
+        return true;
+    }
     case Kind::Tuple: {
         const auto items = value::tuple_items(v);
         mix(key, '(');
@@ -265,9 +277,16 @@ bool same_constant(const Value& a, const Value& b) {
     case Kind::Bytes: return value::bytes_view(a) == value::bytes_view(b);
     case Kind::Bool: return a.bool_value() == b.bool_value();
     case Kind::Int: return a.int_value() == b.int_value();
+    case Kind::BigInt: return value::bigint_compare(a, b) == 0;
     case Kind::Float:
         return std::bit_cast<std::uint64_t>(a.float_value()) ==
                std::bit_cast<std::uint64_t>(b.float_value());
+    case Kind::Complex: {
+        const auto* x = a.as<value::ComplexObject>();
+        const auto* y = b.as<value::ComplexObject>();
+        return std::bit_cast<std::uint64_t>(x->real) == std::bit_cast<std::uint64_t>(y->real) &&
+               std::bit_cast<std::uint64_t>(x->imag) == std::bit_cast<std::uint64_t>(y->imag);
+    }
     case Kind::Tuple: {
         const auto x = value::tuple_items(a);
         const auto y = value::tuple_items(b);
@@ -303,7 +322,8 @@ void intern(Value& v) {
 // Keeps `v` for a node, or makes it the object already kept for an equal constant.
 const Value& keep(KeptValues& kept, Value& v) {
     std::size_t key = 0;
-    const bool merged = v.is(Kind::String) || v.is(Kind::Bytes) || v.is(Kind::Tuple);
+    const bool merged = v.is(Kind::String) || v.is(Kind::Bytes) || v.is(Kind::Tuple) ||
+                        v.is(Kind::BigInt) || v.is(Kind::Complex);
     if (merged && constant_key(key, v)) {
         if (kept.texts.empty()) kept.texts.resize(128);
         const std::size_t mask = kept.texts.size() - 1;
