@@ -2,6 +2,7 @@
 // initialised, and the builtin methods and texts read through them.
 #include "eval/builtin_bases.hpp"
 
+#include "eval/builtin_iterators.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/format.hpp"
 #include "eval/format/mini_language.hpp"
@@ -383,6 +384,8 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         return body_getitem(instance, args.positional[0]);
     if (name == SYM___repr__ && args.positional.empty() && args.keywords.empty())
         return value::make_str(QV_TRY(body_repr(instance)));
+    if (name == SYM___iter__ && args.positional.empty() && args.keywords.empty())
+        return subclass_body_iterator(body);
     if (name == SYM___hash__ && args.positional.empty() && args.keywords.empty())
         return Value::from_int(QV_TRY(body_hash(instance)));
     if (name == SYM_copy && args.positional.empty() && args.keywords.empty())
