@@ -59,6 +59,12 @@ METHODS = ["append(0)", "pop()", "split(',')", "join(['x', 'y'])", "upper()", "s
            "quantize(Decimal('0.1'))", "sqrt()", "normalize()", "limit_denominator(2)",
            "__round__(1)", "__pow__(2, 5)", "__floor__()"]
 NAMES = ["a", "b", "c", "d"]
+# CPython 3.11 hashes None by its address, so a set holding None walks in an order that
+# differs between builds of CPython: the programs walk such sets sorted.
+WALK = """def walk(v):
+    if isinstance(v, (set, frozenset)) and None in v:
+        return sorted(v, key=repr)
+    return v"""
 
 
 class Generator:
@@ -108,7 +114,7 @@ class Generator:
         if r < 0.9:
             return f"{sub()}[{self.rng.choice(['1:', ':-1', '::2', '::-1', '1:3'])}]"
         if r < 0.94:
-            return f"[x for x in {sub()} if x]"
+            return f"[x for x in walk({sub()}) if x]"
         if r < 0.97:
             return f"({sub()} if {sub()} else {sub()})"
         return f"f'{{{sub()}!r:>5}}'"
@@ -122,11 +128,11 @@ class Generator:
         if r < 0.5:
             return f"del {self.rng.choice(NAMES)}"
         if r < 0.55:
-            return f"for x in {self.expr()}:\n    print(repr(x))"
+            return f"for x in walk({self.expr()}):\n    print(repr(x))"
         return f"print(repr({self.expr()}))"
 
     def program(self):
-        lines = ["from decimal import Decimal", "from fractions import Fraction"]
+        lines = ["from decimal import Decimal", "from fractions import Fraction", WALK]
         lines += [f"{n} = {self.atom()}" for n in NAMES]
         for _ in range(self.rng.randint(3, 12)):
             stmt = self.statement().replace("\n", "\n    ")
@@ -280,6 +286,59 @@ class Recorded:
 ADDRESS = re.compile(r" (at|@) 0x[0-9a-f]+")
 
 
+def sorted_none_sets(text):
+    """`text` with the members of every set display that holds None sorted: CPython 3.11 hashes
+    None by its address, so such a set shows in an order that differs between its builds."""
+    out, _ = _displays(text, 0, "")
+    return out
+
+
+def _displays(text, i, close):
+    """The text from `i` up to the unmatched `close` (or the end), with its set displays that
+    hold None sorted; and the index of that `close`."""
+    out = []
+    pairs = {"{": "}", "[": "]", "(": ")"}
+    while i < len(text) and text[i] != close:
+        c = text[i]
+        if c in "'\"":
+            j = i + 1
+            while j < len(text) and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            out.append(text[i:j + 1])
+            i = j + 1
+        elif c in pairs:
+            inner, j = _displays(text, i + 1, pairs[c])
+            if c == "{":
+                inner = _sorted_set_members(inner)
+            out.append(c + inner + text[j:j + 1])
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out), i
+
+
+def _sorted_set_members(inner):
+    """The members of a set display sorted when one is None; a dict display as it was."""
+    members, depth, start, quote = [], 0, 0, None
+    for i, c in enumerate(inner):
+        if quote:
+            quote = None if c == quote and inner[i - 1] != "\\" else quote
+        elif c in "'\"":
+            quote = c
+        elif c in "{[(":
+            depth += 1
+        elif c in "}])":
+            depth -= 1
+        elif depth == 0 and c == ":":
+            return inner
+        elif depth == 0 and c == ",":
+            members.append(inner[start:i].strip())
+            start = i + 1
+    members.append(inner[start:].strip())
+    return ", ".join(sorted(members)) if "None" in members else inner
+
+
 def verdict(host, sandbox, src):
     """None when the sandbox behaved, else (kind, detail). With no host, only crashes, hangs
     and an unusable interpreter count."""
@@ -299,8 +358,8 @@ def verdict(host, sandbox, src):
         return None  # the sandbox refuses such sizes with errors of its own
     if hreply["error"] == "SyntaxError" or reply["error"] == "SyntaxError":
         return None
-    host_out = ADDRESS.sub(" at 0x", hreply["stdout"])
-    sandbox_out = ADDRESS.sub(" at 0x", reply["stdout"])
+    host_out = sorted_none_sets(ADDRESS.sub(" at 0x", hreply["stdout"]))
+    sandbox_out = sorted_none_sets(ADDRESS.sub(" at 0x", reply["stdout"]))
     if (host_out, hreply["error"]) == (sandbox_out, reply["error"]):
         return None
     if not host.is_stable(src, hreply):

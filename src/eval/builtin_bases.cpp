@@ -2,6 +2,11 @@
 // initialised, and the builtin methods and texts read through them.
 #include "eval/builtin_bases.hpp"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "eval/builtin_iterators.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/format.hpp"
 #include "eval/format/mini_language.hpp"
@@ -296,13 +301,62 @@ bool takes_init_arguments(const Value& body) {
     return is_mutable_kind(body.kind()) || body.is(Kind::Property);
 }
 
+namespace {
+
+// The arguments of __init__ with the items it was given (the iterable, a bytearray's source)
+// left out: an empty tuple stands in, or empty text beside an encoding. The constructor refuses
+// these as it would the call, so its argument errors come before the value is touched.
+struct InitArguments {
+    std::vector<Value> positional;
+    std::vector<Kwarg> keywords;
+    // The items given, or none.
+    std::optional<Value> items;
+};
+
+Result<InitArguments> without_items(Kind kind, const Args& args) {
+    InitArguments out{{args.positional.begin(), args.positional.end()},
+                      {args.keywords.begin(), args.keywords.end()},
+                      std::nullopt};
+    const bool coded = kind == Kind::ByteArray &&
+                       (args.positional.size() > 1 ||
+                        std::any_of(args.keywords.begin(), args.keywords.end(),
+                                    [](const Kwarg& k) { return k.name != SYM_source; }));
+    const Value stand_in = coded ? QV_TRY(value::make_str("")) : QV_TRY(value::make_tuple({}));
+    const std::size_t at = kind == Kind::DefaultDict ? 1 : 0;
+    if (out.positional.size() > at) {
+        out.items = out.positional[at];
+        out.positional[at] = stand_in;
+        return out;
+    }
+    const Symbol keyword = kind == Kind::ByteArray ? SYM_source : SYM_iterable;
+    for (Kwarg& k : out.keywords) {
+        if ((kind == Kind::ByteArray || kind == Kind::Deque) && k.name == keyword) {
+            out.items = k.value;
+            k.value = stand_in;
+            return out;
+        }
+    }
+    // A bytearray's encoding without a source is refused once the value is emptied.
+    if (coded && out.positional.empty()) out.positional.push_back(stand_in);
+    return out;
+}
+
+} // namespace
+
+// As CPython's: a list, set, deque and bytearray are emptied once their arguments are read, then
+// take the items (so `xs.__init__(xs)` leaves xs empty, and items that fail part way stay); the
+// dicts add the items as update() does, one at a time.
 Result<void> init_body(const Value& receiver, const Args& args) {
     const Value& body = without_body(receiver);
     const Kind kind = body.kind();
     if (kind == Kind::Property) return init_property(receiver, args);
     if (!is_mutable_kind(kind)) return {};
     const Value type = QV_TRY(constructor_of(body));
-    const Value fresh = QV_TRY(functions::call_value(type, args));
+    InitArguments checked = QV_TRY(without_items(kind, args));
+    Result<Value> model = functions::call_value(type, Args{checked.positional, checked.keywords});
+    // An encoding is looked up once the value is emptied.
+    if (!model && !(kind == Kind::ByteArray && is_raised(model.error(), Exc::LookupError)))
+        return fail(std::move(model).error());
     switch (kind) {
     case Kind::List:
     case Kind::Set:
@@ -310,14 +364,21 @@ Result<void> init_body(const Value& receiver, const Args& args) {
     case Kind::ByteArray:
         QV_TRY(functions::call_method(body, SYM_clear, {}));
         if (kind == Kind::Deque)
-            body.as<value::DequeBody>()->maxlen = fresh.as<value::DequeBody>()->maxlen;
-        return call_on(body, kind == Kind::Set ? SYM_update : SYM_extend, fresh);
+            body.as<value::DequeBody>()->maxlen = model->as<value::DequeBody>()->maxlen;
+        if (kind == Kind::ByteArray)
+            return call_on(body, SYM_extend, QV_TRY(functions::call_value(type, args)));
+        if (!checked.items) return {};
+        return call_on(body, kind == Kind::Set ? SYM_update : SYM_extend, *checked.items);
     case Kind::DefaultDict:
         static_cast<value::DefaultDictBody*>(value::dict_body(body))->factory =
-            static_cast<value::DefaultDictBody*>(value::dict_body(fresh))->factory;
-        return call_on(body, SYM_update, fresh);
-    default: return call_on(body, SYM_update, fresh);
+            static_cast<value::DefaultDictBody*>(value::dict_body(*model))->factory;
+        break;
+    default: break;
     }
+    std::vector<Value> given;
+    if (checked.items) given.push_back(*checked.items);
+    QV_TRY(functions::call_method(body, SYM_update, Args{given, args.keywords}));
+    return {};
 }
 
 Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) {
@@ -383,6 +444,8 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         return body_getitem(instance, args.positional[0]);
     if (name == SYM___repr__ && args.positional.empty() && args.keywords.empty())
         return value::make_str(QV_TRY(body_repr(instance)));
+    if (name == SYM___iter__ && args.positional.empty() && args.keywords.empty())
+        return subclass_body_iterator(body);
     if (name == SYM___hash__ && args.positional.empty() && args.keywords.empty())
         return Value::from_int(QV_TRY(body_hash(instance)));
     if (name == SYM_copy && args.positional.empty() && args.keywords.empty())

@@ -48,9 +48,9 @@ Result<void> check_object_new(const Value& cls);
 // the arguments (immutable types), or an empty one that __init__ fills (mutable types).
 Result<Value> new_with_body(const Value& cls, const Args& args);
 // The builtin type's __init__ on an instance's body or on a plain value of the type
-// (`receiver`): list, set and deque take the new items in place of the old ones, dict-like
-// types add them, a property takes its accessors. Immutable types take nothing here
-// (`takes_init_arguments` is false for them).
+// (`receiver`): list, set, deque and bytearray are emptied once the arguments are read and take
+// the new items, dict-like types add them, a property takes its accessors. Immutable types take
+// nothing here (`takes_init_arguments` is false for them).
 Result<void> init_body(const Value& receiver, const Args& args);
 bool takes_init_arguments(const Value& body);
 

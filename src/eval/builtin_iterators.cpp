@@ -446,8 +446,9 @@ Result<bool> pair_into(const Value& iterator, Value& first, Value& second) {
     return r;
 }
 
-Result<Value> builtin_iterator(const Value& iterable) {
-    const auto name = walk_name(iterable);
+namespace {
+
+Result<Value> walk_iterator(const Value& iterable, std::optional<BuiltinIterName> name) {
     if (!name) {
         if (iterable.is(Kind::ChainMap))
             return builtin_iterator(QV_TRY(types::start_iteration(iterable)).iterable);
@@ -465,6 +466,17 @@ Result<Value> builtin_iterator(const Value& iterable) {
     it->position = walk.position;
     it->expected_size = walk.expected_size;
     return out;
+}
+
+} // namespace
+
+Result<Value> builtin_iterator(const Value& iterable) {
+    return walk_iterator(iterable, walk_name(iterable));
+}
+
+Result<Value> subclass_body_iterator(const Value& body) {
+    if (body.is(Kind::String)) return walk_iterator(body, BuiltinIterName::StrIterator);
+    return make_iterator(body);
 }
 
 Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence) {

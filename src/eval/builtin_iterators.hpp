@@ -12,6 +12,9 @@ namespace quorvane::eval {
 // iter(x) of a builtin iterable: list_iterator, dict_keyiterator, ...; TypeError "'{}' object is
 // not iterable" for a kind that cannot be iterated.
 Result<Value> builtin_iterator(const Value& iterable);
+// The same walk of a builtin subclass's body. CPython keeps its str_ascii_iterator for exact
+// str values, so a subclass's text walks by str_iterator, ASCII or not.
+Result<Value> subclass_body_iterator(const Value& body);
 // reversed(x) of a builtin sequence, dict, dict view or deque; none for other kinds.
 Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence);
 // The sequence iterator of an object that has __getitem__ only, and the reverse walk of one

@@ -36,7 +36,7 @@ Result<UserIteration> user_iter(const Value& v) {
                            fill("iter() returned non-iterator of type '{}'", value::type_name(it)));
     }
     if (const Value* body = container_body(v); body && !m)
-        return UserIteration{QV_TRY(make_iterator(*body)), false};
+        return UserIteration{QV_TRY(subclass_body_iterator(*body)), false};
     if (!m && value_dunder(v, value::DUNDER_GETITEM)) return UserIteration{v, true};
     return raise_error(Exc::TypeError, fill("'{}' object is not iterable", value::type_name(v)));
 }

@@ -56,6 +56,12 @@ Result<Value> collection_init(const Value& self, const Args& args) {
     return Value();
 }
 
+// object.__init__ of the types that make their values in __new__: it takes any arguments
+// and leaves the value as it is.
+Result<Value> made_value_init(const Value&, const Args&) {
+    return Value();
+}
+
 Result<Value> collection_reduce(const Value& self, const Args& args) {
     return reduce_collection(self, args, false);
 }
@@ -70,6 +76,13 @@ void add_collection_state_methods(MethodTable& t) {
     for (Kind kind :
          {Kind::List, Kind::Dict, Kind::DefaultDict, Kind::Counter, Kind::Set, Kind::ByteArray})
         t.add(kind, SYM___init__, collection_init);
+    for (Kind kind :
+         {Kind::None,   Kind::NotImplemented, Kind::Ellipsis, Kind::Bool,   Kind::Int,
+          Kind::BigInt, Kind::Float,          Kind::Complex,  Kind::String, Kind::Bytes,
+          Kind::Tuple,  Kind::Frozenset,      Kind::Range,    Kind::Slice,  Kind::MemoryView,
+          Kind::Array,  Kind::Decimal,        Kind::Fraction, Kind::Date,   Kind::DateTime,
+          Kind::Time,   Kind::TimeDelta,      Kind::TimeZone})
+        t.add(kind, SYM___init__, made_value_init);
     for (Kind kind : {Kind::Deque, Kind::OrderedDict}) {
         t.add(kind, SYM___init__, collection_init);
         t.add(kind, SYM___reduce__, collection_reduce);
