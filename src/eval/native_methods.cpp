@@ -1,5 +1,6 @@
 #include "eval/native_methods.hpp"
 
+#include "eval/class_lookup.hpp"
 #include "objects/class_object.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
@@ -11,7 +12,7 @@ using value::NativeOutcome;
 void install_native_method(const Value& cls, Symbol name, value::NativeMethod method) {
     if (!cls.is(Kind::Class)) return;
     auto& c = *cls.as<value::ClassObject>();
-    const Value* entry = c.dict.find(name);
+    const Value* entry = lookup_in_mro(cls, name);
     if (!entry || !entry->is(Kind::Function)) return;
     auto& fn = *entry->as<value::FunctionObject>();
     if (fn.native) return;

@@ -13,8 +13,8 @@
 
 namespace quorvane::eval {
 
-// Gives the function `name` of the library class `cls` its method in C++, once: a class
-// changed since keeps its own function for good.
+// Gives the function `name` of the library class `cls` (its own or a base's) its method in
+// C++ for instances of `cls`, once: a class changed since keeps its own function for good.
 void install_native_method(const Value& cls, Symbol name, value::NativeMethod method);
 
 // Runs `method` on `self` as a call of the function it stands for would run: one operation, a

@@ -461,9 +461,11 @@ inline functions::MethodFn bound_kind_method(const value::BoundMethodObject& m) 
     if (callee.is(Kind::Instance)) [[unlikely]]
         return instance_called(f, n, std::move(callee));
     if (callee.is(Kind::Class)) {
-        // With keywords, __init__ is called as any function is.
+        // With keywords, __init__ is called as any function is; one that stands for a method
+        // in C++ goes through type.__call__, which runs that method.
         if (const Value* init = functions::plain_init(callee);
-            init && n.count == positional_count(n) && in_place(f, *init, n.count + 1))
+            init && n.count == positional_count(n) && in_place(f, *init, n.count + 1) &&
+            !init->as<value::FunctionObject>()->native)
             return construct_in_place(f, n, callee, *init);
     }
     return call_with_arguments(f, n, callee);

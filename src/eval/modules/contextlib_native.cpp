@@ -7,10 +7,13 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/internal.hpp"
 #include "eval/native_methods.hpp"
 #include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
@@ -30,6 +33,26 @@ EvalError runtime_error(std::string_view text, const Value& context = Value()) {
         value::exception_object(*e)->suppress_context = true;
     }
     return EvalError::raise(std::move(*e));
+}
+
+// __init__(func, args, kwds) as helper calls it, with no keywords for `func`:
+//     self.gen = func(*args, **kwds)
+//     self.func, self.args, self.kwds = func, args, kwds
+//     self.__doc__ = func.__doc__, or the class's when that is None
+Result<NativeOutcome> generator_init(const Value& self, std::span<const Value> args, Value&) {
+    if (args.size() != 3 || !args[0].is(Kind::Function) || !args[1].is(Kind::Tuple) ||
+        !args[2].is(Kind::Dict) || value::dict_body(args[2])->size() != 0)
+        return NativeOutcome::Decline;
+    InstanceObject& inst = native_self(self);
+    Value gen = QV_TRY(functions::call_value(args[0], Args{value::tuple_items(args[1]), {}}));
+    QV_TRY(value::instance_add_attr(inst, SYM_gen, std::move(gen)));
+    QV_TRY(value::instance_add_attr(inst, SYM_func, args[0]));
+    QV_TRY(value::instance_add_attr(inst, SYM_args, args[1]));
+    QV_TRY(value::instance_add_attr(inst, SYM_kwds, args[2]));
+    Value doc = QV_TRY(get_attribute(args[0], SYM___doc__));
+    if (doc.is_none()) doc = QV_TRY(get_attribute(inst.cls, SYM___doc__));
+    QV_TRY(value::instance_add_attr(inst, SYM___doc__, std::move(doc)));
+    return NativeOutcome::Done;
 }
 
 // del self.args, self.kwds, self.func; then next(self.gen), a generator's end being "generator
@@ -112,6 +135,7 @@ Result<NativeOutcome> suppress_exit(const Value& self, std::span<const Value> ar
 
 void install_contextlib_methods(std::string_view name, const Value& cls) {
     if (name == "_GeneratorContextManager") {
+        install_native_method(cls, SYM___init__, generator_init);
         install_native_method(cls, SYM___enter__, generator_enter);
         install_native_method(cls, SYM___exit__, generator_exit);
     } else if (name == "suppress") {

@@ -1,6 +1,6 @@
 // The methods of contextlib's library classes that every with statement over them calls, in
-// C++: _GeneratorContextManager's __enter__ and __exit__ (what @contextmanager makes) and
-// suppress's __exit__.
+// C++: _GeneratorContextManager's __init__, __enter__ and __exit__ (what @contextmanager
+// makes) and suppress's __exit__.
 #pragma once
 
 #include <string_view>
