@@ -631,6 +631,8 @@ WIDE_FRAMES = ("def g(n, " + ", ".join(f"p{i}=0" for i in range(30_000)) + "):\n
                "    return g(n + 1)\n")
 MILLION_KEYWORDS = ("import functools\ndef f(**k):\n    return len(k)\n"
                     "d = dict.fromkeys(map(str, range(10**6)))\n")
+THREE_MILLION_NAMES = ("import collections\nclass A:\n    pass\n"
+                       "d = {f'a{i}': str(i) for i in range(3 * 10**6)}\nms = [{}] * (3 * 10**6)")
 CANCELLED_STATEMENTS = [
     ("isinstance against a long tuple of classes", "t = (int,) * 10**7 + (str,)",
      "while True:\n    isinstance('a', t)"),
@@ -706,6 +708,12 @@ CANCELLED_STATEMENTS = [
      "while True:\n    x = [str(i) for i in range(3 * 10**6)]\n    del x"),
     ("dropping a set of ten million ints", "xs = range(10**7)",
      "while True:\n    s = set(xs)\n    s = None"),
+    # Attribute maps and ChainMaps of millions of entries dropped are freed a piece per later
+    # check point too.
+    ("dropping an instance of three million attributes", THREE_MILLION_NAMES,
+     "while True:\n    a = A()\n    vars(a).update(d)\n    a = None"),
+    ("dropping a ChainMap of three million maps", THREE_MILLION_NAMES,
+     "while True:\n    c = collections.ChainMap(*ms)\n    c = None"),
     # A stopped gathering drops what it gathered as a list of them.
     *[(f"{call} of three million strs from a generator", "import collections",
        f"while True:\n    x = {call}(str(i) for i in range(3 * 10**6))\n    x = None")
