@@ -631,6 +631,8 @@ WIDE_FRAMES = ("def g(n, " + ", ".join(f"p{i}=0" for i in range(30_000)) + "):\n
                "    return g(n + 1)\n")
 MILLION_KEYWORDS = ("import functools\ndef f(**k):\n    return len(k)\n"
                     "d = dict.fromkeys(map(str, range(10**6)))\n")
+THREE_MILLION_NAMES = ("import collections\nclass A:\n    pass\n"
+                       "d = {f'a{i}': str(i) for i in range(3 * 10**6)}\nms = [{}] * (3 * 10**6)")
 CANCELLED_STATEMENTS = [
     ("isinstance against a long tuple of classes", "t = (int,) * 10**7 + (str,)",
      "while True:\n    isinstance('a', t)"),
@@ -706,6 +708,12 @@ CANCELLED_STATEMENTS = [
      "while True:\n    x = [str(i) for i in range(3 * 10**6)]\n    del x"),
     ("dropping a set of ten million ints", "xs = range(10**7)",
      "while True:\n    s = set(xs)\n    s = None"),
+    # Attribute maps and ChainMaps of millions of entries dropped are freed a piece per later
+    # check point too.
+    ("dropping an instance of three million attributes", THREE_MILLION_NAMES,
+     "while True:\n    a = A()\n    vars(a).update(d)\n    a = None"),
+    ("dropping a ChainMap of three million maps", THREE_MILLION_NAMES,
+     "while True:\n    c = collections.ChainMap(*ms)\n    c = None"),
     # A stopped gathering drops what it gathered as a list of them.
     *[(f"{call} of three million strs from a generator", "import collections",
        f"while True:\n    x = {call}(str(i) for i in range(3 * 10**6))\n    x = None")
@@ -1441,4 +1449,81 @@ def test_built_text_and_its_result_fit_the_limit_together(name, setup, source, e
     if not SANITIZED:
         # The allocator's own pages and the interpreter's caches come on top of the account.
         assert peak < 1.1 * TEXT_LIMIT + 4 * 2**20, peak
+    assert again == "42\n"
+
+
+# Text and bytes built piece by piece: each buffer grows only as far as the account allows, so
+# the refusal names a usage near the limit and resident memory stays near it too, the old block
+# and the new held together while the text moves. (name, setup, source): the setup's values are
+# made in a first run; each source fails at the memory limit.
+GROWN_LIMIT = 64_000_000
+GROWN_TEXT_CASES = [
+    ("re.sub of the empty pattern", "import re\ns = 'x' * 10**5", "x = re.sub('', s, 'a' * 1000)"),
+    ("re.sub with a template of a group", "import re\ns = 'x' * 10**5",
+     "x = re.sub('a', r'\\g<0>' + s, 'a' * 1000)"),
+    ("re.subn with a callable", "import re\ns = 'x' * 10**5",
+     "x = re.subn('a', lambda m: s, 'a' * 1000)"),
+    ("Match.expand of many references", "import re\ns = 'a' * 10**5",
+     "x = re.match('(a+)', s).expand(r'\\1' * 1000)"),
+    ("repr of a list of lists", "s = list(range(10**5))", "x = repr([s] * 100)"),
+    ("str of a list of dicts", "s = dict.fromkeys(range(10**5))", "x = str([s] * 100)"),
+    ("str of a list of sets", "s = set(range(10**5))", "x = str([s] * 100)"),
+    ("repr of deques", "import collections\ns = collections.deque(range(10**5))",
+     "x = repr([s] * 100)"),
+    ("repr of Counters", "import collections\ns = collections.Counter(range(10**5))",
+     "x = repr([s] * 100)"),
+    ("an f-string of a list", "s = list(range(10**5))", "x = f'{[s] * 100}'"),
+    ("%-formatting of many long strs", "s = 'x' * 10**5", "x = '%s' * 1000 % ((s,) * 1000)"),
+    ("str.format of many long strs", "s = 'x' * 10**5", "x = ('{}' * 1000).format(*(s,) * 1000)"),
+    ("str.translate to a long str", "s = 'x' * 10**5", "x = ('a' * 1000).translate({97: s})"),
+    ("json.dumps of a list of lists", "import json\ns = list(range(10**5))",
+     "x = json.dumps([s] * 100)"),
+    ("json.dumps of dicts with an indent", "import json\ns = {str(i): i for i in range(10**5)}",
+     "x = json.dumps([s] * 100, indent=2)"),
+    ("json.dumps of long non-ASCII strs", "import json\ns = '\\xe9' * 10**5",
+     "x = json.dumps([s] * 100)"),
+    ("a codec of escapes", "s = '\\xe9' * 8 * 10**6", "x = s.encode('unicode_escape')"),
+    ("strftime of many directives", "import datetime\ns = datetime.date(2020, 1, 1)",
+     "x = format(s, '%A' * 5 * 10**6)"),
+    ("bytes of a long generator", "pass", "x = bytes(i % 256 for i in range(10**9))"),
+    ("bytearray grown by +=", "pass", "b = bytearray()\nfor _ in range(10**8):\n    b += b'x' * 1000"),
+    ("bytearray grown by extend", "pass",
+     "b = bytearray()\nfor _ in range(10**8):\n    b.extend(b'x' * 1000)"),
+    ("list grown by append", "pass", "x = []\nfor i in range(10**8):\n    x.append(i)"),
+    ("list grown by extend", "pass", "x = []\nx.extend(range(10**8))"),
+]
+
+GROWN_TEXT_PROGRAM = """
+import json, re, quorvane
+def status(field):
+    for line in open('/proc/self/status'):
+        if line.startswith(field):
+            return int(line.split()[1]) * 1024
+interp = quorvane.Interpreter(config=quorvane.Config(
+    max_memory_bytes={limit}, max_execution_time=20, max_operations=10**10))
+assert interp.execute({setup!r}).error is None
+held, resident = interp.accounted_bytes(), status('VmRSS')
+with open('/proc/self/clear_refs', 'w') as f:
+    f.write('5')
+r = interp.execute({source!r})
+grown = status('VmHWM') - resident
+outcome = str(r.error)
+used = re.search(r'memory usage \\((\\d+) bytes\\)', outcome)
+print(json.dumps([outcome, int(used.group(1)) if used else None, held + grown,
+                  interp.execute("print(6 * 7)").stdout]))
+"""
+
+
+@pytest.mark.parametrize("name, setup, source", GROWN_TEXT_CASES,
+                         ids=[c[0] for c in GROWN_TEXT_CASES])
+def test_grown_text_stays_near_the_limit(name, setup, source):
+    proc = run_host_program(GROWN_TEXT_PROGRAM.format(limit=GROWN_LIMIT, setup=setup,
+                                                      source=source))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, used, peak, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome.startswith("LimitExceeded: memory usage"), outcome
+    assert used < 1.1 * GROWN_LIMIT, used
+    if not SANITIZED:
+        # The allocator's own pages and the interpreter's caches come on top of the account.
+        assert peak < 1.1 * GROWN_LIMIT + 4 * 2**20, peak
     assert again == "42\n"

@@ -38,6 +38,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
@@ -785,7 +786,7 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
     if (!r.is(Kind::String))
         return value::raise_error(
             Exc::TypeError, fill("{} returned non-string (type {})", what, value::type_name(r)));
-    out += value::str_view(r);
+    QV_TRY(value::append_long_piece(out, value::str_view(r)));
     return true;
 }
 

@@ -58,10 +58,16 @@ void unlink_subclass(std::vector<ClassObject*>& list, const ClassObject* c) {
 
 } // namespace
 
+void detach_class_links(ClassObject& c) {
+    for (ClassObject* base : c.linked_bases) unlink_subclass(base->subclasses, &c);
+    for (ClassObject* sub : c.subclasses)
+        if (sub) unlink(sub->linked_bases, &c);
+    c.linked_bases.clear();
+    c.subclasses.clear();
+}
+
 ClassObject::~ClassObject() {
-    for (ClassObject* base : linked_bases) unlink_subclass(base->subclasses, this);
-    for (ClassObject* sub : subclasses)
-        if (sub) unlink(sub->linked_bases, this);
+    detach_class_links(*this);
 }
 
 void class_namespace_changed(ClassObject& c) {

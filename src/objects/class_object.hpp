@@ -149,6 +149,10 @@ struct ClassObject : Object {
     ClassObject& operator=(const ClassObject&) = delete;
 };
 
+// Takes `c` out of its bases' lists of subclasses and its subclasses' lists of bases: when it is
+// freed, or dropped to be freed in pieces, so no walk over those lists reaches it.
+void detach_class_links(ClassObject& c);
+
 // A version no class holds yet.
 std::uint64_t fresh_class_version();
 // Tells the lookup caches that the namespace or the MRO of `c` changed: `c` joins the

@@ -1,5 +1,7 @@
 #include "objects/counted_names.hpp"
 
+#include <algorithm>
+
 #include "objects/class_object.hpp"
 #include "objects/function_object.hpp"
 #include "runtime/memory.hpp"
@@ -57,6 +59,16 @@ void release_counted_names(Object& owner) {
         for (Symbol name : c.held_names) h->symbols->release(name);
         c.held_names.clear();
     }
+}
+
+void drop_counted_entries(Object& owner, AttrMap& map, std::size_t n) {
+    auto& entries = map.entries();
+    n = std::min(n, entries.size());
+    if (owner.flags & OBJ_COUNTED_NAMES)
+        if (Heap* h = heap_of(&owner); h && h->symbols)
+            for (std::size_t i = entries.size() - n; i < entries.size(); ++i)
+                h->symbols->release(entries[i].first);
+    entries.erase(entries.end() - static_cast<std::ptrdiff_t>(n), entries.end());
 }
 
 } // namespace quorvane::value

@@ -125,7 +125,24 @@ std::uint64_t held_items(const Object* o) {
     case ObjType::DefaultDict: return static_cast<const DictBody*>(o)->entries.size();
     case ObjType::Set: return static_cast<const SetBody*>(o)->table.capacity();
     case ObjType::Deque: return static_cast<const DequeBody*>(o)->items.size();
+    case ObjType::Class: return static_cast<const ClassObject*>(o)->dict.size();
+    case ObjType::Instance: return static_cast<const InstanceObject*>(o)->attrs.size();
     default: return 0;
+    }
+}
+
+// Whether freeing an object of this type walks items that held_items counts.
+bool holds_items(ObjType t) {
+    switch (t) {
+    case ObjType::List:
+    case ObjType::Tuple:
+    case ObjType::Dict:
+    case ObjType::DefaultDict:
+    case ObjType::Set:
+    case ObjType::Deque:
+    case ObjType::Class:
+    case ObjType::Instance: return true;
+    default: return false;
     }
 }
 
@@ -177,6 +194,16 @@ std::uint64_t free_items(Object* o, std::uint64_t n) {
                     items.end());
         return items.size();
     }
+    case ObjType::Class: {
+        auto& dict = static_cast<ClassObject*>(o)->dict;
+        drop_counted_entries(*o, dict, n);
+        return dict.size();
+    }
+    case ObjType::Instance: {
+        auto& attrs = static_cast<InstanceObject*>(o)->attrs;
+        drop_counted_entries(*o, attrs, n);
+        return attrs.size();
+    }
     default: return 0;
     }
 }
@@ -186,9 +213,18 @@ std::uint64_t free_items(Object* o, std::uint64_t n) {
 void release(Object* o) noexcept {
     if (o->heap_tag) [[likely]] {
         Heap* h = heap_of(o);
-        if ((o->type >= ObjType::List && o->type <= ObjType::Set) || o->type == ObjType::Deque) {
+        if (holds_items(o->type)) {
             const std::uint64_t n = held_items(o);
-            if (n > FREE_PIECE || (draining && n && drained + n > FREE_PIECE)) [[unlikely]] {
+            // An instance or a class waits only for a map of its own that large: a chain of small
+            // ones is freed at once, as their maps are freed with them.
+            const bool map = o->type == ObjType::Class || o->type == ObjType::Instance;
+            if (n > FREE_PIECE || (!map && draining && n && drained + n > FREE_PIECE))
+                [[unlikely]] {
+                // An object waiting to be freed is out of what may reach it by a plain pointer:
+                // a class out of the lists of subclasses and bases, an instance out of the
+                // dict vars() gave, which may outlive it.
+                if (o->type == ObjType::Class) detach_class_links(*static_cast<ClassObject*>(o));
+                if (o->type == ObjType::Instance) detach_vars(*static_cast<InstanceObject*>(o));
                 h->withdraw(o);
                 h->dropped.push_back({o, n});
                 return;

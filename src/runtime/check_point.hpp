@@ -58,24 +58,53 @@ inline std::string unfilled_text(std::size_t n) {
     return out;
 }
 
-// Makes room for `size` bytes in `out`, at least doubling it as appends do; the text it holds
-// moves with check points, so a buffer that grows past a long text meets them as it moves.
-inline Result<void> reserve_checked(std::string& out, std::size_t size) {
-    if (size <= out.capacity()) return {};
-    if (out.size() <= COPY_BYTES) {
-        out.reserve(std::max(size, 2 * out.capacity()));
+// Makes room for `size` bytes in `out`, a buffer being built whose bytes are held against the
+// memory limit rather than charged until it becomes its result, with `held` more bytes held
+// beside it. It at least doubles, as appends grow a buffer, but never past the room the account
+// has left: while the text moves, the old block and the new one are both held, so neither the
+// account nor resident memory passes the limit. A size that room cannot hold is refused before
+// anything is allocated. The text moves with check points.
+Result<void> reserve_checked(std::string& out, std::size_t size, std::uint64_t held = 0);
+
+// Bytes a walk that builds text keeps free in its buffer at each step (text_step), past the
+// buffer's first COPY_BYTES: the pieces a step appends (the escaped repr of a short str, the
+// digits of a big int) fit, so the buffer grows only through reserve_checked. A longer piece
+// reserves its own room first.
+inline constexpr std::size_t TEXT_STEP_ROOM = std::size_t{1} << 19;
+
+// Keeps TEXT_STEP_ROOM bytes free in `out` past its first COPY_BYTES, grown as reserve_checked
+// grows it, and holds the buffer with `held` more bytes against the memory limit in heap `h`.
+Result<void> keep_text_room_in(const Heap* h, std::string& out, std::uint64_t held);
+
+// The same at a check point of a builder that appends short pieces (a codec, a case mapping, an
+// escape), in the current heap.
+inline Result<void> keep_text_room(std::string& out, std::uint64_t held = 0) {
+    const Heap* h = current_heap();
+    return h ? keep_text_room_in(h, out, held) : Result<void>{};
+}
+
+// One step of a walk that builds text in `out` (a container's repr, a JSON text): an operation
+// of the run, and room for the step's pieces, the buffer held against the memory limit beside
+// `held` more bytes as it grows, so a small value whose text is huge fails before the text is
+// built.
+[[gnu::always_inline]] inline Result<void> text_step(const Heap* h, std::string& out,
+                                                     std::uint64_t held = 0) {
+    if (!h) return {};
+    QV_TRY(charge_work_in(h, 1));
+    const std::uint64_t bytes = out.capacity() + held;
+    if (out.capacity() - out.size() >= TEXT_STEP_ROOM && bytes <= h->limit() &&
+        h->accounted() <= h->limit() - bytes) [[likely]]
         return {};
-    }
-    std::string grown;
-    grown.reserve(std::max(size, 2 * out.capacity()));
-    for (std::string_view text = out; !text.empty();) {
-        const std::size_t n = std::min(text.size(), COPY_BYTES);
-        grown.append(text.data(), n);
-        text.remove_prefix(n);
-        QV_TRY(check_work());
-    }
-    out.swap(grown);
-    return {};
+    return keep_text_room_in(h, out, held);
+}
+
+// Keeps room for `more` bytes in `out`, grown as reserve_checked grows it: a builder that
+// appends short pieces one at a time calls it before each, so its buffer never grows by itself.
+[[gnu::always_inline]] inline Result<void> keep_room(std::string& out, std::size_t more,
+                                                     std::uint64_t held = 0) {
+    if (out.capacity() - out.size() >= more) [[likely]]
+        return {};
+    return reserve_checked(out, out.size() + more, held);
 }
 
 // append_text_checked past its in-line case.
@@ -103,6 +132,14 @@ inline Result<void> reserve_checked(std::string& out, std::size_t size) {
         return {};
     }
     return append_text_across(out, text);
+}
+
+// Makes room for `text` in `out` before appending it, for a piece that may be long (a user
+// repr, a name, the digits of a big int) in a walk of text_step steps.
+inline Result<void> append_long_piece(std::string& out, std::string_view text) {
+    if (out.size() + text.size() > out.capacity())
+        QV_TRY(reserve_checked(out, out.size() + text.size()));
+    return append_text_checked(out, text);
 }
 
 // Appends `n` copies of the byte `c` to `out`, with check points as `append_text_checked`.

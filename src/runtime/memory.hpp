@@ -409,17 +409,6 @@ inline bool long_texts(std::size_t x, std::size_t y) {
 EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit);
 // Refuses a result of `bytes` before it is built when it would pass the memory limit.
 Result<void> check_room(std::uint64_t bytes);
-// One piece of a text that a walk builds in heap `h` (a container's repr or JSON text): an
-// operation of the run, and the buffer held so far (`text_bytes`, its capacity) held against the
-// memory limit as it grows, so a small value whose text is huge fails before the text is.
-inline Result<void> charge_text_step(const Heap* h, std::uint64_t text_bytes) {
-    if (!h) return {};
-    if (auto charged = charge_work_in(h, 1); !charged) [[unlikely]]
-        return charged;
-    if (text_bytes > h->limit() || h->accounted() > h->limit() - text_bytes) [[unlikely]]
-        return check_room(text_bytes);
-    return {};
-}
 // The refusal of a single object larger than an object can record (2^40 bytes).
 EvalError object_too_large();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -141,7 +142,7 @@ Result<void> format_into(std::string& out, std::string_view pattern, const DateT
             out += pattern[i];
             continue;
         }
-        QV_TRY(charge_text_step(heap, out.capacity()));
+        QV_TRY(text_step(heap, out));
         std::size_t j = i + 1;
         Flags flags;
         for (; j < pattern.size() && FLAGS.find(pattern[j]) != std::string_view::npos; ++j) {

@@ -40,6 +40,7 @@
 #include "objects/value_equal.hpp"
 #include "objects/value_hooks.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "text/fill.hpp"
@@ -99,8 +100,7 @@ Result<void> append_long_repr(std::string& out, std::string_view text, bool byte
         size += bytes ? text::repr_bytes_body_size(p, quote, bytearray)
                       : text::repr_str_body_size(p, quote);
     }));
-    QV_TRY(check_room(out.size() + size));
-    out.reserve(out.size() + size);
+    QV_TRY(reserve_checked(out, out.size() + size));
     if (bytes) out.push_back('b');
     out.push_back(quote);
     QV_TRY(each_piece([&](std::string_view p) {
@@ -133,7 +133,7 @@ Result<void> write_wrapped_repr(std::string& out, const Value& v) {
 Result<void> write_items(std::string& out, std::span<const Value> items) {
     const Heap* h = current_heap();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        QV_TRY(charge_text_step(h, out.capacity()));
+        QV_TRY(text_step(h, out));
         if (i) out += ", ";
         QV_TRY(write_repr(out, items[i]));
     }
@@ -149,7 +149,7 @@ Result<void> write_dict_entries(std::string& out, const DictBody& d) {
     while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
     const Heap* h = current_heap();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        QV_TRY(charge_text_step(h, out.capacity()));
+        QV_TRY(text_step(h, out));
         if (i) out += ", ";
         QV_TRY(write_repr(out, entries[i].first));
         out += ": ";
@@ -256,7 +256,7 @@ Result<void> write_counter(std::string& out, const DictBody& d) {
     out += "Counter({";
     const Heap* h = current_heap();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        QV_TRY(charge_text_step(h, out.capacity()));
+        QV_TRY(text_step(h, out));
         if (i) out += ", ";
         QV_TRY(write_repr(out, entries[i].first));
         out += ": ";
@@ -298,7 +298,7 @@ void write_enum_name(std::string& out, const EnumMemberObject& m) {
         out += "OrderedDict([";
         const Heap* h = current_heap();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            QV_TRY(charge_text_step(h, out.capacity()));
+            QV_TRY(text_step(h, out));
             if (i) out += ", ";
             out += '(';
             QV_TRY(write_repr(out, entries[i].first));
@@ -343,7 +343,7 @@ void write_enum_name(std::string& out, const EnumMemberObject& m) {
         out += "([";
         const Heap* h = current_heap();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            QV_TRY(charge_text_step(h, out.capacity()));
+            QV_TRY(text_step(h, out));
             if (i) out += ", ";
             if (view == DictViewKind::Items) out += '(';
             if (view != DictViewKind::Values) QV_TRY(write_repr(out, entries[i].first));
@@ -488,7 +488,7 @@ Result<void> write_container(std::string& out, const Value& v) {
                 const Heap* h = current_heap();
                 out += '[';
                 for (std::size_t i = 0; i < a.size(); ++i) {
-                    QV_TRY(charge_text_step(h, out.capacity()));
+                    QV_TRY(text_step(h, out));
                     if (i) out += ", ";
                     QV_TRY(write_repr(out, QV_TRY(types::array_stored(a, i))));
                 }

@@ -52,17 +52,18 @@ Result<void> check_text_size(std::size_t bytes) {
 // is (objects/str_object.cpp).
 constexpr std::size_t HELD_TEXT = 4096;
 
-Result<void> check_text_growth(const std::string& out, std::size_t more, std::size_t held) {
+Result<void> make_text_room(std::string& out, std::size_t more, std::size_t held) {
     if (held < HELD_TEXT) held = 0;
-    const std::size_t needed = out.size() + more;
-    return check_text_size(
-        (needed > out.capacity() ? std::max(needed, 2 * out.capacity()) : out.capacity()) + held);
+    if (more > SIZE_MAX - out.size()) return check_text_size(SIZE_MAX);
+    if (out.size() + more > out.capacity())
+        return value::reserve_checked(out, out.size() + more, value::STR_BASE + held);
+    return check_text_size(out.capacity() + held);
 }
 
 Result<void> append_text(std::string& out, std::string_view text, std::size_t held) {
     // Text that fits the room `out` has allocates nothing: that room was checked as it grew.
     if (held >= HELD_TEXT || out.size() + text.size() > out.capacity())
-        QV_TRY(check_text_growth(out, text.size(), held));
+        QV_TRY(make_text_room(out, text.size(), held));
     return value::append_text_checked(out, text);
 }
 

@@ -29,10 +29,11 @@ Result<std::string> ascii_text(const Value& v);
 // Refuses a result text whose buffer (`bytes`, its capacity) would pass the memory limit, before
 // it grows further: a template can multiply its size by the field widths.
 Result<void> check_text_size(std::size_t bytes);
-// The same before `more` bytes are appended to `out`: outgrown, its buffer doubles. `held`
-// counts the bytes of a converted text held beside the buffer while it is appended.
-Result<void> check_text_growth(const std::string& out, std::size_t more, std::size_t held = 0);
-// Appends `text` to `out` once the grown buffer (and `held`) is known to fit the limit.
+// Makes room for `more` bytes in `out` before they are appended, as far as the limit allows
+// (value::reserve_checked). `held` counts the bytes of a converted text held beside the buffer
+// while it is appended.
+Result<void> make_text_room(std::string& out, std::size_t more, std::size_t held = 0);
+// Appends `text` to `out` once its room (and `held`) is known to fit the limit.
 Result<void> append_text(std::string& out, std::string_view text, std::size_t held = 0);
 
 // True for a value whose class is a user class (its dunders may be user code).

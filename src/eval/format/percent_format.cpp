@@ -459,7 +459,7 @@ private:
         if (c.flags == 0 && c.width < 0 && c.prec < 0 && !bytes_ && QV_TRY(plain_conversion(c.ch)))
             return {};
         const std::string text = QV_TRY(convert(c));
-        QV_TRY(check_text_growth(
+        QV_TRY(make_text_room(
             out_,
             std::max<std::size_t>(text.size(), c.width > 0 ? static_cast<std::size_t>(c.width) : 0),
             text.capacity()));

@@ -139,7 +139,7 @@ Result<Value> byte_content(std::string_view fn, const Args& args) {
     // One operation per item, and the bytes so far held against the memory limit as they grow.
     const value::Heap* heap = value::current_heap();
     while (QV_TRY(walk->next_charged(item))) {
-        if ((out.size() & 4095) == 4095) QV_TRY(value::charge_text_step(heap, out.capacity()));
+        if ((out.size() & 4095) == 4095) QV_TRY(value::text_step(heap, out));
         if (auto i = QV_TRY(types::index_int(item)))
             item = std::move(*i);
         else

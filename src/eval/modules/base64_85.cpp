@@ -11,6 +11,7 @@
 #include "eval/operators.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -140,7 +141,7 @@ Result<Value> a85decode(const Args& args) {
     value::ChunkWork work;
     for (std::size_t i = 0; i < padded.size(); ++i) {
         QV_TRY(work.at(i));
-        if ((i & 0xFFFF) == 0) QV_TRY(value::check_room(decoded.capacity()));
+        if ((i & 0xFFFF) == 0) QV_TRY(value::keep_text_room(decoded));
         const char x = padded[i];
         if (x >= '!' && x <= 'u') {
             acc = acc * 85 + static_cast<std::uint64_t>(x - '!');

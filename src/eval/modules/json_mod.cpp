@@ -27,6 +27,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_convert.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
@@ -90,7 +91,7 @@ Result<void> write_string(std::string& out, std::string_view text, bool ensure_a
     while (pos < text.size()) {
         if (pos >= charged_to) [[unlikely]] {
             QV_TRY(state::current().charge_ops(TEXT_CHUNK / TEXT_BYTES_PER_OPERATION));
-            QV_TRY(value::check_room(out.capacity()));
+            QV_TRY(value::text_step(value::current_heap(), out));
             charged_to += TEXT_CHUNK;
         }
         // A run of plain bytes is copied at once, up to the next
@@ -159,20 +160,21 @@ public:
     }
 
 private:
-    // The size of the text's buffer once `more` bytes are added: it doubles when outgrown, and
-    // both buffers are held while it does, so that is what the memory limit is asked to hold.
-    static std::size_t buffer_after(const std::string& out, std::size_t more) {
-        const std::size_t needed = out.size() + more;
-        return needed > out.capacity() ? std::max(needed, 2 * out.capacity()) : needed;
+    // Room for a piece that may be long (a joint, a line break with a huge indent) is made
+    // before it is written, beside what the writer holds.
+    Result<void> append_piece(std::string& out, std::string_view piece) {
+        QV_TRY(value::reserve_checked(out, out.size() + piece.size(), value::STR_BASE + held_));
+        return value::append_text_checked(out, piece);
     }
 
-    // A line break is checked against the memory limit before it is written: with a huge
-    // indent, each one is a large piece of the text.
     Result<void> newline(std::string& out, std::size_t depth) {
-        QV_TRY(ensure_room(value::STR_BASE + held_ +
-                           buffer_after(out, 1 + depth * o_.indent->size())));
+        const std::size_t indent = o_.indent->size();
+        if (depth > (SIZE_MAX - 1) / std::max<std::size_t>(indent, 1))
+            return value::check_room(UINT64_MAX);
+        QV_TRY(
+            value::reserve_checked(out, out.size() + 1 + depth * indent, value::STR_BASE + held_));
         out += '\n';
-        for (std::size_t i = 0; i < depth; ++i) out += *o_.indent;
+        for (std::size_t i = 0; i < depth; ++i) QV_TRY(value::append_text_checked(out, *o_.indent));
         return {};
     }
 
@@ -260,9 +262,8 @@ private:
         out += '[';
         if (o_.indent) QV_TRY(newline(out, depth + 1));
         for (std::size_t i = 0; i < items.size(); ++i) {
-            QV_TRY(
-                value::charge_text_step(heap_, held_ + buffer_after(out, i ? between.size() : 0)));
-            if (i) out += between;
+            QV_TRY(value::text_step(heap_, out, held_));
+            if (i) QV_TRY(append_piece(out, between));
             if (!inline_item(items[i])) ++pieces_;
             QV_TRY(write(out, items[i], depth + 1));
         }
@@ -317,12 +318,11 @@ private:
         pieces_ += o_.indent ? 2 : 1;
         bool first = true;
         for (const auto& [k, v] : entries) {
-            QV_TRY(value::charge_text_step(heap_,
-                                           held_ + buffer_after(out, first ? 0 : between.size())));
+            QV_TRY(value::text_step(heap_, out, held_));
             const auto text = QV_TRY(key_text(k));
             if (!text) continue;
             if (!first) {
-                out += between;
+                QV_TRY(append_piece(out, between));
                 ++pieces_;
             }
             first = false;

@@ -503,12 +503,19 @@ Result<Value> finditer(const Args& args) {
                             QV_TRY(all_matches(pattern, QV_TRY(string_arg(pattern, *out[1])))));
 }
 
-// Appends a template's expansion for the matcher's last match.
-void expand_into(std::string& out, const re_template::Template& t, const Matcher& m) {
-    for (const auto& piece : t) {
-        out += piece.literal;
-        if (piece.group >= 0) out.append(m.group_text(static_cast<std::uint32_t>(piece.group)));
+// Appends a template's expansion, `group(i)` giving the text of group i: each piece is copied
+// with the check points of a long copy and grows the buffer only as far as the memory limit
+// allows, and every CHECKED_STEPS pieces are a check point, so a template of many references to
+// a long group meets the time limit, cancellation and the memory limit as it is expanded.
+template <typename GroupText>
+Result<void> expand_into(std::string& out, const re_template::Template& t, GroupText&& group) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        QV_TRY(value::check_step(i));
+        QV_TRY(value::append_text_checked(out, t[i].literal));
+        if (t[i].group >= 0)
+            QV_TRY(value::append_text_checked(out, group(static_cast<std::uint32_t>(t[i].group))));
     }
+    return {};
 }
 
 // A replacement template (a str, or a bytes-like value) read for the pattern's groups; a bytes
@@ -612,7 +619,8 @@ Result<std::pair<Value, std::int64_t>> substitute(const Value& pattern, const Va
                     if (tmpl) {
                         if (joined && string.given.is(Kind::MemoryView)) return no_join();
                         if (foreign) QV_TRY(check_foreign(*tmpl, bytes, items, repl));
-                        expand_into(result, *tmpl, m);
+                        QV_TRY(expand_into(result, *tmpl,
+                                           [&](std::uint32_t g) { return m.group_text(g); }));
                         ++items;
                     } else {
                         const Value mv = QV_TRY(build_match(pattern, string, m, 0, text.size()));
@@ -629,7 +637,7 @@ Result<std::pair<Value, std::int64_t>> substitute(const Value& pattern, const Va
                         }
                     }
                     if (result.size() > checked + 65536) {
-                        QV_TRY(check_room(result.capacity()));
+                        QV_TRY(value::keep_text_room(result));
                         checked = result.size();
                     }
                     last = end;
@@ -742,7 +750,7 @@ Result<Value> escape(const Args& args) {
     for (std::size_t pos = 0; pos < text.size();) {
         QV_TRY(work.at(pos));
         if (out.size() >= room_at) {
-            QV_TRY(value::check_room(out.capacity()));
+            QV_TRY(value::keep_text_room(out));
             room_at = out.size() + 16 * value::WORK_CHUNK;
         }
         const std::size_t stop = std::min(text.size(), pos + value::WORK_CHUNK);
@@ -887,11 +895,9 @@ Result<Value> m_expand(const Args& args) {
     if (m.string.is(Kind::MemoryView)) return no_join();
     if (text.is(Kind::String) == m.bytes) QV_TRY(check_foreign(t, m.bytes, std::nullopt, text));
     std::string out;
-    for (const auto& piece : t) {
-        out += piece.literal;
-        if (piece.group >= 0 && m.groups[static_cast<std::size_t>(piece.group)])
-            out += m.groups[static_cast<std::size_t>(piece.group)]->text;
-    }
+    QV_TRY(expand_into(out, t, [&](std::uint32_t g) -> std::string_view {
+        return m.groups[g] ? std::string_view(m.groups[g]->text) : std::string_view();
+    }));
     // The expansion is joined by the searched value's kind: a bytearray gives a bytearray.
     if (m.string.is(Kind::ByteArray)) return value::make_bytearray(std::move(out));
     return text_value(m.bytes, out);

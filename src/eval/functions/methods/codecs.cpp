@@ -9,6 +9,7 @@
 #include "eval/functions/methods/str_text.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
@@ -312,12 +313,12 @@ std::string char_escape(char32_t c) {
 // built and slow escapes (character names) meet the time limit.
 class RoomCheck {
 public:
-    Result<void> operator()(const std::string& out) {
+    Result<void> operator()(std::string& out) {
         if (out.size() < next_) [[likely]]
             return {};
         next_ = out.size() + STEP;
         QV_TRY(value::charge_work(STEP / BYTES_PER_OPERATION));
-        return value::check_room(out.capacity());
+        return value::keep_text_room(out);
     }
 
 private:

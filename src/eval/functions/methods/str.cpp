@@ -747,6 +747,8 @@ Result<Value> str_translate(const Value& self, const Args& args) {
     value::ChunkWork work;
     for (std::size_t pos = 0; pos < text.size();) {
         QV_TRY(work.at(pos));
+        // A code point is at most four bytes: the buffer grows only as the limit allows.
+        QV_TRY(value::keep_room(out, 4, value::STR_BASE));
         std::size_t start = pos;
         char32_t c = unicode::decode(text, pos);
         auto mapped = QV_TRY(table_lookup(table, c));
@@ -757,11 +759,8 @@ Result<Value> str_translate(const Value& self, const Args& args) {
         const Value& m = without_body(*mapped);
         if (m.is_none()) continue;
         if (m.is(Kind::String)) {
-            // Checked before the buffer grows, at the capacity it grows to.
-            const std::size_t needed = out.size() + str_view(m).size();
-            QV_TRY(value::check_room(
-                (needed > out.capacity() ? std::max(needed, 2 * out.capacity()) : out.capacity()) +
-                value::STR_BASE));
+            // Room is made before the buffer grows, as far as the limit allows.
+            QV_TRY(value::reserve_checked(out, out.size() + str_view(m).size(), value::STR_BASE));
             out.append(str_view(m));
         } else if (m.is(Kind::Int) || m.is(Kind::Bool) || m.is(Kind::BigInt)) {
             std::int64_t cp = m.is(Kind::BigInt) ? -1 : QV_TRY(index_arg(m));

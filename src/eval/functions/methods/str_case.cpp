@@ -13,6 +13,7 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/str_text.hpp"
 #include "parser/identifier.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
@@ -225,14 +226,14 @@ Result<Value> convert(const Value& self, const Args& args, std::string_view qual
     // The text is walked in place; the result, which a mapping may make longer than the text,
     // is held against the memory limit as it grows.
     std::string out;
-    out.reserve(text.size());
+    QV_TRY(value::reserve_checked(out, text.size(), value::STR_BASE));
     bool previous_cased = false;
     value::ChunkWork work;
     std::size_t next_room_check = ROOM_CHECK_BYTES;
     for (std::size_t pos = 0; pos < text.size();) {
         QV_TRY(work.at(pos));
         if (out.size() >= next_room_check) [[unlikely]] {
-            QV_TRY(value::check_room(out.capacity()));
+            QV_TRY(value::keep_text_room(out));
             next_room_check = out.size() + ROOM_CHECK_BYTES;
         }
         const std::size_t start = pos;
