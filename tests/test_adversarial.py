@@ -115,6 +115,22 @@ CASES = [
      "    setattr(a, n, 1)\n    delattr(a, n)\n    o = A()\n    setattr(o, n + 'o', 1)\n"
      "    c = A()\n    setattr(c, n + 'c', c)\n    o = c = None\nprint(len(vars(a)))",
      {"max_memory_bytes": 16 * 2**20}, "0\n"),
+    # A class's making finds its members' aliases and its inherited abstract methods by hash,
+    # and stops at the limits however long its namespace.
+    ("an enum of 100,000 members from a dict", "",
+     "import enum\nE = enum.Enum('E', {f'a{i}': i for i in range(10**5)})\nprint(len(E))",
+     {"max_execution_time": SLOWDOWN}, "100000\n"),
+    ("an enum of 100,000 members with aliases", "",
+     "import enum\nE = enum.Enum('E', {f'a{i}': i % 10 for i in range(10**5)})\n"
+     "print(len(E), E['a99999'] is E.a9)", {"max_execution_time": SLOWDOWN}, "10 True\n"),
+    ("an enum of 100,000 generated values", "",
+     "import enum\nE = enum.Enum('E', [f'a{i}' for i in range(10**5)])",
+     {"max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s"),
+    ("a subclass of an abstract class of 100,000 methods", "",
+     "import abc\ndef f(self):\n    pass\n"
+     "A = abc.ABCMeta('A', (abc.ABC,), {f'm{i}': abc.abstractmethod(f) for i in range(10**5)})\n"
+     "class B(A):\n    pass\nprint(len(B.__abstractmethods__))",
+     {"max_execution_time": SLOWDOWN}, "100000\n"),
     # Each keyword of a call is checked against the others and matched to its parameter.
     ("recursion passing 100,000 keywords", "",
      "def f(n, **k):\n    return f(n - 1, **k) if n else len(k)\n"
@@ -718,6 +734,10 @@ CANCELLED_STATEMENTS = [
     *[(f"{call} of three million strs from a generator", "import collections",
        f"while True:\n    x = {call}(str(i) for i in range(3 * 10**6))\n    x = None")
       for call in ["list", "tuple", "sorted", "collections.deque"]],
+    ("type() of a namespace of three million names", THREE_MILLION_NAMES,
+     "while True:\n    C = type('C', (), d)"),
+    ("an enum of three million members", THREE_MILLION_NAMES,
+     "import enum\nwhile True:\n    E = enum.Enum('E', d)"),
     ("a deep recursion through frames of 30,000 parameters", WIDE_FRAMES, "g(0)"),
     ("deep recursions again and again", "def f(n):\n    return f(n + 1)",
      "while True:\n    try:\n        f(0)\n    except RecursionError:\n        pass"),

@@ -30,6 +30,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/charged_text.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
@@ -285,16 +286,18 @@ Result<void> read_slots(const Value& cls, const Value& slots) {
 void collect_abstract(const Value& cls) {
     ClassObject& c = *cls.as<ClassObject>();
     std::vector<Symbol> names;
+    std::unordered_set<Symbol> seen;
     for (const auto& [name, v] : c.dict.entries()) {
         if (!is_abstract(v)) continue;
         value::hold_class_record_name(c, name);
         names.push_back(name);
+        seen.insert(name);
     }
     for (const Value& b : c.bases) {
         for (Symbol name : class_of(b).abstract_methods) {
             const Value* entry = lookup_in_mro(cls, name);
             if (!entry || !is_abstract(*entry)) continue;
-            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+            if (seen.insert(name).second) names.push_back(name);
         }
     }
     std::sort(names.begin(), names.end(),
@@ -352,9 +355,12 @@ Result<void> set_name(const Value& cls, Symbol name, const Value& v) {
 Result<void> run_set_name(const Value& cls) {
     // A copy: __set_name__ may change the namespace.
     const value::AttrMap::Entries entries = class_of(cls).dict.entries();
-    for (const auto& [name, v] : entries)
+    std::size_t step = 0;
+    for (const auto& [name, v] : entries) {
+        QV_TRY(value::check_step(step++));
         if (auto r = set_name(cls, name, v); !r)
             return std::unexpected(set_name_failed(std::move(r).error(), cls, name, v));
+    }
     return {};
 }
 
@@ -420,8 +426,11 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     // A class that defines __eq__ without __hash__ is unhashable.
     if (ns.find(SYM___eq__) && !ns.find(SYM___hash__)) ns.set(SYM___hash__, Value());
     std::uint64_t charge = 0;
-    for (const auto& [key, v] : ns.entries())
+    std::size_t step = 0;
+    for (const auto& [key, v] : ns.entries()) {
+        QV_TRY(value::check_step(step++));
         charge += value::CLASS_ENTRY + symbol_text(key).size() + value::inline_size(v);
+    }
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
     for (const auto& entry : c.dict.entries()) value::hold_counted_name(c, entry.first);
@@ -475,7 +484,8 @@ Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, 
     const value::DictBody& d = *value::dict_body(ns);
     std::size_t pos = 0;
     const value::DictEntry* e;
-    while (value::dict_next(d, pos, e)) {
+    for (std::size_t step = 0; value::dict_next(d, pos, e); ++step) {
+        QV_TRY(value::check_step(step));
         if (e->key.is(Kind::String)) map.set(names.take(e->key), e->value);
     }
     const auto items = value::tuple_items(bases);

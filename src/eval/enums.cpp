@@ -27,6 +27,7 @@
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/charged_text.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -124,6 +125,34 @@ Result<void> init_member(const Value& member, const Value& v) {
     return {};
 }
 
+// Enters a new member under its value in `by_value`, the members by value that a class's making
+// keeps, unless the value is unhashable.
+Result<void> remember_member(const Value& by_value, const Value& member) {
+    const Value& v = member.as<EnumMemberObject>()->value;
+    auto found = value::dict_find(*value::dict_body(by_value), v);
+    if (!found) {
+        if (is_raised(found.error(), Exc::TypeError)) return {};
+        return std::unexpected(std::move(found).error());
+    }
+    if (*found) return {};
+    return value::dict_set(*value::dict_body(by_value), v, member);
+}
+
+// The member made before whose value equals `v`, of which a new member is an alias: found by
+// hash, or for an unhashable value by comparing with each member, as CPython finds it.
+Result<std::optional<Value>> member_of_value(const ClassObject& c, const Value& by_value,
+                                             const Value& v) {
+    auto found = value::dict_find(*value::dict_body(by_value), v);
+    if (found) {
+        if (*found) return (*found)->value;
+        return std::nullopt;
+    }
+    if (!is_raised(found.error(), Exc::TypeError)) return std::unexpected(std::move(found).error());
+    for (const Value& m : c.enum_members)
+        if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, v))) return m;
+    return std::nullopt;
+}
+
 } // namespace
 
 Result<void> make_enum_members(const Value& cls) {
@@ -143,9 +172,15 @@ Result<void> make_enum_members(const Value& cls) {
     QV_TRY(drop_ignored(c));
     const Value generate = inherited_generator(c);
     std::vector<Value> last_values;
-    for (const Value& m : c.enum_members) last_values.push_back(m.as<EnumMemberObject>()->value);
+    Value by_value = QV_TRY(value::make_dict());
+    for (const Value& m : c.enum_members) {
+        last_values.push_back(m.as<EnumMemberObject>()->value);
+        QV_TRY(remember_member(by_value, m));
+    }
     value::AttrMap::Entries entries = c.dict.entries();
+    std::size_t step = 0;
     for (auto& [name, v] : entries) {
+        QV_TRY(value::check_step(step++));
         if (auto plain = enum_wrapped(v, "enum.nonmember")) {
             QV_TRY(class_set_attribute(cls, name, std::move(*plain)));
             continue;
@@ -197,15 +232,12 @@ Result<void> make_enum_members(const Value& cls) {
                                                QV_TRY(value::repr(member_value))));
         }
         Value member = QV_TRY(new_member(cls, name, member_value, *kind));
-        const Value& made_value = member.as<EnumMemberObject>()->value;
-        for (const Value& m : c.enum_members) {
-            if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, made_value))) {
-                member = m;
-                break;
-            }
-        }
+        if (auto canonical =
+                QV_TRY(member_of_value(c, by_value, member.as<EnumMemberObject>()->value)))
+            member = std::move(*canonical);
         if (member.as<EnumMemberObject>()->name == symbol_text(name)) {
             c.enum_members.push_back(member);
+            QV_TRY(remember_member(by_value, member));
             QV_TRY(init_member(member, given));
         }
         QV_TRY(class_set_attribute(cls, name, std::move(member)));
@@ -225,14 +257,13 @@ Result<Value> functional_enum(const Value& base, const Value& name, const Value&
                               const Value* start) {
     value::AttrMap ns;
     StepNames taken;
-    std::vector<Symbol> seen;
+    std::size_t step = 0;
     auto add = [&](const Value& key, Value v) -> Result<void> {
+        QV_TRY(value::check_step(step++));
         if (!key.is(Kind::String))
             return value::raise_error(Exc::TypeError, "enum member names must be strings");
         const Symbol member = taken.take(key);
-        if (std::find(seen.begin(), seen.end(), member) != seen.end())
-            return fail(already_defined(member, *ns.find(member)));
-        seen.push_back(member);
+        if (const Value* before = ns.find(member)) return fail(already_defined(member, *before));
         ns.set(member, std::move(v));
         return {};
     };
