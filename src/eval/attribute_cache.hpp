@@ -168,8 +168,9 @@ const Value* site_plain_method(const Value& object, const ast::Attribute* site);
 // the class going first); null otherwise.
 const Value* site_class_method(const Value& object, const ast::Attribute* site, bool& with_class);
 // True when a call `object.name(...)` at `site` on an instance extending a builtin value runs
-// the method of that value's kind, as the bound method reading the attribute makes would: no
-// class entry of the name, no instance attribute of it, not a dunder name.
+// the method of that value's kind on the value, as the bound method reading the attribute
+// makes would: no class entry of the name, no instance attribute of it, and a method that
+// direct_body_method runs on the value as it is.
 bool site_body_method(const Value& object, const ast::Attribute* site);
 
 } // namespace quorvane::eval
