@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "eval/compiled/nodes.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
+#include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
@@ -49,8 +51,9 @@ template <typename T>
 // Texts up to this long are searched for one byte by a plain loop, cheaper than memchr's set-up.
 inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
 
-// `needle in container` for a str in a str, or in a list or tuple whose items compare with it
-// without running code; `work` receives the items compared, which the scan charges.
+// `needle in container` for a str in a str, in a list or tuple whose items compare with it
+// without running code, or an int, float or str in a dict or set whose probe decides at once;
+// `work` receives the items compared, which the scan charges.
 [[gnu::always_inline]] inline int decide_membership(const Value& needle, const Value& container,
                                                     std::uint64_t& work) {
     std::span<const Value> items;
@@ -73,6 +76,13 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     }
     case Kind::Tuple: items = value::tuple_items(container); break;
     case Kind::List: items = value::list_body(container)->items; break;
+    // An int, float or str key in a dict or set, where the probe meets no other key of its hash.
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict: return value::dict_holds_quick(*value::dict_body(container), needle);
+    case Kind::Set:
+    case Kind::Frozenset: return value::set_holds_quick(*value::set_body(container), needle);
     default: return -1;
     }
     const std::size_t size = items.size();
