@@ -477,14 +477,14 @@ const Value* site_class_method(const Value& object, const ast::Attribute* site, 
     }
 }
 
-bool site_body_method(const Value& object, const ast::Attribute* site) {
-    if (!object.is(Kind::Instance)) return false;
+functions::MethodFn site_body_method(const Value& object, const ast::Attribute* site) {
+    if (!object.is(Kind::Instance)) return nullptr;
     auto& inst = *object.as<InstanceObject>();
-    if (inst.body.is_none()) return false;
+    if (inst.body.is_none()) return nullptr;
     ast::AttributeCache::Way& cache = cache_for(inst, site);
     if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
-    if (cache.read != READ_OWN || own_attribute(inst, site->attr, cache)) return false;
-    return direct_body_method(inst.body, site->attr) != nullptr;
+    if (cache.read != READ_OWN || own_attribute(inst, site->attr, cache)) return nullptr;
+    return direct_body_method(inst.body, site->attr);
 }
 
 } // namespace quorvane::eval
