@@ -9,9 +9,7 @@
 #include <string_view>
 
 #include "eval/compiled/nodes.hpp"
-#include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
-#include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
@@ -48,6 +46,10 @@ template <typename T>
     }
 }
 
+// `needle in container` for an int, float or str key in a dict or set whose probe meets no
+// other key of its hash: 1 or 0, or -1 for the others.
+int hashed_membership(const Value& needle, const Value& container);
+
 // Texts up to this long are searched for one byte by a plain loop, cheaper than memchr's set-up.
 inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
 
@@ -76,14 +78,7 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     }
     case Kind::Tuple: items = value::tuple_items(container); break;
     case Kind::List: items = value::list_body(container)->items; break;
-    // An int, float or str key in a dict or set, where the probe meets no other key of its hash.
-    case Kind::Dict:
-    case Kind::OrderedDict:
-    case Kind::Counter:
-    case Kind::DefaultDict: return value::dict_holds_quick(*value::dict_body(container), needle);
-    case Kind::Set:
-    case Kind::Frozenset: return value::set_holds_quick(*value::set_body(container), needle);
-    default: return -1;
+    default: return hashed_membership(needle, container);
     }
     const std::size_t size = items.size();
     std::size_t i = 0;
