@@ -91,3 +91,32 @@ def test_dict_subscripts_charge_the_same_however_the_search_decides(setup, key):
         f"\ndef h():\n    return d[{key}], d[{key}]\nh()"
     )
     assert charged_operations(setup + body) - charged_operations(setup) == 38
+
+
+@pytest.mark.parametrize(
+    "setup, key, operations",
+    [
+        ("m = {'a': 1}", "'a'", 32),  # found at once
+        ("m = {'a': 1}", "'b'", 31),  # absent: the loop's break runs too
+        ("m = {1.0: 1}", "1", 32),  # equal across kinds
+        ("m = {51: 1}", "51.0", 32),
+        ("m = {7: 0}", "7.5", 31),
+        ("m = {-1: 0, -2: 0}", "-2", 97),  # hash(-1) == hash(-2): the collision is charged
+        ("m = {1, 'a'}", "'a'", 32),
+        ("m = {0.5, 2}", "2.0", 32),
+        ("m = frozenset([3])", "4", 31),
+        ("m = set()", "''", 31),
+        ("import collections\nm = collections.Counter('ab')", "'b'", 32),
+        ("import collections\nm = collections.OrderedDict(a=1)", "'a'", 32),
+    ],
+)
+def test_membership_in_dicts_and_sets_charges_the_same_however_the_search_decides(
+    setup, key, operations
+):
+    setup += f"\nk = {key}"
+    # Tests of an if, a while and a return, on locals and on module variables.
+    body = (
+        "\ndef f(m, key):\n    if key in m:\n        pass\n    while key not in m:\n        break\n"
+        "    return key in m\nf(m, k)\ndef g():\n    if k in m:\n        pass\n    return k not in m\ng()"
+    )
+    assert charged_operations(setup + body) - charged_operations(setup) == operations

@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "eval/attribute_store.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/functions/call_frame.hpp"
-#include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/member.hpp"
 #include "objects/class_object.hpp"
@@ -477,15 +477,14 @@ const Value* site_class_method(const Value& object, const ast::Attribute* site, 
     }
 }
 
-bool site_body_method(const Value& object, const ast::Attribute* site) {
-    if (!object.is(Kind::Instance)) return false;
+functions::MethodFn site_body_method(const Value& object, const ast::Attribute* site) {
+    if (!object.is(Kind::Instance)) return nullptr;
     auto& inst = *object.as<InstanceObject>();
-    if (inst.body.is_none()) return false;
+    if (inst.body.is_none()) return nullptr;
     ast::AttributeCache::Way& cache = cache_for(inst, site);
     if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
-    if (cache.read != READ_OWN || own_attribute(inst, site->attr, cache)) return false;
-    return !symbol_text(site->attr).starts_with("__") &&
-           functions::find_method(inst.body.kind(), site->attr);
+    if (cache.read != READ_OWN || own_attribute(inst, site->attr, cache)) return nullptr;
+    return direct_body_method(inst.body, site->attr);
 }
 
 } // namespace quorvane::eval

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "objects/args.hpp"
 #include "objects/class_object.hpp"
 #include "objects/error.hpp"
 #include "parser/ast.hpp"
@@ -15,6 +16,10 @@ class Heap;
 }
 
 namespace quorvane::eval {
+
+namespace functions {
+using MethodFn = Result<Value> (*)(const Value& receiver, const Args& args);
+}
 
 // What a read of the name comes to once the instance's own map has no entry of it.
 enum SiteRead : std::uint8_t {
@@ -167,9 +172,10 @@ const Value* site_plain_method(const Value& object, const ast::Attribute* site);
 // of the class or a staticmethod's (`with_class` false), a classmethod's (`with_class` true,
 // the class going first); null otherwise.
 const Value* site_class_method(const Value& object, const ast::Attribute* site, bool& with_class);
-// True when a call `object.name(...)` at `site` on an instance extending a builtin value runs
-// the method of that value's kind, as the bound method reading the attribute makes would: no
-// class entry of the name, no instance attribute of it, not a dunder name.
-bool site_body_method(const Value& object, const ast::Attribute* site);
+// The method of the builtin value's kind that a call `object.name(...)` at `site` on an
+// instance extending such a value runs on the value, as the bound method reading the attribute
+// makes would: no class entry of the name, no instance attribute of it, and a method that
+// direct_body_method runs on the value as it is; null otherwise.
+functions::MethodFn site_body_method(const Value& object, const ast::Attribute* site);
 
 } // namespace quorvane::eval

@@ -3,6 +3,7 @@
 #include "eval/builtin_bases.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -70,6 +71,15 @@ constexpr std::pair<std::string_view, std::string_view> TYPING_ALIASES[] = {
     {"typing.Set", "set"},
     {"typing.FrozenSet", "frozenset"},
     {"typing.Tuple", "tuple"}};
+
+// Which predefined symbols are __dunder__ names, the methods an instance answers for itself.
+constexpr auto DUNDER_SYMBOLS = [] {
+    std::array<bool, sym::PREDEFINED_COUNT> table{};
+#define QV_SYMBOL(name) table[sym::name##_id] = std::string_view(#name).starts_with("__");
+#include "runtime/symbols.def"
+#undef QV_SYMBOL
+    return table;
+}();
 
 template <std::size_t N>
 bool listed(const std::string_view (&names)[N], std::string_view name) {
@@ -351,6 +361,21 @@ Result<void> init_body(const Value& receiver, const Args& args) {
     const Kind kind = body.kind();
     if (kind == Kind::Property) return init_property(receiver, args);
     if (!is_mutable_kind(kind)) return {};
+    // Without arguments the fresh value is empty: lists, sets and bytearrays are cleared, the
+    // dict types keep what they hold.
+    if (args.positional.empty() && args.keywords.empty()) {
+        switch (kind) {
+        case Kind::List:
+        case Kind::Set:
+        case Kind::ByteArray:
+            if (value::is_truthy(body)) QV_TRY(functions::call_method(body, SYM_clear, {}));
+            return {};
+        case Kind::Dict:
+        case Kind::OrderedDict:
+        case Kind::Counter: return {};
+        default: break;
+        }
+    }
     const Value type = QV_TRY(constructor_of(body));
     InitArguments checked = QV_TRY(without_items(kind, args));
     Result<Value> model = functions::call_value(type, Args{checked.positional, checked.keywords});
@@ -425,8 +450,39 @@ bool has_object_str(Kind kind) {
 
 } // namespace
 
+functions::MethodFn direct_body_method(const Value& body, Symbol name) {
+    if (name.id >= sym::PREDEFINED_COUNT || DUNDER_SYMBOLS[name.id]) return nullptr;
+    switch (body.kind()) {
+    case Kind::List:
+    case Kind::Set:
+    case Kind::Frozenset:
+    case Kind::Tuple:
+    case Kind::String:
+    case Kind::Float:
+    case Kind::Complex: break;
+    case Kind::Dict:
+        if (name == SYM_fromkeys) return nullptr;
+        break;
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict:
+    case Kind::Deque:
+        if (name == SYM_fromkeys || name == SYM_copy) return nullptr;
+        break;
+    default: return nullptr;
+    }
+    return functions::find_method(body.kind(), name);
+}
+
+Result<Value> body_method_result(const Value& instance, const Value& body, Value result) {
+    if (is_mutable_kind(body.kind()) && result.same_payload(body)) return instance;
+    return result;
+}
+
 Result<Value> call_body_method(const Value& instance, Symbol name, const Args& args) {
     const Value& body = *builtin_body(instance);
+    if (functions::MethodFn method = direct_body_method(body, name))
+        return body_method_result(instance, body, QV_TRY(method(body, args)));
     const value::ZoneReceiver receiver(body, instance);
     if (name == SYM___init__) {
         QV_TRY(init_body(instance, args));
@@ -464,10 +520,7 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         made.as<value::InstanceObject>()->body = std::move(result);
         return made;
     }
-    // An in-place operator hands back its receiver (`super().__iadd__(o)` is the instance); the
-    // methods of an immutable type make a value of the type itself, even one equal to the body.
-    if (is_mutable_kind(body.kind()) && result.same_payload(body)) return instance;
-    return result;
+    return body_method_result(instance, body, std::move(result));
 }
 
 Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol name) {

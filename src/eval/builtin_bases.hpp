@@ -19,6 +19,10 @@ struct ClassObject;
 
 namespace quorvane::eval {
 
+namespace functions {
+using MethodFn = Result<Value> (*)(const Value& receiver, const Args& args);
+}
+
 // Records the builtin type that `base` stands for as the one `c` extends: its type name
 // ("list", "OrderedDict") in `builtin_base`, its constructor in `body_type`. False when `base`
 // is no such type. TypeError "type 'bool' is not an acceptable base type" for builtin types
@@ -59,6 +63,14 @@ bool takes_init_arguments(const Value& body);
 Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name);
 // instance.name(*args) for a builtin method of the instance's body.
 Result<Value> call_body_method(const Value& instance, Symbol name, const Args& args);
+// The method of the body's type that instance.name(...) runs on the body as it is: null for
+// __dunder__ names, and for the methods that make a value of the instance's class (fromkeys,
+// copy of the collections types) or of a type call_body_method decides for.
+functions::MethodFn direct_body_method(const Value& body, Symbol name);
+// What such a method gave, as the instance's method gives it: an in-place operator hands back
+// its receiver (`super().__iadd__(o)` is the instance); the methods of an immutable type make
+// a value of the type itself, even one equal to the body.
+Result<Value> body_method_result(const Value& instance, const Value& body, Value result);
 
 // The builtin type's attribute `name` read through a class deriving from it: its unbound
 // method (`L.append`), or a class method that builds an instance of the class

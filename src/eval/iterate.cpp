@@ -5,6 +5,7 @@
 #include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
 
+#include "eval/builtin_bases.hpp"
 #include "eval/builtin_iterators.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -48,6 +49,21 @@ Result<std::optional<Value>> alias_items(const Value& v) {
     if (name.find('[') == std::string_view::npos || name.starts_with('*')) return std::nullopt;
     Value unpacked = QV_TRY(value::make_str(fill("*{}", name), Kind::Type));
     return value::make_tuple({std::move(unpacked)});
+}
+
+// The kinds a walk steps in place, with the checks of their own iterators.
+bool walks_in_place(Kind kind) {
+    switch (kind) {
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::String:
+    case Kind::Dict:
+    case Kind::Counter:
+    case Kind::DefaultDict:
+    case Kind::Set:
+    case Kind::Frozenset: return true;
+    default: return false;
+    }
 }
 
 } // namespace
@@ -161,6 +177,11 @@ Result<Walk> Walk::start(const Value& iterable) {
         if (!is_flag(iterable)) return fail(types::start_iteration(iterable).error());
         return start(QV_TRY(value::make_list(flag_items(iterable))));
     case Kind::Instance: {
+        // The body of a builtin value the instance extends, when no class of its MRO defines
+        // __iter__, is walked in place, as the body's own iterator would walk it.
+        if (const Value* body = builtin_body(iterable);
+            body && walks_in_place(body->kind()) && !value_dunder(iterable, value::DUNDER_ITER))
+            return start(*body);
         UserIteration u = QV_TRY(user_iter(iterable));
         if (!u.iterator.is(Kind::Instance)) return start(u.iterator);
         w.mode_ = u.by_index ? Mode::UserIndex : Mode::UserNext;

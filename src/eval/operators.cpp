@@ -140,6 +140,10 @@ Result<Value> arith(Operator op, const Value& a, const Value& b) {
     } else if (op == Operator::Add && a.is(Kind::String) && b.is(Kind::String)) {
         // Plain str values have no user methods to consult: joining them is the whole work.
         return types::str_concat(a, b);
+    } else if (op == Operator::Add && a.kind() == b.kind() &&
+               (a.is(Kind::List) || a.is(Kind::Tuple))) {
+        // So have plain lists and tuples.
+        return types::sequence_concat(a, b);
     }
     return slow_arith(op, a, b, INPLACE);
 }
@@ -421,6 +425,9 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
     case CmpOp::GtE:
         if (a.is(Kind::Int) && b.is(Kind::Int))
             return Value::from_bool(int_order(op, a.int_value(), b.int_value()));
+        if ((a.is(Kind::Set) || a.is(Kind::Frozenset)) &&
+            (b.is(Kind::Set) || b.is(Kind::Frozenset)))
+            return Value::from_bool(QV_TRY(types::set_order(compare_kind(op), a, b)));
         if (a.kind() == b.kind() && (a.is(Kind::Tuple) || a.is(Kind::List))) {
             const std::span<const Value> x = value::sequence_view(a), y = value::sequence_view(b);
             if (const std::optional<bool> r = int_sequence_order(op, x, y)) {

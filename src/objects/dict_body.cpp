@@ -210,9 +210,17 @@ Result<DictEntry*> dict_find_hashed(DictBody& d, const Value& key, std::int64_t 
     return &d.entries[static_cast<std::size_t>(slot.entry)];
 }
 
-const Value* dict_find_quick(const DictBody& d, const Value& key) {
-    if (d.index.empty() || !(key.is(Kind::String) || key.is(Kind::Int))) return nullptr;
-    const auto found = hash_value(key); // an int's or str's: never fails
+namespace {
+
+// The entry of an int, float or str key when the search decides at once (see dict_find_quick);
+// `decided` tells an absent key from a search left to dict_find.
+[[gnu::always_inline]] inline const DictEntry* quick_entry(const DictBody& d, const Value& key,
+                                                           bool& decided) {
+    decided = false;
+    if (!(key.is(Kind::String) || key.is(Kind::Int) || key.is(Kind::Float))) return nullptr;
+    decided = d.index.empty();
+    if (decided) return nullptr;
+    const auto found = hash_value(key); // an int's, float's or str's: never fails
     if (!found) return nullptr;
     const std::int64_t hash = *found;
     const std::size_t mask = d.index.size() - 1;
@@ -220,12 +228,30 @@ const Value* dict_find_quick(const DictBody& d, const Value& key) {
     std::size_t i = h & mask;
     for (std::uint64_t perturb = h;; perturb >>= PERTURB_SHIFT, i = (i * 5 + perturb + 1) & mask) {
         const std::int32_t ix = d.index[i];
-        if (ix == EMPTY) return nullptr;
+        if (ix == EMPTY) {
+            decided = true;
+            return nullptr;
+        }
         if (ix == DUMMY) continue;
         const DictEntry& e = d.entries[static_cast<std::size_t>(ix)];
         if (e.hash != hash) continue;
-        return quick_equal(e.key, key) > 0 ? &e.value : nullptr;
+        decided = quick_number_equal(e.key, key) > 0;
+        return decided ? &e : nullptr;
     }
+}
+
+} // namespace
+
+const Value* dict_find_quick(const DictBody& d, const Value& key) {
+    bool decided;
+    const DictEntry* e = quick_entry(d, key, decided);
+    return e ? &e->value : nullptr;
+}
+
+int dict_holds_quick(const DictBody& d, const Value& key) {
+    bool decided;
+    const DictEntry* e = quick_entry(d, key, decided);
+    return e ? 1 : decided ? 0 : -1;
 }
 
 Result<DictEntry*> dict_find(DictBody& d, const Value& key) {

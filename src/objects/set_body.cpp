@@ -299,6 +299,24 @@ Result<bool> set_contains_hashed(SetBody& s, const Value& item, std::int64_t has
     return found == 1;
 }
 
+namespace {
+
+// The comparison of a quick probe: ints, floats and strs in place, nothing else.
+struct NumberEq {
+    int quick(const Value& stored, const Value& probe) const {
+        return quick_number_equal(stored, probe);
+    }
+};
+
+} // namespace
+
+int set_holds_quick(const SetBody& s, const Value& item) {
+    if (!(item.is(Kind::String) || item.is(Kind::Int) || item.is(Kind::Float))) return -1;
+    const auto hash = hash_value(item); // an int's, float's or str's: never fails
+    if (!hash) return -1;
+    return s.table.find_quick(item, *hash, NumberEq{});
+}
+
 Result<bool> set_discard(SetBody& s, const Value& item) {
     const std::int64_t hash = QV_TRY(hash_value(item));
     return set_discard_hashed(s, item, hash);

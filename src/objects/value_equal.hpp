@@ -51,6 +51,25 @@ inline int quick_equal(const Value& a, const Value& b, int depth = 0) {
     }
 }
 
+// An int and a float compared exactly: a float equals an int only when it is integral and the
+// int's own value (2**53 + 1 != 2.0**53).
+inline int int_float_equal(std::int64_t i, double d) {
+    if (!(d >= -0x1p63 && d < 0x1p63) || static_cast<double>(static_cast<std::int64_t>(d)) != d)
+        return 0;
+    return static_cast<std::int64_t>(d) == i;
+}
+
+// quick_equal, an int against a float decided in place too.
+inline int quick_number_equal(const Value& a, const Value& b) {
+    const int r = quick_equal(a, b);
+    if (r >= 0) return r;
+    if (a.is(Kind::Int) && b.is(Kind::Float))
+        return int_float_equal(a.int_value(), b.float_value());
+    if (a.is(Kind::Float) && b.is(Kind::Int))
+        return int_float_equal(b.int_value(), a.float_value());
+    return r;
+}
+
 // The order of two real numbers (bool, int, float, Decimal, Fraction and members of integer
 // enums), exactly: -1, 0 or 1; none when either is not such a number or is a NaN.
 std::optional<int> compare_numbers(const Value& a, const Value& b);

@@ -258,6 +258,8 @@ Result<bool> view_order(CompareOp op, const Value& a, const Value& b) {
     return false;
 }
 
+} // namespace
+
 Result<bool> set_order(CompareOp op, const Value& a, const Value& b) {
     if (a.is(Kind::DictView) || b.is(Kind::DictView)) return view_order(op, a, b);
     const value::SetBody& x = *value::set_body(a);
@@ -273,6 +275,8 @@ Result<bool> set_order(CompareOp op, const Value& a, const Value& b) {
     }
     return false;
 }
+
+namespace {
 
 // Counters order as multisets (missing keys count as zero): <= when every count is at most the
 // other's, < when also unequal; each count compared as Counter's methods do, short-circuiting.

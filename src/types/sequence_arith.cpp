@@ -81,9 +81,7 @@ Result<Value> concat(const Value& a, const Value& b) {
     const bool lists =
         (a.is(Kind::List) && b.is(Kind::List)) || (a.is(Kind::Tuple) && b.is(Kind::Tuple));
     if (!lists) return Value::not_implemented();
-    const std::span<const Value> x = value::sequence_view(a), y = value::sequence_view(b);
-    QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * (x.size() + y.size())));
-    return a.is(Kind::Tuple) ? value::make_tuple_joined(x, y) : value::make_list_joined(x, y);
+    return sequence_concat(a, b);
 }
 
 Result<std::uint64_t> repeat_count(const Value& count_value) {
@@ -454,6 +452,12 @@ Result<Value> str_concat(const Value& a, const Value& b) {
     QV_TRY(writer.write(x));
     QV_TRY(writer.write(y));
     return out;
+}
+
+Result<Value> sequence_concat(const Value& a, const Value& b) {
+    const std::span<const Value> x = value::sequence_view(a), y = value::sequence_view(b);
+    QV_TRY(value::check_room(value::LIST_BASE + value::LIST_SLOT * (x.size() + y.size())));
+    return a.is(Kind::Tuple) ? value::make_tuple_joined(x, y) : value::make_list_joined(x, y);
 }
 
 } // namespace quorvane::types

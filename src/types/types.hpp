@@ -46,8 +46,13 @@ enum class CompareOp : std::uint8_t { Eq, Ne, Lt, Le, Gt, Ge };
 Result<Value> binary_op(ArithOp op, const Value& a, const Value& b);
 Result<Value> unary_op(UnaryOp op, const Value& v);
 Result<Value> compare(CompareOp op, const Value& a, const Value& b);
+// The order of two sets, frozensets or set-like dict views: subset and superset, as their
+// comparisons define it.
+Result<bool> set_order(CompareOp op, const Value& a, const Value& b);
 // `a + b` of two str values, checked against the memory limit before the result is made.
 Result<Value> str_concat(const Value& a, const Value& b);
+// `a + b` of two lists or of two tuples, checked the same way.
+Result<Value> sequence_concat(const Value& a, const Value& b);
 
 // "+", "//", "<=", ...
 std::string_view arith_symbol(ArithOp op);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "eval/attribute_cache.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/compiled/function_body.hpp"
 #include "eval/compiled/nodes.hpp"
@@ -513,9 +514,11 @@ Result<Value> call_named(Frame& f, const ENode& n) {
         QV_TRY(push_arguments(f, n, arguments));
         return reached_object_init(instance, arguments.args());
     }
-    if (site_body_method(receiver, a)) {
+    if (const functions::MethodFn method = site_body_method(receiver, a)) {
+        // Run on the body, held while the method runs, as the instance's bound method runs it.
+        const Value body = receiver.as<value::InstanceObject>()->body;
         QV_TRY(push_arguments(f, n, arguments));
-        return functions::call_method(receiver, a->attr, arguments.args());
+        return body_method_result(receiver, body, QV_TRY(method(body, arguments.args())));
     }
     const Value callee = QV_TRY(site_get_attribute(receiver, a));
     QV_TRY(push_arguments(f, n, arguments));

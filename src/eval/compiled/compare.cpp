@@ -4,10 +4,24 @@
 // (arith_tree.cpp).
 #include "eval/compiled/decide.hpp"
 #include "eval/operators.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/set_body.hpp"
 
 namespace quorvane::eval::compiled {
 
 using namespace ast;
+
+int hashed_membership(const Value& needle, const Value& container) {
+    switch (container.kind()) {
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict: return value::dict_holds_quick(*value::dict_body(container), needle);
+    case Kind::Set:
+    case Kind::Frozenset: return value::set_holds_quick(*value::set_body(container), needle);
+    default: return -1;
+    }
+}
 
 namespace {
 

@@ -46,11 +46,16 @@ template <typename T>
     }
 }
 
+// `needle in container` for an int, float or str key in a dict or set whose probe meets no
+// other key of its hash: 1 or 0, or -1 for the others.
+int hashed_membership(const Value& needle, const Value& container);
+
 // Texts up to this long are searched for one byte by a plain loop, cheaper than memchr's set-up.
 inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
 
-// `needle in container` for a str in a str, or in a list or tuple whose items compare with it
-// without running code; `work` receives the items compared, which the scan charges.
+// `needle in container` for a str in a str, in a list or tuple whose items compare with it
+// without running code, or an int, float or str in a dict or set whose probe decides at once;
+// `work` receives the items compared, which the scan charges.
 [[gnu::always_inline]] inline int decide_membership(const Value& needle, const Value& container,
                                                     std::uint64_t& work) {
     std::span<const Value> items;
@@ -73,7 +78,7 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     }
     case Kind::Tuple: items = value::tuple_items(container); break;
     case Kind::List: items = value::list_body(container)->items; break;
-    default: return -1;
+    default: return hashed_membership(needle, container);
     }
     const std::size_t size = items.size();
     std::size_t i = 0;

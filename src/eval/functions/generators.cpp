@@ -599,8 +599,8 @@ bool walks_as_long_range(const value::RangeObject& r) {
 // only __getitem__ is walked by CPython's plain `iterator`.
 std::string iterator_type_name(const Value& v, const Value& walked) {
     if (v.is(Kind::Instance)) {
-        if (walked.is(Kind::Instance) && value::is_same(walked, v) && !find_dunder(v, SYM___iter__))
-            return "iterator";
+        if (!walked.is(Kind::Instance)) return iterator_type_name(walked, walked);
+        if (value::is_same(walked, v) && !find_dunder(v, SYM___iter__)) return "iterator";
         return std::string(value::type_name(walked));
     }
     if (v.is(Kind::Range) && walks_as_long_range(*v.as<value::RangeObject>()))
