@@ -135,13 +135,18 @@ const std::string& class_name(const Value& instance) {
     return instance.as<value::InstanceObject>()->cls.as<ClassObject>()->name;
 }
 
-// The type that builds values like `body`.
+// The type that builds values like `body`. The builtin ones are found in the table once: their
+// values are static, shared by every interpreter.
 Result<Value> constructor_of(const Value& body) {
+    static const Value LIST = functions::builtin_value("list");
+    static const Value SET = functions::builtin_value("set");
+    static const Value DICT = functions::builtin_value("dict");
+    static const Value BYTEARRAY = functions::builtin_value("bytearray");
     switch (body.kind()) {
-    case Kind::List: return functions::builtin_value("list");
-    case Kind::Set: return functions::builtin_value("set");
-    case Kind::Dict: return functions::builtin_value("dict");
-    case Kind::ByteArray: return functions::builtin_value("bytearray");
+    case Kind::List: return LIST;
+    case Kind::Set: return SET;
+    case Kind::Dict: return DICT;
+    case Kind::ByteArray: return BYTEARRAY;
     default: {
         const std::string_view name = body.is(Kind::OrderedDict)   ? "OrderedDict"
                                       : body.is(Kind::DefaultDict) ? "defaultdict"
@@ -301,6 +306,15 @@ Result<void> init_body(const Value& receiver, const Args& args) {
     const Kind kind = body.kind();
     if (kind == Kind::Property) return init_property(receiver, args);
     if (!is_mutable_kind(kind)) return {};
+    // Without arguments the value the type makes is empty: a list, set or bytearray is emptied
+    // and a dict keeps its items, with no empty value made to take them from.
+    if (args.positional.empty() && args.keywords.empty()) {
+        if (kind == Kind::List || kind == Kind::Set || kind == Kind::ByteArray) {
+            QV_TRY(functions::call_method(body, SYM_clear, {}));
+            return {};
+        }
+        if (kind == Kind::Dict) return {};
+    }
     const Value type = QV_TRY(constructor_of(body));
     const Value fresh = QV_TRY(functions::call_value(type, args));
     switch (kind) {
