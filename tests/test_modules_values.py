@@ -21,6 +21,25 @@ def test_unhashable_cache_arguments_are_refused_and_nothing_is_stored():
     assert result.stdout == "unhashable type: 'list'\n0 0\n"
 
 
+@pytest.mark.parametrize("call, shown", [
+    ("functools.partial(f)(1)", "((1,), {})"),
+    ("functools.partial(f, 1, 2, z=3)()", "((1, 2), {'z': 3})"),
+    ("functools.partial(f, 1, z=3)(2, z=4, y=5)", "((1, 2), {'z': 4, 'y': 5})"),
+    # Gathered past what a call keeps on its stack.
+    ("functools.partial(f, *range(6))(6, 7, 8)", "((0, 1, 2, 3, 4, 5, 6, 7, 8), {})"),
+    ("functools.partial(functools.partial(f, 1, k=1), 2)(3, k=2)", "((1, 2, 3), {'k': 2})"),
+])
+def test_partial_calls_put_their_arguments_before_the_calls(call, shown):
+    result = run(f"import functools\ndef f(*a, **k):\n    return a, k\nprint({call})")
+    assert (result.error, result.stdout) == (None, shown + "\n")
+
+
+def test_a_partial_changed_by_its_own_call_passes_the_arguments_it_had():
+    result = run("import functools\ndef f(*a):\n    p.__setstate__((f, (9,), {}, None))\n"
+                 "    return a\np = functools.partial(f, 1, 2)\nprint(p(3), p(4))")
+    assert (result.error, result.stdout) == (None, "(1, 2, 3) (9, 4)\n")
+
+
 def test_cache_wrappers_partials_and_dispatchers_keep_their_state_across_runs():
     interp = quorvane.Interpreter()
     assert interp.execute(

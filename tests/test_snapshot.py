@@ -640,6 +640,21 @@ def test_export_after_import_gives_the_same_bytes():
     assert target.export_state() == source.export_state()
 
 
+def test_definitions_of_several_runs_keep_their_own_text():
+    # A function's text is the part of the source of its own run that its definition spans;
+    # once imported it is the text it was given, which an export writes again as it was.
+    source = Interpreter()
+    run(source, "def add(a, b=2):\n    return a + b\n")
+    run(source, "x = 1\nscale = [(lambda v, k=k: v * k) for k in range(3)]\n"
+                "def twice(f, v):\n    return f(f(v))\n")
+    target = Interpreter()
+    target.import_state(source.export_state())
+    assert target.export_state() == source.export_state()
+    assert run(target, "print(add(1), [f(5) for f in scale], twice(add, 1))") == (
+        "3 [0, 5, 10] 5\n"
+    )
+
+
 def test_import_replaces_everything_and_keeps_output_buffer_untouched():
     target = Interpreter()
     run(target, "old = 1\nclass Old: pass\n")

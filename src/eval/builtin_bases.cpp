@@ -150,13 +150,18 @@ const std::string& class_name(const Value& instance) {
     return instance.as<value::InstanceObject>()->cls.as<ClassObject>()->name;
 }
 
-// The type that builds values like `body`.
+// The type that builds values like `body`. The builtin ones are found in the table once: their
+// values are static, shared by every interpreter.
 Result<Value> constructor_of(const Value& body) {
+    static const Value LIST = functions::builtin_value("list");
+    static const Value SET = functions::builtin_value("set");
+    static const Value DICT = functions::builtin_value("dict");
+    static const Value BYTEARRAY = functions::builtin_value("bytearray");
     switch (body.kind()) {
-    case Kind::List: return functions::builtin_value("list");
-    case Kind::Set: return functions::builtin_value("set");
-    case Kind::Dict: return functions::builtin_value("dict");
-    case Kind::ByteArray: return functions::builtin_value("bytearray");
+    case Kind::List: return LIST;
+    case Kind::Set: return SET;
+    case Kind::Dict: return DICT;
+    case Kind::ByteArray: return BYTEARRAY;
     default: {
         const std::string_view name = body.is(Kind::OrderedDict)   ? "OrderedDict"
                                       : body.is(Kind::DefaultDict) ? "defaultdict"
@@ -488,11 +493,11 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         QV_TRY(init_body(instance, args));
         return Value();
     }
-    if (const Value& cls = instance.as<value::InstanceObject>()->cls;
-        is_class_builder(cls, symbol_text(name)))
-        return call_class_builder(cls, symbol_text(name), args);
-    if (body.is(Kind::Property) && is_property_method(symbol_text(name)))
-        return call_property_method(instance, symbol_text(name), args);
+    const std::string_view text = symbol_text(name);
+    if (const Value& cls = instance.as<value::InstanceObject>()->cls; is_class_builder(cls, text))
+        return call_class_builder(cls, text, args);
+    if (body.is(Kind::Property) && is_property_method(text))
+        return call_property_method(instance, text, args);
     if ((body.is(Kind::Deque) || body.is(Kind::OrderedDict)) &&
         (name == SYM___reduce__ || name == SYM___reduce_ex__))
         return functions::reduce_collection(instance, args, name == SYM___reduce_ex__);
@@ -514,8 +519,9 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         return value::make_str(
             QV_TRY(body_format(instance, value::str_view(without_body(args.positional[0])))));
     Value result = QV_TRY(functions::call_method(body, name, args));
-    if (result.kind() == body.kind() && listed(SAME_CLASS_RESULTS, symbol_text(name)) &&
-        (body.is(Kind::Date) || body.is(Kind::DateTime) || body.is(Kind::Time))) {
+    if (result.kind() == body.kind() &&
+        (body.is(Kind::Date) || body.is(Kind::DateTime) || body.is(Kind::Time)) &&
+        listed(SAME_CLASS_RESULTS, text)) {
         Value made = QV_TRY(value::make_instance(instance.as<value::InstanceObject>()->cls));
         made.as<value::InstanceObject>()->body = std::move(result);
         return made;
@@ -538,14 +544,17 @@ Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol na
 bool is_class_builder(const Value& cls, std::string_view method) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (c.body_type.is_none()) return false;
-    if (method == "fromkeys") return is_dict_type(c.builtin_base);
-    if (c.builtin_base == "date") return listed(DATE_BUILDERS, method);
-    if (c.builtin_base == "datetime") return listed(DATETIME_BUILDERS, method);
-    if (c.builtin_base == "time") return method == "fromisoformat";
-    if (method == "from_float") return c.builtin_base == "Decimal" || c.builtin_base == "Fraction";
-    if (method == "from_decimal") return c.builtin_base == "Fraction";
-    if (method == "from_bytes") return c.builtin_base == "int";
-    return method == "fromhex" && (c.builtin_base == "bytes" || c.builtin_base == "bytearray");
+    // Compared as views, lengths first: a method call on an instance of a class with a builtin
+    // base asks this on every call.
+    const std::string_view base = c.builtin_base;
+    if (method == "fromkeys") return is_dict_type(base);
+    if (base == "date") return listed(DATE_BUILDERS, method);
+    if (base == "datetime") return listed(DATETIME_BUILDERS, method);
+    if (base == "time") return method == "fromisoformat";
+    if (method == "from_float") return base == "Decimal" || base == "Fraction";
+    if (method == "from_decimal") return base == "Fraction";
+    if (method == "from_bytes") return base == "int";
+    return method == "fromhex" && (base == "bytes" || base == "bytearray");
 }
 
 Result<Value> call_class_with_fields(const Value& cls, const Value& plain) {

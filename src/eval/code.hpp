@@ -9,6 +9,7 @@
 #include <expected>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/interpreter_error.hpp"
@@ -23,6 +24,10 @@ struct Arguments;
 
 namespace quorvane::parser {
 struct ScopeTable;
+}
+
+namespace quorvane::value {
+struct FunctionObject;
 }
 
 namespace quorvane::eval {
@@ -154,6 +159,11 @@ analyse_scopes(Module& module, const parser::ScopeTable& scopes, const SymbolTab
 
 // The state of `code`, a code of the module of `tree`, in that tree: made at the first ask.
 CodeState& code_state(const ast::Tree& tree, const FunctionCode& code);
+
+// The text of the definition of the function `fn`, which a state snapshot stores and parses
+// again: the text a restored function was given, else the part of the source of its tree that
+// its def or lambda spans; empty when it has neither.
+std::string_view definition_text(const value::FunctionObject& fn);
 
 // Fails when `bytes` more would pass the memory limit of the thread's current heap.
 std::expected<void, error::InterpreterError> check_layout_memory(std::uint64_t bytes);

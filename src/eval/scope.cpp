@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "eval/code.hpp"
+#include "objects/function_object.hpp"
 #include "parser/ast.hpp"
 #include "parser/symtable.hpp"
 #include "runtime/memory.hpp"
@@ -229,6 +230,15 @@ CodeState& code_state(const ast::Tree& tree, const FunctionCode& code) {
 std::expected<void, error::InterpreterError>
 analyse_scopes(Module& module, const parser::ScopeTable& scopes, const SymbolTable& symbols) {
     return Layout(module, scopes, symbols).run();
+}
+
+std::string_view definition_text(const value::FunctionObject& fn) {
+    if (!fn.source.empty() || !fn.tree || (!fn.def && !fn.lambda)) return fn.source;
+    const ast::Pos& pos = fn.def ? fn.def->pos : fn.lambda->pos;
+    const std::string_view text = fn.tree->source;
+    if (pos.offset < pos.end_offset && pos.end_offset <= text.size())
+        return text.substr(pos.offset, pos.end_offset - pos.offset);
+    return {};
 }
 
 } // namespace quorvane::eval

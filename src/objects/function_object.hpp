@@ -70,7 +70,9 @@ struct FunctionObject : Object {
     std::vector<Ref<CellObject>> closure;
     std::string qualname;
     std::string module = "__main__";
-    std::string source;       // the source text of the definition (for the state snapshot)
+    // The text of the definition a restored function was given, for the state snapshot; a
+    // function made here reads its own from its tree (eval::definition_text).
+    std::string source;
     Value doc;                // __doc__
     Value annotations;        // __annotations__: a Dict, or None until asked for
     AttrMap attrs;            // attributes assigned to the function (its __dict__)

@@ -179,7 +179,8 @@ Result<void> write_function_record(ValueWriter& w, const value::FunctionObject& 
         out += ",\"lambda_id\":";
         write_json_string(out, fill("{}{}", LAMBDA_PREFIX, fn.serial));
         out += ",\"source\":";
-        write_json_string(out, fn.source.empty() ? std::string("lambda: None") : fn.source);
+        const std::string_view text = eval::definition_text(fn);
+        write_json_string(out, text.empty() ? std::string_view("lambda: None") : text);
         out += ",\"closure\":";
         QV_TRY(write_closure(w, fn));
         out += ",\"assigned_names\":[],\"is_module_level\":";
@@ -215,7 +216,8 @@ Result<void> write_function_record(ValueWriter& w, const value::FunctionObject& 
     out += ",\"closure\":";
     QV_TRY(write_closure(w, fn));
     out += ",\"source\":";
-    write_json_string(out, fn.source.empty() ? fill("def {}(): pass", own) : fn.source);
+    const std::string_view text = eval::definition_text(fn);
+    write_json_string(out, text.empty() ? fill("def {}(): pass", own) : std::string(text));
     out += ",\"nonlocal_names\":[],\"is_generator\":";
     out += fn.is_generator ? "true" : "false";
     out += ",\"wraps_name\":null,\"nonlocal_cell_id\":null,\"assigned_names\":[],"

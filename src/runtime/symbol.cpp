@@ -98,7 +98,9 @@ void SymbolIndex::grow() {
 SharedSymbols::SharedSymbols(std::span<const std::string_view> extra) {
     static constexpr std::string_view PREDEFINED[] = {
 #define QV_SYMBOL(name) #name,
+#define QV_SYMBOL_TEXT(name, text) text,
 #include "runtime/symbols.def"
+#undef QV_SYMBOL_TEXT
 #undef QV_SYMBOL
     };
     auto add = [&](std::string_view text) {

@@ -12,14 +12,18 @@ namespace quorvane {
 namespace sym {
 enum : std::uint32_t {
 #define QV_SYMBOL(name) name##_id,
+#define QV_SYMBOL_TEXT(name, text) name##_id,
 #include "runtime/symbols.def"
+#undef QV_SYMBOL_TEXT
 #undef QV_SYMBOL
     PREDEFINED_COUNT
 };
 } // namespace sym
 
 #define QV_SYMBOL(name) inline constexpr Symbol SYM_##name{sym::name##_id};
+#define QV_SYMBOL_TEXT(name, text) QV_SYMBOL(name)
 #include "runtime/symbols.def"
+#undef QV_SYMBOL_TEXT
 #undef QV_SYMBOL
 
 } // namespace quorvane

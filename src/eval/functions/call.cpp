@@ -955,7 +955,7 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     Value annotations = def ? QV_TRY(eval_annotations(f, def->as<ast::FunctionDef>())) : Value();
     Value fv = QV_TRY(value::make_function(lambda ? Kind::Lambda : Kind::Function));
     auto* fn = fv.as<value::FunctionObject>();
-    fn->name = lambda ? f.state->symbols.intern("<lambda>") : name;
+    fn->name = lambda ? SYM_lambda_name : name;
     fn->qualname = code->qualname();
     fn->def = def;
     fn->lambda = lambda;
@@ -971,13 +971,9 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->is_generator = code->is_generator;
     fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
     fn->in_place_arity = code->in_place_arity(fn->is_async);
-    // The definition's own text, which a state snapshot stores and parses again.
-    const ast::Pos& pos = def ? def->pos : lambda->pos;
-    const std::string& text = (*f.tree)->source;
-    if (pos.offset < pos.end_offset && pos.end_offset <= text.size()) {
-        QV_TRY(value::charge_object(fn, pos.end_offset - pos.offset));
-        fn->source = text.substr(pos.offset, pos.end_offset - pos.offset);
-    }
+    // The definition's own text, which a state snapshot stores and parses again, is charged as
+    // the function's; the snapshot reads it from the tree the function keeps.
+    QV_TRY(value::charge_object(fn, definition_text(*fn).size()));
     // Its defaults and closure are places of its own, as a tuple's items are.
     QV_TRY(value::charge_object(fn, fn->defaults.size() * sizeof(Value) +
                                         code->closure_sources.size() * sizeof(fn->closure[0])));

@@ -4,6 +4,7 @@
 #include "eval/functions/builtins.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "eval/api/signature.hpp"
 #include "eval/functions/call.hpp"
@@ -44,11 +45,14 @@ Symbol intern(std::string_view name) {
     return state::current().symbols.intern(name);
 }
 
-// The stored keywords (name str, value) as call keywords.
+// The stored keywords (name str, value) as call keywords. A str keeps the symbol it names, so
+// a partial called again looks none of its names up by text.
 std::vector<Kwarg> keywords_of(const std::vector<std::pair<Value, Value>>& stored) {
     std::vector<Kwarg> out;
     out.reserve(stored.size());
-    for (const auto& [name, v] : stored) out.push_back({intern(value::name_text(name)), v});
+    for (const auto& [name, v] : stored)
+        out.push_back(
+            {name.is(Kind::String) ? str_symbol(name) : intern(value::name_text(name)), v});
     return out;
 }
 
@@ -99,10 +103,27 @@ Result<Value> dispatch_registry(const SingleDispatchObject& sd) {
 
 } // namespace
 
+// The most positional arguments a partial's call gathers on the stack.
+constexpr std::size_t GATHERED_ON_STACK = 8;
+
 Result<Value> call_partial(const Value& partial, const Args& args) {
     const auto* p = partial.as<PartialObject>();
-    std::vector<Value> positional = p->args;
-    positional.insert(positional.end(), args.positional.begin(), args.positional.end());
+    // The partial's positional arguments (copied: the call may change the partial's), then the
+    // call's: on the stack when they are few.
+    std::array<Value, GATHERED_ON_STACK> few;
+    std::vector<Value> many;
+    const std::size_t count = p->args.size() + args.positional.size();
+    std::span<const Value> positional = args.positional;
+    if (!p->args.empty() && count <= few.size()) {
+        std::copy(args.positional.begin(), args.positional.end(),
+                  std::copy(p->args.begin(), p->args.end(), few.begin()));
+        positional = std::span<const Value>(few.data(), count);
+    } else if (!p->args.empty()) {
+        many.reserve(count);
+        many.insert(many.end(), p->args.begin(), p->args.end());
+        many.insert(many.end(), args.positional.begin(), args.positional.end());
+        positional = many;
+    }
     // Its keywords' names are counted for the call, as those of a `**` mapping are, when the
     // function keeps none.
     std::vector<Kwarg> keywords;
