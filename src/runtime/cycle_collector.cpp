@@ -55,8 +55,9 @@ void visit_pairs(const std::vector<std::pair<Value, Value>>& pairs, Visit& visit
 // Calls `child` with every heap object the object holds a counted reference to.
 template <typename Child>
 void traverse(Object* o, Child&& child) {
+    // A str holds no reference: it is stepped over without reading it.
     auto visit = [&](const Value& v) {
-        if (v.is_object()) child(v.object());
+        if (v.is_object() && !v.is(Kind::String)) child(v.object());
     };
     switch (o->type) {
     case ObjType::List:
@@ -487,15 +488,23 @@ void clear(Object* o, std::vector<Value>& out) {
 std::size_t Heap::collect() {
     if (collecting_) return 0;
     collecting_ = true;
+    // Once most places are holes, they are closed, so that a collection costs what the live
+    // objects do; the frees that made them paid for that.
+    if (objects_.holes() * 2 > objects_.size())
+        objects_.compact([](Object* o, std::size_t place) { o->set_registry_index(place); });
     const std::size_t n = objects_.size();
     std::vector<std::int64_t> outside(n);
-    for (std::size_t i = 0; i < n; ++i) outside[i] = objects_[i]->refs;
+    // Only the objects the collector looks into can be garbage: the others, and the holes,
+    // are live without being read.
+    for (std::size_t i = 0; i < n; ++i)
+        if (const Object* o = objects_.traversed_at(i)) outside[i] = o->refs;
     auto mine = [&](const Object* o) { return o->heap_tag == tag_ && (o->flags & OBJ_TRAVERSED); };
     std::size_t work_done = n;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!(objects_[i]->flags & OBJ_TRAVERSED)) continue;
-        work_done += traversal_length(objects_[i]);
-        traverse(objects_[i], [&](Object* target) {
+        Object* o = objects_.traversed_at(i);
+        if (!o) continue;
+        work_done += traversal_length(o);
+        traverse(o, [&](Object* target) {
             if (mine(target)) --outside[target->registry_index()];
         });
     }
@@ -520,9 +529,10 @@ std::size_t Heap::collect() {
     // Everything reachable from an object referred to from outside is live.
     std::vector<Object*> work;
     for (std::size_t i = 0; i < n; ++i) {
-        if (outside[i] > 0 || !(objects_[i]->flags & OBJ_TRAVERSED)) {
+        Object* o = objects_.traversed_at(i);
+        if (!o || outside[i] > 0) {
             live[i] = true;
-            if (objects_[i]->flags & OBJ_TRAVERSED) work.push_back(objects_[i]);
+            if (o) work.push_back(o);
         }
     }
     while (!work.empty()) {
@@ -536,7 +546,7 @@ std::size_t Heap::collect() {
     }
     std::vector<Object*> garbage;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!live[i]) garbage.push_back(objects_[i]);
+        if (!live[i]) garbage.push_back(objects_.at(i));
     }
     for (Object* o : garbage) incref(o);
     if (weak_table && !garbage.empty()) {
@@ -573,7 +583,9 @@ Heap::~Heap() {
         collect();
         while (free_dropped_piece(*this)) {}
     }
-    for (Object* o : objects_) {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        Object* o = objects_.at(i);
+        if (!o) continue;
         o->heap_tag = 0;
         o->flags &= static_cast<std::uint8_t>(~OBJ_HAS_ID);
     }

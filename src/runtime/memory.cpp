@@ -96,8 +96,8 @@ ObjectRegistry::~ObjectRegistry() {
 
 void ObjectRegistry::grow() {
     const std::size_t capacity = capacity_ ? capacity_ * 2 : 1024;
-    auto** items = static_cast<Object**>(::operator new(capacity * sizeof(Object*)));
-    if (size_) std::memcpy(items, items_, size_ * sizeof(Object*));
+    auto* items = static_cast<std::uintptr_t*>(::operator new(capacity * sizeof(std::uintptr_t)));
+    if (size_) std::memcpy(items, items_, size_ * sizeof(std::uintptr_t));
     ::operator delete(items_);
     items_ = items;
     capacity_ = capacity;

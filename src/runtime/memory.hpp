@@ -58,8 +58,12 @@ inline std::uint64_t inline_size(const Value& v) {
     return scalar_inline_size(v);
 }
 
-// The registry of a heap's live objects: a plain array that grows out of line, so enrolling
-// an object is a few stores.
+// The registry of a heap's live objects: a plain array of places that grows out of line, so
+// enrolling an object is a few stores. A freed object leaves a hole, which the next object
+// fills: freeing touches no other object. Each hole holds the place of the next one plus one,
+// shifted past a low bit that no object address has, so the holes form a list in the array.
+// An object's place also marks whether the collector looks into it, in a second low bit, so
+// its passes step over the others without reading them.
 class ObjectRegistry {
 public:
     ObjectRegistry() = default;
@@ -67,25 +71,67 @@ public:
     ObjectRegistry(const ObjectRegistry&) = delete;
     ObjectRegistry& operator=(const ObjectRegistry&) = delete;
 
+    // The places, holes among them, and the objects in them.
     std::size_t size() const { return size_; }
-    Object*& operator[](std::size_t i) { return items_[i]; }
-    Object* back() const { return items_[size_ - 1]; }
-    Object** begin() { return items_; }
-    Object** end() { return items_ + size_; }
-    void push_back(Object* o) {
+    std::size_t live() const { return size_ - holes_; }
+    std::size_t holes() const { return holes_; }
+    // The object at place `i`; null for a hole.
+    Object* at(std::size_t i) const {
+        const std::uintptr_t w = items_[i];
+        return w & HOLE ? nullptr : reinterpret_cast<Object*>(w & ~TRAVERSED);
+    }
+    // The object at place `i` when the collector looks into it; null for a hole or another.
+    Object* traversed_at(std::size_t i) const {
+        const std::uintptr_t w = items_[i];
+        return (w & (HOLE | TRAVERSED)) == TRAVERSED ? reinterpret_cast<Object*>(w & ~TRAVERSED)
+                                                     : nullptr;
+    }
+    // Puts `o` in the latest hole, else at the end; returns its place.
+    std::size_t add(Object* o, bool traversed) {
+        const std::uintptr_t w = reinterpret_cast<std::uintptr_t>(o) | (traversed ? TRAVERSED : 0);
+        if (next_hole_) {
+            const std::size_t i = next_hole_ - 1;
+            next_hole_ = items_[i] >> 1;
+            items_[i] = w;
+            --holes_;
+            return i;
+        }
         if (size_ == capacity_) [[unlikely]]
             grow();
-        items_[size_++] = o;
+        items_[size_] = w;
+        return size_++;
     }
-    void pop_back() { --size_; }
-    void clear() { size_ = 0; }
+    void remove(std::size_t i) {
+        items_[i] = next_hole_ << 1 | HOLE;
+        next_hole_ = i + 1;
+        ++holes_;
+    }
+    // Closes the holes: the objects keep their order and `moved(o, place)` tells each its new
+    // place.
+    template <typename Moved>
+    void compact(Moved moved) {
+        std::size_t to = 0;
+        for (std::size_t i = 0; i < size_; ++i) {
+            if (items_[i] & HOLE) continue;
+            items_[to] = items_[i];
+            moved(reinterpret_cast<Object*>(items_[i] & ~TRAVERSED), to++);
+        }
+        size_ = to;
+        holes_ = 0;
+        next_hole_ = 0;
+    }
+    void clear() { size_ = holes_ = next_hole_ = 0; }
 
 private:
+    static constexpr std::uintptr_t HOLE = 1;
+    static constexpr std::uintptr_t TRAVERSED = 2; // objects are aligned to more than 2 bytes
     void grow();
 
-    Object** items_ = nullptr;
+    std::uintptr_t* items_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    std::size_t holes_ = 0;
+    std::size_t next_hole_ = 0; // the latest hole's place plus one; 0 when there is none
 };
 
 class Heap {
@@ -162,21 +208,17 @@ public:
             return;
         }
         o->heap_tag = tag_;
-        o->word = (cost & Object::CHARGE_MASK) | static_cast<std::uint64_t>(objects_.size())
-                                                     << Object::CHARGE_BITS;
-        objects_.push_back(o);
-        if (can_hold_references(o->type)) {
+        const bool traversed = can_hold_references(o->type);
+        o->word = (cost & Object::CHARGE_MASK) |
+                  static_cast<std::uint64_t>(objects_.add(o, traversed)) << Object::CHARGE_BITS;
+        if (traversed) {
             o->flags |= OBJ_TRAVERSED;
             if (++enrolled_since_collect_ >= collect_threshold_) [[unlikely]]
                 collect();
         }
     }
     void withdraw(Object* o) {
-        const std::uint64_t i = o->registry_index();
-        Object* last = objects_.back();
-        objects_[i] = last;
-        last->set_registry_index(i);
-        objects_.pop_back();
+        objects_.remove(o->registry_index());
         o->heap_tag = 0;
     }
     // Frees every unreachable cycle; returns how many objects were freed.
@@ -188,7 +230,7 @@ public:
     using WeakDrop = bool (*)(void* cx, Object* o);
     void* weak_table = nullptr;
     void (*sweep_weak)(void* table, WeakDrop drop, void* cx) = nullptr;
-    std::size_t object_count() const { return objects_.size(); }
+    std::size_t object_count() const { return objects_.live(); }
     std::uint16_t tag() const { return tag_; }
 
     // Containers of more than FREE_PIECE items whose last reference went: out of the registry,

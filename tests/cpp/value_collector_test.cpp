@@ -76,3 +76,34 @@ TEST(HeapOwnership, ObjectsReachTheirOwnHeapWhateverHeapIsCurrent) {
     }
     survivor = Value();
 }
+
+TEST_F(ValueTest, CollectionsAmongFreedPlacesFreeTheirCyclesOnly) {
+    // Every other object of many is freed, leaving holes among the places of those kept.
+    std::vector<Value> kept;
+    {
+        std::vector<Value> made;
+        for (int i = 0; i < 1000; ++i) made.push_back(L({S("kept item")}));
+        for (int i = 0; i < 1000; i += 2) kept.push_back(made[i]);
+    }
+    const std::size_t before = heap.object_count();
+    auto make_cycles = [&](int n) {
+        // Each cycle fills a hole or a new place and holds a str, which it frees with itself.
+        for (int i = 0; i < n; ++i) {
+            Value list = L({S("in a cycle")});
+            ASSERT_TRUE(value::list_append(*value::list_body(list), list));
+            ASSERT_TRUE(value::list_append(*value::list_body(list), kept[i % kept.size()]));
+        }
+    };
+    make_cycles(700);
+    EXPECT_EQ(heap.object_count(), before + 1400);
+    EXPECT_EQ(heap.collect(), 700u);
+    EXPECT_EQ(heap.object_count(), before);
+    // Most places freed: the next collection closes the holes and still finds only cycles.
+    kept.resize(50);
+    make_cycles(100);
+    EXPECT_EQ(heap.collect(), 100u);
+    EXPECT_EQ(heap.object_count(), 100u);
+    for (const Value& v : kept) EXPECT_EQ(repr_of(v), "['kept item']");
+    kept.clear();
+    EXPECT_EQ(heap.object_count(), 0u);
+}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -117,6 +118,21 @@ struct ClauseWalks {
     std::uint32_t& level;
 };
 
+// The next item of clause `c` over `walk` taken, as a comprehension's clause takes it: true
+// when its conditions keep it, nothing at the end of the walk. The pairs of an enumerate or a
+// two-iterable zip that a target of two local names takes are read without their tuples.
+[[gnu::always_inline]] inline Result<std::optional<bool>>
+take_next(Frame& f, const compiled::Clause& c, Walk& walk) {
+    if (c.slots && c.slot_count == 2 && is_pair_iterator(walk.walked())) {
+        Value first, second;
+        if (!QV_TRY(pair_into(walk.walked(), first, second))) return std::nullopt;
+        return QV_TRY(compiled::take_clause_pair(f, c, first, second));
+    }
+    Value item;
+    if (!QV_TRY(walk.next(item))) return std::nullopt;
+    return QV_TRY(compiled::take_clause_item(f, c, item));
+}
+
 // One step of a stackless generator expression, in `f`, its frame: its clauses run on from
 // where the last step yielded, until the next element (true, in `out`) or the end of the
 // outermost walk (false).
@@ -125,16 +141,16 @@ struct ClauseWalks {
                                                            Value& out) {
     const std::uint32_t innermost = count - 1;
     std::uint32_t i = w.level;
-    Value item;
     for (;;) {
         Walk& walk = i == 0 ? w.first : *w.inner[i - 1];
-        if (!QV_TRY(walk.next(item))) {
+        const std::optional<bool> taken = QV_TRY(take_next(f, nodes.clauses[i], walk));
+        if (!taken) {
             if (i == 0) return false;
             w.inner[i - 1].reset();
             w.level = --i;
             continue;
         }
-        if (!QV_TRY(compiled::take_clause_item(f, nodes.clauses[i], item))) continue;
+        if (!*taken) continue;
         if (i == innermost) return compiled::run_into(f, nodes.element, out);
         Value iterable = QV_TRY(compiled::run(f, nodes.clauses[i + 1].iter));
         w.inner[i] = QV_TRY(Walk::start(iterable));

@@ -311,19 +311,25 @@ Result<Value> split_ascii_whitespace(const Value& self, std::int64_t maxsplit) {
         for (; i < n && !space(i); ++i) QV_TRY(counting.at(i));
     }
     QV_TRY(value::check_room(count * (value::LIST_SLOT + value::STR_BASE)));
-    std::vector<std::string_view> parts;
-    parts.reserve(count);
+    std::vector<Value> items(count);
+    // The parts are made a few at a time as they are found, with no array of them all.
+    constexpr std::size_t FEW = 64;
+    std::string_view parts[FEW];
+    std::size_t made = 0, found = 0;
     value::ChunkWork making;
-    for (std::size_t i = 0; parts.size() < count;) {
+    for (std::size_t i = 0; made + found < count;) {
         for (; space(i); ++i) QV_TRY(making.at(i));
         std::size_t j = n;
-        if (parts.size() + 1 < most)
+        if (made + found + 1 < most)
             for (j = i; j < n && !space(j); ++j) QV_TRY(making.at(j));
-        parts.push_back(text.substr(i, j - i));
+        parts[found++] = std::string_view(text.data() + i, j - i);
         i = j;
+        if (found == FEW || made + found == count) {
+            QV_TRY(value::make_ascii_strs(std::span(parts, found), items.data() + made));
+            made += found;
+            found = 0;
+        }
     }
-    std::vector<Value> items(count);
-    QV_TRY(value::make_ascii_strs(parts, items.data()));
     return value::make_list(std::move(items));
 }
 

@@ -3,3 +3,9 @@ texts = ['', '   ', ' a  b\tc\n', 'alpha beta gamma delta', '\x1c x\x1fy \x85z\u
 for t in texts:
     for m in (-1, 0, 1, 2):
         print(repr(t), m, t.split(None, m), t.rsplit(maxsplit=m))
+# Texts of more parts than are made at once, ending at every maxsplit around those counts.
+long_texts = ["x " * 70, " ".join(str(i) for i in range(200)) + "  ", "  w" * 129]
+for t in long_texts:
+    for m in (-1, 63, 64, 65, 127, 128, 129, 500):
+        parts = t.split(None, m)
+        print(len(parts), parts[:2], parts[-2:])
