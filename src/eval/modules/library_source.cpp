@@ -91,6 +91,9 @@ parsed_library(std::string_view source, std::string_view maker) {
         grow_stack([&] { return analyse_scopes(library->module, made->scopes, library->symbols); });
     if (!analysed) return std::unexpected(std::move(analysed).error());
     if (!maker.empty()) mark_maker(*library, maker);
+    // Every interpreter's functions of the source take their qualified names from here.
+    for (std::size_t i = 0; i < library->module.code_count; ++i)
+        library->module.codes[i].qualified = library->module.codes[i].qualname();
     auto folded = grow_stack([&]() -> std::expected<void, error::InterpreterError> {
         fold_plain_literals(library->module.tree->body, library->literals);
         mark_unwritten(*library->module.tree, library->symbols);
