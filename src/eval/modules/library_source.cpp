@@ -141,8 +141,9 @@ Result<Value> run_definition(state::InterpreterState& s, std::string_view dotted
     return *globals.find(s.symbols.intern(name));
 }
 
-void strip_prefix(std::string& qualname, std::string_view prefix) {
-    if (qualname.starts_with(prefix)) qualname.erase(0, prefix.size());
+void strip_prefix(value::QualName& qualname, std::string_view prefix) {
+    if (const std::string_view text = qualname; text.starts_with(prefix))
+        qualname.assign(text.substr(prefix.size()));
 }
 
 } // namespace
