@@ -86,6 +86,8 @@ def test_changes_to_library_objects_stay_in_their_interpreter():
     change = first.execute(
         "import textwrap, statistics, asyncio, collections\n"
         "textwrap.wrap.__name__ = 'mine'\n"
+        "textwrap.wrap.__qualname__ = 'my.wrap'\n"
+        "textwrap.wrap.__defaults__ = (3,)\n"
         "statistics.NormalDist.pdf.marker = 1\n"
         "asyncio.Task.cancel = None\n"
         "collections.UserDict.extra = 2\n"
@@ -95,10 +97,13 @@ def test_changes_to_library_objects_stay_in_their_interpreter():
     seen = second.execute(
         "import textwrap, statistics, asyncio, collections\n"
         "print(textwrap.wrap.__name__, hasattr(statistics.NormalDist.pdf, 'marker'),\n"
-        "      asyncio.Task.cancel.__qualname__, hasattr(collections.UserDict, 'extra'))\n")
-    assert seen.error is None and seen.stdout == "wrap False Task.cancel False\n"
-    again = first.execute("print(textwrap.wrap.__name__, collections.UserDict.extra)")
-    assert again.stdout == "mine 2\n"
+        "      asyncio.Task.cancel.__qualname__, hasattr(collections.UserDict, 'extra'))\n"
+        "print(textwrap.wrap.__qualname__, textwrap.wrap.__defaults__, textwrap.wrap('a b c'))\n")
+    assert seen.error is None
+    assert seen.stdout == "wrap False Task.cancel False\nwrap (70,) ['a b c']\n"
+    again = first.execute("print(textwrap.wrap.__name__, collections.UserDict.extra,\n"
+                          "      textwrap.wrap.__qualname__, textwrap.wrap('a b c'))")
+    assert again.stdout == "mine 2 my.wrap ['a b', 'c']\n"
 
 
 def test_a_library_refused_by_the_memory_limit_loads_in_a_later_interpreter():

@@ -94,8 +94,9 @@ struct FunctionCode {
     const FunctionCode* outer = nullptr; // null at module level
     // The qualified name is built on demand from the scope's own name and the nearest
     // enclosing function, class or comprehension, so deep nesting costs memory linear in the
-    // depth.
+    // depth; a library source's codes keep theirs, made once per process (`qualified`).
     std::string name; // "inner", "method", "<lambda>", "<listcomp>"
+    std::string qualified;
     // Parameters that live in cells: (parameter index, cell index).
     std::vector<std::pair<std::uint32_t, std::uint32_t>> param_cells;
     // Names of the slots, cells and closure cells, for messages.

@@ -93,12 +93,16 @@ std::vector<Entry> entries_of(const Value& base) {
 
 } // namespace
 
-std::vector<Exc> exception_linearisation(Exc kind) {
+namespace {
+
+// The merge for `kind`, from the linearisations of its bases in `made` (a base comes before
+// the classes deriving from it in the builtin table).
+std::vector<Exc> merge_builtin(Exc kind, const std::vector<std::vector<Exc>>& made) {
     std::vector<std::vector<Exc>> lists;
     std::vector<Exc> bases;
     for (Exc base : detail::EXC_INFO[static_cast<std::uint16_t>(kind)].bases) {
         if (base == Exc::NoBase) continue;
-        lists.push_back(exception_linearisation(base));
+        lists.push_back(made[static_cast<std::uint16_t>(base)]);
         bases.push_back(base);
     }
     lists.push_back(bases);
@@ -106,6 +110,17 @@ std::vector<Exc> exception_linearisation(Exc kind) {
     // The builtin table is consistent, so the merge always succeeds.
     for (Exc k : c3(std::move(lists)).value_or(std::vector<Exc>{})) out.push_back(k);
     return out;
+}
+
+} // namespace
+
+const std::vector<Exc>& exception_linearisation(Exc kind) {
+    static const std::vector<std::vector<Exc>> ALL = [] {
+        std::vector<std::vector<Exc>> made(EXC_COUNT);
+        for (std::uint16_t k = 0; k < EXC_COUNT; ++k) made[k] = merge_builtin(Exc(k), made);
+        return made;
+    }();
+    return ALL[static_cast<std::uint16_t>(kind)];
 }
 
 const std::vector<Exc>& class_exception_mro(const value::ClassObject& c) {
@@ -135,6 +150,16 @@ bool exception_class_derives(const Value& type, Exc ancestor) {
 }
 
 Result<void> join_exception_bases(value::ClassObject& c, const std::vector<Value>& bases) {
+    // One base needs no merge: its own order is the class's.
+    if (bases.size() == 1) {
+        const Value& b = bases[0];
+        c.exception_mro = b.is(Kind::Class) ? class_exception_mro(*b.as<value::ClassObject>())
+                                            : exception_linearisation(*exc_of(b));
+        if (c.exception_mro.empty()) return {};
+        c.builtin_base = std::string(exc_name(c.exception_mro.front()));
+        c.exception_mro_known = true;
+        return {};
+    }
     std::vector<Exc> heads;
     std::vector<std::vector<Entry>> lists;
     std::vector<Entry> base_heads;

@@ -15,8 +15,9 @@ struct ClassObject;
 
 namespace quorvane::eval {
 
-// The builtin class `kind` and its builtin ancestors in method resolution order.
-std::vector<Exc> exception_linearisation(Exc kind);
+// The builtin class `kind` and its builtin ancestors in method resolution order, made once
+// per process.
+const std::vector<Exc>& exception_linearisation(Exc kind);
 // The builtin exception classes along the MRO of the user class `c`; empty when it derives
 // from none. Decided once per class and kept on it.
 const std::vector<Exc>& class_exception_mro(const value::ClassObject& c);

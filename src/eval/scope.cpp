@@ -29,6 +29,7 @@ bool locals_part(eval::CodeKind kind) {
 } // namespace
 
 std::string FunctionCode::qualname() const {
+    if (!qualified.empty()) return qualified;
     std::size_t size = name.size();
     for (const FunctionCode* c = outer; c && !c->library_maker; c = c->outer)
         size += c->name.size() + (locals_part(c->kind) ? 10 : 1);

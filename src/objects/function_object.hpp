@@ -44,6 +44,34 @@ enum class NativeOutcome : std::uint8_t { Done, End, Decline };
 using NativeMethod = Result<NativeOutcome> (*)(const Value& self, std::span<const Value> args,
                                                Value& out);
 
+// A function's __qualname__: the text its code keeps, borrowed (a library source's codes keep
+// theirs, made once per process, and the function keeps its code alive), until the function is
+// given a text of its own.
+class QualName {
+public:
+    void borrow(const std::string& text) {
+        borrowed_ = &text;
+        own_.clear();
+    }
+    void assign(std::string_view text) {
+        own_.assign(text);
+        borrowed_ = nullptr;
+    }
+    QualName& operator=(std::string text) {
+        own_ = std::move(text);
+        borrowed_ = nullptr;
+        return *this;
+    }
+    std::string_view view() const { return borrowed_ ? *borrowed_ : own_; }
+    operator std::string_view() const { return view(); }
+    std::size_t size() const { return view().size(); }
+    bool empty() const { return view().empty(); }
+
+private:
+    const std::string* borrowed_ = nullptr;
+    std::string own_;
+};
+
 // A function made by a def statement or a lambda expression (kinds `Function`, `Lambda`).
 // What every call reads comes first, next to the header.
 struct FunctionObject : Object {
@@ -68,7 +96,7 @@ struct FunctionObject : Object {
     std::vector<Value> defaults; // positional defaults, for the last parameters
     Value kw_defaults;           // keyword-only defaults by name: a Dict, or None
     std::vector<Ref<CellObject>> closure;
-    std::string qualname;
+    QualName qualname;
     std::string module = "__main__";
     // The text of the definition a restored function was given, for the state snapshot; a
     // function made here reads its own from its tree (eval::definition_text).

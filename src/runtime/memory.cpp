@@ -189,7 +189,7 @@ void Heap::add_interned(Object* str, std::string_view text) {
 }
 
 void Heap::forget_interned(std::string_view text) {
-    interned_.erase(text);
+    if (!interned_.empty()) interned_.erase(text);
 }
 
 bool long_text_equal(std::string_view x, std::string_view y) {

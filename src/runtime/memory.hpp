@@ -193,6 +193,8 @@ public:
     Object* find_interned(std::string_view text) const;
     void add_interned(Object* str, std::string_view text);
     void forget_interned(std::string_view text);
+    // Empties the table at the heap's end, so the strs freed then need not leave it one by one.
+    void drop_interned() { interned_.clear(); }
     // A fresh serial number (lambda and body keys, ids of inline identities).
     std::uint64_t next_serial() { return ++serial_; }
 

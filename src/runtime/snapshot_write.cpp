@@ -667,7 +667,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         const std::string_view module = library_module(*fn);
         if (module.empty()) break;
         std::optional<std::vector<std::pair<std::string, Value>>> call;
-        if (fn->qualname.find('.') != std::string::npos ||
+        if (fn->qualname.view().find('.') != std::string_view::npos ||
             !offered_as(*fn, fn->qualname, fn->code.get())) {
             call = library_call_of(*this, *fn);
             if (!call) break;
@@ -676,7 +676,8 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += "{\"module\":";
         write_json_string(out, module);
         out += ",\"name\":";
-        write_json_string(out, call ? fn->code->outer->name : fn->qualname);
+        write_json_string(out,
+                          call ? std::string_view(fn->code->outer->name) : fn->qualname.view());
         if (call) {
             out += ",\"call\":";
             QV_TRY(name_map(*call));

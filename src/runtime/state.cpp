@@ -141,6 +141,7 @@ InterpreterState::~InterpreterState() {
     // Values are freed under the state's heap so their charges and ids stay consistent.
     value::HeapScope scope(heap);
     heap.weak_table = nullptr;
+    heap.drop_interned();
     // Generators end first, without running more of their code: their stacks hold values.
     while (!generators.empty()) value::abandon_generator(generators.first());
     while (!unreachable_generators.empty()) {

@@ -507,7 +507,7 @@ Result<void> write_container(std::string& out, const Value& v) {
     case Kind::Coroutine: {
         const Value& f = v.as<CoroutineObject>()->function;
         out += fill("<coroutine object {}",
-                    f.is_object() ? f.as<FunctionObject>()->qualname : std::string());
+                    f.is_object() ? f.as<FunctionObject>()->qualname.view() : std::string_view());
         write_address(out, v);
         out += '>';
         return {};

@@ -525,7 +525,7 @@ std::string callee_text(const Callee& c) {
     case Kind::Function:
     case Kind::Lambda: {
         const auto* fn = callee.as<value::FunctionObject>();
-        return fn->module + "." + fn->qualname + "()";
+        return fill("{}.{}()", fn->module, fn->qualname);
     }
     case Kind::BoundMethod: {
         const auto* m = callee.as<value::BoundMethodObject>();
@@ -956,7 +956,10 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     Value fv = QV_TRY(value::make_function(lambda ? Kind::Lambda : Kind::Function));
     auto* fn = fv.as<value::FunctionObject>();
     fn->name = lambda ? SYM_lambda_name : name;
-    fn->qualname = code->qualname();
+    if (!code->qualified.empty())
+        fn->qualname.borrow(code->qualified);
+    else
+        fn->qualname = code->qualname();
     fn->def = def;
     fn->lambda = lambda;
     if (def) fn->compiled_body = def->as<ast::FunctionDef>()->compiled;

@@ -591,7 +591,7 @@ Result<GeneratorObject*> register_generator(state::InterpreterState& s, Generato
 // name is still the same.
 std::shared_ptr<const std::string> generator_name(const value::FunctionObject& fn) {
     CodeState& state = code_state(*fn.tree, *fn.code);
-    if (!state.generator_name || *state.generator_name != fn.qualname)
+    if (!state.generator_name || *state.generator_name != fn.qualname.view())
         state.generator_name = std::make_shared<const std::string>(fn.qualname);
     return state.generator_name;
 }

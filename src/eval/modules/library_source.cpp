@@ -91,6 +91,9 @@ parsed_library(std::string_view source, std::string_view maker) {
         grow_stack([&] { return analyse_scopes(library->module, made->scopes, library->symbols); });
     if (!analysed) return std::unexpected(std::move(analysed).error());
     if (!maker.empty()) mark_maker(*library, maker);
+    // Every interpreter's functions of the source take their qualified names from here.
+    for (std::size_t i = 0; i < library->module.code_count; ++i)
+        library->module.codes[i].qualified = library->module.codes[i].qualname();
     auto folded = grow_stack([&]() -> std::expected<void, error::InterpreterError> {
         fold_plain_literals(library->module.tree->body, library->literals);
         mark_unwritten(*library->module.tree, library->symbols);
@@ -138,8 +141,9 @@ Result<Value> run_definition(state::InterpreterState& s, std::string_view dotted
     return *globals.find(s.symbols.intern(name));
 }
 
-void strip_prefix(std::string& qualname, std::string_view prefix) {
-    if (qualname.starts_with(prefix)) qualname.erase(0, prefix.size());
+void strip_prefix(value::QualName& qualname, std::string_view prefix) {
+    if (const std::string_view text = qualname; text.starts_with(prefix))
+        qualname.assign(text.substr(prefix.size()));
 }
 
 } // namespace
