@@ -180,7 +180,7 @@ bool walked_by_evaluator(const Value& v) {
 // What CPython's PyNumber_Check and PyUnicode_Check accept among such values: a bytearray's
 // slice refuses them before it looks for their items.
 bool number_or_text(const Value& v) {
-    if (value::is_number(v)) return true;
+    if (value::is_number(v) || v.is(Kind::String)) return true;
     if (!v.is(Kind::Instance)) return false;
     if (const Value* body = container_body(v);
         body && (value::is_number(*body) || body->is(Kind::String)))
@@ -247,6 +247,25 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
             value::array_put_bits(a, *i, QV_TRY(types::array_item_bits(a.code, v)));
             return {};
         }
+    }
+    // CPython reads a slice's bounds (running their __index__) before it gathers the items: a
+    // list once, as ints from then on; a bytearray makes the items a bytearray of their own
+    // first, then stores that, reading the bounds again.
+    if (key.is(Kind::Slice) && container.is(Kind::List) && walked_by_evaluator(v)) {
+        const types::SliceBounds b = QV_TRY(types::slice_bounds(key));
+        const Value ints = QV_TRY(value::make_slice(
+            Value::from_int(b.start), Value::from_int(b.stop), Value::from_int(b.step)));
+        return types::setitem(container, ints, QV_TRY(slice_store_items(container, std::move(v))));
+    }
+    if (key.is(Kind::Slice) && container.is(Kind::ByteArray) && !number_or_text(v) &&
+        (!v.is(Kind::ByteArray) || v.same_payload(container))) {
+        QV_TRY(types::slice_bounds(key));
+        v = QV_TRY(slice_store_items(container, std::move(v)));
+        if (!v.is(Kind::ByteArray)) {
+            const Value source[1] = {std::move(v)};
+            v = QV_TRY(functions::b_bytearray(Args{source, {}}));
+        }
+        return types::setitem(container, key, std::move(v));
     }
     // A list's or a bytearray's slice takes the items of any iterable; the other containers'
     // slices take an instance of a builtin subclass as its body.
