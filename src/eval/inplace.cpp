@@ -125,6 +125,16 @@ Result<Value> counter_intersect(const Value& a, const Value& b) {
 
 } // namespace
 
+bool concatenates_in_place(Kind kind) {
+    switch (kind) {
+    case Kind::List:
+    case Kind::Deque:
+    case Kind::Array:
+    case Kind::ByteArray: return true;
+    default: return false;
+    }
+}
+
 Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, const Value& b) {
     switch (a.kind()) {
     case Kind::List:
