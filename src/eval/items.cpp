@@ -299,6 +299,30 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     return get_attribute(object, name, symbol_text(name));
 }
 
+namespace {
+
+// The builtin callables whose __call__ is a method-wrapper bound to them; type's own
+// (`type.__call__`) is the unbound slot its instances are called through.
+bool has_call_wrapper(const Value& v) {
+    switch (v.kind()) {
+    case Kind::BuiltinName: return value::name_text(v) != "type";
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::BoundMethod:
+    case Kind::ExceptionType:
+    case Kind::BuiltinTypeMethod:
+    case Kind::ModuleFunction:
+    case Kind::Partial:
+    case Kind::LruCache:
+    case Kind::OperatorGetter:
+    case Kind::SingleDispatch:
+    case Kind::UnboundClassMethod: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 Result<Value> get_attribute(const Value& object, Symbol name, std::string_view text) {
     // Reading `__class__` gives the value's type, as type(v) does, unless the instance's class
     // defines its own (a property), which wins as in CPython; writing it is refused.
@@ -309,6 +333,8 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
         return functions::call_builtin(type, Args{{&object, 1}, {}});
     }
     QV_TRY(check_attribute(text));
+    if (name == SYM___call__ && has_call_wrapper(object))
+        return value::make_bound_method(object, Value(), "__call__");
     switch (object.kind()) {
     case Kind::Function:
     case Kind::Lambda: {

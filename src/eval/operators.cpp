@@ -262,7 +262,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
         if (!needle.is(Kind::EnumMember))
             return raise_error(Exc::TypeError,
                                fill("unsupported operand type(s) for 'in': '{}' and 'EnumType'",
-                                    value::python_type_name(needle)));
+                                    value::type_name(needle)));
         for (const Value& m : container.as<value::ClassObject>()->enum_members) {
             if (m.same_payload(needle)) return true;
         }
