@@ -4,10 +4,12 @@
 #include "eval/builtin_attributes.hpp"
 
 #include "eval/exception_types.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
 #include "eval/internal.hpp"
 #include "eval/member.hpp"
+#include "eval/modules/module.hpp"
 #include "eval/str_symbol.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
@@ -161,6 +163,12 @@ Found type_method_attribute(const Value& v, std::string_view name) {
             : std::pair(v.static_names()->first, v.static_names()->second);
     if (name == "__name__") return value::make_str(method);
     if (name == "__qualname__") return value::make_str(builtin_method_qualname(type, method));
+    // A class method is bound to its type, a static method (maketrans) to nothing.
+    if (name == "__self__" && value::is_type_bound_method(method)) {
+        if (method == "maketrans") return Value();
+        if (Value cls = functions::builtin_value(type); !cls.is_none()) return cls;
+        if (type.find('.') != std::string_view::npos) return modules::module_class_value(type);
+    }
     return std::nullopt;
 }
 
