@@ -23,6 +23,7 @@
 #include "eval/protocol.hpp"
 #include "eval/str_symbol.hpp"
 #include "objects/array_body.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/class_object.hpp"
 #include "objects/counted_names.hpp"
@@ -43,6 +44,8 @@
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/array_items.hpp"
+#include "types/memoryview.hpp"
+#include "types/support.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {
@@ -96,6 +99,37 @@ std::string_view code_qualname(const Value& v) {
     return f.is_object() ? std::string_view(f.as<value::FunctionObject>()->qualname) : "";
 }
 
+// A tuple key of a memoryview, which is one-dimensional here: CPython reads a tuple of indexes
+// as one index per dimension (the 1-tuple's index is the item's) and refuses a tuple of slices
+// as multi-dimensional. The key the view is then indexed with, or none for a tuple that is
+// neither (refused as any other key). A released view, and a read-only one stored into, is
+// refused first.
+Result<std::optional<Value>> view_tuple_key(const Value& view, const Value& key, bool store) {
+    const value::MemoryViewObject* m = QV_TRY(types::usable_view(view));
+    if (store && m->readonly) return raise_error(Exc::TypeError, "cannot modify read-only memory");
+    const std::span<const Value> items = value::tuple_items(key);
+    const auto indexes = [](const Value& v) {
+        return types::detail::is_int_like(v) ||
+               (v.is(Kind::Instance) && find_dunder(v, SYM___index__));
+    };
+    if (std::all_of(items.begin(), items.end(), indexes)) {
+        if (items.empty())
+            return raise_error(Exc::NotImplementedError, "sub-views are not implemented");
+        if (items.size() > 1)
+            return raise_error(
+                Exc::TypeError,
+                fill("cannot index 1-dimension view with {}-element tuple", items.size()));
+        return items[0];
+    }
+    if (!items.empty() &&
+        std::all_of(items.begin(), items.end(), [](const Value& v) { return v.is(Kind::Slice); }))
+        return raise_error(Exc::NotImplementedError,
+                           store
+                               ? "memoryview slice assignments are currently restricted to ndim = 1"
+                               : "multi-dimensional slicing is not implemented");
+    return std::optional<Value>();
+}
+
 } // namespace
 
 Result<Value> get_item(const Value& container, const Value& key) {
@@ -122,6 +156,12 @@ Result<Value> get_item(const Value& container, const Value& key) {
         }
         break;
     case Kind::Class: return class_get_item(container, key);
+    case Kind::MemoryView:
+        if (key.is(Kind::Tuple)) {
+            if (auto index = QV_TRY(view_tuple_key(container, key, false)))
+                return get_item(container, *index);
+        }
+        break;
     case Kind::Dict: {
         value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(container), key));
         if (e) return e->value;
@@ -240,6 +280,10 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
         return raise_error(Exc::IndexError, "list assignment index out of range");
     }
     if (container.is(Kind::Dict)) return value::dict_set(*value::dict_body(container), key, v);
+    if (container.is(Kind::MemoryView) && key.is(Kind::Tuple)) {
+        if (auto index = QV_TRY(view_tuple_key(container, key, true)))
+            return set_item(container, *index, std::move(v));
+    }
     // An int or a float into an array, at an index inside it: converted with no code run.
     if (container.is(Kind::Array) && key.is(Kind::Int) && (v.is(Kind::Int) || v.is(Kind::Float))) {
         value::ArrayBody& a = *value::array_body(container);
