@@ -4,10 +4,12 @@
 #include "eval/builtin_attributes.hpp"
 
 #include "eval/exception_types.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
 #include "eval/internal.hpp"
 #include "eval/member.hpp"
+#include "eval/modules/module.hpp"
 #include "eval/str_symbol.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
@@ -77,7 +79,6 @@ Found bounds_attribute(const Value& v, std::string_view name) {
 
 Found function_attribute(const Value& v, std::string_view name) {
     auto* fn = v.as<value::FunctionObject>();
-    if (name == "__call__") return v;
     if (name == "__get__") return value::make_bound_method(v, Value(), "__get__");
     if (name == "__defaults__") {
         if (fn->defaults.empty()) return Value();
@@ -118,7 +119,6 @@ std::string builtin_method_qualname(std::string_view type, std::string_view meth
 Found method_attribute(const Value& v, std::string_view name) {
     const auto* m = v.as<value::BoundMethodObject>();
     if (name == "__self__") return m->receiver;
-    if (name == "__call__") return v;
     if (m->function.is(Kind::Function) || m->function.is(Kind::Lambda)) {
         const auto* fn = m->function.as<value::FunctionObject>();
         if (name == "__func__") return m->function;
@@ -146,9 +146,12 @@ Found method_attribute(const Value& v, std::string_view name) {
                                        : "lru_cache.<locals>.<lambda>");
     }
     if (name == "__name__") return value::make_str(m->method);
+    // A method-wrapper is named after the type of what it is bound to (`type.__call__`).
     if (name == "__qualname__")
-        return value::make_str(
-            builtin_method_qualname(value::python_type_name(m->receiver), m->method));
+        return value::make_str(builtin_method_qualname(m->method == "__call__"
+                                                           ? value::type_name(m->receiver)
+                                                           : value::python_type_name(m->receiver),
+                                                       m->method));
     return std::nullopt;
 }
 
@@ -160,6 +163,12 @@ Found type_method_attribute(const Value& v, std::string_view name) {
             : std::pair(v.static_names()->first, v.static_names()->second);
     if (name == "__name__") return value::make_str(method);
     if (name == "__qualname__") return value::make_str(builtin_method_qualname(type, method));
+    // A class method is bound to its type, a static method (maketrans) to nothing.
+    if (name == "__self__" && value::is_type_bound_method(method)) {
+        if (method == "maketrans") return Value();
+        if (Value cls = functions::builtin_value(type); !cls.is_none()) return cls;
+        if (type.find('.') != std::string_view::npos) return modules::module_class_value(type);
+    }
     return std::nullopt;
 }
 
@@ -233,8 +242,6 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
             const std::size_t dot = v.is(Kind::ExceptionType) ? name.rfind('.') : name.npos;
             return value::make_str(dot == name.npos ? "builtins" : name.substr(0, dot));
         }
-        // `len.__call__`, `int.__call__`: calling it calls the builtin.
-        if (text() == "__call__") return v;
         return std::nullopt;
     default: return std::nullopt;
     }

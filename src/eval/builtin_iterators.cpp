@@ -452,8 +452,8 @@ Result<Value> walk_iterator(const Value& iterable, std::optional<BuiltinIterName
     if (!name) {
         if (iterable.is(Kind::ChainMap))
             return builtin_iterator(QV_TRY(types::start_iteration(iterable)).iterable);
-        return value::raise_error(
-            Exc::TypeError, fill("'{}' object is not iterable", value::python_type_name(iterable)));
+        return value::raise_error(Exc::TypeError,
+                                  fill("'{}' object is not iterable", value::type_name(iterable)));
     }
     IteratorObject* it = QV_TRY(value::new_iterator(*name));
     Value out = value::iterator_value(it);

@@ -461,7 +461,8 @@ Result<std::int64_t> class_length(const Value& cls) {
             if (n.is(Kind::Int)) return n.int_value();
         }
     }
-    return value::raise_error(Exc::TypeError, "object of type 'type' has no len()");
+    return value::raise_error(Exc::TypeError,
+                              fill("object of type '{}' has no len()", value::type_name(cls)));
 }
 
 Result<void> enum_member_set_attribute(const Value& member, Symbol name, Value v) {

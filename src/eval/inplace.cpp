@@ -125,6 +125,16 @@ Result<Value> counter_intersect(const Value& a, const Value& b) {
 
 } // namespace
 
+bool concatenates_in_place(Kind kind) {
+    switch (kind) {
+    case Kind::List:
+    case Kind::Deque:
+    case Kind::Array:
+    case Kind::ByteArray: return true;
+    default: return false;
+    }
+}
+
 Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, const Value& b) {
     switch (a.kind()) {
     case Kind::List:
@@ -192,7 +202,7 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
         if (!is_dict(b))
             return value::raise_error(
                 Exc::AttributeError,
-                fill("'{}' object has no attribute 'items'", value::python_type_name(b)));
+                fill("'{}' object has no attribute 'items'", value::type_name(b)));
         return replace_entries(a, QV_TRY(binary_op(op, a, QV_TRY(as_counter(b)))));
     case Kind::Deque:
         if (op == Operator::Add) {

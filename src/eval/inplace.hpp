@@ -13,5 +13,7 @@ namespace quorvane::eval {
 // The changed container `a`, or nothing when `a op= b` is no in-place operation of a's kind
 // (the binary operator then decides).
 Result<std::optional<Value>> builtin_inplace_op(ast::Operator op, const Value& a, const Value& b);
+// The kinds whose `+=` concatenates in place: list, deque, array and bytearray.
+bool concatenates_in_place(Kind kind);
 
 } // namespace quorvane::eval

@@ -23,6 +23,7 @@
 #include "eval/protocol.hpp"
 #include "eval/str_symbol.hpp"
 #include "objects/array_body.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/class_object.hpp"
 #include "objects/counted_names.hpp"
@@ -43,6 +44,8 @@
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/array_items.hpp"
+#include "types/memoryview.hpp"
+#include "types/support.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {
@@ -96,6 +99,37 @@ std::string_view code_qualname(const Value& v) {
     return f.is_object() ? std::string_view(f.as<value::FunctionObject>()->qualname) : "";
 }
 
+// A tuple key of a memoryview, which is one-dimensional here: CPython reads a tuple of indexes
+// as one index per dimension (the 1-tuple's index is the item's) and refuses a tuple of slices
+// as multi-dimensional. The key the view is then indexed with, or none for a tuple that is
+// neither (refused as any other key). A released view, and a read-only one stored into, is
+// refused first.
+Result<std::optional<Value>> view_tuple_key(const Value& view, const Value& key, bool store) {
+    const value::MemoryViewObject* m = QV_TRY(types::usable_view(view));
+    if (store && m->readonly) return raise_error(Exc::TypeError, "cannot modify read-only memory");
+    const std::span<const Value> items = value::tuple_items(key);
+    const auto indexes = [](const Value& v) {
+        return types::detail::is_int_like(v) ||
+               (v.is(Kind::Instance) && find_dunder(v, SYM___index__));
+    };
+    if (std::all_of(items.begin(), items.end(), indexes)) {
+        if (items.empty())
+            return raise_error(Exc::NotImplementedError, "sub-views are not implemented");
+        if (items.size() > 1)
+            return raise_error(
+                Exc::TypeError,
+                fill("cannot index 1-dimension view with {}-element tuple", items.size()));
+        return items[0];
+    }
+    if (!items.empty() &&
+        std::all_of(items.begin(), items.end(), [](const Value& v) { return v.is(Kind::Slice); }))
+        return raise_error(Exc::NotImplementedError,
+                           store
+                               ? "memoryview slice assignments are currently restricted to ndim = 1"
+                               : "multi-dimensional slicing is not implemented");
+    return std::optional<Value>();
+}
+
 } // namespace
 
 Result<Value> get_item(const Value& container, const Value& key) {
@@ -122,6 +156,12 @@ Result<Value> get_item(const Value& container, const Value& key) {
         }
         break;
     case Kind::Class: return class_get_item(container, key);
+    case Kind::MemoryView:
+        if (key.is(Kind::Tuple)) {
+            if (auto index = QV_TRY(view_tuple_key(container, key, false)))
+                return get_item(container, *index);
+        }
+        break;
     case Kind::Dict: {
         value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(container), key));
         if (e) return e->value;
@@ -180,7 +220,7 @@ bool walked_by_evaluator(const Value& v) {
 // What CPython's PyNumber_Check and PyUnicode_Check accept among such values: a bytearray's
 // slice refuses them before it looks for their items.
 bool number_or_text(const Value& v) {
-    if (value::is_number(v)) return true;
+    if (value::is_number(v) || v.is(Kind::String)) return true;
     if (!v.is(Kind::Instance)) return false;
     if (const Value* body = container_body(v);
         body && (value::is_number(*body) || body->is(Kind::String)))
@@ -240,6 +280,10 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
         return raise_error(Exc::IndexError, "list assignment index out of range");
     }
     if (container.is(Kind::Dict)) return value::dict_set(*value::dict_body(container), key, v);
+    if (container.is(Kind::MemoryView) && key.is(Kind::Tuple)) {
+        if (auto index = QV_TRY(view_tuple_key(container, key, true)))
+            return set_item(container, *index, std::move(v));
+    }
     // An int or a float into an array, at an index inside it: converted with no code run.
     if (container.is(Kind::Array) && key.is(Kind::Int) && (v.is(Kind::Int) || v.is(Kind::Float))) {
         value::ArrayBody& a = *value::array_body(container);
@@ -247,6 +291,25 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
             value::array_put_bits(a, *i, QV_TRY(types::array_item_bits(a.code, v)));
             return {};
         }
+    }
+    // CPython reads a slice's bounds (running their __index__) before it gathers the items: a
+    // list once, as ints from then on; a bytearray makes the items a bytearray of their own
+    // first, then stores that, reading the bounds again.
+    if (key.is(Kind::Slice) && container.is(Kind::List) && walked_by_evaluator(v)) {
+        const types::SliceBounds b = QV_TRY(types::slice_bounds(key));
+        const Value ints = QV_TRY(value::make_slice(
+            Value::from_int(b.start), Value::from_int(b.stop), Value::from_int(b.step)));
+        return types::setitem(container, ints, QV_TRY(slice_store_items(container, std::move(v))));
+    }
+    if (key.is(Kind::Slice) && container.is(Kind::ByteArray) && !number_or_text(v) &&
+        (!v.is(Kind::ByteArray) || v.same_payload(container))) {
+        QV_TRY(types::slice_bounds(key));
+        v = QV_TRY(slice_store_items(container, std::move(v)));
+        if (!v.is(Kind::ByteArray)) {
+            const Value source[1] = {std::move(v)};
+            v = QV_TRY(functions::b_bytearray(Args{source, {}}));
+        }
+        return types::setitem(container, key, std::move(v));
     }
     // A list's or a bytearray's slice takes the items of any iterable; the other containers'
     // slices take an instance of a builtin subclass as its body.
@@ -280,6 +343,30 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     return get_attribute(object, name, symbol_text(name));
 }
 
+namespace {
+
+// The builtin callables whose __call__ is a method-wrapper bound to them; type's own
+// (`type.__call__`) is the unbound slot its instances are called through.
+bool has_call_wrapper(const Value& v) {
+    switch (v.kind()) {
+    case Kind::BuiltinName: return value::name_text(v) != "type";
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::BoundMethod:
+    case Kind::ExceptionType:
+    case Kind::BuiltinTypeMethod:
+    case Kind::ModuleFunction:
+    case Kind::Partial:
+    case Kind::LruCache:
+    case Kind::OperatorGetter:
+    case Kind::SingleDispatch:
+    case Kind::UnboundClassMethod: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 Result<Value> get_attribute(const Value& object, Symbol name, std::string_view text) {
     // Reading `__class__` gives the value's type, as type(v) does, unless the instance's class
     // defines its own (a property), which wins as in CPython; writing it is refused.
@@ -290,6 +377,8 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
         return functions::call_builtin(type, Args{{&object, 1}, {}});
     }
     QV_TRY(check_attribute(text));
+    if (name == SYM___call__ && has_call_wrapper(object))
+        return value::make_bound_method(object, Value(), "__call__");
     switch (object.kind()) {
     case Kind::Function:
     case Kind::Lambda: {

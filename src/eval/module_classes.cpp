@@ -225,8 +225,9 @@ Result<std::optional<Value>> module_class_of(const Value& v) {
     if (v.is(Kind::ModuleFunction)) {
         const std::optional<std::string> dotted = modules::module_class_name(v);
         if (!dotted) return std::nullopt;
-        // ChainMap is a MutableMapping, whose metaclass is ABCMeta.
-        if (*dotted == "collections.ChainMap") return QV_TRY(module_class("abc.ABCMeta"));
+        // ChainMap is a MutableMapping and Fraction a Rational, whose metaclass is ABCMeta.
+        if (*dotted == "collections.ChainMap" || *dotted == "fractions.Fraction")
+            return QV_TRY(module_class("abc.ABCMeta"));
         return functions::builtin_value("type");
     }
     if (v.is(Kind::Type)) {
@@ -235,6 +236,13 @@ Result<std::optional<Value>> module_class_of(const Value& v) {
         if (name.starts_with("dataclasses.InitVar["))
             return QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
         if (name == "typing.Any") return QV_TRY(value::make_str("typing._AnyMeta", Kind::Type));
+        // An alias is of types.GenericAlias, or of typing's class of its form.
+        if (name.find('[') != std::string_view::npos) {
+            const std::string_view alias = value::type_name(v);
+            return QV_TRY(value::make_str(name.starts_with("typing.") ? fill("typing.{}", alias)
+                                                                      : std::string(alias),
+                                          Kind::Type));
+        }
     }
     const std::string_view dotted = class_name_of(v);
     if (dotted.empty()) return std::nullopt;

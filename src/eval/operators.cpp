@@ -9,6 +9,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "eval/protocol_call.hpp"
 #include "eval/protocol_table.hpp"
 #include "eval/set_lookup.hpp"
 #include "eval/type_union.hpp"
@@ -160,6 +161,14 @@ Result<Value> inplace_op(Operator op, const Value& a, const Value& b) {
     if (a.is(Kind::Instance)) {
         if (std::optional<Value> r = QV_TRY(user_inplace_op(op, a, b))) return std::move(*r);
     } else if (a.is_object()) {
+        // A list, deque, array or bytearray concatenates in place once the other operand's
+        // __radd__ declines: CPython tries its sequence slot after both number slots.
+        if (op == Operator::Add && b.is(Kind::Instance) && concatenates_in_place(a.kind()))
+            if (const Value* m = value_dunder(
+                    b, value::Dunder(value::DUNDER_REFLECTED + static_cast<std::uint8_t>(op)))) {
+                Value r = QV_TRY(call_dunder_entry(*m, b, a));
+                if (!r.is(Kind::NotImplemented)) return r;
+            }
         if (std::optional<Value> r = QV_TRY(builtin_inplace_op(op, a, b))) return std::move(*r);
     }
     return arith<true>(op, a, b);
@@ -257,7 +266,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
         if (!needle.is(Kind::EnumMember))
             return raise_error(Exc::TypeError,
                                fill("unsupported operand type(s) for 'in': '{}' and 'EnumType'",
-                                    value::python_type_name(needle)));
+                                    value::type_name(needle)));
         for (const Value& m : container.as<value::ClassObject>()->enum_members) {
             if (m.same_payload(needle)) return true;
         }

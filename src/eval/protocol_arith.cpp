@@ -126,8 +126,16 @@ Result<Value> keep_temporal_class(const Value& a, const Value& b, Value result) 
 }
 
 Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool inplace) {
-    if (op == Operator::Mod && (a.is(Kind::String) || a.is(Kind::Bytes) || a.is(Kind::ByteArray)))
-        return format::percent_format(a, b);
+    // A str, bytes or bytearray formats (a subclass's too, unless it defines __mod__) and a keys
+    // or items view meets any iterable before the other operand's reflected method is asked:
+    // CPython tries these slots of the left operand's type first.
+    if (const Value& text = without_body(a);
+        op == Operator::Mod &&
+        (text.is(Kind::String) || text.is(Kind::Bytes) || text.is(Kind::ByteArray)) &&
+        !value_dunder(a, Dunder(value::DUNDER_BINARY + static_cast<int>(op))))
+        return format::percent_format(text, b);
+    if (a.is(Kind::DictView))
+        if (std::optional<Value> view = QV_TRY(view_set_op(op, a, b))) return std::move(*view);
     Value r;
     // Two instances of one class: only the forward method is offered.
     if (a.is(Kind::Instance) && b.is(Kind::Instance) &&
@@ -203,12 +211,43 @@ Result<Value> user_divmod(const Value& a, const Value& b) {
     return fail(divmod_unsupported(a, b));
 }
 
+namespace {
+
+// Whether a subclass's in-place `op` takes a value of any class before the operator looks for
+// the other's reflected method: CPython's heap types take the in-place slot of the builtin type
+// (a sequence's concatenation, a dict's update, a Counter's methods).
+bool takes_any_operand(Operator op, Kind body) {
+    switch (body) {
+    case Kind::List:
+    case Kind::Deque:
+    case Kind::Array: return op == Operator::Add;
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::DefaultDict: return op == Operator::BitOr;
+    case Kind::Counter:
+        return op == Operator::Add || op == Operator::Sub || op == Operator::BitOr ||
+               op == Operator::BitAnd;
+    default: return false;
+    }
+}
+
+} // namespace
+
 Result<std::optional<Value>> user_inplace_op(Operator op, const Value& a, const Value& b) {
     const Value* m = value_dunder(a, Dunder(value::DUNDER_INPLACE + static_cast<std::uint8_t>(op)));
     if (!m) {
         // A mutable body changes in place (`xs += [1]` keeps xs the instance).
         const Value* body = builtin_body(a);
-        if (!body || !body->is_object() || without_body(b).is(Kind::Instance)) return std::nullopt;
+        if (!body || !body->is_object()) return std::nullopt;
+        if (without_body(b).is(Kind::Instance) && !takes_any_operand(op, body->kind())) {
+            // CPython gives a subclass of a sequence the sequence's in-place concatenation, which
+            // names the subclass when it refuses.
+            if (op == Operator::Add && body->is(Kind::ByteArray))
+                return value::raise_error(
+                    Exc::TypeError,
+                    fill("can't concat {} to {}", value::type_name(b), value::type_name(a)));
+            return std::nullopt;
+        }
         std::optional<Value> r = QV_TRY(builtin_inplace_op(op, *body, without_body(b)));
         if (r && r->same_payload(*body)) return a;
         return r;

@@ -176,7 +176,7 @@ enum class LazyKind : std::uint8_t {
     UnpackIterator,   // struct.iter_unpack's records
 };
 
-// Python's type name of the iterator ("map", "str_ascii_iterator", ...).
+// The type name of the iterator as CPython's messages write it ("map", "itertools.chain", ...).
 std::string_view lazy_type_name(LazyKind kind);
 std::string_view builtin_iter_type_name(BuiltinIterName name);
 

@@ -61,15 +61,49 @@ void write_address(std::string& out, const Value& v, std::string_view lead = " a
     out.append(hex, std::to_chars(hex, hex + sizeof hex, id, 16).ptr);
 }
 
+// The special methods CPython reaches through slot wrappers; a type may define one of them
+// as a method of its own instead (list.__getitem__, dict.__contains__).
+constexpr std::string_view SLOT_WRAPPERS[] = {
+    "__abs__",       "__add__",      "__and__",     "__bool__",    "__call__",
+    "__contains__",  "__delattr__",  "__delitem__", "__divmod__",  "__eq__",
+    "__float__",     "__floordiv__", "__ge__",      "__get__",     "__getattribute__",
+    "__getitem__",   "__gt__",       "__hash__",    "__iadd__",    "__iand__",
+    "__imul__",      "__index__",    "__init__",    "__int__",     "__invert__",
+    "__ior__",       "__isub__",     "__iter__",    "__ixor__",    "__le__",
+    "__len__",       "__lshift__",   "__lt__",      "__mod__",     "__mul__",
+    "__ne__",        "__neg__",      "__next__",    "__or__",      "__pos__",
+    "__pow__",       "__radd__",     "__rand__",    "__rdivmod__", "__repr__",
+    "__rfloordiv__", "__rlshift__",  "__rmod__",    "__rmul__",    "__ror__",
+    "__rpow__",      "__rrshift__",  "__rshift__",  "__rsub__",    "__rtruediv__",
+    "__rxor__",      "__setattr__",  "__setitem__", "__str__",     "__sub__",
+    "__truediv__",   "__xor__",
+};
+
 // The methods object and BaseException give every instance as slot wrappers, which read
-// through an instance are method wrappers.
+// through an instance are method wrappers, as are the slot methods of a builtin value (not
+// those a class reads from object, which stay unbound).
+constexpr std::string_view OBJECT_SLOTS[] = {
+    "__init__", "__repr__", "__str__", "__hash__",         "__eq__",      "__ne__",     "__lt__",
+    "__le__",   "__gt__",   "__ge__",  "__getattribute__", "__setattr__", "__delattr__"};
+
+bool is_object_slot(std::string_view method) {
+    return std::find(std::begin(OBJECT_SLOTS), std::end(OBJECT_SLOTS), method) !=
+           std::end(OBJECT_SLOTS);
+}
+
+// A class's own slot method read from object (`C.__init__`, `object.__repr__`): object's slot
+// wrapper, unbound.
+bool is_object_slot_of_class(const BoundMethodObject& m) {
+    const Value& r = m.receiver;
+    const bool type = r.is(Kind::Class) || r.is(Kind::ExceptionType) ||
+                      (r.is(Kind::BuiltinName) && is_builtin_type_name(name_text(r)));
+    return type && m.function.is_none() && is_object_slot(m.method);
+}
+
 bool is_slot_wrapper(const Value& receiver, std::string_view method) {
-    if (!receiver.is(Kind::Instance) && !receiver.is(Kind::Exception)) return false;
-    static constexpr std::string_view SLOTS[] = {
-        "__init__",         "__repr__",    "__str__",    "__hash__", "__eq__",
-        "__ne__",           "__lt__",      "__le__",     "__gt__",   "__ge__",
-        "__getattribute__", "__setattr__", "__delattr__"};
-    return std::find(std::begin(SLOTS), std::end(SLOTS), method) != std::end(SLOTS);
+    if (!receiver.is(Kind::Instance) && !receiver.is(Kind::Exception))
+        return is_slot_method(type_name(receiver), method);
+    return is_object_slot(method);
 }
 
 // A str or bytes longer than this has the length of its repr found first, and refused before
@@ -561,7 +595,7 @@ Result<void> write_container(std::string& out, const Value& v) {
         // typing's classes (Generic, Protocol, Annotated, the Supports* protocols) show as
         // classes, its other names and unpacked forms (*Ts) as themselves.
         const bool typing_class = name == "typing.Generic" || name == "typing.Protocol" ||
-                                  name == "typing.Annotated" || name == "typing._AnyMeta" ||
+                                  name == "typing.Annotated" || name.starts_with("typing._") ||
                                   name.starts_with("typing.Supports");
         if ((name.starts_with("typing.") && !typing_class) ||
             name.find('[') != std::string_view::npos || name.starts_with('*')) {
@@ -917,6 +951,10 @@ Result<void> write_container(std::string& out, const Value& v) {
     // (`__hash__ = object.__hash__`), are method wrappers.
     const bool stored = m->function.is(Kind::BoundMethod) &&
                         m->function.as<BoundMethodObject>()->function.is_none();
+    if (is_object_slot_of_class(*m)) {
+        out += fill("<slot wrapper '{}' of 'object' objects>", m->method);
+        return {};
+    }
     if ((m->function.is_none() || stored) && is_slot_wrapper(m->receiver, m->method)) {
         out += fill("<method-wrapper '{}' of {} object", m->method, type_name(m->receiver));
         write_address(out, m->receiver);
@@ -1132,6 +1170,59 @@ void write_decimal(std::string& out, const Value& coefficient, std::int64_t scal
     }
 }
 
+namespace {
+
+// The type of a type value as CPython names it: a generic alias's, a typing form's, or type.
+std::string_view type_value_type_name(std::string_view name) {
+    if (name.find('[') != std::string_view::npos) {
+        if (!name.starts_with("typing.")) return "types.GenericAlias";
+        if (name.starts_with("typing.Union[") || name.starts_with("typing.Optional["))
+            return "_UnionGenericAlias";
+        if (name.starts_with("typing.Callable[")) return "_CallableGenericAlias";
+        if (name.starts_with("typing.Literal[")) return "_LiteralGenericAlias";
+        if (name.starts_with("typing.Annotated[")) return "_AnnotatedAlias";
+        return "_GenericAlias";
+    }
+    if (name == "typing.Any") return "_AnyMeta";
+    return "type";
+}
+
+// The class of an instance as CPython's messages name it: the classes the library writes in
+// Python where CPython has C types carry their module, as those types' names do.
+std::string_view instance_type_name(const Value& cls) {
+    static constexpr std::array<std::array<std::string_view, 3>, 22> C_TYPES = {{
+        {"_struct", "Struct", "_struct.Struct"},
+        {"datetime", "tzinfo", "datetime.tzinfo"},
+        {"decimal", "Context", "decimal.Context"},
+        {"functools", "KeyWrapper", "functools.KeyWrapper"},
+        {"types", "UnionType", "types.UnionType"},
+        {"itertools", "chain", "itertools.chain"},
+        {"itertools", "islice", "itertools.islice"},
+        {"itertools", "accumulate", "itertools.accumulate"},
+        {"itertools", "starmap", "itertools.starmap"},
+        {"itertools", "takewhile", "itertools.takewhile"},
+        {"itertools", "dropwhile", "itertools.dropwhile"},
+        {"itertools", "filterfalse", "itertools.filterfalse"},
+        {"itertools", "compress", "itertools.compress"},
+        {"itertools", "pairwise", "itertools.pairwise"},
+        {"itertools", "zip_longest", "itertools.zip_longest"},
+        {"itertools", "product", "itertools.product"},
+        {"itertools", "permutations", "itertools.permutations"},
+        {"itertools", "combinations", "itertools.combinations"},
+        {"itertools", "combinations_with_replacement", "itertools.combinations_with_replacement"},
+        {"itertools", "_grouper", "itertools._grouper"},
+        {"itertools", "groupby", "itertools.groupby"},
+        {"itertools", "_tee", "itertools._tee"},
+    }};
+    const auto* c = cls.as<ClassObject>();
+    for (const auto& [module, name, type] : C_TYPES) {
+        if (c->name == name && c->module == module) return type;
+    }
+    return c->name;
+}
+
+} // namespace
+
 std::string_view type_name(const Value& v) {
     switch (v.kind()) {
     case Kind::None: return "NoneType";
@@ -1169,7 +1260,8 @@ std::string_view type_name(const Value& v) {
     case Kind::Coroutine: return "coroutine";
     case Kind::Range: return "range";
     case Kind::Slice: return "slice";
-    case Kind::Exception: return exception_type_name(*exception_object(v));
+    // A module's exception classes are named without their module, as CPython makes them.
+    case Kind::Exception: return short_name(exception_type_name(*exception_object(v)));
     case Kind::LazyProxy: return "LazyProxy";
     case Kind::Lazy: return lazy_type_name(v.as<LazyObject>()->lazy_kind);
     case Kind::Generator: return "generator";
@@ -1189,11 +1281,14 @@ std::string_view type_name(const Value& v) {
             return "longrange_iterator";
         return builtin_iter_type_name(name);
     }
-    case Kind::Type:
+    case Kind::Type: return type_value_type_name(name_text(v));
     case Kind::Class:
+        if (const Value& meta = v.as<ClassObject>()->metaclass; meta.is(Kind::Class))
+            return class_name(meta);
+        return "type";
     case Kind::ExceptionType: return "type";
     case Kind::Module: return "module";
-    case Kind::Instance: return class_name(v.as<InstanceObject>()->cls);
+    case Kind::Instance: return instance_type_name(v.as<InstanceObject>()->cls);
     case Kind::Partial: return "functools.partial";
     case Kind::OperatorGetter: {
         static constexpr std::string_view NAMES[] = {"operator.itemgetter", "operator.attrgetter",
@@ -1202,9 +1297,20 @@ std::string_view type_name(const Value& v) {
     }
     case Kind::LruCache: return "functools._lru_cache_wrapper";
     case Kind::ModuleFunction:
-        // A module function standing for a class (datetime.date) is a type.
-        if (const ValueHooks* h = hooks(); h && h->module_class_name && h->module_class_name(v))
-            return "type";
+        // A module function standing for a class (datetime.date) is a type; ChainMap and
+        // Fraction are abstract base classes' subclasses, of ABCMeta.
+        if (const ValueHooks* h = hooks(); h && h->module_class_name) {
+            if (const auto cls = h->module_class_name(v))
+                return *cls == "collections.ChainMap" || *cls == "fractions.Fraction" ? "ABCMeta"
+                                                                                      : "type";
+        }
+        // The class methods of the library's classes written in Python are bound methods.
+        if (const std::string_view own = v.is_object()
+                                             ? std::string_view(v.as<NamePairObject>()->second)
+                                             : v.static_names()->second;
+            own.starts_with("Fraction.") || own.starts_with("Counter.") ||
+            own.starts_with("ChainMap."))
+            return "method";
         return "builtin_function_or_method";
     case Kind::ToolName:
     case Kind::ExceptionMethod: return "builtin_function_or_method";
@@ -1225,7 +1331,7 @@ std::string_view type_name(const Value& v) {
     case Kind::Property:
         switch (v.as<PropertyObject>()->descriptor) {
         case DescriptorKind::Property:
-            return v.as<PropertyObject>()->cached ? "functools.cached_property" : "property";
+            return v.as<PropertyObject>()->cached ? "cached_property" : "property";
         case DescriptorKind::StaticMethod: return "staticmethod";
         case DescriptorKind::ClassMethod: return "classmethod";
         case DescriptorKind::Generated: return "function";
@@ -1237,17 +1343,22 @@ std::string_view type_name(const Value& v) {
     case Kind::Counter: return "Counter";
     case Kind::Decimal: return "decimal.Decimal";
     case Kind::Fraction: return "Fraction";
-    case Kind::BoundMethod:
-        return v.as<BoundMethodObject>()->function.is_none() ? "builtin_function_or_method"
-                                                             : "method";
+    case Kind::BoundMethod: {
+        const auto* m = v.as<BoundMethodObject>();
+        if (!m->function.is_none()) return "method";
+        if (is_object_slot_of_class(*m)) return "wrapper_descriptor";
+        return is_slot_wrapper(m->receiver, m->method) ? "method-wrapper"
+                                                       : "builtin_function_or_method";
+    }
     case Kind::BuiltinTypeMethod: {
         const std::string_view method = v.is_object()
                                             ? std::string_view(v.as<NamePairObject>()->second)
                                             : v.static_names()->second;
-        if (method == "fromkeys" || method == "fromhex" || method == "maketrans" ||
-            method == "from_bytes")
-            return "builtin_function_or_method";
-        return "method_descriptor";
+        if (is_type_bound_method(method)) return "builtin_function_or_method";
+        const std::string_view type = v.is_object()
+                                          ? std::string_view(v.as<NamePairObject>()->first)
+                                          : v.static_names()->first;
+        return is_slot_method(type, method) ? "wrapper_descriptor" : "method_descriptor";
     }
     case Kind::BuiltinName:
         return is_builtin_type_name(name_text(v)) ? "type" : "builtin_function_or_method";
@@ -1267,6 +1378,19 @@ std::string_view python_type_name(const Value& v) {
     case Kind::Class: return v.as<ClassObject>()->name;
     default: return type_name(v);
     }
+}
+
+bool is_type_bound_method(std::string_view method) {
+    return method == "fromkeys" || method == "fromhex" || method == "maketrans" ||
+           method == "from_bytes" || method == "__class_getitem__";
+}
+
+bool is_slot_method(std::string_view type, std::string_view method) {
+    if (method == "__getitem__" && (type == "list" || type == "dict")) return false;
+    if (method == "__contains__" && (type == "dict" || type == "set" || type == "frozenset"))
+        return false;
+    return std::find(std::begin(SLOT_WRAPPERS), std::end(SLOT_WRAPPERS), method) !=
+           std::end(SLOT_WRAPPERS);
 }
 
 bool is_builtin_type_name(std::string_view name) {

@@ -30,6 +30,12 @@ std::string_view python_type_name(const Value& v);
 // The `__name__` of the value's type: type_name without its module ("datetime" for a
 // datetime.datetime), as messages written in Python name it.
 std::string_view short_type_name(const Value& v);
+// Whether a builtin type's method `method` is a class method (fromkeys, fromhex, from_bytes,
+// __class_getitem__) or static method (maketrans): a builtin function, not a method descriptor.
+bool is_type_bound_method(std::string_view method);
+// Whether `method` of the builtin type named `type` is a slot wrapper (`int.__add__`), which
+// read through a value is a method-wrapper; its other methods are method descriptors.
+bool is_slot_method(std::string_view type, std::string_view method);
 // The 26 builtin names that are types (int, str, list, ..., staticmethod).
 bool is_builtin_type_name(std::string_view name);
 

@@ -725,7 +725,7 @@ Result<Value> getitem(const Value& container, const Value& key) {
     case Kind::ReMatch: return match_group(*container.as<value::ReMatchObject>(), key);
     default:
         return raise_error(Exc::TypeError,
-                           fill("'{}' object is not subscriptable", operand_type_name(container)));
+                           fill("'{}' object is not subscriptable", value::type_name(container)));
     }
 }
 
@@ -822,7 +822,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     }
     default:
         return raise_error(Exc::TypeError, fill("'{}' object does not support item assignment",
-                                                operand_type_name(container)));
+                                                value::type_name(container)));
     }
 }
 
@@ -930,8 +930,8 @@ Result<void> delitem(const Value& container, const Value& key) {
         default: break;
         }
         return raise_error(Exc::TypeError,
-                           fill("'{}' object {} support item deletion",
-                                operand_type_name(container), sequence ? "doesn't" : "does not"));
+                           fill("'{}' object {} support item deletion", value::type_name(container),
+                                sequence ? "doesn't" : "does not"));
     }
     }
 }

@@ -208,7 +208,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
         if (!text)
             return raise_error(Exc::TypeError,
                                fill("'in <string>' requires string as left operand, not {}",
-                                    operand_type_name(needle)));
+                                    value::type_name(needle)));
         return QV_TRY(text::find(value::str_view(container), value::str_view(*text))) !=
                std::string_view::npos;
     }
@@ -306,7 +306,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
     }
     default:
         return raise_error(Exc::TypeError, fill("argument of type '{}' is not iterable",
-                                                operand_type_name(container)));
+                                                value::type_name(container)));
     }
 }
 
@@ -339,7 +339,7 @@ Result<std::int64_t> len(const Value& v) {
     }
     default:
         return raise_error(Exc::TypeError,
-                           fill("object of type '{}' has no len()", operand_type_name(v)));
+                           fill("object of type '{}' has no len()", value::type_name(v)));
     }
 }
 
@@ -389,7 +389,7 @@ Result<Iteration> start_iteration(const Value& v) {
         return it;
     default:
         return raise_error(Exc::TypeError,
-                           fill("'{}' object is not iterable", operand_type_name(v)));
+                           fill("'{}' object is not iterable", value::type_name(v)));
     }
 }
 

@@ -244,7 +244,6 @@ Result<Value> view_getitem(const Value& view, const Value& key) {
         QV_TRY(usable_view(view));
         return view_item(*m, i);
     }
-    if (key.is(Kind::Ellipsis)) return view;
     if (!key.is(Kind::Slice)) return raise_error(Exc::TypeError, "memoryview: invalid slice key");
     const SliceIndices s = QV_TRY(slice_indices(key, m->count));
     QV_TRY(usable_view(view));

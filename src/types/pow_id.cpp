@@ -9,6 +9,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/value_key.hpp"
 #include "text/fill.hpp"
+#include "text/value_text.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types {
@@ -85,8 +86,8 @@ Result<Value> pow_mod(const Value& base, const Value& exp, const Value& mod) {
             Value r = QV_TRY(decimal::decimal_pow_mod(base, exp, mod, decimal::current_context()));
             if (!r.is(Kind::NotImplemented)) return r;
         }
-        return pow_mod_unsupported(operand_type_name(base), operand_type_name(exp),
-                                   operand_type_name(mod));
+        return pow_mod_unsupported(value::type_name(base), value::type_name(exp),
+                                   value::type_name(mod));
     }
     value::Mpz b, e, m, r;
     value::value_to_mpz(base, b.z);

@@ -165,7 +165,7 @@ std::string_view compare_symbol(CompareOp op) {
 }
 
 EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inplace) {
-    return binary_type_error(op, a, b, inplace, operand_type_name(a), operand_type_name(b));
+    return binary_type_error(op, a, b, inplace, value::type_name(a), value::type_name(b));
 }
 
 EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inplace,
@@ -173,7 +173,7 @@ EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inp
     const Kind ka = unwrap_enum(a).kind(), kb = unwrap_enum(b).kind();
     // str, list and tuple name their own type, not a subclass's.
     if (op == ArithOp::Add && (ka == Kind::String || ka == Kind::List || ka == Kind::Tuple)) {
-        const std::string_view own = operand_type_name(unwrap_enum(a));
+        const std::string_view own = value::type_name(unwrap_enum(a));
         return raise_new(Exc::TypeError,
                          fill("can only concatenate {} (not \"{}\") to {}", own, tb, own));
     }
@@ -198,7 +198,7 @@ EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inp
 }
 
 EvalError unary_type_error(UnaryOp op, const Value& v) {
-    return unary_type_error(op, operand_type_name(v));
+    return unary_type_error(op, value::type_name(v));
 }
 
 EvalError unary_type_error(UnaryOp op, std::string_view type) {
@@ -209,7 +209,7 @@ EvalError unary_type_error(UnaryOp op, std::string_view type) {
 EvalError compare_type_error(CompareOp op, const Value& a, const Value& b) {
     return raise_new(Exc::TypeError,
                      fill("'{}' not supported between instances of '{}' and '{}'",
-                          compare_symbol(op), operand_type_name(a), operand_type_name(b)));
+                          compare_symbol(op), value::type_name(a), value::type_name(b)));
 }
 
 namespace detail {

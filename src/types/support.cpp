@@ -54,18 +54,6 @@ std::optional<std::int64_t> small_int(const Value& v) {
     return std::nullopt;
 }
 
-std::string_view operand_type_name(const Value& v) {
-    switch (v.kind()) {
-    case Kind::Module: return "module";
-    case Kind::Class: {
-        const Value& meta = v.as<value::ClassObject>()->metaclass;
-        return meta.is(Kind::Class) ? std::string_view(meta.as<value::ClassObject>()->name)
-                                    : std::string_view("type");
-    }
-    default: return value::python_type_name(v);
-    }
-}
-
 Result<std::optional<double>> real_to_double(const Value& v0) {
     const Value& v = unwrap_enum(v0);
     switch (v.kind()) {

@@ -13,9 +13,6 @@ namespace quorvane::types::detail {
 
 // Bool, Int, BigInt and members of int enums.
 bool is_int_like(const Value& v);
-// type(v).__name__ as CPython's TypeErrors name an operand: a module is a 'module', a class
-// a 'type' (or its metaclass), an instance its class.
-std::string_view operand_type_name(const Value& v);
 // Bool and Int as an int64; none for other values (a BigInt too).
 std::optional<std::int64_t> small_int(const Value& v);
 // Int-like enum members (IntEnum, IntFlag) and str enum members stand for their values.

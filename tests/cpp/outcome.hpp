@@ -16,7 +16,8 @@ inline std::string failure_outcome(const quorvane::EvalError& e) {
     namespace value = quorvane::value;
     if (e.is_exception()) {
         auto message = value::exception_message(e.value());
-        return "!" + std::string(value::type_name(e.value())) + ": " + message.value_or("?");
+        return "!" + std::string(value::exception_type_name(*value::exception_object(e.value()))) +
+               ": " + message.value_or("?");
     }
     if (e.is_error())
         return "!kind" + std::to_string(static_cast<int>(e.interpreter_error().kind)) + ": " +

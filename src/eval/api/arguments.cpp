@@ -137,9 +137,13 @@ Result<std::int64_t> slice_position(const Value* v, std::int64_t length, std::in
 }
 
 Result<std::int64_t> index_position(const Value* v, std::int64_t length, std::int64_t fallback) {
-    if (v && !v->is(Kind::Int) && !v->is(Kind::Bool) && !v->is(Kind::BigInt))
+    if (v && !v->is(Kind::Int) && !v->is(Kind::Bool) && !v->is(Kind::BigInt)) {
+        if (!v->is_none())
+            if (auto index = QV_TRY(types::index_int(*v)))
+                return slice_position(&*index, length, fallback);
         return raise_error(Exc::TypeError,
                            "slice indices must be integers or have an __index__ method");
+    }
     return slice_position(v, length, fallback);
 }
 

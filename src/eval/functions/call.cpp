@@ -430,6 +430,8 @@ Result<Value> call_wrapper(const Value& callee, const Args& args) {
         const auto* m = callee.as<value::BoundMethodObject>();
         const Symbol name =
             m->method_interned ? m->method_symbol : state::current().symbols.intern(m->method);
+        // A method-wrapper `f.__call__` calls what it is bound to.
+        if (name == SYM___call__) return call_value(m->receiver, args);
         return call_method(m->receiver, name, args);
     }
     default:

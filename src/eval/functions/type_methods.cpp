@@ -158,33 +158,6 @@ Result<Value> type_new_call(std::string_view type, const Args& args) {
     return eval::new_with_body(cls, rest);
 }
 
-// The special methods CPython reaches through slot wrappers; a type may define one of them
-// as a method of its own instead (list.__getitem__, dict.__contains__).
-constexpr std::string_view SLOT_WRAPPERS[] = {
-    "__abs__",     "__add__",          "__and__",       "__bool__",    "__contains__",
-    "__delitem__", "__divmod__",       "__eq__",        "__float__",   "__floordiv__",
-    "__ge__",      "__getattribute__", "__getitem__",   "__gt__",      "__hash__",
-    "__iadd__",    "__iand__",         "__imul__",      "__index__",   "__init__",
-    "__int__",     "__invert__",       "__ior__",       "__isub__",    "__iter__",
-    "__ixor__",    "__le__",           "__len__",       "__lshift__",  "__lt__",
-    "__mod__",     "__mul__",          "__ne__",        "__neg__",     "__next__",
-    "__or__",      "__pos__",          "__pow__",       "__radd__",    "__rand__",
-    "__rdivmod__", "__repr__",         "__rfloordiv__", "__rlshift__", "__rmod__",
-    "__rmul__",    "__ror__",          "__rpow__",      "__rrshift__", "__rshift__",
-    "__rsub__",    "__rtruediv__",     "__rxor__",      "__setitem__", "__str__",
-    "__sub__",     "__truediv__",      "__xor__",
-};
-
-bool is_slot_wrapper(std::string_view type, std::string_view method) {
-    if (method == "__getitem__" && (type == "list" || type == "dict")) return false;
-    if (method == "__contains__" && (type == "dict" || type == "set" || type == "frozenset"))
-        return false;
-    for (std::string_view slot : SLOT_WRAPPERS) {
-        if (slot == method) return true;
-    }
-    return false;
-}
-
 // The type that defines `method` for `type`: bool has its own repr and bitwise operators and
 // inherits the rest from int, which accepts any int.
 std::string_view defining_type(std::string_view type, std::string_view method) {
@@ -200,7 +173,7 @@ std::string_view defining_type(std::string_view type, std::string_view method) {
 // A type's method called without its receiver, in CPython's words for what reaches it.
 std::string missing_receiver(std::string_view type, std::string_view method) {
     if (method == "__new__") return fill("{}.__new__(): not enough arguments", type);
-    if (is_slot_wrapper(type, method))
+    if (value::is_slot_method(type, method))
         return fill("descriptor '{}' of '{}' object needs an argument", method, type);
     return fill("unbound method {}.{}() needs an argument", type, method);
 }
@@ -296,13 +269,13 @@ Result<Value> call_type_method(const Value& callee, const Args& args) {
     // A member of an enum mixing in a builtin type is a value of it (`__str__ = str.__str__`).
     const Value& self = mixed_enum_value(receiver);
     if (!applies_to(owner, self)) {
-        if (is_slot_wrapper(owner, method))
+        if (value::is_slot_method(owner, method))
             return raise_error(Exc::TypeError,
                                fill("descriptor '{}' requires a '{}' object but received a '{}'",
-                                    method, owner, value::python_type_name(receiver)));
+                                    method, owner, value::type_name(receiver)));
         return raise_error(Exc::TypeError,
                            fill("descriptor '{}' for '{}' objects doesn't apply to a '{}' object",
-                                method, owner, value::python_type_name(receiver)));
+                                method, owner, value::type_name(receiver)));
     }
     const Args rest{args.positional.subspan(1), args.keywords};
     if (name == SYM___init__) {

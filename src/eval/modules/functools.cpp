@@ -13,6 +13,8 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/functools_methods.hpp"
 #include "eval/modules/functools_ordering.hpp"
+#include "eval/modules/library_source.hpp"
+#include "eval/modules/library_sources.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/names.hpp"
 #include "eval/protocol.hpp"
@@ -370,12 +372,37 @@ constexpr Function FUNCTOOLS_FUNCTIONS[] = {
 
 } // namespace
 
+namespace {
+
+// A dispatcher's register and dispatch, the closures CPython's singledispatch makes: functions
+// named `singledispatch.<locals>.register` that call this module's implementations.
+const LibrarySource DISPATCHER_METHODS = R"(
+def singledispatch(dispatcher, register_impl, dispatch_impl):
+    def register(cls, func=None):
+        return register_impl(dispatcher, cls, func)
+
+    def dispatch(cls):
+        return dispatch_impl(dispatcher, cls)
+
+    return register, dispatch
+)";
+
+Result<Value> dispatcher_method(const Value& dispatcher, std::size_t which) {
+    static const LibraryKey KEY{"functools.singledispatch.methods"};
+    const Value make = QV_TRY(library_definition(KEY, "singledispatch", DISPATCHER_METHODS));
+    const Value args[] = {dispatcher, function_value(SD_REGISTER), function_value(SD_DISPATCH)};
+    const Value made = QV_TRY(functions::call_value(make, Args{args, {}}));
+    return value::tuple_items(made)[which];
+}
+
+} // namespace
+
 Result<Value> dispatcher_register(const Value& dispatcher) {
-    return value::make_partial(function_value(SD_REGISTER), {dispatcher}, {});
+    return dispatcher_method(dispatcher, 0);
 }
 
 Result<Value> dispatcher_dispatch(const Value& dispatcher) {
-    return value::make_partial(function_value(SD_DISPATCH), {dispatcher}, {});
+    return dispatcher_method(dispatcher, 1);
 }
 
 namespace {

@@ -159,13 +159,18 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
     const Function* fn = function_of(module_function);
     if (fn) {
         const std::string_view own = fn->names.second;
-        if (name == "__name__" || name == "__qualname__")
-            return value::make_str(fn->shown_name.empty() ? own.substr(own.rfind('.') + 1)
-                                                          : fn->shown_name);
+        const std::size_t dot = own.rfind('.');
+        // A class method ("Fraction.from_float") is qualified by its class, which it is bound to.
+        if (name == "__name__" || name == "__qualname__") {
+            if (!fn->shown_name.empty()) return value::make_str(fn->shown_name);
+            return value::make_str(name == "__name__" ? own.substr(dot + 1) : own);
+        }
         if (name == "__module__")
             return value::make_str(fn->shown_module.empty() ? fn->names.first : fn->shown_module);
-        // Class attributes and class methods are the module's members "Class.name".
         const Module* m = find_module(fn->names.first);
+        if (name == "__self__" && m && dot != std::string_view::npos)
+            return module_member(module_value(*m), own.substr(0, dot));
+        // Class attributes and class methods are the module's members "Class.name".
         const std::string composite = fill("{}.{}", own, name);
         if (m && m->constant) {
             if (auto c = QV_TRY(m->constant(composite))) return std::move(*c);

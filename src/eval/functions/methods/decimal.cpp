@@ -98,7 +98,7 @@ void receiver(const Value& self, Dec& d) {
 Result<void> operand(const Value* v, Dec& d) {
     if (decimal::core::load(*v, d)) return {};
     return raise_error(Exc::TypeError, fill("conversion from {} to Decimal is not supported",
-                                            value::python_type_name(*v)));
+                                            value::type_name(*v)));
 }
 
 // None (the context's rounding) or a ROUND_* name.

@@ -199,7 +199,7 @@ Result<Value> dq_add(const Value& self, const Args& args) {
     const Value& other = args.positional[0];
     if (!other.is(Kind::Deque))
         return raise_error(Exc::TypeError, fill("can only concatenate deque (not \"{}\") to deque",
-                                                value::python_type_name(other)));
+                                                value::type_name(other)));
     return types::binary_op(types::ArithOp::Add, self, other);
 }
 

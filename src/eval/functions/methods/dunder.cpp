@@ -418,6 +418,11 @@ Result<Value> dunder_format(const Value& self, const Args& args) {
     return value::make_str(QV_TRY(format::format_value(self, value::str_view(spec))));
 }
 
+// The method-wrapper `f.__call__` of a builtin callable calls it.
+Result<Value> dunder_call(const Value& self, const Args& args) {
+    return call_value(self, args);
+}
+
 Result<Value> dunder_iter(const Value& self, const Args& args) {
     QV_TRY(check({"__iter__", 0, 0, Wording::Slot}, args));
     return make_iterator(self);
@@ -438,7 +443,7 @@ Result<Value> dunder_reversed(const Value& self, const Args& args) {
     QV_TRY(check({fill("{}.__reversed__", reversed_owner(self)), 0, 0, Wording::Exact}, args));
     if (auto reversed = QV_TRY(builtin_reverse_iterator(self))) return std::move(*reversed);
     return value::raise_error(Exc::TypeError,
-                              fill("'{}' object is not reversible", value::python_type_name(self)));
+                              fill("'{}' object is not reversible", value::type_name(self)));
 }
 
 Result<Value> dunder_index(const Value& self, const Args& args) {
@@ -483,6 +488,10 @@ void add_dunder_methods(MethodTable& t) {
     t.add({Kind::Bool, Kind::Int, Kind::BigInt, Kind::Float, Kind::Complex, Kind::String,
            Kind::Bytes, Kind::Tuple},
           SYM___getnewargs__, dunder_getnewargs);
+    t.add({Kind::Function, Kind::Lambda, Kind::BoundMethod, Kind::ExceptionType,
+           Kind::BuiltinTypeMethod, Kind::ModuleFunction, Kind::Partial, Kind::LruCache,
+           Kind::OperatorGetter, Kind::SingleDispatch, Kind::UnboundClassMethod},
+          SYM___call__, dunder_call);
     t.add(SIZED, SYM___len__, dunder_len);
     t.add(SIZED, SYM___iter__, dunder_iter);
     t.add(SIZED, SYM___contains__, dunder_contains);

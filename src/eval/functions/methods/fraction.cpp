@@ -77,9 +77,9 @@ Result<Value> fr_limit_denominator(const Value& self, const Args& args) {
         return fr_limit_denominator(self, Args{{&floor, 1}, {}});
     }
     if (!(bound.is(Kind::Bool) || bound.is(Kind::Int) || bound.is(Kind::BigInt)))
-        return raise_error(Exc::TypeError,
-                           fill("'<' not supported between instances of '{}' and 'int'",
-                                value::python_type_name(bound)));
+        return raise_error(
+            Exc::TypeError,
+            fill("'<' not supported between instances of '{}' and 'int'", value::type_name(bound)));
     return fraction::fraction_limit_denominator(self, bound);
 }
 
@@ -250,7 +250,7 @@ Result<Value> fr_format(const Value& self, const Args& args) {
     const Value& spec = *QV_TRY(one({"object.__format__", 1, 1, Wording::Exact}, args));
     if (!spec.is(Kind::String))
         return raise_error(Exc::TypeError, fill("__format__() argument must be str, not {}",
-                                                value::python_type_name(spec)));
+                                                value::type_name(spec)));
     if (value::str_view(spec).empty()) return value::make_str(QV_TRY(value::str(self)));
     return value::make_str(QV_TRY(format::format_value(self, value::str_view(spec))));
 }

@@ -76,20 +76,35 @@ Result<Window> search_window(const Value& self, const Value* start_arg, const Va
     return w;
 }
 
-// CPython parses a search's start and end before it looks at the substring.
-Result<void> check_window_args(const Args& args) {
-    if (args.positional.size() < 2) return {};
-    QV_TRY(slice_position(arg_at(args, 1), 0, 0));
-    QV_TRY(slice_position(arg_at(args, 2), 0, 0));
-    return {};
+// A search's start and end as CPython parses them, once and before it looks at the substring:
+// each as an int (its __index__ run) or None, or absent.
+struct WindowArgs {
+    Value bounds[2];
+    bool given[2] = {false, false};
+    const Value* at(int i) const { return given[i] ? &bounds[i] : nullptr; }
+};
+
+Result<WindowArgs> window_args(const Args& args) {
+    WindowArgs w;
+    for (int i = 0; i < 2; ++i) {
+        const Value* v = arg_at(args, static_cast<std::size_t>(i) + 1);
+        if (!v) continue;
+        w.given[i] = true;
+        w.bounds[i] = *v;
+        if (v->is_none() || v->is(Kind::Int) || v->is(Kind::Bool) || v->is(Kind::BigInt)) continue;
+        auto index = QV_TRY(types::index_int(*v));
+        if (!index) QV_TRY(slice_position(v, 0, 0));
+        w.bounds[i] = std::move(*index);
+    }
+    return w;
 }
 
 Result<std::int64_t> find_in(const Value& self, const Args& args, std::string_view qualname,
                              bool reverse) {
     QV_TRY(check({qualname, 1, 3, Wording::Takes}, args));
-    QV_TRY(check_window_args(args));
+    const WindowArgs bounds = QV_TRY(window_args(args));
     const Value& sub = *QV_TRY(str_arg(args.positional[0], ""));
-    Window w = QV_TRY(search_window(self, arg_at(args, 1), arg_at(args, 2),
+    Window w = QV_TRY(search_window(self, bounds.at(0), bounds.at(1),
                                     static_cast<std::int64_t>(str_length(sub))));
     if (!w.ok) return -1;
     std::size_t pos = reverse ? QV_TRY(text::rfind(w.hay, str_view(sub)))
@@ -146,10 +161,10 @@ Result<std::int64_t> count_code_point(std::string_view hay, std::string_view nee
 
 Result<Value> str_count(const Value& self, const Args& args) {
     QV_TRY(check({"str.count", 1, 3, Wording::Takes}, args));
-    QV_TRY(check_window_args(args));
+    const WindowArgs bounds = QV_TRY(window_args(args));
     const Value& sub = *QV_TRY(str_arg(args.positional[0], ""));
     std::int64_t sub_len = static_cast<std::int64_t>(str_length(sub));
-    Window w = QV_TRY(search_window(self, arg_at(args, 1), arg_at(args, 2), sub_len));
+    Window w = QV_TRY(search_window(self, bounds.at(0), bounds.at(1), sub_len));
     if (!w.ok) return Value::from_int(0);
     if (sub_len == 0) return Value::from_int(w.end - w.start + 1);
     std::string_view needle = str_view(sub);
