@@ -76,7 +76,9 @@ constexpr std::pair<std::string_view, std::string_view> TYPING_ALIASES[] = {
 constexpr auto DUNDER_SYMBOLS = [] {
     std::array<bool, sym::PREDEFINED_COUNT> table{};
 #define QV_SYMBOL(name) table[sym::name##_id] = std::string_view(#name).starts_with("__");
+#define QV_SYMBOL_TEXT(name, text) table[sym::name##_id] = std::string_view(text).starts_with("__");
 #include "runtime/symbols.def"
+#undef QV_SYMBOL_TEXT
 #undef QV_SYMBOL
     return table;
 }();
