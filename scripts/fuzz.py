@@ -59,10 +59,15 @@ METHODS = ["append(0)", "pop()", "split(',')", "join(['x', 'y'])", "upper()", "s
            "quantize(Decimal('0.1'))", "sqrt()", "normalize()", "limit_denominator(2)",
            "__round__(1)", "__pow__(2, 5)", "__floor__()"]
 NAMES = ["a", "b", "c", "d"]
-# CPython 3.11 hashes None by its address, so a set holding None walks in an order that
-# differs between builds of CPython: the programs walk such sets sorted.
-WALK = """def walk(v):
-    if isinstance(v, (set, frozenset)) and None in v:
+# CPython 3.11 hashes None and NaNs by their addresses (and so the tuples and frozensets that
+# hold them), so a set holding one walks in an order that differs between runs and builds of
+# CPython: the programs walk such sets sorted.
+WALK = """def by_address(v):
+    if v is None or (isinstance(v, (float, Decimal)) and v != v):
+        return True
+    return isinstance(v, (tuple, frozenset)) and any(by_address(x) for x in v)
+def walk(v):
+    if isinstance(v, (set, frozenset)) and any(by_address(x) for x in v):
         return sorted(v, key=repr)
     return v"""
 
@@ -287,15 +292,16 @@ ADDRESS = re.compile(r" (at|@) 0x[0-9a-f]+")
 
 
 def sorted_none_sets(text):
-    """`text` with the members of every set display that holds None sorted: CPython 3.11 hashes
-    None by its address, so such a set shows in an order that differs between its builds."""
+    """`text` with the members of every set display that holds None or a NaN sorted: CPython
+    3.11 hashes them by their addresses, so such a set shows in an order that differs between
+    its runs."""
     out, _ = _displays(text, 0, "")
     return out
 
 
 def _displays(text, i, close):
     """The text from `i` up to the unmatched `close` (or the end), with its set displays that
-    hold None sorted; and the index of that `close`."""
+    hold None or a NaN sorted; and the index of that `close`."""
     out = []
     pairs = {"{": "}", "[": "]", "(": ")"}
     while i < len(text) and text[i] != close:
@@ -319,7 +325,8 @@ def _displays(text, i, close):
 
 
 def _sorted_set_members(inner):
-    """The members of a set display sorted when one is None; a dict display as it was."""
+    """The members of a set display sorted when one holds None or a NaN; a dict display as it
+    was."""
     members, depth, start, quote = [], 0, 0, None
     for i, c in enumerate(inner):
         if quote:
@@ -336,7 +343,8 @@ def _sorted_set_members(inner):
             members.append(inner[start:i].strip())
             start = i + 1
     members.append(inner[start:].strip())
-    return ", ".join(sorted(members)) if "None" in members else inner
+    by_address = any(re.search(r"\bNone\b|\bnan\b|'-?s?NaN'", m) for m in members)
+    return ", ".join(sorted(members)) if by_address else inner
 
 
 def verdict(host, sandbox, src):

@@ -1547,3 +1547,19 @@ def test_grown_text_stays_near_the_limit(name, setup, source):
         # The allocator's own pages and the interpreter's caches come on top of the account.
         assert peak < 1.1 * GROWN_LIMIT + 4 * 2**20, peak
     assert again == "42\n"
+
+
+def test_a_grown_stringio_stays_near_the_limit():
+    # Its buffer moves to a larger block only when that block fits beside the old one, so the
+    # refusal names the usage the move would have reached, and resident memory stays near the
+    # limit.
+    proc = run_host_program(GROWN_TEXT_PROGRAM.format(
+        limit=GROWN_LIMIT, setup="import io\ns = io.StringIO()",
+        source="while True:\n    s.write('x' * 1000)"))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, used, peak, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome.startswith("LimitExceeded: memory usage"), outcome
+    assert GROWN_LIMIT < used < 2.2 * GROWN_LIMIT, used
+    if not SANITIZED:
+        assert peak < 1.1 * GROWN_LIMIT + 4 * 2**20, peak
+    assert again == "42\n"

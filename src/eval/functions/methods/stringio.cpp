@@ -46,6 +46,22 @@ Result<void> check_open(const value::StringIoBody& b) {
     return value::stringio_check_open(b);
 }
 
+// Makes room in the buffer for `size` bytes before a write grows it. The new block is taken
+// beside the old one, which the account holds, so it must fit in what the account has left; it
+// doubles as a string would, but never past that room, so the capacity a write leaves unused
+// never holds memory the account does not have.
+Result<void> reserve_buffer(std::string& buf, std::size_t size) {
+    if (size <= buf.capacity()) return {};
+    std::uint64_t capacity = std::max<std::uint64_t>(size, 2 * buf.capacity());
+    if (const value::Heap* h = value::current_heap()) {
+        const std::uint64_t room = h->accounted() < h->limit() ? h->limit() - h->accounted() : 0;
+        if (size > room) QV_TRY(value::check_room(size));
+        capacity = std::min(capacity, std::max<std::uint64_t>(size, room));
+    }
+    buf.reserve(capacity);
+    return {};
+}
+
 Result<Value> sio_write(const Value& self, const Args& args) {
     const Value& s = *QV_TRY(one({"StringIO.write", 1, 1, Wording::Exact}, args));
     value::StringIoBody& b = sio(self);
@@ -65,6 +81,7 @@ Result<Value> sio_write(const Value& self, const Args& args) {
     // How much of the old text the new one overwrites, in bytes.
     std::size_t replaced = value::stringio_skip(b.buf, at, length) - at;
     std::uint64_t growth = pad + text.size() > replaced ? pad + text.size() - replaced : 0;
+    QV_TRY(reserve_buffer(b.buf, b.buf.size() + growth));
     QV_TRY(value::charge_object(&b, growth));
     if (pad) b.buf.append(pad, '\0');
     b.buf.replace(at + pad, replaced, text);
