@@ -1,5 +1,8 @@
 """Calls of user functions and lambdas through `Interpreter.execute`: the depth limit."""
 
+import subprocess
+import sys
+
 import pytest
 
 import quorvane
@@ -54,3 +57,39 @@ def test_a_caught_recursion_error_leaves_calls_working():
 def test_a_failing_decorator_reports_its_own_line(code, message):
     _, result = run(code, 100)
     assert str(result.error).endswith(message), result.error
+
+
+def test_keywords_passed_on_by_star_calls_and_partials_bind_as_cpython():
+    # Calls whose arguments come gathered (`**` mappings, partials) bind keywords to plain
+    # parameters in the frame; any other case gets the general binding's error.
+    code = """
+import functools
+def f(a, b=2, c=0):
+    return (a, b, c)
+def g(a, /, b=0):
+    return (a, b)
+def nine(a, b, c, d, e, f, g, h, i):
+    return a + b + c + d + e + f + g + h + i
+calls = [
+    lambda: f(*(1,), **{'c': 3}),
+    lambda: f(**{'b': 5, 'a': 1}),
+    lambda: functools.partial(f, c=9)(1),
+    lambda: functools.partial(f, 1, c=9)(b=8),
+    lambda: nine(**{k: ord(k) for k in 'abcdefghi'}),
+    lambda: f(*(1,), **{'a': 2}),
+    lambda: f(*(1,), **{'z': 2}),
+    lambda: f(**{'c': 1}),
+    lambda: f(*(1, 2, 3, 4)),
+    lambda: g(1, **{'a': 1}),
+    lambda: functools.partial(f, 1)(a=2),
+]
+for call in calls:
+    try:
+        print(call())
+    except TypeError as e:
+        print('TypeError:', e)
+"""
+    ours = quorvane.Interpreter().execute(code)
+    assert ours.error is None, ours.error
+    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    assert ours.stdout == host.stdout

@@ -313,19 +313,56 @@ Result<Value> run_bound_body(state::InterpreterState& s, FunctionObject& fn, Val
     return run_body(frame, fn);
 }
 
+// Binds `keywords`, then the defaults, into the slots of a call of `fn` (a function of plain
+// positional parameters) after the first `given`, which the positional arguments filled; the
+// others are unbound. Each keyword fills the parameter of its name (positional-only ones
+// excepted) that nothing filled, and the defaults fill those left. False when one does not:
+// the general binding then gives the error.
+bool bind_keywords_in_place(const FunctionObject& fn, std::size_t given,
+                            std::span<const Kwarg> keywords, Value* locals) {
+    const FunctionCode& code = *fn.code;
+    const std::uint32_t P = code.positional_count, S = std::min(code.posonly_count, P);
+    const std::size_t ndefaults = fn.defaults.size();
+    for (const Kwarg& kw : keywords) {
+        std::uint32_t j = S;
+        while (j < P && code.params[j] != kw.name) ++j;
+        if (j == P || j < given || !is_unbound(locals[j])) return false;
+        locals[j] = kw.value;
+    }
+    for (std::size_t i = given; i < P; ++i) {
+        if (!is_unbound(locals[i])) continue;
+        if (i + ndefaults < P) return false;
+        locals[i] = fn.defaults[i + ndefaults - P];
+    }
+    return true;
+}
+
+// The most keywords a call binds by bind_keywords_in_place: as many as the general binding
+// finds by a scan, with nothing charged for an index of them.
+constexpr std::size_t KEYWORDS_IN_PLACE = 8;
+
 // A call of a plain function: the frame on the value stack, the arguments bound, the body run.
 [[gnu::always_inline]] inline Result<Value>
 run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
     const FunctionCode& code = *fn.code;
     const state::CallExit leave{s, QV_TRY(s.enter_call())};
-    // The common call: only plain positional parameters, filled by the positional arguments
-    // given (copied straight into their slots) and the defaults of the rest, and no cells.
+    // The common calls: only plain positional parameters, filled by the positional arguments
+    // given (copied straight into their slots), then by a few keywords and the defaults of the
+    // rest, and no cells.
     const std::size_t given = args.positional.size(), P = code.positional_count;
     const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
     if (code.plain_positional && args.keywords.empty() && given <= P && given >= first_default)
         [[likely]] {
         FrameSlots slots(s.frames, code, args.positional.data(), static_cast<std::uint32_t>(given));
         for (std::size_t i = given; i < P; ++i) slots.locals[i] = fn.defaults[i - first_default];
+        return run_compiled_function(s, fn, slots.locals);
+    }
+    if (code.plain_positional && given <= P && args.keywords.size() <= KEYWORDS_IN_PLACE) {
+        FrameSlots slots(s.frames, code, args.positional.data(), static_cast<std::uint32_t>(given));
+        if (!bind_keywords_in_place(fn, given, args.keywords, slots.locals)) [[unlikely]] {
+            std::fill_n(slots.locals, code.local_count, unbound_slot());
+            QV_TRY(bind_frame(fn, args, slots.locals, slots.cells));
+        }
         return run_compiled_function(s, fn, slots.locals);
     }
     FrameSlots slots(s.frames, code);
@@ -345,23 +382,7 @@ Result<Value> InPlaceCall::run(std::span<const Kwarg> keywords) {
     std::uninitialized_fill_n(locals_ + given, count_ - given, unbound_slot());
     made_ = count_;
     const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
-    const FunctionCode& code = *fn_.code;
-    const std::uint32_t P = code.positional_count, S = std::min(code.posonly_count, P);
-    const std::size_t ndefaults = fn_.defaults.size();
-    bool bound = true;
-    for (const Kwarg& kw : keywords) {
-        std::uint32_t j = S;
-        while (j < P && code.params[j] != kw.name) ++j;
-        bound = j < P && j >= given && is_unbound(locals_[j]);
-        if (!bound) break;
-        locals_[j] = kw.value;
-    }
-    for (std::size_t i = given; bound && i < P; ++i) {
-        if (!is_unbound(locals_[i])) continue;
-        bound = i + ndefaults >= P;
-        if (bound) locals_[i] = fn_.defaults[i + ndefaults - P];
-    }
-    if (!bound) [[unlikely]] {
+    if (!bind_keywords_in_place(fn_, given, keywords, locals_)) [[unlikely]] {
         std::vector<Value> positional(locals_, locals_ + given);
         std::fill_n(locals_, count_, unbound_slot());
         QV_TRY(bind_frame(fn_, Args{positional, keywords}, locals_, nullptr));
