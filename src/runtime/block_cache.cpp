@@ -32,8 +32,11 @@ constexpr std::uint32_t BATCH = 32;
 // blocks stay on the thread's shelves, where the next objects take them while still cached.
 constexpr std::size_t SETTLE_FROM = 4096;
 
-// Each class's list starts with the `unsettled` blocks passed since the last settling, in the
-// order they came; behind them are runs of blocks in address order.
+// Each class's blocks are kept in batches, each a chain of blocks ending in null, as they were
+// passed: a thread draws a whole batch without walking it (a walk would wait on a miss for
+// each block). Its list starts with the batches of the `unsettled` blocks passed since the
+// last settling, in the order they came; behind them are batches of BATCH blocks in address
+// order.
 // `settle_due` is set by settle_blocks and cleared by the first thread to draw from the depot
 // after it, which does the settling: a process that drops its last interpreter never sorts.
 struct Depot {
@@ -53,6 +56,17 @@ std::size_t class_bytes(std::size_t c) {
     return (c + 1) * BLOCK_STEP;
 }
 
+std::size_t batch_count(const KeptBlock* first) {
+    return first->next ? first->next->count : 1;
+}
+
+// Makes the chain of the `n` blocks `first` .. `last` a batch ahead of `below`.
+void make_batch(KeptBlock* first, KeptBlock* last, std::size_t n, KeptBlock* below) {
+    last->next = nullptr;
+    if (n > 1) first->next->count = n;
+    first->next_batch = below;
+}
+
 // Moves the first `n` (at least one) blocks of the thread's shelf of class `c` to the depot.
 void pass_to_depot(BlockShelves& shelves, std::size_t c, std::uint32_t n) {
     KeptBlock* first = shelves.head[c];
@@ -62,7 +76,7 @@ void pass_to_depot(BlockShelves& shelves, std::size_t c, std::uint32_t n) {
     shelves.count[c] -= n;
     Depot& d = depot();
     std::lock_guard<std::mutex> guard(d.lock);
-    last->next = d.head[c];
+    make_batch(first, last, n, d.head[c]);
     d.head[c] = first;
     d.unsettled[c] += n;
 }
@@ -88,21 +102,18 @@ bool open_shelves() {
     return shelves.state == ShelvesState::Open;
 }
 
-// Up to BATCH blocks of class `c` from the depot onto the thread's empty shelf; false when
-// the depot has none.
+// The depot's first batch of class `c` onto the thread's empty shelf (a shelf holds any batch:
+// batches come from shelves or are BATCH blocks); false when the depot has none.
 bool draw_from_depot(BlockShelves& shelves, std::size_t c) {
     Depot& d = depot();
     std::lock_guard<std::mutex> guard(d.lock);
     KeptBlock* first = d.head[c];
     if (!first) return false;
-    KeptBlock* last = first;
-    std::uint32_t n = 1;
-    for (; n < BATCH && last->next; ++n) last = last->next;
-    d.head[c] = last->next;
-    d.unsettled[c] -= std::min<std::size_t>(d.unsettled[c], n);
-    last->next = nullptr;
+    const std::size_t n = batch_count(first);
+    d.head[c] = first->next_batch;
+    d.unsettled[c] -= std::min(d.unsettled[c], n);
     shelves.head[c] = first;
-    shelves.count[c] = n;
+    shelves.count[c] = static_cast<std::uint32_t>(n);
     return true;
 }
 
@@ -125,12 +136,20 @@ void carve_run(BlockShelves& shelves, std::size_t c) {
 KeptBlock* block_while_ending(std::size_t c) {
     Depot& d = depot();
     std::lock_guard<std::mutex> guard(d.lock);
-    if (KeptBlock* b = d.head[c]) {
-        d.head[c] = b->next;
-        if (d.unsettled[c]) --d.unsettled[c];
-        return b;
+    KeptBlock* b = d.head[c];
+    if (!b) return nullptr;
+    const std::size_t n = batch_count(b);
+    if (n == 1) {
+        d.head[c] = b->next_batch;
+    } else {
+        // The rest of its batch is a batch of its own.
+        KeptBlock* rest = b->next;
+        rest->next_batch = b->next_batch;
+        if (n > 2) rest->next->count = n - 1;
+        d.head[c] = rest;
     }
-    return nullptr;
+    if (d.unsettled[c]) --d.unsettled[c];
+    return b;
 }
 
 // Sorts `n` blocks by address: a radix sort on the address bits above the block step, in
@@ -188,20 +207,37 @@ void settle_class(std::size_t c) noexcept {
     if (!order) return;
     {
         std::lock_guard<std::mutex> guard(d.lock);
-        // Draws while the lock was free may have taken some of them.
-        n = std::min(n, d.unsettled[c]);
-        KeptBlock* b = d.head[c];
-        for (std::size_t i = 0; i < n; ++i, b = b->next) order[i] = b;
-        d.head[c] = b;
-        d.unsettled[c] -= n;
+        // The unsettled blocks fill the first batches. Draws while the lock was free may have
+        // taken some, and passes added others: whole batches are taken while the array holds
+        // them.
+        const std::size_t room = n;
+        KeptBlock* batch = d.head[c];
+        n = 0;
+        while (batch && n < d.unsettled[c] && n + batch_count(batch) <= room) {
+            KeptBlock* next_batch = batch->next_batch;
+            for (KeptBlock* b = batch; b; b = b->next) order[n++] = b;
+            batch = next_batch;
+        }
+        d.head[c] = batch;
+        d.unsettled[c] -= std::min(d.unsettled[c], n);
     }
     if (n == 0) return;
     sort_by_address(order.get(), n);
-    for (std::size_t i = 0; i + 1 < n; ++i) order[i]->next = order[i + 1];
+    // Batches of BATCH neighbouring blocks, linked in address order; the last one's next batch
+    // is set once the lock is held.
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < n; at += BATCH) {
+        const std::size_t end = std::min<std::size_t>(n, at + BATCH);
+        for (std::size_t i = at; i + 1 < end; ++i) order[i]->next = order[i + 1];
+        make_batch(order[at], order[end - 1], end - at, end < n ? order[end] : nullptr);
+        last = at;
+    }
     std::lock_guard<std::mutex> guard(d.lock);
+    // Behind the batches passed meanwhile.
     KeptBlock** link = &d.head[c];
-    for (std::size_t i = 0; i < d.unsettled[c]; ++i) link = &(*link)->next;
-    order[n - 1]->next = *link;
+    for (std::size_t passed = 0; passed < d.unsettled[c] && *link; link = &(*link)->next_batch)
+        passed += batch_count(*link);
+    order[last]->next_batch = *link;
     *link = order[0];
 }
 
@@ -254,7 +290,7 @@ void give_block_back(void* p, std::size_t bytes) noexcept {
     if (!open_shelves()) {
         Depot& d = depot();
         std::lock_guard<std::mutex> guard(d.lock);
-        b->next = d.head[c];
+        make_batch(b, b, 1, d.head[c]);
         d.head[c] = b;
         return;
     }

@@ -21,7 +21,14 @@ inline constexpr std::uint32_t KEPT_PER_CLASS = 256;
 
 struct KeptBlock {
     KeptBlock* next;
+    // In the depot (block_cache.cpp), a batch's first block names the next batch, and its
+    // second block, in a batch of more, the batch's count.
+    union {
+        KeptBlock* next_batch;
+        std::size_t count;
+    };
 };
+static_assert(sizeof(KeptBlock) <= BLOCK_STEP);
 
 // The thread's kept blocks by class. The shelves open at the thread's first block (which
 // registers what becomes of them as the thread ends, in block_cache.cpp) and close as it

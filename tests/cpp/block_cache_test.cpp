@@ -34,3 +34,31 @@ TEST(BlockCache, SettledBlocksComeBackInAddressOrder) {
         for (std::uintptr_t p : again) give_block(reinterpret_cast<void*>(p), BYTES);
     }).join();
 }
+
+TEST(BlockCache, BlocksPassedByEndedThreadsAreDrawnOnceEach) {
+    constexpr std::size_t BYTES = 232;
+    constexpr std::size_t COUNT = 5000; // many batches passed while giving, the rest at the end
+    std::set<std::uintptr_t> given;
+    std::thread([&] {
+        std::vector<void*> taken;
+        for (std::size_t i = 0; i < COUNT; ++i) taken.push_back(take_block(BYTES));
+        for (void* p : taken) {
+            given.insert(reinterpret_cast<std::uintptr_t>(p));
+            give_block(p, BYTES);
+        }
+    }).join();
+    // Another thread takes blocks until each given one came back: none twice.
+    std::thread([&] {
+        std::vector<void*> again;
+        std::set<std::uintptr_t> drawn;
+        std::size_t back = 0;
+        while (back < COUNT && again.size() < 4 * COUNT) {
+            void* p = take_block(BYTES);
+            again.push_back(p);
+            ASSERT_TRUE(drawn.insert(reinterpret_cast<std::uintptr_t>(p)).second);
+            back += given.count(reinterpret_cast<std::uintptr_t>(p));
+        }
+        EXPECT_EQ(back, COUNT);
+        for (void* p : again) give_block(p, BYTES);
+    }).join();
+}
