@@ -75,6 +75,20 @@ def test_identifier_like_constants_are_one_object_across_runs():
     assert result.stdout == "True short_lived\n"
 
 
+def test_interned_texts_stay_one_object_as_many_come_and_go():
+    # Hundreds of texts across runs, so the intern table grows, and every third one freed from
+    # the middle of its chains: each text still held stays the one object of its text, and a
+    # freed one is taken again by the next source that has it.
+    interp = quorvane.Interpreter()
+    n = 400
+    assert interp.execute("".join(f"k{i} = 'name_{i}'\n" for i in range(n))).ok
+    assert interp.execute("".join(f"del k{i}\n" for i in range(0, n, 3))).ok
+    held = " and ".join(f"k{i} is 'name_{i}'" for i in range(n) if i % 3)
+    again = "".join(f"j{i} = 'name_{i}'\n" for i in range(0, n, 3))
+    result = interp.execute(again + f"print({held})\nprint(j0 is 'name_0', j399 is 'name_399')")
+    assert result.stdout == "True\nTrue True\n"
+
+
 def test_equal_constants_of_one_source_are_one_object_however_many_it_has():
     # Enough texts, bytes and tuples that the table keeping them grows several times, with
     # texts alike but for one character, each met again in a function of the same source.

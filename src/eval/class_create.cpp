@@ -71,6 +71,15 @@ bool contains(const std::vector<Value>& xs, std::size_t from, const Value& v,
 // C3: repeatedly take the first head that appears in no list's tail. The work grows with the
 // cube of the number of bases, which a script chooses: every entry read is charged.
 Result<std::vector<Value>> c3_merge(const std::vector<Value>& bases) {
+    if (bases.size() == 1) {
+        // One base: the merge takes its linearisation in order, each pick reading the rest of
+        // it after the two lists' heads, and is charged that here without the lists.
+        std::vector<Value> out = linearisation(bases[0]);
+        for (std::size_t rest = out.size() - 1;; --rest) {
+            QV_TRY(state::current().charge_ops((2 + rest) / 8));
+            if (rest == 0) return out;
+        }
+    }
     std::vector<std::vector<Value>> lists;
     for (const Value& b : bases) lists.push_back(linearisation(b));
     lists.push_back(bases);

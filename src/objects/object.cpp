@@ -151,7 +151,7 @@ void forget(Heap* h, Object* o) {
     h->credit(o->charged());
     if (o->flags & (OBJ_HAS_ID | OBJ_INTERNED | OBJ_COUNTED_NAMES)) [[unlikely]] {
         if (o->flags & OBJ_HAS_ID) h->forget_id(o);
-        if (o->flags & OBJ_INTERNED) h->forget_interned(static_cast<StrObject*>(o)->view());
+        if (o->flags & OBJ_INTERNED) h->forget_interned(o, static_cast<StrObject*>(o)->view());
         if (o->flags & OBJ_COUNTED_NAMES) release_counted_names(*o);
     }
 }

@@ -179,17 +179,53 @@ void Heap::forget_id(const Object* o) {
 }
 
 Object* Heap::find_interned(std::string_view text) const {
-    const auto at = interned_.find(text);
-    return at == interned_.end() ? nullptr : at->second;
+    if (interned_.empty()) return nullptr;
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    const std::size_t mask = interned_.size() - 1;
+    for (std::size_t i = hash & mask; interned_[i].str; i = (i + 1) & mask)
+        if (interned_[i].hash == hash && interned_[i].text == text) return interned_[i].str;
+    return nullptr;
 }
 
 void Heap::add_interned(Object* str, std::string_view text) {
-    interned_.emplace(text, str);
+    if (2 * (interned_count_ + 1) > interned_.size()) {
+        std::vector<InternSlot> old(std::max<std::size_t>(64, 2 * interned_.size()));
+        old.swap(interned_);
+        const std::size_t mask = interned_.size() - 1;
+        for (const InternSlot& s : old) {
+            if (!s.str) continue;
+            std::size_t i = s.hash & mask;
+            while (interned_[i].str) i = (i + 1) & mask;
+            interned_[i] = s;
+        }
+    }
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    const std::size_t mask = interned_.size() - 1;
+    std::size_t i = hash & mask;
+    while (interned_[i].str) i = (i + 1) & mask;
+    interned_[i] = {hash, text, str};
+    ++interned_count_;
     str->flags |= OBJ_INTERNED;
 }
 
-void Heap::forget_interned(std::string_view text) {
-    if (!interned_.empty()) interned_.erase(text);
+// Linear probing: the slots after the emptied one up to the next free slot move back when their
+// chains start at or before the emptied slot, so every chain stays unbroken.
+void Heap::forget_interned(const Object* str, std::string_view text) {
+    if (interned_.empty()) return;
+    const std::size_t mask = interned_.size() - 1;
+    std::size_t hole = std::hash<std::string_view>{}(text)&mask;
+    for (; interned_[hole].str != str; hole = (hole + 1) & mask)
+        if (!interned_[hole].str) return;
+    interned_[hole] = {};
+    --interned_count_;
+    for (std::size_t j = (hole + 1) & mask; interned_[j].str; j = (j + 1) & mask) {
+        const std::size_t home = interned_[j].hash & mask;
+        const bool stays = hole <= j ? hole < home && home <= j : hole < home || home <= j;
+        if (stays) continue;
+        interned_[hole] = interned_[j];
+        interned_[j] = {};
+        hole = j;
+    }
 }
 
 bool long_text_equal(std::string_view x, std::string_view y) {

@@ -192,9 +192,12 @@ public:
     // holds no reference: a str leaves it when it is freed.
     Object* find_interned(std::string_view text) const;
     void add_interned(Object* str, std::string_view text);
-    void forget_interned(std::string_view text);
+    void forget_interned(const Object* str, std::string_view text);
     // Empties the table at the heap's end, so the strs freed then need not leave it one by one.
-    void drop_interned() { interned_.clear(); }
+    void drop_interned() {
+        interned_.clear();
+        interned_count_ = 0;
+    }
     // A fresh serial number (lambda and body keys, ids of inline identities).
     std::uint64_t next_serial() { return ++serial_; }
 
@@ -274,7 +277,16 @@ private:
     std::uint64_t serial_ = 0;
     std::uint64_t next_id_ = 0;
     std::unordered_map<const Object*, std::uint64_t> ids_;
-    std::unordered_map<std::string_view, Object*> interned_; // views into the strs' own text
+    // The intern table: open addressing from the texts' hashes in a power-of-two count of slots,
+    // at most half of them taken (a free one's str null), so a text costs no allocation of its
+    // own. The views are into the strs' own text.
+    struct InternSlot {
+        std::size_t hash = 0;
+        std::string_view text;
+        Object* str = nullptr;
+    };
+    std::vector<InternSlot> interned_;
+    std::size_t interned_count_ = 0;
     ObjectRegistry objects_;
     std::size_t enrolled_since_collect_ = 0;
     std::size_t collect_threshold_ = 10000;

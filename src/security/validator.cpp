@@ -8,7 +8,7 @@ namespace quorvane::security {
 
 namespace {
 
-// Each list is sorted by length so a name of a length with no entry is accepted at once.
+// Each list is sorted by length (see BlockList).
 constexpr std::array<std::string_view, 13> BLOCKED_NAMES = {
     "os",     "dir",    "sys",     "eval",    "exec",       "open",       "file",
     "locals", "shutil", "compile", "globals", "__import__", "subprocess",
@@ -27,26 +27,51 @@ static_assert(
     }(),
     "is_attribute_allowed accepts names without a leading '__' at once");
 
+// A list sorted by length, and where the entries of each length start: a name is compared
+// with the entries of its own length only, and with most of those only in its middle byte (the
+// attributes all start and end with "__").
+// The longest entry a block list may have.
+constexpr std::size_t LONGEST = 15;
+
 template <std::size_t N>
-bool is_listed(const std::array<std::string_view, N>& list, std::string_view name) {
-    if (name.size() < list.front().size() || name.size() > list.back().size()) return false;
-    for (std::string_view entry : list) {
-        if (entry.size() > name.size()) break;
-        if (entry == name) return true;
+class BlockList {
+public:
+    constexpr explicit BlockList(const std::array<std::string_view, N>& list) : list_(list) {
+        std::size_t i = 0;
+        for (std::size_t length = 0; length < LONGEST + 2; ++length) {
+            while (i < N && list_[i].size() < length) ++i;
+            starts_[length] = static_cast<std::uint8_t>(i);
+        }
     }
-    return false;
-}
+
+    bool holds(std::string_view name) const {
+        if (name.size() > LONGEST) return false;
+        const std::size_t middle = name.size() / 2;
+        for (std::size_t i = starts_[name.size()]; i < starts_[name.size() + 1]; ++i)
+            if (list_[i][middle] == name[middle] && list_[i] == name) return true;
+        return false;
+    }
+
+private:
+    std::array<std::string_view, N> list_;
+    std::array<std::uint8_t, LONGEST + 2> starts_{};
+};
+
+constexpr BlockList NAMES{BLOCKED_NAMES};
+constexpr BlockList ATTRIBUTES{BLOCKED_ATTRIBUTES};
+static_assert(BLOCKED_NAMES.back().size() <= LONGEST && BLOCKED_ATTRIBUTES.back().size() <= LONGEST,
+              "a block list's entries fit its table of lengths");
 
 } // namespace
 
 bool is_name_allowed(std::string_view name) {
-    return !is_listed(BLOCKED_NAMES, name);
+    return !NAMES.holds(name);
 }
 
 bool is_attribute_allowed(std::string_view name) {
     // Every refused attribute is a dunder name: most names are accepted on their first byte.
     if (name.size() < 2 || name[0] != '_' || name[1] != '_') return true;
-    return !is_listed(BLOCKED_ATTRIBUTES, name);
+    return !ATTRIBUTES.holds(name);
 }
 
 std::string name_refusal(NameContext context, std::string_view name) {
