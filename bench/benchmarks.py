@@ -455,6 +455,22 @@ for k in range(8):
 print(n, ch)
 """
 
+# A str built by appending pieces to a local, as agents build reports: CPython appends in place
+# to a str only its variable holds, so both loops are linear there.
+STR_BUILDING = """
+def by_augmented(n):
+    t = ''
+    for i in range(n):
+        t += 'row ' + str(i) + ', '
+    return t
+def by_rebinding(n):
+    t = ''
+    for i in range(n):
+        t = t + 'abcdefgh' * 4
+    return t
+print(len(by_augmented(60000)), len(by_rebinding(60000)))
+"""
+
 MICRO: list = [
     ("calls f(i, 2)", CALLS),
     ("attribute read and write", ATTRIBUTES),
@@ -488,6 +504,7 @@ MICRO: list = [
     ("str formatting and join", STRING_FORMATTING),
     ("dict.get/setdefault/Counter", DICT_UPDATES),
     ("one-char strs of a long str", STR_CHARACTERS),
+    ("str built by += and t = t + x", STR_BUILDING),
 ]
 
 PROGRAMS: list = sorted((pathlib.Path(__file__).resolve().parent / "programs").glob("*.py"))

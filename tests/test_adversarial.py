@@ -550,6 +550,13 @@ LONG_TEXT_STATEMENTS = [
                         "[bytearray(b'-').join([a, a]) for _ in range(3)]",
                         "[a.find(b'a', 1) + a.count(b'\\xe9', 1) + a.rfind(b'a', 1) for _ in range(8)]",
                         "[a.partition(b'a') for _ in range(6)]"]],
+    # Appends of a long text to a str only its name holds copy it with check points, into the
+    # str's spare room or a larger block.
+    *[(f"appends {step} to a {place}", LATIN1_TEXT, code.format(step=step))
+      for step in ["t += x", "t = t + x"]
+      for place, code in [("module variable", "t = x[1:]\nfor _ in range(6):\n    {step}"),
+                          ("local", "def f():\n    t = x[1:]\n    for _ in range(6):\n"
+                                    "        {step}\nf()")]],
     # Numbers read from long text: each call walks its text with check points, whichever
     # error it ends with.
     *[(f"{call} of long digits", LONG_DIGITS, number_calls(call, 8)) for call in NUMBER_CALLS],

@@ -32,6 +32,14 @@ def charged_operations(code):
         ("for i in range(3):\n    pass", 7),  # loop header 4, three passes
         ("def f(a):\n    return a\nf(1)", 7),  # def 1, call statement 4, return 2
         ("x = 0\nwhile x < 3:\n    x += 1", 21),  # assignment 2, while 1, four tests of 3, bodies of 2
+        # Appends to a str only the name holds are charged as the operator making a new str.
+        ("t = 'a'\nfor i in range(5):\n    t += 'b'\n    t = t + 'c'", 36),
+        ("def f():\n    t = 'a'\n    u = 'b'\n    for i in range(5):\n        t = t + u\n"
+         "        t += u\n    return t\nf()", 44),
+        ("def f():\n    t = 'a'\n    def g():\n        nonlocal t\n        for i in range(3):\n"
+         "            t += 'x'\n    g()\n    return t\nf()", 23),
+        ("def f():\n    n = 0\n    k = 2\n    for i in range(5):\n        n = n + k\n"
+         "        n = n + i * 2\n    return n\nf()", 64),
     ],
 )
 def test_small_programs_charge_one_operation_per_node(code, operations):

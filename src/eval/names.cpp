@@ -138,6 +138,22 @@ Result<void> store_name(Frame& f, Symbol name, NameRef ref, Value v) {
     return {};
 }
 
+Value* name_place(Frame& f, Symbol name, NameRef ref) {
+    switch (ref.kind) {
+    case NameKind::Local: return is_unbound(f.locals[ref.index]) ? nullptr : &f.locals[ref.index];
+    case NameKind::Global: return globals_of(f).find(name);
+    case NameKind::Cell:
+    case NameKind::Free: {
+        value::CellObject& c =
+            ref.kind == NameKind::Cell ? *f.cells[ref.index] : *f.function->closure[ref.index];
+        return c.bound ? &c.value : nullptr;
+    }
+    case NameKind::Class:
+    case NameKind::Blocked: return nullptr;
+    }
+    return nullptr;
+}
+
 Result<void> delete_name(Frame& f, Symbol name, NameRef ref) {
     switch (ref.kind) {
     case NameKind::Local:

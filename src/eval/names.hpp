@@ -12,6 +12,9 @@ namespace quorvane::eval {
 Result<Value> load_name(Frame& f, Symbol name, NameRef ref);
 Result<void> store_name(Frame& f, Symbol name, NameRef ref, Value v);
 Result<void> delete_name(Frame& f, Symbol name, NameRef ref);
+// Where a bound name's value is kept (a local slot, a cell, a module variable), for a statement
+// that changes the value there; null for a name unbound or of a class namespace.
+Value* name_place(Frame& f, Symbol name, NameRef ref);
 // Assignment targets may not bind the builtins that stand in for tools, nor the run's tools:
 // SecurityError "cannot assign to name '{}': doing this would erase the existing tool".
 Result<void> check_assignable(Frame& f, Symbol name);

@@ -13,6 +13,7 @@
 #include "eval/match.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
+#include "eval/str_append.hpp"
 #include "eval/try_star.hpp"
 #include "eval/with.hpp"
 #include "objects/exception_value.hpp"
@@ -212,11 +213,17 @@ Result<void> eval_aug_assign(Frame& f, const AugAssign* a) {
             // The value is read before the right side runs, which may rebind the name (:=).
             Value current = f.locals[ref.index];
             Value rhs = QV_TRY(eval_operand(f, a->value));
+            if (a->op == Operator::Add &&
+                QV_TRY(append_in_place(&f.locals[ref.index], current, rhs)))
+                return {};
             f.locals[ref.index] = QV_TRY(inplace_op(a->op, current, rhs));
             return {};
         }
         Value current = QV_TRY(load_name(f, n->id, ref));
         Value rhs = QV_TRY(eval_operand(f, a->value));
+        if (a->op == Operator::Add &&
+            QV_TRY(append_in_place(name_place(f, n->id, ref), current, rhs)))
+            return {};
         Value result = QV_TRY(inplace_op(a->op, current, rhs));
         return store_name(f, n->id, ref, std::move(result));
     }

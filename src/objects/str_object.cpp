@@ -163,16 +163,91 @@ Result<Value> make_str(std::string_view utf8, Kind kind) {
     return make_str_sized(utf8, utf8_length(utf8), kind);
 }
 
+namespace {
+
+// The smallest block of a str that grows in place: room for 63 bytes of text.
+constexpr unsigned GROWN_SHIFT_LEAST = 7;
+
+// The text bytes a grown block of 1 << shift bytes holds: after the header, before the NUL and
+// the room of a cursor at the block's end (its place does not move as the text grows).
+std::uint64_t grown_room(unsigned shift) {
+    return (std::uint64_t{1} << shift) - sizeof(StrObject) - 1 - sizeof(StrCursor);
+}
+
+char* cursor_place(const StrObject& s) {
+    auto* block = reinterpret_cast<char*>(const_cast<StrObject*>(&s));
+    if (s.block_shift) return block + (std::size_t{1} << s.block_shift) - sizeof(StrCursor);
+    return block + cursor_at(s.size);
+}
+
+// The appended text of `size` bytes and `length` code points is in place: the str shows it.
+// A cursor kept already stays right, as the text before it is unchanged.
+void show_appended(StrObject* s, std::uint64_t size, std::uint64_t length, bool had_cursor) {
+    s->size = size;
+    s->length = length;
+    s->ascii = size == length;
+    s->data()[size] = '\0';
+    if (!had_cursor && keeps_cursor(size, length)) new (cursor_place(*s)) StrCursor();
+}
+
+// A new grown block for the text of `s` followed by `t`: the least power of two whose room
+// holds both, so each new block at least doubles the last and the copies add up to twice the
+// final text. The spare room is charged with the str; when it would not fit the memory limit
+// (or one object's charge) the block fits the text alone, as the operator's new str would.
+Result<Value> grown_copy(Heap* h, const StrObject* s, const StrObject* t) {
+    const std::uint64_t size = s->size + t->size, length = s->length + t->length;
+    unsigned shift = GROWN_SHIFT_LEAST;
+    while (grown_room(shift) < size) ++shift;
+    const std::uint64_t cost = STR_BASE + grown_room(shift);
+    const bool spare =
+        cost <= Object::MAX_CHARGE && cost <= h->limit() && h->accounted() <= h->limit() - cost;
+    StrObject* g;
+    if (spare) {
+        QV_TRY(charge_new_in(h, cost));
+        g = new (take_block(std::size_t{1} << shift)) StrObject(s->size, s->length);
+        g->block_shift = static_cast<std::uint8_t>(shift);
+        record_new_in(h, g, cost);
+    } else {
+        g = QV_TRY(new_str_in(h, size, length));
+    }
+    Value out = Value::adopt(Kind::String, g);
+    QV_TRY(copy_text_checked(g->data(), s->view()));
+    QV_TRY(copy_text_checked(g->data() + s->size, t->view()));
+    show_appended(g, size, length, !spare && keeps_cursor(size, length));
+    return out;
+}
+
+} // namespace
+
+Result<bool> append_to_held_str(Value& held, const Value& text, std::uint32_t holders) {
+    if (!held.is(Kind::String) || !text.is(Kind::String)) return false;
+    auto* s = held.as<StrObject>();
+    const auto* t = text.as<StrObject>();
+    if (s->refs != holders || (s->flags & (OBJ_HASHED | OBJ_INTERNED | OBJ_HAS_ID)) ||
+        s->symbol != 0 || s->size == 0 || t->size == 0)
+        return false;
+    Heap* h = current_heap();
+    if (!h || heap_of(s) != h) return false;
+    const std::uint64_t size = s->size + t->size;
+    if (s->block_shift && size <= grown_room(s->block_shift)) {
+        QV_TRY(copy_text_checked(s->data() + s->size, t->view()));
+        show_appended(s, size, s->length + t->length, keeps_cursor(s->size, s->length));
+        return true;
+    }
+    held = QV_TRY(grown_copy(h, s, t));
+    return true;
+}
+
 void free_str(StrObject* s) {
-    const std::size_t bytes = block_bytes(s->size, s->length);
+    const std::size_t bytes =
+        s->block_shift ? std::size_t{1} << s->block_shift : block_bytes(s->size, s->length);
     s->~StrObject();
     give_block(s, bytes);
 }
 
 StrCursor* str_cursor(const StrObject& s) {
     if (!keeps_cursor(s.size, s.length)) return nullptr;
-    auto* block = reinterpret_cast<char*>(const_cast<StrObject*>(&s));
-    return std::launder(reinterpret_cast<StrCursor*>(block + cursor_at(s.size)));
+    return std::launder(reinterpret_cast<StrCursor*>(cursor_place(s)));
 }
 
 std::uint64_t str_byte_offset(const StrObject& s, std::uint64_t index) {

@@ -18,6 +18,9 @@ struct StrObject : Object {
     std::uint64_t length;  // code points
     std::int64_t hash = 0; // valid with OBJ_HASHED
     bool ascii;
+    // 0 for a block that fits the text; else the block is 1 << block_shift bytes, with spare
+    // room for the text to grow in place (append_to_held_str), charged as part of the str.
+    std::uint8_t block_shift = 0;
     // The symbol of this text plus one in the table of the heap the str was made in, once a
     // keyword or attribute name read it; 0 before.
     std::uint32_t symbol = 0;
@@ -71,6 +74,13 @@ inline std::string_view str_view(const Value& v) {
 inline std::uint64_t str_length(const Value& v) {
     return v.as<StrObject>()->length;
 }
+
+// `held += text` on a str that nothing but `held` and `holders - 1` references of the caller
+// refers to (no other value, no interned name, no symbol, no hash or id handed out): the text
+// is appended in the spare room of its block, or `held` is given a larger block, doubling, so
+// building a str by repeated `+=` is linear. False, changing nothing, when the str may not be
+// appended to or either text is empty (the operator then decides, as it keeps identities).
+Result<bool> append_to_held_str(Value& held, const Value& text, std::uint32_t holders);
 
 // Frees a str made here: the block of a short one is kept for the next short str.
 void free_str(StrObject* s);

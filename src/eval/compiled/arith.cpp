@@ -6,6 +6,7 @@
 #include "eval/numbers.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/str_append.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -118,6 +119,44 @@ ExprFn leaves_handler(Leaf l, Leaf r) {
     }
 }
 
+// compile_append_binop's node, for a left operand of leaf kind L (the target) and a right one
+// of kind R: a str in the target that only it holds is appended to; anything else, or a node
+// whose fold is yet to be decided, is binop's (binop_leaves' on two leaves). The operations
+// and failures are theirs. No tool may be in the run, whose store checks the name after the
+// value is made.
+template <Leaf L, Leaf R>
+Result<Value> binop_append(Frame& f, const ENode& n) {
+    Value* place =
+        L == Leaf::Local ? &f.locals[n.left->slot] : globals_of(f).find(Symbol{n.left->slot});
+    if (!place || !place->is(Kind::String) || f.state->run_has_tools ||
+        n.expr->as<BinOp>()->fold.state != FoldCache::Never) {
+        if constexpr (R == Leaf::Other)
+            return binop(f, n);
+        else
+            return binop_leaves<L, R>(f, n);
+    }
+    return nested(
+        f, QV_NODE_BODY {
+            Value current = QV_TRY(run(f, n.left));
+            Value rhs = QV_TRY(run(f, n.right));
+            Value* target = L == Leaf::Local ? place : globals_of(f).find(Symbol{n.left->slot});
+            if (QV_TRY(append_in_place(target, current, rhs))) return *target;
+            return numbers_fast(*f.state, Operator::Add, current, rhs);
+        });
+}
+
+template <Leaf L>
+ExprFn append_handler_of(Leaf r) {
+    switch (r) {
+    case Leaf::Local: return binop_append<L, Leaf::Local>;
+    case Leaf::Global: return binop_append<L, Leaf::Global>;
+    case Leaf::Attribute: return binop_append<L, Leaf::Attribute>;
+    case Leaf::Other: return binop_append<L, Leaf::Other>;
+    // An inline constant is a number, never text.
+    default: return nullptr;
+    }
+}
+
 Result<Value> unary(Frame& f, const ENode& n) {
     if (const Value* kept = folded_at_once(*f.state, n.expr->as<UnaryOp>()->fold)) return *kept;
     return nested(
@@ -176,6 +215,25 @@ const ENode* compile_binop(Compiler& c, const BinOp* b) {
     n.right = right;
     n.tree = tree;
     if (leaves) {
+        set_leaf(n, b->left, false);
+        set_leaf(n, b->right, true);
+    }
+    return &n;
+}
+
+const ENode* compile_append_binop(Compiler& c, const BinOp* b) {
+    const Leaf l = operand_leaf(b->left), r = operand_leaf(b->right);
+    const ExprFn append = l == Leaf::Local    ? append_handler_of<Leaf::Local>(r)
+                          : l == Leaf::Global ? append_handler_of<Leaf::Global>(r)
+                                              : nullptr;
+    // Arithmetic trees keep their unboxed pass.
+    if (!append || (r == Leaf::Other && c.arith_tree(b))) return compile_binop(c, b);
+    const ENode* left = c.expr(b->left);
+    const ENode* right = c.expr(b->right);
+    ENode& n = c.expr_node(append, b);
+    n.left = left;
+    n.right = right;
+    if (r != Leaf::Other) {
         set_leaf(n, b->left, false);
         set_leaf(n, b->right, true);
     }

@@ -4,6 +4,7 @@
 #include "eval/compiled/walker_parts.hpp"
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
+#include "eval/str_append.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -30,6 +31,9 @@ Step aug_assign_name(Frame& f, const SNode& n, Value&) {
         [&]() -> Result<void> {
             Value current = QV_TRY(load_name(f, name->id, ref));
             Value rhs = QV_TRY(run(f, n.e));
+            if (a->op == Operator::Add &&
+                QV_TRY(append_in_place(name_place(f, name->id, ref), current, rhs)))
+                return {};
             Value result = QV_TRY(inplace_op(a->op, current, rhs));
             return store_name(f, name->id, ref, std::move(result));
         }(),

@@ -507,6 +507,9 @@ const ENode* walked_expr(Compiler& c, const ast::Expr* e);
 const ENode* compile_name(Compiler& c, const ast::Name* n);
 const ENode* compile_constant(Compiler& c, const ast::Constant* k);
 const ENode* compile_binop(Compiler& c, const ast::BinOp* b);
+// The value `name + x` of `name = name + x` on a local slot or a module variable: a str that
+// only the name holds is appended to where it is, as `name += x` appends.
+const ENode* compile_append_binop(Compiler& c, const ast::BinOp* b);
 // The value of an arithmetic tree computed unboxed in one pass into `out`, where every operand
 // is an int or float, no operation needs a value made or fails, its levels pass no limit and
 // its operations (`t.ops`, for the caller to charge) the operation limit; false for the

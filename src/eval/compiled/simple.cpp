@@ -10,6 +10,7 @@
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
+#include "eval/str_append.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/value_key.hpp"
@@ -167,6 +168,8 @@ Step aug_assign_global(Frame& f, const SNode& n, Value&) {
         else
             current = QV_TRY(load_global(s, globals, name));
         Value rhs = QV_TRY(run(f, n.e));
+        if (a->op == Operator::Add && QV_TRY(append_in_place(globals.find(name), current, rhs)))
+            return {};
         Value result = QV_TRY(inplace_numbers(a->op, current, rhs));
         return set_global(s, globals, name, std::move(result));
     }();
@@ -451,7 +454,9 @@ Step aug_assign_local(Frame& f, const SNode& n, Value& ret) {
     auto r = [&]() -> Result<void> {
         Value current = slot;
         Value rhs = QV_TRY(run(f, n.e));
-        slot = QV_TRY(inplace_numbers(n.stmt->as<AugAssign>()->op, current, rhs));
+        const Operator op = n.stmt->as<AugAssign>()->op;
+        if (op == Operator::Add && QV_TRY(append_in_place(&slot, current, rhs))) return {};
+        slot = QV_TRY(inplace_numbers(op, current, rhs));
         return {};
     }();
     if (!r) [[unlikely]]
@@ -570,8 +575,22 @@ bool stores_names_into_attributes(const Assign* a) {
     return true;
 }
 
+// `name = name + x`, whose value may append to the name's str where it is.
+bool appends_to_target(const Assign* a) {
+    const Expr* t = a->targets[0];
+    if (a->targets.size != 1 || a->value->kind != ExprKind::BinOp ||
+        !(is_local(t) || is_global(t)) || is_protected_name(t->as<Name>()->id))
+        return false;
+    const BinOp* b = a->value->as<BinOp>();
+    const Expr* left = b->left;
+    return b->op == Operator::Add && left->kind == ExprKind::Name &&
+           left->as<Name>()->id == t->as<Name>()->id &&
+           left->as<Name>()->slot == t->as<Name>()->slot;
+}
+
 const SNode* compile_assign(Compiler& c, const Assign* a) {
-    const ENode* value = c.expr(a->value);
+    const ENode* value =
+        appends_to_target(a) ? compile_append_binop(c, a->value->as<BinOp>()) : c.expr(a->value);
     const Expr* t = a->targets[0];
     if (stores_names_into_attributes(a)) {
         SNode& n = c.stmt_node(assign_attributes, a);

@@ -15,6 +15,7 @@
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/str_append.hpp"
 #include "eval/with.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
@@ -763,7 +764,16 @@ compiled::Truth yielded_value(Step& st, const Stmt& stmt) {
     case Use::Return: st.ret = std::move(v); return Exit::Return;
     case Use::AugmentLocal: {
         const Value current = std::move(level.held);
-        auto result = inplace_op(n.stmt->as<ast::AugAssign>()->op, current, v);
+        const ast::Operator op = n.stmt->as<ast::AugAssign>()->op;
+        if (op == ast::Operator::Add) {
+            auto appended = append_in_place(&st.f.locals[n.slot], current, v);
+            if (!appended) {
+                r = fail(std::move(appended).error());
+                break;
+            }
+            if (*appended) break;
+        }
+        auto result = inplace_op(op, current, v);
         if (result)
             st.f.locals[n.slot] = std::move(*result);
         else
