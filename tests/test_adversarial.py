@@ -1446,22 +1446,26 @@ HELD_TEXT_CASES = [
      + "]\nprint(len(f()))", "200\n"),
 ]
 
-HELD_TEXT_PROGRAM = """
-import json, quorvane
+# Runs the statement under a memory limit and measures the accounted bytes before it plus the
+# resident memory it grew by at its peak: `r` and `peak` for the line that reports them.
+PEAK_RUN = """
+import json, re, quorvane
 def status(field):
     for line in open('/proc/self/status'):
         if line.startswith(field):
             return int(line.split()[1]) * 1024
 interp = quorvane.Interpreter(config=quorvane.Config(
-    max_memory_bytes={limit}, max_execution_time=10, max_operations=10**10))
+    max_memory_bytes={limit}, max_execution_time={seconds}, max_operations=10**10))
 assert interp.execute({setup!r}).error is None
 held, resident = interp.accounted_bytes(), status('VmRSS')
 with open('/proc/self/clear_refs', 'w') as f:
     f.write('5')
 r = interp.execute({source!r})
-grown = status('VmHWM') - resident
+peak = held + status('VmHWM') - resident
+"""
+HELD_TEXT_PROGRAM = PEAK_RUN.replace("{seconds}", "10") + """
 outcome = r.stdout if r.error is None else str(r.error)
-print(json.dumps([outcome, held + grown, interp.execute("print(6 * 7)").stdout]))
+print(json.dumps([outcome, peak, interp.execute("print(6 * 7)").stdout]))
 """
 
 
@@ -1520,23 +1524,10 @@ GROWN_TEXT_CASES = [
     ("list grown by extend", "pass", "x = []\nx.extend(range(10**8))"),
 ]
 
-GROWN_TEXT_PROGRAM = """
-import json, re, quorvane
-def status(field):
-    for line in open('/proc/self/status'):
-        if line.startswith(field):
-            return int(line.split()[1]) * 1024
-interp = quorvane.Interpreter(config=quorvane.Config(
-    max_memory_bytes={limit}, max_execution_time=20, max_operations=10**10))
-assert interp.execute({setup!r}).error is None
-held, resident = interp.accounted_bytes(), status('VmRSS')
-with open('/proc/self/clear_refs', 'w') as f:
-    f.write('5')
-r = interp.execute({source!r})
-grown = status('VmHWM') - resident
+GROWN_TEXT_PROGRAM = PEAK_RUN.replace("{seconds}", "20") + """
 outcome = str(r.error)
 used = re.search(r'memory usage \\((\\d+) bytes\\)', outcome)
-print(json.dumps([outcome, int(used.group(1)) if used else None, held + grown,
+print(json.dumps([outcome, int(used.group(1)) if used else None, peak,
                   interp.execute("print(6 * 7)").stdout]))
 """
 
