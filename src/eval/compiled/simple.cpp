@@ -350,6 +350,11 @@ Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
         const Value* quick = site_quick_attribute(object, at);
         Value current = quick ? *quick : QV_TRY(site_get_attribute(object, at));
         Value rhs = QV_TRY(run(f, n.e));
+        // The attribute's place is found after the right side ran, which may have changed it.
+        if (a->op == Operator::Add && object.is(Kind::Instance) &&
+            QV_TRY(append_in_place(site_own_slot(*object.as<value::InstanceObject>(), at), current,
+                                   rhs)))
+            return {};
         Value result = QV_TRY(inplace_numbers(a->op, current, rhs));
         return site_store(object, at, result, f.state->heap);
     }();
