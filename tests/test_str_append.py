@@ -36,6 +36,9 @@ def places(step):
         "generator": (f"def gen(n, keep):\n    t = start\n    {body}\n        yield i\n"
                       "    yield t\n"
                       "def build(n, keep):\n    return list(gen(n, keep))[-1]\n"),
+        "class body's global": ("def build(n, keep):\n    global t\n    t = start\n"
+                                "    class C:\n        global t\n        for i in range(n):\n"
+                                f"            {step}\n            keep.append(t)\n    return t\n"),
         "class body": ("def build(n, keep):\n    class C:\n        t = start\n"
                        f"        for i in range(n):\n            {step}\n"
                        "            keep.append(t)\n    return C.t\n"),

@@ -580,19 +580,6 @@ bool stores_names_into_attributes(const Assign* a) {
     return true;
 }
 
-// `name = name + x`, whose value may append to the name's str where it is.
-bool appends_to_target(const Assign* a) {
-    const Expr* t = a->targets[0];
-    if (a->targets.size != 1 || a->value->kind != ExprKind::BinOp ||
-        !(is_local(t) || is_global(t)) || is_protected_name(t->as<Name>()->id))
-        return false;
-    const BinOp* b = a->value->as<BinOp>();
-    const Expr* left = b->left;
-    return b->op == Operator::Add && left->kind == ExprKind::Name &&
-           left->as<Name>()->id == t->as<Name>()->id &&
-           left->as<Name>()->slot == t->as<Name>()->slot;
-}
-
 const SNode* compile_assign(Compiler& c, const Assign* a) {
     const ENode* value =
         appends_to_target(a) ? compile_append_binop(c, a->value->as<BinOp>()) : c.expr(a->value);
