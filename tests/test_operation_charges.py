@@ -38,6 +38,8 @@ def charged_operations(code):
          "        t += u\n    return t\nf()", 44),
         ("def f():\n    t = 'a'\n    def g():\n        nonlocal t\n        for i in range(3):\n"
          "            t += 'x'\n    g()\n    return t\nf()", 23),
+        ("t = 'a'\nu = 'b'\nclass C:\n    global t, u\n    for i in range(4):\n"
+         "        t = t + 'x'\n        t = t + u\n        u += 'y'\n", 50),
         ("def f():\n    n = 0\n    k = 2\n    for i in range(5):\n        n = n + k\n"
          "        n = n + i * 2\n    return n\nf()", 64),
     ],

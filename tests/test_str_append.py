@@ -36,6 +36,9 @@ def places(step):
         "generator": (f"def gen(n, keep):\n    t = start\n    {body}\n        yield i\n"
                       "    yield t\n"
                       "def build(n, keep):\n    return list(gen(n, keep))[-1]\n"),
+        "class body's global": ("def build(n, keep):\n    global t\n    t = start\n"
+                                "    class C:\n        global t\n        for i in range(n):\n"
+                                f"            {step}\n            keep.append(t)\n    return t\n"),
         "class body": ("def build(n, keep):\n    class C:\n        t = start\n"
                        f"        for i in range(n):\n            {step}\n"
                        "            keep.append(t)\n    return C.t\n"),
@@ -65,6 +68,46 @@ def test_building_by_appends_keeps_every_earlier_value(step, place):
     assert sandbox_stdout(code) == host_stdout(code)
 
 
+ATTRIBUTES = """
+class Plain:
+    def __init__(self):
+        self.text = 'p' + str(0)
+class Logged:
+    def __init__(self):
+        self.calls = 0
+        self.text = 'l' + str(0)
+    def __setattr__(self, name, value):
+        if name == 'text':
+            object.__setattr__(self, 'calls', self.calls + 1)
+        object.__setattr__(self, name, value)
+class Slotted:
+    __slots__ = ('text',)
+    def __init__(self):
+        self.text = 's' + str(0)
+class Viewed:
+    def __init__(self):
+        self.text = 'v' + str(0)
+def build(o, n):
+    keep = []
+    for i in range(n):
+        o.text += '\xe9x'[i % 2] * (i % 3)
+        keep.append(o.text)
+    return keep
+for cls in (Plain, Logged, Slotted, Viewed):
+    o = cls()
+    if cls is Viewed:
+        d = vars(o)
+    keep = build(o, 200)
+    print(cls.__name__, len(o.text), [len(k) for k in keep[::40]], keep[7], getattr(o, 'calls', None))
+    if cls is Viewed:
+        print(d['text'] is o.text)
+"""
+
+
+def test_attribute_appends_keep_earlier_values_and_setattr():
+    assert sandbox_stdout(ATTRIBUTES) == host_stdout(ATTRIBUTES)
+
+
 IDENTITIES = """
 t = 'a' + str(1)
 u = t
@@ -82,7 +125,10 @@ def f():
     t += 'r'
     v = t
     t += 's'
-    return v, t
+    t += t
+    w = t
+    t = t + t[:2]
+    return v, w, t
 print(f())
 # A str whose hash or id was read, or that names an attribute, is left as it is.
 h = 'h' + str(2)

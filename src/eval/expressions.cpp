@@ -11,6 +11,7 @@
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/str_append.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/dict_body.hpp"
@@ -321,6 +322,22 @@ Result<Value> eval_expr(Frame& f, const Expr* e) {
     }
     // Every other kind has operands, so may nest arbitrarily deep.
     return one_level_down(s, [&] { return eval_expr_in_place(f, e); });
+}
+
+Result<Value> eval_append_value(Frame& f, const BinOp* b) {
+    state::InterpreterState& s = *f.state;
+    // The first run decides the fold; with tools in the run the store checks the name after the
+    // value is made.
+    if (b->fold.state != FoldCache::Never || s.run_has_tools) return eval_expr(f, b);
+    QV_TRY(s.increment_ops());
+    return one_level_down(s, [&]() -> Result<Value> {
+        Value current = QV_TRY(eval_operand(f, b->left));
+        Value rhs = QV_TRY(eval_operand(f, b->right));
+        const Name* name = b->left->as<Name>();
+        Value* place = name_place(f, name->id, NameRef::decode(name->slot));
+        if (QV_TRY(append_in_place(place, current, rhs))) return *place;
+        return binary_op(b->op, current, rhs);
+    });
 }
 
 bool tests_by_parts(const Expr* e) {

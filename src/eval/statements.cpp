@@ -278,7 +278,8 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
         return {};
     case StmtKind::Assign: {
         auto* a = s->as<Assign>();
-        Value v = QV_TRY(eval_operand(f, a->value));
+        Value v = QV_TRY(appends_to_target(a) ? eval_append_value(f, a->value->as<BinOp>())
+                                              : eval_operand(f, a->value));
         for (const Expr* t : a->targets) QV_TRY(assign_target(f, t, v));
         return {};
     }

@@ -5,8 +5,11 @@
 
 #include "objects/error.hpp"
 #include "objects/str_object.hpp"
+#include "parser/ast.hpp"
 
 namespace quorvane::eval {
+
+struct Frame;
 
 // `*place += text`, where `current` is the value read from `place` before the right side ran:
 // a str that only the storage and `current` hold grows in place or takes a larger block that
@@ -18,5 +21,12 @@ inline Result<bool> append_in_place(Value* place, const Value& current, const Va
         return false;
     return value::append_to_held_str(*place, text, 2);
 }
+
+// Whether `a` is `name = name + x` on a local slot or a module variable (no protected name), whose
+// value may append to the name's str where it is.
+bool appends_to_target(const ast::Assign* a);
+// The value `name + x` of such a statement in the tree-walker: charged and failing as eval_expr
+// evaluates it, but a str that only the name holds is appended to where it is.
+Result<Value> eval_append_value(Frame& f, const ast::BinOp* b);
 
 } // namespace quorvane::eval

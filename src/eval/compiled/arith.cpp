@@ -51,7 +51,9 @@ Result<Value> binop(Frame& f, const ENode& n) {
         });
 }
 
-template <Leaf L, Leaf R>
+// `a op b` on two leaves; what the numbers do not decide goes to `Other` (binop, or the append
+// of `name = name + x`).
+template <Leaf L, Leaf R, ExprFn Other = binop>
 Result<Value> binop_leaves(Frame& f, const ENode& n) {
     const BinOp* b = n.expr->as<BinOp>();
     state::InterpreterState& s = *f.state;
@@ -66,7 +68,7 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
             return value_of(x);
         }
     }
-    return binop(f, n);
+    return Other(f, n);
 }
 
 // `a op b` whose operands form an arithmetic tree with it.
@@ -119,39 +121,36 @@ ExprFn leaves_handler(Leaf l, Leaf r) {
     }
 }
 
-// compile_append_binop's node, for a left operand of leaf kind L (the target) and a right one
-// of kind R: a str in the target that only it holds is appended to; anything else, or a node
-// whose fold is yet to be decided, is binop's (binop_leaves' on two leaves). The operations
-// and failures are theirs. No tool may be in the run, whose store checks the name after the
-// value is made.
-template <Leaf L, Leaf R>
+// compile_append_binop's node, for a left operand of leaf kind L (the target), where numbers
+// did not decide it: a str in the target that only it holds is appended to; anything else, or
+// a node whose fold is yet to be decided, is binop's, whose operations and failures these are.
+// No tool may be in the run, whose store checks the name after the value is made.
+template <Leaf L>
 Result<Value> binop_append(Frame& f, const ENode& n) {
-    Value* place =
+    const Value* held =
         L == Leaf::Local ? &f.locals[n.left->slot] : globals_of(f).find(Symbol{n.left->slot});
-    if (!place || !place->is(Kind::String) || f.state->run_has_tools ||
-        n.expr->as<BinOp>()->fold.state != FoldCache::Never) {
-        if constexpr (R == Leaf::Other)
-            return binop(f, n);
-        else
-            return binop_leaves<L, R>(f, n);
-    }
+    if (!held || !held->is(Kind::String) || f.state->run_has_tools ||
+        n.expr->as<BinOp>()->fold.state != FoldCache::Never)
+        return binop(f, n);
     return nested(
         f, QV_NODE_BODY {
             Value current = QV_TRY(run(f, n.left));
             Value rhs = QV_TRY(run(f, n.right));
-            Value* target = L == Leaf::Local ? place : globals_of(f).find(Symbol{n.left->slot});
-            if (QV_TRY(append_in_place(target, current, rhs))) return *target;
+            Value* place = L == Leaf::Local ? &f.locals[n.left->slot]
+                                            : globals_of(f).find(Symbol{n.left->slot});
+            if (QV_TRY(append_in_place(place, current, rhs))) return *place;
             return numbers_fast(*f.state, Operator::Add, current, rhs);
         });
 }
 
+// Two numbers are added in place first, as binop_leaves adds them.
 template <Leaf L>
 ExprFn append_handler_of(Leaf r) {
     switch (r) {
-    case Leaf::Local: return binop_append<L, Leaf::Local>;
-    case Leaf::Global: return binop_append<L, Leaf::Global>;
-    case Leaf::Attribute: return binop_append<L, Leaf::Attribute>;
-    case Leaf::Other: return binop_append<L, Leaf::Other>;
+    case Leaf::Local: return binop_leaves<L, Leaf::Local, binop_append<L>>;
+    case Leaf::Global: return binop_leaves<L, Leaf::Global, binop_append<L>>;
+    case Leaf::Attribute: return binop_leaves<L, Leaf::Attribute, binop_append<L>>;
+    case Leaf::Other: return binop_append<L>;
     // An inline constant is a number, never text.
     default: return nullptr;
     }

@@ -350,6 +350,11 @@ Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
         const Value* quick = site_quick_attribute(object, at);
         Value current = quick ? *quick : QV_TRY(site_get_attribute(object, at));
         Value rhs = QV_TRY(run(f, n.e));
+        // The attribute's place is found after the right side ran, which may have changed it.
+        if (a->op == Operator::Add && object.is(Kind::Instance) &&
+            QV_TRY(append_in_place(site_own_slot(*object.as<value::InstanceObject>(), at), current,
+                                   rhs)))
+            return {};
         Value result = QV_TRY(inplace_numbers(a->op, current, rhs));
         return site_store(object, at, result, f.state->heap);
     }();
@@ -573,19 +578,6 @@ bool stores_names_into_attributes(const Assign* a) {
             return false;
     }
     return true;
-}
-
-// `name = name + x`, whose value may append to the name's str where it is.
-bool appends_to_target(const Assign* a) {
-    const Expr* t = a->targets[0];
-    if (a->targets.size != 1 || a->value->kind != ExprKind::BinOp ||
-        !(is_local(t) || is_global(t)) || is_protected_name(t->as<Name>()->id))
-        return false;
-    const BinOp* b = a->value->as<BinOp>();
-    const Expr* left = b->left;
-    return b->op == Operator::Add && left->kind == ExprKind::Name &&
-           left->as<Name>()->id == t->as<Name>()->id &&
-           left->as<Name>()->slot == t->as<Name>()->slot;
 }
 
 const SNode* compile_assign(Compiler& c, const Assign* a) {
