@@ -78,7 +78,8 @@ struct FunctionObject : Object {
     // The definition: a def statement or a lambda expression of `tree`, which it keeps alive.
     const ast::Stmt* def = nullptr;
     const ast::Expr* lambda = nullptr;
-    std::shared_ptr<const FunctionCode> code;
+    // Its code, held by the module whose tree `tree` keeps alive.
+    const FunctionCode* code = nullptr;
     // A def function's compiled body, once a call compiled it (the definition's own record,
     // kept here too so a call finds it without reading the syntax tree).
     const void* compiled_body = nullptr;

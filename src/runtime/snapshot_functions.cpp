@@ -669,7 +669,7 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
     fn->def = def;
     fn->lambda = lam;
     fn->tree = tree_ref;
-    fn->code = std::shared_ptr<const value::FunctionCode>(tree_ref, code);
+    fn->code = code;
     fn->is_generator = code->is_generator;
     fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
     fn->in_place_arity = code->in_place_arity(fn->is_async);

@@ -133,7 +133,7 @@ bool offered_as(const value::FunctionObject& fn, std::string_view name,
     const Result<Value> member =
         eval::modules::module_member(eval::modules::module_value(*m), name);
     return member && member->is(Kind::Function) &&
-           member->as<value::FunctionObject>()->code.get() == code;
+           member->as<value::FunctionObject>()->code == code;
 }
 
 // The keywords of the call of an offered library function that returned `fn`, a closure of it
@@ -668,7 +668,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         if (module.empty()) break;
         std::optional<std::vector<std::pair<std::string, Value>>> call;
         if (fn->qualname.view().find('.') != std::string_view::npos ||
-            !offered_as(*fn, fn->qualname, fn->code.get())) {
+            !offered_as(*fn, fn->qualname, fn->code)) {
             call = library_call_of(*this, *fn);
             if (!call) break;
         }

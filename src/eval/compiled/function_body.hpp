@@ -50,7 +50,7 @@ namespace quorvane::eval::compiled {
     frame.state = &s;
     frame.locals = locals;
     frame.function = &fn;
-    frame.code = fn.code.get();
+    frame.code = fn.code;
     frame.tree = &fn.tree;
     frame.globals = fn.globals;
     if (fn.lambda) [[unlikely]]

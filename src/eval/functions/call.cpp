@@ -298,7 +298,7 @@ inline Frame frame_of(state::InterpreterState& s, FunctionObject& fn, Value* loc
     frame.locals = locals;
     frame.cells = cells;
     frame.function = &fn;
-    frame.code = fn.code.get();
+    frame.code = fn.code;
     frame.tree = &fn.tree;
     frame.globals = fn.globals;
     return frame;
@@ -987,7 +987,7 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->lambda = lambda;
     if (def) fn->compiled_body = def->as<ast::FunctionDef>()->compiled;
     fn->tree = *f.tree;
-    fn->code = std::shared_ptr<const FunctionCode>(*f.tree, code);
+    fn->code = code;
     fn->globals = f.globals;
     if (const std::string_view module = module_name(f); module != fn->module)
         fn->module = std::string(module);

@@ -173,7 +173,7 @@ inline Frame frame_of(value::GeneratorFrame& g) {
     frame.locals = g.locals.get();
     frame.cells = g.cells.get();
     frame.function = &fn;
-    frame.code = fn.code.get();
+    frame.code = fn.code;
     frame.tree = &fn.tree;
     frame.globals = fn.globals;
     frame.generator = &g;
