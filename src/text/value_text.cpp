@@ -1366,6 +1366,29 @@ std::string_view type_name(const Value& v) {
     return "object";
 }
 
+bool is_python_class(std::string_view dotted) {
+    return dotted == "collections.ChainMap" || dotted == "collections.Counter" ||
+           dotted == "fractions.Fraction";
+}
+
+std::optional<std::string> class_refusal_name(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Class: return std::string(instance_type_name(v));
+    case Kind::ExceptionType: return std::string(short_name(name_text(v)));
+    case Kind::BuiltinName:
+        if (is_builtin_type_name(name_text(v))) return std::string(name_text(v));
+        return std::nullopt;
+    case Kind::ModuleFunction: {
+        const ValueHooks* h = hooks();
+        auto cls = h && h->module_class_name ? h->module_class_name(v) : std::nullopt;
+        // The classes CPython writes in Python are named without their module.
+        if (cls && is_python_class(*cls)) return std::string(short_name(*cls));
+        return cls;
+    }
+    default: return std::nullopt;
+    }
+}
+
 std::string_view short_type_name(const Value& v) {
     const std::string_view name = type_name(v);
     return name.substr(name.rfind('.') + 1);
