@@ -245,6 +245,9 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     if (symbol_text(name) == "__dataclass_fields__")
         if (auto fields = QV_TRY(dataclass_fields_attribute(cls))) return std::move(*fields);
     if (name == SYM_mro) return value::make_bound_method(cls, Value(), "mro");
+    // type.__call__ bound to the class, a method-wrapper: calling it calls the class.
+    if (name == SYM___call__ && !c.enum_kind)
+        return value::make_bound_method(cls, Value(), "__call__");
     if (name == SYM___init_subclass__)
         return value::make_bound_method(cls, Value(), "__init_subclass__");
     if (name == SYM___sizeof__)
