@@ -54,8 +54,9 @@ EvalError no_attribute(const Value& object, Symbol name) {
 }
 
 EvalError no_class_attribute(const Value& cls, Symbol name) {
-    return value::raise_new(Exc::AttributeError, fill("type object '{}' has no attribute '{}'",
-                                                      class_name(cls), symbol_text(name)));
+    return value::raise_new(Exc::AttributeError,
+                            fill("type object '{}' has no attribute '{}'",
+                                 *value::class_refusal_name(cls), symbol_text(name)));
 }
 
 Result<Value> name_str(Symbol name) {
@@ -244,6 +245,9 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     if (symbol_text(name) == "__dataclass_fields__")
         if (auto fields = QV_TRY(dataclass_fields_attribute(cls))) return std::move(*fields);
     if (name == SYM_mro) return value::make_bound_method(cls, Value(), "mro");
+    // type.__call__ bound to the class, a method-wrapper: calling it calls the class.
+    if (name == SYM___call__ && !c.enum_kind)
+        return value::make_bound_method(cls, Value(), "__call__");
     if (name == SYM___init_subclass__)
         return value::make_bound_method(cls, Value(), "__init_subclass__");
     if (name == SYM___sizeof__)
@@ -300,6 +304,9 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
         return value::make_bound_method(exception ? exc_type_value(*exception)
                                                   : functions::builtin_value("object"),
                                         Value(), std::string(symbol_text(name)));
+    // An Enum class's own __getattr__ (EnumType's) refuses with the name alone.
+    if (c.enum_kind)
+        return fail(value::raise_new(Exc::AttributeError, std::string(symbol_text(name))));
     return fail(no_class_attribute(cls, name));
 }
 

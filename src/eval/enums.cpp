@@ -427,7 +427,8 @@ Result<Value> class_get_item(const Value& cls, const Value& key) {
     }
     if (c.is_generic) return subscript_generic_user_class(cls, key);
     if (auto alias = subscript_generic_class(cls, key)) return std::move(*alias);
-    return value::raise_error(Exc::TypeError, fill("type '{}' is not subscriptable", c.name));
+    return value::raise_error(
+        Exc::TypeError, fill("type '{}' is not subscriptable", *value::class_refusal_name(cls)));
 }
 
 Result<Value> class_iteration(const Value& cls) {

@@ -32,7 +32,7 @@ namespace {
 constexpr std::string_view GENERIC_TYPES[] = {"list", "dict", "type", "set", "tuple", "frozenset"};
 // The collections types that are generic, by the names of the values they make.
 constexpr std::string_view GENERIC_COLLECTIONS[] = {"deque", "defaultdict", "OrderedDict",
-                                                    "Counter"};
+                                                    "Counter", "ChainMap"};
 
 template <std::size_t N>
 bool listed(const std::string_view (&names)[N], std::string_view name) {

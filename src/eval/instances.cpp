@@ -691,6 +691,22 @@ Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& a
     if (m.method == "__new__") return builtin_new(args, is_object_name(m.receiver, "object"));
     if (m.receiver.is(Kind::Class) && is_class_builder(m.receiver, m.method))
         return call_class_builder(m.receiver, m.method, args);
+    // type.mro is unbound: type.mro(C) is C's.
+    if (m.method == "mro" && is_object_name(m.receiver, "type")) {
+        if (args.positional.empty())
+            return value::raise_error(Exc::TypeError,
+                                      "unbound method type.mro() needs an argument");
+        const Value& self = args.positional[0];
+        const Args rest{args.positional.subspan(1), args.keywords};
+        if (!is_builtin_type(self) && !is_object_name(self, "type") && !self.is(Kind::Class))
+            return value::raise_error(
+                Exc::TypeError,
+                fill("descriptor 'mro' for 'type' objects doesn't apply to a '{}' object",
+                     value::type_name(self)));
+        QV_TRY(check({"type.mro", 0, 0, Wording::Exact}, rest));
+        if (self.is(Kind::Class)) return apply_builtin(self, m.method, rest);
+        return builtin_mro(self, rest);
+    }
     if (m.method == "mro" && is_builtin_type(m.receiver)) return builtin_mro(m.receiver, args);
     const bool exception_type = m.receiver.is(Kind::ExceptionType);
     if ((m.receiver.is(Kind::BuiltinName) || exception_type) && m.method != "__init_subclass__") {

@@ -62,7 +62,19 @@ std::optional<std::size_t> sequence_index(const Value& key, std::size_t size) {
     return static_cast<std::size_t>(i);
 }
 
+// A class (and a generic alias, whose attributes are its origin's) is named as a type object.
 EvalError no_attribute(const Value& object, Symbol name) {
+    std::optional<std::string> cls = value::class_refusal_name(object);
+    if (const std::string_view alias = object.is(Kind::Type) ? value::name_text(object) : "";
+        alias.find('[') != std::string_view::npos && !alias.starts_with("typing.")) {
+        const std::string_view origin = alias.substr(0, alias.find('['));
+        cls = std::string(origin.starts_with("__main__.") || value::is_python_class(origin)
+                              ? origin.substr(origin.rfind('.') + 1)
+                              : origin);
+    }
+    if (cls)
+        return value::raise_new(Exc::AttributeError, fill("type object '{}' has no attribute '{}'",
+                                                          *cls, symbol_text(name)));
     return value::raise_new(Exc::AttributeError, fill("'{}' object has no attribute '{}'",
                                                       value::type_name(object), symbol_text(name)));
 }

@@ -91,13 +91,29 @@ bool is_object_slot(std::string_view method) {
            std::end(OBJECT_SLOTS);
 }
 
-// A class's own slot method read from object (`C.__init__`, `object.__repr__`): object's slot
-// wrapper, unbound.
-bool is_object_slot_of_class(const BoundMethodObject& m) {
+// The slots type defines over object's.
+constexpr std::string_view TYPE_SLOTS[] = {"__call__",         "__init__",    "__repr__",
+                                           "__getattribute__", "__setattr__", "__delattr__"};
+
+// The builtin type whose slot wrapper, unbound, a slot method read from a class is: type's
+// for type's own (`type.__call__`), object's for the others (`C.__init__`, `object.__repr__`);
+// none for any other method.
+std::optional<std::string_view> slot_owner_of_class(const BoundMethodObject& m) {
+    if (!m.function.is_none()) return std::nullopt;
     const Value& r = m.receiver;
+    if (r.is(Kind::BuiltinName) && name_text(r) == "type" &&
+        std::find(std::begin(TYPE_SLOTS), std::end(TYPE_SLOTS), m.method) != std::end(TYPE_SLOTS))
+        return "type";
     const bool type = r.is(Kind::Class) || r.is(Kind::ExceptionType) ||
                       (r.is(Kind::BuiltinName) && is_builtin_type_name(name_text(r)));
-    return type && m.function.is_none() && is_object_slot(m.method);
+    if (type && is_object_slot(m.method)) return "object";
+    return std::nullopt;
+}
+
+// `type.mro`, the method descriptor, unbound.
+bool is_type_mro(const BoundMethodObject& m) {
+    return m.function.is_none() && m.method == "mro" && m.receiver.is(Kind::BuiltinName) &&
+           name_text(m.receiver) == "type";
 }
 
 bool is_slot_wrapper(const Value& receiver, std::string_view method) {
@@ -951,8 +967,12 @@ Result<void> write_container(std::string& out, const Value& v) {
     // (`__hash__ = object.__hash__`), are method wrappers.
     const bool stored = m->function.is(Kind::BoundMethod) &&
                         m->function.as<BoundMethodObject>()->function.is_none();
-    if (is_object_slot_of_class(*m)) {
-        out += fill("<slot wrapper '{}' of 'object' objects>", m->method);
+    if (const auto owner = slot_owner_of_class(*m)) {
+        out += fill("<slot wrapper '{}' of '{}' objects>", m->method, *owner);
+        return {};
+    }
+    if (is_type_mro(*m)) {
+        out += "<method 'mro' of 'type' objects>";
         return {};
     }
     if ((m->function.is_none() || stored) && is_slot_wrapper(m->receiver, m->method)) {
@@ -1346,7 +1366,8 @@ std::string_view type_name(const Value& v) {
     case Kind::BoundMethod: {
         const auto* m = v.as<BoundMethodObject>();
         if (!m->function.is_none()) return "method";
-        if (is_object_slot_of_class(*m)) return "wrapper_descriptor";
+        if (slot_owner_of_class(*m)) return "wrapper_descriptor";
+        if (is_type_mro(*m)) return "method_descriptor";
         return is_slot_wrapper(m->receiver, m->method) ? "method-wrapper"
                                                        : "builtin_function_or_method";
     }
@@ -1364,6 +1385,29 @@ std::string_view type_name(const Value& v) {
         return is_builtin_type_name(name_text(v)) ? "type" : "builtin_function_or_method";
     }
     return "object";
+}
+
+bool is_python_class(std::string_view dotted) {
+    return dotted == "collections.ChainMap" || dotted == "collections.Counter" ||
+           dotted == "fractions.Fraction";
+}
+
+std::optional<std::string> class_refusal_name(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Class: return std::string(instance_type_name(v));
+    case Kind::ExceptionType: return std::string(short_name(name_text(v)));
+    case Kind::BuiltinName:
+        if (is_builtin_type_name(name_text(v))) return std::string(name_text(v));
+        return std::nullopt;
+    case Kind::ModuleFunction: {
+        const ValueHooks* h = hooks();
+        auto cls = h && h->module_class_name ? h->module_class_name(v) : std::nullopt;
+        // The classes CPython writes in Python are named without their module.
+        if (cls && is_python_class(*cls)) return std::string(short_name(*cls));
+        return cls;
+    }
+    default: return std::nullopt;
+    }
 }
 
 std::string_view short_type_name(const Value& v) {

@@ -6,6 +6,7 @@
 // Writing may run user __repr__/__str__ (through the evaluator's hooks), so it returns Result.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,13 @@ Result<std::string> str(const Value& v);
 // BaseException.__repr__ for exceptions.
 Result<std::string> plain_repr(const Value& v);
 
+// A class's name as CPython's refusals of the class itself show it ("type 'X' is not
+// subscriptable"): the name of its C type with the module, a Python class's without; none for
+// a value that is no class.
+std::optional<std::string> class_refusal_name(const Value& v);
+// Whether the library class named `dotted` ("collections.Counter") is one CPython writes in
+// Python, whose type name has no module.
+bool is_python_class(std::string_view dotted);
 // The type's name as CPython's messages show it ("int", "collections.deque", "datetime.date";
 // the class name for instances, exceptions and enum members). Valid while `v` lives.
 std::string_view type_name(const Value& v);

@@ -724,6 +724,8 @@ Result<Value> getitem(const Value& container, const Value& key) {
     }
     case Kind::ReMatch: return match_group(*container.as<value::ReMatchObject>(), key);
     default:
+        if (const auto cls = value::class_refusal_name(container))
+            return raise_error(Exc::TypeError, fill("type '{}' is not subscriptable", *cls));
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not subscriptable", value::type_name(container)));
     }

@@ -197,6 +197,14 @@ std::optional<std::string_view> buffer_bytes(const Value& v) {
     }
 }
 
+std::optional<std::string_view> simple_buffer(const Value& v) {
+    if (v.is(Kind::MemoryView)) {
+        MemoryViewObject* m = view_of(v);
+        if (m->released || !c_contiguous(*m)) return std::nullopt;
+    }
+    return buffer_bytes(v);
+}
+
 std::optional<std::span<char>> writable_buffer(const Value& v) {
     switch (v.kind()) {
     case Kind::ByteArray:

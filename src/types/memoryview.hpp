@@ -23,6 +23,10 @@ inline constexpr std::string_view RELEASED_VIEW =
 // caller's to refuse.
 std::optional<std::string_view> buffer_bytes(const Value& v);
 
+// The bytes of a buffer as a plain request of CPython's buffer protocol takes them: a bytes',
+// a bytearray's, an array's or a C-contiguous view's not released; nothing for any other value.
+std::optional<std::string_view> simple_buffer(const Value& v);
+
 // The bytes of a writable buffer, for a store in place: a bytearray's, an array's or a writable
 // C-contiguous view's not released; nothing for any other value.
 std::optional<std::span<char>> writable_buffer(const Value& v);

@@ -222,6 +222,12 @@ Result<Value> b_int(const Args& args) {
     case Kind::String:
     case Kind::Bytes:
     case Kind::ByteArray: return int_of_text(v, 10);
+    // Any other buffer is read as the bytes it holds.
+    case Kind::MemoryView:
+    case Kind::Array:
+        if (const auto bytes = types::simple_buffer(v))
+            return int_of_text(QV_TRY(value::make_bytes(*bytes)), 10);
+        break;
     case Kind::Decimal:
     case Kind::Fraction: return call_method(v, SYM___trunc__, {});
     case Kind::Instance:
@@ -254,11 +260,15 @@ Result<Value> b_float(const Args& args) {
     }
     case Kind::String:
     case Kind::Bytes:
-    case Kind::ByteArray: {
-        const std::string_view text = v.is(Kind::String) ? value::str_view(v)
-                                      : v.is(Kind::ByteArray)
-                                          ? std::string_view(v.as<value::ByteArrayBody>()->bytes)
-                                          : value::bytes_view(v);
+    case Kind::ByteArray:
+    case Kind::MemoryView:
+    case Kind::Array: {
+        // A buffer other than bytes is read as the bytes it holds (a released or strided view
+        // gives none); a refusal shows the buffer.
+        const auto buffer =
+            v.is(Kind::String) ? std::optional(value::str_view(v)) : types::simple_buffer(v);
+        if (!buffer) break;
+        const std::string_view text = *buffer;
         // The parse may copy the text: room for that is checked before it runs.
         QV_TRY(value::check_room(text.size()));
         // Bytes hold ASCII text only; a str may use any script's digits and spaces.

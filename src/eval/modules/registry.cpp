@@ -191,10 +191,10 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
         }
         if (auto method = QV_TRY(module_class_method(module_function, name)))
             return std::move(*method);
-        if (auto dotted = module_class_name(module_function))
+        if (auto cls = value::class_refusal_name(module_function))
             return fail(
                 EvalError::error(error::ErrorKind::AttributeError,
-                                 fill("type object '{}' has no attribute '{}'", *dotted, name)));
+                                 fill("type object '{}' has no attribute '{}'", *cls, name)));
     }
     return fail(EvalError::error(
         error::ErrorKind::AttributeError,
