@@ -497,6 +497,26 @@ Result<std::vector<Value>> collect(const Value& iterable) {
         QV_TRY(charge_items(out.size()));
         return out;
     }
+    case Kind::Generator: {
+        // Stepped by the generator's own loop, which checks the stack once for all its steps.
+        struct Gathered {
+            std::vector<Value>& out;
+            const value::Heap* heap;
+        } gathered{out, heap};
+        Result<bool> done = functions::each_generator_item(
+            iterable,
+            [](void* context, const Value& item) -> Result<bool> {
+                auto& g = *static_cast<Gathered*>(context);
+                if (g.out.empty()) g.out.reserve(FIRST_ROOM);
+                g.out.push_back(item);
+                QV_TRY(check_gathered_room(g.heap, g.out.size()));
+                return true;
+            },
+            &gathered);
+        if (done) return out;
+        value::drop_gathered(out);
+        return std::unexpected(std::move(done).error());
+    }
     default: break;
     }
     // Instances and the other iterables step through the walk; a map over a sized iterator has

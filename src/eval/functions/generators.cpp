@@ -202,6 +202,12 @@ bool executing(const GeneratorFrame& g) {
     return g.running || g.fiber.state() == Fiber::State::Running;
 }
 
+// Whether closing the suspended body only ends it, as the GeneratorExit raised where it stopped
+// would reach no code before it leaves the body.
+bool quiet_close(const GeneratorFrame& g) {
+    return g.resumable && !g.running && !g.async_body && closes_quietly(*g.resumable);
+}
+
 Result<Value> run_code(GeneratorFrame& g) {
     if (g.expression) {
         value::ExpressionFrame& x = *g.expression;
@@ -552,7 +558,7 @@ Result<Value> close(GeneratorObject& obj) {
         obj.lost = false;
         return Value();
     }
-    if (!obj.started) {
+    if (!obj.started || quiet_close(*obj.frame)) {
         end_body(obj);
         return Value();
     }
@@ -1197,7 +1203,8 @@ void destroy_generator(GeneratorObject* obj) noexcept {
     // The whole charge was credited with the last reference.
     obj->set_charged(0);
     GeneratorFrame* g = obj->frame;
-    if (g && obj->owner && (g->fiber.state() == Fiber::State::Suspended || g->inside)) {
+    if (g && obj->owner && (g->fiber.state() == Fiber::State::Suspended || g->inside) &&
+        !eval::functions::quiet_close(*g)) {
         obj->owner->unreachable_generators.push_back(obj);
         return;
     }

@@ -75,6 +75,9 @@ struct ResumableBody {
     std::uint32_t depth = 0;
     // Whether the body's own level holds a yield from statement.
     bool delegates = false;
+    // Whether a yield stands inside a try or with statement, or the body has a yield from
+    // statement: closing the body suspended there runs handlers or closes what it delegates to.
+    bool guarded = false;
 };
 
 namespace {
@@ -129,6 +132,7 @@ public:
     }
 
     std::uint32_t depth() const { return depth_; }
+    bool guarded() const { return guarded_; }
 
 private:
     template <typename Node>
@@ -204,6 +208,7 @@ private:
             if (n.handler_count != t->handlers.size || n.finalbody.size != t->finalbody.size)
                 return false;
             out.part = Part::Try;
+            guarded_ = true;
             if (!nested(n, out, depth, t->body.size, t->orelse.size) ||
                 !block(n.finalbody, out.finalbody, depth + 1))
                 return false;
@@ -223,6 +228,7 @@ private:
                     (item->optional_vars && has_yield(item->optional_vars)))
                     return false;
             out.part = Part::With;
+            guarded_ = true;
             return n.body.size == w->body.size && block(n.body, out.body, depth + 1);
         }
         default: return false;
@@ -235,6 +241,7 @@ private:
                                                              : e->as<ast::YieldFrom>()->value;
         if (v && has_yield(v)) return false;
         out.part = e->kind == ast::ExprKind::Yield ? Part::Yield : Part::YieldFrom;
+        if (out.part == Part::YieldFrom) guarded_ = true;
         if (v) out.operand = c_.expr(v);
         return true;
     }
@@ -264,6 +271,7 @@ public:
 private:
     compiled::Compiler& c_;
     bool refused_ = false;
+    bool guarded_ = false;
     std::uint32_t depth_ = 0;
 };
 
@@ -299,6 +307,7 @@ const ResumableBody* resumable_body(value::FunctionObject& fn) {
     if (!built) return nullptr;
     body->depth = std::max<std::uint32_t>(builder.depth(), 1);
     body->delegates = Builder::delegates(body->body);
+    body->guarded = builder.guarded();
     const ResumableBody* made = body.get();
     state.generator_form = std::move(body);
     return made;
@@ -306,6 +315,10 @@ const ResumableBody* resumable_body(value::FunctionObject& fn) {
 
 std::uint32_t resume_depth(const ResumableBody& body) {
     return body.depth;
+}
+
+bool closes_quietly(const ResumableBody& body) {
+    return !body.guarded;
 }
 
 namespace {

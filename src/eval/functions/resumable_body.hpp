@@ -81,6 +81,10 @@ ResumeLevels make_levels(std::uint32_t count);
 const ResumableBody* resumable_body(value::FunctionObject& fn);
 // How many levels a step of `body` may stop inside.
 std::uint32_t resume_depth(const ResumableBody& body);
+// Whether closing `body` wherever it is suspended only ends it: no yield of it stands inside
+// a try or with statement or delegates, so the GeneratorExit raised there would reach no
+// handler, finally block, manager or other generator, and leave the body at once.
+bool closes_quietly(const ResumableBody& body);
 
 // Runs the body of `g` from where it stopped (or its start) to its next yield: true with the
 // value in `out`, or false once it has returned (its value in `returned`). `throwing` raises
