@@ -1,6 +1,8 @@
 // Items and attributes of values: fast paths for list, tuple and dict items, the attributes
 // every function and exception has, builtin methods as bound methods; everything else goes
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
+#include <array>
+
 #include "eval/builtin_attributes.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
@@ -62,15 +64,46 @@ std::optional<std::size_t> sequence_index(const Value& key, std::size_t size) {
     return static_cast<std::size_t>(i);
 }
 
+// The class a typing name or alias ("typing.List[int]") stands for, as its refusals name it;
+// none for typing's special forms (Union, Optional, Literal), which refuse with the name alone.
+std::optional<std::string> typing_origin_name(std::string_view alias) {
+    static constexpr std::array<std::array<std::string_view, 2>, 10> ORIGINS = {{
+        {"List", "list"},
+        {"Dict", "dict"},
+        {"Set", "set"},
+        {"FrozenSet", "frozenset"},
+        {"Tuple", "tuple"},
+        {"Type", "type"},
+        {"Deque", "collections.deque"},
+        {"DefaultDict", "collections.defaultdict"},
+        {"OrderedDict", "collections.OrderedDict"},
+        {"Text", "str"},
+    }};
+    const std::string_view bare = alias.substr(7, alias.find('[') - 7);
+    for (const auto& [name, origin] : ORIGINS) {
+        if (bare == name) return std::string(origin);
+    }
+    if (bare == "Union" || bare == "Optional" || bare == "Literal") return std::nullopt;
+    // The others stand for collections.abc's classes (Callable, Iterable) and library classes
+    // written in Python (Counter, ChainMap), named without their module.
+    return std::string(bare);
+}
+
 // A class (and a generic alias, whose attributes are its origin's) is named as a type object.
 EvalError no_attribute(const Value& object, Symbol name) {
     std::optional<std::string> cls = value::class_refusal_name(object);
-    if (const std::string_view alias = object.is(Kind::Type) ? value::name_text(object) : "";
-        alias.find('[') != std::string_view::npos && !alias.starts_with("typing.")) {
+    const std::string_view alias = object.is(Kind::Type) ? value::name_text(object) : "";
+    if (alias.starts_with("typing.")) {
+        cls = typing_origin_name(alias);
+        if (!cls) return value::raise_new(Exc::AttributeError, std::string(symbol_text(name)));
+    } else if (alias.find('[') != std::string_view::npos) {
         const std::string_view origin = alias.substr(0, alias.find('['));
-        cls = std::string(origin.starts_with("__main__.") || value::is_python_class(origin)
+        cls = std::string(origin.starts_with("__main__.") || value::is_python_class(origin) ||
+                                  origin.starts_with("collections.abc.")
                               ? origin.substr(origin.rfind('.') + 1)
                               : origin);
+    } else if (alias.starts_with("collections.abc.")) {
+        cls = std::string(alias.substr(16));
     }
     if (cls)
         return value::raise_new(Exc::AttributeError, fill("type object '{}' has no attribute '{}'",

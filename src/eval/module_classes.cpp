@@ -235,14 +235,16 @@ Result<std::optional<Value>> module_class_of(const Value& v) {
         const std::string_view name = value::name_text(v);
         if (name.starts_with("dataclasses.InitVar["))
             return QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
-        if (name == "typing.Any") return QV_TRY(value::make_str("typing._AnyMeta", Kind::Type));
-        // An alias is of types.GenericAlias, or of typing's class of its form.
-        if (name.find('[') != std::string_view::npos) {
-            const std::string_view alias = value::type_name(v);
-            return QV_TRY(value::make_str(name.starts_with("typing.") ? fill("typing.{}", alias)
-                                                                      : std::string(alias),
-                                          Kind::Type));
+        // An alias is of types.GenericAlias, or of typing's class of its form; typing's names
+        // are of their own classes (typing._SpecialForm), collections.abc's of ABCMeta.
+        const std::string_view alias = value::type_name(v);
+        if (alias == "ABCMeta") return QV_TRY(module_class("abc.ABCMeta"));
+        if (alias.starts_with("_")) {
+            const std::string_view module =
+                name.starts_with("collections.abc.") ? "collections.abc" : "typing";
+            return QV_TRY(value::make_str(fill("{}.{}", module, alias), Kind::Type));
         }
+        if (alias != "type") return QV_TRY(value::make_str(alias, Kind::Type));
     }
     const std::string_view dotted = class_name_of(v);
     if (dotted.empty()) return std::nullopt;

@@ -1195,6 +1195,7 @@ namespace {
 // The type of a type value as CPython names it: a generic alias's, a typing form's, or type.
 std::string_view type_value_type_name(std::string_view name) {
     if (name.find('[') != std::string_view::npos) {
+        if (name.starts_with("collections.abc.Callable[")) return "_CallableGenericAlias";
         if (!name.starts_with("typing.")) return "types.GenericAlias";
         if (name.starts_with("typing.Union[") || name.starts_with("typing.Optional["))
             return "_UnionGenericAlias";
@@ -1203,7 +1204,32 @@ std::string_view type_value_type_name(std::string_view name) {
         if (name.starts_with("typing.Annotated[")) return "_AnnotatedAlias";
         return "_GenericAlias";
     }
-    if (name == "typing.Any") return "_AnyMeta";
+    if (name.starts_with("collections.abc.")) return "ABCMeta";
+    if (!name.starts_with("typing.")) return "type";
+    static constexpr std::string_view SPECIAL_FORMS[] = {
+        "Union",         "Optional",    "ClassVar",    "Final", "NoReturn",
+        "TypeAlias",     "Concatenate", "TypeGuard",   "Never", "Self",
+        "LiteralString", "Required",    "NotRequired", "Unpack"};
+    static constexpr std::string_view SPECIAL_GENERIC_ALIASES[] = {
+        "List",           "Dict",        "Set",           "FrozenSet",       "Deque",
+        "DefaultDict",    "OrderedDict", "Counter",       "ChainMap",        "Type",
+        "Iterable",       "Iterator",    "Sequence",      "MutableSequence", "Mapping",
+        "MutableMapping", "AbstractSet", "MutableSet",    "Collection",      "Container",
+        "Hashable",       "Sized",       "Reversible",    "Generator",       "AsyncGenerator",
+        "Coroutine",      "Awaitable",   "AsyncIterable", "AsyncIterator",   "KeysView",
+        "ItemsView",      "ValuesView",  "MappingView",   "ContextManager",  "AsyncContextManager",
+        "Pattern",        "Match",       "ByteString"};
+    const std::string_view bare = name.substr(7);
+    const auto among = [&](const auto& names) {
+        return std::find(std::begin(names), std::end(names), bare) != std::end(names);
+    };
+    if (among(SPECIAL_FORMS)) return "_SpecialForm";
+    if (among(SPECIAL_GENERIC_ALIASES)) return "_SpecialGenericAlias";
+    if (bare == "Literal") return "_LiteralSpecialForm";
+    if (bare == "Callable") return "_CallableType";
+    if (bare == "Tuple") return "_TupleType";
+    if (bare == "Any") return "_AnyMeta";
+    if (bare == "Protocol") return "_ProtocolMeta";
     return "type";
 }
 
