@@ -183,6 +183,27 @@ Truth test_leaves(Frame& f, const ENode& n) {
     return test_one(f, n);
 }
 
+// compare_leaves and test_leaves for a leaf compared with an int literal by `Op`.
+template <Leaf L, CmpOp Op>
+Result<Value> compare_int_constant(Frame& f, const ENode& n) {
+    if (const int decided = decide_int_constant<L, Op>(f, n); decided >= 0)
+        return Value::from_bool(decided);
+    return compare_one(f, n);
+}
+
+template <Leaf L, CmpOp Op>
+Truth test_int_constant(Frame& f, const ENode& n) {
+    if (const int decided = decide_int_constant<L, Op>(f, n); decided >= 0) return decided != 0;
+    return test_one(f, n);
+}
+
+struct IntCompared {
+    template <Leaf L, CmpOp Op>
+    static std::pair<ExprFn, TestFn> of() {
+        return {compare_int_constant<L, Op>, test_int_constant<L, Op>};
+    }
+};
+
 // `x is None`, `x is not True`, ...: the identity with an inline None or bool, told by the
 // kind and the payload, the operands charged as the chain charges them.
 Result<Value> identity_constant(Frame& f, const ENode& n) {
@@ -431,7 +452,9 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
         fn = compare_one;
         test = test_one;
         const Leaf l = operand_leaf(cmp->left), r = operand_leaf(cmp->comparators[0]);
-        if (const auto leaves = leaves_handlers(l, r); leaves.first) {
+        if (auto leaves = leaves_handlers(l, r); leaves.first) {
+            if (const auto with_int = int_compared_handler<IntCompared>(cmp); with_int.first)
+                leaves = with_int;
             fn = leaves.first;
             test = leaves.second;
             on_leaves = true;

@@ -154,6 +154,50 @@ template <Leaf L, Leaf R>
     return decided;
 }
 
+// decide_leaves for a leaf compared with an int literal by the ordering or equality `Op`, known
+// when the body is compiled: an int on the left is compared at once, and any other value is
+// left to the general path, as decide_values leaves every pair of two kinds.
+template <Leaf L, ast::CmpOp Op>
+[[gnu::always_inline]] inline int decide_int_constant(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    const Value* px = leaf_operand<L>(f, n, false);
+    if (!leaf_operands_found<L, Leaf::Const>(px, &n.k) || !px->is(Kind::Int) ||
+        !leaves_fit<L, Leaf::Const>(s))
+        return -1;
+    s.ops += LEAVES_OPS<L, Leaf::Const>;
+    return ordered(Op, px->int_value(), n.k.int_value());
+}
+
+// Whether the single comparison `c` orders or equates a leaf (not a literal) with an int
+// literal: the comparisons decide_int_constant decides.
+bool compares_with_int(const ast::Compare* c);
+
+// The handler `Of::template of<L, Op>()` gives for the operator of such a comparison `c` and
+// the leaf kind of its left operand; null for other comparisons.
+template <typename Of>
+auto int_compared_handler(const ast::Compare* c)
+    -> decltype(Of::template of<Leaf::Local, ast::CmpOp::Eq>()) {
+    using Handler = decltype(Of::template of<Leaf::Local, ast::CmpOp::Eq>());
+    if (!compares_with_int(c)) return Handler{};
+    const auto by_op = [&]<Leaf L>() -> Handler {
+        switch (c->ops[0]) {
+        case ast::CmpOp::Eq: return Of::template of<L, ast::CmpOp::Eq>();
+        case ast::CmpOp::NotEq: return Of::template of<L, ast::CmpOp::NotEq>();
+        case ast::CmpOp::Lt: return Of::template of<L, ast::CmpOp::Lt>();
+        case ast::CmpOp::LtE: return Of::template of<L, ast::CmpOp::LtE>();
+        case ast::CmpOp::Gt: return Of::template of<L, ast::CmpOp::Gt>();
+        case ast::CmpOp::GtE: return Of::template of<L, ast::CmpOp::GtE>();
+        default: return Handler{};
+        }
+    };
+    switch (operand_leaf(c->left)) {
+    case Leaf::Local: return by_op.template operator()<Leaf::Local>();
+    case Leaf::Global: return by_op.template operator()<Leaf::Global>();
+    case Leaf::Attribute: return by_op.template operator()<Leaf::Attribute>();
+    default: return Handler{};
+    }
+}
+
 // The truth of a bool, an int or None, told by its kind; -1 for other values.
 [[gnu::always_inline]] inline int scalar_truth(const Value& v) {
     switch (v.kind()) {

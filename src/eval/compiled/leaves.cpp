@@ -118,6 +118,24 @@ Leaf operand_leaf(const Expr* e) {
     return leaf_of(e);
 }
 
+bool compares_with_int(const Compare* c) {
+    if (c->ops.size != 1) return false;
+    const Expr* right = c->comparators[0];
+    if (right->kind != ExprKind::Constant || right->as<Constant>()->value_kind != ConstantKind::Int)
+        return false;
+    switch (c->ops[0]) {
+    case CmpOp::Eq:
+    case CmpOp::NotEq:
+    case CmpOp::Lt:
+    case CmpOp::LtE:
+    case CmpOp::Gt:
+    case CmpOp::GtE: break;
+    default: return false;
+    }
+    const Leaf l = operand_leaf(c->left);
+    return l == Leaf::Local || l == Leaf::Global || l == Leaf::Attribute;
+}
+
 TestShape test_shape(const Expr* e) {
     switch (operand_leaf(e)) {
     case Leaf::Local: return TestShape::Local;

@@ -40,6 +40,15 @@ struct LeavesCompared {
     static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
 };
 
+// A single comparison of a leaf with an int literal by the ordering or equality `Op`.
+template <Leaf L, ast::CmpOp Op>
+struct IntConstantCompared {
+    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
+        return decide_int_constant<L, Op>(f, n);
+    }
+    static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
+};
+
 // `leaf is None`, `leaf is not True`, ... (`Is` false for `is not`): the identity with an inline
 // None or bool told by the kind and the payload, the comparison's three operations charged at
 // once.
@@ -106,6 +115,16 @@ HandlerOf<Node> identity_handler_of(const ast::Compare* c, Leaf r) {
     }
 }
 
+// The handlers of nodes of kind `Node` testing an IntConstantCompared, for
+// int_compared_handler.
+template <template <typename> class Node>
+struct IntComparedNode {
+    template <Leaf L, ast::CmpOp Op>
+    static HandlerOf<Node> of() {
+        return Node<IntConstantCompared<L, Op>>::run;
+    }
+};
+
 // The handler of a node of kind `Node` (an if or while statement, an if-expression) for the
 // shape of its test: what compile_compare
 // and compile_attribute compile into nodes whose operands the deciders read.
@@ -122,6 +141,7 @@ HandlerOf<Node> tested_handler(const ast::Expr* test) {
     }
     if (test->kind == ast::ExprKind::Compare && test->as<ast::Compare>()->ops.size == 1) {
         const ast::Compare* c = test->as<ast::Compare>();
+        if (const HandlerOf<Node> fn = int_compared_handler<IntComparedNode<Node>>(c)) return fn;
         const Leaf r = operand_leaf(c->comparators[0]);
         if (const HandlerOf<Node> fn = identity_handler_of<Node>(c, r)) return fn;
         HandlerOf<Node> fn = nullptr;
