@@ -669,6 +669,8 @@ BODIES = {
             print(x < 2, x == 1, x != 0, x >= -3, x > 1, x <= 0, x + 1, x - 1)
             print(b.v + 2, b.v - 3, b.v < 1, b.v >= 2, 1 if x < 2 else 0)
             print(x - 9223372036854775807, x + 9223372036854775807)
+            two, word = 2, 'ab'
+            print(x < two, two <= x, x == two, x != b, word > 'a' * two, word != word * two)
             if x > 0:
                 print('pos')
             elif b.v == 0:

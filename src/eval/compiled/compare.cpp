@@ -183,24 +183,24 @@ Truth test_leaves(Frame& f, const ENode& n) {
     return test_one(f, n);
 }
 
-// compare_leaves and test_leaves for a leaf compared with an int literal by `Op`.
-template <Leaf L, CmpOp Op>
-Result<Value> compare_int_constant(Frame& f, const ENode& n) {
-    if (const int decided = decide_int_constant<L, Op>(f, n); decided >= 0)
+// compare_leaves and test_leaves for an operator known when the body is compiled.
+template <Leaf L, Leaf R, CmpOp Op>
+Result<Value> compare_fixed(Frame& f, const ENode& n) {
+    if (const int decided = decide_fixed<L, R, Op>(f, n); decided >= 0)
         return Value::from_bool(decided);
     return compare_one(f, n);
 }
 
-template <Leaf L, CmpOp Op>
-Truth test_int_constant(Frame& f, const ENode& n) {
-    if (const int decided = decide_int_constant<L, Op>(f, n); decided >= 0) return decided != 0;
+template <Leaf L, Leaf R, CmpOp Op>
+Truth test_fixed(Frame& f, const ENode& n) {
+    if (const int decided = decide_fixed<L, R, Op>(f, n); decided >= 0) return decided != 0;
     return test_one(f, n);
 }
 
-struct IntCompared {
-    template <Leaf L, CmpOp Op>
+struct FixedHandlers {
+    template <Leaf L, Leaf R, CmpOp Op>
     static std::pair<ExprFn, TestFn> of() {
-        return {compare_int_constant<L, Op>, test_int_constant<L, Op>};
+        return {compare_fixed<L, R, Op>, test_fixed<L, R, Op>};
     }
 };
 
@@ -453,8 +453,8 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
         test = test_one;
         const Leaf l = operand_leaf(cmp->left), r = operand_leaf(cmp->comparators[0]);
         if (auto leaves = leaves_handlers(l, r); leaves.first) {
-            if (const auto with_int = int_compared_handler<IntCompared>(cmp); with_int.first)
-                leaves = with_int;
+            if (const auto fixed = fixed_compare_handler<FixedHandlers>(cmp); fixed.first)
+                leaves = fixed;
             fn = leaves.first;
             test = leaves.second;
             on_leaves = true;

@@ -118,11 +118,8 @@ Leaf operand_leaf(const Expr* e) {
     return leaf_of(e);
 }
 
-bool compares_with_int(const Compare* c) {
+bool compares_fixed(const Compare* c) {
     if (c->ops.size != 1) return false;
-    const Expr* right = c->comparators[0];
-    if (right->kind != ExprKind::Constant || right->as<Constant>()->value_kind != ConstantKind::Int)
-        return false;
     switch (c->ops[0]) {
     case CmpOp::Eq:
     case CmpOp::NotEq:
@@ -133,7 +130,11 @@ bool compares_with_int(const Compare* c) {
     default: return false;
     }
     const Leaf l = operand_leaf(c->left);
-    return l == Leaf::Local || l == Leaf::Global || l == Leaf::Attribute;
+    const Expr* right = c->comparators[0];
+    if (operand_leaf(right) == Leaf::Local) return l == Leaf::Local;
+    return right->kind == ExprKind::Constant &&
+           right->as<Constant>()->value_kind == ConstantKind::Int &&
+           (l == Leaf::Local || l == Leaf::Global || l == Leaf::Attribute);
 }
 
 TestShape test_shape(const Expr* e) {

@@ -40,11 +40,11 @@ struct LeavesCompared {
     static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
 };
 
-// A single comparison of a leaf with an int literal by the ordering or equality `Op`.
-template <Leaf L, ast::CmpOp Op>
-struct IntConstantCompared {
+// A single comparison of two leaves by the ordering or equality `Op` (decide_fixed).
+template <Leaf L, Leaf R, ast::CmpOp Op>
+struct FixedCompared {
     [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
-        return decide_int_constant<L, Op>(f, n);
+        return decide_fixed<L, R, Op>(f, n);
     }
     static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
 };
@@ -115,13 +115,12 @@ HandlerOf<Node> identity_handler_of(const ast::Compare* c, Leaf r) {
     }
 }
 
-// The handlers of nodes of kind `Node` testing an IntConstantCompared, for
-// int_compared_handler.
+// The handlers of nodes of kind `Node` testing a FixedCompared, for fixed_compare_handler.
 template <template <typename> class Node>
-struct IntComparedNode {
-    template <Leaf L, ast::CmpOp Op>
+struct FixedComparedNode {
+    template <Leaf L, Leaf R, ast::CmpOp Op>
     static HandlerOf<Node> of() {
-        return Node<IntConstantCompared<L, Op>>::run;
+        return Node<FixedCompared<L, R, Op>>::run;
     }
 };
 
@@ -141,7 +140,7 @@ HandlerOf<Node> tested_handler(const ast::Expr* test) {
     }
     if (test->kind == ast::ExprKind::Compare && test->as<ast::Compare>()->ops.size == 1) {
         const ast::Compare* c = test->as<ast::Compare>();
-        if (const HandlerOf<Node> fn = int_compared_handler<IntComparedNode<Node>>(c)) return fn;
+        if (const HandlerOf<Node> fn = fixed_compare_handler<FixedComparedNode<Node>>(c)) return fn;
         const Leaf r = operand_leaf(c->comparators[0]);
         if (const HandlerOf<Node> fn = identity_handler_of<Node>(c, r)) return fn;
         HandlerOf<Node> fn = nullptr;
