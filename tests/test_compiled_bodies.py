@@ -648,6 +648,48 @@ BODIES = {
         xs.clear()
         pop()
     """,
+    "comparisons and sums with int literals": """
+        class Box:
+            def __init__(self, v):
+                self.v = v
+        class Num:
+            def __lt__(self, k):
+                return 'lt %d' % k
+            def __gt__(self, k):
+                return ''
+            def __eq__(self, k):
+                return 0
+            def __add__(self, k):
+                return k + 0.5
+            def __sub__(self, k):
+                return -k
+        top = 9223372036854775807
+        for x in [0, 1, 2, -3, True, False, 2.5, -0.0, top, -top - 1, 10 ** 20]:
+            b = Box(x)
+            print(x < 2, x == 1, x != 0, x >= -3, x > 1, x <= 0, x + 1, x - 1)
+            print(b.v + 2, b.v - 3, b.v < 1, b.v >= 2, 1 if x < 2 else 0)
+            print(x - 9223372036854775807, x + 9223372036854775807)
+            two, word = 2, 'ab'
+            print(x < two, two <= x, x == two, x != b, word > 'a' * two, word != word * two)
+            if x > 0:
+                print('pos')
+            elif b.v == 0:
+                print('zero')
+            k = 0
+            while k < 3 and b.v != 2:
+                k = k + 1
+            print(k)
+        n = Num()
+        print(n < 2, n > 2, n == 1, n != 1, n + 1, n - 1)
+        print('y' if n < 0 else 'n', 'y' if n > 0 else 'n')
+        if n == 3:
+            print('eq')
+        while n > 1:
+            break
+        print(len('ab') + len('c'), abs(-top) + abs(top), abs(-top) * 3)
+        print(Num() + 2, Num() - len('x'), [1] + [abs(-1)], n.__class__.__name__)
+        print('a' < 2)
+    """,
     "f-strings of constant specs": """
         for v in [3, 2.5, 'ab', -7, 1e20, True, None]:
             text = f'{v:>8}|{v!s:<6}|{v!r:^9}'

@@ -51,6 +51,43 @@ Result<Value> binop(Frame& f, const ENode& n) {
         });
 }
 
+// binop for `a op b` whose value is never folded (an operand is a call, a name, an item, ...:
+// no constant), its operator known when the body is compiled.
+template <Operator Op>
+Result<Value> binop_unfolded(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            Value held_left, held_right;
+            const Value* x =
+                QV_TRY(operand_as_run(f, n.left, held_left, n.right->leaf != Leaf::Other));
+            const Value* y = QV_TRY(operand_as_run(f, n.right, held_right, true));
+            return numbers_fast(*f.state, Op, *x, *y);
+        });
+}
+
+// Whether an operand makes its binary operation never fold, as keep_fold folds only operations
+// on constants and on operations it folded.
+bool never_folds(const Expr* e) {
+    switch (e->kind) {
+    case ExprKind::Constant:
+    case ExprKind::BinOp:
+    case ExprKind::UnaryOp:
+    case ExprKind::Tuple: return false;
+    default: return true;
+    }
+}
+
+// The handler of an operation binop_unfolded runs; null for other operations.
+ExprFn unfolded_handler(const BinOp* b) {
+    if (!never_folds(b->left) && !never_folds(b->right)) return nullptr;
+    switch (b->op) {
+    case Operator::Add: return binop_unfolded<Operator::Add>;
+    case Operator::Sub: return binop_unfolded<Operator::Sub>;
+    case Operator::Mult: return binop_unfolded<Operator::Mult>;
+    default: return nullptr;
+    }
+}
+
 // `a op b` on two leaves; what the numbers do not decide goes to `Other` (binop, or the append
 // of `name = name + x`).
 template <Leaf L, Leaf R, ExprFn Other = binop>
@@ -69,6 +106,47 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
         }
     }
     return Other(f, n);
+}
+
+// binop_leaves for `leaf + k` and `leaf - k` of an int literal `k`, the operator known when the
+// body is compiled: an int on the left is computed at once, anything else as binop_leaves
+// computes it.
+template <Leaf L, Operator Op>
+Result<Value> binop_int_constant(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    const Value* px = leaf_operand<L>(f, n, false);
+    std::int64_t r;
+    if (leaf_operands_found<L, Leaf::Const>(px, &n.k) && px->is(Kind::Int) &&
+        !(Op == Operator::Add ? __builtin_add_overflow(px->int_value(), n.k.int_value(), &r)
+                              : __builtin_sub_overflow(px->int_value(), n.k.int_value(), &r)) &&
+        n.expr->as<BinOp>()->fold.state == FoldCache::Never && leaves_fit<L, Leaf::Const>(s))
+        [[likely]] {
+        s.ops += LEAVES_OPS<L, Leaf::Const>;
+        return Value::from_int(r);
+    }
+    return binop_leaves<L, Leaf::Const>(f, n);
+}
+
+template <Leaf L>
+ExprFn int_constant_handler_of(Operator op) {
+    switch (op) {
+    case Operator::Add: return binop_int_constant<L, Operator::Add>;
+    case Operator::Sub: return binop_int_constant<L, Operator::Sub>;
+    default: return nullptr;
+    }
+}
+
+// The handler of `leaf + k` or `leaf - k` of an int literal `k`; null for other operations.
+ExprFn int_constant_handler(const BinOp* b) {
+    if (b->right->kind != ExprKind::Constant ||
+        b->right->as<Constant>()->value_kind != ConstantKind::Int)
+        return nullptr;
+    switch (operand_leaf(b->left)) {
+    case Leaf::Local: return int_constant_handler_of<Leaf::Local>(b->op);
+    case Leaf::Global: return int_constant_handler_of<Leaf::Global>(b->op);
+    case Leaf::Attribute: return int_constant_handler_of<Leaf::Attribute>(b->op);
+    default: return nullptr;
+    }
 }
 
 // `a op b` whose operands form an arithmetic tree with it.
@@ -203,13 +281,15 @@ Truth test_not(Frame& f, const ENode& n) {
 const ENode* compile_binop(Compiler& c, const BinOp* b) {
     const ENode* left = c.expr(b->left);
     const ENode* right = c.expr(b->right);
-    const ExprFn leaves = leaves_handler(operand_leaf(b->left), operand_leaf(b->right));
+    ExprFn leaves = leaves_handler(operand_leaf(b->left), operand_leaf(b->right));
+    if (const ExprFn with_int = leaves ? int_constant_handler(b) : nullptr) leaves = with_int;
     const ArithTree* tree = leaves ? nullptr : c.arith_tree(b);
     const TreeShape shape = tree ? tree_shape(*tree) : TreeShape::General;
     const ExprFn tree_fn = shape == TreeShape::Binary2 ? binop_tree2
                            : shape == TreeShape::Chain ? binop_chain
                                                        : binop_tree;
-    ENode& n = c.expr_node(leaves ? leaves : tree ? tree_fn : binop, b);
+    const ExprFn general = leaves || tree ? nullptr : unfolded_handler(b);
+    ENode& n = c.expr_node(leaves ? leaves : tree ? tree_fn : general ? general : binop, b);
     n.left = left;
     n.right = right;
     n.tree = tree;

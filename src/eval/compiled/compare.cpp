@@ -197,6 +197,27 @@ Truth test_leaves(Frame& f, const ENode& n) {
     return test_one(f, n);
 }
 
+// compare_leaves and test_leaves for an operator known when the body is compiled.
+template <Leaf L, Leaf R, CmpOp Op>
+Result<Value> compare_fixed(Frame& f, const ENode& n) {
+    if (const int decided = decide_fixed<L, R, Op>(f, n); decided >= 0)
+        return Value::from_bool(decided);
+    return compare_one(f, n);
+}
+
+template <Leaf L, Leaf R, CmpOp Op>
+Truth test_fixed(Frame& f, const ENode& n) {
+    if (const int decided = decide_fixed<L, R, Op>(f, n); decided >= 0) return decided != 0;
+    return test_one(f, n);
+}
+
+struct FixedHandlers {
+    template <Leaf L, Leaf R, CmpOp Op>
+    static std::pair<ExprFn, TestFn> of() {
+        return {compare_fixed<L, R, Op>, test_fixed<L, R, Op>};
+    }
+};
+
 // `x is None`, `x is not True`, ...: the identity with an inline None or bool, told by the
 // kind and the payload, the operands charged as the chain charges them.
 Result<Value> identity_constant(Frame& f, const ENode& n) {
@@ -445,7 +466,9 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
         fn = compare_one;
         test = test_one;
         const Leaf l = operand_leaf(cmp->left), r = operand_leaf(cmp->comparators[0]);
-        if (const auto leaves = leaves_handlers(l, r); leaves.first) {
+        if (auto leaves = leaves_handlers(l, r); leaves.first) {
+            if (const auto fixed = fixed_compare_handler<FixedHandlers>(cmp); fixed.first)
+                leaves = fixed;
             fn = leaves.first;
             test = leaves.second;
             on_leaves = true;

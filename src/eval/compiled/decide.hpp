@@ -143,9 +143,9 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     return decided;
 }
 
-// A comparison of two leaves with its three operations charged at once.
+// A comparison of two leaves by `op` with its three operations charged at once.
 template <Leaf L, Leaf R>
-[[gnu::always_inline]] inline int decide_leaves(Frame& f, const ENode& n) {
+[[gnu::always_inline]] inline int decide_leaves_by(Frame& f, const ENode& n, ast::CmpOp op) {
     state::InterpreterState& s = *f.state;
     const Value* px = leaf_operand<L>(f, n, false);
     const Value* py = leaf_operand<R>(f, n, true);
@@ -153,10 +153,65 @@ template <Leaf L, Leaf R>
     // An unbound slot fails as the read of its name.
     if ((L == Leaf::Local && is_unbound(*px)) || (R == Leaf::Local && is_unbound(*py))) return -1;
     std::uint64_t work = 0;
-    const int decided = decide_values(n.expr->as<ast::Compare>()->ops[0], *px, *py, work);
+    const int decided = decide_values(op, *px, *py, work);
     if (decided < 0 || s.ops + LEAVES_OPS<L, R> + work >= s.ops_check_at) return -1;
     s.ops += LEAVES_OPS<L, R> + work;
     return decided;
+}
+
+template <Leaf L, Leaf R>
+[[gnu::always_inline]] inline int decide_leaves(Frame& f, const ENode& n) {
+    return decide_leaves_by<L, R>(f, n, n.expr->as<ast::Compare>()->ops[0]);
+}
+
+// decide_leaves for the ordering or equality `Op`, known when the body is compiled. Against an
+// int literal only an int on the left is compared in place, and any other value is left to the
+// general path, as decide_values leaves every pair of two kinds.
+template <Leaf L, Leaf R, ast::CmpOp Op>
+[[gnu::always_inline]] inline int decide_fixed(Frame& f, const ENode& n) {
+    if constexpr (R != Leaf::Const) {
+        return decide_leaves_by<L, R>(f, n, Op);
+    } else {
+        state::InterpreterState& s = *f.state;
+        const Value* px = leaf_operand<L>(f, n, false);
+        if (!leaf_operands_found<L, Leaf::Const>(px, &n.k) || !px->is(Kind::Int) ||
+            !leaves_fit<L, Leaf::Const>(s))
+            return -1;
+        s.ops += LEAVES_OPS<L, Leaf::Const>;
+        return ordered(Op, px->int_value(), n.k.int_value());
+    }
+}
+
+// Whether the single comparison `c` orders or equates a leaf (not a literal) with an int
+// literal, or two local names: the comparisons decide_fixed decides.
+bool compares_fixed(const ast::Compare* c);
+
+// The handler `Of::template of<L, R, Op>()` gives for such a comparison `c`, by the leaf kinds of
+// its operands and its operator; null for other comparisons.
+template <typename Of>
+auto fixed_compare_handler(const ast::Compare* c)
+    -> decltype(Of::template of<Leaf::Local, Leaf::Local, ast::CmpOp::Eq>()) {
+    using Handler = decltype(Of::template of<Leaf::Local, Leaf::Local, ast::CmpOp::Eq>());
+    if (!compares_fixed(c)) return Handler{};
+    const auto by_op = [&]<Leaf L, Leaf R>() -> Handler {
+        switch (c->ops[0]) {
+        case ast::CmpOp::Eq: return Of::template of<L, R, ast::CmpOp::Eq>();
+        case ast::CmpOp::NotEq: return Of::template of<L, R, ast::CmpOp::NotEq>();
+        case ast::CmpOp::Lt: return Of::template of<L, R, ast::CmpOp::Lt>();
+        case ast::CmpOp::LtE: return Of::template of<L, R, ast::CmpOp::LtE>();
+        case ast::CmpOp::Gt: return Of::template of<L, R, ast::CmpOp::Gt>();
+        case ast::CmpOp::GtE: return Of::template of<L, R, ast::CmpOp::GtE>();
+        default: return Handler{};
+        }
+    };
+    if (operand_leaf(c->comparators[0]) == Leaf::Local)
+        return by_op.template operator()<Leaf::Local, Leaf::Local>();
+    switch (operand_leaf(c->left)) {
+    case Leaf::Local: return by_op.template operator()<Leaf::Local, Leaf::Const>();
+    case Leaf::Global: return by_op.template operator()<Leaf::Global, Leaf::Const>();
+    case Leaf::Attribute: return by_op.template operator()<Leaf::Attribute, Leaf::Const>();
+    default: return Handler{};
+    }
 }
 
 // The truth of a bool, an int or None, told by its kind; -1 for other values.

@@ -118,6 +118,25 @@ Leaf operand_leaf(const Expr* e) {
     return leaf_of(e);
 }
 
+bool compares_fixed(const Compare* c) {
+    if (c->ops.size != 1) return false;
+    switch (c->ops[0]) {
+    case CmpOp::Eq:
+    case CmpOp::NotEq:
+    case CmpOp::Lt:
+    case CmpOp::LtE:
+    case CmpOp::Gt:
+    case CmpOp::GtE: break;
+    default: return false;
+    }
+    const Leaf l = operand_leaf(c->left);
+    const Expr* right = c->comparators[0];
+    if (operand_leaf(right) == Leaf::Local) return l == Leaf::Local;
+    return right->kind == ExprKind::Constant &&
+           right->as<Constant>()->value_kind == ConstantKind::Int &&
+           (l == Leaf::Local || l == Leaf::Global || l == Leaf::Attribute);
+}
+
 TestShape test_shape(const Expr* e) {
     switch (operand_leaf(e)) {
     case Leaf::Local: return TestShape::Local;

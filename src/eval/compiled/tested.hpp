@@ -40,6 +40,15 @@ struct LeavesCompared {
     static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
 };
 
+// A single comparison of two leaves by the ordering or equality `Op` (decide_fixed).
+template <Leaf L, Leaf R, ast::CmpOp Op>
+struct FixedCompared {
+    [[gnu::always_inline]] static int decide(Frame& f, const ENode& n) {
+        return decide_fixed<L, R, Op>(f, n);
+    }
+    static Truth fallback(Frame& f, const ENode& n) { return test_compare_one(f, n); }
+};
+
 // `leaf is None`, `leaf is not True`, ... (`Is` false for `is not`): the identity with an inline
 // None or bool told by the kind and the payload, the comparison's three operations charged at
 // once.
@@ -106,6 +115,15 @@ HandlerOf<Node> identity_handler_of(const ast::Compare* c, Leaf r) {
     }
 }
 
+// The handlers of nodes of kind `Node` testing a FixedCompared, for fixed_compare_handler.
+template <template <typename> class Node>
+struct FixedComparedNode {
+    template <Leaf L, Leaf R, ast::CmpOp Op>
+    static HandlerOf<Node> of() {
+        return Node<FixedCompared<L, R, Op>>::run;
+    }
+};
+
 // The handler of a node of kind `Node` (an if or while statement, an if-expression) for the
 // shape of its test: what compile_compare
 // and compile_attribute compile into nodes whose operands the deciders read.
@@ -122,6 +140,7 @@ HandlerOf<Node> tested_handler(const ast::Expr* test) {
     }
     if (test->kind == ast::ExprKind::Compare && test->as<ast::Compare>()->ops.size == 1) {
         const ast::Compare* c = test->as<ast::Compare>();
+        if (const HandlerOf<Node> fn = fixed_compare_handler<FixedComparedNode<Node>>(c)) return fn;
         const Leaf r = operand_leaf(c->comparators[0]);
         if (const HandlerOf<Node> fn = identity_handler_of<Node>(c, r)) return fn;
         HandlerOf<Node> fn = nullptr;
