@@ -93,3 +93,31 @@ for call in calls:
     assert ours.error is None, ours.error
     host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
     assert ours.stdout == host.stdout
+
+
+def test_keywords_gathered_by_double_star_parameters_bind_as_cpython():
+    # Each call gathers its own dict, whose keys are the strs of the names, the same across
+    # calls and runs; a call made again costs no more memory once a first one ran.
+    code = """
+def f(**kw):
+    kw['a'] = kw.get('a', 0) + 1
+    return kw
+def wrap(*args, **kwargs):
+    return f(*args, **kwargs)
+first, second = f(a=1, b=2), f(a=1, b=2)
+print(first, second, first is second)
+k1, k2 = next(iter(f(name=1))), next(iter(wrap(name=2)))
+print(k1 == 'name', hash(k1) == hash('name'), k1 is k2, k1 + '!', k1.upper())
+print(wrap(a=5, z=1), {**f(q=1), 'q': 7}, wrap(**{'a': 3, 'b' * 3: 4}))
+"""
+    interp = quorvane.Interpreter()
+    ours = interp.execute(code)
+    assert ours.error is None, ours.error
+    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    assert ours.stdout == host.stdout
+    again = ("for i in range(50):\n    r = (f(x=i, y=i), wrap(x=i, name=i))\n"
+             "print(sorted(r[1]))\ndel r\n")
+    assert interp.execute(again).stdout == "['a', 'name', 'x']\n"
+    before = interp.accounted_bytes()
+    assert interp.execute(again).stdout == "['a', 'name', 'x']\n"
+    assert interp.accounted_bytes() == before

@@ -89,7 +89,13 @@ Result<Value> keyword_str(Symbol name) {
     state::InterpreterState& state = state::current();
     if (state.symbols.counted(name)) [[unlikely]]
         return value::make_str(state.symbols.text(name));
-    return known_str(state, name);
+    std::vector<Value>& made = state.keyword_strs;
+    if (name.id < made.size() && !made[name.id].is_none()) [[likely]]
+        return made[name.id];
+    Value v = QV_TRY(known_str(state, name));
+    if (name.id >= made.size()) made.resize(name.id + 1);
+    made[name.id] = v;
+    return v;
 }
 
 // A str that knows its symbol knows a pinned one (str_symbol and symbol_str pin what they

@@ -28,8 +28,8 @@ Symbol str_counted_symbol(const Value& str, bool& made);
 Symbol class_record_symbol(value::ClassObject& owner, const Value& str);
 // A new `String` of the text of `name`, which knows its symbol.
 Result<Value> symbol_str(Symbol name);
-// The same for a key of a `**kwargs` dict, but a counted name stays counted: its str is one of
-// its text alone.
+// The same for a key of a `**kwargs` dict, made once per name and shared by every call after;
+// but a counted name stays counted: its str is one of its text alone, made each time.
 Result<Value> keyword_str(Symbol name);
 
 // Names a step reads from data into a namespace of its own before it makes the class that

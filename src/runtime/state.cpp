@@ -154,6 +154,7 @@ InterpreterState::~InterpreterState() {
     classes = Variables();
     active_exceptions.clear();
     predefined_classes.clear();
+    keyword_strs.clear();
     object_class = Value();
     field_class = Value();
     decimal_context = Value();

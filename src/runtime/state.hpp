@@ -230,6 +230,9 @@ public:
     // The hash of the text of each symbol once a str of it was made for a name (the keys of a
     // `**kwargs` dict), by id; 0 until then.
     std::vector<std::int64_t> symbol_hashes;
+    // The str of each pinned symbol once made for a key of a `**kwargs` dict, by id (None until
+    // then): a keyword passed call after call shares one str instead of making its text anew.
+    std::vector<Value> keyword_strs;
 
     // The exceptions whose handlers are running, innermost last (bare `raise`, context).
     std::vector<Value> active_exceptions;
