@@ -668,7 +668,7 @@ BODIES = {
             b = Box(x)
             print(x < 2, x == 1, x != 0, x >= -3, x > 1, x <= 0, x + 1, x - 1)
             print(b.v + 2, b.v - 3, b.v < 1, b.v >= 2, 1 if x < 2 else 0)
-            print(x - 9223372036854775807, x + 9223372036854775807)
+            print(x - 9223372036854775807, x + 9223372036854775807, x * 3, b.v * -2)
             two, word = 2, 'ab'
             print(x < two, two <= x, x == two, x != b, word > 'a' * two, word != word * two)
             if x > 0:
@@ -687,7 +687,7 @@ BODIES = {
         while n > 1:
             break
         print(len('ab') + len('c'), abs(-top) + abs(top), abs(-top) * 3)
-        print(Num() + 2, Num() - len('x'), [1] + [abs(-1)], n.__class__.__name__)
+        print(Num() + 2, Num() - len('x'), [1] + [abs(-1)], n.__class__.__name__, 'ab' * 2)
         print('a' < 2)
     """,
     "f-strings of constant specs": """

@@ -108,8 +108,16 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
     return Other(f, n);
 }
 
-// binop_leaves for `leaf + k` and `leaf - k` of an int literal `k`, the operator known when the
-// body is compiled: an int on the left is computed at once, anything else as binop_leaves
+// `x op y` of Add, Sub or Mult into `r`: true when it leaves 64 bits.
+template <Operator Op>
+[[gnu::always_inline]] inline bool int_overflows(std::int64_t x, std::int64_t y, std::int64_t& r) {
+    if constexpr (Op == Operator::Add) return __builtin_add_overflow(x, y, &r);
+    if constexpr (Op == Operator::Sub) return __builtin_sub_overflow(x, y, &r);
+    return __builtin_mul_overflow(x, y, &r);
+}
+
+// binop_leaves for `leaf + k`, `leaf - k` and `leaf * k` of an int literal `k`, the operator known
+// when the body is compiled: an int on the left is computed at once, anything else as binop_leaves
 // computes it.
 template <Leaf L, Operator Op>
 Result<Value> binop_int_constant(Frame& f, const ENode& n) {
@@ -117,8 +125,7 @@ Result<Value> binop_int_constant(Frame& f, const ENode& n) {
     const Value* px = leaf_operand<L>(f, n, false);
     std::int64_t r;
     if (leaf_operands_found<L, Leaf::Const>(px, &n.k) && px->is(Kind::Int) &&
-        !(Op == Operator::Add ? __builtin_add_overflow(px->int_value(), n.k.int_value(), &r)
-                              : __builtin_sub_overflow(px->int_value(), n.k.int_value(), &r)) &&
+        !int_overflows<Op>(px->int_value(), n.k.int_value(), r) &&
         n.expr->as<BinOp>()->fold.state == FoldCache::Never && leaves_fit<L, Leaf::Const>(s))
         [[likely]] {
         s.ops += LEAVES_OPS<L, Leaf::Const>;
@@ -132,11 +139,13 @@ ExprFn int_constant_handler_of(Operator op) {
     switch (op) {
     case Operator::Add: return binop_int_constant<L, Operator::Add>;
     case Operator::Sub: return binop_int_constant<L, Operator::Sub>;
+    case Operator::Mult: return binop_int_constant<L, Operator::Mult>;
     default: return nullptr;
     }
 }
 
-// The handler of `leaf + k` or `leaf - k` of an int literal `k`; null for other operations.
+// The handler of `leaf + k`, `leaf - k` or `leaf * k` of an int literal `k`; null for other
+// operations.
 ExprFn int_constant_handler(const BinOp* b) {
     if (b->right->kind != ExprKind::Constant ||
         b->right->as<Constant>()->value_kind != ConstantKind::Int)
