@@ -87,8 +87,13 @@ Result<Value> symbol_str(Symbol name) {
 
 Result<Value> keyword_str(Symbol name) {
     state::InterpreterState& state = state::current();
-    if (state.symbols.counted(name)) [[unlikely]]
-        return value::make_str(state.symbols.text(name));
+    if (state.symbols.counted(name)) [[unlikely]] {
+        Value v = QV_TRY(value::make_str(state.symbols.text(name)));
+        auto* s = const_cast<value::StrObject*>(value::str_object(v));
+        s->hash = pyhash::hash_str(s->view());
+        s->flags |= value::OBJ_HASHED;
+        return v;
+    }
     std::vector<Value>& made = state.keyword_strs;
     if (name.id < made.size() && !made[name.id].is_none()) [[likely]]
         return made[name.id];

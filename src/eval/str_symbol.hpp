@@ -29,7 +29,8 @@ Symbol class_record_symbol(value::ClassObject& owner, const Value& str);
 // A new `String` of the text of `name`, which knows its symbol.
 Result<Value> symbol_str(Symbol name);
 // The same for a key of a `**kwargs` dict, made once per name and shared by every call after;
-// but a counted name stays counted: its str is one of its text alone, made each time.
+// but a counted name stays counted: its str is one of its text alone, made each time. Either
+// comes hashed.
 Result<Value> keyword_str(Symbol name);
 
 // Names a step reads from data into a namespace of its own before it makes the class that

@@ -259,7 +259,9 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
             if (parameter_of(k) < P + K) continue;
             const Kwarg& kw = args.keywords[k];
             Value key = QV_TRY(keyword_str(kw.name));
-            QV_TRY(value::dict_set(*value::dict_body(kwdict), std::move(key), kw.value));
+            const std::int64_t hash = value::str_object(key)->hash;
+            QV_TRY(
+                value::dict_set_hashed(*value::dict_body(kwdict), std::move(key), hash, kw.value));
         }
     }
     return {};
