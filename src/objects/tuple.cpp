@@ -28,7 +28,7 @@ Result<Value> build(std::uint64_t n, std::uint64_t cost, Fill&& fill) {
         fill(items, from, to);
         done = to;
     });
-    static_assert(BLOCK_CLASSES * BLOCK_STEP < COPY_BLOCK * sizeof(Value));
+    static_assert(KEPT_BYTES < COPY_BLOCK * sizeof(Value));
     if (!filled) [[unlikely]]
         t->size = done;
     record_new_in(h, t, cost);

@@ -52,10 +52,6 @@ Depot& depot() {
     return *d;
 }
 
-std::size_t class_bytes(std::size_t c) {
-    return (c + 1) * BLOCK_STEP;
-}
-
 std::size_t batch_count(const KeptBlock* first) {
     return first->next ? first->next->count : 1;
 }

@@ -15,8 +15,12 @@
 
 namespace quorvane::value {
 
+// Classes step by BLOCK_STEP up to FINE_CLASSES of them (128 bytes), then by twice that up to
+// KEPT_BYTES, so a function's record is kept while the shelves stay a few hundred bytes of the
+// thread's static storage.
 inline constexpr std::size_t BLOCK_STEP = 16;
-inline constexpr std::size_t BLOCK_CLASSES = 16; // blocks of up to 256 bytes are kept
+inline constexpr std::size_t FINE_CLASSES = 8;
+inline constexpr std::size_t BLOCK_CLASSES = 16;
 inline constexpr std::uint32_t KEPT_PER_CLASS = 256;
 
 struct KeptBlock {
@@ -47,8 +51,17 @@ BlockShelves& thread_shelves();
 
 // The class of a block: BLOCK_CLASSES and above are not kept.
 constexpr std::size_t block_class(std::size_t bytes) {
-    return (bytes - 1) / BLOCK_STEP;
+    return bytes <= FINE_CLASSES * BLOCK_STEP ? (bytes - 1) / BLOCK_STEP
+                                              : FINE_CLASSES / 2 + (bytes - 1) / (2 * BLOCK_STEP);
 }
+// The bytes of a block of class `c`.
+constexpr std::size_t class_bytes(std::size_t c) {
+    return c < FINE_CLASSES ? (c + 1) * BLOCK_STEP : (c - FINE_CLASSES / 2 + 1) * 2 * BLOCK_STEP;
+}
+// The largest kept block: 384 bytes.
+inline constexpr std::size_t KEPT_BYTES = class_bytes(BLOCK_CLASSES - 1);
+static_assert(block_class(KEPT_BYTES) == BLOCK_CLASSES - 1 &&
+              block_class(KEPT_BYTES + 1) == BLOCK_CLASSES && KEPT_BYTES == 384);
 
 // The out-of-line halves: an empty class is refilled, a full one passes blocks on, shelves
 // not open are opened (or, once the thread ends, bypassed); blocks too large to keep come

@@ -580,7 +580,27 @@ Heap::~Heap() {
     {
         HeapScope scope(*this);
         while (free_dropped_piece(*this)) {}
-        collect();
+        // The heap's owner has dropped every root, so what the registry holds is garbage: the
+        // cycles and what they reach. No pass over the references has to tell garbage from
+        // what lives, as a collection does: each object that may hold references is held by one
+        // more while the contents of all are dropped, then let go. One still referenced from
+        // elsewhere is left empty, and leaves the registry below.
+        std::vector<Object*> held;
+        held.reserve(objects_.live());
+        std::size_t contents = 0;
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            if (Object* o = objects_.traversed_at(i)) {
+                incref(o);
+                held.push_back(o);
+                contents += traversal_length(o);
+            }
+        }
+        {
+            std::vector<Value> taken;
+            taken.reserve(contents);
+            for (Object* o : held) clear(o, taken);
+        }
+        for (Object* o : held) decref(o);
         while (free_dropped_piece(*this)) {}
     }
     for (std::size_t i = 0; i < objects_.size(); ++i) {

@@ -137,8 +137,9 @@ private:
 class Heap {
 public:
     Heap();
-    // Frees the cycles left; objects still referenced from elsewhere leave the registry and
-    // are no longer accounted.
+    // Frees every object left, without a collection: its owner has dropped the roots first.
+    // Objects still referenced from elsewhere are left empty, leave the registry and are no
+    // longer accounted.
     ~Heap();
     Heap(const Heap&) = delete;
     Heap& operator=(const Heap&) = delete;
