@@ -131,7 +131,7 @@ Result<void> remember_member(const Value& by_value, const Value& member) {
     const Value& v = member.as<EnumMemberObject>()->value;
     auto found = value::dict_find(*value::dict_body(by_value), v);
     if (!found) {
-        if (is_raised(found.error(), Exc::TypeError)) return {};
+        if (is_type_error(found.error())) return {};
         return std::unexpected(std::move(found).error());
     }
     if (*found) return {};
@@ -147,7 +147,7 @@ Result<std::optional<Value>> member_of_value(const ClassObject& c, const Value& 
         if (*found) return (*found)->value;
         return std::nullopt;
     }
-    if (!is_raised(found.error(), Exc::TypeError)) return std::unexpected(std::move(found).error());
+    if (!is_type_error(found.error())) return std::unexpected(std::move(found).error());
     for (const Value& m : c.enum_members)
         if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, v))) return m;
     return std::nullopt;

@@ -18,6 +18,7 @@
 #include "objects/pyhash.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/interpreter_error.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -74,6 +75,11 @@ bool is_raised(const EvalError& e, Exc type) {
     if (x.type.is(Kind::Class)) return class_derives_exception(class_of(x.type), type);
     const std::optional<Exc> kind = exc_of(x.type);
     return kind && exc_derives(*kind, type);
+}
+
+bool is_type_error(const EvalError& e) {
+    if (e.is_error()) return e.interpreter_error().kind == error::ErrorKind::TypeError;
+    return is_raised(e, Exc::TypeError);
 }
 
 bool is_same_exception(const EvalError& e, const EvalError& expected) {

@@ -38,6 +38,9 @@ Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name);
 bool class_hashable(const Value& cls);
 // True when the raised exception of `e` is `type_name` or one of its subclasses.
 bool is_raised(const EvalError& e, Exc type);
+// True when `e` is a TypeError: raised, or reported by the value model (an unhashable builtin
+// value's hash).
+bool is_type_error(const EvalError& e);
 // True when `e` raised the exception of a builtin class that `expected` is, with its text: the
 // builtin layer's refusal of a body, to be told again naming the instance's class.
 bool is_same_exception(const EvalError& e, const EvalError& expected);

@@ -3,19 +3,8 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/protocol.hpp"
 #include "objects/set_body.hpp"
-#include "runtime/interpreter_error.hpp"
 
 namespace quorvane::eval {
-
-namespace {
-
-// A TypeError raised, or one the value model reports (an unhashable builtin value's).
-bool is_type_error(const EvalError& e) {
-    if (e.is_error()) return e.interpreter_error().kind == error::ErrorKind::TypeError;
-    return is_raised(e, Exc::TypeError);
-}
-
-} // namespace
 
 Result<std::optional<Value>> frozen_key(const Value& x, const EvalError& failure) {
     const Value* set = x.is(Kind::Instance) ? builtin_body(x) : &x;
