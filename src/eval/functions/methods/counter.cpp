@@ -2,6 +2,7 @@
 // so they grow into big integers and may be floats.
 #include <vector>
 
+#include "eval/abc_checks.hpp"
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
 #include "eval/functions/methods/iterate.hpp"
@@ -102,6 +103,13 @@ Result<void> add_to_count(value::DictBody& d, const Value& key, const Value& cou
     return value::dict_set(d, key, std::move(next));
 }
 
+// Whether update and subtract take `other`'s counts, as CPython's do for any Mapping (a dict,
+// an instance of a dict subclass, a collections.abc.Mapping class), rather than count its items.
+bool gives_counts(const Value& other) {
+    if (is_dict_kind(other) || other.is(Kind::ChainMap)) return true;
+    return other.is(Kind::Instance) && value_is_abc_instance(other, "Mapping").value_or(false);
+}
+
 // update and subtract (self, iterable=None, /, **kwds): the keywords are counts to add.
 Result<Value> update_impl(const Signature& sig, const Value& self, const Args& args,
                           bool subtract) {
@@ -109,7 +117,7 @@ Result<Value> update_impl(const Signature& sig, const Value& self, const Args& a
     value::DictBody& d = *dict_body(self);
     if (!args.positional.empty() && !args.positional[0].is_none()) {
         const Value& other = args.positional[0];
-        if (is_dict_kind(other) || other.is(Kind::ChainMap)) {
+        if (gives_counts(other)) {
             // An empty Counter takes a mapping's values as they are, as CPython's fast path.
             bool plain = !subtract && d.size() == 0;
             const auto pairs = QV_TRY(mapping_pairs(other));
