@@ -75,21 +75,38 @@ Result<void> write_argument(std::string& out, const Value& v, bool typing) {
     return value::write_repr(out, v);
 }
 
-// The typing names that stand for a builtin or collections type, and that type.
-constexpr std::pair<std::string_view, std::string_view> TYPING_ORIGINS[] = {
-    {"List", "list"},
-    {"Dict", "dict"},
-    {"Set", "set"},
-    {"FrozenSet", "frozenset"},
-    {"Tuple", "tuple"},
-    {"Type", "type"},
-    {"Deque", "collections.deque"},
-    {"DefaultDict", "collections.defaultdict"},
-    {"OrderedDict", "collections.OrderedDict"},
-    {"Counter", "collections.Counter"},
-    {"ChainMap", "collections.ChainMap"},
-    {"AbstractSet", "collections.abc.Set"},
+// The typing names that stand for a class: the type their subscripts have as origin (a builtin,
+// collections or collections.abc type; none for Text, which is str itself), and the class a
+// refusal of the name or of its subscripts names, as CPython's type objects name themselves (a
+// C type with its module, a class written in Python without it).
+struct TypingOrigin {
+    std::string_view name;
+    std::string_view origin;
+    std::string_view refusal;
 };
+constexpr TypingOrigin TYPING_ORIGINS[] = {
+    {"List", "list", "list"},
+    {"Dict", "dict", "dict"},
+    {"Set", "set", "set"},
+    {"FrozenSet", "frozenset", "frozenset"},
+    {"Tuple", "tuple", "tuple"},
+    {"Type", "type", "type"},
+    {"Deque", "collections.deque", "collections.deque"},
+    {"DefaultDict", "collections.defaultdict", "collections.defaultdict"},
+    {"OrderedDict", "collections.OrderedDict", "collections.OrderedDict"},
+    {"Counter", "collections.Counter", "Counter"},
+    {"ChainMap", "collections.ChainMap", "ChainMap"},
+    {"AbstractSet", "collections.abc.Set", "AbstractSet"},
+    {"Text", "", "str"},
+};
+
+const TypingOrigin* typing_origin_row(std::string_view own) {
+    for (const TypingOrigin& row : TYPING_ORIGINS) {
+        if (row.name == own) return &row;
+    }
+    return nullptr;
+}
+
 // The typing names that stand for the abstract class of collections.abc of the same name.
 constexpr std::string_view TYPING_ABCS[] = {
     "Callable",        "Iterable",       "Iterator",       "Generator",  "Sequence",
@@ -118,8 +135,9 @@ Result<std::optional<Value>> typing_origin(std::string_view name) {
     if (name.starts_with("collections.abc.")) return QV_TRY(value::make_str(name, Kind::Type));
     if (!name.starts_with("typing.")) return std::nullopt;
     const std::string_view own = name.substr(7);
-    for (const auto& [alias, type] : TYPING_ORIGINS) {
-        if (alias == own) return QV_TRY(named_type(type));
+    if (const TypingOrigin* row = typing_origin_row(own)) {
+        if (row->origin.empty()) return std::nullopt;
+        return QV_TRY(named_type(row->origin));
     }
     if (listed(TYPING_ABCS, own))
         return QV_TRY(value::make_str(fill("collections.abc.{}", own), Kind::Type));
@@ -463,6 +481,15 @@ Result<Value> union_of(const Value& arguments) {
 }
 
 } // namespace
+
+std::optional<std::string> typing_origin_name(std::string_view alias) {
+    const std::string_view own = alias.substr(7, alias.find('[') - 7);
+    if (const TypingOrigin* row = typing_origin_row(own)) return std::string(row->refusal);
+    if (own == "Union" || own == "Optional" || own == "Literal") return std::nullopt;
+    // The others stand for collections.abc's classes (Callable, Iterable) and library classes
+    // written in Python, named without their module.
+    return std::string(own);
+}
 
 Result<Value> subscript_type(const Value& origin, const Value& arguments) {
     const std::string_view name = value::name_text(origin);

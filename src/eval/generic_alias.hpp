@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "objects/args.hpp"
@@ -49,6 +50,9 @@ std::optional<Result<Value>> call_typing_alias(const Value& type, const Args& ar
 // The collections type of an alias such as "collections.deque[int]"; nothing for other
 // values.
 Result<std::optional<Value>> collections_alias_origin(const Value& v);
+// The class a typing name or alias ("typing.List[int]") stands for, as its refusals name it;
+// none for typing's special forms (Union, Optional, Literal), which refuse with the name alone.
+std::optional<std::string> typing_origin_name(std::string_view alias);
 // The name of an alias's origin type ("list" for "list[int]"); nothing for other values.
 std::optional<std::string_view> alias_origin(const Value& v);
 // alias.__origin__, __args__, __parameters__ and, for Annotated, __metadata__, as CPython's

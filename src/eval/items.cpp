@@ -1,7 +1,6 @@
 // Items and attributes of values: fast paths for list, tuple and dict items, the attributes
 // every function and exception has, builtin methods as bound methods; everything else goes
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
-#include <array>
 
 #include "eval/builtin_attributes.hpp"
 #include "eval/builtin_bases.hpp"
@@ -62,31 +61,6 @@ std::optional<std::size_t> sequence_index(const Value& key, std::size_t size) {
     if (i < 0) i += static_cast<std::int64_t>(size);
     if (i < 0 || static_cast<std::uint64_t>(i) >= size) return std::nullopt;
     return static_cast<std::size_t>(i);
-}
-
-// The class a typing name or alias ("typing.List[int]") stands for, as its refusals name it;
-// none for typing's special forms (Union, Optional, Literal), which refuse with the name alone.
-std::optional<std::string> typing_origin_name(std::string_view alias) {
-    static constexpr std::array<std::array<std::string_view, 2>, 10> ORIGINS = {{
-        {"List", "list"},
-        {"Dict", "dict"},
-        {"Set", "set"},
-        {"FrozenSet", "frozenset"},
-        {"Tuple", "tuple"},
-        {"Type", "type"},
-        {"Deque", "collections.deque"},
-        {"DefaultDict", "collections.defaultdict"},
-        {"OrderedDict", "collections.OrderedDict"},
-        {"Text", "str"},
-    }};
-    const std::string_view bare = alias.substr(7, alias.find('[') - 7);
-    for (const auto& [name, origin] : ORIGINS) {
-        if (bare == name) return std::string(origin);
-    }
-    if (bare == "Union" || bare == "Optional" || bare == "Literal") return std::nullopt;
-    // The others stand for collections.abc's classes (Callable, Iterable) and library classes
-    // written in Python (Counter, ChainMap), named without their module.
-    return std::string(bare);
 }
 
 // A class (and a generic alias, whose attributes are its origin's) is named as a type object.
