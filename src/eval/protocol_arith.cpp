@@ -110,6 +110,23 @@ Result<Value> dunder_pair(Dunder forward, Dunder reflected, const Value& a, cons
     return right ? call_dunder_entry(*right, b, a) : Value::not_implemented();
 }
 
+// Whether `b`'s class derives from the type of `a` and has a reflected `op` of its own, not the one
+// `a`'s class has: CPython asks it before the slot of `a`'s type.
+bool reflects_first(Operator op, const Value& a, const Value& b) {
+    value::ClassObject* cb = b.is(Kind::Instance) ? dunder_class(b) : nullptr;
+    const Dunder reflected = Dunder(value::DUNDER_REFLECTED + static_cast<int>(op));
+    const Value* right = cb ? class_dunder(*cb, reflected) : nullptr;
+    if (!right) return false;
+    value::ClassObject* ca = dunder_class(a);
+    if (!ca) {
+        const Value* body = builtin_body(b);
+        return body && body->kind() == a.kind();
+    }
+    if (ca == cb || !is_proper_subclass(*cb, *ca)) return false;
+    const Value* inherited = class_dunder(*ca, reflected);
+    return !inherited || !inherited->same_payload(*right);
+}
+
 } // namespace
 
 // A date or datetime moved by a timedelta keeps the class of the operand deriving from it:
@@ -128,11 +145,13 @@ Result<Value> keep_temporal_class(const Value& a, const Value& b, Value result) 
 Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool inplace) {
     // A str, bytes or bytearray formats (a subclass's too, unless it defines __mod__) and a keys
     // or items view meets any iterable before the other operand's reflected method is asked:
-    // CPython tries these slots of the left operand's type first.
+    // CPython tries these slots of the left operand's type first, unless the other operand's
+    // class derives from that type and reflects the operator itself.
     if (const Value& text = without_body(a);
         op == Operator::Mod &&
         (text.is(Kind::String) || text.is(Kind::Bytes) || text.is(Kind::ByteArray)) &&
-        !value_dunder(a, Dunder(value::DUNDER_BINARY + static_cast<int>(op))))
+        !value_dunder(a, Dunder(value::DUNDER_BINARY + static_cast<int>(op))) &&
+        !reflects_first(op, a, b))
         return format::percent_format(text, b);
     if (a.is(Kind::DictView))
         if (std::optional<Value> view = QV_TRY(view_set_op(op, a, b))) return std::move(*view);
