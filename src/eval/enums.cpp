@@ -439,16 +439,15 @@ Result<Value> class_iteration(const Value& cls) {
     if (!c.metaclass.is_none()) {
         if (const Value* iter = lookup_in_mro(c.metaclass, SYM___iter__)) {
             Value it = QV_TRY(call_special(cls, Value(*iter), SYM___iter__, Args{}));
-            if (it.is(Kind::Class)) {
-                const Value meta = user_type_of(it);
+            if (it.is(Kind::Class))
                 return value::raise_error(
-                    Exc::TypeError, fill("iter() returned non-iterator of type '{}'",
-                                         meta.is_none() ? "type" : meta.as<ClassObject>()->name));
-            }
+                    Exc::TypeError,
+                    fill("iter() returned non-iterator of type '{}'", value::type_name(it)));
             return it;
         }
     }
-    return value::raise_error(Exc::TypeError, "'type' object is not iterable");
+    return value::raise_error(Exc::TypeError,
+                              fill("'{}' object is not iterable", value::type_name(cls)));
 }
 
 Result<std::int64_t> class_length(const Value& cls) {

@@ -117,7 +117,8 @@ EvalError metaclass_arity_error(const Value& cls, const Args& args) {
     }
     const std::size_t n = args.positional.size();
     if (owner == "type")
-        return value::raise_new(Exc::TypeError, "type.__new__() takes exactly 3 arguments");
+        return value::raise_new(Exc::TypeError,
+                                fill("type.__new__() takes exactly 3 arguments ({} given)", n));
     if (n > 3)
         return value::raise_new(
             Exc::TypeError,
