@@ -284,8 +284,9 @@ std::optional<bool> isinstance_builtin(const Value& v, std::string_view name) {
         return (abcs_of_value(v) & *bit) != 0;
     }
     if (is_user_valued(v)) return std::nullopt;
+    // A value of a type the kinds' classes do not list (a generator, a dict view) is of its own.
     if (abcs_of_type(name) != 0 || name == "slice" || name == "tzinfo" || name == "ChainMap")
-        return false;
+        return value::type_name(v) == name;
     return std::nullopt;
 }
 
