@@ -1,6 +1,7 @@
-"""A missing attribute of a typing name, and of its subscript, is refused naming the class the
-name stands for (`type object 'list' has no attribute 'x'` for typing.List), or with the
-attribute alone for the special forms that CPython refuses so."""
+"""A missing attribute of a typing name, and of its subscript, is refused as CPython 3.11 refuses
+it: naming the class the name stands for (`type object 'list' has no attribute 'x'` for
+typing.List), or with the attribute alone for the special forms; the names that are not generic
+refuse the subscript itself."""
 
 import quorvane
 
@@ -8,7 +9,7 @@ import quorvane
 # the refusal is the attribute's name alone, "refused" where the subscript itself is refused, and
 # a quoted type name where the refusal names the object's type.
 REFUSALS = {
-    "Any": ("Any", "Any"),
+    "Any": ("Any", "refused"),
     "List": ("list", "list"),
     "Dict": ("dict", "dict"),
     "Set": ("set", "set"),
@@ -26,29 +27,31 @@ REFUSALS = {
     "Literal": (None, None),
     "Generic": ("Generic", "refused"),
     "Protocol": ("Protocol", "refused"),
-    "ClassVar": ("ClassVar", "ClassVar"),
-    "Final": ("Final", "Final"),
-    "NoReturn": ("NoReturn", "NoReturn"),
-    "Annotated": ("Annotated", "Annotated"),
-    "TypeAlias": ("TypeAlias", "TypeAlias"),
-    "Self": ("Self", "Self"),
-    "Never": ("Never", "Never"),
-    "TypeGuard": ("TypeGuard", "TypeGuard"),
-    "Concatenate": ("Concatenate", "Concatenate"),
-    "LiteralString": ("LiteralString", "LiteralString"),
-    "Required": ("Required", "Required"),
-    "NotRequired": ("NotRequired", "NotRequired"),
-    "Unpack": ("Unpack", "'type'"),
-    "AbstractSet": ("AbstractSet", "AbstractSet"),
-    "ContextManager": ("ContextManager", "ContextManager"),
-    "AsyncContextManager": ("AsyncContextManager", "AsyncContextManager"),
+    "ClassVar": (None, None),
+    "Final": (None, None),
+    "NoReturn": (None, "refused"),
+    "Annotated": ("Annotated", "int"),
+    "TypeAlias": (None, "refused"),
+    "Self": (None, "refused"),
+    "Never": (None, "refused"),
+    "TypeGuard": (None, None),
+    "Concatenate": (None, None),
+    "LiteralString": (None, "refused"),
+    "Required": (None, None),
+    "NotRequired": (None, None),
+    "Unpack": (None, None),
+    "AbstractSet": ("Set", "Set"),
+    "ContextManager": ("AbstractContextManager", "AbstractContextManager"),
+    "AsyncContextManager": ("AbstractAsyncContextManager", "AbstractAsyncContextManager"),
     **{name: (name, name) for name in [
         "Callable", "Iterable", "Iterator", "Sequence", "Mapping", "MutableMapping",
         "MutableSequence", "MutableSet", "Generator", "Awaitable", "Coroutine", "AsyncIterator",
-        "AsyncIterable", "Hashable", "Sized", "Collection", "Container", "Reversible",
-        "SupportsInt", "SupportsIndex", "SupportsFloat", "SupportsComplex", "SupportsBytes",
-        "SupportsAbs", "SupportsRound", "ByteString", "AsyncGenerator", "MappingView", "KeysView",
-        "ItemsView", "ValuesView"]},
+        "AsyncIterable", "Collection", "Container", "Reversible", "SupportsAbs", "SupportsRound",
+        "AsyncGenerator", "MappingView", "KeysView", "ItemsView", "ValuesView"]},
+    # Not generic: their subscripts are refused.
+    **{name: (name, "refused") for name in [
+        "Hashable", "Sized", "ByteString", "SupportsInt", "SupportsIndex", "SupportsFloat",
+        "SupportsComplex", "SupportsBytes"]},
 }
 
 # The arguments each name is subscripted with; one type for the others.

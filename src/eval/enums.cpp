@@ -427,6 +427,11 @@ Result<Value> class_get_item(const Value& cls, const Value& key) {
     }
     if (c.is_generic) return subscript_generic_user_class(cls, key);
     if (auto alias = subscript_generic_class(cls, key)) return std::move(*alias);
+    // A protocol class takes Generic's __class_getitem__, which refuses a class of no type
+    // variables.
+    if (lookup_in_mro(cls, SYM__is_protocol))
+        return value::raise_error(Exc::TypeError,
+                                  fill("{} is not a generic class", QV_TRY(value::repr(cls))));
     return value::raise_error(
         Exc::TypeError, fill("type '{}' is not subscriptable", *value::class_refusal_name(cls)));
 }

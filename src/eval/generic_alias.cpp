@@ -76,9 +76,10 @@ Result<void> write_argument(std::string& out, const Value& v, bool typing) {
 }
 
 // The typing names that stand for a class: the type their subscripts have as origin (a builtin,
-// collections or collections.abc type; none for Text, which is str itself), and the class a
-// refusal of the name or of its subscripts names, as CPython's type objects name themselves (a
-// C type with its module, a class written in Python without it).
+// collections or collections.abc type; none for Text, which is str itself, nor for the context
+// managers, contextlib's classes), and the class a refusal of the name or of its subscripts
+// names, as CPython's type objects name themselves (a C type with its module, a class written
+// in Python without it).
 struct TypingOrigin {
     std::string_view name;
     std::string_view origin;
@@ -96,8 +97,10 @@ constexpr TypingOrigin TYPING_ORIGINS[] = {
     {"OrderedDict", "collections.OrderedDict", "collections.OrderedDict"},
     {"Counter", "collections.Counter", "Counter"},
     {"ChainMap", "collections.ChainMap", "ChainMap"},
-    {"AbstractSet", "collections.abc.Set", "AbstractSet"},
+    {"AbstractSet", "collections.abc.Set", "Set"},
     {"Text", "", "str"},
+    {"ContextManager", "", "AbstractContextManager"},
+    {"AsyncContextManager", "", "AbstractAsyncContextManager"},
 };
 
 const TypingOrigin* typing_origin_row(std::string_view own) {
@@ -485,7 +488,7 @@ Result<Value> union_of(const Value& arguments) {
 std::optional<std::string> typing_origin_name(std::string_view alias) {
     const std::string_view own = alias.substr(7, alias.find('[') - 7);
     if (const TypingOrigin* row = typing_origin_row(own)) return std::string(row->refusal);
-    if (own == "Union" || own == "Optional" || own == "Literal") return std::nullopt;
+    if (value::is_special_form(own) || own == "Literal") return std::nullopt;
     // The others stand for collections.abc's classes (Callable, Iterable) and library classes
     // written in Python, named without their module.
     return std::string(own);
@@ -688,11 +691,23 @@ std::size_t typing_arity(std::string_view own) {
     return 0;
 }
 
-// CPython's checks of the arguments of a typing name: their count for the generic names, one
-// type for Optional, ClassVar and Final.
+// CPython's checks of the arguments of a typing name: none for the names that take none, their
+// count for the generic names, one type for Optional, ClassVar and Final.
 Result<void> check_typing_arguments(std::string_view name, const Value& arguments) {
     const std::size_t given = argument_items(arguments).size();
     const std::string_view own = name.substr(7);
+    // The names that take no arguments: Any, the special forms that stand alone, and the
+    // aliases of collections.abc's classes that are not generic.
+    if (own == "Any") return value::raise_error(Exc::TypeError, "type 'Any' is not subscriptable");
+    if (own == "NoReturn" || own == "Never" || own == "Self" || own == "LiteralString" ||
+        own == "TypeAlias")
+        return value::raise_error(Exc::TypeError, fill("{} is not subscriptable", name));
+    if (own == "Hashable" || own == "Sized" || own == "ByteString")
+        return value::raise_error(Exc::TypeError, fill("{} is not a generic class", name));
+    if (own == "SupportsInt" || own == "SupportsIndex" || own == "SupportsFloat" ||
+        own == "SupportsComplex" || own == "SupportsBytes")
+        return value::raise_error(Exc::TypeError,
+                                  fill("<class '{}'> is not a generic class", name));
     if (own == "Optional" && given != 1)
         return value::raise_error(Exc::TypeError,
                                   fill("typing.Optional requires a single type. Got {}.",
@@ -773,10 +788,6 @@ std::optional<Result<Value>> call_typing_alias(const Value& type, const Args& ar
                                                    "FrozenSet", "Tuple", "Type"};
     static constexpr std::string_view COLLECTIONS[] = {"Deque", "DefaultDict", "OrderedDict",
                                                        "Counter", "ChainMap"};
-    static constexpr std::string_view FORMS[] = {
-        "Union",    "Optional",    "Literal", "ClassVar",  "Final",
-        "NoReturn", "Never",       "Self",    "TypeGuard", "Concatenate",
-        "Required", "NotRequired", "Unpack",  "TypeAlias", "LiteralString"};
     return [&]() -> Result<Value> {
         if (listed(BUILTIN, own)) {
             const Value origin = *QV_TRY(typing_origin(head));
@@ -789,7 +800,7 @@ std::optional<Result<Value>> call_typing_alias(const Value& type, const Args& ar
         if (own == "Any") return value::raise_error(Exc::TypeError, "Any cannot be instantiated");
         if (own == "Annotated")
             return value::raise_error(Exc::TypeError, "Type Annotated cannot be instantiated.");
-        if (listed(FORMS, own)) {
+        if (value::is_special_form(own) || own == "Literal") {
             // Optional[X] is a Union.
             const std::string_view form = text.ends_with(']') && own == "Optional" ? "Union" : own;
             return value::raise_error(Exc::TypeError, fill("Cannot instantiate typing.{}", form));

@@ -51,7 +51,7 @@ std::optional<Result<Value>> call_typing_alias(const Value& type, const Args& ar
 // values.
 Result<std::optional<Value>> collections_alias_origin(const Value& v);
 // The class a typing name or alias ("typing.List[int]") stands for, as its refusals name it;
-// none for typing's special forms (Union, Optional, Literal), which refuse with the name alone.
+// none for typing's special forms (Union, ClassVar, Literal), which refuse with the name alone.
 std::optional<std::string> typing_origin_name(std::string_view alias);
 // The name of an alias's origin type ("list" for "list[int]"); nothing for other values.
 std::optional<std::string_view> alias_origin(const Value& v);

@@ -67,11 +67,21 @@ std::optional<std::size_t> sequence_index(const Value& key, std::size_t size) {
 EvalError no_attribute(const Value& object, Symbol name) {
     std::optional<std::string> cls = value::class_refusal_name(object);
     const std::string_view alias = object.is(Kind::Type) ? value::name_text(object) : "";
-    if (alias.starts_with("typing.")) {
-        cls = typing_origin_name(alias);
+    // An Annotated alias reads its attributes from the type it annotates.
+    if (alias.starts_with("typing.Annotated[")) {
+        if (auto origin = alias_attribute(object, "__origin__"); origin && *origin)
+            return no_attribute(**origin, name);
+    }
+    // typing's special forms, and the unpacking of a class (Unpack[int], whose origin is one),
+    // refuse with the attribute's name alone.
+    if (alias.starts_with("typing.") ||
+        (alias.starts_with('*') && alias.find('[') == std::string_view::npos)) {
+        cls = alias.starts_with('*') ? std::nullopt : typing_origin_name(alias);
         if (!cls) return value::raise_new(Exc::AttributeError, std::string(symbol_text(name)));
     } else if (alias.find('[') != std::string_view::npos) {
-        const std::string_view origin = alias.substr(0, alias.find('['));
+        // An unpacked alias (*tuple[int]) reads its attributes from its origin.
+        const std::string_view origin =
+            alias.substr(alias.starts_with('*'), alias.find('[') - alias.starts_with('*'));
         cls = std::string(origin.starts_with("__main__.") || value::is_python_class(origin) ||
                                   origin.starts_with("collections.abc.")
                               ? origin.substr(origin.rfind('.') + 1)

@@ -1206,10 +1206,6 @@ std::string_view type_value_type_name(std::string_view name) {
     }
     if (name.starts_with("collections.abc.")) return "ABCMeta";
     if (!name.starts_with("typing.")) return "type";
-    static constexpr std::string_view SPECIAL_FORMS[] = {
-        "Union",         "Optional",    "ClassVar",    "Final", "NoReturn",
-        "TypeAlias",     "Concatenate", "TypeGuard",   "Never", "Self",
-        "LiteralString", "Required",    "NotRequired", "Unpack"};
     static constexpr std::string_view SPECIAL_GENERIC_ALIASES[] = {
         "List",           "Dict",        "Set",           "FrozenSet",       "Deque",
         "DefaultDict",    "OrderedDict", "Counter",       "ChainMap",        "Type",
@@ -1223,7 +1219,7 @@ std::string_view type_value_type_name(std::string_view name) {
     const auto among = [&](const auto& names) {
         return std::find(std::begin(names), std::end(names), bare) != std::end(names);
     };
-    if (among(SPECIAL_FORMS)) return "_SpecialForm";
+    if (is_special_form(bare)) return "_SpecialForm";
     if (among(SPECIAL_GENERIC_ALIASES)) return "_SpecialGenericAlias";
     if (bare == "Literal") return "_LiteralSpecialForm";
     if (bare == "Callable") return "_CallableType";
@@ -1411,6 +1407,15 @@ std::string_view type_name(const Value& v) {
         return is_builtin_type_name(name_text(v)) ? "type" : "builtin_function_or_method";
     }
     return "object";
+}
+
+bool is_special_form(std::string_view bare) {
+    static constexpr std::string_view SPECIAL_FORMS[] = {
+        "Union",         "Optional",    "ClassVar",    "Final", "NoReturn",
+        "TypeAlias",     "Concatenate", "TypeGuard",   "Never", "Self",
+        "LiteralString", "Required",    "NotRequired", "Unpack"};
+    return std::find(std::begin(SPECIAL_FORMS), std::end(SPECIAL_FORMS), bare) !=
+           std::end(SPECIAL_FORMS);
 }
 
 bool is_python_class(std::string_view dotted) {

@@ -27,6 +27,9 @@ Result<std::string> plain_repr(const Value& v);
 // subscriptable"): the name of its C type with the module, a Python class's without; none for
 // a value that is no class.
 std::optional<std::string> class_refusal_name(const Value& v);
+// Whether typing's name `bare` ("ClassVar") is one of its special forms, instances of
+// typing._SpecialForm.
+bool is_special_form(std::string_view bare);
 // Whether the library class named `dotted` ("collections.Counter") is one CPython writes in
 // Python, whose type name has no module.
 bool is_python_class(std::string_view dotted);
