@@ -3,6 +3,7 @@
 // Patterns follow CPython: singletons by identity, sequences are any sequence but text and
 // bytes, mappings any mapping, class patterns by isinstance with __match_args__ inherited.
 #include "eval/match.hpp"
+#include "eval/abc_checks.hpp"
 
 #include "eval/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
@@ -98,8 +99,42 @@ Result<bool> match_sequence(Frame& f, const MatchSequence* p, const Value& subje
     return true;
 }
 
+// A mapping pattern against an instance of a Mapping class (a dict subclass among them), read as
+// CPython reads one: its len(), the keys evaluated, then subject.get(key, marker) for each, the
+// sub-patterns last; `**rest` is dict(subject) without the keys.
+Result<bool> match_mapping_instance(Frame& f, const MatchMapping* p, const Value& subject,
+                                    Captures& out) {
+    const std::span<const Value> one(&subject, 1);
+    const Value size =
+        QV_TRY(functions::call_value(functions::builtin_value("len"), Args{one, {}}));
+    if (size.is(Kind::Int) && size.int_value() < static_cast<std::int64_t>(p->keys.size))
+        return false;
+    std::vector<Value> keys;
+    for (std::size_t i = 0; i < p->keys.size; ++i) keys.push_back(QV_TRY(eval_expr(f, p->keys[i])));
+    const Value get = QV_TRY(get_attribute(subject, SYM_get));
+    // A fresh list, which no mapping holds, tells a missing key.
+    const Value marker = QV_TRY(value::make_list({}));
+    std::vector<Value> found;
+    for (const Value& key : keys) {
+        const Value call_args[] = {key, marker};
+        found.push_back(QV_TRY(functions::call_value(get, Args{call_args, {}})));
+        if (found.back().same_payload(marker)) return false;
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (!QV_TRY(matches(f, p->patterns[i], found[i], out))) return false;
+    if (!p->rest.present) return true;
+    Value rest = QV_TRY(functions::call_value(functions::builtin_value("dict"), Args{one, {}}));
+    for (const Value& key : keys) QV_TRY(delete_item(rest, key));
+    out.push_back({p->rest.name, std::move(rest)});
+    return true;
+}
+
 Result<bool> match_mapping(Frame& f, const MatchMapping* p, const Value& subject, Captures& out) {
-    if (!is_mapping(subject)) return false;
+    if (!is_mapping(subject))
+        return subject.is(Kind::Instance) &&
+                       value_is_abc_instance(subject, "Mapping").value_or(false)
+                   ? match_mapping_instance(f, p, subject, out)
+                   : Result<bool>(false);
     value::DictBody& body = *value::dict_body(subject);
     if (body.size() < p->keys.size) return false;
     std::vector<Value> keys;
