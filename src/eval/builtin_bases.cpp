@@ -465,8 +465,10 @@ functions::MethodFn direct_body_method(const Value& body, Symbol name) {
     case Kind::Frozenset:
     case Kind::Tuple:
     case Kind::String:
-    case Kind::Float:
     case Kind::Complex: break;
+    case Kind::Float:
+        if (name == SYM_fromhex) return nullptr;
+        break;
     case Kind::Dict:
         if (name == SYM_fromkeys) return nullptr;
         break;
@@ -556,7 +558,7 @@ bool is_class_builder(const Value& cls, std::string_view method) {
     if (method == "from_float") return base == "Decimal" || base == "Fraction";
     if (method == "from_decimal") return base == "Fraction";
     if (method == "from_bytes") return base == "int";
-    return method == "fromhex" && (base == "bytes" || base == "bytearray");
+    return method == "fromhex" && (base == "bytes" || base == "bytearray" || base == "float");
 }
 
 Result<Value> call_class_with_fields(const Value& cls, const Value& plain) {

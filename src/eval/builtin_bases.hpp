@@ -65,7 +65,7 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name);
 Result<Value> call_body_method(const Value& instance, Symbol name, const Args& args);
 // The method of the body's type that instance.name(...) runs on the body as it is: null for
 // __dunder__ names, and for the methods that make a value of the instance's class (fromkeys,
-// copy of the collections types) or of a type call_body_method decides for.
+// float.fromhex, copy of the collections types) or of a type call_body_method decides for.
 functions::MethodFn direct_body_method(const Value& body, Symbol name);
 // What such a method gave, as the instance's method gives it: an in-place operator hands back
 // its receiver (`super().__iadd__(o)` is the instance); the methods of an immutable type make

@@ -19,9 +19,14 @@ class Day(datetime.date):
     pass
 
 
+class Ratio(float):
+    pass
+
+
 for made in [Count.from_bytes(b"\x01\x02", "big"), Count(7).from_bytes(b"\x05", "little"),
              Table.fromkeys("ab", 0), Table(z=1).fromkeys("x"), Blob.fromhex("4142"),
-             Blob(b"q").fromhex("43"), Day(2024, 1, 1).fromordinal(3)]:
+             Blob(b"q").fromhex("43"), Day(2024, 1, 1).fromordinal(3), Ratio.fromhex("0x1p1"),
+             Ratio(1.5).fromhex("0x1.8p0")]:
     print(type(made).__name__, made)
 try:
     Count(1).from_bytes(b"\x01", 1)
