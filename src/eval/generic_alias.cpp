@@ -784,18 +784,15 @@ std::optional<Result<Value>> call_typing_alias(const Value& type, const Args& ar
     const std::string_view head = text.substr(0, text.find('['));
     if (!head.starts_with("typing.")) return std::nullopt;
     const std::string_view own = head.substr(7);
-    static constexpr std::string_view BUILTIN[] = {"List",      "Dict",  "Set",
-                                                   "FrozenSet", "Tuple", "Type"};
-    static constexpr std::string_view COLLECTIONS[] = {"Deque", "DefaultDict", "OrderedDict",
-                                                       "Counter", "ChainMap"};
+    const TypingOrigin* row = typing_origin_row(own);
+    const std::string_view stands_for = row ? row->origin : std::string_view();
     return [&]() -> Result<Value> {
-        if (listed(BUILTIN, own)) {
-            const Value origin = *QV_TRY(typing_origin(head));
-            return value::raise_error(Exc::TypeError,
-                                      fill("Type {} cannot be instantiated; use {}() instead", own,
-                                           value::name_text(origin)));
-        }
-        if (listed(COLLECTIONS, own))
+        // The names of builtin types are not to be called; those of collections types call them.
+        if (!stands_for.empty() && stands_for.find('.') == std::string_view::npos)
+            return value::raise_error(
+                Exc::TypeError,
+                fill("Type {} cannot be instantiated; use {}() instead", own, stands_for));
+        if (stands_for.starts_with("collections.") && !stands_for.starts_with("collections.abc."))
             return functions::call_value(*QV_TRY(typing_origin(head)), args);
         if (own == "Any") return value::raise_error(Exc::TypeError, "Any cannot be instantiated");
         if (own == "Annotated")
