@@ -1,5 +1,6 @@
 #include "security/validator.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "text/fill.hpp"
@@ -27,12 +28,12 @@ static_assert(
     }(),
     "is_attribute_allowed accepts names without a leading '__' at once");
 
-// A list sorted by length, and where the entries of each length start: a name is compared
-// with the entries of its own length only, and with most of those only in its middle byte (the
-// attributes all start and end with "__").
 // The longest entry a block list may have.
 constexpr std::size_t LONGEST = 15;
 
+// A list sorted by length, and where the entries of each length start: a name is compared
+// with the entries of its own length only, and with most of those only in its middle byte (the
+// attributes all start and end with "__").
 template <std::size_t N>
 class BlockList {
 public:
@@ -59,6 +60,13 @@ private:
 
 constexpr BlockList NAMES{BLOCKED_NAMES};
 constexpr BlockList ATTRIBUTES{BLOCKED_ATTRIBUTES};
+// An entry out of order would be skipped when the starts are found: its name would pass.
+constexpr auto BY_LENGTH = [](std::string_view a, std::string_view b) {
+    return a.size() < b.size();
+};
+static_assert(std::is_sorted(BLOCKED_NAMES.begin(), BLOCKED_NAMES.end(), BY_LENGTH) &&
+                  std::is_sorted(BLOCKED_ATTRIBUTES.begin(), BLOCKED_ATTRIBUTES.end(), BY_LENGTH),
+              "each block list is sorted by length");
 static_assert(BLOCKED_NAMES.back().size() <= LONGEST && BLOCKED_ATTRIBUTES.back().size() <= LONGEST,
               "a block list's entries fit its table of lengths");
 
