@@ -191,3 +191,44 @@ print(g(a=1, b=2), g(b=1, a=2, c=3))
     assert ours.error is None, ours.error
     host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
     assert ours.stdout == host.stdout
+
+
+def test_a_lone_star_argument_passes_its_items_to_every_kind_of_callee_as_cpython():
+    # A tuple after a lone `*` is passed on in place; lists, generators and other iterables are
+    # gathered; the errors name the callee as CPython's do.
+    code = """
+import functools
+class C:
+    def m(self, *a, **k):
+        return ('m', a, sorted(k.items()))
+    @staticmethod
+    def s(*a, **k):
+        return ('s', a, k)
+class L(list):
+    pass
+def f(*a, **k):
+    return (a, k)
+t, kw = (1, 2), {'x': 3}
+callees = {'f': f, 'lambda': lambda *a, **k: (a, k), 'method': C().m, 'static': C.s,
+           'max': max, 'print': print}
+for name, fn in callees.items():
+    for args in (t, [1, 2], (i for i in t), (), 5, None):
+        for kwargs in ({}, kw):
+            try:
+                print(name, fn(*args, **kwargs))
+            except TypeError as e:
+                print(name, 'TypeError:', e)
+for call in (lambda: [].append(*t), lambda: [].append(*(1,)), lambda: '{}-{}'.format(*t, **kw),
+             lambda: L().append(*(1,)), lambda: C().m(*t, **kw), lambda: C().m(*t, *t),
+             lambda: f(*t, x=1, **kw), lambda: f(*t, **{1: 2}), lambda: dict(*((('a', 1),),)),
+             lambda: f(*t) is t, lambda: f(*()), lambda: (1, 2).count(*t[:1]),
+             lambda: functools.partial(f, 0, y=1)(*t, **kw)):
+    try:
+        print(call())
+    except TypeError as e:
+        print('TypeError:', e)
+"""
+    ours = quorvane.Interpreter().execute(code)
+    assert ours.error is None, ours.error
+    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    assert ours.stdout.splitlines() == host.stdout.splitlines()

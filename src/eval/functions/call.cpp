@@ -160,6 +160,25 @@ Result<const Value*> kw_default(const Value& defaults, Symbol name) {
 // binding finds by a scan, with nothing charged for an index of them.
 constexpr std::size_t KEYWORDS_IN_PLACE = 8;
 
+// The **kwargs dict of the keywords at the places `taken` among `keywords` (of distinct names),
+// in their order: the strs of their names as keys, the dict made at its final size.
+Result<Value> keywords_dict(std::span<const Kwarg> keywords, std::span<const std::uint8_t> taken) {
+    InPlace<Value, KEYWORDS_IN_PLACE> keys;
+    std::uint64_t cost = 0;
+    for (const std::uint8_t k : taken) {
+        keys.push(QV_TRY(keyword_str(keywords[k].name)));
+        cost += value::dict_entry_cost(keys.view().back(), keywords[k].value);
+    }
+    Value out = QV_TRY(value::make_dict_sized(taken.size(), cost));
+    value::DictBody& d = *value::dict_body(out);
+    const std::span<Value> made = keys.moving();
+    for (std::size_t e = 0; e < taken.size(); ++e) {
+        const std::int64_t hash = value::str_object(made[e])->hash;
+        value::dict_append_distinct(d, std::move(made[e]), hash, keywords[taken[e]].value);
+    }
+    return out;
+}
+
 // The binding of a call whose arguments fill the parameters without an error, for at most
 // KEYWORDS_IN_PLACE keywords: the positional arguments into the first slots and the rest into
 // *args, each keyword into the parameter of its name that no argument filled (positional-only
@@ -212,21 +231,9 @@ Result<bool> bind_quick(const FunctionObject& fn, const FunctionCode& code, cons
         const std::span<const Value> rest = args.positional.subspan(given);
         locals[next++] = QV_TRY(value::make_tuple(rest));
     }
-    if (code.has_kwarg) {
-        Value keys[KEYWORDS_IN_PLACE];
-        std::uint64_t cost = 0;
-        for (std::size_t e = 0; e < extras; ++e) {
-            const Kwarg& kw = keywords[extra[e]];
-            keys[e] = QV_TRY(keyword_str(kw.name));
-            cost += value::dict_entry_cost(keys[e], kw.value);
-        }
-        locals[next] = QV_TRY(value::make_dict_sized(extras, cost));
-        value::DictBody& d = *value::dict_body(locals[next]);
-        for (std::size_t e = 0; e < extras; ++e) {
-            const std::int64_t hash = value::str_object(keys[e])->hash;
-            value::dict_append_distinct(d, std::move(keys[e]), hash, keywords[extra[e]].value);
-        }
-    }
+    if (code.has_kwarg)
+        locals[next] =
+            QV_TRY(keywords_dict(keywords, std::span<const std::uint8_t>(extra, extras)));
     return true;
 }
 
