@@ -121,3 +121,114 @@ print(wrap(a=5, z=1), {**f(q=1), 'q': 7}, wrap(**{'a': 3, 'b' * 3: 4}))
     before = interp.accounted_bytes()
     assert interp.execute(again).stdout == "['a', 'name', 'x']\n"
     assert interp.accounted_bytes() == before
+
+
+SIGNATURES = [
+    "a, b=2, *, k, m=5",
+    "a, /, b, *args, k=1, **kw",
+    "*args, **kw",
+    "a, *, k",
+    "a, b, /, c=3, **kw",
+    "*, k=1",
+    "a, *args",
+    "a=1, *args, b, **kw",
+]
+ARGUMENTS = [
+    "", "1", "1, 2", "1, 2, 3, 4", "k=3", "1, k=3", "1, 2, k=3, m=4", "a=1, k=2", "1, a=2",
+    "1, 2, b=3", "1, b=2, k=3, z=4", "1, z=1, y=2", "k=1, k2=2, k3=3, k4=4", "*(1, 2), k=1",
+    "**{'a': 1, 'k': 2}", "1, **{'z': 1, 'k': 2}", "*(1, 2, 3), **{'b': 1}", "**{'args': 1}",
+    "1, 2, **{'kw': 5, 'b': 6}", "1, **dict.fromkeys('abcdefghij', 0)",
+]
+
+
+def test_every_parameter_shape_binds_and_refuses_as_cpython():
+    # Calls that bind cleanly take a quick path; any other gets the general binding, whose
+    # messages are CPython's. The same calls run as functions, lambdas and bound methods.
+    lines = ["def show(call):\n    try:\n        print(call())\n"
+             "    except TypeError as e:\n        print('TypeError:', e)"]
+    for n, sig in enumerate(SIGNATURES):
+        names = [p.split("=")[0].strip(" *") for p in sig.split(",")]
+        bound = ", ".join(name for name in names if name not in ("", "/")) + ","
+        lines.append(f"def f{n}({sig}):\n    return ({bound})")
+        lines.append(f"l{n} = lambda {sig}: ({bound})")
+        lines.append(f"class C{n}:\n    def m(self, {sig}):\n        return ({bound})")
+        for call in ARGUMENTS:
+            for callee in (f"f{n}", f"l{n}", f"C{n}().m"):
+                lines.append(f"show(lambda: {callee}({call}))")
+    code = "\n".join(lines)
+    ours = quorvane.Interpreter().execute(code)
+    assert ours.error is None, ours.error
+    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    assert ours.stdout.splitlines() == host.stdout.splitlines()
+
+
+def test_keyword_defaults_and_gathered_dicts_follow_their_changes():
+    code = """
+def f(a, *, k=1, m=2, **kw):
+    kw[a] = k + m
+    return kw
+print(f(0), f(1, z=1), f(2, m=5, y=0))
+f.__kwdefaults__ = {'m': 10, 'k': 20}
+print(f(3), f.__kwdefaults__)
+f.__kwdefaults__ = {'k': 1}
+try:
+    f(4)
+except TypeError as e:
+    print(e)
+f.__kwdefaults__ = None
+try:
+    f(5, k=1)
+except TypeError as e:
+    print(e)
+def g(**kw):
+    kw.update((str(i), i) for i in range(40))
+    del kw['a']
+    kw['a'] = 'last'
+    return list(kw)[:3], list(kw)[-1], len(kw)
+print(g(a=1, b=2), g(b=1, a=2, c=3))
+"""
+    ours = quorvane.Interpreter().execute(code)
+    assert ours.error is None, ours.error
+    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    assert ours.stdout == host.stdout
+
+
+def test_a_lone_star_argument_passes_its_items_to_every_kind_of_callee_as_cpython():
+    # A tuple after a lone `*` is passed on in place; lists, generators and other iterables are
+    # gathered; the errors name the callee as CPython's do.
+    code = """
+import functools
+class C:
+    def m(self, *a, **k):
+        return ('m', a, sorted(k.items()))
+    @staticmethod
+    def s(*a, **k):
+        return ('s', a, k)
+class L(list):
+    pass
+def f(*a, **k):
+    return (a, k)
+t, kw = (1, 2), {'x': 3}
+callees = {'f': f, 'lambda': lambda *a, **k: (a, k), 'method': C().m, 'static': C.s,
+           'max': max, 'print': print}
+for name, fn in callees.items():
+    for args in (t, [1, 2], (i for i in t), (), 5, None):
+        for kwargs in ({}, kw):
+            try:
+                print(name, fn(*args, **kwargs))
+            except TypeError as e:
+                print(name, 'TypeError:', e)
+for call in (lambda: [].append(*t), lambda: [].append(*(1,)), lambda: '{}-{}'.format(*t, **kw),
+             lambda: L().append(*(1,)), lambda: C().m(*t, **kw), lambda: C().m(*t, *t),
+             lambda: f(*t, x=1, **kw), lambda: f(*t, **{1: 2}), lambda: dict(*((('a', 1),),)),
+             lambda: f(*t) is t, lambda: f(*()), lambda: (1, 2).count(*t[:1]),
+             lambda: functools.partial(f, 0, y=1)(*t, **kw)):
+    try:
+        print(call())
+    except TypeError as e:
+        print('TypeError:', e)
+"""
+    ours = quorvane.Interpreter().execute(code)
+    assert ours.error is None, ours.error
+    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    assert ours.stdout.splitlines() == host.stdout.splitlines()

@@ -186,6 +186,21 @@ Result<Value> make_dict(Kind kind) {
     return Value::adopt(kind, d);
 }
 
+Result<Value> make_dict_sized(std::size_t n, std::uint64_t entries_cost) {
+    DictBody* d = QV_TRY(new_object<DictBody>(DICT_BASE + entries_cost));
+    Value out = Value::adopt(Kind::Dict, d);
+    if (n > 0) {
+        const std::size_t size = index_size_for(n - 1);
+        d->index.assign(size, EMPTY);
+        d->entries.reserve(usable(size));
+    }
+    return out;
+}
+
+std::uint64_t dict_entry_cost(const Value& key, const Value& value) {
+    return static_cast<std::uint64_t>(entry_cost(key, value));
+}
+
 Result<Value> make_defaultdict(Value factory) {
     DefaultDictBody* d = QV_TRY(new_object<DefaultDictBody>(DICT_BASE + inline_size(factory)));
     d->factory = std::move(factory);
@@ -291,6 +306,21 @@ Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value va
     if (d.attrs_of) [[unlikely]]
         return vars_changed(*d.attrs_of, d.entries.back().key, &d.entries.back().value);
     return {};
+}
+
+void dict_append_distinct(DictBody& d, Value key, std::int64_t hash, Value value) {
+    const std::size_t mask = d.index.size() - 1;
+    const auto h = static_cast<std::uint64_t>(hash);
+    std::uint64_t perturb = h;
+    std::size_t at = h & mask;
+    while (d.index[at] != EMPTY) {
+        perturb >>= PERTURB_SHIFT;
+        at = (at * 5 + perturb + 1) & mask;
+    }
+    d.index[at] = static_cast<std::int32_t>(d.entries.size());
+    d.entries.push_back(DictEntry{hash, std::move(key), std::move(value)});
+    ++d.used;
+    ++d.mutations;
 }
 
 Result<void> dict_set(DictBody& d, Value key, Value value) {

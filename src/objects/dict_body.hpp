@@ -54,6 +54,12 @@ struct DefaultDictBody : DictBody {
 // A new empty dict-like value of `kind` (Dict, OrderedDict or Counter).
 Result<Value> make_dict(Kind kind = Kind::Dict);
 Result<Value> make_defaultdict(Value factory);
+// A new dict made for `n` entries of distinct keys that dict_append_distinct adds: its tables at
+// their final size at once, and charged with it the entries' own cost `entries_cost`, so the
+// appends neither compare a key nor grow a table nor charge.
+Result<Value> make_dict_sized(std::size_t n, std::uint64_t entries_cost);
+// The charge of an entry of `key` and `value`, as a store of it makes.
+std::uint64_t dict_entry_cost(const Value& key, const Value& value);
 // A view of the dict whose body `dict` holds.
 Value make_dict_view(const Value& dict, DictViewKind kind);
 
@@ -88,6 +94,9 @@ int dict_holds_quick(const DictBody& d, const Value& key);
 // d[key] = value: an existing equal key keeps its place and its own object; the value changes.
 Result<void> dict_set(DictBody& d, Value key, Value value);
 Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value value);
+// Appends the entry of `key` (hashed `hash`) to a dict from make_dict_sized that holds no key
+// equal to it, within the entries it was made for.
+void dict_append_distinct(DictBody& d, Value key, std::int64_t hash, Value value);
 // Removes an equal key; the removed entry when there was one.
 Result<std::optional<std::pair<Value, Value>>> dict_remove(DictBody& d, const Value& key);
 Result<std::optional<std::pair<Value, Value>>> dict_remove_hashed(DictBody& d, const Value& key,

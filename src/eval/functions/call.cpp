@@ -3,6 +3,7 @@
 // the binding of the arguments with CPython's rules and messages.
 #include "eval/functions/call.hpp"
 
+#include <optional>
 #include <unordered_map>
 
 #include "eval/attribute_cache.hpp"
@@ -127,28 +128,113 @@ private:
     value::HeldCharge held_;
 };
 
-// The default of the keyword-only parameter `name` in `defaults` (a dict), or null. Among a few
-// keys that are all strs (what a definition makes) it is the key of the name's text, found
-// without making the name a str; any other dict is searched as a dict, which may run a key's
-// __eq__.
-Result<const Value*> kw_default(const Value& defaults, Symbol name) {
-    value::DictBody& d = *value::dict_body(defaults);
+// The default of the keyword-only parameter `name` in `defaults` (a dict) when a scan decides
+// it: among a few keys that are all strs (what a definition makes) it is the key of the name's
+// text, found without making the name a str; null when there is none. None when the dict is
+// larger or holds another key, which only a search decides.
+std::optional<const Value*> scanned_kw_default(const Value& defaults, Symbol name) {
+    const value::DictBody& d = *value::dict_body(defaults);
     constexpr std::size_t SCANNED_DEFAULTS = 8;
-    if (d.size() <= SCANNED_DEFAULTS) {
-        const std::string_view wanted = text(name);
-        const Value* found = nullptr;
-        bool all_str = true;
-        std::size_t pos = 0;
-        const value::DictEntry* e = nullptr;
-        while (all_str && dict_next(d, pos, e)) {
-            all_str = e->key.is(Kind::String);
-            if (all_str && !found && value::str_view(e->key) == wanted) found = &e->value;
-        }
-        if (all_str) return found;
+    if (d.size() > SCANNED_DEFAULTS) return std::nullopt;
+    const std::string_view wanted = text(name);
+    const Value* found = nullptr;
+    std::size_t pos = 0;
+    const value::DictEntry* e = nullptr;
+    while (dict_next(d, pos, e)) {
+        if (!e->key.is(Kind::String)) return std::nullopt;
+        if (!found && value::str_view(e->key) == wanted) found = &e->value;
     }
+    return found;
+}
+
+// The default of the keyword-only parameter `name` in `defaults` (a dict), or null: scanned for,
+// else searched for as a dict searches, which may run a key's __eq__.
+Result<const Value*> kw_default(const Value& defaults, Symbol name) {
+    if (const std::optional<const Value*> found = scanned_kw_default(defaults, name)) return *found;
     Value key = QV_TRY(value::make_str(text(name)));
-    const value::DictEntry* e = QV_TRY(value::dict_find(d, key));
+    const value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(defaults), key));
     return e ? &e->value : nullptr;
+}
+
+// The most keywords a call binds by a scan of the parameters for each: as many as the general
+// binding finds by a scan, with nothing charged for an index of them.
+constexpr std::size_t KEYWORDS_IN_PLACE = 8;
+
+// The **kwargs dict of the keywords at the places `taken` among `keywords` (of distinct names),
+// in their order: the strs of their names as keys, the dict made at its final size.
+Result<Value> keywords_dict(std::span<const Kwarg> keywords, std::span<const std::uint8_t> taken) {
+    InPlace<Value, KEYWORDS_IN_PLACE> keys;
+    std::uint64_t cost = 0;
+    for (const std::uint8_t k : taken) {
+        keys.push(QV_TRY(keyword_str(keywords[k].name)));
+        cost += value::dict_entry_cost(keys.view().back(), keywords[k].value);
+    }
+    Value out = QV_TRY(value::make_dict_sized(taken.size(), cost));
+    value::DictBody& d = *value::dict_body(out);
+    const std::span<Value> made = keys.moving();
+    for (std::size_t e = 0; e < taken.size(); ++e) {
+        const std::int64_t hash = value::str_object(made[e])->hash;
+        value::dict_append_distinct(d, std::move(made[e]), hash, keywords[taken[e]].value);
+    }
+    return out;
+}
+
+// The binding of a call whose arguments fill the parameters without an error, for at most
+// KEYWORDS_IN_PLACE keywords: the positional arguments into the first slots and the rest into
+// *args, each keyword into the parameter of its name that no argument filled (positional-only
+// ones excepted) or else into **kwargs, then the defaults into those left. The tuple and the
+// dict are made last, at their final size. False when the call is not of that case, with some
+// of the first P + K slots written: the general binding then binds it or gives its error.
+Result<bool> bind_quick(const FunctionObject& fn, const FunctionCode& code, const Args& args,
+                        Value* locals) {
+    const std::uint32_t P = code.positional_count, K = code.kwonly_count;
+    const std::uint32_t S = std::min(code.posonly_count, P);
+    const std::size_t G = args.positional.size();
+    const std::span<const Kwarg> keywords = args.keywords;
+    if (keywords.size() > KEYWORDS_IN_PLACE || (G > P && !code.has_vararg)) return false;
+    const std::size_t given = std::min<std::size_t>(G, P);
+    for (std::size_t i = 0; i < given; ++i) locals[i] = args.positional[i];
+    // The keywords that go to **kwargs, by their place among the keywords.
+    std::uint8_t extra[KEYWORDS_IN_PLACE];
+    std::size_t extras = 0;
+    for (std::size_t k = 0; k < keywords.size(); ++k) {
+        const Symbol name = keywords[k].name;
+        std::uint32_t j = S;
+        while (j < P + K && code.params[j] != name) ++j;
+        if (j < P + K) {
+            if (!is_unbound(locals[j])) return false;
+            locals[j] = keywords[k].value;
+            continue;
+        }
+        if (!code.has_kwarg) return false;
+        for (std::size_t e = 0; e < extras; ++e) {
+            if (keywords[extra[e]].name == name) return false;
+        }
+        extra[extras++] = static_cast<std::uint8_t>(k);
+    }
+    const std::size_t ndefaults = fn.defaults.size();
+    for (std::size_t i = given; i < P; ++i) {
+        if (!is_unbound(locals[i])) continue;
+        if (i + ndefaults < P) return false;
+        locals[i] = fn.defaults[i + ndefaults - P];
+    }
+    for (std::uint32_t j = P; j < P + K; ++j) {
+        if (!is_unbound(locals[j])) continue;
+        if (!fn.kw_defaults.is(Kind::Dict)) return false;
+        const std::optional<const Value*> found =
+            scanned_kw_default(fn.kw_defaults, code.params[j]);
+        if (!found || !*found) return false;
+        locals[j] = **found;
+    }
+    std::uint32_t next = P + K;
+    if (code.has_vararg) {
+        const std::span<const Value> rest = args.positional.subspan(given);
+        locals[next++] = QV_TRY(value::make_tuple(rest));
+    }
+    if (code.has_kwarg)
+        locals[next] =
+            QV_TRY(keywords_dict(keywords, std::span<const std::uint8_t>(extra, extras)));
+    return true;
 }
 
 // Binds the arguments into the first slots of `locals` (parameters in CPython's order). The
@@ -161,6 +247,8 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
     const std::uint32_t P = code.positional_count, K = code.kwonly_count;
     const std::uint32_t S = std::min(code.posonly_count, P);
     const std::size_t G = args.positional.size();
+    if (QV_TRY(bind_quick(fn, code, args, locals))) return {};
+    std::fill_n(locals, P + K, unbound_slot());
     KeywordIndex index;
     QV_TRY(index.build(code, args.keywords));
     // The parameter a keyword fills: none for the positional-only ones.
@@ -192,10 +280,6 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const 
             return fail(type_error(
                 fill("{}() got multiple values for argument '{}'", fn.qualname, text(kw.name))));
         if (j >= P) ++kwonly_given;
-    }
-    if (G == P && K == 0 && args.keywords.empty() && !code.has_vararg && !code.has_kwarg) {
-        for (std::uint32_t i = 0; i < P; ++i) locals[i] = args.positional[i];
-        return {};
     }
     const std::size_t ndefaults = fn.defaults.size();
     if (!code.has_vararg && G > P) {
@@ -338,10 +422,6 @@ bool bind_keywords_in_place(const FunctionObject& fn, std::size_t given,
     }
     return true;
 }
-
-// The most keywords a call binds by bind_keywords_in_place: as many as the general binding
-// finds by a scan, with nothing charged for an index of them.
-constexpr std::size_t KEYWORDS_IN_PLACE = 8;
 
 // A call of a plain function: the frame on the value stack, the arguments bound, the body run.
 [[gnu::always_inline]] inline Result<Value>
