@@ -483,6 +483,23 @@ Result<Value> call_named(Frame& f, const ENode& n) {
         f, n, [&]() __attribute__((always_inline)) { return named_call(f, n); });
 }
 
+// The method of the builtin value the instance `receiver` extends, run on that value (held while
+// it runs) with the arguments as call_on passes a builtin value's, as the instance's bound
+// method runs it.
+[[gnu::noinline]] Result<Value>
+call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, const Value& receiver) {
+    const Value body = receiver.as<value::InstanceObject>()->body;
+    if (n.count == 0) return body_method_result(receiver, body, QV_TRY(method(body, Args{})));
+    if (n.count == 1 && positional_count(n) == 1) {
+        Value held_arg;
+        const Value* arg = QV_TRY(argument_of(f, n.kids[0], held_arg));
+        return body_method_result(receiver, body, QV_TRY(method(body, Args{{arg, 1}, {}})));
+    }
+    Arguments arguments;
+    QV_TRY(push_arguments(f, n, arguments));
+    return body_method_result(receiver, body, QV_TRY(method(body, arguments.args())));
+}
+
 // `receiver.name(...)` once no function of an instance's class answers it: a function of a
 // class called on the class, a function found by a super object, object.__init__ reached by
 // one, the method of the builtin value an instance extends, as its bound method runs; else the
@@ -542,8 +559,14 @@ Result<Value> call_named(Frame& f, const ENode& n) {
         }
     }
     const Value* fn = nullptr;
-    if (read->is(Kind::Instance)) [[likely]]
-        fn = site_known_method(*read->as<value::InstanceObject>(), a);
+    if (read->is(Kind::Instance)) [[likely]] {
+        const auto& inst = *read->as<value::InstanceObject>();
+        fn = site_known_method(inst, a);
+        if (!fn) {
+            if (const functions::MethodFn method = site_known_body_method(inst, a))
+                return call_body_method_node(f, n, method, *read);
+        }
+    }
     if (!fn) fn = site_plain_method(*read, a);
     if (fn && in_place(f, *fn, positional_count(n) + 1)) {
         value::FunctionObject& callee = *fn->as<value::FunctionObject>();
