@@ -189,14 +189,15 @@ private:
 }
 
 // `isinstance(x, C)` of two locals or module variables where x is an instance of the class C
-// itself: true, the two reads charged as their nodes; false (nothing charged) where that does
-// not decide it or a check point falls.
+// itself or of a subclass of a plain class C: true, the two reads charged as their nodes; false
+// (nothing charged) where that does not decide it or a check point falls.
 [[gnu::always_inline]] inline bool instance_of_own_class(Frame& f, const ENode& n) {
     const Value* v = peek_argument(f, n.kids[0]);
     const Value* cls = v && v->is(Kind::Instance) ? peek_argument(f, n.kids[1]) : nullptr;
     state::InterpreterState& s = *f.state;
-    if (!cls || !cls->is(Kind::Class) || !v->as<value::InstanceObject>()->cls.same_payload(*cls) ||
-        s.ops + 2 >= s.ops_check_at)
+    if (!cls || !cls->is(Kind::Class) || s.ops + 2 >= s.ops_check_at) return false;
+    if (const Value& own = v->as<value::InstanceObject>()->cls;
+        !own.same_payload(*cls) && !functions::plain_class_check(own, *cls))
         return false;
     s.ops += 2;
     return true;
