@@ -18,6 +18,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/nested_call.hpp"
 #include "eval/internal.hpp"
+#include "eval/protocol_table.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -236,9 +237,8 @@ template <ExprFn on_segment, typename F>
     return fn(args);
 }
 
-// len() of a value that keeps its size (a list, tuple, str, dict or set); -1 for others, which
-// len() itself asks.
-[[gnu::always_inline]] inline std::int64_t kept_length(const Value& v) {
+// The size a list, tuple, str, dict or set keeps; -1 for others.
+[[gnu::always_inline]] inline std::int64_t kept_size(const Value& v) {
     switch (v.kind()) {
     case Kind::List: return std::int64_t(value::list_body(v)->items.size());
     case Kind::Tuple: return std::int64_t(value::tuple_items(v).size());
@@ -248,6 +248,20 @@ template <ExprFn on_segment, typename F>
     case Kind::Frozenset: return std::int64_t(value::set_body(v)->table.size());
     default: return -1;
     }
+}
+
+// len() of a value that keeps its size, or of an instance extending such a value whose classes
+// define no __len__ (the value's size, as len() gives it); -1 for others, which len() itself
+// asks.
+[[gnu::always_inline]] inline std::int64_t kept_length(const Value& v) {
+    if (v.is(Kind::Instance)) {
+        const auto& inst = *v.as<value::InstanceObject>();
+        if (inst.body.is_none() ||
+            class_dunder(*inst.cls.as<value::ClassObject>(), value::DUNDER_LEN))
+            return -1;
+        return kept_size(inst.body);
+    }
+    return kept_size(v);
 }
 
 // A builtin called with its arguments pushed, keywords and all.

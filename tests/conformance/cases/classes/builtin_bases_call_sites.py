@@ -53,3 +53,25 @@ Queue.count = lambda self, x: "counted " + str(x)
 print(size(queue), size(targets[0]))
 del Queue.count
 print(size(queue), size(targets[0]))
+
+
+# len() at one site on instances extending sized builtin values, then with __len__ defined on a
+# class of the MRO, and on an instance extending none.
+class Table(dict):
+    pass
+
+
+class Word(str):
+    pass
+
+
+sized = [targets[0], targets[1], Table(a=1), Word("abc"), frozenset({1, 2})]
+print([len(o) for o in sized])
+Items.__len__ = lambda self: 99
+print([len(o) for o in sized])
+del Items.__len__
+print([len(o) for o in sized])
+try:
+    len(targets[3])
+except TypeError as e:
+    print("TypeError", e)
