@@ -153,7 +153,7 @@ std::uint8_t class_read_shape(const Value& cls, Symbol name, ast::AttributeCache
 // plays no part in it: no __getattribute__ of its own, and no entry of the name or one that
 // the class's own entry hides (a value that is no data descriptor, as every class's __doc__).
 // The way keeps the metaclass's version too, in the fields that only reads on instances use.
-constexpr std::uint64_t META_VERSION_LIMIT = std::uint64_t{1} << 48;
+constexpr std::uint64_t META_VERSION_LIMIT = std::uint64_t{1} << 40;
 
 std::uint64_t meta_version_of(const ast::AttributeCache::Way& cache) {
     return cache.offset | (std::uint64_t{cache.name_size} << 32);
@@ -162,7 +162,7 @@ std::uint64_t meta_version_of(const ast::AttributeCache::Way& cache) {
 std::uint8_t meta_class_read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way& cache,
                                    std::uint64_t meta_version) {
     cache.offset = static_cast<std::uint32_t>(meta_version);
-    cache.name_size = static_cast<std::uint16_t>(meta_version >> 32);
+    cache.name_size = static_cast<std::uint8_t>(meta_version >> 32);
     const Value& meta = cls.as<ClassObject>()->metaclass;
     if (meta_version >= META_VERSION_LIMIT || lookup_in_mro(meta, SYM___getattribute__))
         return READ_GENERAL;
@@ -379,8 +379,8 @@ Result<void> add_own(InstanceObject& inst, const ast::Attribute* site,
         // What instance_add_attr charged for the name, kept for site_append_at_once.
         const value::Heap* heap = value::current_heap();
         const std::size_t size = heap && heap->symbols ? heap->symbols->text(site->attr).size() : 0;
-        if (heap && heap->symbols && size < UINT16_MAX)
-            cache.name_size = static_cast<std::uint16_t>(size + 1);
+        if (heap && heap->symbols && size < UINT8_MAX)
+            cache.name_size = static_cast<std::uint8_t>(size + 1);
     }
     return {};
 }
@@ -483,8 +483,17 @@ functions::MethodFn site_body_method(const Value& object, const ast::Attribute* 
     if (inst.body.is_none()) return nullptr;
     ast::AttributeCache::Way& cache = cache_for(inst, site);
     if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
-    if (cache.read != READ_OWN || own_attribute(inst, site->attr, cache)) return nullptr;
-    return direct_body_method(inst.body, site->attr);
+    if ((cache.read != READ_OWN && cache.read != READ_BODY_METHOD) ||
+        own_attribute(inst, site->attr, cache))
+        return nullptr;
+    const functions::MethodFn method = direct_body_method(inst.body, site->attr);
+    if (method) {
+        // Kept for site_known_body_method, with the kind it was found for.
+        cache.read = READ_BODY_METHOD;
+        cache.entry = reinterpret_cast<const void*>(method);
+        cache.body_kind = static_cast<std::uint8_t>(inst.body.kind());
+    }
+    return method;
 }
 
 } // namespace quorvane::eval

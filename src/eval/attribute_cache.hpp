@@ -32,7 +32,10 @@ enum SiteRead : std::uint8_t {
     // stays as made (checked at each read), else the general path.
     READ_FIELD_GETTER,
     // The shapes from here on read the instance's map first.
-    READ_OWN,    // nothing in the class: the instance's map or the general path's error
+    READ_OWN, // nothing in the class: the instance's map or the general path's error
+    // Nothing in the class, and a call site on an instance extending a builtin value: the
+    // method of that value's kind (the way's body_kind) that direct_body_method gives.
+    READ_BODY_METHOD,
     READ_METHOD, // a function of the class, bound to the instance
     READ_PLAIN,  // a class value that binds to nothing: the value itself
     // A class read of an instance held by the class: the instance itself while its own class
@@ -129,6 +132,21 @@ const Value* site_held_instance(const void* entry);
         site_way(site, inst.cls.as<value::ClassObject>()->version);
     if (way && way->read == READ_METHOD && !inst.attrs.may_hold(site->attr)) [[likely]]
         return static_cast<const Value*>(way->entry);
+    return nullptr;
+}
+
+// The method of the builtin value an instance extends that a call `inst.name(...)` at `site`
+// runs on that value, when a way of the site is of the instance's class, found that method for
+// a value of the kind the instance extends, and the instance's map certainly has no entry of
+// the name; null otherwise (site_body_method decides).
+[[gnu::always_inline]] inline functions::MethodFn
+site_known_body_method(const value::InstanceObject& inst, const ast::Attribute* site) {
+    const ast::AttributeCache::Way* way =
+        site_way(site, inst.cls.as<value::ClassObject>()->version);
+    if (way && way->read == READ_BODY_METHOD &&
+        way->body_kind == static_cast<std::uint8_t>(inst.body.kind()) &&
+        !inst.attrs.may_hold(site->attr))
+        return reinterpret_cast<functions::MethodFn>(way->entry);
     return nullptr;
 }
 

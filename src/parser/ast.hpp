@@ -273,7 +273,10 @@ struct AttributeCache {
         std::uint8_t write = 0;
         // The length of the name's text plus one, once a store measured it; 0 before (or for a
         // name too long to keep here).
-        std::uint16_t name_size = 0;
+        std::uint8_t name_size = 0;
+        // For a call of a method of the builtin value an instance extends: the kind of that
+        // value, whose method `entry` holds.
+        std::uint8_t body_kind = 0;
     };
     static constexpr std::uint8_t WAYS = 4;
     Way ways[WAYS];

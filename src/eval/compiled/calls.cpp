@@ -18,6 +18,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/nested_call.hpp"
 #include "eval/internal.hpp"
+#include "eval/protocol_table.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -189,14 +190,15 @@ private:
 }
 
 // `isinstance(x, C)` of two locals or module variables where x is an instance of the class C
-// itself: true, the two reads charged as their nodes; false (nothing charged) where that does
-// not decide it or a check point falls.
+// itself or of a subclass of a plain class C: true, the two reads charged as their nodes; false
+// (nothing charged) where that does not decide it or a check point falls.
 [[gnu::always_inline]] inline bool instance_of_own_class(Frame& f, const ENode& n) {
     const Value* v = peek_argument(f, n.kids[0]);
     const Value* cls = v && v->is(Kind::Instance) ? peek_argument(f, n.kids[1]) : nullptr;
     state::InterpreterState& s = *f.state;
-    if (!cls || !cls->is(Kind::Class) || !v->as<value::InstanceObject>()->cls.same_payload(*cls) ||
-        s.ops + 2 >= s.ops_check_at)
+    if (!cls || !cls->is(Kind::Class) || s.ops + 2 >= s.ops_check_at) return false;
+    if (const Value& own = v->as<value::InstanceObject>()->cls;
+        !own.same_payload(*cls) && !functions::plain_class_check(own, *cls))
         return false;
     s.ops += 2;
     return true;
@@ -235,9 +237,8 @@ template <ExprFn on_segment, typename F>
     return fn(args);
 }
 
-// len() of a value that keeps its size (a list, tuple, str, dict or set); -1 for others, which
-// len() itself asks.
-[[gnu::always_inline]] inline std::int64_t kept_length(const Value& v) {
+// The size a list, tuple, str, dict or set keeps; -1 for others.
+[[gnu::always_inline]] inline std::int64_t kept_size(const Value& v) {
     switch (v.kind()) {
     case Kind::List: return std::int64_t(value::list_body(v)->items.size());
     case Kind::Tuple: return std::int64_t(value::tuple_items(v).size());
@@ -247,6 +248,20 @@ template <ExprFn on_segment, typename F>
     case Kind::Frozenset: return std::int64_t(value::set_body(v)->table.size());
     default: return -1;
     }
+}
+
+// len() of a value that keeps its size, or of an instance extending such a value whose classes
+// define no __len__ (the value's size, as len() gives it); -1 for others, which len() itself
+// asks.
+[[gnu::always_inline]] inline std::int64_t kept_length(const Value& v) {
+    if (v.is(Kind::Instance)) {
+        const auto& inst = *v.as<value::InstanceObject>();
+        if (inst.body.is_none() ||
+            class_dunder(*inst.cls.as<value::ClassObject>(), value::DUNDER_LEN))
+            return -1;
+        return kept_size(inst.body);
+    }
+    return kept_size(v);
 }
 
 // A builtin called with its arguments pushed, keywords and all.
@@ -483,6 +498,23 @@ Result<Value> call_named(Frame& f, const ENode& n) {
         f, n, [&]() __attribute__((always_inline)) { return named_call(f, n); });
 }
 
+// The method of the builtin value the instance `receiver` extends, run on that value (held while
+// it runs) with the arguments as call_on passes a builtin value's, as the instance's bound
+// method runs it.
+[[gnu::noinline]] Result<Value>
+call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, const Value& receiver) {
+    const Value body = receiver.as<value::InstanceObject>()->body;
+    if (n.count == 0) return body_method_result(receiver, body, QV_TRY(method(body, Args{})));
+    if (n.count == 1 && positional_count(n) == 1) {
+        Value held_arg;
+        const Value* arg = QV_TRY(argument_of(f, n.kids[0], held_arg));
+        return body_method_result(receiver, body, QV_TRY(method(body, Args{{arg, 1}, {}})));
+    }
+    Arguments arguments;
+    QV_TRY(push_arguments(f, n, arguments));
+    return body_method_result(receiver, body, QV_TRY(method(body, arguments.args())));
+}
+
 // `receiver.name(...)` once no function of an instance's class answers it: a function of a
 // class called on the class, a function found by a super object, object.__init__ reached by
 // one, the method of the builtin value an instance extends, as its bound method runs; else the
@@ -542,8 +574,14 @@ Result<Value> call_named(Frame& f, const ENode& n) {
         }
     }
     const Value* fn = nullptr;
-    if (read->is(Kind::Instance)) [[likely]]
-        fn = site_known_method(*read->as<value::InstanceObject>(), a);
+    if (read->is(Kind::Instance)) [[likely]] {
+        const auto& inst = *read->as<value::InstanceObject>();
+        fn = site_known_method(inst, a);
+        if (!fn) {
+            if (const functions::MethodFn method = site_known_body_method(inst, a))
+                return call_body_method_node(f, n, method, *read);
+        }
+    }
     if (!fn) fn = site_plain_method(*read, a);
     if (fn && in_place(f, *fn, positional_count(n) + 1)) {
         value::FunctionObject& callee = *fn->as<value::FunctionObject>();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "eval/compiled/nodes.hpp"
+#include "eval/protocol_table.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -103,6 +104,25 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     return 0;
 }
 
+// An instance whose == and != are identity, as object's: it extends no builtin value and no class
+// of its MRO defines __eq__ or __ne__.
+[[gnu::always_inline]] inline bool compares_as_object(const Value& v) {
+    const auto& inst = *v.as<value::InstanceObject>();
+    if (!inst.body.is_none()) return false;
+    value::ClassObject& c = *inst.cls.as<value::ClassObject>();
+    return !class_dunder(c, value::DUNDER_COMPARE) &&
+           !class_dunder(c, Dunder(value::DUNDER_COMPARE + 1));
+}
+
+// `x == y` for an instance and an instance or None, both comparing as object's: 1 or 0, or -1
+// for others.
+[[gnu::always_inline]] inline int equal_as_objects(const Value& x, const Value& y) {
+    if (!(x.is(Kind::Instance) ? compares_as_object(x) : x.is(Kind::None)) ||
+        !(y.is(Kind::Instance) ? compares_as_object(y) : y.is(Kind::None)))
+        return -1;
+    return x.same_payload(y);
+}
+
 // `x op y` on two values whose comparison runs no code: identity of resolved values, ints,
 // floats and strs (their UTF-8 bytes order as their code points do), and membership in a str,
 // list or tuple (`work` receiving the operations its scan charges); -1 for the others.
@@ -120,6 +140,13 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
         const int found = decide_membership(x, y, work);
         return found < 0 ? -1 : found == (op == ast::CmpOp::In);
     }
+    case ast::CmpOp::Eq:
+    case ast::CmpOp::NotEq:
+        if (x.is(Kind::Instance) || y.is(Kind::Instance)) {
+            const int equal = equal_as_objects(x, y);
+            return equal < 0 ? -1 : equal == (op == ast::CmpOp::Eq);
+        }
+        break;
     default: break;
     }
     if (x.kind() != y.kind()) return -1;

@@ -366,13 +366,15 @@ Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const
     return QV_TRY(truthy(QV_TRY(call_special(cls, Value(*m), hook, Args{arg, {}}))));
 }
 
-// A class of no metaclass that is no protocol: no hook of `cls` takes part in checks against
-// it, so a class with it on its MRO is its subclass at once.
+} // namespace
+
 bool plain_class_check(const Value& sub, const Value& cls) {
     const auto& c = *cls.as<value::ClassObject>();
     return sub.is(Kind::Class) && c.metaclass.is_none() && is_subclass_of(sub, cls) &&
            !c.dict.find(SYM__is_protocol);
 }
+
+namespace {
 
 Result<bool> is_subclass(const Value& a, const Value& given);
 Result<Value> b_type(const Args& args);

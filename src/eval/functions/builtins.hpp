@@ -27,9 +27,14 @@ struct Builtin {
 std::span<const Builtin> builtin_table();
 
 // len() and isinstance(), which the call node answers itself where that runs no code: len()
-// of the builtin kinds that keep their size, isinstance() of an instance of the class itself.
+// of the builtin kinds that keep their size, isinstance() of an instance of the class itself or
+// of a subclass of a plain class.
 Result<Value> b_len(const Args& args);
 Result<Value> b_isinstance(const Args& args);
+// Whether the class `sub` has `cls`, a user class of no metaclass that is no protocol, on its
+// MRO: no hook of `cls` takes part in checks against it, so such a class is its subclass at
+// once.
+bool plain_class_check(const Value& sub, const Value& cls);
 Result<Value> call_builtin(const Value& builtin, const Args& args);
 
 namespace detail {
