@@ -129,8 +129,10 @@ struct CodeState {
     // reaches it; null when it has none.
     std::shared_ptr<const void> generator_form;
     bool generator_form_known = false;
-    // The name its generators carry, shared by those made while the function's stays the same.
+    // The name its generators carry, shared by those made while the function's stays the same,
+    // and the code's text it was made from while the function's name was that text, borrowed.
     std::shared_ptr<const std::string> generator_name;
+    const std::string* generator_name_text = nullptr;
 };
 
 } // namespace quorvane::value

@@ -63,6 +63,8 @@ public:
         return *this;
     }
     std::string_view view() const { return borrowed_ ? *borrowed_ : own_; }
+    // The code's text while the name is borrowed, else null.
+    const std::string* borrowed() const { return borrowed_; }
     operator std::string_view() const { return view(); }
     std::size_t size() const { return view().size(); }
     bool empty() const { return view().empty(); }

@@ -17,14 +17,8 @@ std::vector<GeneratorTable::Entry>::const_iterator GeneratorTable::lower(std::ui
                             [](const Entry& e, std::uint64_t v) { return e.id < v; });
 }
 
-void GeneratorTable::insert(std::uint64_t id, value::GeneratorObject* g) {
+void GeneratorTable::insert_inside(std::uint64_t id, value::GeneratorObject* g) {
     ++live_;
-    // Ids come from a counter, so a new one is mostly the highest; a coroutine's body takes
-    // the id it was given at the call.
-    if (entries_.empty() || entries_.back().id < id) {
-        entries_.push_back({id, g});
-        return;
-    }
     auto at = entries_.begin() + (lower(id) - entries_.cbegin());
     if (at != entries_.end() && at->id == id) {
         at->g = g;
@@ -33,11 +27,8 @@ void GeneratorTable::insert(std::uint64_t id, value::GeneratorObject* g) {
     entries_.insert(at, {id, g});
 }
 
-void GeneratorTable::erase(std::uint64_t id) {
-    // The newest generator leaving, the common case, is the last entry.
-    auto at = !entries_.empty() && entries_.back().id == id
-                  ? entries_.end() - 1
-                  : entries_.begin() + (lower(id) - entries_.cbegin());
+void GeneratorTable::erase_inside(std::uint64_t id) {
+    auto at = entries_.begin() + (lower(id) - entries_.cbegin());
     if (at == entries_.end() || at->id != id || !at->g) return;
     at->g = nullptr;
     --live_;

@@ -16,9 +16,27 @@ namespace quorvane::state {
 
 class GeneratorTable {
 public:
-    void insert(std::uint64_t id, value::GeneratorObject* g);
+    void insert(std::uint64_t id, value::GeneratorObject* g) {
+        // Ids come from a counter, so a new one is mostly the highest.
+        if (entries_.empty() || entries_.back().id < id) [[likely]] {
+            ++live_;
+            entries_.push_back({id, g});
+            return;
+        }
+        insert_inside(id, g);
+    }
     // Nothing happens for an id not in the table.
-    void erase(std::uint64_t id);
+    void erase(std::uint64_t id) {
+        // The newest generator leaving, the common case, is the last entry; no hole stays
+        // behind it when the entries below are live.
+        if (!entries_.empty() && entries_.back().id == id && entries_.back().g &&
+            (entries_.size() == 1 || entries_[entries_.size() - 2].g)) [[likely]] {
+            entries_.pop_back();
+            --live_;
+            return;
+        }
+        erase_inside(id);
+    }
     value::GeneratorObject* find(std::uint64_t id) const;
     bool empty() const { return live_ == 0; }
     // The generator with the lowest id; the table must not be empty.
@@ -37,6 +55,10 @@ private:
         std::uint64_t id;
         value::GeneratorObject* g; // null: a hole
     };
+    // The insert of an id below the highest (a coroutine's body takes the id it was given at
+    // the call), and every other erase.
+    void insert_inside(std::uint64_t id, value::GeneratorObject* g);
+    void erase_inside(std::uint64_t id);
     // The first entry whose id is not below `id`.
     std::vector<Entry>::const_iterator lower(std::uint64_t id) const;
 

@@ -15,6 +15,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/functions/call_frame.hpp"
 #include "eval/functions/coroutines.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/nested_call.hpp"
 #include "eval/internal.hpp"
@@ -368,6 +369,37 @@ call_in_place(Frame& f, const ENode& n, value::FunctionObject& fn, const Value* 
     return call.run<run_function>();
 }
 
+// True when a call of `callee` with `given` positional arguments and no keywords may evaluate
+// them into the slots of the generator it makes.
+[[gnu::always_inline]] inline bool generator_in_place(const ENode& n, const Value& callee,
+                                                      std::size_t given) {
+    if (!callee.is(Kind::Function) && !callee.is(Kind::Lambda)) return false;
+    const value::FunctionObject& fn = *callee.as<value::FunctionObject>();
+    return fn.is_generator && !fn.is_async && fn.code->plain_positional &&
+           given <= fn.code->positional_count && positional_count(n) == n.count;
+}
+
+// The positional arguments of a call of generator function `fn` evaluated straight into the
+// slots of its generator, after `self` when one is given, then the generator made.
+[[gnu::noinline]] Result<Value>
+call_generator_in_place(Frame& f, const ENode& n, value::FunctionObject& fn, const Value* self) {
+    const HeldFunction held{fn};
+    functions::GeneratorSlots call(fn);
+    if (self) call.push(*self);
+    for (std::uint32_t i = 0; i < n.count; ++i) {
+        const ENode* k = n.kids[i];
+        if (const Value* v = leaf_argument(f, k)) {
+            call.push(*v);
+            continue;
+        }
+        Result<Value> r = k->run(f, *k);
+        if (!r) [[unlikely]]
+            return fail(std::move(r).error());
+        call.push(std::move(*r));
+    }
+    return call.make();
+}
+
 // True when a call of `callee` with `given` positional arguments may evaluate its arguments
 // into its frame.
 [[gnu::always_inline]] inline bool in_place(const Frame& f, const Value& callee,
@@ -462,9 +494,13 @@ inline functions::MethodFn bound_kind_method(const value::BoundMethodObject& m) 
         const HeldFunction held{fn};
         return call_in_place(f, n, fn, nullptr);
     }
+    if (known && generator_in_place(n, *known, n.count))
+        return call_generator_in_place(f, n, *known->as<value::FunctionObject>(), nullptr);
     Value callee = known ? *known : QV_TRY(run(f, n.left));
     if (!known && in_place(f, callee, positional_count(n)))
         return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
+    if (!known && generator_in_place(n, callee, n.count))
+        return call_generator_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
     if (callee.is(Kind::BuiltinName)) return call_builtin_function(f, n, callee);
     if (callee.is(Kind::BoundMethod)) {
         // A method read before and called now: its function with the receiver first.
@@ -588,6 +624,8 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
         const HeldFunction held_fn{callee};
         return call_in_place(f, n, callee, read);
     }
+    if (fn && generator_in_place(n, *fn, n.count + 1))
+        return call_generator_in_place(f, n, *fn->as<value::FunctionObject>(), read);
     Value receiver = read == &held ? std::move(held) : *read;
     if (fn) {
         const Value callee = *fn;

@@ -597,8 +597,12 @@ Result<GeneratorObject*> register_generator(state::InterpreterState& s, Generato
 // name is still the same.
 std::shared_ptr<const std::string> generator_name(const value::FunctionObject& fn) {
     CodeState& state = code_state(*fn.tree, *fn.code);
+    // A name borrowed from the code's text is the text the last name was made from, unread.
+    const std::string* text = fn.qualname.borrowed();
+    if (text && text == state.generator_name_text) return state.generator_name;
     if (!state.generator_name || *state.generator_name != fn.qualname.view())
         state.generator_name = std::make_shared<const std::string>(fn.qualname);
+    state.generator_name_text = text;
     return state.generator_name;
 }
 
@@ -692,32 +696,76 @@ bool is_generator_unwind(const EvalError& e) {
     return e.is_flow(error::FlowKind::Yield);
 }
 
+namespace {
+
+// The generator of a call of `fn` whose slots are bound.
+Result<Value> bound_generator(state::InterpreterState& s, value::FunctionObject& fn,
+                              std::unique_ptr<GeneratorFrame> frame) {
+    const FunctionCode& code = *fn.code;
+    frame->function = Value::share(fn.lambda ? Kind::Lambda : Kind::Function, &fn);
+    GeneratorObject* obj =
+        QV_TRY(register_generator(s, frame.release(), generator_name(fn),
+                                  code.local_count + code.cell_count, s.next_generator_id++));
+    return Value::adopt(Kind::Generator, obj);
+}
+
+// Whether `given` positional arguments in the first slots, and the defaults after them, bind
+// every parameter of `fn`, as the common call binds them.
+bool binds_by_position(const value::FunctionObject& fn, std::size_t given) {
+    const std::size_t P = fn.code->positional_count;
+    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
+    return fn.code->plain_positional && given <= P && given >= first_default;
+}
+
+// Fills the slots after the first `given` with the defaults, then unbound.
+void fill_after_given(const value::FunctionObject& fn, Value* locals, std::size_t given) {
+    const FunctionCode& code = *fn.code;
+    const std::size_t P = code.positional_count;
+    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
+    for (std::size_t i = given; i < P; ++i) locals[i] = fn.defaults[i - first_default];
+    std::fill(locals + P, locals + code.local_count, unbound_slot());
+}
+
+} // namespace
+
 Result<Value> make_generator(value::FunctionObject& fn, const Args& args) {
     state::InterpreterState& s = state::current();
     const FunctionCode& code = *fn.code;
     auto frame = std::make_unique<GeneratorFrame>(s);
-    frame->function = Value::share(fn.lambda ? Kind::Lambda : Kind::Function, &fn);
     frame->locals = SlotArray(take_slots(code.local_count), code.local_count);
     Value* locals = frame->locals.get();
     // The common call binds its positional arguments straight into the first slots, as a plain
     // function's call does; any other goes through the full binding.
-    const std::size_t given = args.positional.size(), P = code.positional_count;
-    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
-    if (code.plain_positional && args.keywords.empty() && given <= P && given >= first_default)
-        [[likely]] {
+    const std::size_t given = args.positional.size();
+    if (args.keywords.empty() && binds_by_position(fn, given)) [[likely]] {
         std::copy_n(args.positional.data(), given, locals);
-        for (std::size_t i = given; i < P; ++i) locals[i] = fn.defaults[i - first_default];
-        std::fill(locals + P, locals + code.local_count, unbound_slot());
+        fill_after_given(fn, locals, given);
     } else {
         std::fill_n(locals, code.local_count, unbound_slot());
         if (code.cell_count)
             frame->cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
         QV_TRY(bind_frame(fn, args, locals, frame->cells.get()));
     }
-    GeneratorObject* obj =
-        QV_TRY(register_generator(s, frame.release(), generator_name(fn),
-                                  code.local_count + code.cell_count, s.next_generator_id++));
-    return Value::adopt(Kind::Generator, obj);
+    return bound_generator(s, fn, std::move(frame));
+}
+
+GeneratorSlots::GeneratorSlots(value::FunctionObject& fn)
+    : fn_(fn), slots_(take_slots(fn.code->local_count), fn.code->local_count) {}
+
+GeneratorSlots::~GeneratorSlots() = default;
+
+Result<Value> GeneratorSlots::make() {
+    if (!binds_by_position(fn_, pushed_)) [[unlikely]] {
+        // The full binding gives the error of the arguments as given.
+        std::vector<Value> given(std::make_move_iterator(slots_.get()),
+                                 std::make_move_iterator(slots_.get() + pushed_));
+        return make_generator(fn_, Args{{given.data(), given.size()}, {}});
+    }
+    fill_after_given(fn_, slots_.get(), pushed_);
+    state::InterpreterState& s = state::current();
+    auto frame = std::make_unique<GeneratorFrame>(s);
+    frame->locals = std::move(slots_);
+    return bound_generator(s, fn_, std::move(frame));
 }
 
 std::uint64_t generator_object_charge() {

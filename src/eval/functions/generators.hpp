@@ -15,8 +15,10 @@
 
 #include "eval/frame.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/slot_arrays.hpp"
 #include "objects/args.hpp"
 #include "objects/error.hpp"
+#include "objects/function_object.hpp"
 
 namespace quorvane::ast {
 struct GeneratorExp;
@@ -29,6 +31,28 @@ namespace quorvane::eval::functions {
 // A call of generator function `fn`: the arguments are bound now, so binding errors raise at
 // the call; the body starts at the first step.
 Result<Value> make_generator(value::FunctionObject& fn, const Args& args);
+// A call of generator function `fn` whose positional arguments the caller evaluates straight
+// into the slots of its generator's frame, which needs no other binding when they are no more
+// than its parameters, all plain positional ones: push() each in order (at most
+// `fn.code->positional_count`), then make(), which binds the rest as make_generator does (its
+// errors included). The slots go back when it is destroyed without a generator made. Only for
+// a generator function (not async) whose parameters are all plain positional ones.
+class GeneratorSlots {
+public:
+    explicit GeneratorSlots(value::FunctionObject& fn);
+    ~GeneratorSlots();
+    GeneratorSlots(const GeneratorSlots&) = delete;
+    GeneratorSlots& operator=(const GeneratorSlots&) = delete;
+
+    void push(Value v) { slots_.get()[pushed_++] = std::move(v); }
+    Result<Value> make();
+
+private:
+    value::FunctionObject& fn_;
+    SlotArray slots_;
+    std::uint32_t pushed_ = 0;
+};
+
 // What a generator of `fn` is charged before its body starts: the object itself, and its
 // frame's slots, credited when the body ends.
 std::uint64_t generator_object_charge();
