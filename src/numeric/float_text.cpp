@@ -10,6 +10,7 @@
 
 #include "runtime/memory.hpp"
 #include "text/number_ascii.hpp"
+#include "text/short_decimal.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::text {
@@ -430,6 +431,7 @@ std::string complex_repr(double real, double imag) {
 }
 
 Result<std::optional<double>> parse_float_text(std::string_view text, bool from_bytes) {
+    if (const auto d = short_decimal_float(text)) return *d;
     // A str with nothing to map (and bytes) is read where it lies.
     std::string mapped;
     std::string_view ascii = text;

@@ -17,6 +17,7 @@
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/number_ascii.hpp"
+#include "text/short_decimal.hpp"
 #include "text/str_repr.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
@@ -100,6 +101,8 @@ Result<Value> int_from_text(std::string_view text, int base, bool from_bytes) {
         return raise_error(Exc::ValueError, "int() base must be >= 2 and <= 36, or 0");
     // The parse keeps the digits: room for them is checked before it runs.
     QV_TRY(value::check_room(text.size()));
+    if (base == 10 && max_int_bits() >= 64)
+        if (const auto v = text::short_decimal_int(text)) return Value::from_int(*v);
     const std::optional<text::IntText> parsed =
         QV_TRY(text::parse_int_text(text, base, from_bytes));
     // CPython shows the first 200 characters of the repr ("%.200R").
