@@ -282,6 +282,66 @@ def test_items_shifted_and_overwritten_in_place_keep_the_charge_exact():
     assert interp.accounted_bytes() == fresh.accounted_bytes()
 
 
+# Every kind of item a list holds inline or by reference, each charged its own size.
+SLICED_ITEMS = ("from datetime import date, datetime, time, timedelta, timezone\n"
+                "units = [True, None, 7, 2.5, date(2020, 1, 2), datetime(2020, 1, 2, 3), time(4),\n"
+                "         timedelta(5), timezone.utc, 'ab', (1,), [2], ...]\n")
+
+
+def accounted_growth(setup, code):
+    interp = quorvane.Interpreter()
+    assert interp.execute(setup).error is None
+    before = interp.accounted_bytes()
+    result = interp.execute(code)
+    assert result.error is None, result.error
+    return interp.accounted_bytes() - before
+
+
+# A short slice is copied and charged in one walk, a long one charged first, then copied.
+@pytest.mark.parametrize("size", [12, 130])
+@pytest.mark.parametrize("part", ["[:]", "[::-1]", "[3:9]", "[::3]", "[-2:1:-2]", "[5:5]"])
+def test_a_list_slice_is_charged_as_the_list_of_its_items_appended(size, part):
+    setup = SLICED_ITEMS + f"xs = (units * 20)[:{size}]\nx = None\n"
+    appended = f"ys = []\nfor x in xs{part}:\n    ys.append(x)\nx = None\n"
+    assert accounted_growth(setup, f"ys = xs{part}") == accounted_growth(setup, appended)
+
+
+def test_a_short_slice_refused_by_the_limit_leaves_the_account_as_it_was():
+    interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=60_000))
+    assert interp.execute("xs = list(range(40))\nkept = []").error is None
+    before = interp.accounted_bytes()
+    result = interp.execute("while True:\n    kept.append(xs[::-1])")
+    assert isinstance(result.error, quorvane.LimitExceededError), result.error
+    assert "memory usage" in str(result.error)
+    assert interp.execute("n = len(kept)\ndel kept[:]").error is None
+    assert interp.accounted_bytes() <= before + 200
+    assert interp.execute("print(xs[3:0:-1], n > 10)").stdout == "[3, 2, 1] True\n"
+
+
+# Numbers stored over numbers through a slice are copied as bytes: NaN keeps its identity, a
+# list assigned to the whole of itself is unchanged, and anything else takes the general path.
+SLICE_STORES = [
+    ("a = [1.0, 2, 3.5, 4]\nn = float('nan')\na[1:3] = [n, 7]\nprint(a[1] is n, a)",
+     "True [1.0, nan, 7, 4]\n"),
+    ("a = [1, 2, 3]\na[:] = a\na[1:3] = a[:0:-1]\nprint(a)", "[1, 3, 2]\n"),
+    ("a = [1, 2, 3]\na[0:2] = (True, 'x')\na[1:] = [[4], 5.5]\nprint(a)", "[True, [4], 5.5]\n"),
+]
+
+
+@pytest.mark.parametrize("code, output", SLICE_STORES)
+def test_slice_stores_over_numbers(code, output):
+    interp = quorvane.Interpreter()
+    start = interp.accounted_bytes()
+    result = interp.execute(code)
+    assert (result.error, result.stdout) == (None, output)
+    fresh = quorvane.Interpreter()
+    fresh_start = fresh.accounted_bytes()
+    listed = interp.execute("print(repr(a))").stdout.strip().replace("nan", "float('nan')")
+    fresh.execute(f"a = {listed}\nn = None")
+    interp.execute("n = None")
+    assert interp.accounted_bytes() - start == fresh.accounted_bytes() - fresh_start
+
+
 def test_names_made_at_run_time_are_charged():
     interp = quorvane.Interpreter()
     interp.execute("class A:\n    pass\na = A()\ndef f(**k):\n    return len(k)")

@@ -81,19 +81,45 @@ struct SpareBodies {
     }
 };
 
-// A body charged `cost`, with no items: a kept one when there is one.
-Result<ListBody*> new_body(std::uint64_t cost) {
+// A body with no items, not yet charged nor enrolled: a kept one when there is one.
+ListBody* take_body() {
     SpareBodies* spares = ThreadSpares<SpareBodies>::existing();
-    if (!spares || spares->count == 0) return new_object<ListBody>(cost);
-    Heap* h = current_heap();
-    QV_TRY(charge_new_in(h, cost));
+    if (!spares || spares->count == 0) return new ListBody();
     ListBody* body = spares->bodies[--spares->count];
     body->refs = 1;
     body->flags = 0;
     body->heap_tag = 0;
     body->word = 0;
+    return body;
+}
+
+// A body charged `cost`, with no items.
+Result<ListBody*> new_body(std::uint64_t cost) {
+    Heap* h = current_heap();
+    QV_TRY(charge_new_in(h, cost));
+    ListBody* body = take_body();
     record_new_in(h, body, cost);
     return body;
+}
+
+// A short list, a few hundred bytes at most, filled by `fill` first and charged after in one
+// walk over its items; freed at once when the charge fails.
+constexpr std::size_t SHORT_LIST = SpareBodies::MAX_ITEMS;
+template <typename Fill>
+Result<Value> make_short_list(std::size_t length, Fill&& fill) {
+    ListBody* body = take_body();
+    std::vector<Value>& out = body->items;
+    out.reserve(length);
+    fill(out);
+    std::uint64_t cost = LIST_BASE + LIST_SLOT * length;
+    for (const Value& v : out) cost += inline_size(v);
+    Heap* h = current_heap();
+    if (auto charged = charge_new_in(h, cost); !charged) [[unlikely]] {
+        free_list_body(body);
+        return std::unexpected(std::move(charged).error());
+    }
+    record_new_in(h, body, cost);
+    return Value::adopt(Kind::List, body);
 }
 
 } // namespace
@@ -136,6 +162,11 @@ Result<Value> make_list_repeated(std::span<const Value> unit, std::uint64_t coun
 }
 
 Result<Value> make_list_joined(std::span<const Value> a, std::span<const Value> b) {
+    if (a.size() + b.size() <= SHORT_LIST)
+        return make_short_list(a.size() + b.size(), [&](std::vector<Value>& out) {
+            out.insert(out.end(), a.begin(), a.end());
+            out.insert(out.end(), b.begin(), b.end());
+        });
     ListBody* body = QV_TRY(new_body(sequence_cost(a) + sequence_cost(b) - LIST_BASE));
     Value out = Value::adopt(Kind::List, body);
     body->items.reserve(a.size() + b.size());
@@ -164,9 +195,17 @@ Result<std::uint64_t> slice_cost(std::span<const Value> items, std::int64_t star
 
 Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, std::int64_t length,
                               std::int64_t step) {
+    if (length <= static_cast<std::int64_t>(SHORT_LIST)) {
+        const Value* first = items.data() + start;
+        return make_short_list(static_cast<std::size_t>(length), [&](std::vector<Value>& out) {
+            if (step == 1)
+                out.insert(out.end(), first, first + length);
+            else
+                for (std::int64_t i = 0; i < length; ++i) out.push_back(first[i * step]);
+        });
+    }
     ListBody* body = QV_TRY(new_body(QV_TRY(slice_cost(items, start, length, step))));
     Value list = Value::adopt(Kind::List, body);
-    if (length == 0) return list;
     std::vector<Value>& out = body->items;
     // The items are copied as ranges in blocks: forwards, backwards (`xs[::-1]`, `xs[k::-1]`),
     // or by a stride. Each index is start + i * step, which stays inside the items (a running
@@ -263,7 +302,8 @@ Result<bool> list_overwrite_scalars(ListBody& body, std::size_t start,
     Value* place = body.items.data() + start;
     // The walks run in blocks with check points: millions of items are stored at once.
     // Ints and floats over ints and floats, the common case, change no charge and hold nothing
-    // to release.
+    // to release or count, so they are copied as bytes. The places and the items are the same
+    // range or apart (a list assigned to the whole of itself).
     bool numbers = true;
     QV_TRY(in_blocks(items.size(), [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
@@ -271,7 +311,9 @@ Result<bool> list_overwrite_scalars(ListBody& body, std::size_t start,
     }));
     if (numbers) {
         QV_TRY(in_blocks(items.size(), [&](std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to; ++i) std::construct_at(place + i, items[i]);
+            std::memmove(static_cast<void*>(place + from),
+                         static_cast<const void*>(items.data() + from),
+                         (to - from) * sizeof(Value));
         }));
         return true;
     }

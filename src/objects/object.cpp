@@ -117,7 +117,7 @@ thread_local bool draining = false;
 thread_local std::uint64_t drained = 0;
 
 // The values a container holds, or its table's slots: what freeing it walks.
-std::uint64_t held_items(const Object* o) {
+[[gnu::always_inline]] inline std::uint64_t held_items(const Object* o) {
     switch (o->type) {
     case ObjType::List: return static_cast<const ListBody*>(o)->items.size();
     case ObjType::Tuple: return static_cast<const TupleObject*>(o)->size;
@@ -147,7 +147,7 @@ bool holds_items(ObjType t) {
 }
 
 // The object leaves its heap's account and records.
-void forget(Heap* h, Object* o) {
+[[gnu::always_inline]] inline void forget(Heap* h, Object* o) {
     h->credit(o->charged());
     if (o->flags & (OBJ_HAS_ID | OBJ_INTERNED | OBJ_COUNTED_NAMES)) [[unlikely]] {
         if (o->flags & OBJ_HAS_ID) h->forget_id(o);

@@ -38,33 +38,7 @@ void give_back_tag(std::uint16_t tag) {
 
 Heap::Heap() : tag_(take_tag(this)) {}
 
-namespace {
-thread_local Heap* current = nullptr;
-}
-
-Heap* current_heap() {
-    return current;
-}
-void set_current_heap(Heap* heap) {
-    current = heap;
-}
-
-std::uint64_t scalar_inline_size(const Value& v) {
-    switch (v.kind()) {
-    case Kind::None:
-    case Kind::NotImplemented:
-    case Kind::Ellipsis: return 0;
-    case Kind::Bool: return 1;
-    case Kind::TimeDelta:
-    case Kind::TimeZone: return 8;
-    case Kind::Time: return 12;
-    case Kind::Date: return 16;
-    case Kind::DateTime: return 24;
-    // A builtin held by name points at static text: each place holding it holds a reference
-    // to one shared object, as in CPython, which the place's own charge covers.
-    default: return 0;
-    }
-}
+constinit thread_local Heap* current_heap_slot = nullptr;
 
 EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit) {
     return EvalError::error(error::ErrorKind::LimitExceeded,

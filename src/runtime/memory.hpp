@@ -9,6 +9,7 @@
 // right account whatever heap is current.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -48,14 +49,24 @@ inline constexpr std::uint64_t INSTANCE_BASE = 112;
 inline constexpr std::uint64_t INSTANCE_SLOT = 24;
 inline constexpr std::uint64_t INSTANCE_INDEX = 48;
 
-// The charge of a value that is not a heap object (0 for heap objects, which carry their own).
-// Containers add this for each element they hold; the state adds it for a bound name. Heap
-// objects, ints and floats, the common items, are answered in place.
-std::uint64_t scalar_inline_size(const Value& v);
+// The charge of a value that is not a heap object, by its kind (0 for heap objects, which carry
+// their own). Containers add this for each element they hold; the state adds it for a bound
+// name. A builtin held by name points at static text: each place holding it holds a reference
+// to one shared object, as in CPython, which the place's own charge covers.
+inline constexpr std::array<std::uint8_t, 256> SCALAR_SIZES = [] {
+    std::array<std::uint8_t, 256> sizes{};
+    const auto at = [&](Kind k) -> std::uint8_t& { return sizes[static_cast<std::uint8_t>(k)]; };
+    at(Kind::Bool) = 1;
+    at(Kind::Int) = at(Kind::Float) = at(Kind::TimeDelta) = at(Kind::TimeZone) = 8;
+    at(Kind::Time) = 12;
+    at(Kind::Date) = 16;
+    at(Kind::DateTime) = 24;
+    return sizes;
+}();
+// Read from the table with no branch: sums of it run over every item a container copies.
 inline std::uint64_t inline_size(const Value& v) {
-    if (v.is_object()) return 0;
-    if (v.is(Kind::Int) || v.is(Kind::Float)) return 8;
-    return scalar_inline_size(v);
+    const std::uint64_t scalar = !v.is_object();
+    return scalar * SCALAR_SIZES[static_cast<std::uint8_t>(v.kind())];
 }
 
 // The registry of a heap's live objects: a plain array of places that grows out of line, so
@@ -312,8 +323,15 @@ inline Heap* heap_of(const Object* o) {
 
 // The thread's current heap. Out of line, so code on a generator's stack, which may continue
 // on another thread after a yield, always reads the variable of the thread it is on.
-Heap* current_heap();
-void set_current_heap(Heap* heap);
+// The thread's current heap, read in line by every allocation: a constant-initialized
+// thread-local needs no guard.
+extern constinit thread_local Heap* current_heap_slot;
+inline Heap* current_heap() {
+    return current_heap_slot;
+}
+inline void set_current_heap(Heap* heap) {
+    current_heap_slot = heap;
+}
 
 // Installs a heap as the thread's current one for a scope.
 class HeapScope {

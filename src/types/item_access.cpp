@@ -95,6 +95,24 @@ std::int64_t adjust(std::int64_t i, std::int64_t n, std::int64_t step) {
     return i;
 }
 
+// The indices of a slice of `n` items, its bounds clipped as CPython adjusts them; in line on
+// the list paths, which clip every slice.
+[[gnu::always_inline]] inline SliceIndices clipped(std::int64_t start, std::int64_t stop,
+                                                   std::int64_t step, std::int64_t n) {
+    start = adjust(start, n, step);
+    stop = adjust(stop, n, step);
+    // Both bounds now lie in [-1, n], so their difference fits 64 bits.
+    std::int64_t length = 0;
+    if (step == 1) {
+        if (start < stop) length = stop - start;
+    } else if (step < 0) {
+        if (stop < start) length = step == -1 ? start - stop : (start - stop - 1) / -step + 1;
+    } else if (start < stop) {
+        length = (stop - start - 1) / step + 1;
+    }
+    return SliceIndices{start, stop, step, length};
+}
+
 Result<Value> out_of_range(std::string_view what) {
     return raise_error(Exc::IndexError, fill("{} index out of range", what));
 }
@@ -349,7 +367,8 @@ Result<void> assign_slice_items(value::ListBody& body, const SliceIndices& s,
 // The slice is adjusted to the list's length once the bounds are ints, and again once the
 // assigned items are gathered: their iteration may change the list.
 Result<void> list_slice_assign(value::ListBody& body, const SliceBounds& bounds, const Value& v) {
-    SliceIndices s = clip_slice(bounds, static_cast<std::int64_t>(body.items.size()));
+    SliceIndices s = clipped(bounds.start, bounds.stop, bounds.step,
+                             static_cast<std::int64_t>(body.items.size()));
     // As many items as it replaces, from a list or a tuple, over scalars: copied in place.
     if (s.step == 1 && (v.is(Kind::List) || v.is(Kind::Tuple))) {
         const std::span<const Value> given =
@@ -595,21 +614,6 @@ bool plain_bound(const Value& v, std::int64_t if_none, std::int64_t& out) {
     return true;
 }
 
-SliceIndices clipped(std::int64_t start, std::int64_t stop, std::int64_t step, std::int64_t n) {
-    start = adjust(start, n, step);
-    stop = adjust(stop, n, step);
-    // Both bounds now lie in [-1, n], so their difference fits 64 bits.
-    std::int64_t length = 0;
-    if (step == 1) {
-        if (start < stop) length = stop - start;
-    } else if (step < 0) {
-        if (stop < start) length = step == -1 ? start - stop : (start - stop - 1) / -step + 1;
-    } else if (start < stop) {
-        length = (stop - start - 1) / step + 1;
-    }
-    return SliceIndices{start, stop, step, length};
-}
-
 // Bounds of None or ints, a step neither 0 nor INT64_MIN, into `out`; false for any other.
 [[gnu::always_inline]] inline bool plain_bounds(const Value& first, const Value& last,
                                                 const Value& stride, SliceBounds& out) {
@@ -651,7 +655,8 @@ Result<Value> getslice(const Value& container, const Value& start, const Value& 
     // read at once.
     if (SliceBounds b; container.is(Kind::List) && plain_bounds(start, stop, step, b)) [[likely]] {
         const std::vector<Value>& items = value::list_body(container)->items;
-        const SliceIndices s = clip_slice(b, static_cast<std::int64_t>(items.size()));
+        const SliceIndices s =
+            clipped(b.start, b.stop, b.step, static_cast<std::int64_t>(items.size()));
         return value::make_list_slice(items, s.start, s.length, s.step);
     }
     if (container.is(Kind::String))
