@@ -13,6 +13,10 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Longer text, even of whitespace around a few digits, goes to the full parses, which walk it
+// with check points.
+constexpr std::size_t LONGEST = 64;
+
 // The text between its surrounding whitespace, and whether it starts with a minus sign (a
 // sign is taken off).
 struct Signed {
@@ -39,6 +43,7 @@ constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 } // namespace
 
 std::optional<std::int64_t> short_decimal_int(std::string_view text) {
+    if (text.size() > LONGEST) return std::nullopt;
     const Signed s = trimmed(text);
     if (s.body.empty() || s.body.size() > 18) return std::nullopt;
     std::int64_t value = 0;
@@ -50,6 +55,7 @@ std::optional<std::int64_t> short_decimal_int(std::string_view text) {
 }
 
 std::optional<double> short_decimal_float(std::string_view text) {
+    if (text.size() > LONGEST) return std::nullopt;
     const Signed s = trimmed(text);
     // The digits make an integer below 10^15 < 2^53 and the point divides it by at most
     // 10^15: two exact doubles, whose one correctly rounded quotient is the correctly rounded
