@@ -290,6 +290,52 @@ BODIES = {
         except TypeError as e:
             print(e)
     """,
+    "loops ending in a filtering if": """
+        def keep(xs, floor):
+            seen = 0
+            for x in xs:
+                seen += 1
+                if x is not None and x > floor:
+                    half = x // 2
+                    if half == 7:
+                        continue
+                    if half == 8:
+                        break
+                    if half == 9:
+                        return ('early', seen)
+                    yield half
+            return seen
+        def wrap(xs):
+            n = 0
+            for x in keep(xs, 1):
+                if x % 2:
+                    yield (x, 'odd')
+        print(list(keep([1, 4, None, 6, 14, 3, 30, 40], 2)), list(keep([18, 4], 0)))
+        print(list(wrap(range(12))), list(wrap([6, 4, 40])))
+        g = keep([4, 6, 8, 10], 2)
+        print(next(g), g.send('dropped'), next(g), g.close(), list(g))
+        g = keep([4, 6, 8], 2)
+        print(next(g))
+        try:
+            g.throw(KeyError('k'))
+        except KeyError as e:
+            print('thrown', e, list(g))
+        g = keep([4, 'x', 6], 2)
+        print(next(g))
+        try:
+            next(g)
+        except TypeError as e:
+            print('raised', e, list(g))
+        def tested(xs):
+            n = 0
+            for x in xs:
+                if 10 // x:
+                    yield x
+        try:
+            print(list(tested([3, 4, 0, 5])))
+        except ZeroDivisionError as e:
+            print('test raised', e)
+    """,
     "walks in yield from": """
         class It:
             def __init__(self, bad):
@@ -341,6 +387,7 @@ GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "delegation in handlers": 2, "recursion inside a handler": 1,
                    "returns of a yield": 4, "loops left and resumed": 4,
                    "delegation in loops": 6, "loops ending in a yield": 12,
+                   "loops ending in a filtering if": 10,
                    "walks in yield from": 8}
 
 
@@ -396,16 +443,30 @@ def test_a_body_without_a_stack_of_its_own_runs_as_on_one(name):
     assert short.stdout == short_on_fiber.stdout
 
 
-def test_a_failure_in_a_loop_resumed_many_times_keeps_its_line():
-    source = textwrap.dedent("""
-        def gen(values):
-            v = 0
-            for v in values:
-                while v:
-                    yield 1 // (v - 1)
-                    v -= 1
-        print(sum(gen([3, 2, 4, 1])))
-    """).strip("\n")
+@pytest.mark.parametrize("body, line", [
+    ("""
+        v = 0
+        for v in values:
+            while v:
+                yield 1 // (v - 1)
+                v -= 1
+    """, 5),
+    ("""
+        v = 0
+        for v in values:
+            if 1 // (v - 1):
+                yield v
+    """, 4),
+    ("""
+        v = 0
+        for v in values:
+            if v:
+                yield 1 // (v - 1)
+    """, 5),
+])
+def test_a_failure_in_a_loop_resumed_many_times_keeps_its_line(body, line):
+    source = "def gen(values):\n" + textwrap.indent(textwrap.dedent(body).strip("\n"), "    ")
+    source += "\nprint(sum(gen([3, 2, 4, 1])))"
     ours, fiber = run(source), run(on_fiber(source))
     assert str(ours.error) == str(fiber.error)
-    assert "line 5" in str(ours.error), ours.error
+    assert f"line {line}" in str(ours.error), ours.error

@@ -2,9 +2,13 @@
 
 #include <boost/context/stack_context.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <vector>
 
 #include "runtime/fiber_switch.hpp"
+#include "runtime/thread_spares.hpp"
 
 namespace quorvane {
 
@@ -15,6 +19,8 @@ using fiber_detail::failure_at;
 
 namespace {
 
+struct ThreadFiberStacks;
+
 // Stacks of finished fibers, shared by all threads since a fiber may end on any of them.
 struct StackPool {
     std::mutex mutex;
@@ -22,6 +28,8 @@ struct StackPool {
     std::size_t count = 0;
     std::size_t mapped = 0;
     std::size_t leaked = 0;
+    // The threads' own stacks, for the figures.
+    std::vector<const ThreadFiberStacks*> threads;
 };
 
 StackPool& pool() {
@@ -30,8 +38,52 @@ StackPool& pool() {
     return *p;
 }
 
-// A pooled stack, else a new one; a segment without a base when the system refuses.
+// Puts a stack in the process-wide pool, or unmaps it when the pool is full.
+void pool_stack(const StackSegment& s) {
+    StackPool& p = pool();
+    {
+        std::lock_guard lock(p.mutex);
+        if (p.count < FIBER_STACK_POOL) {
+            p.free[p.count++] = s;
+            return;
+        }
+        --p.mapped;
+    }
+    unmap_segment(s);
+}
+
+// The stacks a thread keeps; what it keeps as it ends goes to the pool. Only its thread
+// changes the count; the figures read it from any thread.
+struct ThreadFiberStacks {
+    StackSegment free[FIBER_STACKS_PER_THREAD];
+    std::atomic<std::size_t> count = 0;
+
+    ThreadFiberStacks() {
+        std::lock_guard lock(pool().mutex);
+        pool().threads.push_back(this);
+    }
+    ~ThreadFiberStacks() {
+        {
+            std::lock_guard lock(pool().mutex);
+            std::erase(pool().threads, this);
+        }
+        for (std::size_t i = count.load(std::memory_order_relaxed); i-- > 0;) pool_stack(free[i]);
+    }
+};
+
+ThreadFiberStacks* thread_stacks() {
+    return value::ThreadSpares<ThreadFiberStacks>::get();
+}
+
+// A stack the thread keeps, else a pooled one, else a new one; a segment without a base when
+// the system refuses.
 StackSegment take_stack() {
+    if (ThreadFiberStacks* t = thread_stacks()) {
+        if (const std::size_t n = t->count.load(std::memory_order_relaxed)) {
+            t->count.store(n - 1, std::memory_order_relaxed);
+            return t->free[n - 1];
+        }
+    }
     StackPool& p = pool();
     {
         std::lock_guard lock(p.mutex);
@@ -49,16 +101,15 @@ void give_stack(const StackSegment& s) {
     // The body's last frames switched away instead of returning: their redzones stay poisoned.
     ASAN_UNPOISON_MEMORY_REGION(s.base, s.size);
 #endif
-    StackPool& p = pool();
-    {
-        std::lock_guard lock(p.mutex);
-        if (p.count < FIBER_STACK_POOL) {
-            p.free[p.count++] = s;
+    if (ThreadFiberStacks* t = thread_stacks()) {
+        if (const std::size_t n = t->count.load(std::memory_order_relaxed);
+            n < FIBER_STACKS_PER_THREAD) {
+            t->free[n] = s;
+            t->count.store(n + 1, std::memory_order_relaxed);
             return;
         }
-        --p.mapped;
     }
-    unmap_segment(s);
+    pool_stack(s);
 }
 
 // Boost.Context calls deallocate when the body has returned, on the resumer's stack.
@@ -98,7 +149,7 @@ struct Fiber::Entry {
     }
 };
 
-Fiber::~Fiber() {
+void Fiber::end_started() {
     if (state_ == State::Suspended || state_ == State::Running) {
         // Frames on the stacks may still be referred to: keep the memory, never run the body.
         assert(!"a suspended fiber must be unwound before it is destroyed");
@@ -106,7 +157,6 @@ Fiber::~Fiber() {
         ++pool().leaked;
         return;
     }
-    if (state_ == State::Fresh) return;
     context_at(body_context_).~Context();
     context_at(owner_context_).~Context();
     failure_at(&failure_).~exception_ptr();
@@ -159,7 +209,9 @@ Fiber* Fiber::current() {
 FiberStackStats fiber_stack_stats() {
     StackPool& p = pool();
     std::lock_guard lock(p.mutex);
-    return FiberStackStats{p.mapped, p.count, p.leaked};
+    std::size_t kept = 0;
+    for (const ThreadFiberStacks* t : p.threads) kept += t->count.load(std::memory_order_relaxed);
+    return FiberStackStats{p.mapped, p.count + kept, p.leaked};
 }
 
 } // namespace quorvane

@@ -28,7 +28,9 @@ namespace quorvane {
 
 // The stack a fiber starts on; grow_stack inside it opens segments once a quarter is left.
 inline constexpr std::size_t FIBER_STACK_SIZE = 256 * 1024;
-// Finished fibers' stacks kept for new fibers, process-wide.
+// Finished fibers' stacks kept for new fibers: a few by each thread, which takes and gives them
+// without a lock, then more process-wide.
+inline constexpr std::size_t FIBER_STACKS_PER_THREAD = 4;
 inline constexpr std::size_t FIBER_STACK_POOL = 64;
 
 class Fiber {
@@ -52,7 +54,9 @@ public:
     requires std::is_invocable_v<F&, Fiber&>
     explicit Fiber(F& callable)
         : Fiber([](Fiber& f, void* c) { (*static_cast<F*>(c))(f); }, &callable) {}
-    ~Fiber();
+    ~Fiber() {
+        if (state_ != State::Fresh) end_started();
+    }
     Fiber(const Fiber&) = delete;
     Fiber& operator=(const Fiber&) = delete;
 
@@ -87,6 +91,8 @@ private:
     // Maps the stack and makes the body's context, at the first resume; false when the
     // system refuses the stack.
     bool start();
+    // The destructor's part for a fiber that has started.
+    void end_started();
     inline Step switch_in(Wake wake);
     // Rethrows what the body threw, once it has finished.
     void rethrow_failure();
@@ -115,7 +121,7 @@ private:
 
 struct FiberStackStats {
     std::size_t mapped = 0; // fiber stacks mapped now, in use or pooled
-    std::size_t pooled = 0;
+    std::size_t pooled = 0; // in the process-wide pool or kept by a thread
     std::size_t leaked = 0; // stacks of fibers destroyed while suspended or running
 };
 

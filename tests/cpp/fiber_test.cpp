@@ -166,8 +166,8 @@ TEST(Fiber, ManySuspendedAtOnceThenStacksArePooled) {
     EXPECT_EQ(fiber_stack_stats().pooled, 0u);
     for (auto& f : fibers) ASSERT_EQ(f->resume(), Step::Finished);
     quorvane::FiberStackStats done = fiber_stack_stats();
-    EXPECT_EQ(done.pooled, quorvane::FIBER_STACK_POOL);
-    EXPECT_EQ(done.mapped, quorvane::FIBER_STACK_POOL);
+    EXPECT_EQ(done.pooled, quorvane::FIBER_STACKS_PER_THREAD + quorvane::FIBER_STACK_POOL);
+    EXPECT_EQ(done.mapped, done.pooled);
     fibers.clear();
     // Fibers that come and go one after another map nothing new.
     for (int i = 0; i < COUNT; ++i) {
@@ -250,11 +250,12 @@ TEST(Fiber, OutOfMemoryInTheBodyEndsItAndReachesTheResumer) {
     EXPECT_EQ(active_segment(), nullptr);
 }
 
-// Steps fibers that suspend until the system refuses a stack (the pool's are taken first)
+// Steps fibers that suspend until the system refuses a stack (the kept ones are taken first)
 // under an address-space limit just above what the process has mapped; exits 0 when the
 // refused fiber is still fresh and runs once the limit is lifted.
 [[noreturn]] void refused_stack_leaves_the_fiber_fresh() {
-    static std::optional<Fiber> fibers[quorvane::FIBER_STACK_POOL + 2];
+    static std::optional<Fiber>
+        fibers[quorvane::FIBER_STACKS_PER_THREAD + quorvane::FIBER_STACK_POOL + 2];
     auto body = [](Fiber& f, void*) { (void)f.suspend(); };
     std::size_t pages = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {

@@ -1250,13 +1250,14 @@ GeneratorFrame::GeneratorFrame(state::InterpreterState& s)
 void destroy_generator(GeneratorObject* obj) noexcept {
     // The whole charge was credited with the last reference.
     obj->set_charged(0);
-    GeneratorFrame* g = obj->frame;
-    if (g && obj->owner && (g->fiber.state() == Fiber::State::Suspended || g->inside) &&
-        !eval::functions::quiet_close(*g)) {
-        obj->owner->unreachable_generators.push_back(obj);
-        return;
+    if (GeneratorFrame* g = obj->frame) {
+        if (obj->owner && (g->fiber.state() == Fiber::State::Suspended || g->inside) &&
+            !eval::functions::quiet_close(*g)) {
+            obj->owner->unreachable_generators.push_back(obj);
+            return;
+        }
+        eval::functions::unwind_body(*obj);
     }
-    eval::functions::unwind_body(*obj);
     if (obj->owner) obj->owner->generators.erase(obj->id);
     delete obj;
 }

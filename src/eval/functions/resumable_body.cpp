@@ -59,8 +59,11 @@ struct ResumeStmt {
     bool flat = false;
     // A for loop over a local target whose body is statements run whole and a last `yield v`
     // statement, and which has no else block: a step begun at the loop goes from that yield to
-    // the next pass's in one go.
+    // the next pass's in one go. The same for a filtered one, whose last statement is instead
+    // an if statement without an else block holding statements run whole and a last `yield v`
+    // statement: the step goes on over the passes whose test fails.
     bool fused = false;
+    bool filtered = false;
     // A flat loop whose body holds a yield from statement.
     bool delegates = false;
     // A try statement's except clauses and finally block.
@@ -196,11 +199,16 @@ private:
             if (has_yield(f->iter) || has_yield(f->target) || !n.e) return false;
             out.part = Part::For;
             if (!loop(n, out, depth, f->body.size, f->orelse.size)) return false;
-            out.fused = n.local_target && out.orelse.empty() && !out.body.empty() &&
-                        out.body.back().part == Part::Yield &&
-                        out.body.back().use == Use::Discard &&
-                        std::all_of(out.body.begin(), out.body.end() - 1,
-                                    [](const Stmt& s) { return s.part == Part::Whole; });
+            const auto whole = [](const Stmt& s) { return s.part == Part::Whole; };
+            const auto ends_in_yield = [&](const Block& b) {
+                return !b.empty() && b.back().part == Part::Yield && b.back().use == Use::Discard &&
+                       std::all_of(b.begin(), b.end() - 1, whole);
+            };
+            const bool plain = n.local_target && out.orelse.empty() && !out.body.empty() &&
+                               std::all_of(out.body.begin(), out.body.end() - 1, whole);
+            out.filtered = plain && out.body.back().part == Part::If &&
+                           out.body.back().orelse.empty() && ends_in_yield(out.body.back().body);
+            out.fused = plain && (ends_in_yield(out.body) || out.filtered);
             return true;
         }
         case ast::StmtKind::Try: {
@@ -956,6 +964,68 @@ bool leave_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t base) {
     return false;
 }
 
+// The passes of a filtered loop from the yield it stopped at to the next pass's yield, or to
+// the loop's end, as run_fused_loop runs a fused loop's: its last statement is its if
+// statement, run as if_stmt runs it, whose block is at the next level.
+Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
+    const Stmt& loop = *at.loop;
+    const std::size_t last = loop.body.size() - 1;
+    const Stmt& test = loop.body[last];
+    const std::size_t at_yield = test.body.size() - 1;
+    for (;;) {
+        Value item;
+        if (!QV_TRY(level.walk->next(item))) {
+            level.orelse = true;
+            return Exit::Next;
+        }
+        st.f.locals[loop.node->slot] = std::move(item);
+        Exit exit = Exit::Next;
+        for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
+            const SNode& n = *loop.body[i].node;
+            exit = exit_of(QV_TRY(n.run(st.f, n, st.ret)));
+        }
+        if (exit == Exit::Continue) continue;
+        if (exit == Exit::Break) return Exit::Next;
+        if (exit == Exit::Return) return exit;
+        ResumeLevel& body_level = st.g.levels[at.depth + 1];
+        body_level.index = static_cast<std::uint32_t>(last);
+        Outcome r = compound(
+            st, test, [&]() __attribute__((always_inline))->Outcome {
+                body_level.orelse = !QV_TRY(compiled::run_test(st.f, test.node->e));
+                if (body_level.orelse) return Exit::Next;
+                for (std::size_t i = 0; i < at_yield; ++i) {
+                    const SNode& n = *test.body[i].node;
+                    const Exit inner = exit_of(QV_TRY(n.run(st.f, n, st.ret)));
+                    if (inner != Exit::Next) return inner;
+                }
+                ResumeLevel& yield_level = st.g.levels[at.depth + 2];
+                yield_level.index = static_cast<std::uint32_t>(at_yield);
+                return stop_at_yield(st, test.body[at_yield], yield_level);
+            });
+        if (r.is(Exit::Yield)) return r;
+        exit = QV_TRY(r);
+        if (exit == Exit::Break) return Exit::Next;
+        if (exit == Exit::Return) return exit;
+    }
+}
+
+// run_fused_loop for a filtered loop.
+[[gnu::noinline]] bool run_filtered_loop(Step& st) {
+    const ResumeLoop& at = st.g.resume_loop;
+    ResumeLevel& level = st.g.levels[at.depth];
+    const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
+    st.resuming = false;
+    // What was sent is dropped (mostly None, with nothing to drop).
+    if (!st.message.is_none()) st.message = Value();
+    Outcome r = filtered_passes(st, at, level);
+    if (r.is(Exit::Yield)) [[likely]]
+        return true;
+    level.walk.reset();
+    level.held = Value();
+    st.g.resume_loop = ResumeLoop{};
+    return leave_loop(st, level, std::move(r), base);
+}
+
 // A step begun at the level of the innermost loop the body stopped inside: true when it stops
 // at a yield again; false once the loop has ended, its outcome left in its level for the step
 // going down from the top, which the statements around the loop see as its end.
@@ -999,12 +1069,15 @@ bool step_walked(GeneratorFrame& g, Value& out) {
 // run_from_loop for a fused loop: the yield it stopped at drops what was sent, and the passes
 // run on to the next pass's yield, as the loop's general passes run them.
 bool run_fused_loop(Step& st) {
+    if (st.g.resume_loop.loop->filtered) [[unlikely]]
+        return run_filtered_loop(st);
     const ResumeLoop& at = st.g.resume_loop;
     const Stmt& loop = *at.loop;
     ResumeLevel& level = st.g.levels[at.depth];
     const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
     st.resuming = false;
-    st.message = Value();
+    // What was sent is dropped (mostly None, with nothing to drop).
+    if (!st.message.is_none()) st.message = Value();
     const std::size_t last = loop.body.size() - 1;
     auto passes = [&]() -> Outcome {
         for (;;) {
