@@ -557,6 +557,12 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
 // attribute read, then called.
 [[gnu::noinline]] Result<Value> call_attribute(Frame& f, const ENode& n, Value receiver,
                                                const Attribute* a) {
+    if (receiver.is(Kind::Instance)) {
+        // A method of the builtin value the instance extends that the site found before.
+        if (const functions::MethodFn method =
+                site_known_body_method(*receiver.as<value::InstanceObject>(), a))
+            return call_body_method_node(f, n, method, receiver);
+    }
     bool with_class = false;
     if (const Value* fn = site_class_method(receiver, a, with_class)) {
         // `C.name(...)`: with the class first for a classmethod's function.
@@ -610,14 +616,8 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
         }
     }
     const Value* fn = nullptr;
-    if (read->is(Kind::Instance)) [[likely]] {
-        const auto& inst = *read->as<value::InstanceObject>();
-        fn = site_known_method(inst, a);
-        if (!fn) {
-            if (const functions::MethodFn method = site_known_body_method(inst, a))
-                return call_body_method_node(f, n, method, *read);
-        }
-    }
+    if (read->is(Kind::Instance)) [[likely]]
+        fn = site_known_method(*read->as<value::InstanceObject>(), a);
     if (!fn) fn = site_plain_method(*read, a);
     if (fn && in_place(f, *fn, positional_count(n) + 1)) {
         value::FunctionObject& callee = *fn->as<value::FunctionObject>();

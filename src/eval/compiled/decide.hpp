@@ -123,6 +123,13 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     return x.same_payload(y);
 }
 
+// `x == y` or `x != y` (`op`) as equal_as_objects decides it; -1 for other operators.
+[[gnu::always_inline]] inline int identity_equality(ast::CmpOp op, const Value& x, const Value& y) {
+    if (op != ast::CmpOp::Eq && op != ast::CmpOp::NotEq) return -1;
+    const int equal = equal_as_objects(x, y);
+    return equal < 0 ? -1 : equal == (op == ast::CmpOp::Eq);
+}
+
 // `x op y` on two values whose comparison runs no code: identity of resolved values, ints,
 // floats and strs (their UTF-8 bytes order as their code points do), and membership in a str,
 // list or tuple (`work` receiving the operations its scan charges); -1 for the others.
@@ -140,20 +147,17 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
         const int found = decide_membership(x, y, work);
         return found < 0 ? -1 : found == (op == ast::CmpOp::In);
     }
-    case ast::CmpOp::Eq:
-    case ast::CmpOp::NotEq:
-        if (x.is(Kind::Instance) || y.is(Kind::Instance)) {
-            const int equal = equal_as_objects(x, y);
-            return equal < 0 ? -1 : equal == (op == ast::CmpOp::Eq);
-        }
-        break;
     default: break;
     }
-    if (x.kind() != y.kind()) return -1;
+    if (x.kind() != y.kind()) {
+        if (!x.is(Kind::Instance) && !y.is(Kind::Instance)) return -1;
+        return identity_equality(op, x, y);
+    }
     switch (x.kind()) {
     case Kind::Int: return ordered(op, x.int_value(), y.int_value());
     case Kind::Float: return ordered(op, x.float_value(), y.float_value());
     case Kind::String: return ordered(op, value::str_view(x), value::str_view(y));
+    case Kind::Instance: return identity_equality(op, x, y);
     default: return -1;
     }
 }
