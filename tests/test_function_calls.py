@@ -143,7 +143,8 @@ ARGUMENTS = [
 
 def test_every_parameter_shape_binds_and_refuses_as_cpython():
     # Calls that bind cleanly take a quick path; any other gets the general binding, whose
-    # messages are CPython's. The same calls run as functions, lambdas and bound methods.
+    # messages are CPython's. The same calls run as functions, lambdas, bound methods and
+    # generator functions.
     lines = ["def show(call):\n    try:\n        print(call())\n"
              "    except TypeError as e:\n        print('TypeError:', e)"]
     for n, sig in enumerate(SIGNATURES):
@@ -152,9 +153,11 @@ def test_every_parameter_shape_binds_and_refuses_as_cpython():
         lines.append(f"def f{n}({sig}):\n    return ({bound})")
         lines.append(f"l{n} = lambda {sig}: ({bound})")
         lines.append(f"class C{n}:\n    def m(self, {sig}):\n        return ({bound})")
+        lines.append(f"def g{n}({sig}):\n    yield ({bound})")
         for call in ARGUMENTS:
             for callee in (f"f{n}", f"l{n}", f"C{n}().m"):
                 lines.append(f"show(lambda: {callee}({call}))")
+            lines.append(f"show(lambda: next(g{n}({call})))")
     code = "\n".join(lines)
     ours = quorvane.Interpreter().execute(code)
     assert ours.error is None, ours.error
