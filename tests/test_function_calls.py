@@ -143,7 +143,8 @@ ARGUMENTS = [
 
 def test_every_parameter_shape_binds_and_refuses_as_cpython():
     # Calls that bind cleanly take a quick path; any other gets the general binding, whose
-    # messages are CPython's. The same calls run as functions, lambdas and bound methods.
+    # messages are CPython's. The same calls run as functions, lambdas, bound methods and
+    # generator functions.
     lines = ["def show(call):\n    try:\n        print(call())\n"
              "    except TypeError as e:\n        print('TypeError:', e)"]
     for n, sig in enumerate(SIGNATURES):
@@ -152,9 +153,11 @@ def test_every_parameter_shape_binds_and_refuses_as_cpython():
         lines.append(f"def f{n}({sig}):\n    return ({bound})")
         lines.append(f"l{n} = lambda {sig}: ({bound})")
         lines.append(f"class C{n}:\n    def m(self, {sig}):\n        return ({bound})")
+        lines.append(f"def g{n}({sig}):\n    yield ({bound})")
         for call in ARGUMENTS:
             for callee in (f"f{n}", f"l{n}", f"C{n}().m"):
                 lines.append(f"show(lambda: {callee}({call}))")
+            lines.append(f"show(lambda: next(g{n}({call})))")
     code = "\n".join(lines)
     ours = quorvane.Interpreter().execute(code)
     assert ours.error is None, ours.error
@@ -232,3 +235,38 @@ for call in (lambda: [].append(*t), lambda: [].append(*(1,)), lambda: '{}-{}'.fo
     assert ours.error is None, ours.error
     host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
     assert ours.stdout.splitlines() == host.stdout.splitlines()
+
+
+def test_partials_merge_their_keywords_with_the_call_as_cpython():
+    # A call's keyword replaces the partial's of its name; few keywords are gathered in place,
+    # many in a vector, for functions, builtins, classes and partials of partials alike.
+    code = """
+import functools
+def f(*a, **k):
+    return a, sorted(k.items())
+class P:
+    def __init__(self, x, y=0, **k):
+        self.v = (x, y, sorted(k))
+many = {c: i for i, c in enumerate('abcdefghij')}
+calls = [
+    lambda: functools.partial(f, 1, x=1)(2, x=2, y=3),
+    lambda: functools.partial(f, **many)(a=-1, z=0),
+    lambda: functools.partial(f, x=1)(**many),
+    lambda: functools.partial(functools.partial(f, 0, k=1), k=2)(k=3),
+    lambda: functools.partial(int, base=2)('101'),
+    lambda: functools.partial(int, base=2)('101', base=8),
+    lambda: functools.partial(P, y=5)(1, z=2).v,
+    lambda: functools.partial(P, y=5)(),
+    lambda: functools.partial(sorted, key=len)(['ccc', 'a', 'bb'], reverse=True),
+    lambda: functools.partial(max, key=abs)(-3, 2, key=lambda v: -v),
+]
+for call in calls:
+    try:
+        print(call())
+    except TypeError as e:
+        print('TypeError:', e)
+"""
+    ours = quorvane.Interpreter().execute(code)
+    assert ours.error is None, ours.error
+    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    assert ours.stdout == host.stdout

@@ -160,6 +160,12 @@ Result<const Value*> kw_default(const Value& defaults, Symbol name) {
 // binding finds by a scan, with nothing charged for an index of them.
 constexpr std::size_t KEYWORDS_IN_PLACE = 8;
 
+// Binds an unbound slot to `v`: the slot holds nothing to release, so the value is copied in
+// without the assignment's release of the old one.
+[[gnu::always_inline]] inline void fill_slot(Value& slot, const Value& v) {
+    ::new (&slot) Value(v);
+}
+
 // The **kwargs dict of the keywords at the places `taken` among `keywords` (of distinct names),
 // in their order: the strs of their names as keys, the dict made at its final size.
 Result<Value> keywords_dict(std::span<const Kwarg> keywords, std::span<const std::uint8_t> taken) {
@@ -193,7 +199,7 @@ Result<bool> bind_quick(const FunctionObject& fn, const FunctionCode& code, cons
     const std::span<const Kwarg> keywords = args.keywords;
     if (keywords.size() > KEYWORDS_IN_PLACE || (G > P && !code.has_vararg)) return false;
     const std::size_t given = std::min<std::size_t>(G, P);
-    for (std::size_t i = 0; i < given; ++i) locals[i] = args.positional[i];
+    for (std::size_t i = 0; i < given; ++i) fill_slot(locals[i], args.positional[i]);
     // The keywords that go to **kwargs, by their place among the keywords.
     std::uint8_t extra[KEYWORDS_IN_PLACE];
     std::size_t extras = 0;
@@ -203,7 +209,7 @@ Result<bool> bind_quick(const FunctionObject& fn, const FunctionCode& code, cons
         while (j < P + K && code.params[j] != name) ++j;
         if (j < P + K) {
             if (!is_unbound(locals[j])) return false;
-            locals[j] = keywords[k].value;
+            fill_slot(locals[j], keywords[k].value);
             continue;
         }
         if (!code.has_kwarg) return false;
@@ -216,7 +222,7 @@ Result<bool> bind_quick(const FunctionObject& fn, const FunctionCode& code, cons
     for (std::size_t i = given; i < P; ++i) {
         if (!is_unbound(locals[i])) continue;
         if (i + ndefaults < P) return false;
-        locals[i] = fn.defaults[i + ndefaults - P];
+        fill_slot(locals[i], fn.defaults[i + ndefaults - P]);
     }
     for (std::uint32_t j = P; j < P + K; ++j) {
         if (!is_unbound(locals[j])) continue;
@@ -224,7 +230,7 @@ Result<bool> bind_quick(const FunctionObject& fn, const FunctionCode& code, cons
         const std::optional<const Value*> found =
             scanned_kw_default(fn.kw_defaults, code.params[j]);
         if (!found || !*found) return false;
-        locals[j] = **found;
+        fill_slot(locals[j], **found);
     }
     std::uint32_t next = P + K;
     if (code.has_vararg) {
@@ -413,12 +419,12 @@ bool bind_keywords_in_place(const FunctionObject& fn, std::size_t given,
         std::uint32_t j = S;
         while (j < P && code.params[j] != kw.name) ++j;
         if (j == P || j < given || !is_unbound(locals[j])) return false;
-        locals[j] = kw.value;
+        fill_slot(locals[j], kw.value);
     }
     for (std::size_t i = given; i < P; ++i) {
         if (!is_unbound(locals[i])) continue;
         if (i + ndefaults < P) return false;
-        locals[i] = fn.defaults[i + ndefaults - P];
+        fill_slot(locals[i], fn.defaults[i + ndefaults - P]);
     }
     return true;
 }

@@ -4,12 +4,12 @@
 #include "eval/functions/builtins.hpp"
 
 #include <algorithm>
-#include <array>
 
 #include "eval/api/signature.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/call_arguments.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/in_place.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/functools_dispatch.hpp"
 #include "eval/modules/functools_partial_state.hpp"
@@ -45,14 +45,17 @@ Symbol intern(std::string_view name) {
     return state::current().symbols.intern(name);
 }
 
-// The stored keywords (name str, value) as call keywords. A str keeps the symbol it names, so
-// a partial called again looks none of its names up by text.
+// The symbol of a stored keyword's name. A str keeps the symbol it names, so a partial called
+// again looks none of its names up by text.
+Symbol stored_keyword_name(const Value& name) {
+    return name.is(Kind::String) ? str_symbol(name) : intern(value::name_text(name));
+}
+
+// The stored keywords (name str, value) as call keywords.
 std::vector<Kwarg> keywords_of(const std::vector<std::pair<Value, Value>>& stored) {
     std::vector<Kwarg> out;
     out.reserve(stored.size());
-    for (const auto& [name, v] : stored)
-        out.push_back(
-            {name.is(Kind::String) ? str_symbol(name) : intern(value::name_text(name)), v});
+    for (const auto& [name, v] : stored) out.push_back({stored_keyword_name(name), v});
     return out;
 }
 
@@ -106,42 +109,75 @@ Result<Value> dispatch_registry(const SingleDispatchObject& sd) {
 // The most positional arguments a partial's call gathers on the stack.
 constexpr std::size_t GATHERED_ON_STACK = 8;
 
+namespace {
+
+// The keywords of a partial's call: its own, then the call's, each of a name given already
+// replacing that one's value; in place when they are few.
+class PartialKeywords {
+public:
+    explicit PartialKeywords(std::size_t most) : in_place_(most <= GATHERED_ON_STACK) {
+        if (!in_place_) many_.reserve(most);
+    }
+    void push(Kwarg k) {
+        if (in_place_)
+            few_.push(std::move(k));
+        else
+            many_.push_back(std::move(k));
+    }
+    // `k` after the keywords so far: the value of the one of its name, or one more.
+    void merge(const Kwarg& k) {
+        for (Kwarg& same : gathered()) {
+            if (same.name == k.name) {
+                same.value = k.value;
+                return;
+            }
+        }
+        push(k);
+    }
+    std::span<const Kwarg> view() const {
+        return in_place_ ? few_.view() : std::span<const Kwarg>(many_);
+    }
+
+private:
+    std::span<Kwarg> gathered() { return in_place_ ? few_.moving() : std::span<Kwarg>(many_); }
+
+    bool in_place_;
+    InPlace<Kwarg, GATHERED_ON_STACK> few_;
+    std::vector<Kwarg> many_;
+};
+
+} // namespace
+
 Result<Value> call_partial(const Value& partial, const Args& args) {
     const auto* p = partial.as<PartialObject>();
     // The partial's positional arguments (copied: the call may change the partial's), then the
     // call's: on the stack when they are few.
-    std::array<Value, GATHERED_ON_STACK> few;
+    InPlace<Value, GATHERED_ON_STACK> few;
     std::vector<Value> many;
     const std::size_t count = p->args.size() + args.positional.size();
     std::span<const Value> positional = args.positional;
-    if (!p->args.empty() && count <= few.size()) {
-        std::copy(args.positional.begin(), args.positional.end(),
-                  std::copy(p->args.begin(), p->args.end(), few.begin()));
-        positional = std::span<const Value>(few.data(), count);
+    if (!p->args.empty() && count <= GATHERED_ON_STACK) {
+        for (const Value& v : p->args) few.push(v);
+        for (const Value& v : args.positional) few.push(v);
+        positional = few.view();
     } else if (!p->args.empty()) {
         many.reserve(count);
         many.insert(many.end(), p->args.begin(), p->args.end());
         many.insert(many.end(), args.positional.begin(), args.positional.end());
         positional = many;
     }
+    if (p->keywords.empty()) return call_value(p->function, Args{positional, args.keywords});
     // Its keywords' names are counted for the call, as those of a `**` mapping are, when the
     // function keeps none.
-    std::vector<Kwarg> keywords;
+    PartialKeywords keywords(p->keywords.size() + args.keywords.size());
     StepNames counted;
-    if (!p->keywords.empty() && keeps_no_keyword(p->function, nullptr, Symbol{})) {
-        for (const auto& [name, v] : p->keywords) keywords.push_back({counted.take(name), v});
+    if (keeps_no_keyword(p->function, nullptr, Symbol{})) {
+        for (const auto& [name, v] : p->keywords) keywords.push({counted.take(name), v});
     } else {
-        keywords = keywords_of(p->keywords);
+        for (const auto& [name, v] : p->keywords) keywords.push({stored_keyword_name(name), v});
     }
-    for (const Kwarg& k : args.keywords) {
-        auto same = std::find_if(keywords.begin(), keywords.end(),
-                                 [&](const Kwarg& s) { return s.name == k.name; });
-        if (same != keywords.end())
-            same->value = k.value;
-        else
-            keywords.push_back(k);
-    }
-    return call_value(p->function, Args{positional, keywords});
+    for (const Kwarg& k : args.keywords) keywords.merge(k);
+    return call_value(p->function, Args{positional, keywords.view()});
 }
 
 namespace {
