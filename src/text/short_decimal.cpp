@@ -13,10 +13,6 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Longer text, even of whitespace around a few digits, goes to the full parses, which walk it
-// with check points.
-constexpr std::size_t LONGEST = 64;
-
 // The text between its surrounding whitespace, and whether it starts with a minus sign (a
 // sign is taken off).
 struct Signed {
@@ -36,6 +32,10 @@ Signed trimmed(std::string_view text) {
     return out;
 }
 
+// The longest text these readers look at: a longer one is left to the full parses, which walk
+// it a piece at a time with check points between.
+constexpr std::size_t SHORT_TEXT = 64;
+
 // Powers of ten up to 10^15, each an exact double.
 constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -43,7 +43,7 @@ constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 } // namespace
 
 std::optional<std::int64_t> short_decimal_int(std::string_view text) {
-    if (text.size() > LONGEST) return std::nullopt;
+    if (text.size() > SHORT_TEXT) return std::nullopt;
     const Signed s = trimmed(text);
     if (s.body.empty() || s.body.size() > 18) return std::nullopt;
     std::int64_t value = 0;
@@ -55,7 +55,7 @@ std::optional<std::int64_t> short_decimal_int(std::string_view text) {
 }
 
 std::optional<double> short_decimal_float(std::string_view text) {
-    if (text.size() > LONGEST) return std::nullopt;
+    if (text.size() > SHORT_TEXT) return std::nullopt;
     const Signed s = trimmed(text);
     // The digits make an integer below 10^15 < 2^53 and the point divides it by at most
     // 10^15: two exact doubles, whose one correctly rounded quotient is the correctly rounded
