@@ -420,6 +420,11 @@ Result<Value> object_init(const Value& receiver, const Args& args) {
     // Extra arguments are refused when a class overrides __init__, or when nothing but
     // object.__new__ took them.
     const Value cls = user_type_of(receiver);
+    // A value of a builtin type that took its arguments in __new__ (an int, a tuple) and keeps
+    // object's __init__ takes any.
+    const std::string_view own = value::type_name(receiver);
+    if (cls.is_none() && own != "object" && value::defining_type(own, "__init__") == "object")
+        return Value();
     if (cls.is_none() || lookup_in_mro(cls, SYM___init__))
         return value::raise_error(
             Exc::TypeError,
