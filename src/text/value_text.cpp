@@ -654,9 +654,23 @@ Result<void> write_container(std::string& out, const Value& v) {
                 return {};
             }
         }
-        const std::string_view name = v.is_object()
-                                          ? std::string_view(v.as<NamePairObject>()->second)
-                                          : v.static_names()->second;
+        const auto [module, name] =
+            v.is_object() ? std::pair<std::string_view, std::string_view>(
+                                v.as<NamePairObject>()->first, v.as<NamePairObject>()->second)
+                          : std::pair(v.static_names()->first, v.static_names()->second);
+        // A class method ("date.fromisoformat") is bound to its class: a bound method of a class
+        // CPython writes in Python, a builtin method of a type object of one in C.
+        if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+            const std::string_view cls = name.substr(0, dot);
+            if (is_python_class(fill("{}.{}", module, cls))) {
+                out += fill("<bound method {} of <class '{}.{}'>>", name, module, cls);
+                return {};
+            }
+            out += fill("<built-in method {} of type object", name.substr(dot + 1));
+            write_address(out, v);
+            out += '>';
+            return {};
+        }
         out += fill("<built-in function {}>", name);
         return {};
     }
@@ -970,7 +984,10 @@ Result<void> write_container(std::string& out, const Value& v) {
         return {};
     }
     if (m->function.is_none()) {
-        out += fill("<built-in method {} of {} object", m->method, type_name(m->receiver));
+        // A class or static method read through a value is bound to its type (`{}.fromkeys`).
+        const bool of_type = is_type_bound_method(m->method);
+        out += fill("<built-in method {} of {} object", m->method,
+                    of_type ? "type" : type_name(m->receiver));
         write_address(out, m->receiver);
         out += '>';
         return {};
