@@ -3,6 +3,7 @@
 // particular exception classes derive from their arguments.
 #include "eval/builtin_attributes.hpp"
 
+#include "eval/base_methods.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -151,6 +152,10 @@ Found method_attribute(const Value& v, std::string_view name) {
     if (name == "__qualname__") {
         if (const auto owner = value::slot_owner_of_class(*m))
             return value::make_str(fill("{}.{}", *owner, m->method));
+        if (m->receiver.is(Kind::ExceptionType) && is_exception_base_method(m->method))
+            return value::make_str(fill("BaseException.{}", m->method));
+        if (m->receiver.is(Kind::ExceptionType) && m->method == "__new__")
+            return value::make_str(builtin_method_qualname(value::name_text(m->receiver), "__new__"));
         return value::make_str(builtin_method_qualname(m->method == "__call__"
                                                            ? value::type_name(m->receiver)
                                                            : value::python_type_name(m->receiver),

@@ -101,6 +101,12 @@ bool is_type_mro(const BoundMethodObject& m) {
            name_text(m.receiver) == "type";
 }
 
+// BaseException's method descriptors read from an exception class (`ValueError.add_note`).
+bool is_exception_method(const BoundMethodObject& m) {
+    return m.function.is_none() && m.receiver.is(Kind::ExceptionType) &&
+           (m.method == "add_note" || m.method == "with_traceback");
+}
+
 bool is_slot_wrapper(const Value& receiver, std::string_view method) {
     if (!receiver.is(Kind::Instance) && !receiver.is(Kind::Exception))
         return is_slot_method(type_name(receiver), method);
@@ -977,6 +983,10 @@ Result<void> write_container(std::string& out, const Value& v) {
         out += "<method 'mro' of 'type' objects>";
         return {};
     }
+    if (is_exception_method(*m)) {
+        out += fill("<method '{}' of 'BaseException' objects>", m->method);
+        return {};
+    }
     if ((m->function.is_none() || stored) && is_slot_wrapper(m->receiver, m->method)) {
         out += fill("<method-wrapper '{}' of {} object", m->method, type_name(m->receiver));
         write_address(out, m->receiver);
@@ -1394,7 +1404,7 @@ std::string_view type_name(const Value& v) {
         const auto* m = v.as<BoundMethodObject>();
         if (!m->function.is_none()) return "method";
         if (slot_owner_of_class(*m)) return "wrapper_descriptor";
-        if (is_type_mro(*m)) return "method_descriptor";
+        if (is_type_mro(*m) || is_exception_method(*m)) return "method_descriptor";
         return is_slot_wrapper(m->receiver, m->method) ? "method-wrapper"
                                                        : "builtin_function_or_method";
     }
@@ -1473,8 +1483,18 @@ std::optional<std::string_view> slot_owner_of_class(const BoundMethodObject& m) 
         return "type";
     const bool type = r.is(Kind::Class) || r.is(Kind::ExceptionType) ||
                       (r.is(Kind::BuiltinName) && is_builtin_type_name(name_text(r)));
-    if (type && is_object_slot(m.method)) return "object";
-    return std::nullopt;
+    if (!type || !is_object_slot(m.method)) return std::nullopt;
+    // An exception class has its own __init__, BaseException's or its nearest own __str__, and
+    // BaseException's repr and attribute slots; it compares and hashes as object does.
+    if (r.is(Kind::ExceptionType)) {
+        const std::string_view method = m.method;
+        if (const auto kind = exc_of(r); kind && (method == "__init__" || method == "__str__"))
+            return exc_name(exc_method_owner(*kind, method));
+        if (method == "__init__" || method == "__str__" || method == "__repr__" ||
+            method == "__getattribute__" || method == "__setattr__" || method == "__delattr__")
+            return "BaseException";
+    }
+    return "object";
 }
 
 std::string_view defining_type(std::string_view type, std::string_view method) {
