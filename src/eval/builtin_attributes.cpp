@@ -155,7 +155,8 @@ Found method_attribute(const Value& v, std::string_view name) {
         if (m->receiver.is(Kind::ExceptionType) && is_exception_base_method(m->method))
             return value::make_str(fill("BaseException.{}", m->method));
         if (m->receiver.is(Kind::ExceptionType) && m->method == "__new__")
-            return value::make_str(builtin_method_qualname(value::name_text(m->receiver), "__new__"));
+            return value::make_str(
+                builtin_method_qualname(value::name_text(m->receiver), "__new__"));
         return value::make_str(builtin_method_qualname(m->method == "__call__"
                                                            ? value::type_name(m->receiver)
                                                            : value::python_type_name(m->receiver),

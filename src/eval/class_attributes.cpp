@@ -255,7 +255,8 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     // A class that defines neither has object's, or its builtin exception class's:
     // A.__new__(A), A.__init__(self), E.__init__(self, message).
     if (name == SYM___new__ || name == SYM___init__) {
-        if (!is_exception_class(cls)) return get_attribute(functions::builtin_value("object"), name);
+        if (!is_exception_class(cls))
+            return get_attribute(functions::builtin_value("object"), name);
         if (const std::optional<Exc> base = find_exc(c.builtin_base))
             return get_attribute(exc_type_value(*base), name);
     }

@@ -193,5 +193,4 @@ Result<void> join_exception_bases(value::ClassObject& c, const std::vector<Value
     return {};
 }
 
-
 } // namespace quorvane::eval

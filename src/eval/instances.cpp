@@ -718,7 +718,7 @@ Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& a
     if ((m.receiver.is(Kind::BuiltinName) || exception_type) && m.method != "__init_subclass__") {
         // Unbound: object.__setattr__(self, name, value), Exception.__str__(self).
         const std::optional<Exc> kind = exception_type ? exc_of(m.receiver) : std::nullopt;
-        const std::string_view owner = kind             ? exc_name(exc_method_owner(*kind, m.method))
+        const std::string_view owner = kind ? exc_name(exc_method_owner(*kind, m.method))
                                        : exception_type ? "BaseException"
                                                         : "object";
         if (args.positional.empty())

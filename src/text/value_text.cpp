@@ -1500,8 +1500,8 @@ std::optional<std::string_view> slot_owner_of_class(const BoundMethodObject& m) 
 std::string_view defining_type(std::string_view type, std::string_view method) {
     if (method == "__init__") {
         constexpr std::string_view MADE_IN_NEW[] = {
-            "bool",      "bytes",  "complex", "enumerate", "filter", "float", "frozenset", "int",
-            "map",       "memoryview", "range", "reversed", "slice", "str", "tuple", "zip"};
+            "bool", "bytes",      "complex", "enumerate", "filter", "float", "frozenset", "int",
+            "map",  "memoryview", "range",   "reversed",  "slice",  "str",   "tuple",     "zip"};
         if (std::find(std::begin(MADE_IN_NEW), std::end(MADE_IN_NEW), type) !=
             std::end(MADE_IN_NEW))
             return "object";
