@@ -69,7 +69,7 @@ Result<Value> exception_class_str(const Value& type, const Value& self, const Ar
     // BaseException's.
     const std::optional<Exc> kind = exc_of(type);
     if (!kind) return value::make_str(QV_TRY(value::base_exception_str(self)));
-    if (const Exc owner = method_owner(*kind, "__str__"); owner != Exc::BaseException) {
+    if (const Exc owner = exc_method_owner(*kind, "__str__"); owner != Exc::BaseException) {
         const Value& own = value::exception_object(self)->type;
         const std::optional<Exc> self_kind =
             own.is(Kind::ExceptionType) ? exc_of(own) : std::nullopt;

@@ -3,6 +3,7 @@
 // particular exception classes derive from their arguments.
 #include "eval/builtin_attributes.hpp"
 
+#include "eval/base_methods.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -146,12 +147,21 @@ Found method_attribute(const Value& v, std::string_view name) {
                                        : "lru_cache.<locals>.<lambda>");
     }
     if (name == "__name__") return value::make_str(m->method);
-    // A method-wrapper is named after the type of what it is bound to (`type.__call__`).
-    if (name == "__qualname__")
+    // A slot wrapper read from a class is named after the type defining it (`object.__init__`);
+    // a method-wrapper after the type of what it is bound to (`type.__call__`).
+    if (name == "__qualname__") {
+        if (const auto owner = value::slot_owner_of_class(*m))
+            return value::make_str(fill("{}.{}", *owner, m->method));
+        if (m->receiver.is(Kind::ExceptionType) && is_exception_base_method(m->method))
+            return value::make_str(fill("BaseException.{}", m->method));
+        if (m->receiver.is(Kind::ExceptionType) && m->method == "__new__")
+            return value::make_str(
+                builtin_method_qualname(value::name_text(m->receiver), "__new__"));
         return value::make_str(builtin_method_qualname(m->method == "__call__"
                                                            ? value::type_name(m->receiver)
                                                            : value::python_type_name(m->receiver),
                                                        m->method));
+    }
     return std::nullopt;
 }
 
@@ -162,7 +172,8 @@ Found type_method_attribute(const Value& v, std::string_view name) {
                                                             v.as<value::NamePairObject>()->second)
             : std::pair(v.static_names()->first, v.static_names()->second);
     if (name == "__name__") return value::make_str(method);
-    if (name == "__qualname__") return value::make_str(builtin_method_qualname(type, method));
+    if (name == "__qualname__")
+        return value::make_str(builtin_method_qualname(value::defining_type(type, method), method));
     // A class method is bound to its type, a static method (maketrans) to nothing.
     if (name == "__self__" && value::is_type_bound_method(method)) {
         if (method == "maketrans") return Value();

@@ -252,9 +252,14 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
         return value::make_bound_method(cls, Value(), "__init_subclass__");
     if (name == SYM___sizeof__)
         return value::make_bound_method(functions::builtin_value("object"), Value(), "__sizeof__");
-    // A class that defines neither has object's: A.__new__(A), A.__init__(self).
-    if ((name == SYM___new__ || name == SYM___init__) && !is_exception_class(cls))
-        return get_attribute(functions::builtin_value("object"), name);
+    // A class that defines neither has object's, or its builtin exception class's:
+    // A.__new__(A), A.__init__(self), E.__init__(self, message).
+    if (name == SYM___new__ || name == SYM___init__) {
+        if (!is_exception_class(cls))
+            return get_attribute(functions::builtin_value("object"), name);
+        if (const std::optional<Exc> base = find_exc(c.builtin_base))
+            return get_attribute(exc_type_value(*base), name);
+    }
     if (c.enum_kind &&
         (symbol_text(name) == "__members__" || symbol_text(name) == "_member_map_")) {
         Value members = QV_TRY(value::make_dict());

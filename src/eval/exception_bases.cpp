@@ -1,7 +1,6 @@
 #include "eval/exception_bases.hpp"
 
 #include <algorithm>
-#include <span>
 
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
@@ -35,12 +34,6 @@ Exc layout_of(Exc kind) {
 }
 
 // The builtin classes with a __str__, or a __reduce__, of their own.
-constexpr Exc STR_OWNERS[] = {Exc::AttributeError,     Exc::BaseExceptionGroup,
-                              Exc::ImportError,        Exc::KeyError,
-                              Exc::NameError,          Exc::OSError,
-                              Exc::SyntaxError,        Exc::UnicodeDecodeError,
-                              Exc::UnicodeEncodeError, Exc::UnicodeTranslateError};
-constexpr Exc REDUCE_OWNERS[] = {Exc::ImportError, Exc::OSError};
 
 // An entry of a linearisation: a user class, or a builtin exception class.
 struct Entry {
@@ -198,17 +191,6 @@ Result<void> join_exception_bases(value::ClassObject& c, const std::vector<Value
     c.exception_mro = std::move(builtin);
     c.exception_mro_known = true;
     return {};
-}
-
-Exc method_owner(Exc kind, std::string_view method) {
-    if (method == "__init__") return kind == Exc::ExceptionGroup ? Exc::BaseExceptionGroup : kind;
-    std::span<const Exc> owners;
-    if (method == "__str__") owners = STR_OWNERS;
-    if (method == "__reduce__") owners = REDUCE_OWNERS;
-    for (Exc owner : owners) {
-        if (exc_derives(kind, owner)) return owner;
-    }
-    return Exc::BaseException;
 }
 
 } // namespace quorvane::eval

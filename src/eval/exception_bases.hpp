@@ -32,9 +32,4 @@ bool exception_class_derives(const Value& type, Exc ancestor);
 // bases with no consistent order, or whose instance layouts conflict.
 Result<void> join_exception_bases(value::ClassObject& c, const std::vector<Value>& bases);
 
-// The builtin class whose `method` an exception of `kind` runs, which CPython's descriptor
-// errors name: its own __init__ (ExceptionGroup's is BaseExceptionGroup's), the nearest class
-// with a __str__ or __reduce__ of its own, else BaseException.
-Exc method_owner(Exc kind, std::string_view method);
-
 } // namespace quorvane::eval

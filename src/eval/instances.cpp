@@ -420,6 +420,11 @@ Result<Value> object_init(const Value& receiver, const Args& args) {
     // Extra arguments are refused when a class overrides __init__, or when nothing but
     // object.__new__ took them.
     const Value cls = user_type_of(receiver);
+    // A value of a builtin type that took its arguments in __new__ (an int, a tuple) and keeps
+    // object's __init__ takes any.
+    const std::string_view own = value::type_name(receiver);
+    if (cls.is_none() && own != "object" && value::defining_type(own, "__init__") == "object")
+        return Value();
     if (cls.is_none() || lookup_in_mro(cls, SYM___init__))
         return value::raise_error(
             Exc::TypeError,
@@ -713,7 +718,7 @@ Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& a
     if ((m.receiver.is(Kind::BuiltinName) || exception_type) && m.method != "__init_subclass__") {
         // Unbound: object.__setattr__(self, name, value), Exception.__str__(self).
         const std::optional<Exc> kind = exception_type ? exc_of(m.receiver) : std::nullopt;
-        const std::string_view owner = kind             ? exc_name(method_owner(*kind, m.method))
+        const std::string_view owner = kind ? exc_name(exc_method_owner(*kind, m.method))
                                        : exception_type ? "BaseException"
                                                         : "object";
         if (args.positional.empty())

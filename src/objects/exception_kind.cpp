@@ -1,6 +1,7 @@
 #include "objects/exception_kind.hpp"
 
 #include <algorithm>
+#include <span>
 
 namespace quorvane {
 
@@ -29,6 +30,28 @@ std::optional<Exc> find_exc(std::string_view name) {
     if (it != BY_NAME.end() && detail::EXC_INFO[static_cast<std::uint16_t>(*it)].name == name)
         return *it;
     return std::nullopt;
+}
+
+namespace {
+
+constexpr Exc STR_OWNERS[] = {Exc::AttributeError,     Exc::BaseExceptionGroup,
+                              Exc::ImportError,        Exc::KeyError,
+                              Exc::NameError,          Exc::OSError,
+                              Exc::SyntaxError,        Exc::UnicodeDecodeError,
+                              Exc::UnicodeEncodeError, Exc::UnicodeTranslateError};
+constexpr Exc REDUCE_OWNERS[] = {Exc::ImportError, Exc::OSError};
+
+} // namespace
+
+Exc exc_method_owner(Exc kind, std::string_view method) {
+    if (method == "__init__") return kind == Exc::ExceptionGroup ? Exc::BaseExceptionGroup : kind;
+    std::span<const Exc> owners;
+    if (method == "__str__") owners = STR_OWNERS;
+    if (method == "__reduce__") owners = REDUCE_OWNERS;
+    for (Exc owner : owners) {
+        if (exc_derives(kind, owner)) return owner;
+    }
+    return Exc::BaseException;
 }
 
 } // namespace quorvane

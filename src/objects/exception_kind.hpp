@@ -81,6 +81,11 @@ inline Value exc_type_value(Exc kind) {
                               static_cast<std::uint16_t>(static_cast<std::uint16_t>(kind) + 1));
 }
 
+// The builtin class whose `method` an exception of `kind` runs, which CPython's descriptor
+// errors name: its own __init__ (ExceptionGroup's is BaseExceptionGroup's), the nearest class
+// with a __str__ or __reduce__ of its own, else BaseException.
+Exc exc_method_owner(Exc kind, std::string_view method);
+
 // The kind of an `ExceptionType` value; nothing for a name outside the table.
 inline std::optional<Exc> exc_of(const Value& type) {
     if (type.aux16() != 0) return static_cast<Exc>(type.aux16() - 1);

@@ -95,25 +95,16 @@ bool is_object_slot(std::string_view method) {
 constexpr std::string_view TYPE_SLOTS[] = {"__call__",         "__init__",    "__repr__",
                                            "__getattribute__", "__setattr__", "__delattr__"};
 
-// The builtin type whose slot wrapper, unbound, a slot method read from a class is: type's
-// for type's own (`type.__call__`), object's for the others (`C.__init__`, `object.__repr__`);
-// none for any other method.
-std::optional<std::string_view> slot_owner_of_class(const BoundMethodObject& m) {
-    if (!m.function.is_none()) return std::nullopt;
-    const Value& r = m.receiver;
-    if (r.is(Kind::BuiltinName) && name_text(r) == "type" &&
-        std::find(std::begin(TYPE_SLOTS), std::end(TYPE_SLOTS), m.method) != std::end(TYPE_SLOTS))
-        return "type";
-    const bool type = r.is(Kind::Class) || r.is(Kind::ExceptionType) ||
-                      (r.is(Kind::BuiltinName) && is_builtin_type_name(name_text(r)));
-    if (type && is_object_slot(m.method)) return "object";
-    return std::nullopt;
-}
-
 // `type.mro`, the method descriptor, unbound.
 bool is_type_mro(const BoundMethodObject& m) {
     return m.function.is_none() && m.method == "mro" && m.receiver.is(Kind::BuiltinName) &&
            name_text(m.receiver) == "type";
+}
+
+// BaseException's method descriptors read from an exception class (`ValueError.add_note`).
+bool is_exception_method(const BoundMethodObject& m) {
+    return m.function.is_none() && m.receiver.is(Kind::ExceptionType) &&
+           (m.method == "add_note" || m.method == "with_traceback");
 }
 
 bool is_slot_wrapper(const Value& receiver, std::string_view method) {
@@ -669,9 +660,23 @@ Result<void> write_container(std::string& out, const Value& v) {
                 return {};
             }
         }
-        const std::string_view name = v.is_object()
-                                          ? std::string_view(v.as<NamePairObject>()->second)
-                                          : v.static_names()->second;
+        const auto [module, name] =
+            v.is_object() ? std::pair<std::string_view, std::string_view>(
+                                v.as<NamePairObject>()->first, v.as<NamePairObject>()->second)
+                          : std::pair(v.static_names()->first, v.static_names()->second);
+        // A class method ("date.fromisoformat") is bound to its class: a bound method of a class
+        // CPython writes in Python, a builtin method of a type object of one in C.
+        if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+            const std::string_view cls = name.substr(0, dot);
+            if (is_python_class(fill("{}.{}", module, cls))) {
+                out += fill("<bound method {} of <class '{}.{}'>>", name, module, cls);
+                return {};
+            }
+            out += fill("<built-in method {} of type object", name.substr(dot + 1));
+            write_address(out, v);
+            out += '>';
+            return {};
+        }
         out += fill("<built-in function {}>", name);
         return {};
     }
@@ -782,14 +787,17 @@ Result<void> write_container(std::string& out, const Value& v) {
             v.is_object() ? std::pair<std::string_view, std::string_view>(
                                 v.as<NamePairObject>()->first, v.as<NamePairObject>()->second)
                           : std::pair(v.static_names()->first, v.static_names()->second);
-        // A class method shows as bound to its type.
-        if (method == "__class_getitem__") {
-            out += "<built-in method __class_getitem__ of type object";
+        // A class or static method shows as bound to its type.
+        if (is_type_bound_method(method)) {
+            out += fill("<built-in method {} of type object", method);
             write_address(out, v);
             out += '>';
             return {};
         }
-        out += fill("<method '{}' of '{}' objects>", method, type);
+        if (is_slot_method(type, method))
+            out += fill("<slot wrapper '{}' of '{}' objects>", method, defining_type(type, method));
+        else
+            out += fill("<method '{}' of '{}' objects>", method, type);
         return {};
     }
     case Kind::BuiltinName: {
@@ -975,6 +983,10 @@ Result<void> write_container(std::string& out, const Value& v) {
         out += "<method 'mro' of 'type' objects>";
         return {};
     }
+    if (is_exception_method(*m)) {
+        out += fill("<method '{}' of 'BaseException' objects>", m->method);
+        return {};
+    }
     if ((m->function.is_none() || stored) && is_slot_wrapper(m->receiver, m->method)) {
         out += fill("<method-wrapper '{}' of {} object", m->method, type_name(m->receiver));
         write_address(out, m->receiver);
@@ -982,7 +994,10 @@ Result<void> write_container(std::string& out, const Value& v) {
         return {};
     }
     if (m->function.is_none()) {
-        out += fill("<built-in method {} of {} object", m->method, type_name(m->receiver));
+        // A class or static method read through a value is bound to its type (`{}.fromkeys`).
+        const bool of_type = is_type_bound_method(m->method);
+        out += fill("<built-in method {} of {} object", m->method,
+                    of_type ? "type" : type_name(m->receiver));
         write_address(out, m->receiver);
         out += '>';
         return {};
@@ -1389,7 +1404,7 @@ std::string_view type_name(const Value& v) {
         const auto* m = v.as<BoundMethodObject>();
         if (!m->function.is_none()) return "method";
         if (slot_owner_of_class(*m)) return "wrapper_descriptor";
-        if (is_type_mro(*m)) return "method_descriptor";
+        if (is_type_mro(*m) || is_exception_method(*m)) return "method_descriptor";
         return is_slot_wrapper(m->receiver, m->method) ? "method-wrapper"
                                                        : "builtin_function_or_method";
     }
@@ -1457,7 +1472,54 @@ std::string_view python_type_name(const Value& v) {
 
 bool is_type_bound_method(std::string_view method) {
     return method == "fromkeys" || method == "fromhex" || method == "maketrans" ||
-           method == "from_bytes" || method == "__class_getitem__";
+           method == "from_bytes" || method == "__class_getitem__" || method == "__new__";
+}
+
+std::optional<std::string_view> slot_owner_of_class(const BoundMethodObject& m) {
+    if (!m.function.is_none()) return std::nullopt;
+    const Value& r = m.receiver;
+    if (r.is(Kind::BuiltinName) && name_text(r) == "type" &&
+        std::find(std::begin(TYPE_SLOTS), std::end(TYPE_SLOTS), m.method) != std::end(TYPE_SLOTS))
+        return "type";
+    const bool type = r.is(Kind::Class) || r.is(Kind::ExceptionType) ||
+                      (r.is(Kind::BuiltinName) && is_builtin_type_name(name_text(r)));
+    if (!type || !is_object_slot(m.method)) return std::nullopt;
+    // An exception class has its own __init__, BaseException's or its nearest own __str__, and
+    // BaseException's repr and attribute slots; it compares and hashes as object does.
+    if (r.is(Kind::ExceptionType)) {
+        const std::string_view method = m.method;
+        if (const auto kind = exc_of(r); kind && (method == "__init__" || method == "__str__"))
+            return exc_name(exc_method_owner(*kind, method));
+        if (method == "__init__" || method == "__str__" || method == "__repr__" ||
+            method == "__getattribute__" || method == "__setattr__" || method == "__delattr__")
+            return "BaseException";
+    }
+    return "object";
+}
+
+std::string_view defining_type(std::string_view type, std::string_view method) {
+    if (method == "__init__") {
+        constexpr std::string_view MADE_IN_NEW[] = {
+            "bool", "bytes",      "complex", "enumerate", "filter", "float", "frozenset", "int",
+            "map",  "memoryview", "range",   "reversed",  "slice",  "str",   "tuple",     "zip"};
+        if (std::find(std::begin(MADE_IN_NEW), std::end(MADE_IN_NEW), type) !=
+            std::end(MADE_IN_NEW))
+            return "object";
+    }
+    if (method == "__str__" && is_builtin_type_name(type) && type != "str" && type != "bytes" &&
+        type != "bytearray" && type != "object")
+        return "object";
+    // property compares, hashes and shows itself as object does.
+    constexpr std::string_view PROPERTY_INHERITS[] = {"__repr__", "__str__", "__hash__",
+                                                      "__eq__",   "__ne__",  "__lt__",
+                                                      "__le__",   "__gt__",  "__ge__"};
+    if (type == "property" && std::find(std::begin(PROPERTY_INHERITS), std::end(PROPERTY_INHERITS),
+                                        method) != std::end(PROPERTY_INHERITS))
+        return "object";
+    if (type != "bool") return type;
+    constexpr std::string_view OWN[] = {"__repr__", "__and__", "__or__",   "__xor__",
+                                        "__rand__", "__ror__", "__rxor__", "__new__"};
+    return std::find(std::begin(OWN), std::end(OWN), method) != std::end(OWN) ? type : "int";
 }
 
 bool is_slot_method(std::string_view type, std::string_view method) {

@@ -158,18 +158,6 @@ Result<Value> type_new_call(std::string_view type, const Args& args) {
     return eval::new_with_body(cls, rest);
 }
 
-// The type that defines `method` for `type`: bool has its own repr and bitwise operators and
-// inherits the rest from int, which accepts any int.
-std::string_view defining_type(std::string_view type, std::string_view method) {
-    if (type != "bool") return type;
-    constexpr std::string_view OWN[] = {"__repr__", "__and__", "__or__",   "__xor__",
-                                        "__rand__", "__ror__", "__rxor__", "__new__"};
-    for (std::string_view m : OWN) {
-        if (m == method) return type;
-    }
-    return "int";
-}
-
 // A type's method called without its receiver, in CPython's words for what reaches it.
 std::string missing_receiver(std::string_view type, std::string_view method) {
     if (method == "__new__") return fill("{}.__new__(): not enough arguments", type);
@@ -212,6 +200,9 @@ Result<Value> type_method(const Value& type, Symbol name) {
         return raise_error(Exc::AttributeError,
                            fill("type object '{}' has no attribute '{}'", type_text, method));
     if (name == SYM___hash__ && is_unhashable_kind(*kind)) return Value();
+    // What the type inherits from object is object's slot wrapper (`int.__init__`).
+    if (value::defining_type(type_text, method) == "object")
+        return eval::get_attribute(builtin_value("object"), name);
     return value::make_name_pair(Kind::BuiltinTypeMethod, std::string(type_text),
                                  std::string(method));
 }
@@ -265,7 +256,7 @@ Result<Value> call_type_method(const Value& callee, const Args& args) {
     if (args.positional.empty()) return raise_error(Exc::TypeError, missing_receiver(type, method));
     if (name == SYM___new__) return type_new_call(type, args);
     const Value& receiver = args.positional[0];
-    const std::string_view owner = defining_type(type, method);
+    const std::string_view owner = value::defining_type(type, method);
     // A member of an enum mixing in a builtin type is a value of it (`__str__ = str.__str__`).
     const Value& self = mixed_enum_value(receiver);
     if (!applies_to(owner, self)) {
