@@ -726,6 +726,18 @@ BODIES = {
             print(a, b)
         a, b = b, c
     """,
+    "nested unpacking targets": """
+        d = {(1, 2): 'p', (3, 4): [5]}
+        for (a, b), v in d.items():
+            print(a + b, v)
+        for i, (a, [b, c]) in enumerate([(1, (2, 3)), [4, 'xy'], ('s', [6, (7,)])]):
+            print(i, a, b, c)
+        (a, (b, c)), e = [1, [2, 3]], 'q'
+        print([x * y for (x, y), _ in d.items()], {k: n for k, (n, _) in enumerate(d)})
+        print(sum(x for _, (x, y) in enumerate([(1, 2), (3, 4)])), a, b, c, e)
+        for i, (a, b) in enumerate([(1, 2), (3, 4, 5)]):
+            print(i, a, b)
+    """,
     "f-strings of constant specs": """
         for v in [3, 2.5, 'ab', -7, 1e20, True, None]:
             text = f'{v:>8}|{v!s:<6}|{v!r:^9}'

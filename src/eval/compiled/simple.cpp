@@ -617,6 +617,7 @@ Result<void> store_global_pair(Frame& f, const SNode& n, Value first, Value seco
 
 Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v) {
     if (n.slots && store_slots(f, n, v)) return {};
+    if (n.nest && store_nested(f, n.nest, v)) return {};
     if (n.names && QV_TRY(store_globals(f, n, v))) return {};
     // A module variable (a loop's, a with item's) is bound as `name = value` binds it.
     if (is_global(target) && !has_tools(*f.state) && !is_protected_name(target->as<Name>()->id))
