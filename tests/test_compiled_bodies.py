@@ -690,6 +690,54 @@ BODIES = {
         print(Num() + 2, Num() - len('x'), [1] + [abs(-1)], n.__class__.__name__, 'ab' * 2)
         print('a' < 2)
     """,
+    "tuples stored into items": """
+        class Logged:
+            def __getitem__(self, k):
+                print('get', k)
+                return k
+            def __setitem__(self, k, v):
+                print('set', k, v)
+        a = [1, 2.5, 'x', None]
+        d = {}
+        c = Logged()
+        i = 0
+        for k in range(3):
+            a[k], d[k], a[3 - k] = a[3 - k], a[k], [k, (k,)]
+            a[(i := k % 2)], a[i + 1] = a[i + 1], a[i]
+            d['x'], d['y'] = 1, 2
+            c[k], c[-k] = c[k + 1], [k]
+        print(a, d, i)
+        try:
+            a[0], a[9] = 'kept', 'lost'
+        except IndexError as e:
+            print(a[0], e)
+        a[1], a[2] = 0, 1 // (len(a) - 4)
+    """,
+    "tuple displays unpacked into names": """
+        a, b = 0, 1
+        for i in range(6):
+            a, b = b, a + b
+            x, y, z = [a], -b, (a, b)
+        p, q = r = 'p', 'q'
+        print(a, b, x, y, z, p, q, r)
+        try:
+            a, b = b, a // (b - b)
+        except ZeroDivisionError:
+            print(a, b)
+        a, b = b, c
+    """,
+    "nested unpacking targets": """
+        d = {(1, 2): 'p', (3, 4): [5]}
+        for (a, b), v in d.items():
+            print(a + b, v)
+        for i, (a, [b, c]) in enumerate([(1, (2, 3)), [4, 'xy'], ('s', [6, (7,)])]):
+            print(i, a, b, c)
+        (a, (b, c)), e = [1, [2, 3]], 'q'
+        print([x * y for (x, y), _ in d.items()], {k: n for k, (n, _) in enumerate(d)})
+        print(sum(x for _, (x, y) in enumerate([(1, 2), (3, 4)])), a, b, c, e)
+        for i, (a, b) in enumerate([(1, 2), (3, 4, 5)]):
+            print(i, a, b)
+    """,
     "f-strings of constant specs": """
         for v in [3, 2.5, 'ab', -7, 1e20, True, None]:
             text = f'{v:>8}|{v!s:<6}|{v!r:^9}'

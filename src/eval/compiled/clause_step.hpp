@@ -19,7 +19,8 @@ namespace quorvane::eval::compiled {
         functions::close_unreachable_generators(s);
     if (c.local_target) [[likely]] {
         f.locals[c.slot] = std::move(item);
-    } else if (!c.slots || !store_slots(f, c, item)) {
+    } else if (!(c.slots && store_slots(f, c, item)) &&
+               !(c.nest && store_nested(f, c.nest, item))) {
         if (auto bound = assign_target(f, c.g->target, std::move(item)); !bound)
             return fail(std::move(bound).error());
     }

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <vector>
+
 #include "eval/compiled/body.hpp"
 #include "eval/compiled/function_body.hpp"
+#include "eval/compiled/unpack.hpp"
 #include "eval/eval.hpp"
 #include "eval/module_copy.hpp"
 #include "eval/names.hpp"
@@ -141,7 +145,8 @@ const ENode* const* Compiler::list(Span<Expr*> exprs) {
 
 void Compiler::unpack_slots(const Expr* target, SNode& n) {
     unpack_slots_into(target, n);
-    if (n.slots || (target->kind != ExprKind::Tuple && target->kind != ExprKind::List)) return;
+    if (n.slots || n.nest || (target->kind != ExprKind::Tuple && target->kind != ExprKind::List))
+        return;
     const Span<Expr*> elts =
         target->kind == ExprKind::Tuple ? target->as<Tuple>()->elts : target->as<List>()->elts;
     for (const Expr* e : elts) {
@@ -155,15 +160,51 @@ void Compiler::unpack_slots(const Expr* target, SNode& n) {
     n.slot_count = elts.size;
 }
 
+namespace {
+
+bool plain_local(const Expr* e) {
+    return e->kind == ExprKind::Name && !is_protected_name(e->as<Name>()->id) &&
+           NameRef::decode(e->as<Name>()->slot).kind == NameKind::Local;
+}
+
+Span<Expr*> target_elements(const Expr* target) {
+    return target->kind == ExprKind::Tuple ? target->as<Tuple>()->elts : target->as<List>()->elts;
+}
+
+// The pattern of a tuple or list target of plain local names and nests of them into `out`:
+// false for any other element, or past NEST_MOST words.
+bool nest_pattern(const Expr* target, std::vector<std::uint32_t>& out) {
+    const Span<Expr*> elts = target_elements(target);
+    if (elts.size >= NEST) return false;
+    out.push_back(NEST | elts.size);
+    for (const Expr* e : elts) {
+        if (e->kind == ExprKind::Tuple || e->kind == ExprKind::List) {
+            if (!nest_pattern(e, out)) return false;
+        } else if (plain_local(e)) {
+            out.push_back(NameRef::decode(e->as<Name>()->slot).index);
+        } else {
+            return false;
+        }
+        if (out.size() > NEST_MOST) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 template <typename Node>
 void Compiler::unpack_slots_into(const Expr* target, Node& n) {
     if (target->kind != ExprKind::Tuple && target->kind != ExprKind::List) return;
-    const Span<Expr*> elts =
-        target->kind == ExprKind::Tuple ? target->as<Tuple>()->elts : target->as<List>()->elts;
+    const Span<Expr*> elts = target_elements(target);
     for (const Expr* e : elts) {
-        if (e->kind != ExprKind::Name || is_protected_name(e->as<Name>()->id) ||
-            NameRef::decode(e->as<Name>()->slot).kind != NameKind::Local)
+        if (!plain_local(e)) {
+            if (std::vector<std::uint32_t> pattern; nest_pattern(target, pattern)) {
+                std::uint32_t* words = store_.array<std::uint32_t>(pattern.size());
+                std::copy(pattern.begin(), pattern.end(), words);
+                n.nest = words;
+            }
             return;
+        }
     }
     std::uint32_t* slots = store_.array<std::uint32_t>(elts.size);
     for (std::uint32_t i = 0; i < elts.size; ++i)

@@ -86,6 +86,8 @@ struct Clause {
     bool slots_in_run = false;
     std::uint32_t slot_count = 0;
     const std::uint32_t* slots = nullptr;
+    // A target of plain local names nested in tuples or lists: its pattern (unpack.hpp).
+    const std::uint32_t* nest = nullptr;
 };
 
 // One step of an arithmetic tree in postfix order: an operand read and pushed, an operator
@@ -350,6 +352,9 @@ struct SNode {
     std::uint32_t handler_count = 0; // of `handlers`
     // A tuple or list target of plain local names: their slots.
     const std::uint32_t* slots = nullptr;
+    // A target of plain local names nested in tuples or lists (`(a, b), c`): its pattern
+    // (unpack.hpp).
+    const std::uint32_t* nest = nullptr;
     // A tuple or list target of plain module variables (of `slot_count`): their names.
     const Symbol* names = nullptr;
     Block orelse;

@@ -21,8 +21,11 @@ using namespace ast;
 
 namespace {
 
-// The most attributes assign_attributes stores at once.
+// The most attributes assign_attributes stores at once, and items assign_items stores.
 constexpr std::uint32_t ATTRIBUTE_TUPLE_MOST = 8;
+constexpr std::uint32_t ITEM_TUPLE_MOST = 4;
+// The most elements unpack_display moves into local slots.
+constexpr std::uint32_t DISPLAY_UNPACK_MOST = 8;
 
 // `current op= rhs`: two ints or two floats take the in-place arithmetic the operator itself
 // would, anything else the operator.
@@ -219,6 +222,30 @@ Step unpack_locals(Frame& f, const SNode& n, Value&) {
     return unpack_value(f, n);
 }
 
+// `a, b, ... = p, q, ...` into as many local slots, as `a, b = b, a + b` is written: the display
+// is charged and entered as tuple_display enters it and its elements evaluated, then they are
+// moved into the slots in order, with no tuple made. Until the display is known not to fold,
+// and while a tool is in the run, it runs as unpack_locals.
+Step unpack_display(Frame& f, const SNode& n, Value& ret) {
+    state::InterpreterState& s = *f.state;
+    if (n.e->expr->as<Tuple>()->fold.state != FoldCache::Never || s.run_has_tools) [[unlikely]]
+        return unpack_locals(f, n, ret);
+    if (const Step entered = enter_step(s); !entered) [[unlikely]]
+        return entered;
+    InPlace<Value, DISPLAY_UNPACK_MOST> values;
+    auto r = nested(
+        f, [&]() __attribute__((always_inline))->Result<void> {
+            for (std::uint32_t i = 0; i < n.slot_count; ++i)
+                values.push(QV_TRY(run(f, n.e->kids[i])));
+            return {};
+        });
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    const std::span<Value> items = values.moving();
+    for (std::uint32_t i = 0; i < n.slot_count; ++i) f.locals[n.slots[i]] = std::move(items[i]);
+    return Flow::Next;
+}
+
 // `object.name = value` and `container[key] = value`: the value first, then the target's
 // parts. A local receiver is read in place: nothing evaluated after it can rebind its slot
 // (the store itself cannot).
@@ -331,6 +358,39 @@ Step assign_slice(Frame& f, const SNode& n, Value&) {
         Value bounds[3];
         QV_TRY(slice_bounds(f, *n.e3, bounds));
         return set_slice(container, bounds, std::move(v));
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+// `a[i], b[j], ... = p, q, ...`: a tuple display stored into as many item targets, as the
+// swap of two items is written. The display is charged and entered as tuple_display enters it
+// and its elements evaluated, then each target's container and key are evaluated and stored
+// into in turn, with no tuple made. Until the display is known not to fold it runs as `assign`.
+Step assign_items(Frame& f, const SNode& n, Value& ret) {
+    if (n.e->expr->as<Tuple>()->fold.state != FoldCache::Never) [[unlikely]]
+        return assign(f, n, ret);
+    state::InterpreterState& s = *f.state;
+    QV_TRY(enter_stmt(s));
+    auto r = [&]() -> Result<void> {
+        InPlace<Value, ITEM_TUPLE_MOST> values;
+        QV_TRY(nested(
+            f, [&]() __attribute__((always_inline))->Result<void> {
+                for (std::uint32_t i = 0; i < n.count; ++i)
+                    values.push(QV_TRY(run(f, n.e->kids[i])));
+                return {};
+            }));
+        const std::span<Value> items = values.moving();
+        for (std::uint32_t i = 0; i < n.count; ++i) {
+            Value held_container, held_key;
+            const Value* container =
+                QV_TRY(read_operand(f, n.kids[2 * i], held_container, n.keeps_locals));
+            const Value* key = QV_TRY(read_operand(f, n.kids[2 * i + 1], held_key));
+            if (store_number_over_number(list_place(*container, *key), items[i])) continue;
+            QV_TRY(set_item(*container, *key, std::move(items[i])));
+        }
+        return {};
     }();
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
@@ -557,6 +617,7 @@ Result<void> store_global_pair(Frame& f, const SNode& n, Value first, Value seco
 
 Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v) {
     if (n.slots && store_slots(f, n, v)) return {};
+    if (n.nest && store_nested(f, n.nest, v)) return {};
     if (n.names && QV_TRY(store_globals(f, n, v))) return {};
     // A module variable (a loop's, a with item's) is bound as `name = value` binds it.
     if (is_global(target) && !has_tools(*f.state) && !is_protected_name(target->as<Name>()->id))
@@ -580,6 +641,35 @@ bool stores_names_into_attributes(const Assign* a) {
     return true;
 }
 
+// A tuple display with no starred element as long as the tuple of item targets (no slices)
+// it is stored into.
+bool stores_display_into_items(const Assign* a) {
+    if (a->targets.size != 1 || a->targets[0]->kind != ExprKind::Tuple ||
+        a->value->kind != ExprKind::Tuple)
+        return false;
+    const Span<Expr*> targets = a->targets[0]->as<Tuple>()->elts;
+    const Span<Expr*> values = a->value->as<Tuple>()->elts;
+    if (targets.size != values.size || targets.size == 0 || targets.size > ITEM_TUPLE_MOST)
+        return false;
+    for (std::uint32_t i = 0; i < targets.size; ++i) {
+        const Expr* t = targets[i];
+        if (values[i]->kind == ExprKind::Starred || t->kind != ExprKind::Subscript ||
+            t->as<Subscript>()->slice->kind == ExprKind::Slice)
+            return false;
+    }
+    return true;
+}
+
+// A tuple display of `count` elements, none starred, that unpack_display takes.
+bool displays_as_many(const Expr* value, std::uint32_t count) {
+    if (value->kind != ExprKind::Tuple || count > DISPLAY_UNPACK_MOST) return false;
+    const Span<Expr*> elts = value->as<Tuple>()->elts;
+    if (elts.size != count) return false;
+    for (const Expr* e : elts)
+        if (e->kind == ExprKind::Starred) return false;
+    return true;
+}
+
 const SNode* compile_assign(Compiler& c, const Assign* a) {
     const ENode* value =
         appends_to_target(a) ? compile_append_binop(c, a->value->as<BinOp>()) : c.expr(a->value);
@@ -591,6 +681,22 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
         std::vector<Expr*> objects;
         for (const Expr* target : targets) objects.push_back(target->as<Attribute>()->value);
         n.kids = c.list(Span<Expr*>{objects.data(), targets.size});
+        n.count = targets.size;
+        return &n;
+    }
+    if (stores_display_into_items(a)) {
+        SNode& n = c.stmt_node(assign_items, a);
+        n.e = value;
+        const Span<Expr*> targets = t->as<Tuple>()->elts;
+        std::vector<Expr*> parts;
+        n.keeps_locals = true;
+        for (const Expr* target : targets) {
+            const Subscript* item = target->as<Subscript>();
+            parts.push_back(item->value);
+            parts.push_back(item->slice);
+            n.keeps_locals = n.keeps_locals && !may_rebind_locals(item->slice);
+        }
+        n.kids = c.list(Span<Expr*>{parts.data(), static_cast<std::uint32_t>(parts.size())});
         n.count = targets.size;
         return &n;
     }
@@ -622,7 +728,9 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
     if (local) n.slot = NameRef::decode(t->as<Name>()->slot).index;
     if (global) n.slot = t->as<Name>()->id.id;
     c.unpack_slots(t, n);
-    if (n.slots && a->targets.size == 1) {
+    if (n.slots && a->targets.size == 1 && displays_as_many(a->value, n.slot_count)) {
+        n.run = unpack_display;
+    } else if (n.slots && a->targets.size == 1) {
         n.run = unpack_locals;
         n.keeps_locals =
             value->leaf == Leaf::Local &&

@@ -57,4 +57,48 @@ template <typename Node>
     return true;
 }
 
+// A nested target's pattern (`(a, b), c`): a nest is the word NEST | its element count, then
+// each element's words, a local slot for a name. `(a, b), c` is NEST|2, NEST|2, a, b, c.
+inline constexpr std::uint32_t NEST = std::uint32_t{1} << 31;
+inline constexpr std::size_t NEST_MOST = 32;
+
+// Whether `v` unpacks into the nest at `p` with every level a tuple or list of the exact
+// length; `p` moves past the nest when it does.
+inline bool nest_fits(const std::uint32_t*& p, const Value& v) {
+    const std::uint32_t count = *p++ & ~NEST;
+    const Value* items = exact_items(v, count);
+    if (!items) return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!(*p & NEST))
+            ++p;
+        else if (!nest_fits(p, items[i]))
+            return false;
+    }
+    return true;
+}
+
+// Stores the items of `v`, which fits the nest at `p`, into its slots, left to right.
+inline void store_nest(Value* locals, const std::uint32_t*& p, const Value& v) {
+    const std::uint32_t count = *p++ & ~NEST;
+    const Value* items = exact_items(v, count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (*p & NEST)
+            store_nest(locals, p, items[i]);
+        else
+            locals[*p++] = items[i];
+    }
+}
+
+// `v` unpacked into the nested target of pattern `nest` when every level fits and no tool is in
+// the run, as the general unpacking stores it; false (nothing stored) otherwise, for the general
+// unpacking, which then fails where it does.
+inline bool store_nested(Frame& f, const std::uint32_t* nest, const Value& v) {
+    if (f.state->run_has_tools) return false;
+    const std::uint32_t* p = nest;
+    if (!nest_fits(p, v)) return false;
+    p = nest;
+    store_nest(f.locals, p, v);
+    return true;
+}
+
 } // namespace quorvane::eval::compiled
