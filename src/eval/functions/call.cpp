@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "eval/attribute_cache.hpp"
+#include "eval/call_shape.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/compiled/body.hpp"
 #include "eval/dataclass.hpp"
@@ -763,36 +764,13 @@ using KeywordSlots = InPlace<Kwarg, 4>;
     return tool_named(f, *registry, callee->as<ast::Name>()->id);
 }
 
-// What a call node's shape says, decided on its first evaluation.
-enum CallShape : std::uint8_t {
-    SHAPE_KNOWN = 1,
-    // The callee is a bare name, which may name one of the run's tools.
-    SHAPE_NAMED = 2,
-    // `super()` with no arguments, when the name is not rebound: it needs the calling frame.
-    SHAPE_SUPER = 4,
-    // `__import__(...)`.
-    SHAPE_IMPORT = 8,
-    // At most six positional arguments, none starred: they are built in place.
-    SHAPE_SMALL = 16,
-};
-
+// A call node's shape, decided at its first evaluation (a library source's are decided as it
+// is parsed).
 std::uint8_t call_shape(Frame& f, const ast::Call* c) {
     if (c->shape) [[likely]]
         return c->shape;
-    std::uint8_t shape = SHAPE_KNOWN;
-    if (c->func->kind == ast::ExprKind::Name) {
-        shape |= SHAPE_NAMED;
-        const auto* n = c->func->as<ast::Name>();
-        if (c->args.empty() && c->keywords.empty() && n->id == SYM_super &&
-            NameRef::decode(n->slot).kind == NameKind::Global)
-            shape |= SHAPE_SUPER;
-        if (is_import_builtin(f, c->func)) shape |= SHAPE_IMPORT;
-    }
-    bool small = c->args.size <= 6;
-    for (const ast::Expr* e : c->args) small = small && e->kind != ast::ExprKind::Starred;
-    if (small) shape |= SHAPE_SMALL;
-    c->shape = shape;
-    return shape;
+    c->shape = call_shape_of(c, f.state->symbols);
+    return c->shape;
 }
 
 // What a call expression calls, found before its arguments are evaluated: a value, a method of
