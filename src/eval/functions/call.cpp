@@ -978,10 +978,10 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
     fn->in_place_arity = code->in_place_arity(fn->is_async);
     // The definition's own text, which a state snapshot stores and parses again, is charged as
-    // the function's; the snapshot reads it from the tree the function keeps.
-    QV_TRY(value::charge_object(fn, definition_text(*fn).size()));
-    // Its defaults and closure are places of its own, as a tuple's items are.
-    QV_TRY(value::charge_object(fn, fn->defaults.size() * sizeof(Value) +
+    // the function's (the snapshot reads it from the tree the function keeps), and so are its
+    // defaults and closure, places of its own as a tuple's items are.
+    QV_TRY(value::charge_object(fn, definition_text(*fn).size() +
+                                        fn->defaults.size() * sizeof(Value) +
                                         code->closure_sources.size() * sizeof(fn->closure[0])));
     fn->closure.reserve(code->closure_sources.size());
     for (const ClosureSource& src : code->closure_sources)
