@@ -12,7 +12,7 @@ from quorvane import Config
 from isolated import run_host_program
 
 # Touches most library sources: the loop, classes made by makers, module-level functions, their
-# generators and comprehensions.
+# generators and comprehensions, and a library method's super() call.
 LIBRARIES = """
 import asyncio, dataclasses, enum, statistics, textwrap, collections, heapq, json, typing, string
 import random
@@ -33,6 +33,9 @@ print(textwrap.wrap.__qualname__, statistics.NormalDist.__qualname__, statistics
 print(typing.NamedTuple("T", [("a", int)])(1), random.Random(3).random())
 g = heapq.merge([1], [2])
 print(g.__name__, g.__qualname__, list(g), sorted(statistics.multimode("aabbc")))
+class T2(string.Template):
+    delimiter = "%"
+print(T2("%b").substitute(b=2), T2("%b-%c").safe_substitute({"b": 1}))
 """
 
 # What CPython 3.11 prints for LIBRARIES.
@@ -47,6 +50,7 @@ run Task Task.cancel
 wrap NormalDist statistics
 T(a=1) 0.23796462709189137
 merge merge [1, 2] ['a', 'b']
+2 1-%c
 """
 
 

@@ -361,12 +361,24 @@ Result<void> set_name(const Value& cls, Symbol name, const Value& v) {
     return {};
 }
 
+// Whether the class entry `v` is told the name it is bound to as its class is made.
+bool takes_set_name(const Value& v) {
+    return (v.is(Kind::Property) && v.as<value::PropertyObject>()->cached) ||
+           find_special(v, SYM___set_name__);
+}
+
 Result<void> run_set_name(const Value& cls) {
-    // A copy: __set_name__ may change the namespace.
-    const value::AttrMap::Entries entries = class_of(cls).dict.entries();
-    std::size_t step = 0;
-    for (const auto& [name, v] : entries) {
-        QV_TRY(value::check_step(step++));
+    const value::AttrMap::Entries& own = class_of(cls).dict.entries();
+    std::size_t first = 0;
+    for (; first < own.size() && !takes_set_name(own[first].second); ++first)
+        QV_TRY(value::check_step(first));
+    if (first == own.size()) return {};
+    // A copy from the first entry told on: __set_name__ may change the namespace.
+    const value::AttrMap::Entries entries(own.begin() + static_cast<std::ptrdiff_t>(first),
+                                          own.end());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QV_TRY(value::check_step(first + i));
+        const auto& [name, v] = entries[i];
         if (auto r = set_name(cls, name, v); !r)
             return std::unexpected(set_name_failed(std::move(r).error(), cls, name, v));
     }

@@ -97,6 +97,20 @@ Result<Value> winning_metaclass(Value explicit_meta, bool given, const std::vect
     return winner;
 }
 
+// Whether calling the metaclass `meta` with the class's name, bases and namespace makes the
+// class as type() makes it (abc.ABCMeta does): no __new__, __init__ or __call__ of its own nor a
+// metaclass of its own, and a namespace with its __module__. Then the class is made from the
+// namespace as it stands, without the dict the call would be handed.
+bool makes_as_type(const Value& meta, const value::AttrMap& ns) {
+    if (!meta.is(Kind::Class)) return false;
+    const value::ClassObject& m = *meta.as<value::ClassObject>();
+    const Value* module = ns.find(SYM___module__);
+    return std::string_view(m.builtin_base) == "type" && m.metaclass.is_none() && !m.enum_kind &&
+           m.abstract_methods.empty() && !m.dict.find(SYM__is_protocol) && module &&
+           module->is(Kind::String) && !lookup_in_mro(meta, SYM___new__) &&
+           !lookup_in_mro(meta, SYM___init__) && !lookup_in_mro(meta, SYM___call__);
+}
+
 Result<Value> namespace_dict(const value::AttrMap& ns) {
     Value d = QV_TRY(value::make_dict());
     for (const auto& [name, v] : ns.entries()) {
@@ -249,8 +263,8 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     QV_TRY(eval_body(body, d->body));
 
     Value cls;
-    if (meta.is_none()) {
-        cls = QV_TRY(create_class(Value(), s.symbols.text(d->written_name), std::move(bases),
+    if (meta.is_none() || makes_as_type(meta, ns)) {
+        cls = QV_TRY(create_class(meta, s.symbols.text(d->written_name), std::move(bases),
                                   std::move(ns), Args{{}, keywords}));
     } else {
         const Value args[] = {name, bases_tuple, QV_TRY(namespace_dict(ns))};

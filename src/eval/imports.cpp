@@ -126,12 +126,6 @@ Result<Value> import_builtin(const Args& args) {
     return fail(modules::module_not_found(text));
 }
 
-bool is_import_builtin(Frame& f, const ast::Expr* callee) {
-    if (callee->kind != ast::ExprKind::Name) return false;
-    const auto* n = callee->as<ast::Name>();
-    return NameRef::decode(n->slot).kind == NameKind::Blocked && text(f, n->id) == "__import__";
-}
-
 Result<Value> eval_receiver(Frame& f, const ast::Expr* e) {
     if (e->kind == ast::ExprKind::Name) {
         const auto* n = e->as<ast::Name>();

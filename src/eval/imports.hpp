@@ -14,9 +14,6 @@ Result<void> eval_import_from(Frame& f, const ast::ImportFrom* s);
 
 // __import__(name, globals, locals, fromlist, level): the module of an allowed plain name.
 Result<Value> import_builtin(const Args& args);
-// True for a call of the bare name `__import__`, which reaches the builtin although the name
-// itself is blocked.
-bool is_import_builtin(Frame& f, const ast::Expr* callee);
 
 // The receiver of an attribute read: a blocked name reads the variable an import bound (the
 // refusal when there is none); every other expression is evaluated as usual.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "eval/call_shape.hpp"
 #include "parser/ast.hpp"
 #include "parser/visit.hpp"
 #include "runtime/stack.hpp"
@@ -12,6 +13,26 @@ namespace quorvane::eval {
 namespace {
 
 using namespace ast;
+
+// A parameter without an annotation whose name is the shared table's: every copy would be the
+// same.
+bool arg_kept(const Arg* a, const SymbolTable& symbols) {
+    return !a->annotation && a->arg.id < symbols.base_size();
+}
+
+// Parameters no run writes, nor their defaults: the source's, as every copy would be the same.
+bool arguments_kept(const Arguments* a, const SymbolTable& symbols) {
+    auto args = [&](Span<Arg*> s) {
+        return std::all_of(s.begin(), s.end(), [&](const Arg* p) { return arg_kept(p, symbols); });
+    };
+    auto unwritten = [](Span<Expr*> s) {
+        return std::all_of(s.begin(), s.end(), [](const Expr* e) { return !e || e->unwritten; });
+    };
+    return args(a->posonlyargs) && args(a->args) && args(a->kwonlyargs) &&
+           (!a->vararg || arg_kept(a->vararg, symbols)) &&
+           (!a->kwarg || arg_kept(a->kwarg, symbols)) && unwritten(a->defaults) &&
+           unwritten(a->kw_defaults);
+}
 
 // Copies every node, holder and span of pointers into `arena_`; spans of plain data (compare
 // operators), texts, the nodes marked unwritten and parameters without annotations stay the
@@ -61,10 +82,13 @@ public:
         return &code;
     }
 
+    // A span whose nodes are all kept is kept too: no run writes it.
     Span<Stmt*> stmts(Span<Stmt*> from) {
+        if (all_unwritten(from)) return from;
         return each(from, [&](Stmt* s) { return stmt(s); });
     }
     Span<Expr*> exprs(Span<Expr*> from) {
+        if (all_unwritten(from)) return from;
         return each(from, [&](Expr* e) { return expr(e); });
     }
     Span<Pattern*> patterns(Span<Pattern*> from) {
@@ -86,7 +110,7 @@ public:
             f->written_name = symbol(f->written_name);
             f->decorator_list = exprs(f->decorator_list);
             f->type_params = type_params(f->type_params);
-            f->args = arguments(f->args);
+            f->args = arguments(f->args, f->args_kept);
             f->returns = opt(f->returns);
             f->borrowed_body = !f->body.empty();
             f->scope = scope(f->scope);
@@ -274,7 +298,7 @@ public:
         }
         case ExprKind::Lambda: {
             auto* l = dup(e->as<Lambda>());
-            l->args = arguments(l->args);
+            l->args = arguments(l->args, l->args_kept);
             l->body = expr(l->body);
             l->scope = scope(l->scope);
             return l;
@@ -454,6 +478,12 @@ private:
         return Span<T*>{out, from.size};
     }
 
+    template <typename T>
+    static bool all_unwritten(Span<T*> nodes) {
+        return std::all_of(nodes.begin(), nodes.end(),
+                           [](const T* n) { return !n || n->unwritten; });
+    }
+
     Expr* opt(const Expr* e) { return e ? expr(e) : nullptr; }
 
     OptName opt_name(OptName n) {
@@ -486,7 +516,7 @@ private:
         });
     }
 
-    bool keeps(const Arg* a) const { return !a->annotation && a->arg.id < from_.base_size(); }
+    bool keeps(const Arg* a) const { return arg_kept(a, from_); }
 
     Arg* arg(const Arg* from) {
         if (keeps(from)) return const_cast<Arg*>(from);
@@ -496,23 +526,9 @@ private:
         return a;
     }
 
-    // Parameters no run writes, nor their defaults: the source's, as every copy would be the
-    // same.
-    bool keeps(const Arguments* a) const {
-        auto args = [&](Span<Arg*> s) {
-            return std::all_of(s.begin(), s.end(), [&](const Arg* p) { return keeps(p); });
-        };
-        auto unwritten = [](Span<Expr*> s) {
-            return std::all_of(s.begin(), s.end(),
-                               [](const Expr* e) { return !e || e->unwritten; });
-        };
-        return args(a->posonlyargs) && args(a->args) && args(a->kwonlyargs) &&
-               (!a->vararg || keeps(a->vararg)) && (!a->kwarg || keeps(a->kwarg)) &&
-               unwritten(a->defaults) && unwritten(a->kw_defaults);
-    }
-
-    Arguments* arguments(const Arguments* from) {
-        if (keeps(from)) return const_cast<Arguments*>(from);
+    // The parameters of a def or lambda, unless `kept`.
+    Arguments* arguments(const Arguments* from, bool kept) {
+        if (kept) return const_cast<Arguments*>(from);
         auto* a = dup(from);
         auto args = [&](Span<Arg*> s) { return each(s, [&](Arg* p) { return arg(p); }); };
         a->posonlyargs = args(a->posonlyargs);
@@ -564,8 +580,9 @@ private:
 };
 
 // Whether no run writes a node of kind `e` itself: those with caches or compiled forms (BinOp,
-// UnaryOp, Tuple, Attribute, Call, Lambda), with codes of their own (comprehensions) or whose
-// suspensions a generator tracks (Await, Yield, YieldFrom) are written or left to be copied.
+// UnaryOp, Tuple, Attribute, Lambda), with codes of their own (comprehensions) or whose
+// suspensions a generator tracks (Await, Yield, YieldFrom) are written or left to be copied. A
+// call's shape is decided as the tree is marked.
 bool unwritten_kind(const Expr* e, const SymbolTable& symbols) {
     switch (e->kind) {
     case ExprKind::BoolOp:
@@ -580,6 +597,12 @@ bool unwritten_kind(const Expr* e, const SymbolTable& symbols) {
     case ExprKind::Starred:
     case ExprKind::List:
     case ExprKind::Slice: return true;
+    case ExprKind::Call: {
+        const Span<Keyword*> keywords = e->as<Call>()->keywords;
+        return std::all_of(keywords.begin(), keywords.end(), [&](const Keyword* k) {
+            return !k->has_arg || k->arg.id < symbols.base_size();
+        });
+    }
     case ExprKind::Constant: return e->as<Constant>()->fold.state == FoldCache::Folded;
     case ExprKind::Name: return e->as<Name>()->id.id < symbols.base_size();
     default: return false;
@@ -610,10 +633,33 @@ bool unwritten_kind(const Pattern*, const SymbolTable&) {
     return false;
 }
 
+// What a run would decide about the node itself from its syntax alone, decided now so that no
+// run writes it: the parameters a copy may keep of a def or lambda, once what is below them is
+// marked, and a call's shape.
+void decide_once(Stmt* s, const SymbolTable& symbols) {
+    if (s->kind == StmtKind::FunctionDef || s->kind == StmtKind::AsyncFunctionDef) {
+        auto* def = s->as<FunctionDef>();
+        def->args_kept = arguments_kept(def->args, symbols);
+    }
+}
+
+void decide_once(Expr* e, const SymbolTable& symbols) {
+    if (e->kind == ExprKind::Lambda) {
+        auto* lambda = e->as<Lambda>();
+        lambda->args_kept = arguments_kept(lambda->args, symbols);
+    } else if (e->kind == ExprKind::Call) {
+        const auto* c = e->as<Call>();
+        c->shape = call_shape_of(c, symbols);
+    }
+}
+
+void decide_once(Pattern*, const SymbolTable&) {}
+
 template <typename Node>
 bool mark(Node* node, const SymbolTable& symbols) {
     bool below = true;
     for_each_child(node, [&](auto* child) { below = mark(child, symbols) && below; });
+    decide_once(node, symbols);
     const bool unwritten = below && unwritten_kind(node, symbols);
     if constexpr (!std::is_same_v<Node, Pattern>) node->unwritten = unwritten;
     return unwritten;

@@ -27,7 +27,8 @@ copy_module(const Module& from, const SymbolTable& from_symbols, SymbolTable& to
 
 // Marks the nodes of `tree`, analysed against `symbols`, that no run writes and whose names are
 // all the shared table's: the literals folded, names, and the displays, operations and simple
-// statements made of them alone. A copy keeps them, so they must stay unwritten for good.
+// statements made of them alone, and the parameters without annotations of names of the shared
+// table whose defaults are such. A copy keeps them, so they must stay unwritten for good.
 void mark_unwritten(const ast::Tree& tree, const SymbolTable& symbols);
 
 // Makes the body of `def`, a node of `tree`, the tree's own before it runs or is compiled:

@@ -168,6 +168,9 @@ struct UnaryOp : ExprOf<ExprKind::UnaryOp> {
     FoldCache fold;
 };
 struct Lambda : ExprOf<ExprKind::Lambda> {
+    // No run writes the parameters or their defaults and their names are the shared table's,
+    // so a copy of a shared tree keeps them (eval/module_copy.cpp).
+    bool args_kept = false;
     Arguments* args;
     Expr* body;
     void* scope = nullptr;                  // filled by scope analysis
@@ -493,6 +496,7 @@ struct FunctionDef : StmtOf<StmtKind::FunctionDef> {
     mutable bool borrowed_body = false;
     // The calls of a library copy's function run on the tree-walker (eval/compiled/body.hpp).
     mutable std::uint8_t walked_calls = 0;
+    bool args_kept = false; // as Lambda's
 };
 // Same layout as FunctionDef; only the kind differs.
 struct AsyncFunctionDef : FunctionDef {};

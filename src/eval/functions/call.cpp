@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "eval/attribute_cache.hpp"
+#include "eval/call_shape.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/compiled/body.hpp"
 #include "eval/dataclass.hpp"
@@ -849,36 +850,13 @@ using KeywordSlots = InPlace<Kwarg, 4>;
     return tool_named(f, *registry, callee->as<ast::Name>()->id);
 }
 
-// What a call node's shape says, decided on its first evaluation.
-enum CallShape : std::uint8_t {
-    SHAPE_KNOWN = 1,
-    // The callee is a bare name, which may name one of the run's tools.
-    SHAPE_NAMED = 2,
-    // `super()` with no arguments, when the name is not rebound: it needs the calling frame.
-    SHAPE_SUPER = 4,
-    // `__import__(...)`.
-    SHAPE_IMPORT = 8,
-    // At most six positional arguments, none starred: they are built in place.
-    SHAPE_SMALL = 16,
-};
-
+// A call node's shape, decided at its first evaluation (a library source's are decided as it
+// is parsed).
 std::uint8_t call_shape(Frame& f, const ast::Call* c) {
     if (c->shape) [[likely]]
         return c->shape;
-    std::uint8_t shape = SHAPE_KNOWN;
-    if (c->func->kind == ast::ExprKind::Name) {
-        shape |= SHAPE_NAMED;
-        const auto* n = c->func->as<ast::Name>();
-        if (c->args.empty() && c->keywords.empty() && n->id == SYM_super &&
-            NameRef::decode(n->slot).kind == NameKind::Global)
-            shape |= SHAPE_SUPER;
-        if (is_import_builtin(f, c->func)) shape |= SHAPE_IMPORT;
-    }
-    bool small = c->args.size <= 6;
-    for (const ast::Expr* e : c->args) small = small && e->kind != ast::ExprKind::Starred;
-    if (small) shape |= SHAPE_SMALL;
-    c->shape = shape;
-    return shape;
+    c->shape = call_shape_of(c, f.state->symbols);
+    return c->shape;
 }
 
 // What a call expression calls, found before its arguments are evaluated: a value, a method of
@@ -1086,10 +1064,10 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
     fn->in_place_arity = code->in_place_arity(fn->is_async);
     // The definition's own text, which a state snapshot stores and parses again, is charged as
-    // the function's; the snapshot reads it from the tree the function keeps.
-    QV_TRY(value::charge_object(fn, definition_text(*fn).size()));
-    // Its defaults and closure are places of its own, as a tuple's items are.
-    QV_TRY(value::charge_object(fn, fn->defaults.size() * sizeof(Value) +
+    // the function's (the snapshot reads it from the tree the function keeps), and so are its
+    // defaults and closure, places of its own as a tuple's items are.
+    QV_TRY(value::charge_object(fn, definition_text(*fn).size() +
+                                        fn->defaults.size() * sizeof(Value) +
                                         code->closure_sources.size() * sizeof(fn->closure[0])));
     fn->closure.reserve(code->closure_sources.size());
     for (const ClosureSource& src : code->closure_sources)

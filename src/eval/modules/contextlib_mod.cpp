@@ -2,6 +2,9 @@
 // writes them (ExitStack and AsyncExitStack in exit_stack). What they need of the system is
 // native: redirect_stdout and redirect_stderr move print's destination, and the subclass hooks
 // of the abstract managers look for methods along a class's MRO.
+#include <algorithm>
+#include <vector>
+
 #include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/generic_alias.hpp"
@@ -19,10 +22,9 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-const LibrarySource MAKE_CONTEXTLIB = R"py(
-def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias):
+const LibrarySource ABSTRACT = R"py(
+def make_abstract_managers(check_methods, generic_alias):
     import abc
-    from functools import wraps
 
     class AbstractContextManager(abc.ABC):
         'An abstract base class for context managers.'
@@ -58,6 +60,18 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
                 return check_methods(C, "__aenter__", "__aexit__")
             return NotImplemented
 
+    names = {}
+    for value in (AbstractContextManager, AbstractAsyncContextManager):
+        value.__module__ = 'contextlib'
+        names[value.__name__] = value
+    return names
+)py";
+
+const LibrarySource GENERATOR = R"py(
+def make_generator_managers():
+    from functools import wraps
+    from contextlib import AbstractContextManager
+
     class ContextDecorator(object):
         'A base class or mixin that enables context managers to work as decorators.'
         def _recreate_cm(self):
@@ -68,18 +82,6 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
             def inner(*args, **kwds):
                 with self._recreate_cm():
                     return func(*args, **kwds)
-            return inner
-
-    class AsyncContextDecorator(object):
-        'A base class or mixin that enables async context managers to work as decorators.'
-        def _recreate_cm(self):
-            return self
-
-        def __call__(self, func):
-            @wraps(func)
-            async def inner(*args, **kwds):
-                async with self._recreate_cm():
-                    return await func(*args, **kwds)
             return inner
 
     class _GeneratorContextManagerBase:
@@ -133,6 +135,63 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
                 return False
             raise RuntimeError("generator didn't stop after throw()")
 
+    def contextmanager(func):
+        ('@contextmanager decorator.\n'
+         '\n'
+         '    Typical usage:\n'
+         '\n'
+         '        @contextmanager\n'
+         '        def some_generator(<arguments>):\n'
+         '            <setup>\n'
+         '            try:\n'
+         '                yield <value>\n'
+         '            finally:\n'
+         '                <cleanup>\n'
+         '\n'
+         '    This makes this:\n'
+         '\n'
+         '        with some_generator(<arguments>) as <variable>:\n'
+         '            <body>\n'
+         '\n'
+         '    equivalent to this:\n'
+         '\n'
+         '        <setup>\n'
+         '        try:\n'
+         '            <variable> = <value>\n'
+         '            <body>\n'
+         '        finally:\n'
+         '            <cleanup>\n'
+         '    ')
+        def helper(*args, **kwds):
+            return _GeneratorContextManager(func, args, kwds)
+        helper.__qualname__ = 'contextmanager.<locals>.helper'
+        return wraps(func)(helper)
+
+    names = {}
+    for value in (ContextDecorator, _GeneratorContextManagerBase, _GeneratorContextManager,
+                  contextmanager):
+        value.__module__ = 'contextlib'
+        names[value.__name__] = value
+    return names
+)py";
+
+const LibrarySource ASYNC_GENERATOR = R"py(
+def make_async_generator_managers():
+    from functools import wraps
+    from contextlib import AbstractAsyncContextManager, _GeneratorContextManagerBase
+
+    class AsyncContextDecorator(object):
+        'A base class or mixin that enables async context managers to work as decorators.'
+        def _recreate_cm(self):
+            return self
+
+        def __call__(self, func):
+            @wraps(func)
+            async def inner(*args, **kwds):
+                async with self._recreate_cm():
+                    return await func(*args, **kwds)
+            return inner
+
     class _AsyncGeneratorContextManager(_GeneratorContextManagerBase,
                                         AbstractAsyncContextManager, AsyncContextDecorator):
         'Helper for @asynccontextmanager decorator.'
@@ -170,38 +229,6 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
                 return False
             raise RuntimeError("generator didn't stop after athrow()")
 
-    def contextmanager(func):
-        ('@contextmanager decorator.\n'
-         '\n'
-         '    Typical usage:\n'
-         '\n'
-         '        @contextmanager\n'
-         '        def some_generator(<arguments>):\n'
-         '            <setup>\n'
-         '            try:\n'
-         '                yield <value>\n'
-         '            finally:\n'
-         '                <cleanup>\n'
-         '\n'
-         '    This makes this:\n'
-         '\n'
-         '        with some_generator(<arguments>) as <variable>:\n'
-         '            <body>\n'
-         '\n'
-         '    equivalent to this:\n'
-         '\n'
-         '        <setup>\n'
-         '        try:\n'
-         '            <variable> = <value>\n'
-         '            <body>\n'
-         '        finally:\n'
-         '            <cleanup>\n'
-         '    ')
-        def helper(*args, **kwds):
-            return _GeneratorContextManager(func, args, kwds)
-        helper.__qualname__ = 'contextmanager.<locals>.helper'
-        return wraps(func)(helper)
-
     def asynccontextmanager(func):
         ('@asynccontextmanager decorator.\n'
          '\n'
@@ -233,6 +260,17 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
             return _AsyncGeneratorContextManager(func, args, kwds)
         helper.__qualname__ = 'asynccontextmanager.<locals>.helper'
         return wraps(func)(helper)
+
+    names = {}
+    for value in (AsyncContextDecorator, _AsyncGeneratorContextManager, asynccontextmanager):
+        value.__module__ = 'contextlib'
+        names[value.__name__] = value
+    return names
+)py";
+
+const LibrarySource CLOSING = R"py(
+def make_closing():
+    from contextlib import AbstractContextManager, AbstractAsyncContextManager
 
     class closing(AbstractContextManager):
         ('Context to automatically close something at the end of a block.\n'
@@ -287,6 +325,17 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
         async def __aexit__(self, *exc_info):
             await self.thing.aclose()
 
+    names = {}
+    for value in (closing, aclosing):
+        value.__module__ = 'contextlib'
+        names[value.__name__] = value
+    return names
+)py";
+
+const LibrarySource REDIRECT = R"py(
+def make_redirect_streams(redirect_enter, redirect_exit):
+    from contextlib import AbstractContextManager
+
     class _RedirectStream(AbstractContextManager):
         _stream = None
 
@@ -319,6 +368,17 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
     class redirect_stderr(_RedirectStream):
         'Context manager for temporarily redirecting stderr to another file.'
         _stream = "stderr"
+
+    names = {}
+    for value in (_RedirectStream, redirect_stdout, redirect_stderr):
+        value.__module__ = 'contextlib'
+        names[value.__name__] = value
+    return names
+)py";
+
+const LibrarySource SUPPRESS = R"py(
+def make_suppress():
+    from contextlib import AbstractContextManager, AbstractAsyncContextManager
 
     class suppress(AbstractContextManager):
         ('Context manager to suppress specified exceptions\n'
@@ -365,11 +425,7 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
             pass
 
     names = {}
-    for value in (AbstractContextManager, AbstractAsyncContextManager, ContextDecorator,
-                  AsyncContextDecorator, _GeneratorContextManagerBase, _GeneratorContextManager,
-                  _AsyncGeneratorContextManager, contextmanager, asynccontextmanager, closing,
-                  aclosing, _RedirectStream, redirect_stdout, redirect_stderr, suppress,
-                  nullcontext):
+    for value in (suppress, nullcontext):
         value.__module__ = 'contextlib'
         names[value.__name__] = value
     return names
@@ -443,24 +499,87 @@ constexpr Function HELPERS[] = {
     {{"contextlib", "redirect_exit"}, redirect_exit},
 };
 
+// A group of contextlib's names that one maker makes together, at the first read of any of
+// them: `from contextlib import contextmanager` builds neither the asynchronous managers nor
+// redirect_stdout. A maker reads the names of other groups it builds on with an import of
+// contextlib, and takes the helpers `helpers` lists (indices into HELPERS).
+struct Group {
+    LibraryKey key;
+    std::string_view maker;
+    std::string_view source;
+    std::vector<std::size_t> helpers;
+    std::vector<std::string_view> names;
+};
+
+const std::vector<Group>& groups() {
+    static const std::vector<Group> made = [] {
+        std::vector<Group> out;
+        out.push_back({LibraryKey{"contextlib.__abstract__"},
+                       "make_abstract_managers",
+                       ABSTRACT,
+                       {1, 0},
+                       {"AbstractContextManager", "AbstractAsyncContextManager"}});
+        out.push_back({LibraryKey{"contextlib.__generator__"},
+                       "make_generator_managers",
+                       GENERATOR,
+                       {},
+                       {"ContextDecorator", "_GeneratorContextManagerBase",
+                        "_GeneratorContextManager", "contextmanager"}});
+        out.push_back(
+            {LibraryKey{"contextlib.__async_generator__"},
+             "make_async_generator_managers",
+             ASYNC_GENERATOR,
+             {},
+             {"AsyncContextDecorator", "_AsyncGeneratorContextManager", "asynccontextmanager"}});
+        out.push_back({LibraryKey{"contextlib.__closing__"},
+                       "make_closing",
+                       CLOSING,
+                       {},
+                       {"closing", "aclosing"}});
+        out.push_back({LibraryKey{"contextlib.__redirect__"},
+                       "make_redirect_streams",
+                       REDIRECT,
+                       {2, 3},
+                       {"_RedirectStream", "redirect_stdout", "redirect_stderr"}});
+        out.push_back({LibraryKey{"contextlib.__suppress__"},
+                       "make_suppress",
+                       SUPPRESS,
+                       {},
+                       {"suppress", "nullcontext"}});
+        return out;
+    }();
+    return made;
+}
+
+// The name `name` of `group`, its group made now when it is the first read; a group just made
+// gets the methods its classes have in C++ before anything can call them.
+Result<Value> group_member(const Group& group, std::string_view name) {
+    const bool fresh = kept_library_names(group.key).is_none();
+    auto helpers = [&] {
+        std::vector<Value> values;
+        for (const std::size_t i : group.helpers) values.push_back(function_value(HELPERS[i]));
+        return values;
+    };
+    std::optional<Value> made =
+        QV_TRY(library_member(group.key, group.maker, group.source, helpers, name));
+    if (fresh) {
+        const Value names = kept_library_names(group.key);
+        for (const std::string_view member : group.names) {
+            if (const std::optional<Value> cls = QV_TRY(library_name(names, member)))
+                install_contextlib_methods(member, *cls);
+        }
+    }
+    return *made;
+}
+
 Result<std::optional<Value>> contextlib_constant(std::string_view name) {
     if (name == "ExitStack" || name == "AsyncExitStack" || name == "_BaseExitStack")
         return exit_stack_class(name);
-    if (name.starts_with("__")) return std::nullopt;
-    static const LibraryKey KEY{"contextlib.__library__"};
-    auto helpers = [] {
-        return std::array{function_value(HELPERS[1]), function_value(HELPERS[2]),
-                          function_value(HELPERS[3]), function_value(HELPERS[0])};
-    };
-    auto member = [&](std::string_view member) -> Result<std::optional<Value>> {
-        std::optional<Value> made =
-            QV_TRY(library_member(KEY, "make_contextlib", MAKE_CONTEXTLIB, helpers, member));
-        if (made) install_contextlib_methods(member, *made);
-        return made;
-    };
-    // The class @contextmanager makes instances of is reached through it.
-    if (name == "contextmanager") QV_TRY(member("_GeneratorContextManager"));
-    return member(name);
+    for (const Group& group : groups()) {
+        if (std::find(group.names.begin(), group.names.end(), name) != group.names.end())
+            return group_member(group, name);
+    }
+    return std::nullopt;
 }
 
 } // namespace

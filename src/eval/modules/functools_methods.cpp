@@ -1,4 +1,6 @@
-// partialmethod and singledispatchmethod as functools writes them. Binding the function they
+// functools' wrappers (update_wrapper, wraps, lru_cache) and its descriptors (partialmethod,
+// singledispatchmethod) as functools writes them, each group made at the first read of one of
+// its names. Binding the function they
 // hold to the instance or class they are read through goes through `bind_descriptor`, the
 // evaluator's own binding of a class entry (functions, staticmethod, classmethod, __get__).
 #include "eval/modules/functools_methods.hpp"
@@ -18,10 +20,10 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-const LibrarySource MAKE_METHODS = R"py(
-def make_functools_methods(bind_descriptor, apply_wrapper, make_cache):
-    from abc import get_cache_token
-    from functools import partial, singledispatch
+// What most programs read of functools: made apart from the descriptors and their imports.
+const LibrarySource MAKE_WRAPPERS = R"py(
+def make_functools_wrappers(apply_wrapper, make_cache):
+    from functools import partial
 
     WRAPPER_ASSIGNMENTS = ('__module__', '__name__', '__qualname__', '__doc__', '__annotations__')
     WRAPPER_UPDATES = ('__dict__',)
@@ -45,6 +47,15 @@ def make_functools_methods(bind_descriptor, apply_wrapper, make_cache):
         def decorating_function(user_function):
             return make_cache(user_function, maxsize, typed, True)
         return decorating_function
+
+    return {'update_wrapper': update_wrapper, 'wraps': wraps, 'lru_cache': lru_cache}
+)py";
+
+// The descriptors and recursive_repr, which a program using wraps or lru_cache seldom needs.
+const LibrarySource MAKE_METHODS = R"py(
+def make_functools_methods(bind_descriptor):
+    from abc import get_cache_token
+    from functools import partial, singledispatch, update_wrapper
 
     def is_descriptor(func):
         return (callable(func) or isinstance(func, (staticmethod, classmethod, property))
@@ -141,8 +152,7 @@ def make_functools_methods(bind_descriptor, apply_wrapper, make_cache):
     partialmethod.__module__ = 'functools'
     singledispatchmethod.__module__ = 'functools'
     return {'partialmethod': partialmethod, 'singledispatchmethod': singledispatchmethod,
-            'recursive_repr': recursive_repr, 'get_cache_token': get_cache_token,
-            'update_wrapper': update_wrapper, 'wraps': wraps, 'lru_cache': lru_cache}
+            'recursive_repr': recursive_repr, 'get_cache_token': get_cache_token}
 )py";
 
 // bind_descriptor(entry, obj, cls): the entry as reading it through obj (None: through the
@@ -167,18 +177,24 @@ constexpr Function BIND_DESCRIPTOR{{"functools", "bind_descriptor"}, bind_descri
 
 Result<std::optional<Value>>
 functools_method_class(std::string_view name, const Value& apply_wrapper, const Value& make_cache) {
-    static constexpr std::string_view NAMES[] = {"partialmethod",  "singledispatchmethod",
-                                                 "recursive_repr", "get_cache_token",
-                                                 "update_wrapper", "wraps",
-                                                 "lru_cache"};
-    if (std::find(std::begin(NAMES), std::end(NAMES), name) == std::end(NAMES)) return std::nullopt;
+    static constexpr std::string_view WRAPPERS[] = {"update_wrapper", "wraps", "lru_cache"};
+    static constexpr std::string_view METHODS[] = {"partialmethod", "singledispatchmethod",
+                                                   "recursive_repr", "get_cache_token"};
+    if (std::find(std::begin(WRAPPERS), std::end(WRAPPERS), name) != std::end(WRAPPERS)) {
+        static const LibraryKey KEY{"functools.__wrappers__"};
+        return library_member(
+            KEY, "make_functools_wrappers", MAKE_WRAPPERS,
+            [&] {
+                return std::array{apply_wrapper, make_cache};
+            },
+            name);
+    }
+    if (std::find(std::begin(METHODS), std::end(METHODS), name) == std::end(METHODS))
+        return std::nullopt;
     static const LibraryKey KEY{"functools.__methods__"};
     return library_member(
         KEY, "make_functools_methods", MAKE_METHODS,
-        [&] {
-            return std::array{function_value(BIND_DESCRIPTOR), apply_wrapper, make_cache};
-        },
-        name);
+        [] { return std::array{function_value(BIND_DESCRIPTOR)}; }, name);
 }
 
 } // namespace quorvane::eval::modules

@@ -1,0 +1,119 @@
+"""Library modules whose names are made in groups, each at the first read of one of its names:
+whichever name a program reads first, the module's members are the same objects, related to
+each other as CPython's are, with the same names, errors and snapshot round trip."""
+
+import contextlib
+import io
+import textwrap
+
+import pytest
+
+import quorvane
+
+# Reads across every group of contextlib and functools: the classes of one group built on those
+# of another, the qualified names and modules, a decorator of one group using another's wraps.
+PROBE = textwrap.dedent("""
+    import contextlib as c, functools as f
+    print(issubclass(c._GeneratorContextManager, c.AbstractContextManager),
+          issubclass(c._GeneratorContextManager, c.ContextDecorator),
+          issubclass(c._AsyncGeneratorContextManager, c._GeneratorContextManagerBase),
+          issubclass(c._AsyncGeneratorContextManager, c.AsyncContextDecorator),
+          issubclass(c.nullcontext, c.AbstractAsyncContextManager),
+          issubclass(c.redirect_stderr, c._RedirectStream), issubclass(c.aclosing, c.AbstractAsyncContextManager),
+          isinstance(c.suppress(), c.AbstractContextManager), c.suppress is c.suppress)
+    for name in ['AbstractContextManager', 'AbstractAsyncContextManager', 'ContextDecorator',
+                 'AsyncContextDecorator', '_GeneratorContextManager', 'contextmanager',
+                 'asynccontextmanager', 'closing', 'aclosing', 'redirect_stdout', 'suppress',
+                 'nullcontext']:
+        print(name, getattr(c, name).__module__, getattr(c, name).__qualname__)
+    for name in ['wraps', 'update_wrapper', 'lru_cache', 'partialmethod', 'singledispatchmethod']:
+        print(name, getattr(f, name).__module__, getattr(f, name).__qualname__)
+    @c.contextmanager
+    def managed(x):
+        yield x + 1
+    with managed(1) as got, c.suppress(KeyError):
+        raise KeyError(got)
+    print(managed.__wrapped__.__qualname__, type(managed(0)).__name__, got)
+    class A:
+        def add(self, x, y):
+            return x + y
+        inc = f.partialmethod(add, 1)
+        @f.singledispatchmethod
+        def kind(self, arg):
+            return 'obj'
+        @kind.register
+        def _(self, arg: int):
+            return 'int'
+    print(A().inc(2), A().kind(1), A().kind('x'), f.lru_cache(maxsize=2)(abs)(-3))
+    for module, name in [(c, 'nope'), (f, 'nope'), (c, '__wrapped__')]:
+        try:
+            getattr(module, name)
+        except AttributeError as e:
+            print(e)
+""")
+
+FIRST_READS = [
+    "from contextlib import contextmanager",
+    "from contextlib import asynccontextmanager",
+    "from contextlib import suppress",
+    "from contextlib import nullcontext",
+    "from contextlib import aclosing",
+    "from contextlib import redirect_stdout",
+    "from contextlib import AbstractAsyncContextManager",
+    "import contextlib\ncontextlib._GeneratorContextManagerBase",
+    "from functools import wraps",
+    "from functools import singledispatchmethod",
+    "from functools import recursive_repr",
+]
+
+
+def host_output(source):
+    out = io.StringIO()
+    with contextlib.redirect_stdout(out):
+        exec(source, {})
+    return out.getvalue()
+
+
+@pytest.mark.parametrize("first", FIRST_READS)
+def test_members_relate_alike_whichever_is_read_first(first):
+    r = quorvane.Interpreter().execute(first + "\n" + PROBE)
+    assert r.error is None, r.error
+    assert r.stdout == host_output(PROBE)
+
+
+def test_an_unknown_name_builds_no_group_and_fails_alike_before_and_after():
+    source = textwrap.dedent("""
+        import contextlib
+        for _ in range(2):
+            try:
+                from contextlib import nope
+            except ImportError as e:
+                print(type(e).__name__, e.name)
+            try:
+                contextlib.nope
+            except AttributeError as e:
+                print(e)
+            contextlib.suppress
+    """)
+    r = quorvane.Interpreter().execute(source)
+    assert r.error is None, r.error
+    assert r.stdout == "ImportError contextlib\nmodule 'contextlib' has no attribute 'nope'\n" * 2
+
+
+@pytest.mark.parametrize("taken, check", [
+    ("from contextlib import suppress, nullcontext", PROBE),
+    ("from contextlib import contextmanager\nfrom functools import wraps", PROBE),
+    ("from functools import partialmethod\nimport contextlib\ncm = contextlib.closing", PROBE),
+])
+def test_members_of_groups_made_before_a_snapshot_are_the_modules_after_it(taken, check):
+    # The second interpreter makes the groups the first one had not made yet after the import:
+    # what it made and what it reads later are one module's members.
+    first = quorvane.Interpreter()
+    assert first.execute(taken).error is None
+    second = quorvane.Interpreter()
+    second.import_state(first.export_state())
+    expected = host_output(taken + "\n" + check)
+    for interp in (first, second):
+        r = interp.execute(check)
+        assert r.error is None, r.error
+        assert r.stdout == expected
