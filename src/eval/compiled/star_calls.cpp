@@ -48,23 +48,41 @@ Result<void> gather(Frame& f, const ENode& n, functions::UnpackedArguments& out)
         else
             QV_TRY(out.push(std::move(v)));
     }
-    return gather_keywords(f, n, out);
+    QV_TRY(gather_keywords(f, n, out));
+    return out.check_keys();
 }
 
 // The arguments of a call whose one positional argument is a `*`, as `callee(*args, **kwargs)`
 // forwards them, into `args`: a tuple's items in place, not copied (`star` holds it while the
-// call runs), with the keywords gathered in `out`; any other iterable's items gathered there.
+// call runs), with the keywords gathered in `out`; any other iterable's items gathered there
+// once the keywords are evaluated, as Python's call takes them.
 Result<void> gather_lone_star(Frame& f, const ENode& n, functions::UnpackedArguments& out,
                               Value& star, Args& args) {
     star = QV_TRY(run(f, n.kids[0]));
+    QV_TRY(gather_keywords(f, n, out));
     const bool tuple = star.is(Kind::Tuple);
     if (!tuple) {
         // Only its items are held while the call runs, as by any gathering.
         QV_TRY(out.push_starred(std::exchange(star, Value())));
     }
-    QV_TRY(gather_keywords(f, n, out));
+    QV_TRY(out.check_keys());
     args = tuple ? Args{value::tuple_items(star), out.keywords()} : out.args();
     return {};
+}
+
+// All the arguments of a call of node `n` into `out`; LONE_STAR for a call whose one positional
+// argument is a `*`, whose items are taken once the keywords are evaluated.
+template <bool LONE_STAR>
+[[gnu::always_inline]] inline Result<void> gather_all(Frame& f, const ENode& n,
+                                                      functions::UnpackedArguments& out) {
+    if constexpr (LONE_STAR) {
+        const Value star = QV_TRY(run(f, n.kids[0]));
+        QV_TRY(gather_keywords(f, n, out));
+        QV_TRY(out.push_starred(star));
+        return out.check_keys();
+    } else {
+        return gather(f, n, out);
+    }
 }
 
 // The arguments of a call of node `n` into `args`, gathered in `out`; LONE_STAR for a call
@@ -129,7 +147,7 @@ Result<Value> star_call_method(Frame& f, const ENode& n) {
             const Value callee = *fn;
             functions::UnpackedArguments arguments(callee, nullptr, Symbol{});
             QV_TRY(arguments.push(receiver));
-            QV_TRY(gather(f, n, arguments));
+            QV_TRY(gather_all<LONE_STAR>(f, n, arguments));
             return invoke(s, callee, arguments.args());
         }
         if (site_body_method(receiver, a)) {

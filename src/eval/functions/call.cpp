@@ -806,8 +806,10 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
         std::size_t pos = 0, n = 0;
         const value::DictEntry* e;
         while (value::dict_next(d, pos, e)) {
-            if (!e->key.is(Kind::String))
-                return value::raise_error(Exc::TypeError, "keywords must be strings");
+            if (!e->key.is(Kind::String)) [[unlikely]] {
+                key_not_str_ = true;
+                continue;
+            }
             QV_TRY(add_keyword(QV_TRY(keyword_name(e->key)), e->value));
             QV_TRY(gathered_keyword(++n));
         }
@@ -820,11 +822,19 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
                                        callee_text(described), value::type_name(v)));
     std::size_t n = 0;
     for (auto& [key, item] : *items) {
-        if (!key.is(Kind::String))
-            return value::raise_error(Exc::TypeError, "keywords must be strings");
+        if (!key.is(Kind::String)) [[unlikely]] {
+            key_not_str_ = true;
+            continue;
+        }
         QV_TRY(add_keyword(QV_TRY(keyword_name(key)), std::move(item)));
         QV_TRY(gathered_keyword(++n));
     }
+    return {};
+}
+
+Result<void> functions::UnpackedArguments::check_keys() const {
+    if (key_not_str_) [[unlikely]]
+        return value::raise_error(Exc::TypeError, "keywords must be strings");
     return {};
 }
 
@@ -893,19 +903,28 @@ inline Result<Value> call_target(Frame& f, const CallTarget& t, const Args& args
     ArgSlots small;
     functions::UnpackedArguments many(described.value, described.receiver, described.method);
     std::span<const Value> positional;
+    // The value after the `*` of a call whose one positional argument it is.
+    Value lone;
+    bool has_lone = false;
     if (shape & SHAPE_SMALL) {
         if (t.with_self) small.push(t.receiver);
         for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_operand(f, e)));
         positional = small.view();
     } else {
         if (t.with_self) QV_TRY(many.push(t.receiver));
-        for (const ast::Expr* e : c->args) {
-            if (e->kind != ast::ExprKind::Starred)
-                QV_TRY(many.push(QV_TRY(eval_operand(f, e))));
-            else
-                QV_TRY(many.push_starred(QV_TRY(eval_operand(f, e->as<ast::Starred>()->value))));
+        if (c->args.size == 1 && c->args[0]->kind == ast::ExprKind::Starred) {
+            // Its items are taken once the keywords are evaluated, as Python's call takes them.
+            lone = QV_TRY(eval_operand(f, c->args[0]->as<ast::Starred>()->value));
+            has_lone = true;
+        } else {
+            for (const ast::Expr* e : c->args) {
+                if (e->kind != ast::ExprKind::Starred)
+                    QV_TRY(many.push(QV_TRY(eval_operand(f, e))));
+                else
+                    QV_TRY(
+                        many.push_starred(QV_TRY(eval_operand(f, e->as<ast::Starred>()->value))));
+            }
         }
-        positional = many.positional();
     }
     bool few_keywords = c->keywords.size <= 4;
     for (const ast::Keyword* k : c->keywords) few_keywords = few_keywords && k->has_arg;
@@ -921,6 +940,9 @@ inline Result<Value> call_target(Frame& f, const CallTarget& t, const Args& args
             QV_TRY(many.push_mapping(v));
         }
     }
+    if (has_lone) QV_TRY(many.push_starred(std::exchange(lone, Value())));
+    QV_TRY(many.check_keys());
+    if (!(shape & SHAPE_SMALL)) positional = many.positional();
     return call_target(f, t, Args{positional, few_keywords ? few.view() : many.keywords()});
 }
 

@@ -86,8 +86,11 @@ public:
     // The items of `v`, the value after a `*`.
     Result<void> push_starred(const Value& v);
     Result<void> push_keyword(Symbol name, Value v);
-    // The entries of `v`, the value after a `**`.
+    // The entries of `v`, the value after a `**`. A key that is no str is refused by
+    // `check_keys` once the call's arguments are all gathered, as the call itself refuses it.
     Result<void> push_mapping(const Value& v);
+    // Refuses the call when a `**` mapping had a key that is no str.
+    Result<void> check_keys() const;
 
     std::span<const Value> positional() const { return positional_.view(); }
     std::span<const Kwarg> keywords() const { return keywords_.view(); }
@@ -113,6 +116,7 @@ private:
     std::vector<Symbol> held_;
     // What the gathered arguments take beside their values, held until the call returns.
     value::HeldCharge held_bytes_;
+    bool key_not_str_ = false;
 };
 
 } // namespace quorvane::eval::functions
