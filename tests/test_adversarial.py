@@ -560,6 +560,8 @@ LONG_TEXT_STATEMENTS = [
     # Numbers read from long text: each call walks its text with check points, whichever
     # error it ends with.
     *[(f"{call} of long digits", LONG_DIGITS, number_calls(call, 8)) for call in NUMBER_CALLS],
+    *[(f"{call} of a digit in long whitespace", "x = '1'.center(10**8)",
+       number_calls(call, 8)) for call in ["int(x)", "float(x)"]],
     ("float of long Arabic-Indic digits", "u = '\\u0661' * (5 * 10**7)", "float(u)"),
 ]
 
@@ -711,6 +713,8 @@ CANCELLED_STATEMENTS = [
     # Each call walks a hundred million digits: up to a second between two statements.
     *[(f"{call} of long digits", LONG_DIGITS, number_calls(call, 10**6))
       for call in NUMBER_CALLS if "encode" not in call],
+    *[(f"{call} of a digit in long whitespace", "x = '1'.center(2 * 10**8)",
+       number_calls(call, 10**6)) for call in ["int(x)", "float(x)"]],
     ("float of Arabic-Indic digits", "u = '\\u0661' * (5 * 10**7)", "while True:\n    float(u)"),
     *[(f"{statement} of a million keys", MILLION_KEYS, f"while True:\n    {statement}")
       for statement in ["dict(d)", "d.copy()", "copy.copy(d)", "d | d", "set(d)", "set(s)",

@@ -1,7 +1,8 @@
 // Short plain decimal text, the common argument of int() and float(), read in one pass. The
 // full parses (numeric/number_text.hpp, numeric/float_text.hpp) copy and check the text in
 // steps that a few digits do not need; these readers answer only text whose value they know
-// exactly and leave all other text to them.
+// exactly, in at most 64 bytes, and leave all other text to them (a long text is walked there a
+// piece at a time, with check points between).
 #pragma once
 
 #include <cstdint>
