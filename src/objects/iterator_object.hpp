@@ -30,7 +30,9 @@ struct IteratorObject : Object {
     bool reverse = false;
     Value source;
     Value function;
-    std::vector<Value> parts;
+    // Most iterators keep a part or two (a zip of two lists): their array takes a block of the
+    // thread's cache, as the iterator itself does.
+    std::vector<Value, BlockAllocator<Value>> parts;
     std::int64_t position = 0;
     std::int64_t expected_size = -1;
     explicit IteratorObject(BuiltinIterName n) : Object(ObjType::Iterator), name(n) {}

@@ -5,6 +5,8 @@
 // copy's table may order them otherwise), and a walk that had already failed on a change of
 // its container fails again. A record from a blob is checked against the iterator's kind, so no
 // walk reads outside what it walks.
+#include <iterator>
+
 #include "objects/chainmap_view.hpp"
 #include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
@@ -211,7 +213,7 @@ Result<Value> ValueReader::builtin_iterator_record() {
                               it->name == BuiltinIterName::RangeIterator);
     it->source = std::move(source);
     it->function = std::move(function);
-    it->parts = std::move(parts);
+    it->parts.assign(std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
     it->position = position;
     it->expected_size = expected;
     QV_TRY(value::charge_object(it, value::ITERATOR_PART * it->parts.size()));

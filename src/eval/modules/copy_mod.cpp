@@ -349,8 +349,9 @@ private:
         return memo;
     }
 
-    Result<std::vector<Value>> copy_all(const std::vector<Value>& items) {
-        std::vector<Value> out;
+    template <typename Items>
+    Result<Items> copy_all(const Items& items) {
+        Items out;
         out.reserve(items.size());
         for (const Value& v : items) out.push_back(QV_TRY(copy(v)));
         return out;
