@@ -154,6 +154,12 @@ Result<Value> make_list(std::vector<Value> items) {
     return Value::adopt(Kind::List, body);
 }
 
+Result<Value> make_list_of_objects(std::size_t count) {
+    ListBody* body = QV_TRY(new_body(LIST_BASE + LIST_SLOT * count));
+    body->items.resize(count);
+    return Value::adopt(Kind::List, body);
+}
+
 Result<Value> make_list_repeated(std::span<const Value> unit, std::uint64_t count) {
     ListBody* body = QV_TRY(new_body(LIST_BASE + count * (sequence_cost(unit) - LIST_BASE)));
     Value out = Value::adopt(Kind::List, body);

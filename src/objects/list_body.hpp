@@ -23,6 +23,9 @@ std::uint64_t sequence_cost(std::span<const Value> items);
 Result<Value> make_list(std::vector<Value> items = {});
 // A list of `items`, moved out of them.
 Result<Value> make_list_moving(std::span<Value> items);
+// A list of `count` empty items to be written in place (through list_body(v)->items), charged
+// as a list of as many heap objects: a list of new strs is made without moving them.
+Result<Value> make_list_of_objects(std::size_t count);
 // The list of `count` repetitions of `unit`, charged as the list of its items.
 Result<Value> make_list_repeated(std::span<const Value> unit, std::uint64_t count);
 // The list of the items of `a`, then those of `b`.

@@ -18,10 +18,23 @@ namespace quorvane::eval::functions::methods {
 class SplitParts {
 public:
     void push_back(std::string_view part) {
-        if (more_.empty() && count_ < FEW) {
+        if (more_.empty() && count_ < FEW) [[likely]] {
             few_[count_++] = part;
             return;
         }
+        push_more(part);
+    }
+    std::size_t size() const { return count_; }
+    std::span<std::string_view> view() {
+        return count_ <= FEW ? std::span<std::string_view>(few_, count_) : more_;
+    }
+    Result<std::span<const std::string_view>> checked() {
+        if (refused_) return std::unexpected(*refused_);
+        return view();
+    }
+
+private:
+    [[gnu::noinline]] void push_more(std::string_view part) {
         ++count_;
         if (refused_) return;
         if (more_.empty()) more_.assign(few_, few_ + FEW);
@@ -34,16 +47,7 @@ public:
             }
         more_.push_back(part);
     }
-    std::size_t size() const { return count_; }
-    std::span<std::string_view> view() {
-        return count_ <= FEW ? std::span<std::string_view>(few_, count_) : more_;
-    }
-    Result<std::span<const std::string_view>> checked() {
-        if (refused_) return std::unexpected(*refused_);
-        return view();
-    }
 
-private:
     static constexpr std::size_t FEW = 8;
     std::string_view few_[FEW];
     std::size_t count_ = 0;

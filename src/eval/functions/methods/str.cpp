@@ -222,26 +222,18 @@ Result<Value> str_endswith(const Value& self, const Args& args) {
     return tail_match(self, args, "str.endswith", true);
 }
 
-// The list of the parts of the text of `self`: the parts of ASCII text are as long as their size.
+// The list of the parts of the text of `self`, each made in its place in the list: the parts
+// of ASCII text are as long as their size.
 Result<Value> make_str_list(const Value& self, std::span<const std::string_view> parts) {
     QV_TRY(value::check_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
-    const bool ascii = value::str_object(self)->ascii;
-    // Most splits have few parts: they are made in place, without a vector.
-    constexpr std::size_t FEW = 8;
-    if (parts.size() <= FEW) {
-        Value items[FEW];
-        if (ascii)
-            QV_TRY(value::make_ascii_strs(parts, items));
-        else
-            for (std::size_t i = 0; i < parts.size(); ++i) items[i] = QV_TRY(new_str(parts[i]));
-        return value::make_list_moving(std::span<Value>(items, parts.size()));
+    Value list = QV_TRY(value::make_list_of_objects(parts.size()));
+    Value* items = value::list_body(list)->items.data();
+    if (value::str_object(self)->ascii) {
+        QV_TRY(value::make_ascii_strs(parts, items));
+        return list;
     }
-    std::vector<Value> items(parts.size());
-    if (ascii)
-        QV_TRY(value::make_ascii_strs(parts, items.data()));
-    else
-        for (std::size_t i = 0; i < parts.size(); ++i) items[i] = QV_TRY(new_str(parts[i]));
-    return value::make_list(std::move(items));
+    for (std::size_t i = 0; i < parts.size(); ++i) items[i] = QV_TRY(new_str(parts[i]));
+    return list;
 }
 
 Result<std::int64_t> maxsplit_of(const Value* v) {
