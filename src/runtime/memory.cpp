@@ -84,6 +84,13 @@ constexpr std::size_t CHEAP_COLLECTION = 1 << 16;
 
 } // namespace
 
+Result<void> charge_object_out_of_line(Object* o, std::uint64_t bytes) {
+    if (o->charged() + bytes > Object::MAX_CHARGE) return std::unexpected(object_too_large());
+    if (Heap* h = heap_of(o)) QV_TRY(h->charge(bytes));
+    o->set_charged(o->charged() + bytes);
+    return {};
+}
+
 Result<void> Heap::charge_over(std::uint64_t bytes) {
     std::uint64_t total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
     // Dropped containers still charged are freed first, as far as the charge needs.

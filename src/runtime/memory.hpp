@@ -182,6 +182,15 @@ public:
         }
         return charge_over(bytes);
     }
+    // Adds `bytes` when they fit under the limit and are less than LARGE_CHARGE, the common
+    // charge of an object's growth; false, changing nothing, otherwise.
+    bool charge_small(std::uint64_t bytes) {
+        if (accounted_ <= limit_ && bytes <= limit_ - accounted_ && bytes < LARGE_CHARGE) {
+            accounted_ += bytes;
+            return true;
+        }
+        return false;
+    }
     // A charge this large stands for long work (building, copying or filling that much), so
     // the run's next operation reads the clock, however far the next check point is.
     static constexpr std::uint64_t LARGE_CHARGE = 1 << 20;
@@ -345,16 +354,19 @@ private:
     Heap* saved_;
 };
 
+// charge_object of a charge the inline path does not take: a large one, one past a limit, or
+// one of an object outside any heap. Out of line, so the inline path holds no error.
+Result<void> charge_object_out_of_line(Object* o, std::uint64_t bytes);
 // Charges the current heap for a new object or for growth, recording it in the object so the
 // credit on free is exact.
-inline Result<void> charge_object(Object* o, std::uint64_t bytes) {
-    if (o->charged() + bytes > Object::MAX_CHARGE) return std::unexpected(object_too_large());
-    if (Heap* h = heap_of(o)) {
-        auto r = h->charge(bytes);
-        if (!r) return r;
+[[gnu::always_inline]] inline Result<void> charge_object(Object* o, std::uint64_t bytes) {
+    const std::uint64_t total = o->charged() + bytes;
+    Heap* h = heap_of(o);
+    if (total <= Object::MAX_CHARGE && h && h->charge_small(bytes)) [[likely]] {
+        o->set_charged(total);
+        return {};
     }
-    o->set_charged(o->charged() + bytes);
-    return {};
+    return charge_object_out_of_line(o, bytes);
 }
 // The charge of a new object in heap `h` (the current one, read once by the maker; null
 // outside any heap), before the object is made.
