@@ -18,7 +18,7 @@ constexpr std::int32_t DUMMY = -2;
 constexpr std::size_t MIN_INDEX = 8;
 constexpr unsigned PERTURB_SHIFT = 5;
 
-std::int64_t entry_cost(const Value& key, const Value& value) {
+[[gnu::always_inline]] inline std::int64_t entry_cost(const Value& key, const Value& value) {
     return static_cast<std::int64_t>(DICT_ENTRY + inline_size(key) + inline_size(value));
 }
 
@@ -117,7 +117,8 @@ std::size_t index_size_for(std::size_t n) {
 // Room for one more entry.
 Result<void> reserve_one(DictBody& d) {
     if (d.index.empty()) {
-        d.index.assign(MIN_INDEX, EMPTY);
+        // Made whole rather than assigned, which goes through the vector's general fill.
+        d.index = DictIndex(MIN_INDEX, EMPTY);
         d.entries.reserve(usable(MIN_INDEX));
         return {};
     }
