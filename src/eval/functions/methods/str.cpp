@@ -244,8 +244,8 @@ Result<std::int64_t> maxsplit_of(const Value* v) {
 // The parts of `text` between runs of whitespace, at most `maxsplit` splits from the left (or
 // from the right when `reverse`), walked by code point over the UTF-8 bytes and charged as they
 // go; in ASCII text each byte is a code point.
-Result<SplitParts> split_whitespace(std::string_view text, bool ascii, std::int64_t maxsplit,
-                                    bool reverse) {
+[[gnu::noinline]] Result<SplitParts> split_whitespace(std::string_view text, bool ascii,
+                                                      std::int64_t maxsplit, bool reverse) {
     const std::size_t n = text.size();
     value::ChunkWork work;
     // Whether the code point starting at byte `i` is whitespace; `next` is set past it.
@@ -302,7 +302,7 @@ Result<SplitParts> split_whitespace(std::string_view text, bool ascii, std::int6
 
 // str.split() of ASCII text from the left, straight into the list. The parts are counted
 // first, so a list past the memory limit is refused before any part is made.
-Result<Value> split_ascii_whitespace(const Value& self, std::int64_t maxsplit) {
+[[gnu::noinline]] Result<Value> split_ascii_whitespace(const Value& self, std::int64_t maxsplit) {
     const std::string_view text = str_view(self);
     const std::size_t n = text.size();
     auto space = [&](std::size_t i) {
@@ -340,6 +340,34 @@ Result<Value> split_ascii_whitespace(const Value& self, std::int64_t maxsplit) {
     return value::make_list(std::move(items));
 }
 
+// The parts of `text` between copies of `sep` (not empty), at most `maxsplit` splits from the
+// left (or from the right when `reverse`), found by the searches that meet check points.
+[[gnu::noinline]] Result<SplitParts> split_at(std::string_view text, std::string_view sep,
+                                              std::int64_t maxsplit, bool reverse) {
+    SplitParts parts;
+    if (!reverse) {
+        std::size_t pos = 0;
+        while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
+            std::size_t at = QV_TRY(text::find(text, sep, pos));
+            if (at == std::string_view::npos) break;
+            parts.push_back(text.substr(pos, at - pos));
+            pos = at + sep.size();
+        }
+        parts.push_back(text.substr(pos));
+        return parts;
+    }
+    std::size_t end = text.size();
+    while (static_cast<std::int64_t>(parts.size()) < maxsplit && end >= sep.size()) {
+        std::size_t at = QV_TRY(text::rfind(text.substr(0, end), sep));
+        if (at == std::string_view::npos) break;
+        parts.push_back(text.substr(at + sep.size(), end - at - sep.size()));
+        end = at;
+    }
+    parts.push_back(text.substr(0, end));
+    std::ranges::reverse(parts.view());
+    return parts;
+}
+
 Result<Value> split_impl(const Value& self, const Args& args, std::string_view qualname,
                          bool reverse) {
     static constexpr Signature SPLIT{"str.split", "sep=None, maxsplit=-1", Wording::Keywords};
@@ -360,40 +388,23 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
                            fill("must be str or None, not {}", value::type_name(*bound[0])));
     std::string_view sep = str_view(separator);
     if (sep.empty()) return raise_error(Exc::ValueError, "empty separator");
-    SplitParts parts;
-    if (!reverse && sep.size() == 1 && text.size() < value::WORK_CHUNK) {
-        // A text too short for the search to reach a check point: each part ends at the
-        // next copy of the separator's byte.
-        const char* at = text.data();
-        const char* const end = at + text.size();
-        while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
-            const void* found = std::memchr(at, sep[0], static_cast<std::size_t>(end - at));
-            if (!found) break;
-            const char* stop = static_cast<const char*>(found);
-            parts.push_back(std::string_view(at, static_cast<std::size_t>(stop - at)));
-            at = stop + 1;
-        }
-        parts.push_back(std::string_view(at, static_cast<std::size_t>(end - at)));
-    } else if (!reverse) {
-        std::size_t pos = 0;
-        while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
-            std::size_t at = QV_TRY(text::find(text, sep, pos));
-            if (at == std::string_view::npos) break;
-            parts.push_back(text.substr(pos, at - pos));
-            pos = at + sep.size();
-        }
-        parts.push_back(text.substr(pos));
-    } else {
-        std::size_t end = text.size();
-        while (static_cast<std::int64_t>(parts.size()) < maxsplit && end >= sep.size()) {
-            std::size_t at = QV_TRY(text::rfind(text.substr(0, end), sep));
-            if (at == std::string_view::npos) break;
-            parts.push_back(text.substr(at + sep.size(), end - at - sep.size()));
-            end = at;
-        }
-        parts.push_back(text.substr(0, end));
-        std::ranges::reverse(parts.view());
+    if (reverse || sep.size() != 1 || text.size() >= value::WORK_CHUNK) {
+        SplitParts found = QV_TRY(split_at(text, sep, maxsplit, reverse));
+        return make_str_list(self, QV_TRY(found.checked()));
     }
+    // A text too short for the search to reach a check point: each part ends at the next copy
+    // of the separator's byte.
+    SplitParts parts;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
+        const void* found = std::memchr(at, sep[0], static_cast<std::size_t>(end - at));
+        if (!found) break;
+        const char* stop = static_cast<const char*>(found);
+        parts.push_back(std::string_view(at, static_cast<std::size_t>(stop - at)));
+        at = stop + 1;
+    }
+    parts.push_back(std::string_view(at, static_cast<std::size_t>(end - at)));
     return make_str_list(self, QV_TRY(parts.checked()));
 }
 
@@ -461,42 +472,19 @@ Result<Value> str_join(const Value& self, const Args& args) {
     return out;
 }
 
-// strip, lstrip, rstrip: `which` 1 left, 2 right, 3 both.
-Result<Value> strip_impl(const Value& self, const Args& args, std::string_view qualname,
-                         int which) {
-    QV_TRY(check({qualname, 0, 1, Wording::Expected}, args));
-    const Value* chars = arg_at(args, 0);
-    if (chars) chars = &without_body(*chars);
+// strip of text that is not ASCII or characters that are not: walked by code point from each
+// end, charged as it goes. `chars` is a str, or null for whitespace.
+[[gnu::noinline]] Result<Value> strip_code_points(const Value& self, const Value* chars,
+                                                  int which) {
+    const std::string_view text = str_view(self);
     std::vector<char32_t> set;
-    bool whitespace = !chars || chars->is_none();
-    if (!whitespace && !chars->is(Kind::String))
-        return raise_error(Exc::TypeError, fill("{} arg must be None or str", qualname.substr(4)));
-    std::string_view text = str_view(self);
-    if (value::str_object(self)->ascii && (whitespace || value::str_object(*chars)->ascii)) {
-        // ASCII text and characters: bytes are code points.
-        const std::string_view strip_set = whitespace ? std::string_view() : str_view(*chars);
-        auto strip_byte = [&](char c) {
-            return whitespace ? unicode::is_space(static_cast<unsigned char>(c))
-                              : strip_set.find(c) != std::string_view::npos;
-        };
-        std::size_t i = 0, j = text.size();
-        value::ChunkWork work;
-        if (which & 1)
-            for (; i < j && strip_byte(text[i]); ++i) QV_TRY(work.at(i));
-        if (which & 2)
-            for (; j > i && strip_byte(text[j - 1]); --j) QV_TRY(work.at(i + text.size() - j));
-        if (i == 0 && j == text.size()) return self;
-        return value::make_str_sized(text.substr(i, j - i), j - i);
-    }
-    if (!whitespace) {
+    if (chars) {
         const std::string_view given = str_view(*chars);
         for (std::size_t pos = 0; pos < given.size();) set.push_back(unicode::decode(given, pos));
     }
     auto strip_it = [&](char32_t c) {
-        return whitespace ? unicode::is_space(c)
-                          : std::find(set.begin(), set.end(), c) != set.end();
+        return !chars ? unicode::is_space(c) : std::find(set.begin(), set.end(), c) != set.end();
     };
-    // Byte positions walked by code point from each end, charged as they go.
     std::size_t i = 0, j = text.size();
     value::ChunkWork work;
     if (which & 1)
@@ -515,6 +503,37 @@ Result<Value> strip_impl(const Value& self, const Args& args, std::string_view q
         }
     if (i == 0 && j == text.size()) return self;
     return new_str(text.substr(i, j - i));
+}
+
+// strip, lstrip, rstrip: `which` 1 left, 2 right, 3 both.
+Result<Value> strip_impl(const Value& self, const Args& args, std::string_view qualname,
+                         int which) {
+    QV_TRY(check({qualname, 0, 1, Wording::Expected}, args));
+    const Value* chars = arg_at(args, 0);
+    if (chars) chars = &without_body(*chars);
+    const bool whitespace = !chars || chars->is_none();
+    if (!whitespace && !chars->is(Kind::String))
+        return raise_error(Exc::TypeError, fill("{} arg must be None or str", qualname.substr(4)));
+    if (!value::str_object(self)->ascii || (!whitespace && !value::str_object(*chars)->ascii))
+        return strip_code_points(self, whitespace ? nullptr : chars, which);
+    // ASCII text and characters: bytes are code points.
+    const std::string_view text = str_view(self);
+    const std::string_view strip_set = whitespace ? std::string_view() : str_view(*chars);
+    // The set is a few characters: looked through in place, without a search call.
+    auto strip_byte = [&](char c) {
+        if (whitespace) return unicode::is_space(static_cast<unsigned char>(c));
+        for (const char s : strip_set)
+            if (s == c) return true;
+        return false;
+    };
+    std::size_t i = 0, j = text.size();
+    value::ChunkWork work;
+    if (which & 1)
+        for (; i < j && strip_byte(text[i]); ++i) QV_TRY(work.at(i));
+    if (which & 2)
+        for (; j > i && strip_byte(text[j - 1]); --j) QV_TRY(work.at(i + text.size() - j));
+    if (i == 0 && j == text.size()) return self;
+    return value::make_str_sized(text.substr(i, j - i), j - i);
 }
 
 Result<Value> str_strip(const Value& self, const Args& args) {

@@ -200,31 +200,11 @@ constexpr std::size_t ROOM_CHECK_BYTES = 16 * 1024;
 
 enum class Convert { Upper, Lower, Fold, Swap, Title, Capitalize };
 
-Result<Value> convert(const Value& self, const Args& args, std::string_view qualname, Convert how) {
-    QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
-    std::string_view text = self_text(self);
-    if ((how == Convert::Upper || how == Convert::Lower || how == Convert::Fold) &&
-        value::str_object(self)->ascii) {
-        // ASCII text maps byte by byte, straight into the new str.
-        const char from = how == Convert::Upper ? 'a' : 'A';
-        auto changes = [from](char c) { return c >= from && c <= from + 25; };
-        const auto first = std::find_if(text.begin(), text.end(), changes);
-        if (first == text.end()) return self;
-        Value out = QV_TRY(value::make_str_for_writing(text.size(), text.size()));
-        char* at = out.as<value::StrObject>()->data();
-        const std::size_t kept = static_cast<std::size_t>(first - text.begin());
-        std::memcpy(at, text.data(), kept);
-        value::ChunkWork work;
-        for (std::size_t block = kept; block < text.size(); block += value::WORK_CHUNK) {
-            QV_TRY(work.at(block));
-            const std::size_t end = std::min(text.size(), block + value::WORK_CHUNK);
-            for (std::size_t i = block; i < end; ++i)
-                at[i] = changes(text[i]) ? static_cast<char>(text[i] ^ 32) : text[i];
-        }
-        return out;
-    }
-    // The text is walked in place; the result, which a mapping may make longer than the text,
-    // is held against the memory limit as it grows.
+// The mapping of text by code point: the text is walked in place; the result, which a mapping
+// may make longer than the text, is held against the memory limit as it grows. Out of line, so
+// the ASCII maps of convert stay short.
+[[gnu::noinline]] Result<Value> convert_code_points(const Value& self, std::string_view text,
+                                                    Convert how) {
     std::string out;
     QV_TRY(value::reserve_checked(out, text.size(), value::STR_BASE));
     bool previous_cased = false;
@@ -267,6 +247,32 @@ Result<Value> convert(const Value& self, const Args& args, std::string_view qual
     }
     if (out == text) return self;
     return new_str(out);
+}
+
+Result<Value> convert(const Value& self, const Args& args, std::string_view qualname, Convert how) {
+    QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
+    std::string_view text = self_text(self);
+    if ((how == Convert::Upper || how == Convert::Lower || how == Convert::Fold) &&
+        value::str_object(self)->ascii) {
+        // ASCII text maps byte by byte, straight into the new str.
+        const char from = how == Convert::Upper ? 'a' : 'A';
+        auto changes = [from](char c) { return c >= from && c <= from + 25; };
+        const auto first = std::find_if(text.begin(), text.end(), changes);
+        if (first == text.end()) return self;
+        Value out = QV_TRY(value::make_str_for_writing(text.size(), text.size()));
+        char* at = out.as<value::StrObject>()->data();
+        const std::size_t kept = static_cast<std::size_t>(first - text.begin());
+        std::memcpy(at, text.data(), kept);
+        value::ChunkWork work;
+        for (std::size_t block = kept; block < text.size(); block += value::WORK_CHUNK) {
+            QV_TRY(work.at(block));
+            const std::size_t end = std::min(text.size(), block + value::WORK_CHUNK);
+            for (std::size_t i = block; i < end; ++i)
+                at[i] = changes(text[i]) ? static_cast<char>(text[i] ^ 32) : text[i];
+        }
+        return out;
+    }
+    return convert_code_points(self, text, how);
 }
 
 Result<Value> str_upper(const Value& self, const Args& args) {
