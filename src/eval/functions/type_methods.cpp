@@ -200,8 +200,10 @@ Result<Value> type_method(const Value& type, Symbol name) {
         return raise_error(Exc::AttributeError,
                            fill("type object '{}' has no attribute '{}'", type_text, method));
     if (name == SYM___hash__ && is_unhashable_kind(*kind)) return Value();
-    // What the type inherits from object is object's slot wrapper (`int.__init__`).
-    if (value::defining_type(type_text, method) == "object")
+    // The __init__ a type inherits from object is object's slot wrapper (`int.__init__`). Its
+    // inherited __str__ stays the type's, run as object's (below), for what an enum mixing the
+    // type in stores it as.
+    if (name == SYM___init__ && value::defining_type(type_text, method) == "object")
         return eval::get_attribute(builtin_value("object"), name);
     return value::make_name_pair(Kind::BuiltinTypeMethod, std::string(type_text),
                                  std::string(method));
@@ -269,6 +271,12 @@ Result<Value> call_type_method(const Value& callee, const Args& args) {
                                 method, owner, value::type_name(receiver)));
     }
     const Args rest{args.positional.subspan(1), args.keywords};
+    // object.__str__, which most types inherit, is the value's repr (`tuple.__str__([1])`); a
+    // member of an enum mixing the type in shows its value.
+    if (name == SYM___str__ && owner == "object" && !self.is(Kind::EnumMember)) {
+        QV_TRY(check({"__str__", 0, 0, Wording::Slot}, rest));
+        return value::make_str(QV_TRY(value::repr(self)));
+    }
     if (name == SYM___init__) {
         QV_TRY(eval::init_body(self, rest));
         return Value();

@@ -5,6 +5,7 @@
 import collections
 import datetime
 import decimal
+import enum
 import fractions
 
 
@@ -55,3 +56,18 @@ try:
 except TypeError as e:
     print("TypeError", e)
 print(T([1, 2]))
+
+
+# An enum mixing in a type may store the type's inherited __str__ and show its members' values.
+class Rate(float, enum.Enum):
+    HALF = 0.5
+    __str__ = float.__str__
+    __repr__ = float.__repr__
+
+
+class Word(str, enum.Enum):
+    HI = "hi"
+    __str__ = str.__str__
+
+
+print(str(Rate.HALF), f"{Rate.HALF}", str(Word.HI), bool.__str__(True))
