@@ -100,10 +100,43 @@ def test_an_unknown_name_builds_no_group_and_fails_alike_before_and_after():
     assert r.stdout == "ImportError contextlib\nmodule 'contextlib' has no attribute 'nope'\n" * 2
 
 
+# The lazy itertools: a subclass of one made before or after the others, the mark of no item a
+# class's state holds, groupby's groups and tee's copies.
+ITERTOOLS_PROBE = textwrap.dedent("""
+    import itertools as it
+    class Sub(it.islice):
+        def __init__(self, *args):
+            pass
+    print(list(Sub(range(5), 2)), issubclass(Sub, it.islice), issubclass(Sub, it.chain))
+    print(list(it.pairwise('abc')), [(k, list(g)) for k, g in it.groupby('aab')],
+          [list(t) for t in it.tee([1, 2])], list(it.zip_longest([1], 'ab')))
+    print(it.islice.__module__, it.islice.__qualname__, type(it.tee([1])[0]).__name__,
+          it.groupby.__module__, list(it.chain.from_iterable(['ab'])))
+""")
+
+ITERTOOLS_FIRST_READS = [
+    "from itertools import groupby",
+    "from itertools import tee",
+    "import itertools\nitertools._missing",
+    "from itertools import combinations_with_replacement",
+    "from itertools import count",
+]
+
+
+@pytest.mark.parametrize("first", ITERTOOLS_FIRST_READS)
+def test_lazy_itertools_relate_alike_whichever_is_read_first(first):
+    r = quorvane.Interpreter().execute(first + "\n" + ITERTOOLS_PROBE)
+    assert r.error is None, r.error
+    assert r.stdout == host_output(ITERTOOLS_PROBE)
+
+
 @pytest.mark.parametrize("taken, check", [
     ("from contextlib import suppress, nullcontext", PROBE),
     ("from contextlib import contextmanager\nfrom functools import wraps", PROBE),
     ("from functools import partialmethod\nimport contextlib\ncm = contextlib.closing", PROBE),
+    # Iterators whose state holds the mark of no item, made before the import.
+    ("import itertools\np = itertools.pairwise([1, 2, 3])\ng = itertools.groupby('aab')",
+     "print(list(p), [(k, list(v)) for k, v in g])\n" + ITERTOOLS_PROBE),
 ])
 def test_members_of_groups_made_before_a_snapshot_are_the_modules_after_it(taken, check):
     # The second interpreter makes the groups the first one had not made yet after the import:
@@ -117,3 +150,4 @@ def test_members_of_groups_made_before_a_snapshot_are_the_modules_after_it(taken
         r = interp.execute(check)
         assert r.error is None, r.error
         assert r.stdout == expected
+
