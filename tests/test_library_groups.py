@@ -151,3 +151,22 @@ def test_members_of_groups_made_before_a_snapshot_are_the_modules_after_it(taken
         assert r.error is None, r.error
         assert r.stdout == expected
 
+
+TYPING_PROBE = textwrap.dedent("""
+    import typing
+    T = typing.TypeVar('T')
+    print(T, typing.NewType('N', int).__qualname__, typing.get_type_hints.__module__,
+          typing.AnyStr, typing.cast(int, 1), typing.List[T], typing.Optional[int])
+    class Point(typing.TypedDict):
+        x: int
+    print(typing.is_typeddict(Point), typing.final(1), typing.overload.__name__)
+""")
+
+
+@pytest.mark.parametrize("first", ["from typing import List", "from typing import cast",
+                                   "from typing import TypeVar", "import typing\ntyping.Any"])
+def test_typing_reads_alike_whichever_name_is_read_first(first):
+    r = quorvane.Interpreter().execute(first + "\n" + TYPING_PROBE)
+    assert r.error is None, r.error
+    assert r.stdout == host_output(TYPING_PROBE)
+
