@@ -170,3 +170,19 @@ def test_typing_reads_alike_whichever_name_is_read_first(first):
     assert r.error is None, r.error
     assert r.stdout == host_output(TYPING_PROBE)
 
+
+STATISTICS_PROBE = textwrap.dedent("""
+    import statistics
+    r = statistics.linear_regression([1, 2, 3], [2, 4, 6])
+    print(r, type(r) is statistics.LinearRegression, statistics.LinearRegression.__module__,
+          statistics.mean([1, 2]), statistics.linear_regression([1, 2], [1, 3], proportional=True))
+""")
+
+
+@pytest.mark.parametrize("first", ["import statistics", "from statistics import LinearRegression",
+                                   "from statistics import linear_regression"])
+def test_statistics_reads_alike_whichever_name_is_read_first(first):
+    r = quorvane.Interpreter().execute(first + "\n" + STATISTICS_PROBE)
+    assert r.error is None, r.error
+    assert r.stdout == host_output(STATISTICS_PROBE)
+
