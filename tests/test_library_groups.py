@@ -186,3 +186,55 @@ def test_statistics_reads_alike_whichever_name_is_read_first(first):
     assert r.error is None, r.error
     assert r.stdout == host_output(STATISTICS_PROBE)
 
+
+# gather and wait_for, made apart from the loop, and the loop's own use of gather at its end.
+ASYNCIO_PROBE = textwrap.dedent("""
+    import asyncio
+    async def work(x):
+        await asyncio.sleep(0)
+        return x * 2
+    async def stuck():
+        await asyncio.sleep(10)
+    async def bad():
+        raise ValueError('bad')
+    async def main():
+        print(await asyncio.gather(work(1), work(2)),
+              await asyncio.gather(bad(), work(3), return_exceptions=True))
+        try:
+            await asyncio.wait_for(stuck(), 0.01)
+        except TimeoutError:
+            print('timeout', await asyncio.wait_for(work(5), 1))
+        g = asyncio.gather(work(1))
+        print(type(g).__name__, type(g).__module__, isinstance(g, asyncio.Future), await g)
+        asyncio.create_task(stuck())
+        await asyncio.sleep(0)
+    asyncio.run(main())
+    print(asyncio.gather.__module__, asyncio.gather.__qualname__, asyncio.wait_for.__module__)
+""")
+
+
+@pytest.mark.parametrize("first", ["import asyncio", "from asyncio import wait_for",
+                                   "import asyncio\nasyncio.run(asyncio.sleep(0))"])
+def test_asyncio_waits_alike_whichever_name_is_read_first(first):
+    r = quorvane.Interpreter().execute(first + "\n" + ASYNCIO_PROBE)
+    assert r.error is None, r.error
+    assert r.stdout == host_output(ASYNCIO_PROBE)
+
+
+def test_members_of_later_groups_kept_in_a_snapshot_are_the_modules_own_after_it():
+    first = quorvane.Interpreter()
+    assert first.execute(textwrap.dedent("""
+        import asyncio, statistics
+        g, w = asyncio.gather, asyncio.wait_for
+        r = statistics.linear_regression([1, 2], [2, 4])
+    """)).error is None
+    second = quorvane.Interpreter()
+    second.import_state(first.export_state())
+    r = second.execute(textwrap.dedent("""
+        print(g is asyncio.gather, w is asyncio.wait_for, type(r) is statistics.LinearRegression, r)
+        async def main():
+            return await g(w(asyncio.sleep(0, 1), 1))
+        print(asyncio.run(main()))
+    """))
+    assert r.error is None, r.error
+    assert r.stdout == "True True True LinearRegression(slope=2.0, intercept=0.0)\n[1]\n"
