@@ -9,6 +9,7 @@ import textwrap
 import pytest
 
 import quorvane
+from quorvane import Config
 
 # Reads across every group of contextlib and functools: the classes of one group built on those
 # of another, the qualified names and modules, a decorator of one group using another's wraps.
@@ -238,3 +239,27 @@ def test_members_of_later_groups_kept_in_a_snapshot_are_the_modules_own_after_it
     """))
     assert r.error is None, r.error
     assert r.stdout == "True True True LinearRegression(slope=2.0, intercept=0.0)\n[1]\n"
+
+
+def charged_operations(code):
+    """The smallest operation limit under which `code` finishes, less one."""
+    low, high = 1, 100_000
+    while low < high:
+        middle = (low + high) // 2
+        result = quorvane.Interpreter(config=Config(max_operations=middle)).execute(code)
+        if result.error is None:
+            high = middle
+        else:
+            low = middle + 1
+    return low - 1
+
+
+# Names a module answers without its library's makers: the module's own functions, typing's
+# markers. Reading one charges what reading __name__ does, so no maker runs.
+@pytest.mark.parametrize("module, name", [
+    ("enum", "unique"), ("typing", "cast"), ("typing", "List"), ("abc", "update_abstractmethods"),
+    ("itertools", "count"), ("functools", "reduce"),
+])
+def test_reading_a_name_no_maker_defines_runs_no_maker(module, name):
+    read = f"import {module}\n{module}.{name}\n"
+    assert charged_operations(read) == charged_operations(read.replace(name, "__name__"))
