@@ -174,7 +174,8 @@ Result<std::optional<Value>> library_name(std::string_view name) {
 Result<std::optional<Value>> abc_constant(std::string_view name) {
     if (name == "ABC") return QV_TRY(module_class("abc.ABC"));
     if (name == "ABCMeta") return QV_TRY(module_class("abc.ABCMeta"));
-    if (name == "abstractmethod" || name.starts_with("_")) return std::nullopt;
+    // The names make_abc returns: another (abstractmethod, update_abstractmethods) makes none.
+    if (name != "abstractproperty" && name != "get_cache_token") return std::nullopt;
     return library_name(name);
 }
 

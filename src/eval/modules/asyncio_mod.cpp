@@ -12,6 +12,8 @@
 // future that the loop completes once the host call has ended.
 #include "eval/modules/asyncio_mod.hpp"
 
+#include <vector>
+
 #include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/generic_alias.hpp"
@@ -30,7 +32,7 @@ namespace quorvane::eval::modules {
 namespace {
 
 const LibrarySource MAKE_ASYNCIO = R"(
-def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text):
+def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, waits):
     import heapq
 
     WORK_SECONDS = 50e-9
@@ -242,7 +244,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text):
             if not closing:
                 return
             # As CPython's loop, what the closes raise goes to the exception handler, not here.
-            await gather(*[agen.aclose() for agen in closing], return_exceptions=True)
+            await waits('gather')(*[agen.aclose() for agen in closing],
+                                    return_exceptions=True)
 
         async def shutdown_default_executor(self):
             # No executor runs in the sandbox; run still gives it its turn (and its task).
@@ -631,6 +634,111 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text):
             future._state = 'FINISHED'
             future._schedule_callbacks()
 
+    def cancel_all_tasks(loop):
+        to_cancel = [task for task in loop._tasks.values() if not task.done()]
+        if not to_cancel:
+            return
+        for task in to_cancel:
+            task.cancel()
+        loop.run_until_complete(waits('gather')(*to_cancel, return_exceptions=True))
+
+    def run(main, *, debug=None):
+        if running[0] is not None:
+            raise RuntimeError('asyncio.run() cannot be called from a running event loop')
+        if not is_coroutine(main):
+            raise ValueError(f'a coroutine was expected, got {main!r}')
+        loop = Loop()
+        running[0] = loop
+        implicit[0] = None
+        loop_set[0] = True
+        try:
+            task = loop.create_task(main)
+            return loop.run_until_complete(task)
+        finally:
+            try:
+                cancel_all_tasks(loop)
+                if open_asyncgens():
+                    loop.run_until_complete(loop.create_task(loop.shutdown_asyncgens()))
+                    loop.run_until_complete(loop.create_task(loop.shutdown_default_executor()))
+                else:
+                    # The two shutdown tasks would only take their numbers.
+                    task_counter[0] += 2
+            finally:
+                running[0] = None
+                loop._closed = True
+
+    # The hooks CPython's loop sets for async generators: it closes at its end those that stepped
+    # while it ran, and on a task of its own one freed before it ended.
+    def asyncgen_first_step(agen):
+        return running[0] is not None
+
+    def asyncgen_finalize(agen):
+        loop = running[0]
+        if loop is not None:
+            loop.call_soon(loop.create_task, agen.aclose())
+
+    def get_running_loop(*args, **kwargs):
+        if args or kwargs:
+            raise text('method_arguments')('_asyncio.get_running_loop', args, kwargs, 0)
+        return running_loop()
+
+    def get_event_loop(*args, **kwargs):
+        if args or kwargs:
+            raise text('method_arguments')('_asyncio.get_event_loop', args, kwargs, 0)
+        return current_loop()
+
+    # CPython keeps the current tasks in a dict by loop: any hashable value may be asked for.
+    def current_task(loop=None):
+        if loop is None:
+            loop = running_loop()
+        hash(loop)
+        return loop._current if isinstance(loop, Loop) else None
+
+    def all_tasks(loop=None):
+        if loop is None:
+            loop = running_loop()
+        if not isinstance(loop, Loop):
+            return set()
+        return {task for task in loop._tasks.values() if not task.done()}
+
+    def await_tool(proxy):
+        loop = running[0]
+        if loop is None:
+            return None
+        return loop._await_tool(proxy)
+
+    run.__module__ = 'asyncio.runners'
+    for function in (sleep, create_task, ensure_future, current_task, all_tasks):
+        function.__module__ = 'asyncio.tasks'
+    for function in (get_running_loop, get_event_loop):
+        function.__module__ = '_asyncio'
+
+    return {
+        'run': run,
+        'sleep': sleep,
+        'create_task': create_task,
+        'ensure_future': ensure_future,
+        'current_task': current_task,
+        'all_tasks': all_tasks,
+        'get_running_loop': get_running_loop,
+        'get_event_loop': get_event_loop,
+        'CancelledError': CancelledError,
+        'TimeoutError': TimeoutError,
+        'InvalidStateError': InvalidStateError,
+        'Future': Future,
+        'Task': Task,
+        '_await_tool': await_tool,
+        '_running_loop': running_loop,
+        '_current_loop': current_loop,
+        '_asyncgen_first_step': asyncgen_first_step,
+        '_asyncgen_finalize': asyncgen_finalize,
+    }
+)";
+
+// gather and wait_for, with the future gather returns: made at the first use of one, on the
+// loop's functions and classes that the module's maker returns.
+const LibrarySource MAKE_ASYNCIO_WAITS = R"(
+def make_asyncio_waits(running_loop, current_loop, ensure_future, CancelledError, Future):
     def release_waiter(waiter, *args):
         if not waiter.done():
             waiter.set_result(None)
@@ -760,106 +868,9 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text):
         state['outer'] = outer
         return outer
 
-    def cancel_all_tasks(loop):
-        to_cancel = [task for task in loop._tasks.values() if not task.done()]
-        if not to_cancel:
-            return
-        for task in to_cancel:
-            task.cancel()
-        loop.run_until_complete(gather(*to_cancel, return_exceptions=True))
-
-    def run(main, *, debug=None):
-        if running[0] is not None:
-            raise RuntimeError('asyncio.run() cannot be called from a running event loop')
-        if not is_coroutine(main):
-            raise ValueError(f'a coroutine was expected, got {main!r}')
-        loop = Loop()
-        running[0] = loop
-        implicit[0] = None
-        loop_set[0] = True
-        try:
-            task = loop.create_task(main)
-            return loop.run_until_complete(task)
-        finally:
-            try:
-                cancel_all_tasks(loop)
-                if open_asyncgens():
-                    loop.run_until_complete(loop.create_task(loop.shutdown_asyncgens()))
-                    loop.run_until_complete(loop.create_task(loop.shutdown_default_executor()))
-                else:
-                    # The two shutdown tasks would only take their numbers.
-                    task_counter[0] += 2
-            finally:
-                running[0] = None
-                loop._closed = True
-
-    # The hooks CPython's loop sets for async generators: it closes at its end those that stepped
-    # while it ran, and on a task of its own one freed before it ended.
-    def asyncgen_first_step(agen):
-        return running[0] is not None
-
-    def asyncgen_finalize(agen):
-        loop = running[0]
-        if loop is not None:
-            loop.call_soon(loop.create_task, agen.aclose())
-
-    def get_running_loop(*args, **kwargs):
-        if args or kwargs:
-            raise text('method_arguments')('_asyncio.get_running_loop', args, kwargs, 0)
-        return running_loop()
-
-    def get_event_loop(*args, **kwargs):
-        if args or kwargs:
-            raise text('method_arguments')('_asyncio.get_event_loop', args, kwargs, 0)
-        return current_loop()
-
-    # CPython keeps the current tasks in a dict by loop: any hashable value may be asked for.
-    def current_task(loop=None):
-        if loop is None:
-            loop = running_loop()
-        hash(loop)
-        return loop._current if isinstance(loop, Loop) else None
-
-    def all_tasks(loop=None):
-        if loop is None:
-            loop = running_loop()
-        if not isinstance(loop, Loop):
-            return set()
-        return {task for task in loop._tasks.values() if not task.done()}
-
-    def await_tool(proxy):
-        loop = running[0]
-        if loop is None:
-            return None
-        return loop._await_tool(proxy)
-
-    run.__module__ = 'asyncio.runners'
-    for function in (sleep, gather, wait_for, create_task, ensure_future, current_task,
-                     all_tasks):
+    for function in (gather, wait_for):
         function.__module__ = 'asyncio.tasks'
-    for function in (get_running_loop, get_event_loop):
-        function.__module__ = '_asyncio'
-
-    return {
-        'run': run,
-        'sleep': sleep,
-        'gather': gather,
-        'wait_for': wait_for,
-        'create_task': create_task,
-        'ensure_future': ensure_future,
-        'current_task': current_task,
-        'all_tasks': all_tasks,
-        'get_running_loop': get_running_loop,
-        'get_event_loop': get_event_loop,
-        'CancelledError': CancelledError,
-        'TimeoutError': TimeoutError,
-        'InvalidStateError': InvalidStateError,
-        'Future': Future,
-        'Task': Task,
-        '_await_tool': await_tool,
-        '_asyncgen_first_step': asyncgen_first_step,
-        '_asyncgen_finalize': asyncgen_finalize,
-    }
+    return {'gather': gather, 'wait_for': wait_for}
 )";
 
 // The texts of asyncio's values: reprs, the loop's report of a failing callback and a task's
@@ -1104,12 +1115,34 @@ Result<Value> open_asyncgens(const Args&) {
     return value::make_list(functions::loop_async_generators(state::current()));
 }
 
+Result<Value> exports();
+
+// gather or wait_for, made at the first use of either, on the names of the module's maker.
+Result<Value> wait_function(std::string_view name) {
+    static const LibraryKey KEY{"asyncio.__waits__"};
+    auto helpers = []() -> Result<std::vector<Value>> {
+        const Value names = QV_TRY(exports());
+        std::vector<Value> out;
+        for (const std::string_view used :
+             {"_running_loop", "_current_loop", "ensure_future", "CancelledError", "Future"})
+            out.push_back(*QV_TRY(library_name(names, used)));
+        return out;
+    };
+    return *QV_TRY(library_member(KEY, "make_asyncio_waits", MAKE_ASYNCIO_WAITS, helpers, name));
+}
+
+// waits(name): what the loop's own code calls gather through.
+Result<Value> waits(const Args& args) {
+    return wait_function(value::str_view(args.positional[0]));
+}
+
 constexpr Function HELPERS[] = {
     {{"asyncio", "poll_tools"}, poll_tools},
     {{"asyncio", "open_asyncgens"}, open_asyncgens},
     {{"asyncio", "operations"}, operations},
     {{"asyncio", "generic_alias"}, generic_alias},
     {{"asyncio", "text"}, text},
+    {{"asyncio", "waits"}, waits},
 };
 
 const LibraryKey EXPORTS_KEY{EXPORTS};
@@ -1121,7 +1154,7 @@ Result<Value> exports() {
     const Value maker = QV_TRY(library_definition(MAKER_KEY, "make_asyncio", MAKE_ASYNCIO));
     const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1]),
                              function_value(HELPERS[2]), function_value(HELPERS[3]),
-                             function_value(HELPERS[4])};
+                             function_value(HELPERS[4]), function_value(HELPERS[5])};
     const LibraryHooks hooks;
     Value names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
     own_library_names(names, "make_asyncio");
@@ -1134,6 +1167,7 @@ Result<Value> exports() {
 // looked up by a key made for each read.
 Result<std::optional<Value>> asyncio_constant(std::string_view name) {
     if (name.starts_with("_")) return std::nullopt;
+    if (name == "gather" || name == "wait_for") return wait_function(name);
     Value names = QV_TRY(exports());
     const value::DictBody& body = *value::dict_body(names);
     std::size_t pos = 0;

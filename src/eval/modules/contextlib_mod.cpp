@@ -23,7 +23,7 @@ namespace quorvane::eval::modules {
 namespace {
 
 const LibrarySource ABSTRACT = R"py(
-def make_abstract_managers(check_methods, generic_alias):
+def make_abstract_manager(check_methods, generic_alias):
     import abc
 
     class AbstractContextManager(abc.ABC):
@@ -43,6 +43,14 @@ def make_abstract_managers(check_methods, generic_alias):
                 return check_methods(C, "__enter__", "__exit__")
             return NotImplemented
 
+    AbstractContextManager.__module__ = 'contextlib'
+    return {'AbstractContextManager': AbstractContextManager}
+)py";
+
+const LibrarySource ABSTRACT_ASYNC = R"py(
+def make_abstract_async_manager(check_methods, generic_alias):
+    import abc
+
     class AbstractAsyncContextManager(abc.ABC):
         'An abstract base class for asynchronous context managers.'
         __class_getitem__ = classmethod(generic_alias)
@@ -60,11 +68,8 @@ def make_abstract_managers(check_methods, generic_alias):
                 return check_methods(C, "__aenter__", "__aexit__")
             return NotImplemented
 
-    names = {}
-    for value in (AbstractContextManager, AbstractAsyncContextManager):
-        value.__module__ = 'contextlib'
-        names[value.__name__] = value
-    return names
+    AbstractAsyncContextManager.__module__ = 'contextlib'
+    return {'AbstractAsyncContextManager': AbstractAsyncContextManager}
 )py";
 
 const LibrarySource GENERATOR = R"py(
@@ -270,7 +275,7 @@ def make_async_generator_managers():
 
 const LibrarySource CLOSING = R"py(
 def make_closing():
-    from contextlib import AbstractContextManager, AbstractAsyncContextManager
+    from contextlib import AbstractContextManager
 
     class closing(AbstractContextManager):
         ('Context to automatically close something at the end of a block.\n'
@@ -297,6 +302,14 @@ def make_closing():
 
         def __exit__(self, *exc_info):
             self.thing.close()
+
+    closing.__module__ = 'contextlib'
+    return {'closing': closing}
+)py";
+
+const LibrarySource ACLOSING = R"py(
+def make_aclosing():
+    from contextlib import AbstractAsyncContextManager
 
     class aclosing(AbstractAsyncContextManager):
         ('Async context manager for safely finalizing an asynchronously cleaned-up\n'
@@ -325,11 +338,8 @@ def make_closing():
         async def __aexit__(self, *exc_info):
             await self.thing.aclose()
 
-    names = {}
-    for value in (closing, aclosing):
-        value.__module__ = 'contextlib'
-        names[value.__name__] = value
-    return names
+    aclosing.__module__ = 'contextlib'
+    return {'aclosing': aclosing}
 )py";
 
 const LibrarySource REDIRECT = R"py(
@@ -378,7 +388,7 @@ def make_redirect_streams(redirect_enter, redirect_exit):
 
 const LibrarySource SUPPRESS = R"py(
 def make_suppress():
-    from contextlib import AbstractContextManager, AbstractAsyncContextManager
+    from contextlib import AbstractContextManager
 
     class suppress(AbstractContextManager):
         ('Context manager to suppress specified exceptions\n'
@@ -398,6 +408,14 @@ def make_suppress():
 
         def __exit__(self, exctype, excinst, exctb):
             return exctype is not None and issubclass(exctype, self._exceptions)
+
+    suppress.__module__ = 'contextlib'
+    return {'suppress': suppress}
+)py";
+
+const LibrarySource NULLCONTEXT = R"py(
+def make_nullcontext():
+    from contextlib import AbstractContextManager, AbstractAsyncContextManager
 
     class nullcontext(AbstractContextManager, AbstractAsyncContextManager):
         ('Context manager that does no additional processing.\n'
@@ -424,11 +442,8 @@ def make_suppress():
         async def __aexit__(self, *excinfo):
             pass
 
-    names = {}
-    for value in (suppress, nullcontext):
-        value.__module__ = 'contextlib'
-        names[value.__name__] = value
-    return names
+    nullcontext.__module__ = 'contextlib'
+    return {'nullcontext': nullcontext}
 )py";
 
 // check_methods(C, *names): True when the MRO of C defines every method named, none of them
@@ -515,10 +530,15 @@ const std::vector<Group>& groups() {
     static const std::vector<Group> made = [] {
         std::vector<Group> out;
         out.push_back({LibraryKey{"contextlib.__abstract__"},
-                       "make_abstract_managers",
+                       "make_abstract_manager",
                        ABSTRACT,
                        {1, 0},
-                       {"AbstractContextManager", "AbstractAsyncContextManager"}});
+                       {"AbstractContextManager"}});
+        out.push_back({LibraryKey{"contextlib.__abstract_async__"},
+                       "make_abstract_async_manager",
+                       ABSTRACT_ASYNC,
+                       {1, 0},
+                       {"AbstractAsyncContextManager"}});
         out.push_back({LibraryKey{"contextlib.__generator__"},
                        "make_generator_managers",
                        GENERATOR,
@@ -531,21 +551,22 @@ const std::vector<Group>& groups() {
              ASYNC_GENERATOR,
              {},
              {"AsyncContextDecorator", "_AsyncGeneratorContextManager", "asynccontextmanager"}});
-        out.push_back({LibraryKey{"contextlib.__closing__"},
-                       "make_closing",
-                       CLOSING,
-                       {},
-                       {"closing", "aclosing"}});
+        out.push_back(
+            {LibraryKey{"contextlib.__closing__"}, "make_closing", CLOSING, {}, {"closing"}});
+        out.push_back(
+            {LibraryKey{"contextlib.__aclosing__"}, "make_aclosing", ACLOSING, {}, {"aclosing"}});
         out.push_back({LibraryKey{"contextlib.__redirect__"},
                        "make_redirect_streams",
                        REDIRECT,
                        {2, 3},
                        {"_RedirectStream", "redirect_stdout", "redirect_stderr"}});
-        out.push_back({LibraryKey{"contextlib.__suppress__"},
-                       "make_suppress",
-                       SUPPRESS,
+        out.push_back(
+            {LibraryKey{"contextlib.__suppress__"}, "make_suppress", SUPPRESS, {}, {"suppress"}});
+        out.push_back({LibraryKey{"contextlib.__nullcontext__"},
+                       "make_nullcontext",
+                       NULLCONTEXT,
                        {},
-                       {"suppress", "nullcontext"}});
+                       {"nullcontext"}});
         return out;
     }();
     return made;

@@ -1,5 +1,7 @@
 // enum: the Enum, IntEnum, StrEnum, Flag and IntFlag bases, auto, unique and the flag
 // boundaries; member, nonmember, ReprEnum, verify and global_enum.
+#include <algorithm>
+
 #include "eval/api/core.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/internal.hpp"
@@ -356,7 +358,24 @@ Result<std::optional<Value>> enum_constant(std::string_view name) {
     for (const auto& [known, dotted] : CLASSES) {
         if (name == known) return QV_TRY(module_class(dotted));
     }
-    if (name.starts_with("_")) return std::nullopt;
+    // The names make_enum returns: another (unique) makes none of them.
+    static constexpr std::string_view LIBRARY_NAMES[] = {"member",
+                                                         "nonmember",
+                                                         "EnumCheck",
+                                                         "verify",
+                                                         "show_flag_values",
+                                                         "global_enum",
+                                                         "global_enum_repr",
+                                                         "global_flag_repr",
+                                                         "global_str",
+                                                         "property",
+                                                         "DynamicClassAttribute",
+                                                         "CONTINUOUS",
+                                                         "NAMED_FLAGS",
+                                                         "UNIQUE"};
+    if (std::find(std::begin(LIBRARY_NAMES), std::end(LIBRARY_NAMES), name) ==
+        std::end(LIBRARY_NAMES))
+        return std::nullopt;
     static const LibraryKey KEY{"enum.__library__"};
     return library_member(
         KEY, "make_enum", MAKE_ENUM, [] { return std::array{function_value(HELPERS[0])}; }, name);

@@ -13,7 +13,6 @@
 #include "eval/modules/itertools_lazy.hpp"
 #include "eval/modules/itertools_next.hpp"
 #include "eval/modules/itertools_steps.hpp"
-#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
@@ -227,21 +226,21 @@ constexpr Function ITERTOOLS_FUNCTIONS[] = {
     {{"itertools", "cycle"}, cycle, "cycle"},
 };
 
-// The lazy classes are made once, on the first read of a member, with their C++ steps; a later
-// read only looks the name up.
+std::vector<Value> helper_values() {
+    std::vector<Value> helpers;
+    for (const Function& fn : HELPERS) helpers.push_back(function_value(fn));
+    return helpers;
+}
+
+// A group of lazy classes just made gets its C++ steps.
+void install_fast_methods(const Value& names) {
+    install_fast_nexts(names);
+    install_fast_inits(names);
+}
+
+// The module's own functions (count, cycle, repeat) are no lazy class: reading one makes none.
 Result<std::optional<Value>> itertools_constant(std::string_view name) {
-    if (const Value names = made_lazy_itertools(); !names.is_none())
-        return library_name(names, name);
-    // The module's own functions (count, cycle, repeat, the helpers) are no lazy class: reading
-    // one makes none.
-    for (const Function& fn : ITERTOOLS_FUNCTIONS)
-        if (fn.names.second == name) return std::nullopt;
-    Value helpers[std::size(HELPERS)];
-    for (std::size_t i = 0; i < std::size(HELPERS); ++i) helpers[i] = function_value(HELPERS[i]);
-    std::optional<Value> made = QV_TRY(lazy_itertool(name, helpers));
-    install_fast_nexts(made_lazy_itertools());
-    install_fast_inits(made_lazy_itertools());
-    return made;
+    return lazy_itertool(name, helper_values, install_fast_methods);
 }
 
 } // namespace

@@ -4,19 +4,17 @@
 // run's limits like the script's own code.
 #include "eval/modules/itertools_lazy.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "eval/modules/library_source.hpp"
 
 namespace quorvane::eval::modules {
 
 namespace {
 
-const LibraryKey LAZY_KEY{"itertools.__lazy__"};
-
-const LibrarySource LAZY_ITERTOOLS = R"py(
-def make_lazy_itertools(product_pools, permutations_args, combinations_args,
-                        combinations_with_replacement_args, pick, pick_each, advance,
-                        arguments, next_product, next_permutation, next_combination,
-                        next_combination_with_replacement):
+const LibrarySource COMMON = R"py(
+def make_itertools_common():
     # The mark of no item: a class of the module, so that an exported state names it and
     # the importing interpreter's own mark stands in its place.
     class _missing:
@@ -32,6 +30,56 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
         if len(args) != n:
             s = '' if n == 1 else 's'
             raise TypeError(f'{name} expected {n} argument{s}, got {len(args)}')
+
+    def islice_bound(v, what):
+        if v is None:
+            return None
+        if isinstance(v, int):
+            v = int(v)
+        elif hasattr(type(v), '__index__'):
+            v = type(v).__index__(v)
+        else:
+            v = -1
+        if v < 0 or v > 9223372036854775807:
+            raise ValueError(f'{what} for islice() must be None or an '
+                             'integer: 0 <= x <= sys.maxsize.')
+        return v
+
+    # The lazy classes made so far, each in its place in the module's order (None until made):
+    # a class is made at the first read of its name.
+    lazy = [None] * 15
+
+    # CPython's itertools set their state up in __new__, so a subclass whose own __init__ does
+    # not call the base's still iterates: such a subclass gets this __new__, which runs the
+    # set-up of its lazy base with the call's arguments. A member of the module, so that an
+    # exported subclass names it.
+    def _set_up_new(klass, *args, **kwargs):
+        self = object.__new__(klass)
+        for base in lazy:
+            if base is not None and issubclass(klass, base):
+                base.__init__(self, *args, **kwargs)
+                break
+        return self
+
+    _set_up_new.__qualname__ = '_set_up_new'
+
+    def __init_subclass__(cls):
+        for base in lazy:
+            if base is not None and issubclass(cls, base):
+                if cls.__init__ is not base.__init__:
+                    cls.__new__ = _set_up_new
+                break
+
+    _missing.__module__ = 'itertools'
+    return {'_missing': _missing, '_set_up_new': _set_up_new,
+            'shared': (missing, no_keywords, count_args, islice_bound, lazy, __init_subclass__)}
+)py";
+
+const LibrarySource CHAIN = R"py(
+def make_chain(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
 
     class chain:
         def __init__(self, *iterables, **kwargs):
@@ -58,19 +106,17 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                     return item
                 self._active = None
 
-    def islice_bound(v, what):
-        if v is None:
-            return None
-        if isinstance(v, int):
-            v = int(v)
-        elif hasattr(type(v), '__index__'):
-            v = type(v).__index__(v)
-        else:
-            v = -1
-        if v < 0 or v > 9223372036854775807:
-            raise ValueError(f'{what} for islice() must be None or an '
-                             'integer: 0 <= x <= sys.maxsize.')
-        return v
+    lazy[0] = chain
+    chain.__init_subclass__ = classmethod(init_subclass)
+    chain.__module__ = 'itertools'
+    return {'chain': chain}
+)py";
+
+const LibrarySource ISLICE = R"py(
+def make_islice(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
 
     class islice:
         def __init__(self, *args, **kwargs):
@@ -142,6 +188,18 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 self._next = stop
             return item
 
+    lazy[1] = islice
+    islice.__init_subclass__ = classmethod(init_subclass)
+    islice.__module__ = 'itertools'
+    return {'islice': islice}
+)py";
+
+const LibrarySource ACCUMULATE = R"py(
+def make_accumulate(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+
     class accumulate:
         def __init__(self, *args, **kwargs):
             iterable, func, initial = arguments('accumulate', *args, **kwargs)
@@ -168,6 +226,18 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 self._total = self._func(self._total, item)
             return self._total
 
+    lazy[2] = accumulate
+    accumulate.__init_subclass__ = classmethod(init_subclass)
+    accumulate.__module__ = 'itertools'
+    return {'accumulate': accumulate}
+)py";
+
+const LibrarySource STARMAP = R"py(
+def make_starmap(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+
     class starmap:
         def __init__(self, *args, **kwargs):
             no_keywords('starmap', kwargs)
@@ -180,6 +250,18 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
 
         def __next__(self):
             return self._func(*tuple(next(self._it)))
+
+    lazy[3] = starmap
+    starmap.__init_subclass__ = classmethod(init_subclass)
+    starmap.__module__ = 'itertools'
+    return {'starmap': starmap}
+)py";
+
+const LibrarySource TAKEWHILE = R"py(
+def make_takewhile(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
 
     class takewhile:
         def __init__(self, *args, **kwargs):
@@ -201,6 +283,18 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             self._stopped = True
             raise StopIteration
 
+    lazy[4] = takewhile
+    takewhile.__init_subclass__ = classmethod(init_subclass)
+    takewhile.__module__ = 'itertools'
+    return {'takewhile': takewhile}
+)py";
+
+const LibrarySource DROPWHILE = R"py(
+def make_dropwhile(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+
     class dropwhile:
         def __init__(self, *args, **kwargs):
             no_keywords('dropwhile', kwargs)
@@ -221,6 +315,18 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                     self._dropping = False
                     return item
 
+    lazy[5] = dropwhile
+    dropwhile.__init_subclass__ = classmethod(init_subclass)
+    dropwhile.__module__ = 'itertools'
+    return {'dropwhile': dropwhile}
+)py";
+
+const LibrarySource FILTERFALSE = R"py(
+def make_filterfalse(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+
     class filterfalse:
         def __init__(self, *args, **kwargs):
             no_keywords('filterfalse', kwargs)
@@ -238,6 +344,18 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 if not (item if predicate is None else predicate(item)):
                     return item
 
+    lazy[6] = filterfalse
+    filterfalse.__init_subclass__ = classmethod(init_subclass)
+    filterfalse.__module__ = 'itertools'
+    return {'filterfalse': filterfalse}
+)py";
+
+const LibrarySource COMPRESS = R"py(
+def make_compress(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+
     class compress:
         def __init__(self, *args, **kwargs):
             data, selectors = arguments('compress', *args, **kwargs)
@@ -252,6 +370,18 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 item = next(self._data)
                 if next(self._selectors):
                     return item
+
+    lazy[7] = compress
+    compress.__init_subclass__ = classmethod(init_subclass)
+    compress.__module__ = 'itertools'
+    return {'compress': compress}
+)py";
+
+const LibrarySource PAIRWISE = R"py(
+def make_pairwise(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
 
     class pairwise:
         def __init__(self, *args, **kwargs):
@@ -279,6 +409,18 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             pair = (self._last, item)
             self._last = item
             return pair
+
+    lazy[8] = pairwise
+    pairwise.__init_subclass__ = classmethod(init_subclass)
+    pairwise.__module__ = 'itertools'
+    return {'pairwise': pairwise}
+)py";
+
+const LibrarySource ZIP_LONGEST = R"py(
+def make_zip_longest(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
 
     class zip_longest:
         def __init__(self, *iterables, **kwargs):
@@ -313,6 +455,18 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 row.append(item)
             return tuple(row)
 
+    lazy[9] = zip_longest
+    zip_longest.__init_subclass__ = classmethod(init_subclass)
+    zip_longest.__module__ = 'itertools'
+    return {'zip_longest': zip_longest}
+)py";
+
+const LibrarySource PRODUCT = R"py(
+def make_product(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+
     class product:
         def __init__(self, *args, **kwargs):
             self._pools = product_pools(*args, **kwargs)
@@ -335,6 +489,18 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 self._done = True
                 raise StopIteration
             return result
+
+    lazy[10] = product
+    product.__init_subclass__ = classmethod(init_subclass)
+    product.__module__ = 'itertools'
+    return {'product': product}
+)py";
+
+const LibrarySource PERMUTATIONS = R"py(
+def make_permutations(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
 
     class permutations:
         def __init__(self, *args, **kwargs):
@@ -363,6 +529,18 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 raise StopIteration
             return result
 
+    lazy[11] = permutations
+    permutations.__init_subclass__ = classmethod(init_subclass)
+    permutations.__module__ = 'itertools'
+    return {'permutations': permutations}
+)py";
+
+const LibrarySource COMBINATIONS = R"py(
+def make_combinations(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+
     class combinations:
         def __init__(self, *args, **kwargs):
             pool, r = combinations_args(*args, **kwargs)
@@ -388,6 +566,18 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 raise StopIteration
             return result
 
+    lazy[12] = combinations
+    combinations.__init_subclass__ = classmethod(init_subclass)
+    combinations.__module__ = 'itertools'
+    return {'combinations': combinations}
+)py";
+
+const LibrarySource COMBINATIONS_WITH_REPLACEMENT = R"py(
+def make_combinations_with_replacement(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+
     class combinations_with_replacement:
         def __init__(self, *args, **kwargs):
             pool, r = combinations_with_replacement_args(*args, **kwargs)
@@ -412,6 +602,18 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 self._done = True
                 raise StopIteration
             return result
+
+    lazy[13] = combinations_with_replacement
+    combinations_with_replacement.__init_subclass__ = classmethod(init_subclass)
+    combinations_with_replacement.__module__ = 'itertools'
+    return {'combinations_with_replacement': combinations_with_replacement}
+)py";
+
+const LibrarySource GROUPBY = R"py(
+def make_groupby(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
 
     # A group knows its parent, but the parent knows only the number of its current group,
     # as CPython's groupby holds no reference to it: no cycle, so both can be exported.
@@ -469,6 +671,19 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             self._group = self._groups
             return (self._key, _grouper(self, self._target, self._groups))
 
+    lazy[14] = groupby
+    groupby.__init_subclass__ = classmethod(init_subclass)
+    groupby.__module__ = 'itertools'
+    _grouper.__module__ = 'itertools'
+    return {'groupby': groupby, '_grouper': _grouper}
+)py";
+
+const LibrarySource TEE = R"py(
+def make_tee(shared, product_pools, permutations_args, combinations_args,
+        combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
+        next_permutation, next_combination, next_combination_with_replacement):
+    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+
     def tee(*args, **kwargs):
         source, n = arguments('tee', *args, **kwargs)
         if n < 0:
@@ -499,49 +714,96 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             self._link = link[1]
             return link[0]
 
-    lazy = (chain, islice, accumulate, starmap, takewhile, dropwhile, filterfalse, compress,
-            pairwise, zip_longest, product, permutations, combinations,
-            combinations_with_replacement, groupby)
-
-    # CPython's itertools set their state up in __new__, so a subclass whose own __init__ does
-    # not call the base's still iterates: such a subclass gets this __new__, which runs the
-    # set-up of its lazy base with the call's arguments. A member of the module, so that an
-    # exported subclass names it.
-    def _set_up_new(klass, *args, **kwargs):
-        self = object.__new__(klass)
-        for base in lazy:
-            if issubclass(klass, base):
-                base.__init__(self, *args, **kwargs)
-                break
-        return self
-
-    _set_up_new.__qualname__ = '_set_up_new'
-
-    def __init_subclass__(cls):
-        for base in lazy:
-            if issubclass(cls, base):
-                if cls.__init__ is not base.__init__:
-                    cls.__new__ = _set_up_new
-                break
-
-    names = {'tee': tee, '_set_up_new': _set_up_new}
-    for cls in lazy + (_tee, _grouper, _missing):
-        cls.__module__ = 'itertools'
-        names[cls.__name__] = cls
-    for cls in lazy:
-        cls.__init_subclass__ = classmethod(__init_subclass__)
-    return names
+    _tee.__module__ = 'itertools'
+    return {'tee': tee, '_tee': _tee}
 )py";
+
+// A group of the lazy itertools made together by one maker of its own, at the first read of any
+// of its names, on the shared part (the mark of no item, the argument checks, the subclass
+// set-up) made before the first of them.
+struct Group {
+    LibraryKey key;
+    std::string_view maker;
+    std::string_view source;
+    std::vector<std::string_view> names;
+};
+
+const std::vector<Group>& groups() {
+    static const std::vector<Group> made = [] {
+        std::vector<Group> out;
+        out.push_back({LibraryKey{"itertools.__chain__"}, "make_chain", CHAIN, {"chain"}});
+        out.push_back({LibraryKey{"itertools.__islice__"}, "make_islice", ISLICE, {"islice"}});
+        out.push_back({LibraryKey{"itertools.__accumulate__"},
+                       "make_accumulate",
+                       ACCUMULATE,
+                       {"accumulate"}});
+        out.push_back({LibraryKey{"itertools.__starmap__"}, "make_starmap", STARMAP, {"starmap"}});
+        out.push_back(
+            {LibraryKey{"itertools.__takewhile__"}, "make_takewhile", TAKEWHILE, {"takewhile"}});
+        out.push_back(
+            {LibraryKey{"itertools.__dropwhile__"}, "make_dropwhile", DROPWHILE, {"dropwhile"}});
+        out.push_back({LibraryKey{"itertools.__filterfalse__"},
+                       "make_filterfalse",
+                       FILTERFALSE,
+                       {"filterfalse"}});
+        out.push_back(
+            {LibraryKey{"itertools.__compress__"}, "make_compress", COMPRESS, {"compress"}});
+        out.push_back(
+            {LibraryKey{"itertools.__pairwise__"}, "make_pairwise", PAIRWISE, {"pairwise"}});
+        out.push_back({LibraryKey{"itertools.__zip_longest__"},
+                       "make_zip_longest",
+                       ZIP_LONGEST,
+                       {"zip_longest"}});
+        out.push_back({LibraryKey{"itertools.__product__"}, "make_product", PRODUCT, {"product"}});
+        out.push_back({LibraryKey{"itertools.__permutations__"},
+                       "make_permutations",
+                       PERMUTATIONS,
+                       {"permutations"}});
+        out.push_back({LibraryKey{"itertools.__combinations__"},
+                       "make_combinations",
+                       COMBINATIONS,
+                       {"combinations"}});
+        out.push_back({LibraryKey{"itertools.__combinations_with_replacement__"},
+                       "make_combinations_with_replacement",
+                       COMBINATIONS_WITH_REPLACEMENT,
+                       {"combinations_with_replacement"}});
+        out.push_back({LibraryKey{"itertools.__groupby__"},
+                       "make_groupby",
+                       GROUPBY,
+                       {"groupby", "_grouper"}});
+        out.push_back({LibraryKey{"itertools.__tee__"}, "make_tee", TEE, {"tee", "_tee"}});
+        return out;
+    }();
+    return made;
+}
+
+const LibraryKey COMMON_KEY{"itertools.__common__"};
+
+// The shared part's dict of names, made at its first use.
+Result<Value> common_names() {
+    if (Value names = kept_library_names(COMMON_KEY); !names.is_none()) return names;
+    QV_TRY(library_member(COMMON_KEY, "make_itertools_common", COMMON, "shared"));
+    return kept_library_names(COMMON_KEY);
+}
 
 } // namespace
 
-Result<std::optional<Value>> lazy_itertool(std::string_view name, std::span<const Value> helpers) {
-    return library_member(
-        LAZY_KEY, "make_lazy_itertools", LAZY_ITERTOOLS, [&] { return helpers; }, name);
-}
-
-Value made_lazy_itertools() {
-    return kept_library_names(LAZY_KEY);
+Result<std::optional<Value>> lazy_itertool(std::string_view name, std::vector<Value> (*helpers)(),
+                                           void (*made)(const Value& names)) {
+    if (name == "_missing" || name == "_set_up_new")
+        return library_name(QV_TRY(common_names()), name);
+    for (const Group& group : groups()) {
+        if (std::find(group.names.begin(), group.names.end(), name) == group.names.end()) continue;
+        if (Value names = kept_library_names(group.key); !names.is_none())
+            return library_name(names, name);
+        std::vector<Value> args{*QV_TRY(library_name(QV_TRY(common_names()), "shared"))};
+        for (Value& helper : helpers()) args.push_back(std::move(helper));
+        const Value names =
+            QV_TRY(make_library_names(group.key, group.maker, group.source, Args{args, {}}));
+        made(names);
+        return library_name(names, name);
+    }
+    return std::nullopt;
 }
 
 } // namespace quorvane::eval::modules

@@ -3,18 +3,18 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string_view>
+#include <vector>
 
 #include "objects/error.hpp"
 
 namespace quorvane::eval::modules {
 
-// The class (or, for tee, the function) of that name, or nothing for another name. `helpers`
-// are the native functions the classes call, in the order the maker names them.
-Result<std::optional<Value>> lazy_itertool(std::string_view name, std::span<const Value> helpers);
-
-// The dict of the lazy itertools by name; None before lazy_itertool first made them.
-Value made_lazy_itertools();
+// The class (or, for tee, the function) of that name, or nothing for another name. A class is
+// made at the first read of its name, with the native functions `helpers()` gives (in the order
+// the makers name them); `made` gets the dict of names of each group of classes just made,
+// before any of them runs.
+Result<std::optional<Value>> lazy_itertool(std::string_view name, std::vector<Value> (*helpers)(),
+                                           void (*made)(const Value& names));
 
 } // namespace quorvane::eval::modules

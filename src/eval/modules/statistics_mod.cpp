@@ -462,16 +462,14 @@ def linear_regression(x, y, /, *, proportional=False):
     except ZeroDivisionError:
         raise StatisticsError('x is constant')
     intercept = 0.0 if proportional else ybar - slope * xbar
+    from statistics import LinearRegression
     return LinearRegression(slope=slope, intercept=intercept)
 
-
-from collections import namedtuple
-LinearRegression = namedtuple('LinearRegression', ('slope', 'intercept'), module='statistics')
 
 functions = {
     '_mean_stdev': _mean_stdev,
     'covariance': covariance, 'correlation': correlation,
-    'linear_regression': linear_regression, 'LinearRegression': LinearRegression,
+    'linear_regression': linear_regression,
     'mean': mean, 'fmean': fmean, 'geometric_mean': geometric_mean,
     'harmonic_mean': harmonic_mean, 'median': median, 'median_low': median_low,
     'median_high': median_high, 'median_grouped': median_grouped, 'mode': mode,
@@ -781,6 +779,13 @@ class NormalDist:
         return f'{type(self).__name__}(mu={self._mu!r}, sigma={self._sigma!r})'
 )py";
 
+// The class of linear_regression's results, a named tuple made at its first use rather than
+// with the functions.
+const LibrarySource LINEAR_REGRESSION_SOURCE = R"(
+from collections import namedtuple
+LinearRegression = namedtuple('LinearRegression', ('slope', 'intercept'), module='statistics')
+)";
+
 // The value of that name in the table the source defines.
 Result<Value> defined(std::string_view name) {
     static const LibraryKey KEY{"statistics.functions"};
@@ -795,7 +800,10 @@ Result<Value> call(const Args& args) {
 
 Result<std::optional<Value>> statistics_constant(std::string_view name) {
     if (name == "StatisticsError") return exc_type_value(Exc::StatisticsError);
-    if (name == "LinearRegression") return QV_TRY(defined(name));
+    if (name == "LinearRegression") {
+        static const LibraryKey KEY{"statistics.LinearRegression"};
+        return library_definition(KEY, "LinearRegression", LINEAR_REGRESSION_SOURCE);
+    }
     if (name == "NormalDist") {
         static const LibraryKey KEY{"statistics.NormalDist"};
         return library_definition(KEY, "NormalDist", NORMAL_DIST_SOURCE);

@@ -2,6 +2,8 @@
 // subscripts (read through the generic alias writer),
 // NamedTuple, TypeVar, cast, the identity decorators, and TypedDict, NewType, overload and the
 // introspection functions written in the sandboxed language.
+#include <algorithm>
+
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
 #include "eval/functions/builtins.hpp"
@@ -487,6 +489,14 @@ def make_typing():
 
 const LibraryKey TYPING_KEY{"typing.__library__"};
 
+// The names make_typing returns that a script reads: another name (List, cast) makes none of
+// its classes.
+constexpr std::string_view LIBRARY_NAMES[] = {
+    "TypedDict",     "is_typeddict",        "NewType",        "TypeVar",       "ParamSpec",
+    "ParamSpecArgs", "ParamSpecKwargs",     "TypeVarTuple",   "ForwardRef",    "AnyStr",
+    "final",         "no_type_check",       "get_type_hints", "assert_never",  "assert_type",
+    "reveal_type",   "dataclass_transform", "overload",       "get_overloads", "clear_overloads"};
+
 Result<std::optional<Value>> library_name(std::string_view name) {
     return library_member(TYPING_KEY, "make_typing", MAKE_TYPING, name);
 }
@@ -568,9 +578,9 @@ Result<std::optional<Value>> typing_constant(std::string_view name) {
     if (name == "TYPE_CHECKING") return Value::from_bool(false);
     // Text is str itself.
     if (name == "Text") return functions::builtin_value("str");
-    if (!name.starts_with("_")) {
-        if (auto v = QV_TRY(library_name(name))) return v;
-    }
+    if (std::find(std::begin(LIBRARY_NAMES), std::end(LIBRARY_NAMES), name) !=
+        std::end(LIBRARY_NAMES))
+        return library_name(name);
     for (std::string_view m : MARKERS) {
         if (m == name) return QV_TRY(value::make_str(fill("typing.{}", name), Kind::Type));
     }
