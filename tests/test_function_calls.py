@@ -225,7 +225,9 @@ for call in (lambda: [].append(*t), lambda: [].append(*(1,)), lambda: '{}-{}'.fo
              lambda: L().append(*(1,)), lambda: C().m(*t, **kw), lambda: C().m(*t, *t),
              lambda: f(*t, x=1, **kw), lambda: f(*t, **{1: 2}), lambda: dict(*((('a', 1),),)),
              lambda: f(*t) is t, lambda: f(*()), lambda: (1, 2).count(*t[:1]),
-             lambda: functools.partial(f, 0, y=1)(*t, **kw)):
+             lambda: functools.partial(f, 0, y=1)(*t, **kw), lambda: f(*t, **kw, x=1),
+             lambda: f(**kw, **kw), lambda: f(**dict.fromkeys('abcdefghijklmnopqrst'), t=1),
+             lambda: f(**dict.fromkeys('abcdefghijklmnopqrst'), **{'z': 0, 'q': 1})):
     try:
         print(call())
     except TypeError as e:

@@ -800,9 +800,11 @@ namespace {
 
 Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
     const Callee described{callee_, receiver_, method_};
-    // A dict is read in place: nothing below runs code that could change it.
+    // A dict is read in place: nothing below runs code that could change it. Its keys are
+    // distinct, so when no keyword came before them none can repeat another.
     if (value::is_dict_kind(v)) {
         const value::DictBody& d = *value::dict_body(v);
+        const bool first = keywords_.size() == 0;
         std::size_t pos = 0, n = 0;
         const value::DictEntry* e;
         while (value::dict_next(d, pos, e)) {
@@ -810,7 +812,11 @@ Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
                 key_not_str_ = true;
                 continue;
             }
-            QV_TRY(add_keyword(QV_TRY(keyword_name(e->key)), e->value));
+            const Symbol name = QV_TRY(keyword_name(e->key));
+            if (first)
+                QV_TRY(keywords_.push(Kwarg{name, e->value}, held_bytes_));
+            else
+                QV_TRY(add_keyword(name, e->value));
             QV_TRY(gathered_keyword(++n));
         }
         return {};
