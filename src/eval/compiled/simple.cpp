@@ -246,6 +246,28 @@ Step unpack_display(Frame& f, const SNode& n, Value& ret) {
     return Flow::Next;
 }
 
+// The same into as many module variables (a loop of module code), each bound as
+// `name = value` binds it, in order.
+Step unpack_display_globals(Frame& f, const SNode& n, Value& ret) {
+    state::InterpreterState& s = *f.state;
+    if (n.e->expr->as<Tuple>()->fold.state != FoldCache::Never || s.run_has_tools) [[unlikely]]
+        return assign(f, n, ret);
+    QV_TRY(enter_stmt(s));
+    InPlace<Value, DISPLAY_UNPACK_MOST> values;
+    auto r = nested(
+        f, [&]() __attribute__((always_inline))->Result<void> {
+            for (std::uint32_t i = 0; i < n.slot_count; ++i)
+                values.push(QV_TRY(run(f, n.e->kids[i])));
+            return {};
+        });
+    const std::span<Value> items = values.moving();
+    for (std::uint32_t i = 0; r && i < n.slot_count; ++i)
+        r = set_global(s, globals_of(f), n.names[i], std::move(items[i]));
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
 // `object.name = value` and `container[key] = value`: the value first, then the target's
 // parts. A local receiver is read in place: nothing evaluated after it can rebind its slot
 // (the store itself cannot).
@@ -660,7 +682,8 @@ bool stores_display_into_items(const Assign* a) {
     return true;
 }
 
-// A tuple display of `count` elements, none starred, that unpack_display takes.
+// A tuple display of `count` elements, none starred, that unpack_display and
+// unpack_display_globals take.
 bool displays_as_many(const Expr* value, std::uint32_t count) {
     if (value->kind != ExprKind::Tuple || count > DISPLAY_UNPACK_MOST) return false;
     const Span<Expr*> elts = value->as<Tuple>()->elts;
@@ -728,6 +751,8 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
     if (local) n.slot = NameRef::decode(t->as<Name>()->slot).index;
     if (global) n.slot = t->as<Name>()->id.id;
     c.unpack_slots(t, n);
+    if (n.names && a->targets.size == 1 && displays_as_many(a->value, n.slot_count))
+        n.run = unpack_display_globals;
     if (n.slots && a->targets.size == 1 && displays_as_many(a->value, n.slot_count)) {
         n.run = unpack_display;
     } else if (n.slots && a->targets.size == 1) {
