@@ -310,7 +310,9 @@ def _displays(text, i, close):
             j = i + 1
             while j < len(text) and text[j] != c:
                 j += 2 if text[j] == "\\" else 1
-            out.append(text[i:j + 1])
+            # A str's repr may show a set's repr inside it (an f-string of one).
+            inner, _ = _displays(text[i + 1:j], 0, "")
+            out.append(c + inner + text[j:j + 1])
             i = j + 1
         elif c in pairs:
             inner, j = _displays(text, i + 1, pairs[c])

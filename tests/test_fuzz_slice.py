@@ -81,3 +81,15 @@ def test_hostile_loops_end_inside_their_limits():
     tried, findings = hostile_loops.fuzz(iter(jobs), PRELUDE, log=lambda s: None)
     assert tried == 10
     assert [(kind, program) for kind, program, _ in findings] == []
+
+
+@pytest.mark.parametrize("first, second, same", [
+    ("{None, 1}", "{1, None}", True),
+    ("frozenset({nan, 2})", "frozenset({2, nan})", True),
+    # A set's repr inside a str's repr, as an f-string shows it.
+    ("\"a{Decimal('NaN'), 10}\"", "\"a{10, Decimal('NaN')}\"", True),
+    ("{1, 2}", "{2, 1}", False),
+    ("{None: 1, 2: 3}", "{2: 3, None: 1}", False),
+])
+def test_sets_ordered_by_address_compare_sorted(first, second, same):
+    assert (fuzz.sorted_none_sets(first) == fuzz.sorted_none_sets(second)) == same
