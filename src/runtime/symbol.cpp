@@ -127,7 +127,8 @@ std::string_view SymbolTable::store(std::string_view text) {
         chunk_next_ = chunks_.emplace_back(std::make_unique<char[]>(bytes)).get();
         chunk_left_ = bytes;
     }
-    std::memcpy(chunk_next_, text.data(), text.size());
+    // An empty text ("" as a timezone's name) may come before any chunk: nothing to copy.
+    if (!text.empty()) std::memcpy(chunk_next_, text.data(), text.size());
     const std::string_view stored(chunk_next_, text.size());
     chunk_next_ += text.size();
     chunk_left_ -= text.size();

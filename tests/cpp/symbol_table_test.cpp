@@ -40,6 +40,17 @@ TEST(SymbolTable, OwnNamesStayInTheirTable) {
     EXPECT_EQ(second.text(Symbol{base.size()}), "other");
 }
 
+// An empty name (a timezone's "") may be a table's first own name, before it has any storage:
+// the sanitizers refuse copying it to nowhere.
+TEST(SymbolTable, AnEmptyNameMayComeFirst) {
+    SymbolTable table;
+    const Symbol empty = table.intern("");
+    const Symbol next = table.intern("zone");
+    EXPECT_EQ(table.intern(""), empty);
+    EXPECT_EQ(table.text(empty), "");
+    EXPECT_EQ(table.text(next), "zone");
+}
+
 TEST(SymbolTable, ManyNamesOfEveryLengthKeepTheirIdsAndTexts) {
     SymbolTable table;
     std::vector<std::string> names;
