@@ -263,3 +263,39 @@ def charged_operations(code):
 def test_reading_a_name_no_maker_defines_runs_no_maker(module, name):
     read = f"import {module}\n{module}.{name}\n"
     assert charged_operations(read) == charged_operations(read.replace(name, "__name__"))
+
+
+# The stacks: ExitStack made alone, AsyncExitStack on its base and helpers.
+EXIT_STACK_PROBE = textwrap.dedent("""
+    import asyncio, contextlib
+    @contextlib.contextmanager
+    def cm(n):
+        yield print('enter', n)
+        print('exit', n)
+    with contextlib.ExitStack() as s:
+        s.enter_context(cm(1))
+        s.callback(print, 'callback')
+    async def main():
+        async with contextlib.AsyncExitStack() as s:
+            s.enter_context(cm(2))
+            s.push_async_callback(asyncio.sleep, 0)
+        try:
+            async with contextlib.AsyncExitStack() as s:
+                s.callback(lambda: 1 / 0)
+                raise KeyError('k')
+        except ZeroDivisionError as e:
+            print(type(e.__context__).__name__)
+    asyncio.run(main())
+    print(issubclass(contextlib.AsyncExitStack, contextlib._BaseExitStack),
+          issubclass(contextlib.ExitStack, contextlib.AbstractContextManager),
+          contextlib.AsyncExitStack.__module__, contextlib.AsyncExitStack.__qualname__)
+""")
+
+
+@pytest.mark.parametrize("first", ["from contextlib import AsyncExitStack",
+                                   "from contextlib import ExitStack",
+                                   "from contextlib import _BaseExitStack"])
+def test_exit_stacks_alike_whichever_is_read_first(first):
+    r = quorvane.Interpreter().execute(first + "\n" + EXIT_STACK_PROBE)
+    assert r.error is None, r.error
+    assert r.stdout == host_output(EXIT_STACK_PROBE)

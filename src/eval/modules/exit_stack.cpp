@@ -24,7 +24,7 @@ namespace {
 
 const LibrarySource MAKE_EXIT_STACK = R"(
 def make_exit_stack(enter, leave):
-    from contextlib import AbstractContextManager, AbstractAsyncContextManager
+    from contextlib import AbstractContextManager
 
     def fix_context(new_exc, old_exc, frame_exc):
         while True:
@@ -128,6 +128,18 @@ def make_exit_stack(enter, leave):
             'Immediately unwind the context stack.'
             self.__exit__(None, None, None)
 
+    for cls in (_BaseExitStack, ExitStack):
+        cls.__module__ = 'contextlib'
+    return {'_BaseExitStack': _BaseExitStack, 'ExitStack': ExitStack,
+            'shared': (fix_context, reraise)}
+)";
+
+// AsyncExitStack, made at its first use on the base and the helpers of the other stacks.
+const LibrarySource MAKE_ASYNC_EXIT_STACK = R"(
+def make_async_exit_stack(shared):
+    from contextlib import AbstractAsyncContextManager, _BaseExitStack
+    fix_context, reraise = shared
+
     class AsyncExitStack(_BaseExitStack, AbstractAsyncContextManager):
         ('Async context manager for dynamic management of a stack of exit\n'
          '    callbacks.\n'
@@ -196,10 +208,8 @@ def make_exit_stack(enter, leave):
         async def aclose(self):
             await self.__aexit__(None, None, None)
 
-    for cls in (_BaseExitStack, ExitStack, AsyncExitStack):
-        cls.__module__ = 'contextlib'
-    return {'_BaseExitStack': _BaseExitStack, 'ExitStack': ExitStack,
-            'AsyncExitStack': AsyncExitStack}
+    AsyncExitStack.__module__ = 'contextlib'
+    return {'AsyncExitStack': AsyncExitStack}
 )";
 
 std::string class_path(const Value& v) {
@@ -240,11 +250,19 @@ constexpr Function HELPERS[] = {
 
 Result<std::optional<Value>> exit_stack_class(std::string_view name) {
     static const LibraryKey KEY{"contextlib.__exit_stacks__"};
+    auto stacks = [](std::string_view member) {
+        return library_member(
+            KEY, "make_exit_stack", MAKE_EXIT_STACK,
+            [] {
+                return std::array{function_value(HELPERS[0]), function_value(HELPERS[1])};
+            },
+            member);
+    };
+    if (name != "AsyncExitStack") return stacks(name);
+    static const LibraryKey ASYNC_KEY{"contextlib.__async_exit_stack__"};
     return library_member(
-        KEY, "make_exit_stack", MAKE_EXIT_STACK,
-        [] {
-            return std::array{function_value(HELPERS[0]), function_value(HELPERS[1])};
-        },
+        ASYNC_KEY, "make_async_exit_stack", MAKE_ASYNC_EXIT_STACK,
+        [&]() -> Result<std::array<Value, 1>> { return std::array{*QV_TRY(stacks("shared"))}; },
         name);
 }
 
