@@ -647,15 +647,22 @@ Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v)
     return assign_target(f, target, std::move(v));
 }
 
-// A tuple display of names (never folded) as long as the tuple of attributes it is stored into.
-bool stores_names_into_attributes(const Assign* a) {
+// `a` stores a tuple display into a tuple of as many targets, at most `most`: their elements
+// into `targets` and `values`.
+bool display_into_as_many(const Assign* a, std::uint32_t most, Span<Expr*>& targets,
+                          Span<Expr*>& values) {
     if (a->targets.size != 1 || a->targets[0]->kind != ExprKind::Tuple ||
         a->value->kind != ExprKind::Tuple)
         return false;
-    const Span<Expr*> targets = a->targets[0]->as<Tuple>()->elts;
-    const Span<Expr*> names = a->value->as<Tuple>()->elts;
-    if (targets.size != names.size || targets.size == 0 || targets.size > ATTRIBUTE_TUPLE_MOST)
-        return false;
+    targets = a->targets[0]->as<Tuple>()->elts;
+    values = a->value->as<Tuple>()->elts;
+    return targets.size == values.size && targets.size != 0 && targets.size <= most;
+}
+
+// A tuple display of names (never folded) as long as the tuple of attributes it is stored into.
+bool stores_names_into_attributes(const Assign* a) {
+    Span<Expr*> targets, names;
+    if (!display_into_as_many(a, ATTRIBUTE_TUPLE_MOST, targets, names)) return false;
     for (std::uint32_t i = 0; i < targets.size; ++i) {
         if (targets[i]->kind != ExprKind::Attribute || names[i]->kind != ExprKind::Name)
             return false;
@@ -666,13 +673,8 @@ bool stores_names_into_attributes(const Assign* a) {
 // A tuple display with no starred element as long as the tuple of item targets (no slices)
 // it is stored into.
 bool stores_display_into_items(const Assign* a) {
-    if (a->targets.size != 1 || a->targets[0]->kind != ExprKind::Tuple ||
-        a->value->kind != ExprKind::Tuple)
-        return false;
-    const Span<Expr*> targets = a->targets[0]->as<Tuple>()->elts;
-    const Span<Expr*> values = a->value->as<Tuple>()->elts;
-    if (targets.size != values.size || targets.size == 0 || targets.size > ITEM_TUPLE_MOST)
-        return false;
+    Span<Expr*> targets, values;
+    if (!display_into_as_many(a, ITEM_TUPLE_MOST, targets, values)) return false;
     for (std::uint32_t i = 0; i < targets.size; ++i) {
         const Expr* t = targets[i];
         if (values[i]->kind == ExprKind::Starred || t->kind != ExprKind::Subscript ||
