@@ -1490,7 +1490,9 @@ def test_built_text_and_its_result_fit_the_limit_together(name, setup, source, e
 # Text and bytes built piece by piece: each buffer grows only as far as the account allows, so
 # the refusal names a usage near the limit and resident memory stays near it too, the old block
 # and the new held together while the text moves. (name, setup, source): the setup's values are
-# made in a first run; each source fails at the memory limit.
+# made in a first run; each source fails at the memory limit. A row that grows its buffer one
+# item per step of a generator carries a smaller limit of its own, so that it stays quick under
+# the sanitizer too.
 GROWN_LIMIT = 64_000_000
 GROWN_TEXT_CASES = [
     ("re.sub of the empty pattern", "import re\ns = 'x' * 10**5", "x = re.sub('', s, 'a' * 1000)"),
@@ -1520,7 +1522,8 @@ GROWN_TEXT_CASES = [
     ("a codec of escapes", "s = '\\xe9' * 8 * 10**6", "x = s.encode('unicode_escape')"),
     ("strftime of many directives", "import datetime\ns = datetime.date(2020, 1, 1)",
      "x = format(s, '%A' * 5 * 10**6)"),
-    ("bytes of a long generator", "pass", "x = bytes(i % 256 for i in range(10**9))"),
+    ("bytes of a long generator", "pass", "x = bytes(i % 256 for i in range(10**9))",
+     GROWN_LIMIT // 8),
     ("bytearray grown by +=", "pass", "b = bytearray()\nfor _ in range(10**8):\n    b += b'x' * 1000"),
     ("bytearray grown by extend", "pass",
      "b = bytearray()\nfor _ in range(10**8):\n    b.extend(b'x' * 1000)"),
@@ -1536,18 +1539,18 @@ print(json.dumps([outcome, int(used.group(1)) if used else None, peak,
 """
 
 
-@pytest.mark.parametrize("name, setup, source", GROWN_TEXT_CASES,
+@pytest.mark.parametrize("name, setup, source, limit",
+                         [(*c, GROWN_LIMIT)[:4] for c in GROWN_TEXT_CASES],
                          ids=[c[0] for c in GROWN_TEXT_CASES])
-def test_grown_text_stays_near_the_limit(name, setup, source):
-    proc = run_host_program(GROWN_TEXT_PROGRAM.format(limit=GROWN_LIMIT, setup=setup,
-                                                      source=source))
+def test_grown_text_stays_near_the_limit(name, setup, source, limit):
+    proc = run_host_program(GROWN_TEXT_PROGRAM.format(limit=limit, setup=setup, source=source))
     assert proc.returncode == 0, proc.stderr[-2000:]
     outcome, used, peak, again = json.loads(proc.stdout.splitlines()[-1])
     assert outcome.startswith("LimitExceeded: memory usage"), outcome
-    assert used < 1.1 * GROWN_LIMIT, used
+    assert used < 1.1 * limit, used
     if not SANITIZED:
         # The allocator's own pages and the interpreter's caches come on top of the account.
-        assert peak < 1.1 * GROWN_LIMIT + 4 * 2**20, peak
+        assert peak < 1.1 * limit + 4 * 2**20, peak
     assert again == "42\n"
 
 
