@@ -1529,6 +1529,11 @@ GROWN_TEXT_CASES = [
      "b = bytearray()\nfor _ in range(10**8):\n    b.extend(b'x' * 1000)"),
     ("list grown by append", "pass", "x = []\nfor i in range(10**8):\n    x.append(i)"),
     ("list grown by extend", "pass", "x = []\nx.extend(range(10**8))"),
+    # Each class of a chain holds an MRO as long as the chain: their sum grows as its square.
+    ("a chain of subclasses made by type()", "C = object",
+     "for i in range(10**6):\n    C = type(f'C{i}', (C,), {})"),
+    ("a chain of subclasses made by class statements", "class C:\n    pass",
+     "for i in range(10**6):\n    class C(C):\n        pass"),
 ]
 
 GROWN_TEXT_PROGRAM = PEAK_RUN.replace("{seconds}", "20") + """

@@ -236,7 +236,7 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
         QV_TRY(join_exception_bases(c, bases));
     }
     c.mro_rest = QV_TRY(c3_merge(c.bases));
-    return {};
+    return value::charge_object(&c, (c.bases.size() + c.mro_rest.size()) * value::CLASS_MRO_ENTRY);
 }
 
 // The names of __slots__: a string, or an iterable of strings. Each name but "__dict__" gets its

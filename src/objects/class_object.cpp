@@ -46,8 +46,14 @@ void unlink(std::vector<ClassObject*>& list, const ClassObject* c) {
 // Takes `c` out of a base's list of subclasses. The place it leaves holds a null, so the others
 // keep their order without a shift; a search that passes more nulls than about the square root
 // of the list's length drops them all. A base of many subclasses freed oldest first (as a list
-// of them is) then costs each about that root, not the whole list.
+// of them is) then costs each about that root, not the whole list; the newest, as a class made
+// and dropped in a loop is, costs nothing.
 void unlink_subclass(std::vector<ClassObject*>& list, const ClassObject* c) {
+    if (!list.empty() && list.back() == c) {
+        list.pop_back();
+        while (!list.empty() && !list.back()) list.pop_back();
+        return;
+    }
     std::size_t nulls = 0, at = 0;
     for (; at < list.size() && list[at] != c; ++at) nulls += !list[at];
     if (at == list.size()) return;

@@ -43,6 +43,9 @@ inline constexpr std::uint64_t SET_ENTRY = 176;    // per element
 inline constexpr std::uint64_t BIGINT_BASE = 24;   // + bit length / 8
 inline constexpr std::uint64_t CLASS_BASE = 2200;  // + name; with its lookup and method caches
 inline constexpr std::uint64_t CLASS_ENTRY = 48;   // per namespace entry, + name + value
+// Per base and per class of the MRO: its place there, and the links between a class and each
+// class on its MRO, both ways. A chain of subclasses holds MROs whose sum grows as its square.
+inline constexpr std::uint64_t CLASS_MRO_ENTRY = 32;
 // An instance: the object, + class name + per attribute name + value; the places of its
 // attribute storage, which grows as a vector does; past a dozen attributes, their index.
 inline constexpr std::uint64_t INSTANCE_BASE = 112;
