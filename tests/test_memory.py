@@ -156,6 +156,26 @@ def test_set_results_are_charged_as_sets_built_element_by_element():
         assert interp.accounted_bytes() == charged, code
 
 
+def test_dict_displays_are_charged_as_dicts_built_key_by_key():
+    # Displays of distinct literal keys are made at their final size at once; the account must
+    # read as if each entry had been stored in turn, whatever the keys' and values' kinds.
+    interp = quorvane.Interpreter()
+    interp.execute("import datetime\nday = datetime.date(2020, 1, 1)")
+    cases = [
+        "r = {'a': 1}", "r = {'a': 1, 'b': 2.5, 'c': None, 'd': True, 'e': day}",
+        "r = {'a': 'text', 'b': [1, 2], 'c': (1,), 'a': 3}",
+        "r = {'k%d' % 0: 0, 'k1': 1}",
+        "r = {" + ", ".join(f"'k{i}': {i}" for i in range(12)) + "}",
+        "r = {1: 'a', 'b': 2}", "r = {}",
+    ]
+    for code in cases:
+        result = interp.execute(code)
+        assert result.error is None, (code, result.error)
+        charged = interp.accounted_bytes()
+        interp.execute("r = dict(list(r.items()))")
+        assert interp.accounted_bytes() == charged, code
+
+
 def assert_churn_leaves_the_account(setup, churn, build, drop):
     """After `churn` the account is back at its start; `build` is then charged as in a fresh
     interpreter, and `drop` (deleting what `build` made) brings it back to the start again."""

@@ -42,9 +42,30 @@ const Protocol ASYNC = {SYM___aenter__, SYM___aexit__,
                         "'{}' object does not support the asynchronous context manager protocol "
                         "(missed __aexit__ method)"};
 
-Result<Value> call_protocol(Frame& f, const Value& manager, Symbol name,
+// A manager entered, and the exit method its class gave as it was entered: CPython binds the
+// exit before it calls the enter method, so a class changed later still exits by that one. A
+// manager of no user class has its exit looked up by its kind when it exits.
+struct Entered {
+    Value manager;
+    Value exit;
+    bool exit_found = false;
+};
+
+// Calls the method `entry` that the class of `manager` gave for `name`.
+Result<Value> call_found(const Value& manager, const Value& entry, Symbol name,
+                         std::span<const Value> args) {
+    Value out;
+    if (QV_TRY(run_native_method(entry, manager, args, out)) != value::NativeOutcome::Decline)
+        return out;
+    return call_special(manager, entry, name, Args{args, {}});
+}
+
+// Calls the method `name` of `manager`: `found`, the one its class gave, or else the one its
+// kind answers for.
+Result<Value> call_protocol(Frame& f, const Value& manager, const Value* found, Symbol name,
                             std::span<const Value> args, bool async) {
-    Value r = QV_TRY(call_context_method(manager, name, args));
+    Value r = QV_TRY(found ? call_found(manager, *found, name, args)
+                           : call_context_method(manager, name, args));
     if (!async) return r;
     return functions::await_value(f, r);
 }
@@ -52,7 +73,7 @@ Result<Value> call_protocol(Frame& f, const Value& manager, Symbol name,
 // Runs the exit method of `manager` for the block's outcome `r`, and gives what leaves: the
 // outcome unchanged, success when the exit suppressed an exception, or the exit's own failure
 // (chained to the pending exception).
-Result<void> exit_manager(Frame& f, const Value& manager, const Protocol& p, bool async,
+Result<void> exit_manager(Frame& f, const Entered& entered, const Protocol& p, bool async,
                           Result<void> r) {
     const EvalError* failure = r ? nullptr : &r.error();
     // A generator body unwinding runs none of its code, exit methods included.
@@ -65,7 +86,8 @@ Result<void> exit_manager(Frame& f, const Value& manager, const Protocol& p, boo
     state::InterpreterState& s = state::current();
     // While the exit method runs, the pending exception is the one being handled.
     if (pending) s.active_exceptions.push_back(args[1]);
-    auto out = call_protocol(f, manager, p.exit, args, async);
+    auto out = call_protocol(f, entered.manager, entered.exit_found ? &entered.exit : nullptr,
+                             p.exit, args, async);
     if (pending) s.active_exceptions.pop_back();
     if (!out) {
         EvalError e = std::move(out).error();
@@ -80,19 +102,36 @@ Result<void> exit_manager(Frame& f, const Value& manager, const Protocol& p, boo
 
 // The manager checked and entered; then what the enter method gave bound to the item's
 // target (by `items`, when given), with the outcome of that in `bound`.
-Result<Value> enter_manager(Frame& f, Value manager, const ast::WithItem* item, const Protocol& p,
-                            bool async, Result<void>& bound, const WithItems* items,
-                            std::uint32_t index, const void* context) {
-    const std::string_view type = value::type_name(manager);
-    if (!has_special_method(manager, p.enter))
-        return value::raise_error(Exc::TypeError, fill(p.missing, type));
-    if (!has_special_method(manager, p.exit))
-        return value::raise_error(Exc::TypeError, fill(p.missing_exit, type));
-    Value entered = QV_TRY(call_protocol(f, manager, p.enter, {}, async));
+Result<Entered> enter_manager(Frame& f, Value manager, const ast::WithItem* item, const Protocol& p,
+                              bool async, Result<void>& bound, const WithItems* items,
+                              std::uint32_t index, const void* context) {
+    Entered e{std::move(manager), Value(), false};
+    // The methods of a user class are looked up once, on its class, as CPython does.
+    Value enter;
+    if (!is_builtin_manager(e.manager) && value::user_class_of(e.manager)) {
+        const Value* found = find_special(e.manager, p.enter);
+        if (!found)
+            return value::raise_error(Exc::TypeError, fill(p.missing, value::type_name(e.manager)));
+        enter = *found;
+        found = find_special(e.manager, p.exit);
+        if (!found)
+            return value::raise_error(Exc::TypeError,
+                                      fill(p.missing_exit, value::type_name(e.manager)));
+        e.exit = *found;
+        e.exit_found = true;
+    } else {
+        if (!has_special_method(e.manager, p.enter))
+            return value::raise_error(Exc::TypeError, fill(p.missing, value::type_name(e.manager)));
+        if (!has_special_method(e.manager, p.exit))
+            return value::raise_error(Exc::TypeError,
+                                      fill(p.missing_exit, value::type_name(e.manager)));
+    }
+    Value entered =
+        QV_TRY(call_protocol(f, e.manager, e.exit_found ? &enter : nullptr, p.enter, {}, async));
     if (item->optional_vars)
         bound = items ? items->bind(f, index, std::move(entered), context)
                       : assign_target(f, item->optional_vars, std::move(entered));
-    return manager;
+    return e;
 }
 
 struct Entering {
@@ -111,21 +150,23 @@ Result<void> enter_from(Frame& f, const Entering& e, std::uint32_t index) {
     Value evaluated = e.items ? QV_TRY(e.items->manager(f, index, e.context))
                               : QV_TRY(eval_expr(f, item->context_expr));
     Result<void> r;
-    const Value manager = QV_TRY(
+    const Entered entered = QV_TRY(
         enter_manager(f, std::move(evaluated), item, e.p, e.async, r, e.items, index, e.context));
     if (r) r = grow_stack([&] { return enter_from(f, e, index + 1); });
-    return exit_manager(f, manager, e.p, e.async, std::move(r));
+    return exit_manager(f, entered, e.p, e.async, std::move(r));
 }
 
 } // namespace
 
 Result<Value> enter_with_item(Frame& f, const ast::WithItem* item, Result<void>& bound) {
     Value manager = QV_TRY(eval_expr(f, item->context_expr));
-    return enter_manager(f, std::move(manager), item, SYNC, false, bound, nullptr, 0, nullptr);
+    Entered e =
+        QV_TRY(enter_manager(f, std::move(manager), item, SYNC, false, bound, nullptr, 0, nullptr));
+    return std::move(e.manager);
 }
 
 Result<void> exit_with_item(Frame& f, const Value& manager, Result<void> r) {
-    return exit_manager(f, manager, SYNC, false, std::move(r));
+    return exit_manager(f, Entered{manager, Value(), false}, SYNC, false, std::move(r));
 }
 
 Result<void> eval_with(Frame& f, const ast::With* w, bool async) {
@@ -147,13 +188,8 @@ Result<Value> call_context_method(const Value& manager, Symbol name, std::span<c
     if (is_builtin_manager(manager) && (name == SYM___enter__ || name == SYM___exit__))
         return builtin_manager_method(manager, name, args);
     if (value::user_class_of(manager)) {
-        if (const Value* entry = find_special(manager, name)) {
-            Value out;
-            if (QV_TRY(run_native_method(*entry, manager, args, out)) !=
-                value::NativeOutcome::Decline)
-                return out;
-            return call_special(manager, *entry, name, Args{args, {}});
-        }
+        if (const Value* entry = find_special(manager, name))
+            return call_found(manager, Value(*entry), name, args);
     }
     // A memoryview is its own manager and is released by the exit.
     if (manager.is(Kind::MemoryView)) return functions::call_method(manager, name, Args{args, {}});

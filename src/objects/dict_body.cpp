@@ -192,7 +192,7 @@ Result<Value> make_dict_sized(std::size_t n, std::uint64_t entries_cost) {
     Value out = Value::adopt(Kind::Dict, d);
     if (n > 0) {
         const std::size_t size = index_size_for(n - 1);
-        d->index.assign(size, EMPTY);
+        d->index = DictIndex(size, EMPTY);
         d->entries.reserve(usable(size));
     }
     return out;

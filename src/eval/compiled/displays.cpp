@@ -1,6 +1,8 @@
 // Conditional expressions, tuple, list, set and dict displays, and slices.
+#include <algorithm>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "eval/compiled/tested.hpp"
@@ -13,6 +15,7 @@
 #include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/check_point.hpp"
 
 namespace quorvane::eval::compiled {
@@ -47,6 +50,9 @@ Result<std::vector<Value>> elements(Frame& f, const ENode& n) {
 constexpr std::uint32_t INLINE_ELEMENTS = 8;
 
 using InlineElements = InPlace<Value, INLINE_ELEMENTS>;
+
+// Dicts of distinct literal keys of up to this many entries are built from a buffer in place.
+constexpr std::uint32_t DISTINCT_KEYS_INLINE = 8;
 
 Result<Value> make_tuple_of(Frame& f, const ENode& n) {
     if (n.count > INLINE_ELEMENTS) return value::make_tuple(QV_TRY(elements(f, n)));
@@ -94,6 +100,32 @@ Result<Value> dict_display(Frame& f, const ENode& n) {
             std::vector<Value> items = QV_TRY(elements(f, n));
             for (std::size_t i = 0; i + 1 < items.size(); i += 2)
                 QV_TRY(value::dict_set(body, std::move(items[i]), std::move(items[i + 1])));
+            return dict;
+        });
+}
+
+// A dict display whose keys are distinct str literals: every key and value is evaluated first,
+// then the dict is made at its final size, charged for all its entries at once, and the entries
+// are appended without comparing keys.
+Result<Value> distinct_key_dict_display(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            InPlace<Value, 2 * DISTINCT_KEYS_INLINE> kept;
+            std::vector<Value> many;
+            if (n.count <= 2 * DISTINCT_KEYS_INLINE)
+                for (std::uint32_t i = 0; i < n.count; ++i) kept.push(QV_TRY(run(f, n.kids[i])));
+            else
+                many = QV_TRY(elements(f, n));
+            const std::span<Value> kv = many.empty() ? kept.moving() : std::span<Value>(many);
+            std::uint64_t cost = 0;
+            for (std::size_t i = 0; i + 1 < kv.size(); i += 2)
+                cost += value::dict_entry_cost(kv[i], kv[i + 1]);
+            Value dict = QV_TRY(value::make_dict_sized(kv.size() / 2, cost));
+            value::DictBody& body = *value::dict_body(dict);
+            for (std::size_t i = 0; i + 1 < kv.size(); i += 2) {
+                const std::int64_t hash = QV_TRY(value::hash_value(kv[i]));
+                value::dict_append_distinct(body, std::move(kv[i]), hash, std::move(kv[i + 1]));
+            }
             return dict;
         });
 }
@@ -286,6 +318,20 @@ const ENode* compile_set(Compiler& c, const Set* s) {
     return &n;
 }
 
+// Whether every key of a dict display is a str literal and no two are the same text.
+bool distinct_literal_keys(const Dict* d) {
+    std::vector<std::string_view> texts;
+    for (std::uint32_t i = 0; i < d->keys.size; ++i) {
+        const Expr* key = d->keys[i];
+        if (!key || key->kind != ExprKind::Constant) return false;
+        const Constant* k = key->as<Constant>();
+        if (k->value_kind != ConstantKind::Str) return false;
+        texts.push_back(k->text);
+    }
+    std::ranges::sort(texts);
+    return std::ranges::adjacent_find(texts) == texts.end();
+}
+
 const ENode* compile_dict(Compiler& c, const Dict* d) {
     std::vector<Expr*> items;
     bool merging = false;
@@ -296,7 +342,10 @@ const ENode* compile_dict(Compiler& c, const Dict* d) {
     }
     const ENode* const* kids =
         c.list(Span<Expr*>{items.data(), static_cast<std::uint32_t>(items.size())});
-    ENode& n = c.expr_node(merging ? merging_dict_display : dict_display, d);
+    const ExprFn display = merging                    ? merging_dict_display
+                           : distinct_literal_keys(d) ? distinct_key_dict_display
+                                                      : dict_display;
+    ENode& n = c.expr_node(display, d);
     n.kids = kids;
     n.count = static_cast<std::uint32_t>(items.size());
     return &n;

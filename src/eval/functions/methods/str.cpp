@@ -2,6 +2,7 @@
 // code points; searches run on the UTF-8 bytes, which is exact because UTF-8 never matches
 // inside a character.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -300,22 +301,68 @@ Result<std::int64_t> maxsplit_of(const Value* v) {
     return parts;
 }
 
+// The first byte at or after `i` of ASCII `text` that is whitespace, or the text's size. Every
+// ASCII whitespace byte is at most 0x20: eight bytes are looked at a time for the first one that
+// small, which is whitespace but for the rarer control characters.
+[[gnu::always_inline]] inline std::size_t ascii_space_from(std::string_view text, std::size_t i) {
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    auto space = [p](std::size_t k) {
+        return unicode::is_ascii_space(static_cast<unsigned char>(p[k]));
+    };
+    while (i + 8 <= n) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        // A lane's top bit is set where a byte is below 0x21, exactly in the lowest such lane
+        // (bytes below 0x80 borrow into higher lanes only).
+        const std::uint64_t small = (w - ONES * 0x21) & ~w & ONES * 0x80;
+        if (small == 0) {
+            i += 8;
+            continue;
+        }
+        const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(small)) / 8;
+        if (space(k)) return k;
+        i = k + 1;
+    }
+    for (; i < n; ++i)
+        if (space(i)) return i;
+    return n;
+}
+
+// The end of the run from `i` of whitespace bytes (or of other bytes) of ASCII `text`, the walk
+// charged to `work` at the run's end and after each WORK_PIECE bytes of a longer run, as
+// charging it byte by byte charges it.
+template <bool SPACE>
+[[gnu::always_inline]] inline Result<std::size_t>
+ascii_run_end(std::string_view text, std::size_t i, value::ChunkWork& work) {
+    const std::size_t n = text.size();
+    while (true) {
+        const std::size_t stop = std::min(n, i + value::WORK_PIECE);
+        const std::size_t from = i;
+        if constexpr (SPACE) {
+            while (i < stop && unicode::is_ascii_space(static_cast<unsigned char>(text[i]))) ++i;
+        } else {
+            i = ascii_space_from(text.substr(0, stop), i);
+        }
+        if (i > from) QV_TRY(work.at(i - 1));
+        if (i < stop || i == n) return i;
+    }
+}
+
 // str.split() of ASCII text from the left, straight into the list. The parts are counted
 // first, so a list past the memory limit is refused before any part is made.
 [[gnu::noinline]] Result<Value> split_ascii_whitespace(const Value& self, std::int64_t maxsplit) {
     const std::string_view text = str_view(self);
     const std::size_t n = text.size();
-    auto space = [&](std::size_t i) {
-        return unicode::is_ascii_space(static_cast<unsigned char>(text[i]));
-    };
     const std::uint64_t most = static_cast<std::uint64_t>(maxsplit) + 1;
     std::uint64_t count = 0;
     value::ChunkWork counting;
     for (std::size_t i = 0; count < most;) {
-        for (; i < n && space(i); ++i) QV_TRY(counting.at(i));
+        i = QV_TRY(ascii_run_end<true>(text, i, counting));
         if (i == n) break;
         ++count;
-        for (; i < n && !space(i); ++i) QV_TRY(counting.at(i));
+        i = QV_TRY(ascii_run_end<false>(text, i, counting));
     }
     QV_TRY(value::check_room(count * (value::LIST_SLOT + value::STR_BASE)));
     std::vector<Value> items(count);
@@ -325,10 +372,9 @@ Result<std::int64_t> maxsplit_of(const Value* v) {
     std::size_t made = 0, found = 0;
     value::ChunkWork making;
     for (std::size_t i = 0; made + found < count;) {
-        for (; space(i); ++i) QV_TRY(making.at(i));
+        i = QV_TRY(ascii_run_end<true>(text, i, making));
         std::size_t j = n;
-        if (made + found + 1 < most)
-            for (j = i; j < n && !space(j); ++j) QV_TRY(making.at(j));
+        if (made + found + 1 < most) j = QV_TRY(ascii_run_end<false>(text, i, making));
         parts[found++] = std::string_view(text.data() + i, j - i);
         i = j;
         if (found == FEW || made + found == count) {

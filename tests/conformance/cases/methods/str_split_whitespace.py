@@ -9,3 +9,13 @@ for t in long_texts:
     for m in (-1, 63, 64, 65, 127, 128, 129, 500):
         parts = t.split(None, m)
         print(len(parts), parts[:2], parts[-2:])
+# Words read eight bytes at a time: each whitespace byte and each control byte below 0x21 that is
+# not whitespace, at every place of a word of eight and around it, and a word past 64 KiB.
+for c in "\t\n\x0b\x0c\r\x1c\x1d\x1e\x1f \x00\x01\x08\x0e\x1b!":
+    found = []
+    for at in range(18):
+        t = "abcdefghijklmnopqrs"[:at] + c + "tuvwxyz0123456789"
+        found.append([len(p) for p in t.split()])
+    print(repr(c), found, ("ab" + c + "cdefghij" + c * 2 + "k").split())
+big = "q" * 70000 + "\x1f" + "r" * 9
+print([len(p) for p in big.split()], [len(p) for p in big.split(None, 0)])
