@@ -54,8 +54,8 @@ struct ResumeStmt {
     // The operand of a yield statement's yield (null for a bare `yield`).
     const ENode* operand = nullptr;
     Block body, orelse;
-    // A loop whose body holds only statements run whole, yield and yield from statements: its
-    // passes step them in line.
+    // A loop or try statement whose body holds only statements run whole, yield and yield from
+    // statements: its passes (its body) step them in line.
     bool flat = false;
     // A for loop over a local target whose body is statements run whole and a last `yield v`
     // statement, and which has no else block: a step begun at the loop goes from that yield to
@@ -64,6 +64,11 @@ struct ResumeStmt {
     // statement: the step goes on over the passes whose test fails.
     bool fused = false;
     bool filtered = false;
+    // A loop without an else block whose body holds statements run whole, yield statements and
+    // try statements whose yields are yield statements in their body alone: a step begun at the
+    // loop goes from the yield it stopped at to the next one in line, over as many passes as
+    // that takes.
+    bool stepped = false;
     // A flat loop whose body holds a yield from statement.
     bool delegates = false;
     // A try statement's except clauses and finally block.
@@ -220,6 +225,7 @@ private:
             if (!nested(n, out, depth, t->body.size, t->orelse.size) ||
                 !block(n.finalbody, out.finalbody, depth + 1))
                 return false;
+            out.flat = std::all_of(out.body.begin(), out.body.end(), steps_in_line);
             out.handlers.resize(n.handler_count);
             for (std::uint32_t i = 0; i < n.handler_count; ++i) {
                 const ast::ExceptHandler* h = t->handlers[i];
@@ -263,11 +269,34 @@ private:
     bool loop(const SNode& n, Stmt& out, std::uint32_t depth, std::uint32_t body,
               std::uint32_t orelse) {
         if (!nested(n, out, depth, body, orelse)) return false;
-        out.flat = std::all_of(out.body.begin(), out.body.end(), [](const Stmt& s) {
-            return s.part == Part::Whole || s.part == Part::Yield || s.part == Part::YieldFrom;
-        });
+        out.flat = std::all_of(out.body.begin(), out.body.end(), steps_in_line);
         out.delegates = out.flat && delegates(out.body);
+        out.stepped = out.orelse.empty() && std::all_of(out.body.begin(), out.body.end(), steps);
         return true;
+    }
+
+    static bool steps_in_line(const Stmt& s) {
+        return s.part == Part::Whole || s.part == Part::Yield || s.part == Part::YieldFrom;
+    }
+
+    // What a stepped loop's body may hold.
+    static bool steps(const Stmt& s) {
+        const auto whole = [](const Block& b) {
+            return std::all_of(b.begin(), b.end(),
+                               [](const Stmt& s) { return s.part == Part::Whole; });
+        };
+        switch (s.part) {
+        case Part::Whole:
+        case Part::Yield: return true;
+        case Part::Try:
+            return std::all_of(s.body.begin(), s.body.end(),
+                               [](const Stmt& s) {
+                                   return s.part == Part::Whole || s.part == Part::Yield;
+                               }) &&
+                   whole(s.orelse) && whole(s.finalbody) &&
+                   std::all_of(s.handlers.begin(), s.handlers.end(), whole);
+        default: return false;
+        }
     }
 
 public:
@@ -657,14 +686,16 @@ Outcome run_finally(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_
 
 // A try statement: its body, the clause that handles what the body raised, or its else block,
 // then its finally block; a step going down resumes the part it stopped in.
-Outcome try_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+[[gnu::noinline]] Outcome try_stmt(Step& st, const Stmt& stmt, ResumeLevel& level,
+                                   std::uint32_t depth) {
     return compound(st, stmt, [&]() -> Outcome {
         const auto phase = st.resuming ? static_cast<TryPhase>(level.phase) : TryPhase::Body;
         Result<Exit> r = Exit::Next;
         switch (phase) {
         case TryPhase::Body:
             level.phase = static_cast<std::uint8_t>(TryPhase::Body);
-            r = compiled::to_result(run_block(st, stmt.body, depth + 1));
+            r = compiled::to_result(stmt.flat ? run_flat_block(st, stmt.body, depth + 1)
+                                              : run_block(st, stmt.body, depth + 1));
             if (r && *r == Exit::Yield) return r;
             if (r) {
                 if (*r == Exit::Next && !stmt.orelse.empty()) {
@@ -1026,10 +1057,91 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
     return leave_loop(st, level, std::move(r), base);
 }
 
+// The passes of a stepped loop from the yield it stopped at to the next yield, or to the
+// loop's end, as while_loop and for_loop run them with their body in line: the levels are left
+// as those leave them.
+[[gnu::always_inline]] inline Outcome stepped_passes(Step& st, const ResumeLoop& at,
+                                                     ResumeLevel& level) {
+    const Stmt& loop = *at.loop;
+    const Block& body = loop.body;
+    const SNode& n = *loop.node;
+    ResumeLevel& inner = st.g.levels[at.depth + 1];
+    const bool is_while = loop.part == Part::While;
+    // The statement it stopped in: a yield statement, or a try statement gone down into.
+    std::uint32_t i = inner.index;
+    Exit exit;
+    if (body[i].part == Part::Yield) [[likely]] {
+        exit = QV_TRY(resume_at_yield(st, body[i], inner));
+    } else {
+        exit = QV_TRY(try_stmt(st, body[i], inner, at.depth + 1));
+        if (exit == Exit::Yield) return exit;
+    }
+    ++i;
+    std::uint64_t count = level.count;
+    const std::uint64_t limit = is_while ? while_limit(st.f) : 0;
+    for (;;) {
+        if (exit == Exit::Next) {
+            for (; i < body.size(); ++i) {
+                const Stmt& stmt = body[i];
+                if (stmt.part == Part::Whole) {
+                    exit = exit_of(QV_TRY(stmt.node->run(st.f, *stmt.node, st.ret)));
+                } else {
+                    inner.index = i;
+                    exit =
+                        QV_TRY(stmt.part == Part::Yield ? stop_at_yield(st, stmt, inner)
+                                                        : try_stmt(st, stmt, inner, at.depth + 1));
+                    if (exit == Exit::Yield) {
+                        level.count = count;
+                        return exit;
+                    }
+                }
+                if (exit != Exit::Next) break;
+            }
+        }
+        if (exit == Exit::Break) return Exit::Next;
+        if (exit == Exit::Return) return exit;
+        exit = Exit::Next;
+        i = 0;
+        if (is_while) {
+            if (++count > limit) return fail(while_limit_exceeded(limit));
+            if (!QV_TRY(compiled::run_test(st.f, n.e))) {
+                level.orelse = true;
+                return Exit::Next;
+            }
+            continue;
+        }
+        Value item;
+        if (!QV_TRY(level.walk->next(item))) {
+            level.orelse = true;
+            return Exit::Next;
+        }
+        if (n.local_target)
+            st.f.locals[n.slot] = std::move(item);
+        else
+            QV_TRY(
+                compiled::store_target(st.f, n, n.stmt->as<ast::For>()->target, std::move(item)));
+    }
+}
+
+// run_from_loop for a stepped loop.
+[[gnu::noinline]] bool run_stepped_loop(Step& st) {
+    const ResumeLoop& at = st.g.resume_loop;
+    ResumeLevel& level = st.g.levels[at.depth];
+    const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
+    Outcome r = stepped_passes(st, at, level);
+    if (r.is(Exit::Yield)) [[likely]]
+        return true;
+    level.walk.reset();
+    level.held = Value();
+    st.g.resume_loop = ResumeLoop{};
+    return leave_loop(st, level, std::move(r), base);
+}
+
 // A step begun at the level of the innermost loop the body stopped inside: true when it stops
 // at a yield again; false once the loop has ended, its outcome left in its level for the step
 // going down from the top, which the statements around the loop see as its end.
 bool run_from_loop(Step& st) {
+    if (st.g.resume_loop.loop->stepped) return run_stepped_loop(st);
     const ResumeLoop at = std::exchange(st.g.resume_loop, ResumeLoop{});
     const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
     ResumeLevel& level = st.g.levels[at.depth];
