@@ -432,6 +432,16 @@ BODIES = {
             g.send('r')
         except StopIteration as e:
             print('acc', e.value)
+        def forever(n):
+            total = 0
+            while True:
+                total += yield total
+                n -= 1
+                if n == 0:
+                    break
+            yield 'broke'
+        g = forever(3)
+        print(next(g), g.send(2), g.send(5), g.send(1), list(g))
         def pairs(rows):
             n = 0
             for a, b in rows:
@@ -530,6 +540,28 @@ BODIES = {
                         break
             yield 'end'
         print(list(guarded('abc')), list(guarded('xy')))
+        def exits(xs):
+            n = 0
+            for x in xs:
+                try:
+                    yield x
+                    if x == 'c':
+                        continue
+                    if x == 'b':
+                        break
+                finally:
+                    n += 1
+                    if x == 'r':
+                        return n
+                    if x == 'e':
+                        raise KeyError(n)
+                yield ('after', x)
+            yield n
+        print(list(exits('acd')), list(exits('cab')), list(exits('xr')))
+        try:
+            list(exits('ae'))
+        except KeyError as e:
+            print('finally raised', e)
     """,
 }
 
@@ -540,8 +572,8 @@ GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "returns of a yield": 4, "loops left and resumed": 4,
                    "delegation in loops": 6, "loops ending in a yield": 12,
                    "loops ending in a filtering if": 10,
-                   "walks in yield from": 8, "loops stepped from any yield": 10,
-                   "try statements in loops": 10}
+                   "walks in yield from": 8, "loops stepped from any yield": 11,
+                   "try statements in loops": 14}
 
 
 def on_fiber(source):

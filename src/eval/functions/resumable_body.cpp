@@ -71,6 +71,11 @@ struct ResumeStmt {
     bool stepped = false;
     // A flat loop whose body holds a yield from statement.
     bool delegates = false;
+    // A try statement whose finally block holds only statements run whole.
+    bool whole_finally = false;
+    // A while loop whose test is a true constant (`while True`): its passes charge the test's
+    // operation without evaluating it.
+    bool forever = false;
     // A try statement's except clauses and finally block.
     std::vector<Block> handlers;
     Block finalbody;
@@ -197,6 +202,7 @@ private:
             const auto* w = s->as<ast::While>();
             if (has_yield(w->test) || !n.e) return false;
             out.part = Part::While;
+            out.forever = n.e->leaf == compiled::Leaf::Const && truthy(n.e->k);
             return loop(n, out, depth, w->body.size, w->orelse.size);
         }
         case ast::StmtKind::For: {
@@ -226,6 +232,8 @@ private:
                 !block(n.finalbody, out.finalbody, depth + 1))
                 return false;
             out.flat = std::all_of(out.body.begin(), out.body.end(), steps_in_line);
+            out.whole_finally = std::all_of(out.finalbody.begin(), out.finalbody.end(),
+                                            [](const Stmt& s) { return s.part == Part::Whole; });
             out.handlers.resize(n.handler_count);
             for (std::uint32_t i = 0; i < n.handler_count; ++i) {
                 const ast::ExceptHandler* h = t->handlers[i];
@@ -684,6 +692,17 @@ Outcome run_finally(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_
     return pending;
 }
 
+// The finally block of statements run whole after the try statement's body left with `exit`
+// (not a return, whose value run_finally keeps aside): the block's own exit or failure
+// replaces it, as run_finally has it.
+[[gnu::always_inline]] inline Outcome run_whole_finally(Step& st, const Stmt& stmt, Exit exit) {
+    for (const Stmt& s : stmt.finalbody) {
+        const Exit e = exit_of(QV_TRY(s.node->run(st.f, *s.node, st.ret)));
+        if (e != Exit::Next) return e;
+    }
+    return exit;
+}
+
 // A try statement: its body, the clause that handles what the body raised, or its else block,
 // then its finally block; a step going down resumes the part it stopped in.
 [[gnu::noinline]] Outcome try_stmt(Step& st, const Stmt& stmt, ResumeLevel& level,
@@ -694,8 +713,18 @@ Outcome run_finally(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_
         switch (phase) {
         case TryPhase::Body:
             level.phase = static_cast<std::uint8_t>(TryPhase::Body);
-            r = compiled::to_result(stmt.flat ? run_flat_block(st, stmt.body, depth + 1)
-                                              : run_block(st, stmt.body, depth + 1));
+            if (stmt.flat) {
+                // A body run through with no else block to follow, as its handlers never run,
+                // goes on to a finally block of statements run whole in line.
+                const Outcome body = run_flat_block(st, stmt.body, depth + 1);
+                if (body.is(Exit::Yield)) return body;
+                if (body && stmt.whole_finally && *body != Exit::Return &&
+                    (*body != Exit::Next || stmt.orelse.empty()))
+                    return run_whole_finally(st, stmt, *body);
+                r = compiled::to_result(Outcome(body));
+            } else {
+                r = compiled::to_result(run_block(st, stmt.body, depth + 1));
+            }
             if (r && *r == Exit::Yield) return r;
             if (r) {
                 if (*r == Exit::Next && !stmt.orelse.empty()) {
@@ -1104,6 +1133,10 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
         i = 0;
         if (is_while) {
             if (++count > limit) return fail(while_limit_exceeded(limit));
+            if (state::InterpreterState& s = st.s; loop.forever && s.ops + 1 < s.ops_check_at) {
+                ++s.ops;
+                continue;
+            }
             if (!QV_TRY(compiled::run_test(st.f, n.e))) {
                 level.orelse = true;
                 return Exit::Next;
