@@ -442,6 +442,35 @@ BODIES = {
             yield 'broke'
         g = forever(3)
         print(next(g), g.send(2), g.send(5), g.send(1), list(g))
+        def branches(xs):
+            n = 0
+            for x in xs:
+                if x < 0:
+                    got = yield ('neg', x)
+                    if got == 'stop':
+                        break
+                else:
+                    yield x
+                    if x == 0:
+                        continue
+                    n += 1
+                    yield ('pos', n)
+                if x == 9:
+                    return n
+            yield n
+        print(list(branches([1, -2, 0, 3])), list(branches([-1, 9])))
+        g = branches([-1, -2])
+        print(next(g), g.send('stop'), list(g))
+        g = branches([5, 6])
+        print(next(g), next(g))
+        try:
+            g.throw(KeyError('k'))
+        except KeyError as e:
+            print('thrown', e, list(g))
+        try:
+            list(branches([1, 'a']))
+        except TypeError as e:
+            print('compared', e)
         def pairs(rows):
             n = 0
             for a, b in rows:
@@ -572,7 +601,7 @@ GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "returns of a yield": 4, "loops left and resumed": 4,
                    "delegation in loops": 6, "loops ending in a yield": 12,
                    "loops ending in a filtering if": 10,
-                   "walks in yield from": 8, "loops stepped from any yield": 11,
+                   "walks in yield from": 8, "loops stepped from any yield": 16,
                    "try statements in loops": 14}
 
 

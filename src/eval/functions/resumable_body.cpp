@@ -64,10 +64,10 @@ struct ResumeStmt {
     // statement: the step goes on over the passes whose test fails.
     bool fused = false;
     bool filtered = false;
-    // A loop without an else block whose body holds statements run whole, yield statements and
-    // try statements whose yields are yield statements in their body alone: a step begun at the
-    // loop goes from the yield it stopped at to the next one in line, over as many passes as
-    // that takes.
+    // A loop without an else block whose body holds statements run whole, yield statements, if
+    // statements whose blocks hold only those, and try statements whose yields are yield
+    // statements in their body alone: a step begun at the loop goes from the yield it stopped
+    // at to the next one in line, over as many passes as that takes.
     bool stepped = false;
     // A flat loop whose body holds a yield from statement.
     bool delegates = false;
@@ -293,15 +293,17 @@ private:
             return std::all_of(b.begin(), b.end(),
                                [](const Stmt& s) { return s.part == Part::Whole; });
         };
+        const auto in_line = [](const Block& b) {
+            return std::all_of(b.begin(), b.end(), [](const Stmt& s) {
+                return s.part == Part::Whole || s.part == Part::Yield;
+            });
+        };
         switch (s.part) {
         case Part::Whole:
         case Part::Yield: return true;
+        case Part::If: return in_line(s.body) && in_line(s.orelse);
         case Part::Try:
-            return std::all_of(s.body.begin(), s.body.end(),
-                               [](const Stmt& s) {
-                                   return s.part == Part::Whole || s.part == Part::Yield;
-                               }) &&
-                   whole(s.orelse) && whole(s.finalbody) &&
+            return in_line(s.body) && whole(s.orelse) && whole(s.finalbody) &&
                    std::all_of(s.handlers.begin(), s.handlers.end(), whole);
         default: return false;
         }
@@ -1086,6 +1088,13 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
     return leave_loop(st, level, std::move(r), base);
 }
 
+// An if or try statement of a stepped loop's body, run (or gone down into) as run_block runs it.
+[[gnu::noinline]] Outcome stepped_compound(Step& st, const Stmt& stmt, ResumeLevel& level,
+                                           std::uint32_t depth) {
+    if (stmt.part == Part::If) return if_stmt(st, stmt, level, depth);
+    return try_stmt(st, stmt, level, depth);
+}
+
 // The passes of a stepped loop from the yield it stopped at to the next yield, or to the
 // loop's end, as while_loop and for_loop run them with their body in line: the levels are left
 // as those leave them.
@@ -1096,13 +1105,13 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
     const SNode& n = *loop.node;
     ResumeLevel& inner = st.g.levels[at.depth + 1];
     const bool is_while = loop.part == Part::While;
-    // The statement it stopped in: a yield statement, or a try statement gone down into.
+    // The statement it stopped in: a yield statement, or an if or try statement gone down into.
     std::uint32_t i = inner.index;
     Exit exit;
     if (body[i].part == Part::Yield) [[likely]] {
         exit = QV_TRY(resume_at_yield(st, body[i], inner));
     } else {
-        exit = QV_TRY(try_stmt(st, body[i], inner, at.depth + 1));
+        exit = QV_TRY(stepped_compound(st, body[i], inner, at.depth + 1));
         if (exit == Exit::Yield) return exit;
     }
     ++i;
@@ -1116,9 +1125,9 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
                     exit = exit_of(QV_TRY(stmt.node->run(st.f, *stmt.node, st.ret)));
                 } else {
                     inner.index = i;
-                    exit =
-                        QV_TRY(stmt.part == Part::Yield ? stop_at_yield(st, stmt, inner)
-                                                        : try_stmt(st, stmt, inner, at.depth + 1));
+                    exit = QV_TRY(stmt.part == Part::Yield
+                                      ? stop_at_yield(st, stmt, inner)
+                                      : stepped_compound(st, stmt, inner, at.depth + 1));
                     if (exit == Exit::Yield) {
                         level.count = count;
                         return exit;
