@@ -1266,14 +1266,15 @@ bool run_fused_loop(Step& st) {
 
 compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, Value& out,
                               Value& returned) {
-    Frame frame = internal::frame_of(g);
-    if (!g.levels) [[unlikely]]
+    if (!g.levels) [[unlikely]] {
         g.levels = make_levels(g.resumable->depth);
+        g.frame = internal::frame_of(g);
+    }
     if (g.inside && !throwing &&
         (g.resume_loop.loop ? g.resume_loop.loop->delegates : g.resumable->delegates) &&
         message.is_none() && step_walked(g, out))
         return true;
-    Step st{frame, *g.state, g, out, returned, g.inside, throwing, message};
+    Step st{g.frame, *g.state, g, out, returned, g.inside, throwing, message};
     // A plain step of a body stopped inside a loop, with no handler around the loop, goes to
     // the loop's level at once.
     if (g.inside && !throwing && g.resume_loop.loop &&
