@@ -716,8 +716,9 @@ Outcome run_finally(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_
         case TryPhase::Body:
             level.phase = static_cast<std::uint8_t>(TryPhase::Body);
             if (stmt.flat) {
-                // A body run through with no else block to follow, as its handlers never run,
-                // goes on to a finally block of statements run whole in line.
+                // A body that ran through, or left by break or continue, with no else block to
+                // run after it, gives the handlers nothing to do: a finally block of statements
+                // run whole runs in line.
                 const Outcome body = run_flat_block(st, stmt.body, depth + 1);
                 if (body.is(Exit::Yield)) return body;
                 if (body && stmt.whole_finally && *body != Exit::Return &&
