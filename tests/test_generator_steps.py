@@ -379,6 +379,219 @@ BODIES = {
                 i += 2
         print(list(pairs([1, 2, 3, 4, 5])), list(pairs('')))
     """,
+    "loops stepped from any yield": """
+        def stepper(n, bad):
+            i = 0
+            got = None
+            while i < n:
+                if i == bad:
+                    raise KeyError(i)
+                got = yield ('a', i, got)
+                if got == 'skip':
+                    i += 2
+                    continue
+                if got == 'stop':
+                    break
+                if got == 'ret':
+                    return 'returned'
+                i += 1
+                total = yield ('b', i)
+            yield 'after'
+        g = stepper(6, -1)
+        print(next(g), g.send('x'), g.send(None), g.send('skip'), g.send(1), g.send(2))
+        print(g.send('stop'), list(g), list(stepper(3, -1)))
+        g = stepper(5, -1)
+        print(next(g), next(g), next(g))
+        try:
+            g.send('ret')
+        except StopIteration as e:
+            print('gave', e.value)
+        g = stepper(5, 2)
+        print(next(g), next(g), next(g), next(g))
+        try:
+            next(g)
+        except KeyError as e:
+            print('raised', e, list(g))
+        g = stepper(4, -1)
+        print(next(g), next(g), g.close(), list(g))
+        g = stepper(4, -1)
+        print(next(g), next(g), next(g))
+        try:
+            g.throw(ValueError('v'))
+        except ValueError as e:
+            print('thrown', e, list(g))
+        def acc():
+            total = 0
+            while True:
+                total += yield total
+                if total > 20:
+                    return (yield 'big')
+        g = acc()
+        print(next(g), g.send(5), g.send(10), g.send(8))
+        try:
+            g.send('r')
+        except StopIteration as e:
+            print('acc', e.value)
+        def forever(n):
+            total = 0
+            while True:
+                total += yield total
+                n -= 1
+                if n == 0:
+                    break
+            yield 'broke'
+        g = forever(3)
+        print(next(g), g.send(2), g.send(5), g.send(1), list(g))
+        def branches(xs):
+            n = 0
+            for x in xs:
+                if x < 0:
+                    got = yield ('neg', x)
+                    if got == 'stop':
+                        break
+                else:
+                    yield x
+                    if x == 0:
+                        continue
+                    n += 1
+                    yield ('pos', n)
+                if x == 9:
+                    return n
+            yield n
+        print(list(branches([1, -2, 0, 3])), list(branches([-1, 9])))
+        g = branches([-1, -2])
+        print(next(g), g.send('stop'), list(g))
+        g = branches([5, 6])
+        print(next(g), next(g))
+        try:
+            g.throw(KeyError('k'))
+        except KeyError as e:
+            print('thrown', e, list(g))
+        try:
+            list(branches([1, 'a']))
+        except TypeError as e:
+            print('compared', e)
+        def pairs(rows):
+            n = 0
+            for a, b in rows:
+                yield a
+                if b is None:
+                    continue
+                yield b
+            for k in rows:
+                yield k
+        print(list(pairs([(1, 2), (3, None), (5, 6)])))
+        try:
+            list(pairs([(1, 2), 3]))
+        except TypeError as e:
+            print('unpack', e)
+        def tested(xs):
+            i = 0
+            while 10 // xs[i]:
+                yield xs[i]
+                i += 1
+        try:
+            print(list(tested([3, 4, 0, 5])))
+        except ZeroDivisionError as e:
+            print('test raised', e)
+    """,
+    "try statements in loops": """
+        import sys
+        def parse(items):
+            log = []
+            for item in items:
+                try:
+                    v = int(item)
+                    got = yield v
+                    if got == 'fail':
+                        raise KeyError(v)
+                    10 // v
+                except ValueError:
+                    log.append(('bad', item))
+                    continue
+                except ZeroDivisionError:
+                    log.append(('zero', repr(sys.exc_info()[1])))
+                    if item == ' 0':
+                        break
+                else:
+                    log.append(('ok', item))
+                finally:
+                    log.append('finally')
+                yield ('tail', item)
+            return log
+        print(list(parse(['1', 'x', '0', '2'])))
+        g = parse(['1', 'x', ' 0', '3'])
+        out = [next(g), next(g), next(g)]
+        try:
+            next(g)
+        except StopIteration as e:
+            print(out, e.value)
+        g = parse(['1', '2'])
+        print(next(g))
+        try:
+            g.send('fail')
+        except KeyError as e:
+            print('raised', e, list(g))
+        g = parse(['4', '5'])
+        print(next(g), g.close(), list(g))
+        g = parse(['4', '5', '6'])
+        print(next(g), next(g), next(g), g.throw(ValueError('caught')), list(g))
+        g = parse(['4'])
+        print(next(g))
+        try:
+            g.throw(TypeError('t'))
+        except TypeError as e:
+            print('thrown', e, list(g))
+        def counted(n):
+            i = 0
+            while i < n:
+                try:
+                    yield i
+                    if i == 2:
+                        return 'early'
+                finally:
+                    i += 1
+                yield -i
+            return 'done'
+        g = counted(5)
+        print([next(g) for _ in range(5)])
+        try:
+            next(g)
+        except StopIteration as e:
+            print('counted', e.value, list(counted(1)))
+        def guarded(xs):
+            n = 0
+            for x in xs:
+                try:
+                    yield x
+                finally:
+                    if x == 'b':
+                        break
+            yield 'end'
+        print(list(guarded('abc')), list(guarded('xy')))
+        def exits(xs):
+            n = 0
+            for x in xs:
+                try:
+                    yield x
+                    if x == 'c':
+                        continue
+                    if x == 'b':
+                        break
+                finally:
+                    n += 1
+                    if x == 'r':
+                        return n
+                    if x == 'e':
+                        raise KeyError(n)
+                yield ('after', x)
+            yield n
+        print(list(exits('acd')), list(exits('cab')), list(exits('xr')))
+        try:
+            list(exits('ae'))
+        except KeyError as e:
+            print('finally raised', e)
+    """,
 }
 
 
@@ -388,7 +601,8 @@ GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "returns of a yield": 4, "loops left and resumed": 4,
                    "delegation in loops": 6, "loops ending in a yield": 12,
                    "loops ending in a filtering if": 10,
-                   "walks in yield from": 8}
+                   "walks in yield from": 8, "loops stepped from any yield": 16,
+                   "try statements in loops": 14}
 
 
 def on_fiber(source):

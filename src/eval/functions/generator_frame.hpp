@@ -89,6 +89,8 @@ struct GeneratorFrame {
     // which `levels` keep (eval/functions/resumable_body.hpp).
     const eval::functions::ResumableBody* resumable = nullptr;
     eval::functions::ResumeLevels levels;
+    // The frame its steps run the body in, made with the levels at the first step.
+    eval::Frame frame;
     eval::functions::ResumeLoop resume_loop;
     // Stopped at a yield of that form, inside its body.
     bool inside = false;

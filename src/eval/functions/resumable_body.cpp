@@ -54,8 +54,8 @@ struct ResumeStmt {
     // The operand of a yield statement's yield (null for a bare `yield`).
     const ENode* operand = nullptr;
     Block body, orelse;
-    // A loop whose body holds only statements run whole, yield and yield from statements: its
-    // passes step them in line.
+    // A loop or try statement whose body holds only statements run whole, yield and yield from
+    // statements: its passes (its body) step them in line.
     bool flat = false;
     // A for loop over a local target whose body is statements run whole and a last `yield v`
     // statement, and which has no else block: a step begun at the loop goes from that yield to
@@ -64,8 +64,18 @@ struct ResumeStmt {
     // statement: the step goes on over the passes whose test fails.
     bool fused = false;
     bool filtered = false;
+    // A loop without an else block whose body holds statements run whole, yield statements, if
+    // statements whose blocks hold only those, and try statements whose yields are yield
+    // statements in their body alone: a step begun at the loop goes from the yield it stopped
+    // at to the next one in line, over as many passes as that takes.
+    bool stepped = false;
     // A flat loop whose body holds a yield from statement.
     bool delegates = false;
+    // A try statement whose finally block holds only statements run whole.
+    bool whole_finally = false;
+    // A while loop whose test is a true constant (`while True`): its passes charge the test's
+    // operation without evaluating it.
+    bool forever = false;
     // A try statement's except clauses and finally block.
     std::vector<Block> handlers;
     Block finalbody;
@@ -192,6 +202,7 @@ private:
             const auto* w = s->as<ast::While>();
             if (has_yield(w->test) || !n.e) return false;
             out.part = Part::While;
+            out.forever = n.e->leaf == compiled::Leaf::Const && truthy(n.e->k);
             return loop(n, out, depth, w->body.size, w->orelse.size);
         }
         case ast::StmtKind::For: {
@@ -220,6 +231,9 @@ private:
             if (!nested(n, out, depth, t->body.size, t->orelse.size) ||
                 !block(n.finalbody, out.finalbody, depth + 1))
                 return false;
+            out.flat = std::all_of(out.body.begin(), out.body.end(), steps_in_line);
+            out.whole_finally = std::all_of(out.finalbody.begin(), out.finalbody.end(),
+                                            [](const Stmt& s) { return s.part == Part::Whole; });
             out.handlers.resize(n.handler_count);
             for (std::uint32_t i = 0; i < n.handler_count; ++i) {
                 const ast::ExceptHandler* h = t->handlers[i];
@@ -263,11 +277,36 @@ private:
     bool loop(const SNode& n, Stmt& out, std::uint32_t depth, std::uint32_t body,
               std::uint32_t orelse) {
         if (!nested(n, out, depth, body, orelse)) return false;
-        out.flat = std::all_of(out.body.begin(), out.body.end(), [](const Stmt& s) {
-            return s.part == Part::Whole || s.part == Part::Yield || s.part == Part::YieldFrom;
-        });
+        out.flat = std::all_of(out.body.begin(), out.body.end(), steps_in_line);
         out.delegates = out.flat && delegates(out.body);
+        out.stepped = out.orelse.empty() && std::all_of(out.body.begin(), out.body.end(), steps);
         return true;
+    }
+
+    static bool steps_in_line(const Stmt& s) {
+        return s.part == Part::Whole || s.part == Part::Yield || s.part == Part::YieldFrom;
+    }
+
+    // What a stepped loop's body may hold.
+    static bool steps(const Stmt& s) {
+        const auto whole = [](const Block& b) {
+            return std::all_of(b.begin(), b.end(),
+                               [](const Stmt& s) { return s.part == Part::Whole; });
+        };
+        const auto in_line = [](const Block& b) {
+            return std::all_of(b.begin(), b.end(), [](const Stmt& s) {
+                return s.part == Part::Whole || s.part == Part::Yield;
+            });
+        };
+        switch (s.part) {
+        case Part::Whole:
+        case Part::Yield: return true;
+        case Part::If: return in_line(s.body) && in_line(s.orelse);
+        case Part::Try:
+            return in_line(s.body) && whole(s.orelse) && whole(s.finalbody) &&
+                   std::all_of(s.handlers.begin(), s.handlers.end(), whole);
+        default: return false;
+        }
     }
 
 public:
@@ -655,16 +694,40 @@ Outcome run_finally(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_
     return pending;
 }
 
+// The finally block of statements run whole after the try statement's body left with `exit`
+// (not a return, whose value run_finally keeps aside): the block's own exit or failure
+// replaces it, as run_finally has it.
+[[gnu::always_inline]] inline Outcome run_whole_finally(Step& st, const Stmt& stmt, Exit exit) {
+    for (const Stmt& s : stmt.finalbody) {
+        const Exit e = exit_of(QV_TRY(s.node->run(st.f, *s.node, st.ret)));
+        if (e != Exit::Next) return e;
+    }
+    return exit;
+}
+
 // A try statement: its body, the clause that handles what the body raised, or its else block,
 // then its finally block; a step going down resumes the part it stopped in.
-Outcome try_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+[[gnu::noinline]] Outcome try_stmt(Step& st, const Stmt& stmt, ResumeLevel& level,
+                                   std::uint32_t depth) {
     return compound(st, stmt, [&]() -> Outcome {
         const auto phase = st.resuming ? static_cast<TryPhase>(level.phase) : TryPhase::Body;
         Result<Exit> r = Exit::Next;
         switch (phase) {
         case TryPhase::Body:
             level.phase = static_cast<std::uint8_t>(TryPhase::Body);
-            r = compiled::to_result(run_block(st, stmt.body, depth + 1));
+            if (stmt.flat) {
+                // A body that ran through, or left by break or continue, with no else block to
+                // run after it, gives the handlers nothing to do: a finally block of statements
+                // run whole runs in line.
+                const Outcome body = run_flat_block(st, stmt.body, depth + 1);
+                if (body.is(Exit::Yield)) return body;
+                if (body && stmt.whole_finally && *body != Exit::Return &&
+                    (*body != Exit::Next || stmt.orelse.empty()))
+                    return run_whole_finally(st, stmt, *body);
+                r = compiled::to_result(Outcome(body));
+            } else {
+                r = compiled::to_result(run_block(st, stmt.body, depth + 1));
+            }
             if (r && *r == Exit::Yield) return r;
             if (r) {
                 if (*r == Exit::Next && !stmt.orelse.empty()) {
@@ -1026,10 +1089,102 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
     return leave_loop(st, level, std::move(r), base);
 }
 
+// An if or try statement of a stepped loop's body, run (or gone down into) as run_block runs it.
+[[gnu::noinline]] Outcome stepped_compound(Step& st, const Stmt& stmt, ResumeLevel& level,
+                                           std::uint32_t depth) {
+    if (stmt.part == Part::If) return if_stmt(st, stmt, level, depth);
+    return try_stmt(st, stmt, level, depth);
+}
+
+// The passes of a stepped loop from the yield it stopped at to the next yield, or to the
+// loop's end, as while_loop and for_loop run them with their body in line: the levels are left
+// as those leave them.
+[[gnu::always_inline]] inline Outcome stepped_passes(Step& st, const ResumeLoop& at,
+                                                     ResumeLevel& level) {
+    const Stmt& loop = *at.loop;
+    const Block& body = loop.body;
+    const SNode& n = *loop.node;
+    ResumeLevel& inner = st.g.levels[at.depth + 1];
+    const bool is_while = loop.part == Part::While;
+    // The statement it stopped in: a yield statement, or an if or try statement gone down into.
+    std::uint32_t i = inner.index;
+    Exit exit;
+    if (body[i].part == Part::Yield) [[likely]] {
+        exit = QV_TRY(resume_at_yield(st, body[i], inner));
+    } else {
+        exit = QV_TRY(stepped_compound(st, body[i], inner, at.depth + 1));
+        if (exit == Exit::Yield) return exit;
+    }
+    ++i;
+    std::uint64_t count = level.count;
+    const std::uint64_t limit = is_while ? while_limit(st.f) : 0;
+    for (;;) {
+        if (exit == Exit::Next) {
+            for (; i < body.size(); ++i) {
+                const Stmt& stmt = body[i];
+                if (stmt.part == Part::Whole) {
+                    exit = exit_of(QV_TRY(stmt.node->run(st.f, *stmt.node, st.ret)));
+                } else {
+                    inner.index = i;
+                    exit = QV_TRY(stmt.part == Part::Yield
+                                      ? stop_at_yield(st, stmt, inner)
+                                      : stepped_compound(st, stmt, inner, at.depth + 1));
+                    if (exit == Exit::Yield) {
+                        level.count = count;
+                        return exit;
+                    }
+                }
+                if (exit != Exit::Next) break;
+            }
+        }
+        if (exit == Exit::Break) return Exit::Next;
+        if (exit == Exit::Return) return exit;
+        exit = Exit::Next;
+        i = 0;
+        if (is_while) {
+            if (++count > limit) return fail(while_limit_exceeded(limit));
+            if (state::InterpreterState& s = st.s; loop.forever && s.ops + 1 < s.ops_check_at) {
+                ++s.ops;
+                continue;
+            }
+            if (!QV_TRY(compiled::run_test(st.f, n.e))) {
+                level.orelse = true;
+                return Exit::Next;
+            }
+            continue;
+        }
+        Value item;
+        if (!QV_TRY(level.walk->next(item))) {
+            level.orelse = true;
+            return Exit::Next;
+        }
+        if (n.local_target)
+            st.f.locals[n.slot] = std::move(item);
+        else
+            QV_TRY(
+                compiled::store_target(st.f, n, n.stmt->as<ast::For>()->target, std::move(item)));
+    }
+}
+
+// run_from_loop for a stepped loop.
+[[gnu::noinline]] bool run_stepped_loop(Step& st) {
+    const ResumeLoop& at = st.g.resume_loop;
+    ResumeLevel& level = st.g.levels[at.depth];
+    const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
+    Outcome r = stepped_passes(st, at, level);
+    if (r.is(Exit::Yield)) [[likely]]
+        return true;
+    level.walk.reset();
+    level.held = Value();
+    st.g.resume_loop = ResumeLoop{};
+    return leave_loop(st, level, std::move(r), base);
+}
+
 // A step begun at the level of the innermost loop the body stopped inside: true when it stops
 // at a yield again; false once the loop has ended, its outcome left in its level for the step
 // going down from the top, which the statements around the loop see as its end.
 bool run_from_loop(Step& st) {
+    if (st.g.resume_loop.loop->stepped) return run_stepped_loop(st);
     const ResumeLoop at = std::exchange(st.g.resume_loop, ResumeLoop{});
     const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
     ResumeLevel& level = st.g.levels[at.depth];
@@ -1112,14 +1267,15 @@ bool run_fused_loop(Step& st) {
 
 compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, Value& out,
                               Value& returned) {
-    Frame frame = internal::frame_of(g);
-    if (!g.levels) [[unlikely]]
+    if (!g.levels) [[unlikely]] {
         g.levels = make_levels(g.resumable->depth);
+        g.frame = internal::frame_of(g);
+    }
     if (g.inside && !throwing &&
         (g.resume_loop.loop ? g.resume_loop.loop->delegates : g.resumable->delegates) &&
         message.is_none() && step_walked(g, out))
         return true;
-    Step st{frame, *g.state, g, out, returned, g.inside, throwing, message};
+    Step st{g.frame, *g.state, g, out, returned, g.inside, throwing, message};
     // A plain step of a body stopped inside a loop, with no handler around the loop, goes to
     // the loop's level at once.
     if (g.inside && !throwing && g.resume_loop.loop &&
