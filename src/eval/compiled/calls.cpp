@@ -346,8 +346,16 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
     return call.run(keywords.args().keywords);
 }
 
+// The failure of an argument's result, which ends with it.
+[[gnu::cold, gnu::noinline]] Result<Value> argument_failure(Result<Value>* r) {
+    Result<Value> out(std::unexpect, std::move(*r).error());
+    std::destroy_at(r);
+    return out;
+}
+
 // The arguments of a call evaluated straight into the frame of `fn`, after `self` when one is
-// given (a method's receiver, copied in), then the call.
+// given (a method's receiver, copied in), then the call. An argument's result is built in a
+// buffer and its value moved into the slot, leaving nothing of it to destroy.
 [[gnu::always_inline]] inline Result<Value>
 call_in_place(Frame& f, const ENode& n, value::FunctionObject& fn, const Value* self) {
     functions::InPlaceCall call(*f.state, fn);
@@ -359,10 +367,11 @@ call_in_place(Frame& f, const ENode& n, value::FunctionObject& fn, const Value* 
             call.push_copy(*v);
             continue;
         }
-        Result<Value> r = k->run(f, *k);
-        if (!r) [[unlikely]]
-            return fail(std::move(r).error());
-        call.push(std::move(*r));
+        alignas(Result<Value>) unsigned char raw[sizeof(Result<Value>)];
+        auto* r = ::new (raw) Result<Value>(k->run(f, *k));
+        if (!*r) [[unlikely]]
+            return argument_failure(r);
+        call.push_moved(**r);
     }
     if (positional != n.count) [[unlikely]]
         return run_with_keywords(f, n, call, positional);
