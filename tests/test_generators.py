@@ -128,6 +128,28 @@ print("loop done")
     assert lines[:-1] == [f"closed {i}" for i in range(300)]
 
 
+def test_a_generator_dropped_in_a_function_is_closed_before_its_return_value_is_evaluated():
+    # The return statement is the next statement after the drop, as CPython closes it at once;
+    # whether its check point falls there or not, on every level of a recursion.
+    program = FINALLY_GEN + """
+def show(tag):
+    print("value", tag)
+    return tag
+def drop(tag):
+    g = gen(tag)
+    next(g)
+    del g
+    return show(tag)
+def keep_dropping(n):
+    return drop(n) if n < 1 else keep_dropping(n - 1) + drop(n)
+print(keep_dropping(40))
+"""
+    expected = "".join(f"closed {i}\nvalue {i}\n" for i in range(41)) + "820\n"
+    for room in range(60, 160, 7):
+        interp = quorvane.Interpreter()
+        assert run(interp, "x = 0\n" * room + program) == expected
+
+
 def test_live_generators_count_against_the_memory_limit():
     interp = quorvane.Interpreter(config=Config(max_memory_bytes=20_000_000))
     result = interp.execute("def g():\n    yield 1\nkept = [g() for _ in range(1000)]\n"

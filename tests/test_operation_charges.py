@@ -42,6 +42,13 @@ def charged_operations(code):
          "        t = t + 'x'\n        t = t + u\n        u += 'y'\n", 50),
         ("def f():\n    n = 0\n    k = 2\n    for i in range(5):\n        n = n + k\n"
          "        n = n + i * 2\n    return n\nf()", 64),
+        # A method call charges its node, its attribute, the receiver and each argument; a call
+        # by name its node, the name and each argument, one at a time wherever the limit falls.
+        ("class C:\n    def m(self, x):\n        return x\nc = C()\nc.m(1)", 12),
+        ("class C:\n    def m(self):\n        return self.n(2)\n    def n(self, y):\n"
+         "        return y\nC().m()", 15),
+        ("def g(a):\n    return a\ndef f(a):\n    return g(a) + g(a + 1)\nf(1)", 20),
+        ("def f(n):\n    return n if n < 2 else f(n - 1) + f(n - 2)\nf(6)", 275),
     ],
 )
 def test_small_programs_charge_one_operation_per_node(code, operations):

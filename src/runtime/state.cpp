@@ -191,7 +191,8 @@ Result<void> InterpreterState::increment_ops_slow() {
     }
     // A bulk charge can pass the next check point by any amount: the checks run whenever one
     // is passed, so long builtin work still meets the time limit.
-    ops_check_at = std::min<std::uint64_t>((ops / 100 + 1) * 100, limits.max_operations);
+    ops_check_at =
+        check_point(std::min<std::uint64_t>((ops / 100 + 1) * 100, limits.max_operations));
     QV_TRY(heap.check());
     if (const std::uint64_t held = tool_run->held_bytes->load(std::memory_order_relaxed);
         held > heap.limit() || heap.accounted() > heap.limit() - held)
@@ -271,7 +272,7 @@ void InterpreterState::begin_run() {
 void InterpreterState::begin_bounds() {
     ops = 0;
     ops_exhausted = false;
-    ops_check_at = std::min<std::uint64_t>(100, limits.max_operations);
+    ops_check_at = check_point(std::min<std::uint64_t>(100, limits.max_operations));
     start_time = Clock::now();
     deadline.reset();
     if (limits.max_execution_time) {
@@ -284,7 +285,7 @@ void InterpreterState::begin_bounds() {
 void InterpreterState::end_bounds() {
     ops = 0;
     ops_exhausted = false;
-    ops_check_at = std::min<std::uint64_t>(100, limits.max_operations);
+    ops_check_at = check_point(std::min<std::uint64_t>(100, limits.max_operations));
     deadline.reset();
 }
 

@@ -177,8 +177,10 @@ public:
     // Limits and counters.
     Limits limits;
     std::uint64_t ops = 0;
-    std::uint64_t ops_check_at = 100; // the next count at which the slow checks run
-    bool ops_exhausted = false;       // the operation or time limit was passed this run
+    // The next count at which the slow checks run; 0 while generators wait to be closed, so the
+    // next statement's one compare finds them.
+    std::uint64_t ops_check_at = 100;
+    bool ops_exhausted = false; // the operation or time limit was passed this run
     std::uint32_t call_depth = 0;
     std::uint32_t nesting_depth = 0;
     // The local slots and cells of the running calls.
@@ -244,7 +246,7 @@ public:
     GeneratorTable generators;
     std::uint64_t next_generator_id = 0;
     // Generators suspended in their bodies whose last reference went away: closed at the next
-    // statement (their finally blocks run), then freed.
+    // statement (their finally blocks run), then freed. Added by generator_unreachable.
     std::vector<value::GeneratorObject*> unreachable_generators;
 
     // The named-tuple classes that module functions return (time.struct_time,
@@ -262,7 +264,17 @@ public:
     // `module_classes` too.
     std::vector<Value> library_names;
 
+    // Holds the check point at 0 for a generator that now waits to be closed.
+    void generator_unreachable(value::GeneratorObject* g) {
+        unreachable_generators.push_back(g);
+        ops_check_at = 0;
+    }
+
 private:
+    // The check point `at`, or 0 while generators wait to be closed.
+    std::uint64_t check_point(std::uint64_t at) const {
+        return unreachable_generators.empty() ? at : 0;
+    }
     Result<void> increment_ops_slow();
     // Marks the time limit passed and gives its error.
     EvalError time_exceeded();

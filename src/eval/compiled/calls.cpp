@@ -120,10 +120,12 @@ private:
 // The callee of a call by name, or an argument of a builtin: a module variable, else the builtin of
 // that name, read without the name node's own call (a run with tools, whose names come first, never
 // gets here), and charged as its read; null when the name node must run.
+// `room` tells that the read's operation is known to reach no check point.
+template <bool room = false>
 [[gnu::always_inline]] inline const Value* callee_in_place(Frame& f, const ENode* n) {
     if (n->leaf != Leaf::Global) return nullptr;
     state::InterpreterState& s = *f.state;
-    if (s.ops + 1 >= s.ops_check_at) [[unlikely]]
+    if (!room && s.ops + 1 >= s.ops_check_at) [[unlikely]]
         return nullptr;
     const Symbol name{n->slot};
     const Value* v = globals_of(f).find(name);
@@ -223,6 +225,32 @@ template <ExprFn on_segment, typename F>
         [[unlikely]]
         return detail::call_on_fresh_segment(s.stack_window, [&] { return on_segment(f, n); });
     return body();
+}
+
+// enter_call_node for a call whose body's first operation may be charged with the node's own (a
+// method's attribute; the callee's name, read in place): where neither of the two reaches a
+// check point and the nesting limit lets the node in, `Charged` operations are charged at once
+// (the node's and the attribute's, or the node's alone, the name's read then needing no check)
+// and `fast` runs. Otherwise, and on a fresh stack segment, the node is entered as
+// enter_call_node enters it and `on_segment` charges its own, so every count and failure stays
+// as it is one at a time.
+template <std::uint32_t Charged, ExprFn on_segment, typename F>
+[[gnu::always_inline]] inline Result<Value> enter_call_node_with_room(Frame& f, const ENode& n,
+                                                                      F&& fast) {
+    state::InterpreterState& s = *f.state;
+    if (s.ops + 2 >= s.ops_check_at || s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return enter_call_node<on_segment>(f, n, [&] { return on_segment(f, n); });
+    struct Level {
+        std::uint32_t& depth;
+        ~Level() { --depth; }
+    } level{s.nesting_depth};
+    if (s.nesting_depth++ % STACK_CHECK_STRIDE == 0 && needs_fresh_segment(s.stack_window))
+        [[unlikely]] {
+        ++s.ops;
+        return detail::call_on_fresh_segment(s.stack_window, [&] { return on_segment(f, n); });
+    }
+    s.ops += Charged;
+    return fast();
 }
 
 // A builtin's two or three positional arguments, read without the name nodes' own calls, then
@@ -346,8 +374,16 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
     return call.run(keywords.args().keywords);
 }
 
+// The failure of an argument's result, which ends with it.
+[[gnu::cold, gnu::noinline]] Result<Value> argument_failure(Result<Value>* r) {
+    Result<Value> out(std::unexpect, std::move(*r).error());
+    std::destroy_at(r);
+    return out;
+}
+
 // The arguments of a call evaluated straight into the frame of `fn`, after `self` when one is
-// given (a method's receiver, copied in), then the call.
+// given (a method's receiver, copied in), then the call. An argument's result is built in a
+// buffer and its value moved into the slot, leaving nothing of it to destroy.
 [[gnu::always_inline]] inline Result<Value>
 call_in_place(Frame& f, const ENode& n, value::FunctionObject& fn, const Value* self) {
     functions::InPlaceCall call(*f.state, fn);
@@ -359,10 +395,11 @@ call_in_place(Frame& f, const ENode& n, value::FunctionObject& fn, const Value* 
             call.push_copy(*v);
             continue;
         }
-        Result<Value> r = k->run(f, *k);
-        if (!r) [[unlikely]]
-            return fail(std::move(r).error());
-        call.push(std::move(*r));
+        alignas(Result<Value>) unsigned char raw[sizeof(Result<Value>)];
+        auto* r = ::new (raw) Result<Value>(k->run(f, *k));
+        if (!*r) [[unlikely]]
+            return argument_failure(r);
+        call.push_moved(**r);
     }
     if (positional != n.count) [[unlikely]]
         return run_with_keywords(f, n, call, positional);
@@ -486,9 +523,11 @@ inline functions::MethodFn bound_kind_method(const value::BoundMethodObject& m) 
     return grow_stack(s.stack_window, [&] { return method(m.receiver, arguments.args()); });
 }
 
-// `callee(...)` once entered: the callee read, then called in place when it binds so.
+// `callee(...)` once entered: the callee read, then called in place when it binds so. `room`
+// tells that the read's operation is known to reach no check point.
+template <bool room>
 [[gnu::always_inline]] inline Result<Value> named_call(Frame& f, const ENode& n) {
-    const Value* known = callee_in_place(f, n.left);
+    const Value* known = callee_in_place<room>(f, n.left);
     if (known && in_place(f, *known, positional_count(n))) {
         value::FunctionObject& fn = *known->as<value::FunctionObject>();
         const HeldFunction held{fn};
@@ -524,14 +563,14 @@ inline functions::MethodFn bound_kind_method(const value::BoundMethodObject& m) 
 }
 
 [[gnu::noinline]] Result<Value> named_call_on_segment(Frame& f, const ENode& n) {
-    return named_call(f, n);
+    return named_call<false>(f, n);
 }
 
 Result<Value> call_named(Frame& f, const ENode& n) {
     if (f.state->run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
-    return enter_call_node<named_call_on_segment>(
-        f, n, [&]() __attribute__((always_inline)) { return named_call(f, n); });
+    return enter_call_node_with_room<1, named_call_on_segment>(
+        f, n, [&]() __attribute__((always_inline)) { return named_call<true>(f, n); });
 }
 
 // The method of the builtin value the instance `receiver` extends, run on that value (held while
@@ -634,15 +673,20 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
     return call_attribute(f, n, std::move(receiver), a);
 }
 
-// `receiver.name(...)` once entered, as call_on calls it. The attribute is charged as its node,
-// entering no nesting level.
-[[gnu::always_inline]] inline Result<Value> method_call(Frame& f, const ENode& n) {
+// `receiver.name(...)` once entered and its attribute charged, as call_on calls it.
+[[gnu::always_inline]] inline Result<Value> charged_method_call(Frame& f, const ENode& n) {
     const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
-    QV_TRY(f.state->increment_ops());
     // Arguments that may rebind the receiver's name (:=) have it held.
     Value held;
     const Value* read = QV_TRY(read_operand(f, n.left, held, n.keeps_locals));
     return call_on(f, n, a, read, held);
+}
+
+// `receiver.name(...)` once entered. The attribute is charged as its node, entering no nesting
+// level.
+[[gnu::always_inline]] inline Result<Value> method_call(Frame& f, const ENode& n) {
+    QV_TRY(f.state->increment_ops());
+    return charged_method_call(f, n);
 }
 
 [[gnu::noinline]] Result<Value> method_call_on_segment(Frame& f, const ENode& n) {
@@ -652,8 +696,8 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
 Result<Value> call_method(Frame& f, const ENode& n) {
     if (f.state->run_has_tools) [[unlikely]]
         return eval_expr(f, n.expr);
-    return enter_call_node<method_call_on_segment>(
-        f, n, [&]() __attribute__((always_inline)) { return method_call(f, n); });
+    return enter_call_node_with_room<2, method_call_on_segment>(
+        f, n, [&]() __attribute__((always_inline)) { return charged_method_call(f, n); });
 }
 
 // An operand of `super(C, self)` as it stands, not charged: a bound local slot or a module

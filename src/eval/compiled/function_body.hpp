@@ -53,10 +53,10 @@ namespace quorvane::eval::compiled {
     frame.code = fn.code;
     frame.tree = &fn.tree;
     frame.globals = fn.globals;
-    if (fn.lambda) [[unlikely]]
-        return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
-    // The body is found through the function, without reading the syntax tree.
+    // The body is found through the function, without reading the syntax tree. A lambda keeps
+    // none there: its expression is compiled apart.
     if (!fn.compiled_body) [[unlikely]] {
+        if (fn.lambda) return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
         const auto* def = fn.def->as<ast::FunctionDef>();
         if (walks_early_call(frame, def)) return walk_body(frame, def);
         fn.compiled_body = &body_of(frame, def);

@@ -640,13 +640,13 @@ inline bool fits_in_one_step(const state::InterpreterState& s, std::uint64_t lea
 }
 
 // enter_stmt past its common case: the statement's operation, already counted, reached a check
-// point, or generators wait to be closed.
+// point, or generators wait to be closed (which holds the check point at 0).
 [[gnu::cold]] Result<void> enter_stmt_slow(state::InterpreterState& s);
 
 // eval_stmt's entry to every statement: one operation, then the generators that can no longer
-// be reached are closed.
+// be reached are closed. While any wait, the check point stays at 0, so one compare decides both.
 [[gnu::always_inline]] inline Result<void> enter_stmt(state::InterpreterState& s) {
-    if (++s.ops < s.ops_check_at && s.unreachable_generators.empty()) [[likely]]
+    if (++s.ops < s.ops_check_at) [[likely]]
         return {};
     return enter_stmt_slow(s);
 }
@@ -661,7 +661,7 @@ inline EvalError stamped(const Frame& f, EvalError e, const ast::Stmt* s) {
 // enter_stmt for a handler that answers a flow: Flow::Next, or the failure pending.
 [[gnu::cold]] Step enter_step_slow(state::InterpreterState& s);
 [[gnu::always_inline]] inline Step enter_step(state::InterpreterState& s) {
-    if (++s.ops < s.ops_check_at && s.unreachable_generators.empty()) [[likely]]
+    if (++s.ops < s.ops_check_at) [[likely]]
         return Flow::Next;
     return enter_step_slow(s);
 }
@@ -679,15 +679,26 @@ Step return_value(Frame& f, const SNode& n, Value& ret);
 // The failure `out` of the value of the return statement `s`, stamped as the statement's.
 [[gnu::cold]] void stamp_returned(const Frame& f, Result<Value>& out, const ast::Stmt* s);
 
-// The return statement `n` of a function's own body (return_value's node) as the call's
-// result, written once.
-[[gnu::always_inline]] inline Result<Value> returned(Frame& f, const SNode& n) {
-    Result<void> entered = enter_stmt(*f.state);
-    Result<Value> out =
-        entered ? run(f, n.e) : Result<Value>(std::unexpect, std::move(entered).error());
-    if (!out && entered) [[unlikely]]
+// The value of the return statement `n` once it is entered, written once: a failure stamped as
+// the statement's.
+[[gnu::always_inline]] inline Result<Value> returned_entered(Frame& f, const SNode& n) {
+    Result<Value> out = run(f, n.e);
+    if (!out) [[unlikely]]
         stamp_returned(f, out, n.stmt);
     return out;
+}
+
+// The return statement `n` entered past enter_stmt's common case, then its value.
+[[gnu::cold]] Result<Value> returned_slow(Frame& f, const SNode& n);
+
+// The return statement `n` of a function's own body (return_value's node) as the call's
+// result, written once. Its entry is enter_stmt's, with no result of its own where no check
+// falls.
+[[gnu::always_inline]] inline Result<Value> returned(Frame& f, const SNode& n) {
+    state::InterpreterState& s = *f.state;
+    if (++s.ops < s.ops_check_at) [[likely]]
+        return returned_entered(f, n);
+    return returned_slow(f, n);
 }
 
 // eval_stmt's entry to a compound statement: the nesting limit, the native stack check, one

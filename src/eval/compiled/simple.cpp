@@ -595,6 +595,11 @@ void stamp_returned(const Frame& f, Result<Value>& out, const ast::Stmt* s) {
     out = fail(stamped(f, std::move(out).error(), s));
 }
 
+Result<Value> returned_slow(Frame& f, const SNode& n) {
+    QV_TRY(enter_stmt_slow(*f.state));
+    return returned_entered(f, n);
+}
+
 const SNode* walked_stmt(Compiler& c, const Stmt* s) {
     return &c.stmt_node(walked, s);
 }

@@ -72,6 +72,10 @@ public:
     // The next argument, into the next slot.
     [[gnu::always_inline]] void push(Value v) { ::new (locals_ + made_++) Value(std::move(v)); }
     [[gnu::always_inline]] void push_copy(const Value& v) { ::new (locals_ + made_++) Value(v); }
+    // The next argument moved out of `v`, which is left empty.
+    [[gnu::always_inline]] void push_moved(Value& v) {
+        ::new (locals_ + made_++) Value(std::move(v));
+    }
     Value* slots() { return locals_; }
     std::size_t pushed() const { return made_; }
     // How the body runs in the bound slots: run_compiled_function, or a caller's inlined form

@@ -1253,7 +1253,7 @@ void destroy_generator(GeneratorObject* obj) noexcept {
     if (GeneratorFrame* g = obj->frame) {
         if (obj->owner && (g->fiber.state() == Fiber::State::Suspended || g->inside) &&
             !eval::functions::quiet_close(*g)) {
-            obj->owner->unreachable_generators.push_back(obj);
+            obj->owner->generator_unreachable(obj);
             return;
         }
         eval::functions::unwind_body(*obj);
