@@ -233,8 +233,9 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
 
     // The body runs in a frame of its own whose variables are the namespace; names it does
     // not bind come from the enclosing function's cells or the module.
-    ns.set(SYM___module__, QV_TRY(value::make_str(module_name(f))));
-    ns.set(SYM___qualname__, QV_TRY(value::make_str(code->qualname())));
+    ns.set(SYM___module__, QV_TRY(module_name_value(f)));
+    ns.set(SYM___qualname__,
+           QV_TRY(value::make_str(*f.tree ? code_qualname(**f.tree, *code) : code->qualname())));
     if (!d->body.empty() && d->body[0]->kind == ast::StmtKind::Expr) {
         const ast::Expr* e = d->body[0]->as<ast::ExprStmt>()->value;
         if (e->kind == ast::ExprKind::Constant &&
