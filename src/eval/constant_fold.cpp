@@ -1,7 +1,6 @@
 #include "eval/constant_fold.hpp"
 
 #include <bit>
-#include <cctype>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -299,10 +298,12 @@ bool same_constant(const Value& a, const Value& b) {
     }
 }
 
-// Text of name characters only, which CPython interns when it is a constant.
+// Text of ASCII name characters only, which CPython interns when it is a constant.
 bool identifier_like(std::string_view text) {
     for (const char c : text)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_'))
+            return false;
     return true;
 }
 
@@ -313,10 +314,11 @@ void intern(Value& v) {
     const std::string_view text = value::str_view(v);
     if (!heap || !v.is_object() || value::heap_of(v.object()) != heap || !identifier_like(text))
         return;
-    if (value::Object* o = heap->find_interned(text))
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    if (value::Object* o = heap->find_interned(text, hash))
         v = Value::share(Kind::String, o);
     else
-        heap->add_interned(v.object(), text);
+        heap->add_interned(v.object(), text, hash);
 }
 
 // Keeps `v` for a node, or makes it the object already kept for an equal constant.
