@@ -39,13 +39,10 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
     PASS_SECONDS = 50e-6
 
     class CancelledError(BaseException):
-        pass
+        __module__ = 'asyncio.exceptions'
 
     class InvalidStateError(Exception):
-        pass
-
-    CancelledError.__module__ = 'asyncio.exceptions'
-    InvalidStateError.__module__ = 'asyncio.exceptions'
+        __module__ = 'asyncio.exceptions'
 
     running = [None]
     task_counter = [0]
@@ -89,6 +86,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
         return type(value).__name__ in COROUTINE_TYPES
 
     class Handle:
+        __module__ = 'asyncio.events'
+
         def __init__(self, callback, args):
             self._callback = callback
             self._args = args
@@ -108,6 +107,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
             return self._cancelled
 
     class TimerHandle(Handle):
+        __module__ = 'asyncio.events'
+
         def __init__(self, when, callback, args):
             Handle.__init__(self, callback, args)
             self._when = when
@@ -115,11 +116,11 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
         def when(self):
             return self._when
 
-    for kind in (Handle, TimerHandle):
-        kind.__module__ = 'asyncio.events'
-        kind.__qualname__ = kind.__name__
-
+    # Named as the loop CPython makes on Linux.
     class Loop:
+        __module__ = 'asyncio.unix_events'
+        __qualname__ = '_UnixSelectorEventLoop'
+
         def __init__(self):
             self._ready = []
             self._timers = []
@@ -262,9 +263,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
     # Named as CPython's, whose repr of a pending main task shows it among its callbacks.
     run_until_complete_cb.__qualname__ = '_run_until_complete_cb'
 
-    # Named as the loop CPython makes on Linux.
-    Loop.__name__ = Loop.__qualname__ = '_UnixSelectorEventLoop'
-    Loop.__module__ = 'asyncio.unix_events'
+    Loop.__name__ = '_UnixSelectorEventLoop'
 
     # A future or task the loop makes itself, its arguments known good.
     def new_future(cls, loop):
@@ -279,6 +278,9 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
         return task
 
     class Future:
+        __module__ = '_asyncio'
+        # The type CPython's method descriptors name in their argument errors.
+        _kind = 'Future'
         _asyncio_future_blocking = False
         __class_getitem__ = classmethod(generic_alias)
 
@@ -412,11 +414,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
 
         __iter__ = __await__
 
-    # The type CPython's method descriptors name in their argument errors.
-    Future._kind = 'Future'
-    Future.__module__ = '_asyncio'
-
     class Task(Future):
+        __module__ = '_asyncio'
         _kind = 'Task'
 
         def __init__(self, *args, **kwargs):
@@ -584,7 +583,6 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
 
     # The name CPython's repr of a future gives the wakeup callback of the task awaiting it.
     Task._wakeup.__qualname__ = 'Task.task_wakeup'
-    Task.__module__ = '_asyncio'
 
     def ensure_future(coro_or_future, *, loop=None):
         if isinstance(coro_or_future, Future):
