@@ -325,7 +325,7 @@ void clear(Object* o, std::vector<Value>& out) {
         release_counted_names(*f);
         take_attrs(f->attrs);
         // Cells are released after the other contents, when `closure` goes with the object.
-        std::vector<Ref<CellObject>> cells = std::move(f->closure);
+        Closure cells = std::move(f->closure);
         f->closure.clear();
         for (Ref<CellObject>& c : cells) take(c->value);
         return;
