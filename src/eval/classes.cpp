@@ -228,6 +228,11 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     const Value name = QV_TRY(value::make_str(s.symbols.text(d->written_name)));
     const Value bases_tuple = QV_TRY(value::make_tuple(bases));
     value::AttrMap ns;
+    // Room for what the body may bind besides __module__, __qualname__ and __doc__, so that
+    // the namespace does not grow one doubling at a time.
+    std::size_t bound = 3;
+    for (const auto& [name, where] : code->names) bound += where.kind == NameKind::Class;
+    ns.entries().reserve(bound);
     if (meta.is(Kind::Class))
         QV_TRY(prepare(meta, name, bases_tuple, Args{{}, keywords}, ns, names));
 
