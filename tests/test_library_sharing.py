@@ -94,6 +94,7 @@ def test_changes_to_library_objects_stay_in_their_interpreter():
         "textwrap.wrap.__defaults__ = (3,)\n"
         "statistics.NormalDist.pdf.marker = 1\n"
         "asyncio.Task.cancel = None\n"
+        "asyncio.sleep.marker = 3\n"
         "collections.UserDict.extra = 2\n"
         "print(textwrap.wrap.__name__, statistics.NormalDist.pdf.marker, asyncio.Task.cancel)\n")
     assert change.error is None and change.stdout == "mine 1 None\n"
@@ -101,10 +102,11 @@ def test_changes_to_library_objects_stay_in_their_interpreter():
     seen = second.execute(
         "import textwrap, statistics, asyncio, collections\n"
         "print(textwrap.wrap.__name__, hasattr(statistics.NormalDist.pdf, 'marker'),\n"
-        "      asyncio.Task.cancel.__qualname__, hasattr(collections.UserDict, 'extra'))\n"
+        "      asyncio.Task.cancel.__qualname__, hasattr(collections.UserDict, 'extra'),\n"
+        "      hasattr(asyncio.sleep, 'marker'))\n"
         "print(textwrap.wrap.__qualname__, textwrap.wrap.__defaults__, textwrap.wrap('a b c'))\n")
     assert seen.error is None
-    assert seen.stdout == "wrap False Task.cancel False\nwrap (70,) ['a b c']\n"
+    assert seen.stdout == "wrap False Task.cancel False False\nwrap (70,) ['a b c']\n"
     again = first.execute("print(textwrap.wrap.__name__, collections.UserDict.extra,\n"
                           "      textwrap.wrap.__qualname__, textwrap.wrap('a b c'))")
     assert again.stdout == "mine 2 my.wrap ['a b', 'c']\n"
@@ -125,7 +127,7 @@ MEMBERS = [
     ("heapq", "merge"), ("heapq", "nlargest"), ("struct", "Struct"), ("enum", "Enum"),
     ("enum", "EnumMeta"), ("enum", "STRICT"), ("enum", "FlagBoundary"), ("abc", "ABC"),
     ("abc", "abstractproperty"), ("calendar", "day_name"), ("calendar", "TextCalendar"),
-    ("asyncio", "run"), ("collections", "UserDict"), ("statistics", "NormalDist"),
+    ("asyncio", "run"), ("asyncio", "sleep"), ("collections", "UserDict"), ("statistics", "NormalDist"),
     ("string", "Template"), ("random", "Random"), ("contextlib", "contextmanager"),
     ("contextlib", "ExitStack"), ("functools", "wraps"), ("typing", "NamedTuple"),
     ("typing", "Protocol"), ("dataclasses", "dataclass"), ("itertools", "islice"),

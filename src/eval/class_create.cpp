@@ -132,18 +132,34 @@ std::optional<EnumKind> mixin_kind(std::string_view type) {
 
 // Sorts the bases: user classes are kept, `object` is dropped, a builtin exception class or
 // `type` becomes the builtin base.
+// Up to this many bases are told apart by comparing each with those before it.
+constexpr std::size_t SMALL_BASES = 8;
+
 Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
     // An alias of a user class (G[int]) stands for that class, as its __mro_entries__ gives.
     for (Value& b : bases) {
         if (auto origin = QV_TRY(class_alias_origin(b))) b = std::move(*origin);
     }
-    // A base seen before: the same object, or a builtin of the same name. Looked up in tables,
-    // so a statement of many bases costs no more than their walk.
+    // A base seen before: the same object, or a builtin of the same name. A few bases are
+    // compared in place; more are looked up in tables, so a statement of many bases costs no
+    // more than their walk.
+    auto same_base = [](const Value& a, const Value& b) {
+        if (a.is_object() != b.is_object()) return false;
+        return a.is_object() ? a.object() == b.object()
+                             : value::name_text(a) == value::name_text(b);
+    };
     std::unordered_set<const value::Object*> objects;
     std::unordered_set<std::string_view> names;
-    for (const Value& b : bases) {
-        if (b.is_object() ? !objects.insert(b.object()).second
-                          : !names.insert(value::name_text(b)).second)
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        const Value& b = bases[i];
+        bool seen = false;
+        if (bases.size() <= SMALL_BASES) {
+            for (std::size_t j = 0; j < i && !seen; ++j) seen = same_base(bases[j], b);
+        } else {
+            seen = b.is_object() ? !objects.insert(b.object()).second
+                                 : !names.insert(value::name_text(b)).second;
+        }
+        if (seen)
             return value::raise_error(
                 Exc::TypeError,
                 fill("duplicate base class {}",

@@ -228,13 +228,19 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     const Value name = QV_TRY(value::make_str(s.symbols.text(d->written_name)));
     const Value bases_tuple = QV_TRY(value::make_tuple(bases));
     value::AttrMap ns;
+    // Room for what the body may bind besides __module__, __qualname__ and __doc__, so that
+    // the namespace does not grow one doubling at a time.
+    std::size_t bound = 3;
+    for (const auto& [name, where] : code->names) bound += where.kind == NameKind::Class;
+    ns.entries().reserve(bound);
     if (meta.is(Kind::Class))
         QV_TRY(prepare(meta, name, bases_tuple, Args{{}, keywords}, ns, names));
 
     // The body runs in a frame of its own whose variables are the namespace; names it does
     // not bind come from the enclosing function's cells or the module.
-    ns.set(SYM___module__, QV_TRY(value::make_str(module_name(f))));
-    ns.set(SYM___qualname__, QV_TRY(value::make_str(code->qualname())));
+    ns.set(SYM___module__, QV_TRY(module_name_value(f)));
+    ns.set(SYM___qualname__,
+           QV_TRY(value::make_str(*f.tree ? code_qualname(**f.tree, *code) : code->qualname())));
     if (!d->body.empty() && d->body[0]->kind == ast::StmtKind::Expr) {
         const ast::Expr* e = d->body[0]->as<ast::ExprStmt>()->value;
         if (e->kind == ast::ExprKind::Constant &&

@@ -133,6 +133,9 @@ struct CodeState {
     // and the code's text it was made from while the function's name was that text, borrowed.
     std::shared_ptr<const std::string> generator_name;
     const std::string* generator_name_text = nullptr;
+    // The code's qualified name, made at the first function of a code that keeps none of its
+    // own, and borrowed by every later one (each keeps the tree, and so this, alive).
+    std::string qualified;
 };
 
 } // namespace quorvane::value
@@ -162,6 +165,9 @@ analyse_scopes(Module& module, const parser::ScopeTable& scopes, const SymbolTab
 
 // The state of `code`, a code of the module of `tree`, in that tree: made at the first ask.
 CodeState& code_state(const ast::Tree& tree, const FunctionCode& code);
+
+// The qualified name of `code` in `tree`: the code's own text, or one made once for the tree.
+const std::string& code_qualname(const ast::Tree& tree, const FunctionCode& code);
 
 // The text of the definition of the function `fn`, which a state snapshot stores and parses
 // again: the text a restored function was given, else the part of the source of its tree that

@@ -158,7 +158,7 @@ Result<void> ComprehensionFrame::open(Frame& outer, const FunctionCode& code) {
     frame.generator = outer.generator;
     if (!code.closure_sources.empty()) {
         closure_ = take_stand_in();
-        std::vector<value::Ref<value::CellObject>>& closure = closure_->closure;
+        value::Closure& closure = closure_->closure;
         for (const ClosureSource& src : code.closure_sources)
             closure.push_back(src.from_closure ? outer.function->closure[src.index]
                                                : outer.cells[src.index]);

@@ -1,7 +1,6 @@
 #include "eval/constant_fold.hpp"
 
 #include <bit>
-#include <cctype>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -223,15 +222,22 @@ void mix(std::size_t& key, std::size_t part) {
 
 // Mixes in what tells a constant from every other: its kind and content, as CPython's merging
 // key holds the type with the value (1, True and 1.0 stay apart, and 0.0 and -0.0). False for
-// values that are not merged.
-bool constant_key(std::size_t& key, const Value& v) {
+// values that are not merged. A str's own hash of its text is left in `text_hash` too, for
+// its interning.
+bool constant_key(std::size_t& key, const Value& v, std::size_t* text_hash = nullptr) {
     auto add_sized = [&](char tag, std::string_view content) {
+        const std::size_t hash = std::hash<std::string_view>{}(content);
         mix(key, static_cast<unsigned char>(tag));
         mix(key, content.size());
-        mix(key, std::hash<std::string_view>{}(content));
+        mix(key, hash);
+        return hash;
     };
     switch (v.kind()) {
-    case Kind::String: add_sized('s', value::str_view(v)); return true;
+    case Kind::String: {
+        const std::size_t hash = add_sized('s', value::str_view(v));
+        if (text_hash) *text_hash = hash;
+        return true;
+    }
     case Kind::Bytes: add_sized('b', value::bytes_view(v)); return true;
     case Kind::None: mix(key, 'N'); return true;
     case Kind::Ellipsis: mix(key, 'E'); return true;
@@ -299,24 +305,26 @@ bool same_constant(const Value& a, const Value& b) {
     }
 }
 
-// Text of name characters only, which CPython interns when it is a constant.
+// Text of ASCII name characters only, which CPython interns when it is a constant.
 bool identifier_like(std::string_view text) {
     for (const char c : text)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_'))
+            return false;
     return true;
 }
 
-// The interpreter's one object of an identifier-like constant text, made `v` when another
-// source's constant already holds it, else registered as `v`.
-void intern(Value& v) {
+// The interpreter's one object of an identifier-like constant text (`hash` its std::hash),
+// made `v` when another source's constant already holds it, else registered as `v`.
+void intern(Value& v, std::size_t hash) {
     value::Heap* heap = value::current_heap();
     const std::string_view text = value::str_view(v);
     if (!heap || !v.is_object() || value::heap_of(v.object()) != heap || !identifier_like(text))
         return;
-    if (value::Object* o = heap->find_interned(text))
+    if (value::Object* o = heap->find_interned(text, hash))
         v = Value::share(Kind::String, o);
     else
-        heap->add_interned(v.object(), text);
+        heap->add_interned(v.object(), text, hash);
 }
 
 // Keeps `v` for a node, or makes it the object already kept for an equal constant.
@@ -324,7 +332,8 @@ const Value& keep(KeptValues& kept, Value& v) {
     std::size_t key = 0;
     const bool merged = v.is(Kind::String) || v.is(Kind::Bytes) || v.is(Kind::Tuple) ||
                         v.is(Kind::BigInt) || v.is(Kind::Complex);
-    if (merged && constant_key(key, v)) {
+    std::size_t text_hash = 0;
+    if (merged && constant_key(key, v, &text_hash)) {
         if (kept.texts.empty()) kept.texts.resize(128);
         const std::size_t mask = kept.texts.size() - 1;
         std::size_t at = key & mask;
@@ -334,7 +343,7 @@ const Value& keep(KeptValues& kept, Value& v) {
             v = *t.value;
             return *t.value;
         }
-        if (v.is(Kind::String)) intern(v);
+        if (v.is(Kind::String)) intern(v, text_hash);
         kept.values.push_back(v);
         kept.add(at, key, &kept.values.back());
         return kept.values.back();

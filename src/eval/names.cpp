@@ -188,6 +188,12 @@ std::string_view module_name(const Frame& f) {
     return name && name->is(Kind::String) ? value::str_view(*name) : "__main__";
 }
 
+Result<Value> module_name_value(const Frame& f) {
+    const Value* name = globals_of(f).find(SYM___name__);
+    if (name && name->is(Kind::String)) return *name;
+    return value::make_str("__main__");
+}
+
 NameRef binding_ref(const Frame& f, Symbol name) {
     NameRef ref;
     if (f.code) ref = f.code->lookup(name);

@@ -32,5 +32,7 @@ NameRef binding_ref(const Frame& f, Symbol name);
 Result<Value> load_global(state::InterpreterState& s, const state::Variables& globals, Symbol name);
 // The `__name__` of the frame's module ("__main__" for the script).
 std::string_view module_name(const Frame& f);
+// The same as a str, the module's own value of __name__ where it has one.
+Result<Value> module_name_value(const Frame& f);
 
 } // namespace quorvane::eval

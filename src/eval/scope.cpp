@@ -233,6 +233,13 @@ analyse_scopes(Module& module, const parser::ScopeTable& scopes, const SymbolTab
     return Layout(module, scopes, symbols).run();
 }
 
+const std::string& code_qualname(const ast::Tree& tree, const FunctionCode& code) {
+    if (!code.qualified.empty()) return code.qualified;
+    CodeState& state = code_state(tree, code);
+    if (state.qualified.empty()) state.qualified = code.qualname();
+    return state.qualified;
+}
+
 std::string_view definition_text(const value::FunctionObject& fn) {
     if (!fn.source.empty() || !fn.tree || (!fn.def && !fn.lambda)) return fn.source;
     const ast::Pos& pos = fn.def ? fn.def->pos : fn.lambda->pos;

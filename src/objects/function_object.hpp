@@ -10,6 +10,7 @@
 #include "objects/attr_map.hpp"
 #include "objects/error.hpp"
 #include "objects/value.hpp"
+#include "runtime/block_cache.hpp"
 #include "runtime/symbol.hpp"
 
 namespace quorvane::ast {
@@ -34,6 +35,10 @@ struct CellObject : Object {
     bool bound = false;
     CellObject() : Object(ObjType::Cell) {}
 };
+
+// A function's closure cells, in a block of the thread's cache: most library functions keep a
+// few, and they are made and dropped with their functions.
+using Closure = std::vector<Ref<CellObject>, BlockAllocator<Ref<CellObject>>>;
 
 struct InstanceObject;
 
@@ -99,7 +104,7 @@ struct FunctionObject : Object {
     Symbol name;                 // "<lambda>" for lambdas
     std::vector<Value> defaults; // positional defaults, for the last parameters
     Value kw_defaults;           // keyword-only defaults by name: a Dict, or None
-    std::vector<Ref<CellObject>> closure;
+    Closure closure;
     QualName qualname;
     std::string module = "__main__";
     // The text of the definition a restored function was given, for the state snapshot; a

@@ -263,9 +263,13 @@ std::size_t traversal_length(Object* o) {
     }
 }
 
-// Drops every reference the object holds; what is dropped is released when `out` goes.
+// Drops every reference the object holds; what is dropped is released when `out` goes. A value
+// that is no reference (None, a bool, an int, a float) is left where it is: most fields of a
+// function or an instance are such, and nothing is released for them.
 void clear(Object* o, std::vector<Value>& out) {
-    auto take = [&](Value& v) { out.push_back(std::move(v)); };
+    auto take = [&](Value& v) {
+        if (v.is_object()) out.push_back(std::move(v));
+    };
     auto take_all = [&](auto& values) {
         for (auto& v : values) take(v);
         values.clear();
@@ -325,7 +329,7 @@ void clear(Object* o, std::vector<Value>& out) {
         release_counted_names(*f);
         take_attrs(f->attrs);
         // Cells are released after the other contents, when `closure` goes with the object.
-        std::vector<Ref<CellObject>> cells = std::move(f->closure);
+        Closure cells = std::move(f->closure);
         f->closure.clear();
         for (Ref<CellObject>& c : cells) take(c->value);
         return;

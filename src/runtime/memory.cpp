@@ -159,16 +159,15 @@ void Heap::forget_id(const Object* o) {
     ids_.erase(o);
 }
 
-Object* Heap::find_interned(std::string_view text) const {
+Object* Heap::find_interned(std::string_view text, std::size_t hash) const {
     if (interned_.empty()) return nullptr;
-    const std::size_t hash = std::hash<std::string_view>{}(text);
     const std::size_t mask = interned_.size() - 1;
     for (std::size_t i = hash & mask; interned_[i].str; i = (i + 1) & mask)
         if (interned_[i].hash == hash && interned_[i].text == text) return interned_[i].str;
     return nullptr;
 }
 
-void Heap::add_interned(Object* str, std::string_view text) {
+void Heap::add_interned(Object* str, std::string_view text, std::size_t hash) {
     if (2 * (interned_count_ + 1) > interned_.size()) {
         std::vector<InternSlot> old(std::max<std::size_t>(64, 2 * interned_.size()));
         old.swap(interned_);
@@ -180,7 +179,6 @@ void Heap::add_interned(Object* str, std::string_view text) {
             interned_[i] = s;
         }
     }
-    const std::size_t hash = std::hash<std::string_view>{}(text);
     const std::size_t mask = interned_.size() - 1;
     std::size_t i = hash & mask;
     while (interned_[i].str) i = (i + 1) & mask;

@@ -213,9 +213,10 @@ public:
     void forget_id(const Object* o);
     // The intern table of identifier-like constant texts: the live str object of a text, so
     // equal constants of separate sources are one object as CPython interns them. The table
-    // holds no reference: a str leaves it when it is freed.
-    Object* find_interned(std::string_view text) const;
-    void add_interned(Object* str, std::string_view text);
+    // holds no reference: a str leaves it when it is freed. `hash` is the text's
+    // std::hash, computed once by the caller for the search and the addition that follows it.
+    Object* find_interned(std::string_view text, std::size_t hash) const;
+    void add_interned(Object* str, std::string_view text, std::size_t hash);
     void forget_interned(const Object* str, std::string_view text);
     // Empties the table at the heap's end, so the strs freed then need not leave it one by one.
     void drop_interned() {

@@ -1034,6 +1034,18 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
 
 namespace {
 
+// Whether a definition annotates its return or any parameter: most have nothing to evaluate.
+bool has_annotations(const ast::FunctionDef* d) {
+    const ast::Arguments* a = d->args;
+    auto any = [](ast::Span<ast::Arg*> args) {
+        for (const ast::Arg* arg : args)
+            if (arg->annotation) return true;
+        return false;
+    };
+    return d->returns || any(a->posonlyargs) || any(a->args) || any(a->kwonlyargs) ||
+           (a->vararg && a->vararg->annotation) || (a->kwarg && a->kwarg->annotation);
+}
+
 // The annotations of a definition, evaluated in order into a dict; None when there are none.
 Result<Value> eval_annotations(Frame& f, const ast::FunctionDef* d) {
     Value out;
@@ -1069,12 +1081,14 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
         Value key = QV_TRY(value::make_str(f.state->symbols.text(a->kwonlyargs[i]->arg)));
         QV_TRY(value::dict_set(*value::dict_body(kw_defaults), std::move(key), std::move(v)));
     }
-    Value annotations = def ? QV_TRY(eval_annotations(f, def->as<ast::FunctionDef>())) : Value();
+    Value annotations;
+    if (def && has_annotations(def->as<ast::FunctionDef>()))
+        annotations = QV_TRY(eval_annotations(f, def->as<ast::FunctionDef>()));
     Value fv = QV_TRY(value::make_function(lambda ? Kind::Lambda : Kind::Function));
     auto* fn = fv.as<value::FunctionObject>();
     fn->name = lambda ? SYM_lambda_name : name;
-    if (!code->qualified.empty())
-        fn->qualname.borrow(code->qualified);
+    if (*f.tree)
+        fn->qualname.borrow(code_qualname(**f.tree, *code));
     else
         fn->qualname = code->qualname();
     fn->def = def;

@@ -39,13 +39,10 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
     PASS_SECONDS = 50e-6
 
     class CancelledError(BaseException):
-        pass
+        __module__ = 'asyncio.exceptions'
 
     class InvalidStateError(Exception):
-        pass
-
-    CancelledError.__module__ = 'asyncio.exceptions'
-    InvalidStateError.__module__ = 'asyncio.exceptions'
+        __module__ = 'asyncio.exceptions'
 
     running = [None]
     task_counter = [0]
@@ -89,6 +86,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
         return type(value).__name__ in COROUTINE_TYPES
 
     class Handle:
+        __module__ = 'asyncio.events'
+
         def __init__(self, callback, args):
             self._callback = callback
             self._args = args
@@ -108,6 +107,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
             return self._cancelled
 
     class TimerHandle(Handle):
+        __module__ = 'asyncio.events'
+
         def __init__(self, when, callback, args):
             Handle.__init__(self, callback, args)
             self._when = when
@@ -115,11 +116,11 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
         def when(self):
             return self._when
 
-    for kind in (Handle, TimerHandle):
-        kind.__module__ = 'asyncio.events'
-        kind.__qualname__ = kind.__name__
-
+    # Named as the loop CPython makes on Linux.
     class Loop:
+        __module__ = 'asyncio.unix_events'
+        __qualname__ = '_UnixSelectorEventLoop'
+
         def __init__(self):
             self._ready = []
             self._timers = []
@@ -262,9 +263,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
     # Named as CPython's, whose repr of a pending main task shows it among its callbacks.
     run_until_complete_cb.__qualname__ = '_run_until_complete_cb'
 
-    # Named as the loop CPython makes on Linux.
-    Loop.__name__ = Loop.__qualname__ = '_UnixSelectorEventLoop'
-    Loop.__module__ = 'asyncio.unix_events'
+    Loop.__name__ = '_UnixSelectorEventLoop'
 
     # A future or task the loop makes itself, its arguments known good.
     def new_future(cls, loop):
@@ -279,6 +278,9 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
         return task
 
     class Future:
+        __module__ = '_asyncio'
+        # The type CPython's method descriptors name in their argument errors.
+        _kind = 'Future'
         _asyncio_future_blocking = False
         __class_getitem__ = classmethod(generic_alias)
 
@@ -412,11 +414,8 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
 
         __iter__ = __await__
 
-    # The type CPython's method descriptors name in their argument errors.
-    Future._kind = 'Future'
-    Future.__module__ = '_asyncio'
-
     class Task(Future):
+        __module__ = '_asyncio'
         _kind = 'Task'
 
         def __init__(self, *args, **kwargs):
@@ -584,13 +583,6 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
 
     # The name CPython's repr of a future gives the wakeup callback of the task awaiting it.
     Task._wakeup.__qualname__ = 'Task.task_wakeup'
-    Task.__module__ = '_asyncio'
-
-    class Yield:
-        # Awaiting it yields once to the loop (the evaluator does it without a generator).
-        _asyncio_future_blocking = None
-
-    yield_once = Yield()
 
     def ensure_future(coro_or_future, *, loop=None):
         if isinstance(coro_or_future, Future):
@@ -602,37 +594,6 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
                 return await coro_or_future
             return (current_loop() if loop is None else loop).create_task(_wrap_awaitable())
         raise TypeError('An asyncio.Future, a coroutine or an awaitable is required')
-
-    def create_task(coro, *, name=None, context=None):
-        loop = running[0]
-        if loop is None:
-            if is_coroutine(coro):
-                coro.close()
-            raise no_loop()
-        # As CPython's, the task takes a number of its own before the name given replaces it.
-        task = loop.create_task(coro)
-        if name is not None:
-            task.set_name(name)
-        return task
-
-    async def sleep(delay, result=None):
-        if delay <= 0:
-            await yield_once
-            return result
-        loop = running_loop()
-        future = loop.create_future()
-        handle = loop.call_later(delay, set_result_unless_cancelled, future, result)
-        try:
-            return await future
-        finally:
-            handle.cancel()
-
-    # The future is sleep's own, a plain Future.
-    def set_result_unless_cancelled(future, result):
-        if future._state == 'PENDING':
-            future._result = result
-            future._state = 'FINISHED'
-            future._schedule_callbacks()
 
     def cancel_all_tasks(loop):
         to_cancel = [task for task in loop._tasks.values() if not task.done()]
@@ -677,6 +638,76 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
         if loop is not None:
             loop.call_soon(loop.create_task, agen.aclose())
 
+    def await_tool(proxy):
+        loop = running[0]
+        if loop is None:
+            return None
+        return loop._await_tool(proxy)
+
+    run.__module__ = 'asyncio.runners'
+    ensure_future.__module__ = 'asyncio.tasks'
+
+    return {
+        'run': run,
+        'ensure_future': ensure_future,
+        'CancelledError': CancelledError,
+        'TimeoutError': TimeoutError,
+        'InvalidStateError': InvalidStateError,
+        'Future': Future,
+        'Task': Task,
+        '_await_tool': await_tool,
+        '_running': running,
+        '_running_loop': running_loop,
+        '_current_loop': current_loop,
+        '_is_coroutine': is_coroutine,
+        '_no_loop': no_loop,
+        '_Loop': Loop,
+        '_asyncgen_first_step': asyncgen_first_step,
+        '_asyncgen_finalize': asyncgen_finalize,
+    }
+)";
+
+// The module's functions that asyncio.run of a coroutine never reaches (sleep, create_task, the
+// loop and task queries): made at the first read of one, on the names of the module's maker.
+const LibrarySource MAKE_ASYNCIO_TASKS = R"(
+def make_asyncio_tasks(running, running_loop, current_loop, is_coroutine, no_loop, Loop, text):
+    class Yield:
+        # Awaiting it yields once to the loop (the evaluator does it without a generator).
+        _asyncio_future_blocking = None
+
+    yield_once = Yield()
+
+    def create_task(coro, *, name=None, context=None):
+        loop = running[0]
+        if loop is None:
+            if is_coroutine(coro):
+                coro.close()
+            raise no_loop()
+        # As CPython's, the task takes a number of its own before the name given replaces it.
+        task = loop.create_task(coro)
+        if name is not None:
+            task.set_name(name)
+        return task
+
+    async def sleep(delay, result=None):
+        if delay <= 0:
+            await yield_once
+            return result
+        loop = running_loop()
+        future = loop.create_future()
+        handle = loop.call_later(delay, set_result_unless_cancelled, future, result)
+        try:
+            return await future
+        finally:
+            handle.cancel()
+
+    # The future is sleep's own, a plain Future.
+    def set_result_unless_cancelled(future, result):
+        if future._state == 'PENDING':
+            future._result = result
+            future._state = 'FINISHED'
+            future._schedule_callbacks()
+
     def get_running_loop(*args, **kwargs):
         if args or kwargs:
             raise text('method_arguments')('_asyncio.get_running_loop', args, kwargs, 0)
@@ -701,37 +732,17 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
             return set()
         return {task for task in loop._tasks.values() if not task.done()}
 
-    def await_tool(proxy):
-        loop = running[0]
-        if loop is None:
-            return None
-        return loop._await_tool(proxy)
-
-    run.__module__ = 'asyncio.runners'
-    for function in (sleep, create_task, ensure_future, current_task, all_tasks):
+    for function in (sleep, create_task, current_task, all_tasks):
         function.__module__ = 'asyncio.tasks'
     for function in (get_running_loop, get_event_loop):
         function.__module__ = '_asyncio'
-
     return {
-        'run': run,
         'sleep': sleep,
         'create_task': create_task,
-        'ensure_future': ensure_future,
         'current_task': current_task,
         'all_tasks': all_tasks,
         'get_running_loop': get_running_loop,
         'get_event_loop': get_event_loop,
-        'CancelledError': CancelledError,
-        'TimeoutError': TimeoutError,
-        'InvalidStateError': InvalidStateError,
-        'Future': Future,
-        'Task': Task,
-        '_await_tool': await_tool,
-        '_running_loop': running_loop,
-        '_current_loop': current_loop,
-        '_asyncgen_first_step': asyncgen_first_step,
-        '_asyncgen_finalize': asyncgen_finalize,
     }
 )";
 
@@ -990,8 +1001,6 @@ def make_asyncio_text():
     # sandbox's functions show no source, so no "at file:line" follows.
     def format_callback(callback, args=()):
         name = getattr(callback, '__qualname__', None) or getattr(callback, '__name__', None)
-        if name and name.startswith('make_asyncio.<locals>.'):
-            name = name[len('make_asyncio.<locals>.'):]
         return f'{name or repr(callback)}({", ".join(short_repr(arg) for arg in args)})'
 
     # The last line of a traceback: the exception's type, qualified outside builtins and
@@ -1151,7 +1160,7 @@ Result<Value> exports() {
     if (Value names = kept_library_names(EXPORTS_KEY); !names.is_none()) return names;
     state::InterpreterState& s = state::current();
     static const LibraryKey MAKER_KEY{"asyncio.make_asyncio"};
-    const Value maker = QV_TRY(library_definition(MAKER_KEY, "make_asyncio", MAKE_ASYNCIO));
+    const Value maker = QV_TRY(library_maker(MAKER_KEY, "make_asyncio", MAKE_ASYNCIO));
     const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1]),
                              function_value(HELPERS[2]), function_value(HELPERS[3]),
                              function_value(HELPERS[4]), function_value(HELPERS[5])};
@@ -1163,11 +1172,32 @@ Result<Value> exports() {
     return names;
 }
 
+constexpr std::string_view TASKS_NAMES[] = {"sleep",     "create_task",      "current_task",
+                                            "all_tasks", "get_running_loop", "get_event_loop"};
+
+// A function of the group asyncio.run never reaches, made at the first use of one, on the
+// names of the module's maker.
+Result<Value> tasks_function(std::string_view name) {
+    static const LibraryKey KEY{"asyncio.__tasks__"};
+    auto helpers = []() -> Result<std::vector<Value>> {
+        const Value names = QV_TRY(exports());
+        std::vector<Value> out;
+        for (const std::string_view used :
+             {"_running", "_running_loop", "_current_loop", "_is_coroutine", "_no_loop", "_Loop"})
+            out.push_back(*QV_TRY(library_name(names, used)));
+        out.push_back(function_value(HELPERS[4]));
+        return out;
+    };
+    return *QV_TRY(library_member(KEY, "make_asyncio_tasks", MAKE_ASYNCIO_TASKS, helpers, name));
+}
+
 // A member of the module: the exports are some fifteen names, compared in place rather than
 // looked up by a key made for each read.
 Result<std::optional<Value>> asyncio_constant(std::string_view name) {
     if (name.starts_with("_")) return std::nullopt;
     if (name == "gather" || name == "wait_for") return wait_function(name);
+    for (const std::string_view tasks : TASKS_NAMES)
+        if (name == tasks) return tasks_function(name);
     Value names = QV_TRY(exports());
     const value::DictBody& body = *value::dict_body(names);
     std::size_t pos = 0;

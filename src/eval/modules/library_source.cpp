@@ -187,17 +187,30 @@ Result<Value> library_definition(std::string_view dotted, std::string_view name,
     return define(dotted, name, source, false);
 }
 
-Result<Value> library_definition(const LibraryKey& key, std::string_view name,
-                                 std::string_view source) {
+namespace {
+
+Result<Value> define_kept(const LibraryKey& key, std::string_view name, std::string_view source,
+                          bool maker) {
     if (Value kept = kept_library_names(key); !kept.is_none()) return kept;
-    Value defined = QV_TRY(library_definition(key.text, name, source));
+    Value defined = QV_TRY(define(key.text, name, source, maker));
     keep_library_names(key, defined);
     return defined;
+}
+
+} // namespace
+
+Result<Value> library_definition(const LibraryKey& key, std::string_view name,
+                                 std::string_view source) {
+    return define_kept(key, name, source, false);
 }
 
 Result<Value> library_maker(std::string_view dotted, std::string_view name,
                             std::string_view source) {
     return define(dotted, name, source, true);
+}
+
+Result<Value> library_maker(const LibraryKey& key, std::string_view name, std::string_view source) {
+    return define_kept(key, name, source, true);
 }
 
 LibraryKey::LibraryKey(std::string_view key) : text(key) {

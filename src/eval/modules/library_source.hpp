@@ -47,6 +47,8 @@ Result<Value> library_definition(const LibraryKey& key, std::string_view name,
 // defines when called is named as the module's own, without the maker's "<locals>".
 Result<Value> library_maker(std::string_view dotted, std::string_view name,
                             std::string_view source);
+// The same, kept as `key` too, so that a later read is an index.
+Result<Value> library_maker(const LibraryKey& key, std::string_view name, std::string_view source);
 
 // Makes the classes and functions of `names` (a dict a maker function of a library source
 // returned) the module's own: their qualified names, and those of the classes' methods, lose
