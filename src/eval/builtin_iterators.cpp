@@ -183,7 +183,8 @@ Result<Out> step_deque_reverse(IteratorObject& it) {
 
 // `function(*items)` as call_value calls it. A builtin of the table is called straight, as
 // call_builtin calls it for arguments that are no pending tool results.
-Result<Value> call_on_items(const Value& function, std::span<const Value> items) {
+[[gnu::always_inline]] inline Result<Value> call_on_items(const Value& function,
+                                                          std::span<const Value> items) {
     const Args args{items, {}};
     if (function.is(Kind::BuiltinName) && !tools::any_pending(args)) {
         if (const functions::BuiltinFn fn = functions::builtin_function(function)) [[likely]]
@@ -250,7 +251,7 @@ Result<bool> map_into(IteratorObject& it, Value& out) {
     // A map over one iterable, the common one, steps into a single value.
     if (n == 1) {
         Value item;
-        if (!QV_TRY(step_into(it.parts[0], item))) return false;
+        if (!quick_item(it.parts[0], item) && !QV_TRY(step_into(it.parts[0], item))) return false;
         out = QV_TRY(call_on_items(it.function, {&item, 1}));
         return true;
     }
