@@ -593,6 +593,20 @@ BODIES = {
             if o.a == K.LOW or len(cells) > step:
                 print('t', [x for x in range(4) if x * step > 3])
     """,
+    "single comparisons of a name or literal with an operand read in place": """
+        vowels = 'aeiou'
+        limit = 'm'
+        n = 0
+        for ch in 'Hello, w\u00f6rld' * 2:
+            if ch in 'aeiou':
+                n += 1
+            if ch not in vowels:
+                n += 2
+            if ch < limit or 'o' == ch or ch >= '\u00f6':
+                n += 3
+            print(n, ch in ['l', 'd'], 2.5 < n, n == 2.5, 7 in (n, 7))
+        print(ch < 3)
+    """,
     "unpacking into local slots": """
         t = (1, 'two', [3])
         a, b, c = t

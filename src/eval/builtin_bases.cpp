@@ -265,11 +265,6 @@ const Value* item_store_body(const Value& v) {
     return body;
 }
 
-const Value& without_body(const Value& v) {
-    const Value* body = builtin_body(v);
-    return body ? *body : v;
-}
-
 bool body_operands(const Value& a, const Value& b, Value& x, Value& y) {
     if (!builtin_body(a) && !builtin_body(b)) return false;
     x = without_body(a);

@@ -38,8 +38,14 @@ const Value* builtin_body(const Value& v);
 // bodies; the body when it stores items by subscript (list, dict types, deque), else null.
 const Value* container_body(const Value& v);
 const Value* item_store_body(const Value& v);
-// `v`'s body when it has one, else `v` itself.
-const Value& without_body(const Value& v);
+// `v`'s body when it has one, else `v` itself; in line, as most values a builtin is given are
+// no instance.
+inline const Value& without_body(const Value& v) {
+    if (!v.is(Kind::Instance)) [[likely]]
+        return v;
+    const Value* body = builtin_body(v);
+    return body ? *body : v;
+}
 // The operands of a builtin operation once no method of a user class answered: `a` and `b`
 // with bodies in place of the instances that have them. False when neither has one, or when
 // an operand is an instance without a body.

@@ -183,7 +183,8 @@ Result<Out> step_deque_reverse(IteratorObject& it) {
 
 // `function(*items)` as call_value calls it. A builtin of the table is called straight, as
 // call_builtin calls it for arguments that are no pending tool results.
-Result<Value> call_on_items(const Value& function, std::span<const Value> items) {
+[[gnu::always_inline]] inline Result<Value> call_on_items(const Value& function,
+                                                          std::span<const Value> items) {
     const Args args{items, {}};
     if (function.is(Kind::BuiltinName) && !tools::any_pending(args)) {
         if (const functions::BuiltinFn fn = functions::builtin_function(function)) [[likely]]
@@ -244,16 +245,9 @@ Result<Out> zip_strict_end(IteratorObject& it, std::size_t i) {
 // each call allocates nothing.
 constexpr std::size_t INLINE_MAP_ROW = 4;
 
-// Into `out`, the function's value at the next item of each iterable; false once one ends.
-Result<bool> map_into(IteratorObject& it, Value& out) {
+// map_into over more than one iterable: their items stepped into a row.
+[[gnu::noinline]] Result<bool> map_row_into(IteratorObject& it, Value& out) {
     const std::size_t n = it.parts.size();
-    // A map over one iterable, the common one, steps into a single value.
-    if (n == 1) {
-        Value item;
-        if (!QV_TRY(step_into(it.parts[0], item))) return false;
-        out = QV_TRY(call_on_items(it.function, {&item, 1}));
-        return true;
-    }
     std::array<Value, INLINE_MAP_ROW> inline_row;
     std::vector<Value> long_row;
     if (n > INLINE_MAP_ROW) long_row.resize(n);
@@ -262,6 +256,16 @@ Result<bool> map_into(IteratorObject& it, Value& out) {
     for (std::size_t i = 0; i < n; ++i)
         if (!QV_TRY(step_into(it.parts[i], row[i]))) return false;
     out = QV_TRY(call_on_items(it.function, row));
+    return true;
+}
+
+// Into `out`, the function's value at the next item of each iterable; false once one ends. A
+// map over one iterable, the common one, steps into a single value.
+Result<bool> map_into(IteratorObject& it, Value& out) {
+    if (it.parts.size() != 1) return map_row_into(it, out);
+    Value item;
+    if (!quick_item(it.parts[0], item) && !QV_TRY(step_into(it.parts[0], item))) return false;
+    out = QV_TRY(call_on_items(it.function, {&item, 1}));
     return true;
 }
 

@@ -219,22 +219,12 @@ Result<bool> Walk::next_other(Value& item) {
     case Mode::Tuple:
     case Mode::Range: return next(item);
     case Mode::Str: {
+        // What next() does not step in line: a character past ASCII, or one whose shared str
+        // is not made yet (make_str_sized makes it).
         const std::string_view text = value::str_view(iterable_);
         if (pos_ >= text.size()) return false;
-        std::size_t n = 1;
         const auto lead = static_cast<unsigned char>(text[pos_]);
-        if (lead < 0x80) {
-            if (value::Object* shared = value::made_one_char(value::current_heap(), lead)) {
-                item = Value::share(Kind::String, shared);
-                ++pos_;
-                return true;
-            }
-        } else if (lead >= 0xF0)
-            n = 4;
-        else if (lead >= 0xE0)
-            n = 3;
-        else if (lead >= 0xC0)
-            n = 2;
+        const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         item = QV_TRY(value::make_str_sized(text.substr(pos_, n), 1));
         pos_ += n;
         return true;
@@ -525,10 +515,22 @@ Result<std::vector<Value>> collect(const Value& iterable) {
         left > FIRST_ROOM &&
         (!heap || heap->accounted() + left * value::LIST_SLOT <= heap->limit()))
         out.reserve(left);
+    // A builtin iterator (a map, zip, filter, enumerate, ...) is stepped directly, one
+    // operation per item as next_charged charges it.
+    const bool builtin_iterator = iterable.is(Kind::BuiltinIter);
+    state::InterpreterState* const s = state::current_or_null();
     Walk w = QV_TRY(Walk::start(iterable));
     Value item;
     for (;;) {
-        Result<bool> more = w.next_charged(item);
+        Result<bool> more = true;
+        if (builtin_iterator) {
+            more = step_builtin_into(iterable, item);
+            if (s && more && *more) {
+                if (Result<void> charged = s->increment_ops(); !charged)
+                    more = std::unexpected(std::move(charged).error());
+            }
+        } else
+            more = w.next_charged(item);
         if (more && *more) {
             // Most of what is gathered this way is short: room for a few items at once, rather
             // than growing one by one.

@@ -11,6 +11,8 @@
 
 #include "objects/error.hpp"
 #include "objects/list_body.hpp"
+#include "objects/one_char_str.hpp"
+#include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "types/types.hpp"
 
@@ -55,6 +57,18 @@ public:
             const auto* t = iterable_.as<value::TupleObject>();
             if (pos_ >= t->size) return false;
             item = t->items()[pos_++];
+            return true;
+        }
+        case Mode::Str: {
+            // An ASCII character is the heap's shared str of it; the rest in next_other.
+            const value::StrObject& s = *value::str_object(iterable_);
+            if (pos_ >= s.size) return false;
+            const auto lead = static_cast<unsigned char>(s.data()[pos_]);
+            value::Object* shared =
+                lead < 0x80 ? value::made_one_char(value::current_heap(), lead) : nullptr;
+            if (!shared) return next_other(item);
+            ++pos_;
+            item = Value::share(Kind::String, shared);
             return true;
         }
         case Mode::Range:

@@ -234,6 +234,12 @@ void release(Object* o) noexcept {
         forget(h, o);
         h->withdraw(o);
     }
+    // A str holds nothing, so freeing it at once releases nothing else: the many strs a list
+    // or dict lets go of skip the queue.
+    if (o->type == ObjType::Str) {
+        free_str(static_cast<StrObject*>(o));
+        return;
+    }
     // An object released while another is destroyed waits its turn, so nesting never deepens
     // the native stack.
     if (draining) {

@@ -120,11 +120,52 @@ template <Leaf R>
     return *right;
 }
 
+// A single comparison of a local name or a literal with a right operand read in place (as
+// shaped_operands reads it), decided before the node's level is entered: reading them runs no
+// code, so the level is not needed. Charged as the path through the level charges it: the
+// node's operation, one for each operand and the work of a scan. -1 when not decided so.
+constexpr std::uint64_t IN_PLACE_OPS = 3;
+template <CmpOp Op, Leaf R>
+[[gnu::always_inline]] inline int decide_in_place(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    if (!fits_in_one_step(s, IN_PLACE_OPS - 1)) return -1;
+    const ENode* l = n.left;
+    const Value* left;
+    if (l->leaf == Leaf::Local) {
+        left = &f.locals[l->slot];
+        if (is_unbound(*left)) return -1;
+    } else if (l->leaf == Leaf::Const) {
+        left = &l->k;
+    } else {
+        return -1;
+    }
+    const ENode* r = n.kids[0];
+    const Value* right = nullptr;
+    if constexpr (R == Leaf::Local) {
+        right = &f.locals[r->slot];
+        if (is_unbound(*right)) return -1;
+    } else if constexpr (R == Leaf::Const) {
+        right = &r->k;
+    } else if constexpr (R == Leaf::Global) {
+        right = globals_of(f).find(Symbol{r->slot});
+    } else if (r->expr->kind == ExprKind::Constant) {
+        right = static_cast<const Value*>(r->expr->as<Constant>()->fold.value);
+    }
+    if (!right) return -1;
+    std::uint64_t work = 0;
+    const int decided = decide_values(Op, *left, *right, work);
+    if (decided < 0 || s.ops + IN_PLACE_OPS + work >= s.ops_check_at) return -1;
+    s.ops += IN_PLACE_OPS + work;
+    return decided;
+}
+
 // A single comparison whose operator and right operand's kind the compiler knew: decided in
 // place as compare_one decides it, with no switch on the operator and the right operand read
 // by its kind.
 template <CmpOp Op, Leaf R>
 Result<Value> compare_shaped(Frame& f, const ENode& n) {
+    if (const int decided = decide_in_place<Op, R>(f, n); decided >= 0)
+        return Value::from_bool(decided);
     return nested(
         f, QV_NODE_BODY {
             const Value *left, *right;
@@ -140,6 +181,7 @@ Result<Value> compare_shaped(Frame& f, const ENode& n) {
 // of compare_op has its truth asked after the node's level is left, as test_one asks it.
 template <CmpOp Op, Leaf R>
 Truth test_shaped(Frame& f, const ENode& n) {
+    if (const int decided = decide_in_place<Op, R>(f, n); decided >= 0) return decided != 0;
     constexpr std::uint8_t GENERAL = 2;
     Value general;
     Marked<std::uint8_t> m = nested(

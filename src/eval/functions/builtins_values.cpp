@@ -357,7 +357,10 @@ Result<Value> b_chr(const Args& args) {
     return value::make_str_sized(out, 1);
 }
 
-Result<Value> b_ord(const Args& args) {
+namespace {
+
+// ord() of all but one ASCII character given alone, and its errors.
+[[gnu::noinline]] Result<Value> ord_general(const Args& args) {
     QV_TRY(check({"ord", 1, 1, Wording::Exact}, args));
     const Value& v = without_body(args.positional[0]);
     if (v.is(Kind::String)) {
@@ -384,6 +387,18 @@ Result<Value> b_ord(const Args& args) {
     }
     return raise_error(Exc::TypeError, fill("ord() expected string of length 1, but {} found",
                                             type_name(args.positional[0])));
+}
+
+} // namespace
+
+// An ASCII character, the common argument, answers with no frame of its own.
+Result<Value> b_ord(const Args& args) {
+    if (args.positional.size() == 1 && args.keywords.empty()) {
+        const Value& v = args.positional[0];
+        if (v.is(Kind::String) && value::str_object(v)->size == 1)
+            return Value::from_int(static_cast<unsigned char>(value::str_view(v)[0]));
+    }
+    return ord_general(args);
 }
 
 Result<Value> b_hex(const Args& args) {
