@@ -67,27 +67,6 @@ Result<void> call_update(const Value& target, const Value& other) {
     return {};
 }
 
-} // namespace
-
-Result<std::optional<Value>> chainmap_union(const Value& a, const Value& b) {
-    const bool left = a.is(Kind::ChainMap);
-    if (!(left || b.is(Kind::ChainMap)) || !is_mapping(left ? b : a)) return std::nullopt;
-    if (left) {
-        // A copy (its first map copied by the map's own copy()) whose first map takes `b`.
-        Value m = QV_TRY(functions::call_method(a, SYM_copy, Args{}));
-        QV_TRY(call_update(value::chain_maps(m).front(), b));
-        return m;
-    }
-    // dict(a), then each map from the last to the first, into a chain of that one dict.
-    Value m = QV_TRY(functions::call_builtin(functions::builtin_value("dict"),
-                                             Args{std::span<const Value>(&a, 1), {}}));
-    const std::vector<Value> maps = value::chain_maps(b);
-    for (auto it = maps.rbegin(); it != maps.rend(); ++it) QV_TRY(call_update(m, *it));
-    return std::optional<Value>(QV_TRY(value::make_chainmap({m})));
-}
-
-namespace {
-
 // Whether the failure is a raised KeyError (of a subclass too), which a ChainMap passes over.
 Result<bool> raised_key_error(const EvalError& e) {
     return e.is_exception() && QV_TRY(matches_handler(e.value(), exc_type_value(Exc::KeyError)));
@@ -119,6 +98,23 @@ Result<void> map_keys_into(const Value& map, value::DictBody& into) {
 }
 
 } // namespace
+
+Result<std::optional<Value>> chainmap_union(const Value& a, const Value& b) {
+    const bool left = a.is(Kind::ChainMap);
+    if (!(left || b.is(Kind::ChainMap)) || !is_mapping(left ? b : a)) return std::nullopt;
+    if (left) {
+        // A copy (its first map copied by the map's own copy()) whose first map takes `b`.
+        Value m = QV_TRY(functions::call_method(a, SYM_copy, Args{}));
+        QV_TRY(call_update(value::chain_maps(m).front(), b));
+        return m;
+    }
+    // dict(a), then each map from the last to the first, into a chain of that one dict.
+    Value m = QV_TRY(functions::call_builtin(functions::builtin_value("dict"),
+                                             Args{std::span<const Value>(&a, 1), {}}));
+    const std::vector<Value> maps = value::chain_maps(b);
+    for (auto it = maps.rbegin(); it != maps.rend(); ++it) QV_TRY(call_update(m, *it));
+    return std::optional<Value>(QV_TRY(value::make_chainmap({m})));
+}
 
 void install_mapping_hooks(state::InterpreterState& s) {
     s.hooks.map_lookup = map_lookup;

@@ -1,5 +1,5 @@
-// The views over a ChainMap: `ChainMap(a, b).keys()` is a live
-// KeysView (likewise ValuesView and ItemsView) that reads the maps again at every use.
+// The views over a ChainMap: `ChainMap(a, b).keys()` is a live KeysView (likewise ValuesView and
+// ItemsView) that reads the maps again at every use.
 //
 // A ChainMap view is a DictView value whose body holds the ChainMap and no entries of its own;
 // every reader takes `view_contents` first, so code that only knows dict views still reads a

@@ -1,7 +1,8 @@
 # The consumers of a mapping read a ChainMap over maps of any kind through its lookup.
 import copy
+import json
 import string
-from collections import ChainMap, Counter, defaultdict
+from collections import ChainMap, Counter, OrderedDict, defaultdict
 from collections.abc import Mapping, MutableMapping
 
 
@@ -67,3 +68,18 @@ print(attempt(lambda: d == {"q": 0, "s": 0}), d.maps[0])
 match ChainMap(M({"t": 1})):
     case {"t": v}:
         print("matched", v)
+
+# Builtin consumers and the chain's own dunders.
+u = {}
+u.update(c)
+print(u, OrderedDict(c), Counter(c), defaultdict(int, c), set(c), dict.fromkeys(c))
+print(attempt(lambda: "{a}-{b}".format(**c)), attempt(lambda: (lambda **k: k)(**c)))
+print(attempt(lambda: json.dumps(c)), attempt(lambda: list(reversed(c.keys()))))
+print(attempt(lambda: c.keys() == {"a", "b"}), attempt(lambda: c.items() - {("a", 1)}))
+print(attempt(lambda: c.__getitem__("b")), attempt(lambda: c.__contains__("b")), attempt(lambda: c.__len__()))
+print(attempt(lambda: list(c.__iter__())), attempt(lambda: c.get([1])), attempt(lambda: [1] in c))
+s = ChainMap(M({"a": 1}))
+s.maps.append(s)
+print(attempt(lambda: repr(s)))
+e = ChainMap({}, M({}))
+print(attempt(lambda: e.popitem()), attempt(lambda: e.pop("x")), attempt(lambda: e.pop("x", 1)))
