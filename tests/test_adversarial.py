@@ -297,6 +297,26 @@ CASES = [
           ("into an array", "array.array('b', bytes(100))",
            "cannot resize an array that is exporting buffers\n"
            "array('b', [0, 0, 0, 0])\nTypeError\n")]],
+    # A ChainMap reads a user mapping through its methods, whose work counts against the
+    # limits: keys that never end, and a map that looks its own chain up again.
+    *[(f"ChainMap {use} over a user mapping whose keys never end", "",
+       "import collections, collections.abc, itertools\n"
+       "class Endless(collections.abc.Mapping):\n"
+       "    __getitem__ = lambda self, k: k\n"
+       "    __iter__ = lambda self: itertools.count()\n"
+       "    __len__ = lambda self: 1\n"
+       f"c = collections.ChainMap({{}}, Endless())\nx = {use}",
+       {"max_operations": 100_000}, "LimitExceeded: exceeded maximum of 100000 operations")
+      for use in ("len(c)", "list(c.items())", "c == {}")],
+    *[(f"ChainMap {use} through a user mapping holding the chain", "",
+       "import collections, collections.abc\n"
+       "class Back(collections.abc.Mapping):\n"
+       "    __getitem__ = lambda self, k: c[k]\n"
+       "    __iter__ = lambda self: iter(c)\n"
+       "    __len__ = lambda self: len(c)\n"
+       f"c = collections.ChainMap({{}})\nc.maps.append(Back())\nx = {use}",
+       {}, "RecursionError: maximum recursion depth exceeded")
+      for use in ("c['q']", "list(c)", "'q' in c", "list(c.items())")],
 ]
 
 

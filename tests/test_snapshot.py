@@ -522,6 +522,21 @@ except RuntimeError as e:
     )
 
 
+def test_a_chainmap_over_user_maps_reads_them_through_their_methods_after_a_move():
+    _, target = moved("""
+import collections
+class Missing(dict):
+    def __missing__(self, key):
+        return '?'
+class Keyed(dict):
+    def __getitem__(self, key):
+        return key * 2
+c = collections.ChainMap(collections.UserDict(a=1), Missing(b=2), Keyed(z=0))
+""")
+    assert run(target, "c['x'] = 5\nprint(c['a'], c['b'], c['q'], list(c), list(c.items()))") == (
+        "1 2 ? ['z', 'b', 'a', 'x'] [('z', '?'), ('b', 2), ('a', 1), ('x', 5)]\n")
+
+
 def test_classes_of_library_modules_are_the_importers_own():
     code = """
 import abc, collections, enum

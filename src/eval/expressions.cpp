@@ -28,6 +28,7 @@
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/resolver.hpp"
+#include "types/chainmap.hpp"
 
 namespace quorvane::eval {
 
@@ -61,6 +62,7 @@ Result<void> insert_pending(value::DictBody& body, std::vector<Value>& pending) 
 
 Result<void> merge_mapping(value::DictBody& body, Value m) {
     if (auto mapping = QV_TRY(user_mapping_as_dict(m))) m = std::move(*mapping);
+    if (m.is(Kind::ChainMap)) m = QV_TRY(types::chain_contents(m));
     if (!m.is(Kind::Dict) && !m.is(Kind::OrderedDict) && !m.is(Kind::DefaultDict) &&
         !m.is(Kind::Counter))
         return value::raise_error(Exc::TypeError,

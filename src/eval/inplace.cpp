@@ -1,11 +1,13 @@
 #include "eval/inplace.hpp"
 
+#include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
+#include "objects/chainmap_body.hpp"
 #include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -187,11 +189,15 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
         if (op != Operator::BitOr) return std::nullopt;
         QV_TRY(call_method(a, SYM_update, b));
         return a;
-    case Kind::ChainMap:
-        // The first map takes the other's entries, as its update() would.
+    case Kind::ChainMap: {
+        // maps[0].update(other): a Counter first adds the counts.
         if (op != Operator::BitOr) return std::nullopt;
-        QV_TRY(call_method(a, SYM_update, b));
+        const std::vector<Value> maps = value::chain_maps(a);
+        if (maps.empty()) return value::raise_error(Exc::IndexError, "list index out of range");
+        QV_TRY(functions::call_value(QV_TRY(get_attribute(maps.front(), SYM_update)),
+                                     Args{std::span<const Value>(&b, 1), {}}));
         return a;
+    }
     case Kind::Counter:
         if (op != Operator::Add && op != Operator::Sub && op != Operator::BitOr &&
             op != Operator::BitAnd)

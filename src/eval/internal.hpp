@@ -27,6 +27,8 @@ std::string_view symbol_text(Symbol s);
 Result<Value> get_item(const Value& container, const Value& key);
 Result<void> set_item(const Value& container, const Value& key, Value v);
 Result<void> delete_item(const Value& container, const Value& key);
+// `needle in container`, user __contains__ (or iteration) included.
+Result<bool> contains(const Value& container, const Value& needle);
 // container[b[0]:b[1]:b[2]] and its store, the absent bounds None: a str, list or tuple is
 // sliced from the bounds; any other container gets the slice object.
 Result<Value> get_slice(const Value& container, Value (&bounds)[3]);
@@ -56,6 +58,11 @@ Result<Value> annotation_value(Frame& f, const ast::Expr* annotation);
 // The (key, value) pairs of a mapping, read as `**` reads them: a dict kind in order, any other
 // value through keys() and its items; nothing when the value has no keys().
 Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const Value& v);
+// ChainMap | mapping and mapping | ChainMap as ChainMap's __or__ and __ror__ make them, for
+// maps of any kind; nothing when neither operand is a ChainMap or the other is no Mapping.
+Result<std::optional<Value>> chainmap_union(const Value& a, const Value& b);
+// The value model's hooks for the maps of a ChainMap that are no builtin dicts.
+void install_mapping_hooks(state::InterpreterState& s);
 
 // A Slice node as a slice value.
 Result<Value> eval_slice(Frame& f, const ast::Slice* s);

@@ -99,9 +99,9 @@ Result<bool> match_sequence(Frame& f, const MatchSequence* p, const Value& subje
     return true;
 }
 
-// A mapping pattern against an instance of a Mapping class (a dict subclass among them), read as
-// CPython reads one: its len(), the keys evaluated, then subject.get(key, marker) for each, the
-// sub-patterns last; `**rest` is dict(subject) without the keys.
+// A mapping pattern against a ChainMap or an instance of a Mapping class (a dict subclass among
+// them), read as CPython reads one: its len(), the keys evaluated, then subject.get(key, marker)
+// for each, the sub-patterns last; `**rest` is dict(subject) without the keys.
 Result<bool> match_mapping_instance(Frame& f, const MatchMapping* p, const Value& subject,
                                     Captures& out) {
     const std::span<const Value> one(&subject, 1);
@@ -131,8 +131,9 @@ Result<bool> match_mapping_instance(Frame& f, const MatchMapping* p, const Value
 
 Result<bool> match_mapping(Frame& f, const MatchMapping* p, const Value& subject, Captures& out) {
     if (!is_mapping(subject))
-        return subject.is(Kind::Instance) &&
-                       value_is_abc_instance(subject, "Mapping").value_or(false)
+        return subject.is(Kind::ChainMap) ||
+                       (subject.is(Kind::Instance) &&
+                        value_is_abc_instance(subject, "Mapping").value_or(false))
                    ? match_mapping_instance(f, p, subject, out)
                    : Result<bool>(false);
     value::DictBody& body = *value::dict_body(subject);

@@ -108,8 +108,10 @@ Result<Value> slow_arith(Operator op, const Value& a, const Value& b, bool inpla
     if (op == Operator::Mod && a.is(Kind::String)) {
         return raise_error(Exc::TypeError, "not all arguments converted during string formatting");
     }
-    if (op == Operator::BitOr)
+    if (op == Operator::BitOr) {
+        if (std::optional<Value> u = QV_TRY(chainmap_union(a, b))) return std::move(*u);
         if (std::optional<Value> u = QV_TRY(type_union(a, b))) return std::move(*u);
+    }
     return fail(types::binary_type_error(arith_op(op), a, b, inplace));
 }
 
@@ -235,6 +237,8 @@ types::CompareOp compare_kind(CmpOp op) {
     }
 }
 
+} // namespace
+
 // `needle in container`: instances by their protocol, iterators consumed up to the first
 // match, everything else by the builtin semantics.
 Result<bool> contains(const Value& container, const Value& needle) {
@@ -297,6 +301,8 @@ Result<bool> contains(const Value& container, const Value& needle) {
     }
     return types::contains(container, needle);
 }
+
+namespace {
 
 // Two values of one of these kinds order by their type's own comparison: no user method, number
 // or NaN takes part.

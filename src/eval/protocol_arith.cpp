@@ -60,8 +60,10 @@ Result<Value> builtin_fallback(Operator op, const Value& a, const Value& b, bool
             if (auto n = QV_TRY(user_index(a))) return binary_op(op, *n, b);
         }
     }
-    if (op == Operator::BitOr)
+    if (op == Operator::BitOr) {
+        if (std::optional<Value> u = QV_TRY(chainmap_union(a, b))) return std::move(*u);
         if (std::optional<Value> u = QV_TRY(type_union(a, b))) return std::move(*u);
+    }
     return fail(types::binary_type_error(arith_op(op), a, b, inplace));
 }
 

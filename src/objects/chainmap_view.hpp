@@ -1,5 +1,5 @@
-// The merged contents of a ChainMap and the views over it: `ChainMap(a, b).keys()` is a live
-// KeysView (likewise ValuesView and ItemsView) that reads the maps again at every use.
+// The views over a ChainMap: `ChainMap(a, b).keys()` is a live KeysView (likewise ValuesView and
+// ItemsView) that reads the maps again at every use.
 //
 // A ChainMap view is a DictView value whose body holds the ChainMap and no entries of its own;
 // every reader takes `view_contents` first, so code that only knows dict views still reads a
@@ -32,13 +32,8 @@ inline const Value& chain_view_map(const Value& v) {
 
 Result<Value> make_chainmap_view(const Value& chain, DictViewKind kind);
 
-// A new dict of what the ChainMap holds now, in the order CPython's ChainMap iterates: keys
-// as first seen walking the maps from the last to the first, each with the value of the first
-// map holding it. Nested ChainMaps count as their own maps; other maps hold nothing here.
-Result<Value> chainmap_contents(const Value& chain);
-
-// A view of a ChainMap as the same kind of view over its contents now; any other value as
-// itself.
+// A view of a ChainMap as the same kind of view over its contents now (keys, or the items
+// as the chain's lookup gives them); any other value as itself.
 Result<Value> view_contents(const Value& v);
 
 } // namespace quorvane::value

@@ -33,6 +33,7 @@
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "types/array_items.hpp"
+#include "types/chainmap.hpp"
 #include "types/memoryview.hpp"
 #include "types/types.hpp"
 
@@ -242,8 +243,8 @@ Result<bool> chainmap_equal(const Value& a, const Value& b) {
     if (!mappings) return false;
     cycle::DepthGuard depth;
     if (!depth.ok()) return compare_too_deep();
-    const Value x = a.is(Kind::ChainMap) ? QV_TRY(chainmap_contents(a)) : a;
-    const Value y = b.is(Kind::ChainMap) ? QV_TRY(chainmap_contents(b)) : b;
+    const Value x = a.is(Kind::ChainMap) ? QV_TRY(types::chain_contents(a)) : a;
+    const Value y = b.is(Kind::ChainMap) ? QV_TRY(types::chain_contents(b)) : b;
     return dicts_equal(*dict_body(x), *dict_body(y), false);
 }
 

@@ -17,6 +17,9 @@
 namespace quorvane::types {
 enum class CompareOp : std::uint8_t;
 }
+namespace quorvane::value {
+struct DictBody;
+}
 
 namespace quorvane {
 
@@ -54,6 +57,16 @@ struct ValueHooks {
     Result<Value> (*call)(const Value& callable, const Args& args) = nullptr;
     // receiver.name(*args): the methods of the tzinfo objects times and datetimes hold.
     Result<Value> (*call_method)(const Value& receiver, Symbol name, const Args& args) = nullptr;
+    // The item protocol of a ChainMap's map that is no dict of a builtin kind, as the evaluator
+    // runs it (a dict subclass's overrides, a user mapping's methods, any other value's own
+    // errors): map[key], nothing when that raises KeyError; key in map; map[key] = v;
+    // del map[key], false when that raises KeyError; and each key `for key in map` gives,
+    // added to `into` (with None) unless `into` holds it.
+    Result<std::optional<Value>> (*map_lookup)(const Value& map, const Value& key) = nullptr;
+    Result<bool> (*map_contains)(const Value& map, const Value& key) = nullptr;
+    Result<void> (*map_store)(const Value& map, const Value& key, const Value& v) = nullptr;
+    Result<bool> (*map_delete)(const Value& map, const Value& key) = nullptr;
+    Result<void> (*map_keys_into)(const Value& map, value::DictBody& into) = nullptr;
     // The dotted name of the class a module-function value stands for ("datetime.date"), or
     // nothing for a plain function: such values print as classes.
     std::optional<std::string> (*module_class_name)(const Value& module_function) = nullptr;

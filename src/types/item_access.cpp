@@ -7,8 +7,6 @@
 #include "objects/array_body.hpp"
 #include "objects/bulk_copy.hpp"
 #include "objects/bytes_object.hpp"
-#include "objects/chainmap_body.hpp"
-#include "objects/chainmap_view.hpp"
 #include "objects/cycle.hpp"
 #include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
@@ -28,6 +26,7 @@
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/array_items.hpp"
+#include "types/chainmap.hpp"
 #include "types/memoryview.hpp"
 #include "types/support.hpp"
 
@@ -286,42 +285,6 @@ Result<Value> range_item(const Value& r, const Value& key) {
     if (idx < 0) idx += static_cast<__int128>(n128);
     if (idx < 0 || static_cast<unsigned __int128>(idx) >= n128) return out_of_range("range object");
     return value::int_from_i128(o->start + idx * o->step);
-}
-
-Result<Value> dict_item(const Value& d, const Value& key) {
-    value::DictBody& body = *value::dict_body(d);
-    if (value::DictEntry* e = QV_TRY(value::dict_find(body, key))) return e->value;
-    if (d.is(Kind::Counter)) return Value::from_int(0);
-    if (d.is(Kind::DefaultDict)) {
-        const Value factory = d.as<value::DefaultDictBody>()->factory;
-        if (!factory.is_none()) {
-            Value made = QV_TRY(value::current_heap()->hooks->call(factory, {}));
-            QV_TRY(value::dict_set(body, key, made));
-            return made;
-        }
-    }
-    return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
-}
-
-// ChainMap's lookup: the first map that answers, a Counter with 0 and a defaultdict with a
-// made value, as their item access does; maps of other kinds hold nothing.
-Result<std::optional<Value>> chain_lookup(const Value& chain, const Value& key) {
-    cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error(Exc::RecursionError, "maximum recursion depth exceeded");
-    QV_TRY(charge_work(1));
-    for (const Value& map : value::chain_maps(chain)) {
-        if (map.is(Kind::ChainMap)) {
-            if (auto found = QV_TRY(chain_lookup(map, key))) return found;
-            continue;
-        }
-        if (!value::has_dict_body(map)) continue;
-        if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(map), key)))
-            return std::optional<Value>(e->value);
-        if (map.is(Kind::Counter) ||
-            (map.is(Kind::DefaultDict) && !map.as<value::DefaultDictBody>()->factory.is_none()))
-            return std::optional<Value>(QV_TRY(dict_item(map, key)));
-    }
-    return std::nullopt;
 }
 
 // The items assigned to a slice; a value that cannot be iterated is a TypeError with
@@ -679,6 +642,21 @@ Result<void> list_setslice(const Value& list, const Value& start, const Value& s
     return list_slice_assign(*value::list_body(list), QV_TRY(slice_bounds(start, stop, step)), v);
 }
 
+Result<Value> dict_item(const Value& d, const Value& key) {
+    value::DictBody& body = *value::dict_body(d);
+    if (value::DictEntry* e = QV_TRY(value::dict_find(body, key))) return e->value;
+    if (d.is(Kind::Counter)) return Value::from_int(0);
+    if (d.is(Kind::DefaultDict)) {
+        const Value factory = d.as<value::DefaultDictBody>()->factory;
+        if (!factory.is_none()) {
+            Value made = QV_TRY(value::current_heap()->hooks->call(factory, {}));
+            QV_TRY(value::dict_set(body, key, made));
+            return made;
+        }
+    }
+    return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
+}
+
 Result<Value> getitem(const Value& container, const Value& key) {
     switch (container.kind()) {
     case Kind::String: return str_item(container, key);
@@ -822,11 +800,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     case Kind::OrderedDict:
     case Kind::Counter:
     case Kind::DefaultDict: return value::dict_set(*value::dict_body(container), key, std::move(v));
-    case Kind::ChainMap: {
-        const std::vector<Value> maps = value::chain_maps(container);
-        if (maps.empty()) return raise_error(Exc::IndexError, "list index out of range");
-        return setitem(maps.front(), key, std::move(v));
-    }
+    case Kind::ChainMap: return chain_store(container, key, v);
     default:
         return raise_error(Exc::TypeError, fill("'{}' object does not support item assignment",
                                                 value::type_name(container)));
@@ -908,19 +882,7 @@ Result<void> delitem(const Value& container, const Value& key) {
             return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
         return {};
     }
-    case Kind::ChainMap: {
-        const std::vector<Value> maps = value::chain_maps(container);
-        if (maps.empty()) return raise_error(Exc::IndexError, "list index out of range");
-        std::optional<std::pair<Value, Value>> removed;
-        if (!maps.empty() && value::has_dict_body(maps.front()))
-            removed = QV_TRY(value::dict_remove(*value::dict_body(maps.front()), key));
-        if (!removed) {
-            const std::string text = QV_TRY(value::repr(key));
-            return std::unexpected(EvalError::raise(QV_TRY(value::key_error(
-                QV_TRY(value::make_str(fill("Key not found in the first mapping: {}", text)))))));
-        }
-        return {};
-    }
+    case Kind::ChainMap: return chain_delete(container, key);
     default: {
         // CPython words the refusal by the path it took: a sequence's for an index, the general
         // one otherwise.

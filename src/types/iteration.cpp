@@ -30,6 +30,7 @@
 #include "text/search.hpp"
 #include "text/value_text.hpp"
 #include "types/array_items.hpp"
+#include "types/chainmap.hpp"
 #include "types/memoryview.hpp"
 #include "types/support.hpp"
 
@@ -199,6 +200,23 @@ const Value* str_needle(const Value& needle) {
     return nullptr;
 }
 
+// `needle in view` of a ChainMap's view, as the views of Mapping answer: a key by the chain's
+// `in`, a (key, value) pair by the chain's lookup of the key.
+Result<bool> chain_view_contains(const Value& view, const Value& needle) {
+    const Value chain = value::chain_view_map(view);
+    switch (value::dict_view_kind(view)) {
+    case value::DictViewKind::Keys: return chain_contains(chain, needle);
+    case value::DictViewKind::Items: {
+        if (!needle.is(Kind::Tuple) || value::tuple_items(needle).size() != 2) return false;
+        const Value pair = needle;
+        const auto found = QV_TRY(chain_lookup(chain, value::tuple_items(pair)[0]));
+        return found && QV_TRY(element_equal(*found, value::tuple_items(pair)[1]));
+    }
+    case value::DictViewKind::Values: break;
+    }
+    return contains(QV_TRY(value::view_contents(view)), needle);
+}
+
 } // namespace
 
 Result<bool> contains(const Value& container, const Value& needle) {
@@ -250,19 +268,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
     case Kind::Counter:
     case Kind::DefaultDict:
         return QV_TRY(value::dict_find(*value::dict_body(container), needle)) != nullptr;
-    case Kind::ChainMap: {
-        // A chain may hold itself through its maps list.
-        cycle::DepthGuard depth;
-        if (!depth.ok())
-            return raise_error(Exc::RecursionError, "maximum recursion depth exceeded");
-        QV_TRY(charge_work(1));
-        for (const Value& map : value::chain_maps(container)) {
-            if ((map.is(Kind::ChainMap) || value::has_dict_body(map)) &&
-                QV_TRY(contains(map, needle)))
-                return true;
-        }
-        return false;
-    }
+    case Kind::ChainMap: return chain_contains(container, needle);
     case Kind::Set:
     case Kind::Frozenset: {
         // A set looks itself up as the frozenset of its elements, as CPython does.
@@ -273,8 +279,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
         return value::set_contains(*value::set_body(container), needle);
     }
     case Kind::DictView: {
-        if (value::dict_view_chain(container))
-            return contains(QV_TRY(value::view_contents(container)), needle);
+        if (value::dict_view_chain(container)) return chain_view_contains(container, needle);
         value::DictBody& d = *value::dict_body(container);
         switch (value::dict_view_kind(container)) {
         case value::DictViewKind::Keys: return QV_TRY(value::dict_find(d, needle)) != nullptr;
@@ -329,7 +334,7 @@ Result<std::int64_t> len(const Value& v) {
     case Kind::Set:
     case Kind::Frozenset:
     case Kind::Deque: return live_size(v);
-    case Kind::ChainMap: return live_size(QV_TRY(value::chainmap_contents(v)));
+    case Kind::ChainMap: return live_size(QV_TRY(chain_keys(v)));
     case Kind::Range: {
         const auto* r = v.as<value::RangeObject>();
         const unsigned __int128 n = range_size(*r);
@@ -379,7 +384,7 @@ Result<Iteration> start_iteration(const Value& v) {
     case Kind::Frozenset:
     case Kind::Deque: it.expected_size = walk_stamp(v); return it;
     case Kind::ChainMap:
-        it.iterable = QV_TRY(value::chainmap_contents(v));
+        it.iterable = QV_TRY(chain_keys(v));
         it.expected_size = live_size(it.iterable);
         return it;
     case Kind::StringIO:

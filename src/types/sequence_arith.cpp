@@ -22,6 +22,7 @@
 #include "objects/value_equal.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
+#include "types/chainmap.hpp"
 #include "types/memoryview.hpp"
 #include "types/support.hpp"
 
@@ -312,7 +313,7 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_entries(cons
     for (const Value& map : value::chain_maps(m)) {
         if (!is_dict_like(map.kind()) && !map.is(Kind::ChainMap)) return Entries();
     }
-    return Entries(entries_of(*value::dict_body(QV_TRY(value::chainmap_contents(m)))));
+    return Entries(entries_of(*value::dict_body(QV_TRY(chain_contents(m)))));
 }
 
 Result<Value> copy_of_dict(const Value& m) {

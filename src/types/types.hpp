@@ -76,6 +76,9 @@ EvalError compare_type_error(CompareOp op, const Value& a, const Value& b);
 Result<Value> getitem(const Value& container, const Value& key);
 Result<void> setitem(const Value& container, const Value& key, Value v);
 Result<void> delitem(const Value& container, const Value& key);
+// d[key] of a dict of a builtin kind: a Counter gives 0 for a missing key, a defaultdict with a
+// factory makes and stores the value.
+Result<Value> dict_item(const Value& d, const Value& key);
 
 // ValueError "slice step cannot be zero".
 EvalError zero_slice_step();

@@ -50,6 +50,7 @@
 #include "text/str_repr.hpp"
 #include "text/unicode.hpp"
 #include "tools/resolver.hpp"
+#include "types/chainmap.hpp"
 #include "types/memoryview.hpp"
 #include "types/types.hpp"
 
@@ -315,7 +316,7 @@ Result<Value> b_dict(const Args& args) {
     if (!args.positional.empty()) {
         Value src = args.positional[0];
         if (auto mapping = QV_TRY(user_mapping_as_dict(src))) src = std::move(*mapping);
-        if (src.is(Kind::ChainMap)) src = QV_TRY(value::chainmap_contents(src));
+        if (src.is(Kind::ChainMap)) src = QV_TRY(types::chain_contents(src));
         if (src.is(Kind::Dict) || src.is(Kind::OrderedDict) || src.is(Kind::Counter) ||
             src.is(Kind::DefaultDict)) {
             QV_TRY(value::dict_merge(body, *value::dict_body(src)));
@@ -805,6 +806,7 @@ void install_builtin_names(state::InterpreterState& s) {
     s.fallback_names = builtin_names().values;
     install_class_hooks(s);
     install_protocol_hooks(s);
+    install_mapping_hooks(s);
     s.hooks.generator_next = generator_next;
     s.hooks.call = call_value;
     s.hooks.call_method = [](const Value& receiver, Symbol name,

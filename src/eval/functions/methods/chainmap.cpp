@@ -5,6 +5,9 @@
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/exception_types.hpp"
+#include "eval/exceptions.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -23,6 +26,7 @@
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
+#include "types/chainmap.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -38,13 +42,24 @@ Result<Value> first_of(const Value& self) {
     return maps.front();
 }
 
-Result<value::DictBody*> first_map(const Value& self) {
-    const Value m = QV_TRY(first_of(self));
-    if (!(m.is(Kind::Dict) || m.is(Kind::OrderedDict) || m.is(Kind::DefaultDict) ||
-          m.is(Kind::Counter)))
-        return raise_error(Exc::TypeError,
-                           fill("'{}' object is not a mutable mapping", value::type_name(m)));
-    return value::dict_body(m);
+// map.name(*args) of any map: its attribute, called.
+Result<Value> call_on(const Value& map, Symbol name, const Args& args) {
+    return call_value(QV_TRY(get_attribute(map, name)), args);
+}
+
+// The KeyError of a key missing from the first map (of no key at all: an empty first map).
+Result<Value> not_in_first(const Value* key) {
+    if (key) return fail(types::not_in_first_map(*key).error());
+    return raise_error(Exc::KeyError, "No keys found in the first mapping.");
+}
+
+// maps[0].name(*args) through the map's own method, a KeyError it raises replaced by the
+// first map's (CPython's `raise KeyError(...)` in its handler).
+Result<Value> first_call(const Value& first, Symbol name, const Args& args, const Value* key) {
+    Result<Value> r = call_on(first, name, args);
+    if (r || !r.error().is_exception()) return r;
+    if (!QV_TRY(matches_handler(r.error().value(), exc_type_value(Exc::KeyError)))) return r;
+    return not_in_first(key);
 }
 
 // Mapping.get: the lookup only when some map holds the key.
@@ -82,7 +97,7 @@ Result<Value> cm_new_child(const Value& self, const Args& args) {
     for (const Kwarg& kw : args.keywords) (kw.name == SYM_m ? named : extra).push_back(kw);
     const auto [_, m] = QV_TRY(bind_method<2>(NEW_CHILD, self, Args{args.positional, named}));
     Value first = given(m) ? *m : QV_TRY(value::make_dict());
-    if (!extra.empty()) QV_TRY(call_method(first, SYM_update, Args{{}, extra}));
+    if (!extra.empty()) QV_TRY(call_on(first, SYM_update, Args{{}, extra}));
     std::vector<Value> maps{first};
     for (const Value& m : value::chain_maps(self)) maps.push_back(m);
     return value::make_chainmap(std::move(maps));
@@ -93,44 +108,50 @@ Result<Value> cm_copy(const Value& self, const Args& args) {
     QV_TRY(bind_method<1>(COPY, self, args));
     std::vector<Value> maps = value::chain_maps(self);
     if (maps.empty()) return raise_error(Exc::IndexError, "list index out of range");
-    maps[0] = QV_TRY(copy_dict(maps[0]));
+    maps[0] = value::has_dict_body(maps[0]) ? QV_TRY(copy_dict(maps[0]))
+                                            : QV_TRY(call_on(maps[0], SYM_copy, Args{}));
     return value::make_chainmap(std::move(maps));
 }
 
 Result<Value> cm_pop(const Value& self, const Args& args) {
     static constexpr Signature POP{"ChainMap.pop", "self, key, *args", Wording::Python};
     const auto [_, key] = QV_TRY(bind_method<2>(POP, self, args));
+    const Value first = QV_TRY(first_of(self));
+    if (!value::has_dict_body(first))
+        return first_call(first, SYM_pop, Args{args.positional, {}}, key);
     // The first map's own pop reads the default: its count message.
     QV_TRY(check({"dict.pop", 0, 2, Wording::Expected}, Args{args.positional, {}}));
-    value::DictBody* d = QV_TRY(first_map(self));
-    auto removed = QV_TRY(value::dict_remove(*d, *key));
+    auto removed = QV_TRY(value::dict_remove(*value::dict_body(first), *key));
     if (removed) return removed->second;
     if (args.positional.size() > 1) return args.positional[1];
-    return raise_error(Exc::KeyError,
-                       fill("Key not found in the first mapping: {}", QV_TRY(value::repr(*key))));
+    return not_in_first(key);
 }
 
 Result<Value> cm_popitem(const Value& self, const Args& args) {
     static constexpr Signature POPITEM{"ChainMap.popitem", "self", Wording::Python};
     QV_TRY(bind_method<1>(POPITEM, self, args));
-    auto entry = value::dict_pop_end(*QV_TRY(first_map(self)));
-    if (!entry) return raise_error(Exc::KeyError, "No keys found in the first mapping.");
+    const Value first = QV_TRY(first_of(self));
+    if (!value::has_dict_body(first)) return first_call(first, SYM_popitem, Args{}, nullptr);
+    auto entry = value::dict_pop_end(*value::dict_body(first));
+    if (!entry) return not_in_first(nullptr);
     return value::make_tuple({entry->first, entry->second});
 }
 
-// A key found in any map stays; a new one goes into the first map.
+// MutableMapping.setdefault: the chain's lookup, else the default stored into the first map.
 Result<Value> cm_setdefault(const Value& self, const Args& args) {
     static constexpr Signature SETDEFAULT{"MutableMapping.setdefault", "self, key, default=None",
                                           Wording::Python};
     const auto [_, key, fallback] = QV_TRY(bind_method<3>(SETDEFAULT, self, args));
-    if (QV_TRY(types::contains(self, *key))) return types::getitem(self, *key);
+    if (auto found = QV_TRY(types::chain_lookup(self, *key))) return std::move(*found);
     Value v = fallback ? *fallback : Value::none();
-    QV_TRY(value::dict_set(*QV_TRY(first_map(self)), *key, v));
+    QV_TRY(types::chain_store(self, *key, v));
     return v;
 }
 
-// MutableMapping.update(self, other=(), /, **kwds): a mapping, or anything with keys(), is
-// handed to the first map's update; other values are pairs, each unpacked as `for k, v in`.
+// MutableMapping.update(self, other=(), /, **kwds): each item of a mapping (or of anything
+// with keys()), or each pair of another iterable unpacked as `for k, v in` does, then each
+// keyword, stored as chain[key] = value. A first map that is a dict takes a mapping's update
+// itself, which makes the same stores; a Counter's update would add the counts instead.
 Result<Value> cm_update(const Value& self, const Args& args) {
     static constexpr Signature UPDATE{"MutableMapping.update", "self, other=None", Wording::Python};
     QV_TRY(bind_method<2>(UPDATE, self, Args{args.positional, {}}));
@@ -140,26 +161,39 @@ Result<Value> cm_update(const Value& self, const Args& args) {
         if (!keys && !is_attribute_error(keys.error())) return fail(std::move(keys).error());
         mapping = keys.has_value();
     }
-    if (mapping) return call_method(QV_TRY(first_of(self)), SYM_update, args);
-    Walk pairs = QV_TRY(Walk::start(args.positional[0]));
-    Value pair;
-    while (QV_TRY(pairs.next_charged(pair))) {
-        auto walk = Walk::start(pair);
-        if (!walk) return fail(cannot_unpack(pair, std::move(walk).error()));
-        Value item;
-        std::vector<Value> kv;
-        while (kv.size() <= 2 && QV_TRY(walk->next(item))) kv.push_back(std::move(item));
-        if (kv.size() < 2) return fail(not_enough_values(2, kv.size()));
-        if (kv.size() > 2) return fail(too_many_values(2));
-        QV_TRY(set_item(self, kv[0], std::move(kv[1])));
+    if (mapping) {
+        const std::vector<Value> maps = value::chain_maps(self);
+        if (!maps.empty() && value::has_dict_body(maps.front()) && !maps.front().is(Kind::Counter))
+            return call_method(maps.front(), SYM_update, args);
     }
-    return call_method(QV_TRY(first_of(self)), SYM_update, Args{{}, args.keywords});
+    if (mapping && !args.positional.empty()) {
+        if (auto items = QV_TRY(mapping_items(args.positional[0])))
+            for (auto& [key, v] : *items) QV_TRY(set_item(self, key, std::move(v)));
+    } else if (!args.positional.empty()) {
+        Walk pairs = QV_TRY(Walk::start(args.positional[0]));
+        Value pair;
+        while (QV_TRY(pairs.next_charged(pair))) {
+            auto walk = Walk::start(pair);
+            if (!walk) return fail(cannot_unpack(pair, std::move(walk).error()));
+            Value item;
+            std::vector<Value> kv;
+            while (kv.size() <= 2 && QV_TRY(walk->next(item))) kv.push_back(std::move(item));
+            if (kv.size() < 2) return fail(not_enough_values(2, kv.size()));
+            if (kv.size() > 2) return fail(too_many_values(2));
+            QV_TRY(set_item(self, kv[0], std::move(kv[1])));
+        }
+    }
+    for (const Kwarg& kw : args.keywords)
+        QV_TRY(set_item(self, QV_TRY(value::make_str(symbol_text(kw.name))), kw.value));
+    return Value::none();
 }
 
 Result<Value> cm_clear(const Value& self, const Args& args) {
     static constexpr Signature CLEAR{"ChainMap.clear", "self", Wording::Python};
     QV_TRY(bind_method<1>(CLEAR, self, args));
-    value::dict_clear(*QV_TRY(first_map(self)));
+    const Value first = QV_TRY(first_of(self));
+    if (!value::has_dict_body(first)) return call_on(first, SYM_clear, Args{});
+    value::dict_clear(*value::dict_body(first));
     return Value::none();
 }
 

@@ -18,6 +18,7 @@
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/symbol_names.hpp"
+#include "types/chainmap.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -90,7 +91,7 @@ std::optional<std::vector<std::pair<Value, Value>>> dict_pairs(const Value& othe
 
 Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_pairs(const Value& other) {
     if (auto mapping = QV_TRY(user_mapping_as_dict(other))) return dict_pairs(*mapping);
-    if (other.is(Kind::ChainMap)) return dict_pairs(QV_TRY(value::chainmap_contents(other)));
+    if (other.is(Kind::ChainMap)) return dict_pairs(QV_TRY(types::chain_contents(other)));
     return dict_pairs(other);
 }
 

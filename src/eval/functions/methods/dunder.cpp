@@ -576,7 +576,7 @@ void add_dunder_methods(MethodTable& t) {
     t.add(SETS, SYM___iand__, inplace<ast::Operator::BitAnd, "__iand__">);
     t.add(SETS, SYM___ixor__, inplace<ast::Operator::BitXor, "__ixor__">);
     t.add(SETS, SYM___isub__, inplace<ast::Operator::Sub, "__isub__">);
-    t.add({Kind::Dict, Kind::OrderedDict, Kind::DefaultDict}, SYM___ior__,
+    t.add({Kind::Dict, Kind::OrderedDict, Kind::DefaultDict, Kind::ChainMap}, SYM___ior__,
           inplace<ast::Operator::BitOr, "__ior__">);
     t.add(FLOORS, SYM___divmod__, dunder_divmod<false, "__divmod__">);
     t.add(FLOORS, SYM___rdivmod__, dunder_divmod<true, "__rdivmod__">);
