@@ -42,3 +42,43 @@ def test_an_instance_keeps_its_id_across_runs():
     interp.execute("class P:\n    pass\np = P()\nfirst = id(p)\nh = hash(p)")
     result = interp.execute("print(id(p) == first, hash(p) == h, h == first >> 4)")
     assert result.stdout == "True True True\n"
+
+
+SLOT_READS = """
+class C:
+    pass
+
+class D(int):
+    pass
+
+def overrides(cls, name):
+    return getattr(cls, name) is not getattr(object, name)
+
+wrappers = [object.__init__, C.__init__, int.__str__, D.__getattribute__, C().__new__,
+            KeyError.__new__, bool.__add__]
+keyed = {object.__eq__: "eq", int.__str__: "str", type.__call__: "call"}
+"""
+
+SLOT_CHECKS = """
+print(wrappers[0] is object.__init__ is C.__init__ is int.__init__,
+      wrappers[2] is object.__str__ is C.__str__ is D.__str__,
+      wrappers[3] is int.__getattribute__ is not object.__getattribute__,
+      wrappers[4] is object.__new__, wrappers[5] is LookupError.__new__,
+      wrappers[6] is int.__add__ is D.__add__)
+print(keyed[C.__eq__], keyed[list.__str__], keyed[type.__call__],
+      id(wrappers[0]) == id(C.__init__), id(wrappers[2]) == id(D.__str__))
+print(overrides(C, "__init__"), overrides(D, "__repr__"), overrides(C, "__hash__"))
+"""
+
+
+def test_a_slot_read_from_a_class_is_one_object_across_runs_and_snapshots():
+    """The wrappers a run keeps, in variables or as dict keys, are the ones later runs read,
+    in the Interpreter that made them and in one their exported state is imported into."""
+    expected = "True True True True True True\neq str call True True\nFalse True False\n"
+    source = quorvane.Interpreter()
+    assert source.execute(SLOT_READS).error is None
+    assert source.execute(SLOT_CHECKS).stdout == expected
+    target = quorvane.Interpreter()
+    target.import_state(source.export_state())
+    result = target.execute(SLOT_CHECKS)
+    assert (result.stdout, result.error) == (expected, None)

@@ -114,6 +114,8 @@ Result<Value> object_get_attribute(const Value& object, Symbol name) {
         if (const Value* v = inst->attrs.find(name)) return *v;
     }
     if (entry) return bind_entry(Value(*entry), object, cls, name);
+    // __new__ is a static method of the class, whatever reads it.
+    if (name == SYM___new__) return type_get_attribute(cls, name);
     if (auto attr = QV_TRY(body_attribute(object, name))) return std::move(*attr);
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(cls.as<ClassObject>()->module);
@@ -250,6 +252,9 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
         return value::make_bound_method(cls, Value(), "__call__");
     if (name == SYM___init_subclass__)
         return value::make_bound_method(cls, Value(), "__init_subclass__");
+    // type's unions, bound to the class (`C.__or__(None)` is `C | None`).
+    if (name == SYM___or__ || name == SYM___ror__)
+        return value::make_bound_method(cls, Value(), std::string(symbol_text(name)));
     if (name == SYM___sizeof__)
         return value::make_bound_method(functions::builtin_value("object"), Value(), "__sizeof__");
     // A class that defines neither has object's, or its builtin exception class's:
@@ -304,7 +309,9 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     }
     // What object or the builtin exception class gives every class deriving from it, unbound.
     const std::optional<Exc> exception = find_exc(c.builtin_base);
-    if (is_base_method(symbol_text(name)) ||
+    const bool attribute_slot =
+        name == SYM___getattribute__ || name == SYM___setattr__ || name == SYM___delattr__;
+    if (is_base_method(symbol_text(name)) || attribute_slot ||
         (exception && is_exception_base_method(symbol_text(name))))
         return value::make_bound_method(exception ? exc_type_value(*exception)
                                                   : functions::builtin_value("object"),

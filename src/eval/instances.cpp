@@ -28,6 +28,7 @@
 #include "eval/property.hpp"
 #include "eval/protocol_table.hpp"
 #include "eval/text_request.hpp"
+#include "eval/type_union.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -408,28 +409,31 @@ Result<Value> object_init(const Value& receiver, const Args& args) {
         return Value();
     }
     if (receiver.is(Kind::Class)) return Value();
+    // The __init__ of a builtin base that defines one (list's) runs here, reached through
+    // super() from a class deriving from it.
     const Value* body = builtin_body(receiver);
     if (body && takes_init_arguments(*body)) {
         QV_TRY(init_body(receiver, args));
         return Value();
     }
-    // An immutable type took its arguments in __new__; they are refused here only when a class
-    // overrides __init__, as CPython's object.__init__ does.
-    if (body && !lookup_in_mro(user_type_of(receiver), SYM___init__)) return Value();
     if (args.positional.empty() && args.keywords.empty()) return Value();
-    // Extra arguments are refused when a class overrides __init__, or when nothing but
-    // object.__new__ took them.
+    // CPython's object_init: extra arguments are refused when the type's __init__ is not
+    // object's, or when its __new__ is object's too, so that nothing took them.
     const Value cls = user_type_of(receiver);
-    // A value of a builtin type that took its arguments in __new__ (an int, a tuple) and keeps
-    // object's __init__ takes any.
-    const std::string_view own = value::type_name(receiver);
-    if (cls.is_none() && own != "object" && value::defining_type(own, "__init__") == "object")
-        return Value();
-    if (cls.is_none() || lookup_in_mro(cls, SYM___init__))
+    // The builtin type the value is, or extends: object for a plain class.
+    const std::string_view own = body            ? value::type_name(*body)
+                                 : cls.is_none() ? value::type_name(receiver)
+                                                 : "object";
+    constexpr value::SlotIdentity OBJECT_INIT{"object", "__init__"};
+    const Value* init = cls.is_none() ? nullptr : lookup_in_mro(cls, SYM___init__);
+    if (init ? value::slot_identity(*init) != OBJECT_INIT
+             : value::defining_type(own, "__init__") != "object")
         return value::raise_error(
             Exc::TypeError,
             "object.__init__() takes exactly one argument (the instance to initialize)");
-    if (lookup_in_mro(cls, SYM___new__)) return Value();
+    const bool object_new =
+        cls.is_none() ? own == "object" : !body && !lookup_in_mro(cls, SYM___new__);
+    if (!object_new) return Value();
     return value::raise_error(
         Exc::TypeError,
         fill("{}.__init__() takes exactly one argument (the instance to initialize)",
@@ -506,6 +510,13 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, const Ar
                                       fill("'{}' object is not callable", value::type_name(self)));
         return type_call(self, args);
     }
+    // type's union slots: `int | None` made by name.
+    if (method == "__or__" || method == "__ror__") {
+        QV_TRY(check({method, 1, 1, Wording::Slot}, args));
+        const auto made =
+            QV_TRY(method == "__or__" ? type_union(self, pos[0]) : type_union(pos[0], self));
+        return made ? *made : Value::not_implemented();
+    }
     if (method == "mro" && self.is(Kind::Class)) {
         const std::string name = class_of(self).name + ".mro";
         QV_TRY(check({name, 0, 0, Wording::Exact}, args));
@@ -580,7 +591,7 @@ Result<Value> builtin_new(const Args& args, bool direct) {
 constexpr std::string_view OBJECT_METHODS[] = {
     "__init__",    "__new__",           "__setattr__", "__getattribute__",
     "__delattr__", "__init_subclass__", "__sizeof__"};
-constexpr std::string_view TYPE_METHODS[] = {"__call__", "mro"};
+constexpr std::string_view TYPE_METHODS[] = {"__call__", "mro", "__or__", "__ror__"};
 
 bool is_listed(std::string_view method, bool with_type) {
     for (std::string_view m : OBJECT_METHODS) {
@@ -663,9 +674,14 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
     case Kind::Class:
     case Kind::Instance:
     case Kind::Exception: break;
+    // A library type's own attribute slot (`collections.deque.__getattribute__`).
+    case Kind::Type: return value::slot_owner_of_class(m).has_value();
     default: return false;
     }
     if (m.method == "mro" && is_builtin_type(r)) return true;
+    // A builtin type's attribute slot, its own or object's (`int.__getattribute__`).
+    if (r.is(Kind::BuiltinName) && !is_object_name(r, "type") && value::slot_owner_of_class(m))
+        return true;
     if (is_object_name(r, "object") || r.is(Kind::ExceptionType))
         return is_listed(m.method, false) || is_base_method_of(r, m.method);
     if (is_object_name(r, "type")) return is_listed(m.method, true);
@@ -687,6 +703,16 @@ bool is_unbound_builtin_method(const Value& entry) {
 }
 
 namespace {
+
+// Whether the slot of the builtin type `owner` (`int.__getattribute__`) applies to `self`: a
+// value of the type, of a type deriving from it, or of a class extending one. object's and
+// type's apply to whatever their callers check.
+bool slot_applies(std::string_view owner, const Value& self) {
+    if (owner == "object" || owner == "type") return true;
+    const Value* body = builtin_body(self);
+    const std::string_view own = value::type_name(body ? *body : self);
+    return own == owner || types::issubclass_builtin(own, owner).value_or(false);
+}
 
 Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& args) {
     if (m.receiver.is(Kind::Super) || m.receiver.is(Kind::SuperClass))
@@ -715,18 +741,23 @@ Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& a
     }
     if (m.method == "mro" && is_builtin_type(m.receiver)) return builtin_mro(m.receiver, args);
     const bool exception_type = m.receiver.is(Kind::ExceptionType);
-    if ((m.receiver.is(Kind::BuiltinName) || exception_type) && m.method != "__init_subclass__") {
+    // A library type's own slot (`collections.deque.__getattribute__`) is unbound too.
+    const bool library_slot = m.receiver.is(Kind::Type) && value::slot_owner_of_class(m);
+    if ((m.receiver.is(Kind::BuiltinName) || exception_type || library_slot) &&
+        m.method != "__init_subclass__") {
         // Unbound: object.__setattr__(self, name, value), Exception.__str__(self).
         const std::optional<Exc> kind = exception_type ? exc_of(m.receiver) : std::nullopt;
         const std::string_view owner = kind ? exc_name(exc_method_owner(*kind, m.method))
-                                       : exception_type ? "BaseException"
-                                                        : "object";
+                                       : exception_type
+                                           ? "BaseException"
+                                           : value::slot_owner_of_class(m).value_or("object");
         if (args.positional.empty())
             return value::raise_error(
                 Exc::TypeError,
                 fill("descriptor '{}' of '{}' object needs an argument", m.method, owner));
         const Value& self = args.positional[0];
-        if (exception_type && !self.is(Kind::Exception) && defined_by_exceptions(m.method))
+        if ((exception_type && !self.is(Kind::Exception) && defined_by_exceptions(m.method)) ||
+            (!exception_type && !slot_applies(owner, self)))
             return value::raise_error(
                 Exc::TypeError, fill("descriptor '{}' requires a '{}' object but received a '{}'",
                                      m.method, owner, value::type_name(self)));

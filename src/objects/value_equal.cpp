@@ -32,6 +32,7 @@
 #include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
+#include "text/slot_wrappers.hpp"
 #include "types/array_items.hpp"
 #include "types/chainmap.hpp"
 #include "types/memoryview.hpp"
@@ -253,6 +254,28 @@ std::pair<std::string_view, std::string_view> pair_of(const Value& v) {
     return {v.static_names()->first, v.static_names()->second};
 }
 
+// Whether `a` and `b` are one builtin slot or method read from classes (`int.__str__` and
+// `object.__str__`), which CPython's types hold once.
+bool same_slot(const Value& a, const Value& b) {
+    if (!b.is(Kind::BuiltinTypeMethod) && !b.is(Kind::BoundMethod)) return false;
+    // A slot is one name: the names tell most pairs apart before their owners are found.
+    const auto method = [](const Value& v) -> std::string_view {
+        return v.is(Kind::BoundMethod) ? std::string_view(v.as<BoundMethodObject>()->method)
+                                       : pair_of(v).second;
+    };
+    if (method(a) != method(b)) return false;
+    // Two reads of one type's slot (`C.__init__` and `object.__init__` are both object's): one
+    // object when they are a slot at all.
+    if (a.is(Kind::BoundMethod) && b.is(Kind::BoundMethod)) {
+        const auto* x = a.as<BoundMethodObject>();
+        const auto* y = b.as<BoundMethodObject>();
+        if (x->function.is_none() && y->function.is_none() && is_same(x->receiver, y->receiver))
+            return slot_identity(a).has_value();
+    }
+    const auto slot = slot_identity(a);
+    return slot && slot == slot_identity(b);
+}
+
 // Two texts or buffers byte for byte; a long walk is charged and meets a check point.
 Result<bool> buffers_equal(std::string_view x, std::string_view y) {
     const bool equal = text_equal(x, y);
@@ -410,9 +433,10 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
     case Kind::BuiltinName:
     case Kind::ToolName:
     case Kind::ExceptionType: return b.is(a.kind()) && name_text(a) == name_text(b);
-    case Kind::ModuleFunction:
-    case Kind::BuiltinTypeMethod: return b.is(a.kind()) && pair_of(a) == pair_of(b);
+    case Kind::ModuleFunction: return b.is(a.kind()) && pair_of(a) == pair_of(b);
+    case Kind::BuiltinTypeMethod: return same_slot(a, b);
     case Kind::BoundMethod: {
+        if (const auto slot = slot_identity(a)) return slot == slot_identity(b);
         if (!b.is(Kind::BoundMethod)) return false;
         const auto* x = a.as<BoundMethodObject>();
         const auto* y = b.as<BoundMethodObject>();
@@ -574,8 +598,9 @@ bool is_same(const Value& a, const Value& b) {
     case Kind::Module:
     case Kind::BuiltinName:
     case Kind::ExceptionType: return b.is(a.kind()) && name_text(a) == name_text(b);
-    case Kind::ModuleFunction:
-    case Kind::BuiltinTypeMethod: return b.is(a.kind()) && pair_of(a) == pair_of(b);
+    case Kind::ModuleFunction: return b.is(a.kind()) && pair_of(a) == pair_of(b);
+    case Kind::BuiltinTypeMethod:
+    case Kind::BoundMethod: return same_slot(a, b);
     default: return false;
     }
 }

@@ -170,11 +170,15 @@ std::uint64_t identity_number(const Value& v) {
     case Kind::BuiltinName:
     case Kind::ToolName:
     case Kind::ExceptionType: return content_id(v.kind(), name_text(v));
-    case Kind::ModuleFunction:
-    case Kind::BuiltinTypeMethod: {
+    case Kind::ModuleFunction: {
         auto [a, b] = pair_names(v);
         return content_id(v.kind(), a, b);
     }
+    case Kind::BuiltinTypeMethod:
+    case Kind::BoundMethod:
+        if (const auto slot = slot_identity(v))
+            return content_id(Kind::BuiltinTypeMethod, slot->owner, slot->method);
+        break;
     default: break;
     }
     if (!v.is_object()) return inline_id(v);
@@ -295,6 +299,7 @@ Result<std::int64_t> hash_value_of_kind(const Value& v) {
         return hash_user(v);
     case Kind::Exception: return hash_user(v);
     case Kind::BoundMethod: {
+        if (slot_identity(v)) return identity_hash(v);
         const auto* m = v.as<BoundMethodObject>();
         return hash_bound(m->receiver, m->function, m->method);
     }

@@ -44,6 +44,7 @@
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "text/fill.hpp"
+#include "text/slot_wrappers.hpp"
 #include "text/str_repr.hpp"
 #include "text/unicode.hpp"
 #include "types/array_items.hpp"
@@ -60,40 +61,6 @@ void write_address(std::string& out, const Value& v, std::string_view lead = " a
     const auto id = identity_number(v) & INT64_MAX;
     out.append(hex, std::to_chars(hex, hex + sizeof hex, id, 16).ptr);
 }
-
-// The special methods CPython reaches through slot wrappers; a type may define one of them
-// as a method of its own instead (list.__getitem__, dict.__contains__).
-constexpr std::string_view SLOT_WRAPPERS[] = {
-    "__abs__",       "__add__",      "__and__",     "__bool__",    "__call__",
-    "__contains__",  "__delattr__",  "__delitem__", "__divmod__",  "__eq__",
-    "__float__",     "__floordiv__", "__ge__",      "__get__",     "__getattribute__",
-    "__getitem__",   "__gt__",       "__hash__",    "__iadd__",    "__iand__",
-    "__imul__",      "__index__",    "__init__",    "__int__",     "__invert__",
-    "__ior__",       "__isub__",     "__iter__",    "__ixor__",    "__le__",
-    "__len__",       "__lshift__",   "__lt__",      "__mod__",     "__mul__",
-    "__ne__",        "__neg__",      "__next__",    "__or__",      "__pos__",
-    "__pow__",       "__radd__",     "__rand__",    "__rdivmod__", "__repr__",
-    "__rfloordiv__", "__rlshift__",  "__rmod__",    "__rmul__",    "__ror__",
-    "__rpow__",      "__rrshift__",  "__rshift__",  "__rsub__",    "__rtruediv__",
-    "__rxor__",      "__setattr__",  "__setitem__", "__str__",     "__sub__",
-    "__truediv__",   "__xor__",
-};
-
-// The methods object and BaseException give every instance as slot wrappers, which read
-// through an instance are method wrappers, as are the slot methods of a builtin value (not
-// those a class reads from object, which stay unbound).
-constexpr std::string_view OBJECT_SLOTS[] = {
-    "__init__", "__repr__", "__str__", "__hash__",         "__eq__",      "__ne__",     "__lt__",
-    "__le__",   "__gt__",   "__ge__",  "__getattribute__", "__setattr__", "__delattr__"};
-
-bool is_object_slot(std::string_view method) {
-    return std::find(std::begin(OBJECT_SLOTS), std::end(OBJECT_SLOTS), method) !=
-           std::end(OBJECT_SLOTS);
-}
-
-// The slots type defines over object's.
-constexpr std::string_view TYPE_SLOTS[] = {"__call__",         "__init__",    "__repr__",
-                                           "__getattribute__", "__setattr__", "__delattr__"};
 
 // `type.mro`, the method descriptor, unbound.
 bool is_type_mro(const BoundMethodObject& m) {
@@ -789,15 +756,17 @@ Result<void> write_container(std::string& out, const Value& v) {
                           : std::pair(v.static_names()->first, v.static_names()->second);
         // A class or static method shows as bound to its type.
         if (is_type_bound_method(method)) {
+            // Bound to the type itself, whose address it shows.
             out += fill("<built-in method {} of type object", method);
-            write_address(out, v);
+            write_address(
+                out, is_builtin_type_name(type) ? Value::static_name(Kind::BuiltinName, type) : v);
             out += '>';
             return {};
         }
         if (is_slot_method(type, method))
             out += fill("<slot wrapper '{}' of '{}' objects>", method, defining_type(type, method));
         else
-            out += fill("<method '{}' of '{}' objects>", method, type);
+            out += fill("<method '{}' of '{}' objects>", method, defining_type(type, method));
         return {};
     }
     case Kind::BuiltinName: {
@@ -998,7 +967,10 @@ Result<void> write_container(std::string& out, const Value& v) {
         const bool of_type = is_type_bound_method(m->method);
         out += fill("<built-in method {} of {} object", m->method,
                     of_type ? "type" : type_name(m->receiver));
-        write_address(out, m->receiver);
+        // An exception class's __new__ may be its base's (KeyError's is LookupError's).
+        const auto slot = m->receiver.is(Kind::ExceptionType) ? slot_identity(v) : std::nullopt;
+        const auto owner = slot ? find_exc(slot->owner) : std::nullopt;
+        write_address(out, owner ? exc_type_value(*owner) : m->receiver);
         out += '>';
         return {};
     }
@@ -1473,61 +1445,6 @@ std::string_view python_type_name(const Value& v) {
 bool is_type_bound_method(std::string_view method) {
     return method == "fromkeys" || method == "fromhex" || method == "maketrans" ||
            method == "from_bytes" || method == "__class_getitem__" || method == "__new__";
-}
-
-std::optional<std::string_view> slot_owner_of_class(const BoundMethodObject& m) {
-    if (!m.function.is_none()) return std::nullopt;
-    const Value& r = m.receiver;
-    if (r.is(Kind::BuiltinName) && name_text(r) == "type" &&
-        std::find(std::begin(TYPE_SLOTS), std::end(TYPE_SLOTS), m.method) != std::end(TYPE_SLOTS))
-        return "type";
-    const bool type = r.is(Kind::Class) || r.is(Kind::ExceptionType) ||
-                      (r.is(Kind::BuiltinName) && is_builtin_type_name(name_text(r)));
-    if (!type || !is_object_slot(m.method)) return std::nullopt;
-    // An exception class has its own __init__, BaseException's or its nearest own __str__, and
-    // BaseException's repr and attribute slots; it compares and hashes as object does.
-    if (r.is(Kind::ExceptionType)) {
-        const std::string_view method = m.method;
-        if (const auto kind = exc_of(r); kind && (method == "__init__" || method == "__str__"))
-            return exc_name(exc_method_owner(*kind, method));
-        if (method == "__init__" || method == "__str__" || method == "__repr__" ||
-            method == "__getattribute__" || method == "__setattr__" || method == "__delattr__")
-            return "BaseException";
-    }
-    return "object";
-}
-
-std::string_view defining_type(std::string_view type, std::string_view method) {
-    if (method == "__init__") {
-        constexpr std::string_view MADE_IN_NEW[] = {
-            "bool", "bytes",      "complex", "enumerate", "filter", "float", "frozenset", "int",
-            "map",  "memoryview", "range",   "reversed",  "slice",  "str",   "tuple",     "zip"};
-        if (std::find(std::begin(MADE_IN_NEW), std::end(MADE_IN_NEW), type) !=
-            std::end(MADE_IN_NEW))
-            return "object";
-    }
-    if (method == "__str__" && is_builtin_type_name(type) && type != "str" && type != "bytes" &&
-        type != "bytearray" && type != "object")
-        return "object";
-    // property compares, hashes and shows itself as object does.
-    constexpr std::string_view PROPERTY_INHERITS[] = {"__repr__", "__str__", "__hash__",
-                                                      "__eq__",   "__ne__",  "__lt__",
-                                                      "__le__",   "__gt__",  "__ge__"};
-    if (type == "property" && std::find(std::begin(PROPERTY_INHERITS), std::end(PROPERTY_INHERITS),
-                                        method) != std::end(PROPERTY_INHERITS))
-        return "object";
-    if (type != "bool") return type;
-    constexpr std::string_view OWN[] = {"__repr__", "__and__", "__or__",   "__xor__",
-                                        "__rand__", "__ror__", "__rxor__", "__new__"};
-    return std::find(std::begin(OWN), std::end(OWN), method) != std::end(OWN) ? type : "int";
-}
-
-bool is_slot_method(std::string_view type, std::string_view method) {
-    if (method == "__getitem__" && (type == "list" || type == "dict")) return false;
-    if (method == "__contains__" && (type == "dict" || type == "set" || type == "frozenset"))
-        return false;
-    return std::find(std::begin(SLOT_WRAPPERS), std::end(SLOT_WRAPPERS), method) !=
-           std::end(SLOT_WRAPPERS);
 }
 
 bool is_builtin_type_name(std::string_view name) {

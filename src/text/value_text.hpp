@@ -12,6 +12,7 @@
 
 #include "objects/error.hpp"
 #include "objects/value.hpp"
+#include "text/slot_wrappers.hpp"
 
 namespace quorvane::value {
 
@@ -47,18 +48,6 @@ std::string_view short_type_name(const Value& v);
 // __class_getitem__) or static method (maketrans, __new__): a builtin function bound to its type,
 // not a method descriptor.
 bool is_type_bound_method(std::string_view method);
-// Whether `method` of the builtin type named `type` is a slot wrapper (`int.__add__`), which
-// read through a value is a method-wrapper; its other methods are method descriptors.
-bool is_slot_method(std::string_view type, std::string_view method);
-// The builtin type that defines the method `method` a value of the builtin type `type` has, as
-// CPython's types inherit them: object for the __init__ of the types that make their values in
-// __new__ (int, str, tuple, ...), for the __str__ of all but str, bytes and bytearray and for
-// property's comparisons, hash and repr; int for what bool does not define itself; `type` for
-// everything else.
-std::string_view defining_type(std::string_view type, std::string_view method);
-// The builtin type whose slot wrapper, unbound, a slot method read from a class is ("type" for
-// `type.__call__`, "object" for `C.__init__` and `object.__repr__`); none for any other method.
-std::optional<std::string_view> slot_owner_of_class(const BoundMethodObject& m);
 // The 26 builtin names that are types (int, str, list, ..., staticmethod).
 bool is_builtin_type_name(std::string_view name);
 

@@ -130,6 +130,11 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     return equal < 0 ? -1 : equal == (op == ast::CmpOp::Eq);
 }
 
+// Whether `v` is of a kind a builtin slot read from a class has.
+[[gnu::always_inline]] inline bool is_class_method_read(const Value& v) {
+    return v.is(Kind::BuiltinTypeMethod) || v.is(Kind::BoundMethod);
+}
+
 // `x op y` on two values whose comparison runs no code: identity of resolved values, ints,
 // floats and strs (their UTF-8 bytes order as their code points do), and membership in a str,
 // list or tuple (`work` receiving the operations its scan charges); -1 for the others.
@@ -139,9 +144,12 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     case ast::CmpOp::Is:
     case ast::CmpOp::IsNot:
         if (x.is(Kind::LazyProxy) || y.is(Kind::LazyProxy)) return -1;
-        // Values of two kinds are never one object.
-        return (x.same_payload(y) || (x.kind() == y.kind() && value::is_same(x, y))) ==
-               (op == ast::CmpOp::Is);
+        // Values of two kinds are never one object, but for a builtin slot read from a class,
+        // a BuiltinTypeMethod or a BoundMethod as the class reads it (`int.__str__` and
+        // `object.__str__`).
+        return (x.same_payload(y) ||
+                ((x.kind() == y.kind() || (is_class_method_read(x) && is_class_method_read(y))) &&
+                 value::is_same(x, y))) == (op == ast::CmpOp::Is);
     case ast::CmpOp::In:
     case ast::CmpOp::NotIn: {
         const int found = decide_membership(x, y, work);

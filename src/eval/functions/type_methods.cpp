@@ -9,6 +9,7 @@
 #include "eval/property.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/name_pair.hpp"
@@ -196,6 +197,11 @@ Result<Value> type_method(const Value& type, Symbol name) {
     const bool construction = name == SYM___new__ || name == SYM___init__;
     const bool property_method = kind == Kind::Property && eval::is_property_method(method);
     const bool class_getitem = method == "__class_getitem__" && has_class_getitem(type_text);
+    // The attribute slots every type has, object's or its own (`int.__getattribute__`): a
+    // class deriving from the type reads them here.
+    if (kind &&
+        (name == SYM___getattribute__ || name == SYM___setattr__ || name == SYM___delattr__))
+        return value::make_bound_method(type, Value(), std::string(method));
     if (!kind || (!construction && !property_method && !class_getitem && !find_method(*kind, name)))
         return raise_error(Exc::AttributeError,
                            fill("type object '{}' has no attribute '{}'", type_text, method));

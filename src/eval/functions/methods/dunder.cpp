@@ -494,7 +494,11 @@ void add_dunder_methods(MethodTable& t) {
           SYM___call__, dunder_call);
     t.add(SIZED, SYM___len__, dunder_len);
     t.add(SIZED, SYM___iter__, dunder_iter);
-    t.add(SIZED, SYM___contains__, dunder_contains);
+    // A memoryview has no __contains__: `in` walks its items.
+    t.add({Kind::String, Kind::Bytes, Kind::ByteArray, Kind::List, Kind::Tuple, Kind::Dict,
+           Kind::OrderedDict, Kind::DefaultDict, Kind::Counter, Kind::Set, Kind::Frozenset,
+           Kind::Range, Kind::Deque, Kind::Array, Kind::DictView, Kind::ChainMap},
+          SYM___contains__, dunder_contains);
     const std::initializer_list<Kind> SUBSCRIPTABLE = {
         Kind::String, Kind::Bytes,       Kind::ByteArray,   Kind::List,      Kind::Tuple,
         Kind::Dict,   Kind::OrderedDict, Kind::DefaultDict, Kind::Counter,   Kind::Range,
