@@ -520,7 +520,7 @@ LONG_TEXT_STATEMENTS = [
     *[(statement, LATIN1_TEXT, statement)
       for statement in ["x.split()", "x.rsplit()", "x.split(None, 3)", "x.splitlines()"]],
     *[(f"ASCII {statement}", ASCII_TEXT, statement)
-      for statement in ["x.splitlines()", "x.split() and x.split()"]],
+      for statement in ["x.splitlines()", " and ".join(["x.split()"] * 4)]],
     *[(f"bytes {statement}", LONG_BYTES, statement)
       for statement in ["[b[1:] + b[::-1] for _ in range(3)]", "[b[::2] + b[1::2] for _ in range(3)]", "b.hex(':')", "repr(b)",
                         " + ".join(["b.count(b'\\xe9')"] * 8), "b.strip(b'\\xe9')",
