@@ -1165,8 +1165,8 @@ Result<Value> exports() {
                              function_value(HELPERS[2]), function_value(HELPERS[3]),
                              function_value(HELPERS[4]), function_value(HELPERS[5])};
     const LibraryHooks hooks;
+    // The maker's code is marked as one, so what it defines is already named as the module's.
     Value names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
-    own_library_names(names, "make_asyncio");
     s.module_classes.emplace_back(std::string(EXPORTS), names);
     keep_library_names(EXPORTS_KEY, names);
     return names;
