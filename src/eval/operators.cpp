@@ -27,6 +27,7 @@
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/resolver.hpp"
+#include "types/chainmap.hpp"
 #include "types/compare.hpp"
 
 namespace quorvane::eval {
@@ -221,6 +222,8 @@ Result<bool> object_truthy(const Value& v) {
         return user_truthy(v);
     if (v.is(Kind::EnumMember) && is_flag(v)) [[unlikely]]
         return value::is_truthy(v.as<value::EnumMemberObject>()->value);
+    if (v.is(Kind::ChainMap)) [[unlikely]]
+        return types::chain_truthy(v);
     return value::is_truthy(v);
 }
 

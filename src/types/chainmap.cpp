@@ -108,6 +108,18 @@ Result<bool> chain_contains(const Value& chain, const Value& key) {
     return false;
 }
 
+Result<bool> chain_truthy(const Value& chain) {
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return std::unexpected(too_deep().error());
+    const Value list = maps_list(chain);
+    for (std::size_t i = 0; const auto held = map_at(list, i); ++i) {
+        const Value& map = *held;
+        if (map.is(Kind::ChainMap) ? QV_TRY(chain_truthy(map)) : QV_TRY(hooks().user_truth(map)))
+            return true;
+    }
+    return false;
+}
+
 Result<void> chain_store(const Value& chain, const Value& key, const Value& v) {
     const Value first = QV_TRY(first_map(chain));
     if (value::has_dict_body(first)) return value::dict_set(*value::dict_body(first), key, v);

@@ -17,6 +17,8 @@ namespace quorvane::types {
 Result<std::optional<Value>> chain_lookup(const Value& chain, const Value& key);
 // key in chain: `key in map` for each map.
 Result<bool> chain_contains(const Value& chain, const Value& key);
+// bool(chain): any(chain.maps), each map's own truth (a user __bool__ or __len__ run).
+Result<bool> chain_truthy(const Value& chain);
 // chain[key] = v: maps[0][key] = v.
 Result<void> chain_store(const Value& chain, const Value& key, const Value& v);
 // The KeyError of ChainMap's writes for a key the first map does not hold.

@@ -10,6 +10,7 @@
 #include "eval/inplace.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/operators.hpp"
 #include "eval/set_lookup.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
@@ -364,7 +365,7 @@ Result<Value> dunder_repr(const Value& self, const Args& args) {
 
 Result<Value> dunder_bool(const Value& self, const Args& args) {
     QV_TRY(check({"__bool__", 0, 0, Wording::Slot}, args));
-    return Value::from_bool(value::is_truthy(self));
+    return Value::from_bool(QV_TRY(truthy(self)));
 }
 
 // __getnewargs__ of the types copy and pickle rebuild from their value: the value as its plain
@@ -478,7 +479,7 @@ void add_dunder_methods(MethodTable& t) {
     }
     // __bool__ only on the types with a truth slot of their own; containers answer by length.
     t.add({Kind::None, Kind::NotImplemented, Kind::Bool, Kind::Int, Kind::BigInt, Kind::Float,
-           Kind::Complex, Kind::Decimal, Kind::Range, Kind::TimeDelta},
+           Kind::Complex, Kind::Decimal, Kind::Range, Kind::TimeDelta, Kind::ChainMap},
           SYM___bool__, dunder_bool);
     const std::initializer_list<Kind> SIZED = {
         Kind::String,    Kind::Bytes,       Kind::ByteArray,   Kind::List,    Kind::Tuple,

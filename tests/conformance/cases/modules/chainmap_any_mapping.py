@@ -133,3 +133,14 @@ print(iu, attempt(lambda: ChainMap(M({})).__ior__({"a": 1})))
 # The views read the chain through its lookup.
 v = ChainMap(E(a=1), M({"b": 2}))
 print(list(v.keys()), list(v.items()), ("b", 2) in v.items(), ("b", 42) in v.items(), 42 in v.values())
+
+# The chain's truth is any(maps): each map's own __bool__ or __len__, errors included.
+class BadLen(dict):
+    def __len__(self):
+        raise ValueError("no len")
+print(bool(ChainMap(M({}))), bool(ChainMap(UserDict())), bool(ChainMap(M({}), {})), not ChainMap(M({1: 2})))
+print("yes" if ChainMap(M({}), UserDict()) else "no", bool(ChainMap([], "", 0)), bool(ChainMap([], 1)))
+print(attempt(lambda: bool(ChainMap(BadLen()))), ChainMap(M({})).__bool__(), ChainMap(M({1: 2})).__bool__())
+itself = ChainMap()
+itself.maps.append(itself)
+print(attempt(lambda: bool(itself)).split(":")[0], bool(ChainMap({1: 2}, itself)))
