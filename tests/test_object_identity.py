@@ -45,6 +45,8 @@ def test_an_instance_keeps_its_id_across_runs():
 
 
 SLOT_READS = """
+import collections, decimal, fractions
+
 class C:
     pass
 
@@ -55,11 +57,17 @@ def overrides(cls, name):
     return getattr(cls, name) is not getattr(object, name)
 
 wrappers = [object.__init__, C.__init__, int.__str__, D.__getattribute__, C().__new__,
-            KeyError.__new__, bool.__add__]
+            KeyError.__new__, bool.__add__, collections.deque.__getattribute__,
+            collections.deque.append, collections.Counter.most_common,
+            fractions.Fraction.limit_denominator, decimal.Decimal.sqrt]
 keyed = {object.__eq__: "eq", int.__str__: "str", type.__call__: "call"}
 """
 
 SLOT_CHECKS = """
+import collections, decimal, fractions
+print(wrappers[7] is collections.deque.__getattribute__ is not object.__getattribute__,
+      wrappers[8] is collections.deque.append, wrappers[9] == collections.Counter.most_common,
+      wrappers[10] == fractions.Fraction.limit_denominator, wrappers[11] == decimal.Decimal.sqrt)
 print(wrappers[0] is object.__init__ is C.__init__ is int.__init__,
       wrappers[2] is object.__str__ is C.__str__ is D.__str__,
       wrappers[3] is int.__getattribute__ is not object.__getattribute__,
@@ -74,7 +82,8 @@ print(overrides(C, "__init__"), overrides(D, "__repr__"), overrides(C, "__hash__
 def test_a_slot_read_from_a_class_is_one_object_across_runs_and_snapshots():
     """The wrappers a run keeps, in variables or as dict keys, are the ones later runs read,
     in the Interpreter that made them and in one their exported state is imported into."""
-    expected = "True True True True True True\neq str call True True\nFalse True False\n"
+    expected = ("True True True True True\nTrue True True True True True\neq str call True True\n"
+                "False True False\n")
     source = quorvane.Interpreter()
     assert source.execute(SLOT_READS).error is None
     assert source.execute(SLOT_CHECKS).stdout == expected

@@ -505,10 +505,11 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, const Ar
     if (method == "__init__") return object_init(self, args);
     if (is_base_method_of(self, method)) return call_base_method(self, method, args);
     if (method == "__call__") {
-        if (!self.is(Kind::Class))
-            return value::raise_error(Exc::TypeError,
-                                      fill("'{}' object is not callable", value::type_name(self)));
-        return type_call(self, args);
+        if (self.is(Kind::Class)) return type_call(self, args);
+        // type.__call__ applied to a builtin type (`type.__call__(int, "5")`) calls it.
+        if (value::class_refusal_name(self)) return functions::call_value(self, args);
+        return value::raise_error(Exc::TypeError,
+                                  fill("'{}' object is not callable", value::type_name(self)));
     }
     // type's union slots: `int | None` made by name.
     if (method == "__or__" || method == "__ror__") {
@@ -705,10 +706,11 @@ bool is_unbound_builtin_method(const Value& entry) {
 namespace {
 
 // Whether the slot of the builtin type `owner` (`int.__getattribute__`) applies to `self`: a
-// value of the type, of a type deriving from it, or of a class extending one. object's and
-// type's apply to whatever their callers check.
+// value of the type, of a type deriving from it, or of a class extending one; type's to
+// classes; object's to anything.
 bool slot_applies(std::string_view owner, const Value& self) {
-    if (owner == "object" || owner == "type") return true;
+    if (owner == "object") return true;
+    if (owner == "type") return value::class_refusal_name(self).has_value();
     const Value* body = builtin_body(self);
     const std::string_view own = value::type_name(body ? *body : self);
     return own == owner || types::issubclass_builtin(own, owner).value_or(false);

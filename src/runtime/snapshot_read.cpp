@@ -449,6 +449,9 @@ Result<Value> ValueReader::named_builtin(std::string_view kind, std::string name
     // are known by their texts.
     if (kind == "Type" && (name.ends_with(']') || name.starts_with('~')))
         return value::make_str(name, Kind::Type);
+    // A library type (collections.deque), as its module gives it.
+    if (kind == "Type" && eval::modules::module_class_value(name))
+        return value::make_str(name, Kind::Type);
     // NoneType, the collections.abc classes and typing's names, as their modules give them.
     if (kind == "Type" && name == "NoneType") return value::make_str(name, Kind::Type);
     // The mark between positional and keyword arguments in lru_cache keys.
@@ -1242,7 +1245,15 @@ Result<Value> ValueReader::payload(std::string_view name) {
                 return {};
             },
             seen));
-        const Value type = QV_TRY(named_builtin("BuiltinName", texts[0]));
+        // A library type's methods (collections.deque.append) name the type with its module,
+        // but for the classes CPython writes in Python (Counter, Fraction).
+        const std::string& type_name = texts[0];
+        const std::string dotted = type_name == "Counter"    ? "collections.Counter"
+                                   : type_name == "Fraction" ? "fractions.Fraction"
+                                                             : type_name;
+        const bool library = eval::modules::module_class_value(dotted).has_value();
+        const Value type = library ? QV_TRY(value::make_str(type_name, Kind::Type))
+                                   : QV_TRY(named_builtin("BuiltinName", type_name));
         return eval::functions::type_method(type, s.symbols.intern(texts[1]));
     }
     case Kind::Coroutine: {

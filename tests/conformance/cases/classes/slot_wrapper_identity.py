@@ -93,3 +93,7 @@ attempt("deque getattribute list", lambda: collections.deque.__getattribute__([]
 attempt("object getattribute", lambda: object.__getattribute__(5, "real"))
 attempt("type or", lambda: (type.__or__(int, str), type.__ror__(int, None), Plain.__or__(str)))
 attempt("type or other", lambda: type.__or__(int, 5))
+attempt("type call", lambda: (type.__call__(int, "5"), type.__call__(ValueError, "x"),
+                              type.__call__(collections.deque, [1])))
+attempt("type call int", lambda: type.__call__(5))
+attempt("type setattr int", lambda: type.__setattr__(5, "x", 1))
