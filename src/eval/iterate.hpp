@@ -59,25 +59,16 @@ public:
             item = t->items()[pos_++];
             return true;
         }
-        case Mode::Str: {
-            // An ASCII character is the heap's shared str of it; the rest in next_other.
-            const value::StrObject& s = *value::str_object(iterable_);
-            if (pos_ >= s.size) return false;
-            const auto lead = static_cast<unsigned char>(s.data()[pos_]);
-            value::Object* shared =
-                lead < 0x80 ? value::made_one_char(value::current_heap(), lead) : nullptr;
-            if (!shared) return next_other(item);
-            ++pos_;
-            item = Value::share(Kind::String, shared);
-            return true;
-        }
         case Mode::Range:
             if (step_ > 0 ? current_ >= stop_ : current_ <= stop_) return false;
             item = Value::from_int(current_);
             if (__builtin_add_overflow(current_, step_, &current_)) current_ = stop_;
             return true;
         case Mode::Generator: return functions::generator_step(iterable_, item);
-        default: return next_other(item);
+        default:
+            // Tested apart from the cases above, which the switch tells by compares.
+            if (mode_ == Mode::Str) return next_char(item);
+            return next_other(item);
         }
     }
     // next(), charging one operation per item: a builtin that loops over an iterable in C++ is
@@ -111,6 +102,19 @@ private:
         Other
     };
     Result<bool> next_other(Value& item);
+    // The next character of a str: an ASCII one is the heap's shared str of it; the rest in
+    // next_other.
+    [[gnu::always_inline]] Result<bool> next_char(Value& item) {
+        const value::StrObject& s = *value::str_object(iterable_);
+        if (pos_ >= s.size) return false;
+        const auto lead = static_cast<unsigned char>(s.data()[pos_]);
+        value::Object* shared =
+            lead < 0x80 ? value::made_one_char(value::current_heap(), lead) : nullptr;
+        if (!shared) return next_other(item);
+        ++pos_;
+        item = Value::share(Kind::String, shared);
+        return true;
+    }
 
     Mode mode_ = Mode::Other;
     bool self_charging_ = false;
