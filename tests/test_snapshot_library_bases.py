@@ -327,3 +327,14 @@ def test_unknown_library_method_fails_the_import():
     with pytest.raises(Exception, match="unknown method 'MappingMixin.nothing'"):
         second.import_state(blob.replace(b'"MappingMixin.get"', b'"MappingMixin.nothing"'))
     assert second.execute("print(1)").stdout == "1\n"
+
+
+def test_a_dataclass_field_fails_the_export_clearly():
+    # A Field holds a marker of the library's own (its _field_type), which no blob can name.
+    interp = quorvane.Interpreter()
+    assert interp.execute(
+        "import dataclasses\n@dataclasses.dataclass\nclass P:\n    x: int = 1\n"
+        "f = dataclasses.fields(P)[0]").error is None
+    with pytest.raises(quorvane.SandboxRuntimeError, match="failed to serialize state"):
+        interp.export_state()
+    assert interp.execute("print(f.name, P())").stdout == "x P(x=1)\n"
