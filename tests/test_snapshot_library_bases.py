@@ -87,6 +87,17 @@ it = It(); next(it)
 h = H()
 """, "print(list(it), iter(it) is it, hash(h), len(h), 1 in h, h(), list(reversed(h)),"
      " isinstance(h, Iterable))"),
+    ("Generator and async ABCs", """
+from collections.abc import Generator, AsyncIterator, Awaitable
+class G(Generator):
+    def send(self, v): return 1
+    def throw(self, *a): raise StopIteration
+class A(AsyncIterator):
+    async def __anext__(self): raise StopAsyncIteration
+class W(Awaitable):
+    def __await__(self): yield
+g = G(); a = A(); w = W()
+""", "print(next(g), g.close(), a.__aiter__() is a, isinstance(w, Awaitable))"),
     ("Generic and Protocol", """
 from typing import Generic, TypeVar, Protocol
 T = TypeVar('T')
@@ -135,6 +146,16 @@ class S(enum.StrEnum):
     K = 'k'
 v = Color.GREEN; rw = P.R | P.W
 """, "print(v, v.hot(), Color(1), list(Color), N.B + 1, rw, P.R in rw, Q.X | 1, S.K.upper(), S('k'))"),
+    ("str-mixin enum with property and classmethod", """
+import enum
+class C(str, enum.Enum):
+    A = 'a'
+    @property
+    def up(self): return self.value.upper()
+    @classmethod
+    def first(cls): return cls.A
+x = C.A
+""", "print(x, x.up, C.first(), x == 'a', C('a') is x)"),
     ("UserDict UserList UserString", """
 from collections import UserDict, UserList, UserString
 class D(UserDict):
