@@ -8,6 +8,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/abc_mixins.hpp"
 #include "eval/modules/functools_ordering.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
@@ -292,6 +293,13 @@ Result<Value> module_class(std::string_view dotted) {
     }
     for (const auto& [name, cls] : s.module_classes) {
         if (name == dotted) return cls;
+    }
+    // The collections.abc mixins are made at the first class deriving from one.
+    if (modules::is_mixin_class_name(dotted)) {
+        QV_TRY(modules::abc_mixin("collections.abc.Mapping"));
+        for (const auto& [name, cls] : s.module_classes) {
+            if (name == dotted) return cls;
+        }
     }
     if (dotted == "types.mappingproxy") return modules::mappingproxy_class();
     if (dotted == "functools.KeyWrapper") return modules::key_wrapper_class();

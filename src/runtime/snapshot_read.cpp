@@ -15,6 +15,7 @@
 #include "eval/functions/callables.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
 #include "eval/functions/type_methods.hpp"
+#include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
 #include "numeric/bigint_gmp.hpp"
@@ -1043,11 +1044,13 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return make_lazy(static_cast<value::LazyKind>(*lazy), std::move(items));
     }
     case Kind::ModuleFunction: {
-        // "call": the keywords of a call of the member, whose result is the value.
-        static constexpr std::string_view FIELDS[] = {"module", "name", "call"};
-        static constexpr bool REQUIRED[] = {true, true, false};
-        bool seen[3] = {};
+        // "call": the keywords of a call of the member, whose result is the value; "class":
+        // the library class whose method it is, by the last part of the name.
+        static constexpr std::string_view FIELDS[] = {"module", "name", "call", "class"};
+        static constexpr bool REQUIRED[] = {true, true, false, false};
+        bool seen[4] = {};
         std::string texts[2];
+        std::string owner;
         std::vector<std::pair<std::string, Value>> call;
         QV_TRY(j.record(
             "struct ModuleFunction with 2 elements", FIELDS, REQUIRED, 2,
@@ -1056,10 +1059,33 @@ Result<Value> ValueReader::payload(std::string_view name) {
                     call = QV_TRY(name_map());
                     return {};
                 }
+                if (i == 3) {
+                    owner = QV_TRY(j.string());
+                    return {};
+                }
                 texts[i] = QV_TRY(j.string());
                 return {};
             },
             seen));
+        std::vector<Kwarg> keywords;
+        for (auto& [name, v] : call) keywords.push_back({s.symbols.intern(name), v});
+        if (seen[3]) {
+            const std::string_view own = std::string_view(texts[1]).substr(texts[1].rfind('.') + 1);
+            Result<Value> cls = eval::module_class(owner);
+            const Value* member =
+                cls && cls->is(Kind::Class)
+                    ? cls->as<value::ClassObject>()->dict.find(s.symbols.intern(own))
+                    : nullptr;
+            const Value* fn = member && member->is(Kind::Property)
+                                  ? &member->as<value::PropertyObject>()->getter
+                                  : member;
+            if (fn && fn->is(Kind::Function)) {
+                if (!seen[2]) return *fn;
+                Result<Value> made = eval::functions::call_value(*fn, Args{{}, keywords});
+                if (made && made->is(Kind::Function)) return std::move(*made);
+            }
+            return read_error(fill("unknown method '{}' of class '{}'", texts[1], owner));
+        }
         const auto* m = eval::modules::find_module(texts[0]);
         if (m && !seen[2]) {
             for (const auto& fn : m->functions)
@@ -1071,8 +1097,6 @@ Result<Value> ValueReader::payload(std::string_view name) {
               : Result<Value>(Value());
         if (member && member->is(Kind::Function)) {
             if (!seen[2]) return std::move(*member);
-            std::vector<Kwarg> keywords;
-            for (auto& [name, v] : call) keywords.push_back({s.symbols.intern(name), v});
             Result<Value> made = eval::functions::call_value(*member, Args{{}, keywords});
             if (made && made->is(Kind::Function)) return std::move(*made);
         }

@@ -136,14 +136,45 @@ bool offered_as(const value::FunctionObject& fn, std::string_view name,
            member->as<value::FunctionObject>()->code == code;
 }
 
-// The keywords of the call of an offered library function that returned `fn`, a closure of it
-// over its parameters (lru_cache(maxsize=3) gives `decorating_function`): its cells that hold
+// The function a library class holds under `name` (itself, or the one a staticmethod or
+// classmethod wraps), if any.
+const value::FunctionObject* class_member_function(const value::ClassObject& c, Symbol name) {
+    const Value* member = c.dict.find(name);
+    if (!member) return nullptr;
+    const Value& fn =
+        member->is(Kind::Property) ? member->as<value::PropertyObject>()->getter : *member;
+    return fn.is(Kind::Function) ? fn.as<value::FunctionObject>() : nullptr;
+}
+
+// The dotted name of the library class whose body defined the function of `code` under
+// `name` (a mixin method of a collections.abc class, a method of a class a library source
+// makes); none for another function.
+std::optional<std::string> library_class_of(const ValueWriter& w, std::string_view name,
+                                            const value::FunctionCode* code) {
+    const Symbol member_name = w.s.symbols.intern(name);
+    for (const auto& [dotted, c] : w.s.module_classes) {
+        if (!c.is(Kind::Class)) continue;
+        const value::FunctionObject* member =
+            class_member_function(*c.as<value::ClassObject>(), member_name);
+        if (member && member->code == code) return dotted;
+    }
+    return std::nullopt;
+}
+
+// The last part of a qualified name: a method's own name.
+std::string_view last_part(std::string_view qualname) {
+    return qualname.substr(qualname.rfind('.') + 1);
+}
+
+// The keywords of the call of an offered library function (or of a library class's method)
+// that returned `fn`, a closure of it over its parameters (lru_cache(maxsize=3) gives
+// `decorating_function`, a ContextDecorator's __call__ its `inner`): its cells that hold
 // parameters, a **kwargs parameter spread. Nothing for another function.
 std::optional<std::vector<std::pair<std::string, Value>>>
 library_call_of(const ValueWriter& w, const value::FunctionObject& fn) {
     const value::FunctionCode* outer = fn.code->outer;
     if (!fn.globals || !outer || outer->kind != eval::CodeKind::Function ||
-        !offered_as(fn, outer->name, outer))
+        (!offered_as(fn, outer->name, outer) && !library_class_of(w, outer->name, outer)))
         return std::nullopt;
     // Parameters in CPython's order: positional, keyword-only, *args, **kwargs.
     const std::size_t vararg_at =
@@ -667,10 +698,15 @@ Result<void> ValueWriter::payload(const Value& v) {
         const std::string_view module = library_module(*fn);
         if (module.empty()) break;
         std::optional<std::vector<std::pair<std::string, Value>>> call;
+        std::optional<std::string> owner;
         if (fn->qualname.view().find('.') != std::string_view::npos ||
             !offered_as(*fn, fn->qualname, fn->code)) {
             call = library_call_of(*this, *fn);
-            if (!call) break;
+            if (call && !offered_as(*fn, fn->code->outer->name, fn->code->outer))
+                owner = library_class_of(*this, fn->code->outer->name, fn->code->outer);
+            else if (!call && fn->qualname.view().find('.') != std::string_view::npos)
+                owner = library_class_of(*this, last_part(fn->qualname), fn->code);
+            if (!call && !owner) break;
         }
         tag(kind_name(Kind::ModuleFunction));
         out += "{\"module\":";
@@ -681,6 +717,10 @@ Result<void> ValueWriter::payload(const Value& v) {
         if (call) {
             out += ",\"call\":";
             QV_TRY(name_map(*call));
+        }
+        if (owner) {
+            out += ",\"class\":";
+            write_json_string(out, *owner);
         }
         out += "}}";
         return {};

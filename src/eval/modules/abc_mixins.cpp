@@ -6,6 +6,7 @@
 
 #include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
+#include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
@@ -487,7 +488,35 @@ def make_abc_mixins():
 
 constexpr std::string_view MIXINS_KEY = "collections.abc.__mixins__";
 
+// Each class the maker made (the mixins, their bases and the views) is known by a dotted name
+// under the mixins' key, as a snapshot writes a user class deriving from one.
+void name_mixin_classes(state::InterpreterState& s, const Value& mixins) {
+    auto name = [&](const Value& cls) {
+        const std::string dotted = fill("{}.{}", MIXINS_KEY, cls.as<value::ClassObject>()->name);
+        for (const auto& [kept, value] : s.module_classes)
+            if (kept == dotted) return;
+        s.module_classes.emplace_back(dotted, cls);
+    };
+    std::size_t pos = 0;
+    const value::DictEntry* e = nullptr;
+    while (value::dict_next(*value::dict_body(mixins), pos, e)) {
+        if (e->value.is(Kind::Dict)) {
+            name_mixin_classes(s, e->value);
+            continue;
+        }
+        if (!e->value.is(Kind::Class)) continue;
+        name(e->value);
+        for (const Value& base : e->value.as<value::ClassObject>()->mro_rest)
+            if (base.is(Kind::Class)) name(base);
+    }
+}
+
 } // namespace
+
+bool is_mixin_class_name(std::string_view dotted) {
+    return dotted.starts_with(MIXINS_KEY) && dotted.size() > MIXINS_KEY.size() &&
+           dotted[MIXINS_KEY.size()] == '.';
+}
 
 Result<Value> abc_mixin(std::string_view abc) {
     constexpr std::string_view PREFIX = "collections.abc.";
@@ -502,6 +531,7 @@ Result<Value> abc_mixin(std::string_view abc) {
             QV_TRY(library_maker("collections.make_abc_mixins", "make_abc_mixins", MAKE_MIXINS));
         mixins = QV_TRY(functions::call_value(maker, Args{}));
         s.module_classes.emplace_back(std::string(MIXINS_KEY), mixins);
+        name_mixin_classes(s, mixins);
     }
     Value key = QV_TRY(value::make_str(abc.substr(PREFIX.size())));
     value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(mixins), key));

@@ -13,6 +13,9 @@ namespace quorvane::eval::modules {
 // The mixin class for "collections.abc.Mapping" and the others that have methods; None for
 // the rest.
 Result<Value> abc_mixin(std::string_view abc);
+// Whether `dotted` names one of the classes the mixins are made of ("collections.abc.__mixins__."
+// and its name), which `abc_mixin` makes and lists among the module classes.
+bool is_mixin_class_name(std::string_view dotted);
 // A call of a collections.abc class (or of an alias of one): TypeError "Can't instantiate
 // abstract class ..." for the abstract ones, a view of the mapping for the views; nothing for
 // other values.
