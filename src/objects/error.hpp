@@ -62,9 +62,11 @@ public:
         new (this) EvalError(std::move(o));
         return *this;
     }
+    // The rare host error is freed out of line, so a result's destructor stays small enough to
+    // inline wherever a result ends.
     ~EvalError() {
-        if (case_ == Case::Error)
-            delete err_;
+        if (case_ == Case::Error) [[unlikely]]
+            drop_error(err_);
         else
             value_.~Value();
     }
@@ -86,6 +88,7 @@ public:
 
 private:
     EvalError(Case c, FlowKind f) : case_(c), flow_(f) {}
+    [[gnu::cold, gnu::noinline]] static void drop_error(InterpreterError* e) noexcept { delete e; }
 
     Case case_;
     FlowKind flow_;

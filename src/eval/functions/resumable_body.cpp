@@ -394,10 +394,10 @@ struct Step {
     GeneratorFrame& g;
     Value& out;
     Value& ret;
-    bool resuming;
-    bool throwing;
     // What the step sends or throws in, taken where the body stopped.
     Value& message;
+    bool resuming;
+    bool throwing;
     // Whether the innermost loop the step stops inside is known.
     bool loop_found = false;
 };
@@ -1275,7 +1275,7 @@ compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, 
         (g.resume_loop.loop ? g.resume_loop.loop->delegates : g.resumable->delegates) &&
         message.is_none() && step_walked(g, out))
         return true;
-    Step st{g.frame, *g.state, g, out, returned, g.inside, throwing, message};
+    Step st{g.frame, *g.state, g, out, returned, message, g.inside, throwing};
     // A plain step of a body stopped inside a loop, with no handler around the loop, goes to
     // the loop's level at once.
     if (g.inside && !throwing && g.resume_loop.loop &&
