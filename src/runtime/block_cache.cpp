@@ -1,4 +1,5 @@
 #include "runtime/block_cache.hpp"
+#include "runtime/block_regions.hpp"
 #include "runtime/block_settle.hpp"
 
 #include <algorithm>
@@ -20,12 +21,12 @@ BlockShelves& thread_shelves() {
 
 namespace {
 
-// Blocks of the kept classes are carved from runs of BATCH blocks, one allocation each, so
-// the first block of a new object seldom reaches the allocator. A run's blocks cannot be
-// freed apart, so they never go back to it: a class holding KEPT_PER_CLASS spares passes half
-// of them to the depot, as a thread that ends passes all of its own, and threads draw on the
-// depot before carving new runs. The memory of small objects stays with the process at its
-// peak, ready for the next objects.
+// Blocks of the kept classes are carved from runs of BATCH blocks, cut one after another from
+// regions of memory that are never given back (block_regions.cpp), so the first block of a new
+// object seldom leaves the thread. A run's blocks cannot be freed apart, so they never go back: a
+// class holding KEPT_PER_CLASS spares passes half of them to the depot, as a thread that ends
+// passes all of its own, and threads draw on the depot before carving new runs. The memory of small
+// objects stays with the process at its peak, ready for the next objects.
 constexpr std::uint32_t BATCH = 32;
 
 // Settling waits until this many blocks were passed to the depot: a small interpreter's
@@ -116,7 +117,7 @@ bool draw_from_depot(BlockShelves& shelves, std::size_t c) {
 // A new run of BATCH blocks of class `c` onto the thread's empty shelf.
 void carve_run(BlockShelves& shelves, std::size_t c) {
     const std::size_t size = class_bytes(c);
-    char* run = static_cast<char*>(::operator new(BATCH* size));
+    char* run = static_cast<char*>(take_run_memory(BATCH * size));
     KeptBlock* head = nullptr;
     for (std::uint32_t i = BATCH; i-- > 0;) {
         auto* b = reinterpret_cast<KeptBlock*>(run + i * size);
