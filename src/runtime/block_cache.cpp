@@ -190,6 +190,8 @@ void sort_by_address(KeptBlock** order, std::size_t n) noexcept {
     if (from != order) std::copy(from, from + n, order);
 }
 
+constexpr std::size_t LANES = 16;
+
 // Puts the unsettled blocks of class `c` in address order. They are taken off the depot's list
 // to be sorted outside the lock; blocks passed meanwhile stay ahead of them, unsettled.
 void settle_class(std::size_t c) noexcept {
@@ -206,14 +208,32 @@ void settle_class(std::size_t c) noexcept {
         std::lock_guard<std::mutex> guard(d.lock);
         // The unsettled blocks fill the first batches. Draws while the lock was free may have
         // taken some, and passes added others: whole batches are taken while the array holds
-        // them.
+        // them. Their blocks lie scattered and each names the next, so the chains of LANES
+        // batches are walked side by side: their misses overlap instead of waiting in turn.
         const std::size_t room = n;
         KeptBlock* batch = d.head[c];
         n = 0;
-        while (batch && n < d.unsettled[c] && n + batch_count(batch) <= room) {
-            KeptBlock* next_batch = batch->next_batch;
-            for (KeptBlock* b = batch; b; b = b->next) order[n++] = b;
-            batch = next_batch;
+        for (;;) {
+            KeptBlock* lane[LANES];
+            std::size_t at[LANES];
+            std::size_t lanes = 0;
+            while (lanes < LANES && batch && n < d.unsettled[c] && n + batch_count(batch) <= room) {
+                lane[lanes] = batch;
+                at[lanes++] = n;
+                n += batch_count(batch);
+                batch = batch->next_batch;
+            }
+            if (lanes == 0) break;
+            for (bool walking = true; walking;) {
+                walking = false;
+                for (std::size_t i = 0; i < lanes; ++i) {
+                    if (KeptBlock* b = lane[i]) {
+                        order[at[i]++] = b;
+                        lane[i] = b->next;
+                        walking = true;
+                    }
+                }
+            }
         }
         d.head[c] = batch;
         d.unsettled[c] -= std::min(d.unsettled[c], n);
