@@ -1,4 +1,5 @@
 #include "runtime/block_cache.hpp"
+#include "runtime/block_regions.hpp"
 #include "runtime/block_settle.hpp"
 
 #include <algorithm>
@@ -20,12 +21,12 @@ BlockShelves& thread_shelves() {
 
 namespace {
 
-// Blocks of the kept classes are carved from runs of BATCH blocks, one allocation each, so
-// the first block of a new object seldom reaches the allocator. A run's blocks cannot be
-// freed apart, so they never go back to it: a class holding KEPT_PER_CLASS spares passes half
-// of them to the depot, as a thread that ends passes all of its own, and threads draw on the
-// depot before carving new runs. The memory of small objects stays with the process at its
-// peak, ready for the next objects.
+// Blocks of the kept classes are carved from runs of BATCH blocks, cut one after another from
+// regions of memory that are never given back (block_regions.cpp), so the first block of a new
+// object seldom leaves the thread. A run's blocks cannot be freed apart, so they never go back: a
+// class holding KEPT_PER_CLASS spares passes half of them to the depot, as a thread that ends
+// passes all of its own, and threads draw on the depot before carving new runs. The memory of small
+// objects stays with the process at its peak, ready for the next objects.
 constexpr std::uint32_t BATCH = 32;
 
 // Settling waits until this many blocks were passed to the depot: a small interpreter's
@@ -116,7 +117,7 @@ bool draw_from_depot(BlockShelves& shelves, std::size_t c) {
 // A new run of BATCH blocks of class `c` onto the thread's empty shelf.
 void carve_run(BlockShelves& shelves, std::size_t c) {
     const std::size_t size = class_bytes(c);
-    char* run = static_cast<char*>(::operator new(BATCH* size));
+    char* run = static_cast<char*>(take_run_memory(BATCH * size));
     KeptBlock* head = nullptr;
     for (std::uint32_t i = BATCH; i-- > 0;) {
         auto* b = reinterpret_cast<KeptBlock*>(run + i * size);
@@ -189,6 +190,8 @@ void sort_by_address(KeptBlock** order, std::size_t n) noexcept {
     if (from != order) std::copy(from, from + n, order);
 }
 
+constexpr std::size_t LANES = 16;
+
 // Puts the unsettled blocks of class `c` in address order. They are taken off the depot's list
 // to be sorted outside the lock; blocks passed meanwhile stay ahead of them, unsettled.
 void settle_class(std::size_t c) noexcept {
@@ -205,14 +208,32 @@ void settle_class(std::size_t c) noexcept {
         std::lock_guard<std::mutex> guard(d.lock);
         // The unsettled blocks fill the first batches. Draws while the lock was free may have
         // taken some, and passes added others: whole batches are taken while the array holds
-        // them.
+        // them. Their blocks lie scattered and each names the next, so the chains of LANES
+        // batches are walked side by side: their misses overlap instead of waiting in turn.
         const std::size_t room = n;
         KeptBlock* batch = d.head[c];
         n = 0;
-        while (batch && n < d.unsettled[c] && n + batch_count(batch) <= room) {
-            KeptBlock* next_batch = batch->next_batch;
-            for (KeptBlock* b = batch; b; b = b->next) order[n++] = b;
-            batch = next_batch;
+        for (;;) {
+            KeptBlock* lane[LANES];
+            std::size_t at[LANES];
+            std::size_t lanes = 0;
+            while (lanes < LANES && batch && n < d.unsettled[c] && n + batch_count(batch) <= room) {
+                lane[lanes] = batch;
+                at[lanes++] = n;
+                n += batch_count(batch);
+                batch = batch->next_batch;
+            }
+            if (lanes == 0) break;
+            for (bool walking = true; walking;) {
+                walking = false;
+                for (std::size_t i = 0; i < lanes; ++i) {
+                    if (KeptBlock* b = lane[i]) {
+                        order[at[i]++] = b;
+                        lane[i] = b->next;
+                        walking = true;
+                    }
+                }
+            }
         }
         d.head[c] = batch;
         d.unsettled[c] -= std::min(d.unsettled[c], n);

@@ -62,3 +62,32 @@ TEST(BlockCache, BlocksPassedByEndedThreadsAreDrawnOnceEach) {
         for (void* p : again) give_block(p, BYTES);
     }).join();
 }
+
+TEST(BlockCache, NewBlocksOfThreadsAtOnceNeverOverlap) {
+    // Threads carving new runs of every class at once, past several regions of memory: each
+    // fills its blocks with its own pattern, and every byte still holds it once all are taken.
+    constexpr std::size_t THREADS = 4;
+    constexpr std::size_t PER_CLASS = 800;
+    std::vector<std::thread> threads;
+    std::vector<char> intact(THREADS, 0);
+    for (std::size_t t = 0; t < THREADS; ++t) {
+        threads.emplace_back([t, &intact] {
+            std::vector<std::pair<unsigned char*, std::size_t>> taken;
+            for (std::size_t i = 0; i < PER_CLASS; ++i) {
+                for (std::size_t bytes = 16; bytes <= quorvane::value::KEPT_BYTES; bytes += 16) {
+                    auto* p = static_cast<unsigned char*>(take_block(bytes));
+                    std::fill(p, p + bytes, static_cast<unsigned char>(t + 1));
+                    taken.emplace_back(p, bytes);
+                }
+            }
+            bool same = true;
+            for (auto [p, bytes] : taken)
+                same =
+                    same && std::all_of(p, p + bytes, [t](unsigned char c) { return c == t + 1; });
+            intact[t] = same;
+            for (auto [p, bytes] : taken) give_block(p, bytes);
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    for (std::size_t t = 0; t < THREADS; ++t) EXPECT_TRUE(intact[t]) << "thread " << t;
+}
