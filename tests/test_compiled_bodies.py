@@ -538,6 +538,16 @@ BODIES = {
             h[0] = (i, s, c)
         q, r = u = h
     """,
+    "library functions held in names": """
+        import heapq, math, operator
+        push, replace, add, copysign = heapq.heappush, heapq.heapreplace, operator.add, math.copysign
+        h = []
+        for i in range(4):
+            push(h, (5 - i, i))
+            got = replace(h, (i, -i))
+            print(got, h, add(i, 2), add(got[0], i * 2), copysign(i, -0.0), math.floor(i / 3))
+        replace([], 1)
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):
