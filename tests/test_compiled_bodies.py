@@ -510,6 +510,44 @@ BODIES = {
             print(a, b, big)
         a //= 0
     """,
+    "augmented names by names": """
+        total = 0
+        big = 2 ** 61
+        f = 0.5
+        for i in range(4):
+            total += i
+            total -= total
+            big += big
+            f *= f
+            total += f
+            f += big
+            print(total, big, f)
+        total += missing
+    """,
+    "chained stores": """
+        class P:
+            pass
+        p = P()
+        h = [(1, 2, [3])]
+        for i in range(3):
+            a, b, c = s = h[0]
+            x = y = z = i * 2
+            p.v = w = (i, a)
+            (m, n), o = t = (c * 2, s)
+            print(a, b, c, s, x, y, z, p.v, w, m, n, o, t)
+            h[0] = (i, s, c)
+        q, r = u = h
+    """,
+    "library functions held in names": """
+        import heapq, math, operator
+        push, replace, add, copysign = heapq.heappush, heapq.heapreplace, operator.add, math.copysign
+        h = []
+        for i in range(4):
+            push(h, (5 - i, i))
+            got = replace(h, (i, -i))
+            print(got, h, add(i, 2), add(got[0], i * 2), copysign(i, -0.0), math.floor(i / 3))
+        replace([], 1)
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):
@@ -875,6 +913,8 @@ def test_generator_expressions_run_without_their_generator_keep_the_memory_accou
      "defined (at line 4)"),
     ("for i in range(2):\n    len += i", "TypeError: unsupported operand type(s) for +=: "
      "'builtin_function_or_method' and 'int' (at line 2)"),
+    ("t = 0\nfor i in range(2):\n    t += i\n    t += len", "TypeError: unsupported operand "
+     "type(s) for +=: 'int' and 'builtin_function_or_method' (at line 4)"),
     ("for i in range(2):\n    x = i < undefined", "NameError: name 'undefined' is not defined "
      "(at line 2)"),
 ])

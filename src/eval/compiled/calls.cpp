@@ -19,6 +19,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/nested_call.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/module.hpp"
 #include "eval/protocol_table.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -264,6 +265,20 @@ template <std::uint32_t Charged, ExprFn on_segment, typename F>
     if (tools::any_pending(args)) [[unlikely]]
         return functions::call_builtin(callee, args);
     return fn(args);
+}
+
+// A library module's function called with its positional arguments (at most three) read as a
+// builtin's are; call_module_function waits for pending tool results.
+[[gnu::noinline]] Result<Value> call_module_small(Frame& f, const ENode& n, const Value& callee) {
+    Arguments arguments;
+    for (std::uint32_t i = 0; i < n.count; ++i) {
+        const ENode* kid = n.kids[i];
+        if (const Value* v = kid->leaf != Leaf::Global ? leaf_argument(f, kid) : nullptr) [[likely]]
+            arguments.push(*v);
+        else
+            arguments.push(QV_TRY(callee_of(f, kid)));
+    }
+    return modules::call_module_function(callee, arguments.args());
 }
 
 // The size a list, tuple, str, dict or set keeps; -1 for others.
@@ -541,6 +556,8 @@ template <bool room>
     if (!known && generator_in_place(n, callee, n.count))
         return call_generator_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
     if (callee.is(Kind::BuiltinName)) return call_builtin_function(f, n, callee);
+    if (callee.is(Kind::ModuleFunction) && n.count <= 3 && positional_count(n) == n.count)
+        return call_module_small(f, n, callee);
     if (callee.is(Kind::BoundMethod)) {
         // A method read before and called now: its function with the receiver first.
         const auto* m = callee.as<value::BoundMethodObject>();

@@ -149,15 +149,30 @@ Step assign_global(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
+// The value of a leaf read with no code run and no error: an inline constant, a bound local or
+// a bound module variable; null otherwise.
+template <Leaf L>
+[[gnu::always_inline]] inline const Value* bound_leaf(Frame& f, state::Variables& globals,
+                                                      const ENode& n) {
+    if constexpr (L == Leaf::Const) return &n.k;
+    if constexpr (L == Leaf::Global) return globals.find(Symbol{n.slot});
+    const Value& v = f.locals[n.slot];
+    return is_unbound(v) ? nullptr : &v;
+}
+
 // `name op= value` on a module variable: its value read (or the builtin of that name) before
 // the right side runs, the result bound as any module variable (no name check, with tools or
 // not, as for other names).
+template <Leaf R>
 Step aug_assign_global(Frame& f, const SNode& n, Value&) {
     state::InterpreterState& s = *f.state;
     // A scalar rebound to a scalar of its size changes no account: only the limit is checked.
-    if (n.e->leaf == Leaf::Const && s.heap.accounted() <= s.heap.limit()) {
-        if (Value* entry = globals_of(f).find(Symbol{n.slot});
-            entry && aug_assign_numbers(f, n, *entry, n.e->k)) [[likely]]
+    if constexpr (R != Leaf::Other) {
+        state::Variables& globals = globals_of(f);
+        Value* entry = globals.find(Symbol{n.slot});
+        const Value* rhs = entry ? bound_leaf<R>(f, globals, *n.e) : nullptr;
+        if (rhs && s.heap.accounted() <= s.heap.limit() && aug_assign_numbers(f, n, *entry, *rhs))
+            [[likely]]
             return Flow::Next;
     }
     QV_TRY(enter_stmt(s));
@@ -181,8 +196,8 @@ Step aug_assign_global(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
-Step assign(Frame& f, const SNode& n, Value&) {
-    QV_TRY(enter_stmt(*f.state));
+// assign past the statement's operation.
+Step assign_entered(Frame& f, const SNode& n) {
     auto v = run(f, n.e);
     if (!v) [[unlikely]]
         return fail(stamped(f, std::move(v).error(), n.stmt));
@@ -192,6 +207,33 @@ Step assign(Frame& f, const SNode& n, Value&) {
         if (auto r = i == 0 ? store_target(f, n, targets[0], *v) : assign_target(f, targets[i], *v);
             !r) [[unlikely]]
             return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+Step assign(Frame& f, const SNode& n, Value&) {
+    QV_TRY(enter_stmt(*f.state));
+    return assign_entered(f, n);
+}
+
+// `a, b = s = value` and `x = y = value`, every target after the first a plain local name: the
+// value is stored into the first target as store_target stores it, then into the slots of the
+// later ones, left to right. With a tool in the run the names are checked, as assign stores.
+Step assign_chain_locals(Frame& f, const SNode& n, Value&) {
+    state::InterpreterState& s = *f.state;
+    if (const Step entered = enter_step(s); !entered) [[unlikely]]
+        return entered;
+    if (has_tools(s)) [[unlikely]]
+        return assign_entered(f, n);
+    Value v;
+    if (Truth read = run_into(f, n.e, v); !read) [[unlikely]]
+        return fail(stamped(f, std::move(read).error(), n.stmt));
+    const Span<Expr*> targets = n.stmt->as<Assign>()->targets;
+    if (!n.slots || !store_slots(f, n, v)) {
+        if (auto r = store_target(f, n, targets[0], v); !r) [[unlikely]]
+            return failed_stmt(f, r, n.stmt);
+    }
+    for (std::uint32_t i = 1; i < targets.size; ++i)
+        f.locals[NameRef::decode(targets[i]->as<Name>()->slot).index] = v;
     return Flow::Next;
 }
 
@@ -575,6 +617,11 @@ bool is_local(const Expr* e) {
            NameRef::decode(e->as<Name>()->slot).kind == NameKind::Local;
 }
 
+// A local name whose store needs no look while no tool is in the run.
+bool plain_local(const Expr* e) {
+    return is_local(e) && !is_protected_name(e->as<Name>()->id);
+}
+
 bool is_global(const Expr* e) {
     return e->kind == ExprKind::Name &&
            NameRef::decode(e->as<Name>()->slot).kind == NameKind::Global;
@@ -758,6 +805,9 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
     if (local) n.slot = NameRef::decode(t->as<Name>()->slot).index;
     if (global) n.slot = t->as<Name>()->id.id;
     c.unpack_slots(t, n);
+    if (a->targets.size > 1 && std::all_of(a->targets.data + 1, a->targets.data + a->targets.size,
+                                           [](const Expr* e) { return plain_local(e); }))
+        n.run = assign_chain_locals;
     if (n.names && a->targets.size == 1 && displays_as_many(a->value, n.slot_count))
         n.run = unpack_display_globals;
     if (n.slots && a->targets.size == 1 && displays_as_many(a->value, n.slot_count)) {
@@ -790,7 +840,12 @@ const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
     if (t->kind != ExprKind::Name) return walked_stmt(c, a);
     if (is_global(t) && !is_protected_name(t->as<Name>()->id)) {
         const ENode* value = c.expr(a->value);
-        SNode& n = c.stmt_node(aug_assign_global, a);
+        const Leaf r = value->leaf;
+        SNode& n = c.stmt_node(r == Leaf::Const    ? aug_assign_global<Leaf::Const>
+                               : r == Leaf::Local  ? aug_assign_global<Leaf::Local>
+                               : r == Leaf::Global ? aug_assign_global<Leaf::Global>
+                                                   : aug_assign_global<Leaf::Other>,
+                               a);
         n.e = value;
         n.slot = t->as<Name>()->id.id;
         return &n;
