@@ -15,6 +15,7 @@
 #include "eval/native_methods.hpp"
 #include "eval/operators.hpp"
 #include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/stringio_body.hpp"
 #include "runtime/stack.hpp"
@@ -49,7 +50,25 @@ struct Entered {
     Value manager;
     Value exit;
     bool exit_found = false;
+    bool exit_bound = false; // `exit` is the method already bound to the manager
 };
+
+// Whether binding the class entry of a method may run code or fail (a property's getter, a
+// descriptor's __get__, a slot read): CPython binds the enter method and then the exit method
+// before it calls the enter method, so such an entry is bound there.
+bool binds_by_code(const Value& entry) {
+    if (entry.is(Kind::Function) || entry.is(Kind::Lambda)) return false;
+    return !entry.is(Kind::Property) ||
+           entry.as<value::PropertyObject>()->descriptor != value::DescriptorKind::Generated;
+}
+
+// The class entry `entry` of the method `name` bound to `manager` where binding it runs code,
+// recorded in `bound`; else the entry as it is.
+Result<Value> bound_early(const Value& manager, const Value& entry, Symbol name, bool& bound) {
+    bound = binds_by_code(entry);
+    if (!bound) return entry;
+    return bind_entry(entry, manager, user_type_of(manager), name);
+}
 
 // Calls the method `entry` that the class of `manager` gave for `name`.
 Result<Value> call_found(const Value& manager, const Value& entry, Symbol name,
@@ -60,12 +79,13 @@ Result<Value> call_found(const Value& manager, const Value& entry, Symbol name,
     return call_special(manager, entry, name, Args{args, {}});
 }
 
-// Calls the method `name` of `manager`: `found`, the one its class gave, or else the one its
-// kind answers for.
-Result<Value> call_protocol(Frame& f, const Value& manager, const Value* found, Symbol name,
-                            std::span<const Value> args, bool async) {
-    Value r = QV_TRY(found ? call_found(manager, *found, name, args)
-                           : call_context_method(manager, name, args));
+// Calls the method `name` of `manager`: `found`, the one its class gave (already bound to
+// the manager when `bound`), or else the one its kind answers for.
+Result<Value> call_protocol(Frame& f, const Value& manager, const Value* found, bool bound,
+                            Symbol name, std::span<const Value> args, bool async) {
+    Value r = QV_TRY(!found  ? call_context_method(manager, name, args)
+                     : bound ? functions::call_value(*found, Args{args, {}})
+                             : call_found(manager, *found, name, args));
     if (!async) return r;
     return functions::await_value(f, r);
 }
@@ -87,7 +107,7 @@ Result<void> exit_manager(Frame& f, const Entered& entered, const Protocol& p, b
     // While the exit method runs, the pending exception is the one being handled.
     if (pending) s.active_exceptions.push_back(args[1]);
     auto out = call_protocol(f, entered.manager, entered.exit_found ? &entered.exit : nullptr,
-                             p.exit, args, async);
+                             entered.exit_bound, p.exit, args, async);
     if (pending) s.active_exceptions.pop_back();
     if (!out) {
         EvalError e = std::move(out).error();
@@ -108,16 +128,19 @@ Result<Entered> enter_manager(Frame& f, Value manager, const ast::WithItem* item
     Entered e{std::move(manager), Value(), false};
     // The methods of a user class are looked up once, on its class, as CPython does.
     Value enter;
+    bool enter_bound = false;
     if (!is_builtin_manager(e.manager) && value::user_class_of(e.manager)) {
         const Value* found = find_special(e.manager, p.enter);
         if (!found)
             return value::raise_error(Exc::TypeError, fill(p.missing, value::type_name(e.manager)));
-        enter = *found;
+        const Value enter_entry = *found;
         found = find_special(e.manager, p.exit);
         if (!found)
             return value::raise_error(Exc::TypeError,
                                       fill(p.missing_exit, value::type_name(e.manager)));
-        e.exit = *found;
+        const Value exit_entry = *found;
+        enter = QV_TRY(bound_early(e.manager, enter_entry, p.enter, enter_bound));
+        e.exit = QV_TRY(bound_early(e.manager, exit_entry, p.exit, e.exit_bound));
         e.exit_found = true;
     } else {
         if (!has_special_method(e.manager, p.enter))
@@ -126,8 +149,8 @@ Result<Entered> enter_manager(Frame& f, Value manager, const ast::WithItem* item
             return value::raise_error(Exc::TypeError,
                                       fill(p.missing_exit, value::type_name(e.manager)));
     }
-    Value entered =
-        QV_TRY(call_protocol(f, e.manager, e.exit_found ? &enter : nullptr, p.enter, {}, async));
+    Value entered = QV_TRY(call_protocol(f, e.manager, e.exit_found ? &enter : nullptr, enter_bound,
+                                         p.enter, {}, async));
     if (item->optional_vars)
         bound = items ? items->bind(f, index, std::move(entered), context)
                       : assign_target(f, item->optional_vars, std::move(entered));
