@@ -15,6 +15,7 @@
 #include "eval/type_union.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/bytes_object.hpp"
+#include "objects/chainmap_view.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
@@ -298,6 +299,14 @@ Result<bool> contains(const Value& container, const Value& needle) {
                 return true;
         }
         return false;
+    }
+    // A ChainMap's items view takes any pair, as ItemsView's `key, value = item` unpacks it.
+    if (container.is(Kind::DictView) && value::dict_view_chain(container) &&
+        value::dict_view_kind(container) == value::DictViewKind::Items &&
+        !(needle.is(Kind::Tuple) && value::tuple_items(needle).size() == 2)) {
+        auto [key, v] = QV_TRY(unpack_pair(needle));
+        return types::contains(container,
+                               QV_TRY(value::make_tuple({std::move(key), std::move(v)})));
     }
     return types::contains(container, needle);
 }

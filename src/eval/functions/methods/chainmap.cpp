@@ -173,14 +173,8 @@ Result<Value> cm_update(const Value& self, const Args& args) {
         Walk pairs = QV_TRY(Walk::start(args.positional[0]));
         Value pair;
         while (QV_TRY(pairs.next_charged(pair))) {
-            auto walk = Walk::start(pair);
-            if (!walk) return fail(cannot_unpack(pair, std::move(walk).error()));
-            Value item;
-            std::vector<Value> kv;
-            while (kv.size() <= 2 && QV_TRY(walk->next(item))) kv.push_back(std::move(item));
-            if (kv.size() < 2) return fail(not_enough_values(2, kv.size()));
-            if (kv.size() > 2) return fail(too_many_values(2));
-            QV_TRY(set_item(self, kv[0], std::move(kv[1])));
+            auto [key, v] = QV_TRY(unpack_pair(pair));
+            QV_TRY(set_item(self, key, std::move(v)));
         }
     }
     for (const Kwarg& kw : args.keywords)

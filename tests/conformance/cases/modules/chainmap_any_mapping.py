@@ -133,3 +133,7 @@ print(iu, attempt(lambda: ChainMap(M({})).__ior__({"a": 1})))
 # The views read the chain through its lookup.
 v = ChainMap(E(a=1), M({"b": 2}))
 print(list(v.keys()), list(v.items()), ("b", 2) in v.items(), ("b", 42) in v.items(), 42 in v.values())
+# An items view unpacks any pair as `key, value = item` does; other values fail to unpack.
+pairs = ChainMap({"a": 1}, M({"b": 2}))
+for item in (["a", 1], "ab", iter(("b", 2)), ("b", 2), 5, ("a",), ("a", 1, 2)):
+    print(attempt(lambda: item in pairs.items()))
