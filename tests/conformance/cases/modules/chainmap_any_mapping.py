@@ -137,3 +137,43 @@ print(list(v.keys()), list(v.items()), ("b", 2) in v.items(), ("b", 42) in v.ite
 pairs = ChainMap({"a": 1}, M({"b": 2}))
 for item in (["a", 1], "ab", iter(("b", 2)), ("b", 2), 5, ("a",), ("a", 1, 2)):
     print(attempt(lambda: item in pairs.items()))
+
+# update() reads a Mapping by iterating it, anything else with keys() by that method, and each
+# value as other[key], whatever the first map is.
+class Loud(M):
+    def __getitem__(self, k):
+        print("Loud get", k)
+        return "loud"
+
+    def __iter__(self):
+        print("Loud iter")
+        return iter(self._d)
+
+    def keys(self):
+        print("Loud keys")
+        return list(self._d)
+
+
+class Overriding(dict):
+    def __getitem__(self, k):
+        print("Overriding get", k)
+        return "over"
+
+
+class KeysOnly:
+    def keys(self):
+        print("KeysOnly keys")
+        return ["q"]
+
+    def __getitem__(self, k):
+        print("KeysOnly get", k)
+        return 9
+
+    def __iter__(self):
+        return iter(["never"])
+
+
+for other in (Loud({"a": 1}), Overriding(b=2), KeysOnly(), [("p", 1)], 5, [(1, 2, 3)]):
+    for first in ({}, MM()):
+        up = ChainMap(first, {})
+        print(attempt(lambda: up.update(other, kw=3)), dict(up.maps[0]))
