@@ -43,16 +43,6 @@ const Protocol ASYNC = {SYM___aenter__, SYM___aexit__,
                         "'{}' object does not support the asynchronous context manager protocol "
                         "(missed __aexit__ method)"};
 
-// A manager entered, and the exit method its class gave as it was entered: CPython binds the
-// exit before it calls the enter method, so a class changed later still exits by that one. A
-// manager of no user class has its exit looked up by its kind when it exits.
-struct Entered {
-    Value manager;
-    Value exit;
-    bool exit_found = false;
-    bool exit_bound = false; // `exit` is the method already bound to the manager
-};
-
 // Whether binding the class entry of a method may run code or fail (a property's getter, a
 // descriptor's __get__, a slot read): CPython binds the enter method and then the exit method
 // before it calls the enter method, so such an entry is bound there.
@@ -93,7 +83,7 @@ Result<Value> call_protocol(Frame& f, const Value& manager, const Value* found, 
 // Runs the exit method of `manager` for the block's outcome `r`, and gives what leaves: the
 // outcome unchanged, success when the exit suppressed an exception, or the exit's own failure
 // (chained to the pending exception).
-Result<void> exit_manager(Frame& f, const Entered& entered, const Protocol& p, bool async,
+Result<void> exit_manager(Frame& f, const EnteredManager& entered, const Protocol& p, bool async,
                           Result<void> r) {
     const EvalError* failure = r ? nullptr : &r.error();
     // A generator body unwinding runs none of its code, exit methods included.
@@ -122,10 +112,11 @@ Result<void> exit_manager(Frame& f, const Entered& entered, const Protocol& p, b
 
 // The manager checked and entered; then what the enter method gave bound to the item's
 // target (by `items`, when given), with the outcome of that in `bound`.
-Result<Entered> enter_manager(Frame& f, Value manager, const ast::WithItem* item, const Protocol& p,
-                              bool async, Result<void>& bound, const WithItems* items,
-                              std::uint32_t index, const void* context) {
-    Entered e{std::move(manager), Value(), false};
+Result<EnteredManager> enter_manager(Frame& f, Value manager, const ast::WithItem* item,
+                                     const Protocol& p, bool async, Result<void>& bound,
+                                     const WithItems* items, std::uint32_t index,
+                                     const void* context) {
+    EnteredManager e{std::move(manager), Value(), false};
     // The methods of a user class are looked up once, on its class, as CPython does.
     Value enter;
     bool enter_bound = false;
@@ -173,7 +164,7 @@ Result<void> enter_from(Frame& f, const Entering& e, std::uint32_t index) {
     Value evaluated = e.items ? QV_TRY(e.items->manager(f, index, e.context))
                               : QV_TRY(eval_expr(f, item->context_expr));
     Result<void> r;
-    const Entered entered = QV_TRY(
+    const EnteredManager entered = QV_TRY(
         enter_manager(f, std::move(evaluated), item, e.p, e.async, r, e.items, index, e.context));
     if (r) r = grow_stack([&] { return enter_from(f, e, index + 1); });
     return exit_manager(f, entered, e.p, e.async, std::move(r));
@@ -181,15 +172,13 @@ Result<void> enter_from(Frame& f, const Entering& e, std::uint32_t index) {
 
 } // namespace
 
-Result<Value> enter_with_item(Frame& f, const ast::WithItem* item, Result<void>& bound) {
+Result<EnteredManager> enter_with_item(Frame& f, const ast::WithItem* item, Result<void>& bound) {
     Value manager = QV_TRY(eval_expr(f, item->context_expr));
-    Entered e =
-        QV_TRY(enter_manager(f, std::move(manager), item, SYNC, false, bound, nullptr, 0, nullptr));
-    return std::move(e.manager);
+    return enter_manager(f, std::move(manager), item, SYNC, false, bound, nullptr, 0, nullptr);
 }
 
-Result<void> exit_with_item(Frame& f, const Value& manager, Result<void> r) {
-    return exit_manager(f, Entered{manager, Value(), false}, SYNC, false, std::move(r));
+Result<void> exit_with_item(Frame& f, const EnteredManager& entered, Result<void> r) {
+    return exit_manager(f, entered, SYNC, false, std::move(r));
 }
 
 Result<void> eval_with(Frame& f, const ast::With* w, bool async) {

@@ -170,3 +170,27 @@ async def getters():
 
 
 asyncio.run(getters())
+
+
+# A generator stopped inside a with block exits by the method bound as it entered.
+class Held:
+    def __enter__(self):
+        print("Held enter")
+
+    def __exit__(self, *a):
+        print("old exit")
+
+
+def stepped():
+    with Held():
+        yield 1
+    with Getters():
+        yield 2
+
+
+steps = stepped()
+next(steps)
+Held.__exit__ = lambda self, *a: print("new exit")
+next(steps)
+print("between")
+next(steps, None)
