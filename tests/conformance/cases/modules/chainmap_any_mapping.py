@@ -177,3 +177,28 @@ for other in (Loud({"a": 1}), Overriding(b=2), KeysOnly(), [("p", 1)], 5, [(1, 2
     for first in ({}, MM()):
         up = ChainMap(first, {})
         print(attempt(lambda: up.update(other, kw=3)), dict(up.maps[0]))
+
+# bool() asks each map its truth in turn (any(maps)); len() walks the maps from the first.
+class Sized(M):
+    def __init__(self, name, d):
+        super().__init__(d)
+        self.name = name
+
+    def __iter__(self):
+        print(self.name, "iter")
+        return iter(self._d)
+
+    def __len__(self):
+        print(self.name, "len")
+        return len(self._d)
+
+
+for maps in ((Sized("empty", {}),), (Sized("empty", {}), {}),
+             (Sized("one", {"a": 1}), Sized("two", {"a": 0, "b": 2})), ()):
+    print(bool(ChainMap(*maps)), len(ChainMap(*maps)))
+looped = ChainMap({})
+looped.maps.append(looped)
+try:
+    bool(looped)
+except RecursionError as exc:
+    print(type(exc).__name__, len(ChainMap({1: 2}, ChainMap({3: 4}, {1: 5}))))
