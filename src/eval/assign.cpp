@@ -91,6 +91,17 @@ EvalError cannot_unpack(const Value& v, EvalError start) {
                             fill("cannot unpack non-iterable {} object", value::type_name(v)));
 }
 
+Result<std::pair<Value, Value>> unpack_pair(const Value& v) {
+    auto walk = Walk::start(v);
+    if (!walk) return fail(cannot_unpack(v, std::move(walk).error()));
+    Value kv[2];
+    for (std::size_t n = 0; n < 2; ++n)
+        if (!QV_TRY(walk->next(kv[n]))) return fail(not_enough_values(2, n));
+    Value extra;
+    if (QV_TRY(walk->next(extra))) return fail(too_many_values(2));
+    return std::pair{std::move(kv[0]), std::move(kv[1])};
+}
+
 namespace {
 
 // Unpacks `v` into the elements of a tuple or list target, with at most one starred element.

@@ -49,6 +49,8 @@ Result<void> delete_target(Frame& f, const ast::Expr* target);
 EvalError not_enough_values(std::size_t t, std::size_t n);
 EvalError too_many_values(std::size_t t);
 EvalError cannot_unpack(const Value& v, EvalError start);
+// `a, b = v`: the two items of `v`, or the error that unpacking raises.
+Result<std::pair<Value, Value>> unpack_pair(const Value& v);
 // `target: annotation [= value]`.
 Result<void> eval_ann_assign(Frame& f, const ast::AnnAssign* a);
 // The value an annotation records: the annotation evaluated, or its text under

@@ -15,7 +15,10 @@
 #include "eval/type_union.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/bytes_object.hpp"
+#include "objects/chainmap_body.hpp"
+#include "objects/chainmap_view.hpp"
 #include "objects/class_object.hpp"
+#include "objects/cycle.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/sequence_view.hpp"
@@ -204,9 +207,24 @@ Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
                                             NAMES[static_cast<int>(op)], type_name(v)));
 }
 
+namespace {
+
+// bool(chain): any(chain.maps), each map asked its own truth, as ChainMap.__bool__ asks it.
+Result<bool> chain_truthy(const Value& chain) {
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error(Exc::RecursionError, "maximum recursion depth exceeded");
+    for (const Value& map : value::chain_maps(chain))
+        if (QV_TRY(truthy(map))) return true;
+    return false;
+}
+
+} // namespace
+
 Result<bool> object_truthy(const Value& v) {
     if (v.is(Kind::LazyProxy)) [[unlikely]]
         return truthy(QV_TRY(tools::resolve(v)));
+    if (v.is(Kind::ChainMap)) [[unlikely]]
+        return chain_truthy(v);
     if (v.is(Kind::Instance)) [[unlikely]] {
         // An instance whose class defines neither __bool__ nor __len__ and extends no builtin
         // value is true.
@@ -301,6 +319,14 @@ Result<bool> contains(const Value& container, const Value& needle) {
                 return true;
         }
         return false;
+    }
+    // A ChainMap's items view takes any pair, as ItemsView's `key, value = item` unpacks it.
+    if (container.is(Kind::DictView) && value::dict_view_chain(container) &&
+        value::dict_view_kind(container) == value::DictViewKind::Items &&
+        !(needle.is(Kind::Tuple) && value::tuple_items(needle).size() == 2)) {
+        auto [key, v] = QV_TRY(unpack_pair(needle));
+        return types::contains(container,
+                               QV_TRY(value::make_tuple({std::move(key), std::move(v)})));
     }
     return types::contains(container, needle);
 }

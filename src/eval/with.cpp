@@ -15,6 +15,7 @@
 #include "eval/native_methods.hpp"
 #include "eval/operators.hpp"
 #include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/stringio_body.hpp"
 #include "runtime/stack.hpp"
@@ -42,14 +43,22 @@ const Protocol ASYNC = {SYM___aenter__, SYM___aexit__,
                         "'{}' object does not support the asynchronous context manager protocol "
                         "(missed __aexit__ method)"};
 
-// A manager entered, and the exit method its class gave as it was entered: CPython binds the
-// exit before it calls the enter method, so a class changed later still exits by that one. A
-// manager of no user class has its exit looked up by its kind when it exits.
-struct Entered {
-    Value manager;
-    Value exit;
-    bool exit_found = false;
-};
+// Whether binding the class entry of a method may run code or fail (a property's getter, a
+// descriptor's __get__, a slot read): CPython binds the enter method and then the exit method
+// before it calls the enter method, so such an entry is bound there.
+bool binds_by_code(const Value& entry) {
+    if (entry.is(Kind::Function) || entry.is(Kind::Lambda)) return false;
+    return !entry.is(Kind::Property) ||
+           entry.as<value::PropertyObject>()->descriptor != value::DescriptorKind::Generated;
+}
+
+// The class entry `entry` of the method `name` bound to `manager` where binding it runs code,
+// recorded in `bound`; else the entry as it is.
+Result<Value> bound_early(const Value& manager, const Value& entry, Symbol name, bool& bound) {
+    bound = binds_by_code(entry);
+    if (!bound) return entry;
+    return bind_entry(entry, manager, user_type_of(manager), name);
+}
 
 // Calls the method `entry` that the class of `manager` gave for `name`.
 Result<Value> call_found(const Value& manager, const Value& entry, Symbol name,
@@ -60,12 +69,13 @@ Result<Value> call_found(const Value& manager, const Value& entry, Symbol name,
     return call_special(manager, entry, name, Args{args, {}});
 }
 
-// Calls the method `name` of `manager`: `found`, the one its class gave, or else the one its
-// kind answers for.
-Result<Value> call_protocol(Frame& f, const Value& manager, const Value* found, Symbol name,
-                            std::span<const Value> args, bool async) {
-    Value r = QV_TRY(found ? call_found(manager, *found, name, args)
-                           : call_context_method(manager, name, args));
+// Calls the method `name` of `manager`: `found`, the one its class gave (already bound to
+// the manager when `bound`), or else the one its kind answers for.
+Result<Value> call_protocol(Frame& f, const Value& manager, const Value* found, bool bound,
+                            Symbol name, std::span<const Value> args, bool async) {
+    Value r = QV_TRY(!found  ? call_context_method(manager, name, args)
+                     : bound ? functions::call_value(*found, Args{args, {}})
+                             : call_found(manager, *found, name, args));
     if (!async) return r;
     return functions::await_value(f, r);
 }
@@ -73,7 +83,7 @@ Result<Value> call_protocol(Frame& f, const Value& manager, const Value* found, 
 // Runs the exit method of `manager` for the block's outcome `r`, and gives what leaves: the
 // outcome unchanged, success when the exit suppressed an exception, or the exit's own failure
 // (chained to the pending exception).
-Result<void> exit_manager(Frame& f, const Entered& entered, const Protocol& p, bool async,
+Result<void> exit_manager(Frame& f, const EnteredManager& entered, const Protocol& p, bool async,
                           Result<void> r) {
     const EvalError* failure = r ? nullptr : &r.error();
     // A generator body unwinding runs none of its code, exit methods included.
@@ -87,7 +97,7 @@ Result<void> exit_manager(Frame& f, const Entered& entered, const Protocol& p, b
     // While the exit method runs, the pending exception is the one being handled.
     if (pending) s.active_exceptions.push_back(args[1]);
     auto out = call_protocol(f, entered.manager, entered.exit_found ? &entered.exit : nullptr,
-                             p.exit, args, async);
+                             entered.exit_bound, p.exit, args, async);
     if (pending) s.active_exceptions.pop_back();
     if (!out) {
         EvalError e = std::move(out).error();
@@ -102,22 +112,26 @@ Result<void> exit_manager(Frame& f, const Entered& entered, const Protocol& p, b
 
 // The manager checked and entered; then what the enter method gave bound to the item's
 // target (by `items`, when given), with the outcome of that in `bound`.
-Result<Entered> enter_manager(Frame& f, Value manager, const ast::WithItem* item, const Protocol& p,
-                              bool async, Result<void>& bound, const WithItems* items,
-                              std::uint32_t index, const void* context) {
-    Entered e{std::move(manager), Value(), false};
+Result<EnteredManager> enter_manager(Frame& f, Value manager, const ast::WithItem* item,
+                                     const Protocol& p, bool async, Result<void>& bound,
+                                     const WithItems* items, std::uint32_t index,
+                                     const void* context) {
+    EnteredManager e{std::move(manager), Value(), false};
     // The methods of a user class are looked up once, on its class, as CPython does.
     Value enter;
+    bool enter_bound = false;
     if (!is_builtin_manager(e.manager) && value::user_class_of(e.manager)) {
         const Value* found = find_special(e.manager, p.enter);
         if (!found)
             return value::raise_error(Exc::TypeError, fill(p.missing, value::type_name(e.manager)));
-        enter = *found;
+        const Value enter_entry = *found;
         found = find_special(e.manager, p.exit);
         if (!found)
             return value::raise_error(Exc::TypeError,
                                       fill(p.missing_exit, value::type_name(e.manager)));
-        e.exit = *found;
+        const Value exit_entry = *found;
+        enter = QV_TRY(bound_early(e.manager, enter_entry, p.enter, enter_bound));
+        e.exit = QV_TRY(bound_early(e.manager, exit_entry, p.exit, e.exit_bound));
         e.exit_found = true;
     } else {
         if (!has_special_method(e.manager, p.enter))
@@ -126,8 +140,8 @@ Result<Entered> enter_manager(Frame& f, Value manager, const ast::WithItem* item
             return value::raise_error(Exc::TypeError,
                                       fill(p.missing_exit, value::type_name(e.manager)));
     }
-    Value entered =
-        QV_TRY(call_protocol(f, e.manager, e.exit_found ? &enter : nullptr, p.enter, {}, async));
+    Value entered = QV_TRY(call_protocol(f, e.manager, e.exit_found ? &enter : nullptr, enter_bound,
+                                         p.enter, {}, async));
     if (item->optional_vars)
         bound = items ? items->bind(f, index, std::move(entered), context)
                       : assign_target(f, item->optional_vars, std::move(entered));
@@ -150,7 +164,7 @@ Result<void> enter_from(Frame& f, const Entering& e, std::uint32_t index) {
     Value evaluated = e.items ? QV_TRY(e.items->manager(f, index, e.context))
                               : QV_TRY(eval_expr(f, item->context_expr));
     Result<void> r;
-    const Entered entered = QV_TRY(
+    const EnteredManager entered = QV_TRY(
         enter_manager(f, std::move(evaluated), item, e.p, e.async, r, e.items, index, e.context));
     if (r) r = grow_stack([&] { return enter_from(f, e, index + 1); });
     return exit_manager(f, entered, e.p, e.async, std::move(r));
@@ -158,15 +172,13 @@ Result<void> enter_from(Frame& f, const Entering& e, std::uint32_t index) {
 
 } // namespace
 
-Result<Value> enter_with_item(Frame& f, const ast::WithItem* item, Result<void>& bound) {
+Result<EnteredManager> enter_with_item(Frame& f, const ast::WithItem* item, Result<void>& bound) {
     Value manager = QV_TRY(eval_expr(f, item->context_expr));
-    Entered e =
-        QV_TRY(enter_manager(f, std::move(manager), item, SYNC, false, bound, nullptr, 0, nullptr));
-    return std::move(e.manager);
+    return enter_manager(f, std::move(manager), item, SYNC, false, bound, nullptr, 0, nullptr);
 }
 
-Result<void> exit_with_item(Frame& f, const Value& manager, Result<void> r) {
-    return exit_manager(f, Entered{manager, Value(), false}, SYNC, false, std::move(r));
+Result<void> exit_with_item(Frame& f, const EnteredManager& entered, Result<void> r) {
+    return exit_manager(f, entered, SYNC, false, std::move(r));
 }
 
 Result<void> eval_with(Frame& f, const ast::With* w, bool async) {

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "eval/entered_manager.hpp"
 #include "eval/frame.hpp"
 #include "objects/error.hpp"
 #include "parser/ast.hpp"
@@ -24,12 +25,13 @@ Result<void> run_with(Frame& f, const ast::With* w, bool async, WithBody body, c
                       const WithItems* items = nullptr);
 
 // One item of a with statement, for a body that runs the statement in steps: its manager
-// evaluated, checked and entered (the manager comes back), then what the enter method gave bound
-// to the item's target, with the outcome of that in `bound`. Once entered, a manager is exited
-// by exit_with_item with the outcome of what ran inside it (flows as the tree-walker signals
-// them), whatever that was; what leaves is that outcome or what the exit makes of it.
-Result<Value> enter_with_item(Frame& f, const ast::WithItem* item, Result<void>& bound);
-Result<void> exit_with_item(Frame& f, const Value& manager, Result<void> r);
+// evaluated, checked and entered (the manager comes back with its exit method), then what the
+// enter method gave bound to the item's target, with the outcome of that in `bound`. Once
+// entered, a manager is exited by exit_with_item with the outcome of what ran inside it (flows
+// as the tree-walker signals them), whatever that was; what leaves is that outcome or what the
+// exit makes of it.
+Result<EnteredManager> enter_with_item(Frame& f, const ast::WithItem* item, Result<void>& bound);
+Result<void> exit_with_item(Frame& f, const EnteredManager& entered, Result<void> r);
 
 // `manager.name(*args)` for the protocol: the method of the manager's class for user
 // objects, the builtin managers' own answers otherwise.

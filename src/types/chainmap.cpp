@@ -149,6 +149,33 @@ Result<void> chain_delete(const Value& chain, const Value& key) {
     return {};
 }
 
+Result<std::int64_t> chain_size(const Value& chain) {
+    QV_TRY(value::charge_work(1));
+    const Value list = maps_list(chain);
+    Value out = QV_TRY(value::make_dict(Kind::Dict));
+    value::DictBody& keys = *value::dict_body(out);
+    for (std::size_t i = 0; const auto held = map_at(list, i); ++i) {
+        const Value& map = *held;
+        if (value::has_dict_body(map)) {
+            std::size_t pos = 0;
+            const value::DictEntry* e;
+            while (value::dict_next(*value::dict_body(map), pos, e))
+                QV_TRY(value::dict_set_hashed(keys, e->key, e->hash, Value::none()));
+        } else if (map.is(Kind::ChainMap)) {
+            cycle::DepthGuard depth;
+            if (!depth.ok()) return std::unexpected(too_deep().error());
+            const Value inner = QV_TRY(chain_keys(map));
+            std::size_t pos = 0;
+            const value::DictEntry* e;
+            while (value::dict_next(*value::dict_body(inner), pos, e))
+                QV_TRY(value::dict_set_hashed(keys, e->key, e->hash, Value::none()));
+        } else {
+            QV_TRY(hooks().map_keys_into(map, keys));
+        }
+    }
+    return static_cast<std::int64_t>(keys.size());
+}
+
 Result<Value> chain_keys(const Value& chain, bool with_values) {
     Value out = QV_TRY(value::make_dict(Kind::Dict));
     value::DictBody& merged = *value::dict_body(out);

@@ -29,6 +29,9 @@ Result<void> chain_delete(const Value& chain, const Value& key);
 // from the last to the first. The values are meaningless unless `with_values`, where each is
 // chain[key] (the first map's value for maps that are plain dicts; a lookup otherwise).
 Result<Value> chain_keys(const Value& chain, bool with_values = false);
+// len(chain): the number of distinct keys of its maps, read as `set().union(*maps)` reads them,
+// from the first map to the last (a nested chain by its iteration).
+Result<std::int64_t> chain_size(const Value& chain);
 // The chain's items as a new dict: chain_keys with the values.
 inline Result<Value> chain_contents(const Value& chain) {
     return chain_keys(chain, true);

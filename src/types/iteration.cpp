@@ -334,7 +334,7 @@ Result<std::int64_t> len(const Value& v) {
     case Kind::Set:
     case Kind::Frozenset:
     case Kind::Deque: return live_size(v);
-    case Kind::ChainMap: return live_size(QV_TRY(chain_keys(v)));
+    case Kind::ChainMap: return chain_size(v);
     case Kind::Range: {
         const auto* r = v.as<value::RangeObject>();
         const unsigned __int128 n = range_size(*r);

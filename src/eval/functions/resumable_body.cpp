@@ -780,9 +780,9 @@ Outcome with_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t 
                 r = fail(EvalError::flow(error::FlowKind::Continue));
         }
         while (!level.managers.empty()) {
-            const Value manager = std::move(level.managers.back());
+            const EnteredManager entered = std::move(level.managers.back());
             level.managers.pop_back();
-            r = exit_with_item(st.f, manager, std::move(r));
+            r = exit_with_item(st.f, entered, std::move(r));
         }
         if (r) return Exit::Next;
         const EvalError& e = r.error();

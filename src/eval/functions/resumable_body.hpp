@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "eval/compiled/step.hpp"
+#include "eval/entered_manager.hpp"
 #include "eval/iterate.hpp"
 #include "objects/error.hpp"
 
@@ -60,7 +61,7 @@ struct ResumeLevel {
     std::uint8_t pending = 0;
     std::optional<EvalError> failure;
     // The managers a with statement has entered, innermost last.
-    std::vector<Value> managers;
+    std::vector<EnteredManager> managers;
     // A loop that a step ran from its own level has ended, with the exit `pending` or the
     // failure `failure`: the step going down to it takes that as the loop's outcome.
     bool ended = false;

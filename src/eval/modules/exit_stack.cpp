@@ -7,12 +7,15 @@
 #include "eval/modules/exit_stack.hpp"
 
 #include "eval/async_protocol.hpp"
+#include "eval/builtin_managers.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/with.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -78,8 +81,11 @@ def make_exit_stack(enter, leave):
              '        If successful, also pushes its __exit__ method as a callback and\n'
              '        returns the result of the __enter__ method.\n'
              '        ')
-            result = enter(cm)
-            self._exit_callbacks.append((True, lambda *d: leave(cm, *d)))
+            result, exit_method = enter(cm)
+            if exit_method is None:
+                self._exit_callbacks.append((True, lambda *d: leave(cm, *d)))
+            else:
+                self._exit_callbacks.append((True, exit_method))
             return result
 
         def callback(self, callback, /, *args, **kwds):
@@ -233,7 +239,17 @@ Result<Value> enter(const Args& args) {
         return value::raise_error(
             Exc::TypeError,
             fill("'{}' object does not support the context manager protocol", class_path(cm)));
-    return call_context_method(cm, SYM___enter__, {});
+    // The exit method a user class defines is bound before the enter method runs, as CPython's
+    // enter_context takes it from the class: a class changed later still exits by it. Other
+    // managers (and other class entries) are exited through `leave`, None standing for it.
+    Value exit;
+    if (!is_builtin_manager(cm) && value::user_class_of(cm)) {
+        const Value* entry = find_special(cm, SYM___exit__);
+        if (entry && (entry->is(Kind::Function) || entry->is(Kind::Lambda)))
+            exit = QV_TRY(bind_entry(*entry, cm, user_type_of(cm), SYM___exit__));
+    }
+    Value result = QV_TRY(call_context_method(cm, SYM___enter__, {}));
+    return value::make_tuple({std::move(result), std::move(exit)});
 }
 
 Result<Value> leave(const Args& args) {

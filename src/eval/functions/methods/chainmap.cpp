@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "eval/abc_checks.hpp"
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
 #include "eval/class_lookup.hpp"
@@ -148,39 +149,46 @@ Result<Value> cm_setdefault(const Value& self, const Args& args) {
     return v;
 }
 
-// MutableMapping.update(self, other=(), /, **kwds): each item of a mapping (or of anything
-// with keys()), or each pair of another iterable unpacked as `for k, v in` does, then each
-// keyword, stored as chain[key] = value. A first map that is a dict takes a mapping's update
-// itself, which makes the same stores; a Counter's update would add the counts instead.
+// MutableMapping.update(self, other=(), /, **kwds): for a Mapping, each key its iteration
+// gives; for anything else with keys(), each key that gives; each stored as
+// chain[key] = other[key]. Any other iterable gives pairs, each unpacked as `for k, v in`
+// does. Then each keyword, stored the same way.
 Result<Value> cm_update(const Value& self, const Args& args) {
     static constexpr Signature UPDATE{"MutableMapping.update", "self, other=None", Wording::Python};
     QV_TRY(bind_method<2>(UPDATE, self, Args{args.positional, {}}));
-    bool mapping = args.positional.empty() || value::is_dict_kind(args.positional[0]);
-    if (!mapping) {
-        Result<Value> keys = get_attribute(args.positional[0], SYM_keys);
-        if (!keys && !is_attribute_error(keys.error())) return fail(std::move(keys).error());
-        mapping = keys.has_value();
-    }
-    if (mapping) {
+    const Value* other = args.positional.empty() ? nullptr : &args.positional[0];
+    // A first map that is a dict takes a dict's entries (or the keywords alone) by its own
+    // update, which makes the same stores and runs no code; a Counter's would add the counts.
+    if (!other || value::is_dict_kind(*other)) {
         const std::vector<Value> maps = value::chain_maps(self);
         if (!maps.empty() && value::has_dict_body(maps.front()) && !maps.front().is(Kind::Counter))
             return call_method(maps.front(), SYM_update, args);
     }
-    if (mapping && !args.positional.empty()) {
-        if (auto items = QV_TRY(mapping_items(args.positional[0])))
-            for (auto& [key, v] : *items) QV_TRY(set_item(self, key, std::move(v)));
-    } else if (!args.positional.empty()) {
-        Walk pairs = QV_TRY(Walk::start(args.positional[0]));
-        Value pair;
-        while (QV_TRY(pairs.next_charged(pair))) {
-            auto walk = Walk::start(pair);
-            if (!walk) return fail(cannot_unpack(pair, std::move(walk).error()));
-            Value item;
-            std::vector<Value> kv;
-            while (kv.size() <= 2 && QV_TRY(walk->next(item))) kv.push_back(std::move(item));
-            if (kv.size() < 2) return fail(not_enough_values(2, kv.size()));
-            if (kv.size() > 2) return fail(too_many_values(2));
-            QV_TRY(set_item(self, kv[0], std::move(kv[1])));
+    if (other) {
+        const bool mapping =
+            value::is_dict_kind(*other) || other->is(Kind::ChainMap) ||
+            (other->is(Kind::Instance) && value_is_abc_instance(*other, "Mapping").value_or(false));
+        std::optional<Value> keys;
+        if (mapping) {
+            keys = *other;
+        } else {
+            Result<Value> method = get_attribute(*other, SYM_keys);
+            if (!method && !is_attribute_error(method.error()))
+                return fail(std::move(method).error());
+            if (method) keys = QV_TRY(call_value(*method, Args{}));
+        }
+        if (keys) {
+            Walk walk = QV_TRY(Walk::start(*keys));
+            Value key;
+            while (QV_TRY(walk.next_charged(key)))
+                QV_TRY(set_item(self, key, QV_TRY(get_item(*other, key))));
+        } else {
+            Walk pairs = QV_TRY(Walk::start(*other));
+            Value pair;
+            while (QV_TRY(pairs.next_charged(pair))) {
+                auto [key, v] = QV_TRY(unpack_pair(pair));
+                QV_TRY(set_item(self, key, std::move(v)));
+            }
         }
     }
     for (const Kwarg& kw : args.keywords)

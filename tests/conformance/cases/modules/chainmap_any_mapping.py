@@ -144,3 +144,73 @@ print(attempt(lambda: bool(ChainMap(BadLen()))), ChainMap(M({})).__bool__(), Cha
 itself = ChainMap()
 itself.maps.append(itself)
 print(attempt(lambda: bool(itself)).split(":")[0], bool(ChainMap({1: 2}, itself)))
+
+# An items view unpacks any pair as `key, value = item` does; other values fail to unpack.
+pairs = ChainMap({"a": 1}, M({"b": 2}))
+for item in (["a", 1], "ab", iter(("b", 2)), ("b", 2), 5, ("a",), ("a", 1, 2)):
+    print(attempt(lambda: item in pairs.items()))
+
+# update() reads a Mapping by iterating it, anything else with keys() by that method, and each
+# value as other[key], whatever the first map is.
+class Loud(M):
+    def __getitem__(self, k):
+        print("Loud get", k)
+        return "loud"
+
+    def __iter__(self):
+        print("Loud iter")
+        return iter(self._d)
+
+    def keys(self):
+        print("Loud keys")
+        return list(self._d)
+
+
+class Overriding(dict):
+    def __getitem__(self, k):
+        print("Overriding get", k)
+        return "over"
+
+
+class KeysOnly:
+    def keys(self):
+        print("KeysOnly keys")
+        return ["q"]
+
+    def __getitem__(self, k):
+        print("KeysOnly get", k)
+        return 9
+
+    def __iter__(self):
+        return iter(["never"])
+
+
+for other in (Loud({"a": 1}), Overriding(b=2), KeysOnly(), [("p", 1)], 5, [(1, 2, 3)]):
+    for first in ({}, MM()):
+        up = ChainMap(first, {})
+        print(attempt(lambda: up.update(other, kw=3)), dict(up.maps[0]))
+
+# bool() asks each map its truth in turn (any(maps)); len() walks the maps from the first.
+class Sized(M):
+    def __init__(self, name, d):
+        super().__init__(d)
+        self.name = name
+
+    def __iter__(self):
+        print(self.name, "iter")
+        return iter(self._d)
+
+    def __len__(self):
+        print(self.name, "len")
+        return len(self._d)
+
+
+for maps in ((Sized("empty", {}),), (Sized("empty", {}), {}),
+             (Sized("one", {"a": 1}), Sized("two", {"a": 0, "b": 2})), ()):
+    print(bool(ChainMap(*maps)), len(ChainMap(*maps)))
+looped = ChainMap({})
+looped.maps.append(looped)
+try:
+    bool(looped)
+except RecursionError as exc:
+    print(type(exc).__name__, len(ChainMap({1: 2}, ChainMap({3: 4}, {1: 5}))))

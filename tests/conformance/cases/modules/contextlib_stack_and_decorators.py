@@ -58,3 +58,16 @@ async def main():
 class G:
     async def aclose(self): print('aclose')
 asyncio.run(main())
+
+# enter_context takes the exit method from the class before the enter method runs: a class
+# changed later still exits by it.
+class Rebinding:
+    def __enter__(self):
+        type(self).__exit__ = lambda self, *a: print('new exit')
+        return 'entered'
+    def __exit__(self, *a):
+        print('old exit', a[0])
+with ExitStack() as stack:
+    print(stack.enter_context(Rebinding()))
+with ExitStack() as stack:
+    stack.enter_context(Rebinding())

@@ -93,3 +93,104 @@ async def main():
 
 
 asyncio.run(main())
+
+
+# Both methods are bound before the enter method is called: a property's getter or a
+# descriptor's __get__ runs then, and its failure leaves the manager unentered.
+class Getters:
+    @property
+    def __enter__(self):
+        print("get enter")
+        return lambda: print("enter") or 1
+
+    @property
+    def __exit__(self):
+        print("get exit")
+        return lambda *a: print("exit", a[0]) or False
+
+
+with Getters() as got:
+    print("body", got)
+
+
+class Noisy:
+    def __get__(self, obj, owner):
+        print("noisy get", owner.__name__)
+        return lambda *a: print("noisy call", len(a))
+
+
+class Described:
+    __enter__ = Noisy()
+    __exit__ = Noisy()
+
+
+with Described():
+    print("body")
+
+
+class ExitGetterFails:
+    def __enter__(self):
+        print("never entered")
+
+    @property
+    def __exit__(self):
+        raise LookupError("no exit")
+
+
+try:
+    with ExitGetterFails():
+        print("never run")
+except LookupError as exc:
+    print(type(exc).__name__, exc)
+
+
+class AsyncGetters:
+    @property
+    def __aenter__(self):
+        print("get aenter")
+
+        async def enter():
+            print("aenter")
+
+        return enter
+
+    @property
+    def __aexit__(self):
+        print("get aexit")
+
+        async def leave(*a):
+            print("aexit")
+
+        return leave
+
+
+async def getters():
+    async with AsyncGetters():
+        print("async body")
+
+
+asyncio.run(getters())
+
+
+# A generator stopped inside a with block exits by the method bound as it entered.
+class Held:
+    def __enter__(self):
+        print("Held enter")
+
+    def __exit__(self, *a):
+        print("old exit")
+
+
+def stepped():
+    with Held():
+        yield 1
+    with Getters():
+        yield 2
+
+
+steps = stepped()
+next(steps)
+Held.__exit__ = lambda self, *a: print("new exit")
+next(steps)
+print("between")
+next(steps, None)
