@@ -30,6 +30,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "objects/stringio_body.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/state.hpp"
@@ -102,6 +103,7 @@ bool is_mutable_kind(Kind k) {
     case Kind::Counter:
     case Kind::Deque:
     case Kind::ChainMap:
+    case Kind::Array:
     case Kind::ByteArray: return true;
     default: return false;
     }
@@ -115,7 +117,7 @@ bool is_dict_type(std::string_view name) {
 bool is_mutable_type(std::string_view name) {
     return name == "list" || name == "dict" || name == "set" || name == "OrderedDict" ||
            name == "defaultdict" || name == "Counter" || name == "deque" || name == "bytearray" ||
-           name == "ChainMap" || name == "property";
+           name == "ChainMap" || name == "_io.StringIO" || name == "property";
 }
 
 // The builtin type a typing alias or generic alias stands for (`typing.List[int]`,
@@ -208,6 +210,21 @@ Result<Value> chain_lookup(const Value& instance, Symbol name, const Args& args)
     return fallback;
 }
 
+// writelines(lines) of a StringIO calls the instance's write() for each line, as IOBase's does,
+// so a class's own write() sees them.
+Result<Value> stream_writelines(const Value& instance, const Args& args) {
+    const Value& body = *builtin_body(instance);
+    if (args.positional.size() != 1 || !args.keywords.empty())
+        return functions::call_method(body, SYM_writelines, args);
+    QV_TRY(value::stringio_check_open(*body.as<value::StringIoBody>()));
+    const Value write = QV_TRY(get_attribute(instance, SYM_write));
+    Walk walk = QV_TRY(Walk::start(args.positional[0]));
+    Value line;
+    while (QV_TRY(walk.next_charged(line)))
+        QV_TRY(functions::call_value(write, Args{std::span<const Value>(&line, 1), {}}));
+    return Value();
+}
+
 // copy() of the collections types makes a value of the instance's own class, as their copy
 // methods call type(self).
 Result<Value> copy_of(const Value& instance) {
@@ -260,7 +277,9 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
         if (fn && fn->names.first == "datetime" && fn->instance_type == "timezone")
             return value::raise_error(Exc::TypeError,
                                       "type 'datetime.timezone' is not an acceptable base type");
-        if (!collection && !temporal && !number && !partial) return false;
+        const bool stream = fn && fn->names.first == "io" && fn->instance_type == "_io.StringIO";
+        const bool array = fn && fn->names.first == "array" && fn->instance_type == "array";
+        if (!collection && !temporal && !number && !partial && !stream && !array) return false;
         QV_TRY(adopt(c, fn->instance_type, base));
         return true;
     }
@@ -340,8 +359,10 @@ Result<Value> new_with_body(const Value& cls, const Args& args) {
     return instance;
 }
 
+// An array is made whole by its type's __new__; its __init__ is object's.
 bool takes_init_arguments(const Value& body) {
-    return is_mutable_kind(body.kind()) || body.is(Kind::Property);
+    if (body.is(Kind::Array)) return false;
+    return is_mutable_kind(body.kind()) || body.is(Kind::Property) || body.is(Kind::StringIO);
 }
 
 namespace {
@@ -393,7 +414,25 @@ Result<void> init_body(const Value& receiver, const Args& args) {
     const Value& body = without_body(receiver);
     const Kind kind = body.kind();
     if (kind == Kind::Property) return init_property(receiver, args);
-    if (!is_mutable_kind(kind)) return {};
+    if (kind == Kind::StringIO) {
+        // StringIO's __init__ takes the initial value and newline afresh, at position 0.
+        const Value model = QV_TRY(functions::call_value(
+            modules::module_member(modules::module_value(*modules::find_module("io")), "StringIO")
+                .value(),
+            args));
+        auto& stream = *body.as<value::StringIoBody>();
+        auto& made = *model.as<value::StringIoBody>();
+        QV_TRY(value::charge_object(&stream, made.buf.size()));
+        stream.buf = std::move(made.buf);
+        stream.newline = std::move(made.newline);
+        stream.translate = made.translate;
+        stream.pos = 0;
+        stream.mark_cp = 0;
+        stream.mark_at = 0;
+        stream.closed = false;
+        return {};
+    }
+    if (!takes_init_arguments(body)) return {};
     if (kind == Kind::ChainMap) {
         // ChainMap's __init__ sets the maps afresh: the ones given, or one empty dict.
         static const Value CHAIN_MAP =
@@ -488,7 +527,8 @@ bool has_object_str(Kind kind) {
     case Kind::DefaultDict:
     case Kind::Counter:
     case Kind::Deque:
-    case Kind::ChainMap: return true;
+    case Kind::ChainMap:
+    case Kind::Array: return true;
     default: return false;
     }
 }
@@ -522,7 +562,8 @@ functions::MethodFn direct_body_method(const Value& body, Symbol name) {
 }
 
 Result<Value> body_method_result(const Value& instance, const Value& body, Value result) {
-    if (is_mutable_kind(body.kind()) && result.same_payload(body)) return instance;
+    if ((is_mutable_kind(body.kind()) || body.is(Kind::StringIO)) && result.same_payload(body))
+        return instance;
     return result;
 }
 
@@ -553,6 +594,7 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         return Value::from_int(QV_TRY(body_hash(instance)));
     if (name == SYM_copy && args.positional.empty() && args.keywords.empty())
         return copy_of(instance);
+    if (name == SYM_writelines && body.is(Kind::StringIO)) return stream_writelines(instance, args);
     if ((name == SYM_get || name == SYM_setdefault) && body.is(Kind::ChainMap))
         return chain_lookup(instance, name, args);
     if (name == SYM_new_child && body.is(Kind::ChainMap))
@@ -717,6 +759,7 @@ Result<std::string> body_repr(const Value& instance) {
     case Kind::Counter:
     case Kind::Deque:
     case Kind::ChainMap:
+    case Kind::Array:
     case Kind::Partial:
     case Kind::ByteArray:
     case Kind::Date:

@@ -4,6 +4,7 @@
 #include "eval/with.hpp"
 
 #include "eval/async_protocol.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/builtin_managers.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
@@ -107,18 +108,26 @@ Result<Entered> enter_manager(Frame& f, Value manager, const ast::WithItem* item
                               std::uint32_t index, const void* context) {
     Entered e{std::move(manager), Value(), false};
     // The methods of a user class are looked up once, on its class, as CPython does.
+    // A class deriving from StringIO takes the stream's methods where it defines none.
     Value enter;
+    bool enter_found = false;
     if (!is_builtin_manager(e.manager) && value::user_class_of(e.manager)) {
+        const bool stream = !async && without_body(e.manager).is(Kind::StringIO);
         const Value* found = find_special(e.manager, p.enter);
-        if (!found)
+        if (!found && !stream)
             return value::raise_error(Exc::TypeError, fill(p.missing, value::type_name(e.manager)));
-        enter = *found;
+        if (found) {
+            enter = *found;
+            enter_found = true;
+        }
         found = find_special(e.manager, p.exit);
-        if (!found)
+        if (!found && !stream)
             return value::raise_error(Exc::TypeError,
                                       fill(p.missing_exit, value::type_name(e.manager)));
-        e.exit = *found;
-        e.exit_found = true;
+        if (found) {
+            e.exit = *found;
+            e.exit_found = true;
+        }
     } else {
         if (!has_special_method(e.manager, p.enter))
             return value::raise_error(Exc::TypeError, fill(p.missing, value::type_name(e.manager)));
@@ -127,7 +136,7 @@ Result<Entered> enter_manager(Frame& f, Value manager, const ast::WithItem* item
                                       fill(p.missing_exit, value::type_name(e.manager)));
     }
     Value entered =
-        QV_TRY(call_protocol(f, e.manager, e.exit_found ? &enter : nullptr, p.enter, {}, async));
+        QV_TRY(call_protocol(f, e.manager, enter_found ? &enter : nullptr, p.enter, {}, async));
     if (item->optional_vars)
         bound = items ? items->bind(f, index, std::move(entered), context)
                       : assign_target(f, item->optional_vars, std::move(entered));
@@ -194,8 +203,8 @@ Result<Value> call_context_method(const Value& manager, Symbol name, std::span<c
     // A memoryview is its own manager and is released by the exit.
     if (manager.is(Kind::MemoryView)) return functions::call_method(manager, name, Args{args, {}});
     // A StringIO is its own manager and is closed by the exit, as every io stream.
-    if (manager.is(Kind::StringIO)) {
-        auto& body = *manager.as<value::StringIoBody>();
+    if (const Value& stream = without_body(manager); stream.is(Kind::StringIO)) {
+        auto& body = *stream.as<value::StringIoBody>();
         if (name == SYM___exit__) {
             body.closed = true;
             return Value();
