@@ -1140,3 +1140,44 @@ class C:
     _, target = moved(code)
     out = run(target, "print(list(perms)[:2], list(prod), type(perms).__name__, C().g(5))")
     assert out == "[('a', 'c'), ('b', 'a')] [('a', 'b'), ('b', 'a'), ('b', 'b')] permutations 15\n"
+
+
+@pytest.mark.parametrize("setup, check, shown", [
+    ("import collections\n"
+     "class Defaults(collections.ChainMap):\n"
+     "    def __missing__(self, key):\n"
+     "        return '?'\n"
+     "v = Defaults({'a': 1}, {'b': 2})\nv.tag = 't'",
+     "v.maps[1]['c'] = 3\nprint(v, v['c'], v['zz'], v.tag, type(v.new_child()).__name__)",
+     "Defaults({'a': 1}, {'b': 2, 'c': 3}) 3 ? t Defaults\n"),
+    ("import io\n"
+     "class Log(io.StringIO):\n"
+     "    def write(self, s):\n"
+     "        return super().write('[' + s + ']')\n"
+     "v = Log('seed')\nv.seek(0, 2)\nv.write('x')",
+     "print('y', end='', file=v)\nprint(repr(v.getvalue()), v.tell(), isinstance(v, io.StringIO))",
+     "'seed[x][y][]' 12 True\n"),
+    ("import functools\n"
+     "class twice(functools.cached_property):\n"
+     "    def __get__(self, instance, owner=None):\n"
+     "        v = super().__get__(instance, owner)\n"
+     "        return v if instance is None else v * 2\n"
+     "class C:\n"
+     "    @twice\n"
+     "    def n(self):\n"
+     "        return 21\n"
+     "v = C()\nfirst = v.n",
+     "print(first, v.n, C().n, C.n.attrname, isinstance(C.n, functools.cached_property))",
+     "42 21 42 n True\n"),
+    ("import array\n"
+     "class Samples(array.array):\n"
+     "    def mean(self):\n"
+     "        return sum(self) / len(self)\n"
+     "v = Samples('i', [1, 2, 6])\nv.unit = 'ms'",
+     "v.append(3)\nprint(v, v.mean(), v.unit, isinstance(v, array.array))",
+     "Samples('i', [1, 2, 6, 3]) 3.0 ms True\n"),
+])
+def test_instances_of_classes_deriving_from_library_types_keep_their_bodies_after_a_move(
+        setup, check, shown):
+    _, target = moved(setup)
+    assert run(target, check) == shown

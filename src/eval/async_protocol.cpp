@@ -1,5 +1,6 @@
 #include "eval/async_protocol.hpp"
 
+#include "eval/builtin_bases.hpp"
 #include "eval/builtin_managers.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
@@ -36,8 +37,9 @@ bool is_stop_async_iteration(const EvalError& e) {
 
 bool has_special_method(const Value& v, Symbol name) {
     if (is_builtin_manager(v) && (name == SYM___enter__ || name == SYM___exit__)) return true;
-    if (value::user_class_of(v)) return find_special(v, name) != nullptr;
-    if (v.is(Kind::StringIO) || v.is(Kind::MemoryView))
+    if (value::user_class_of(v) && find_special(v, name)) return true;
+    // A class deriving from StringIO enters and exits as its stream, unless it says otherwise.
+    if (const Value& own = without_body(v); own.is(Kind::StringIO) || own.is(Kind::MemoryView))
         return name == SYM___enter__ || name == SYM___exit__;
     return false;
 }

@@ -22,6 +22,7 @@
 #include "eval/modules/module.hpp"
 #include "eval/property.hpp"
 #include "eval/protocol.hpp"
+#include "objects/chainmap_body.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/deque_body.hpp"
@@ -29,6 +30,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "objects/stringio_body.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/state.hpp"
@@ -100,6 +102,8 @@ bool is_mutable_kind(Kind k) {
     case Kind::DefaultDict:
     case Kind::Counter:
     case Kind::Deque:
+    case Kind::ChainMap:
+    case Kind::Array:
     case Kind::ByteArray: return true;
     default: return false;
     }
@@ -113,7 +117,7 @@ bool is_dict_type(std::string_view name) {
 bool is_mutable_type(std::string_view name) {
     return name == "list" || name == "dict" || name == "set" || name == "OrderedDict" ||
            name == "defaultdict" || name == "Counter" || name == "deque" || name == "bytearray" ||
-           name == "property";
+           name == "ChainMap" || name == "_io.StringIO" || name == "property";
 }
 
 // The builtin type a typing alias or generic alias stands for (`typing.List[int]`,
@@ -180,6 +184,47 @@ Result<void> call_on(const Value& body, Symbol name, const Value& arg) {
     return {};
 }
 
+// A ChainMap made by a method of a ChainMap as one of `cls`, called with its maps, as
+// ChainMap's copy(), new_child() and parents call self.__class__.
+Result<Value> chain_of_class(const Value& cls, const Value& chain) {
+    const std::vector<Value> maps = value::chain_maps(chain);
+    return instantiate(cls, Args{maps, {}});
+}
+
+// get() and setdefault() of a ChainMap read the key through the instance, so the class's
+// __getitem__ and __missing__ answer as they do for ChainMap's own get() (`self[key] if key in
+// self`) and MutableMapping's setdefault() (`self[key]`, else `self[key] = default`).
+Result<Value> chain_lookup(const Value& instance, Symbol name, const Args& args) {
+    const std::string_view text = symbol_text(name);
+    if (args.positional.empty() || args.positional.size() > 2 || !args.keywords.empty())
+        return functions::call_method(*builtin_body(instance), name, args);
+    const Value& key = args.positional[0];
+    const Value fallback = args.positional.size() == 2 ? args.positional[1] : Value();
+    if (text == "get") {
+        if (!QV_TRY(contains(instance, key))) return fallback;
+        return get_item(instance, key);
+    }
+    Result<Value> found = get_item(instance, key);
+    if (found || !is_raised(found.error(), Exc::KeyError)) return found;
+    QV_TRY(set_item(instance, key, fallback));
+    return fallback;
+}
+
+// writelines(lines) of a StringIO calls the instance's write() for each line, as IOBase's does,
+// so a class's own write() sees them.
+Result<Value> stream_writelines(const Value& instance, const Args& args) {
+    const Value& body = *builtin_body(instance);
+    if (args.positional.size() != 1 || !args.keywords.empty())
+        return functions::call_method(body, SYM_writelines, args);
+    QV_TRY(value::stringio_check_open(*body.as<value::StringIoBody>()));
+    const Value write = QV_TRY(get_attribute(instance, SYM_write));
+    Walk walk = QV_TRY(Walk::start(args.positional[0]));
+    Value line;
+    while (QV_TRY(walk.next_charged(line)))
+        QV_TRY(functions::call_value(write, Args{std::span<const Value>(&line, 1), {}}));
+    return Value();
+}
+
 // copy() of the collections types makes a value of the instance's own class, as their copy
 // methods call type(self).
 Result<Value> copy_of(const Value& instance) {
@@ -199,6 +244,8 @@ Result<Value> copy_of(const Value& instance) {
         const Value args[] = {instance, Value::from_int(static_cast<std::int64_t>(*maxlen))};
         return instantiate(cls, Args{args, {}});
     }
+    case Kind::ChainMap:
+        return chain_of_class(cls, QV_TRY(functions::call_method(body, SYM_copy, {})));
     default: return functions::call_method(body, SYM_copy, {});
     }
 }
@@ -219,7 +266,8 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
     case Kind::ModuleFunction: {
         const modules::Function* fn = modules::function_of(base);
         const bool collection =
-            fn && fn->names.first == "collections" && listed(COLLECTIONS, fn->instance_type);
+            fn && fn->names.first == "collections" &&
+            (listed(COLLECTIONS, fn->instance_type) || fn->instance_type == "ChainMap");
         const bool temporal =
             fn && fn->names.first == "datetime" && listed(TEMPORAL, fn->instance_type);
         bool number = false;
@@ -229,7 +277,9 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
         if (fn && fn->names.first == "datetime" && fn->instance_type == "timezone")
             return value::raise_error(Exc::TypeError,
                                       "type 'datetime.timezone' is not an acceptable base type");
-        if (!collection && !temporal && !number && !partial) return false;
+        const bool stream = fn && fn->names.first == "io" && fn->instance_type == "_io.StringIO";
+        const bool array = fn && fn->names.first == "array" && fn->instance_type == "array";
+        if (!collection && !temporal && !number && !partial && !stream && !array) return false;
         QV_TRY(adopt(c, fn->instance_type, base));
         return true;
     }
@@ -309,8 +359,10 @@ Result<Value> new_with_body(const Value& cls, const Args& args) {
     return instance;
 }
 
+// An array is made whole by its type's __new__; its __init__ is object's.
 bool takes_init_arguments(const Value& body) {
-    return is_mutable_kind(body.kind()) || body.is(Kind::Property);
+    if (body.is(Kind::Array)) return false;
+    return is_mutable_kind(body.kind()) || body.is(Kind::Property) || body.is(Kind::StringIO);
 }
 
 namespace {
@@ -362,7 +414,35 @@ Result<void> init_body(const Value& receiver, const Args& args) {
     const Value& body = without_body(receiver);
     const Kind kind = body.kind();
     if (kind == Kind::Property) return init_property(receiver, args);
-    if (!is_mutable_kind(kind)) return {};
+    if (kind == Kind::StringIO) {
+        // StringIO's __init__ takes the initial value and newline afresh, at position 0.
+        const Value model = QV_TRY(functions::call_value(
+            modules::module_member(modules::module_value(*modules::find_module("io")), "StringIO")
+                .value(),
+            args));
+        auto& stream = *body.as<value::StringIoBody>();
+        auto& made = *model.as<value::StringIoBody>();
+        QV_TRY(value::charge_object(&stream, made.buf.size()));
+        stream.buf = std::move(made.buf);
+        stream.newline = std::move(made.newline);
+        stream.translate = made.translate;
+        stream.pos = 0;
+        stream.mark_cp = 0;
+        stream.mark_at = 0;
+        stream.closed = false;
+        return {};
+    }
+    if (!takes_init_arguments(body)) return {};
+    if (kind == Kind::ChainMap) {
+        // ChainMap's __init__ sets the maps afresh: the ones given, or one empty dict.
+        static const Value CHAIN_MAP =
+            modules::module_member(modules::module_value(*modules::find_module("collections")),
+                                   "ChainMap")
+                .value();
+        const Value model = QV_TRY(functions::call_value(CHAIN_MAP, args));
+        body.as<value::ChainMapBody>()->maps = model.as<value::ChainMapBody>()->maps;
+        return {};
+    }
     // Without arguments the fresh value is empty: lists, sets and bytearrays are cleared, the
     // dict types keep what they hold.
     if (args.positional.empty() && args.keywords.empty()) {
@@ -425,6 +505,7 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) 
         return QV_TRY(modules::partial_state_method(instance, symbol_text(name)));
     Result<Value> r = get_attribute(*body, name);
     if (!r && is_attribute_error(r.error())) return std::nullopt;
+    if (body->is(Kind::ChainMap) && symbol_text(name) == "parents") return chain_of_class(cls, *r);
     return QV_TRY(std::move(r));
 }
 
@@ -445,7 +526,9 @@ bool has_object_str(Kind kind) {
     case Kind::OrderedDict:
     case Kind::DefaultDict:
     case Kind::Counter:
-    case Kind::Deque: return true;
+    case Kind::Deque:
+    case Kind::ChainMap:
+    case Kind::Array: return true;
     default: return false;
     }
 }
@@ -479,7 +562,8 @@ functions::MethodFn direct_body_method(const Value& body, Symbol name) {
 }
 
 Result<Value> body_method_result(const Value& instance, const Value& body, Value result) {
-    if (is_mutable_kind(body.kind()) && result.same_payload(body)) return instance;
+    if ((is_mutable_kind(body.kind()) || body.is(Kind::StringIO)) && result.same_payload(body))
+        return instance;
     return result;
 }
 
@@ -510,6 +594,12 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         return Value::from_int(QV_TRY(body_hash(instance)));
     if (name == SYM_copy && args.positional.empty() && args.keywords.empty())
         return copy_of(instance);
+    if (name == SYM_writelines && body.is(Kind::StringIO)) return stream_writelines(instance, args);
+    if ((name == SYM_get || name == SYM_setdefault) && body.is(Kind::ChainMap))
+        return chain_lookup(instance, name, args);
+    if (name == SYM_new_child && body.is(Kind::ChainMap))
+        return chain_of_class(instance.as<value::InstanceObject>()->cls,
+                              QV_TRY(functions::call_method(body, name, args)));
     if (name == SYM___str__ && args.positional.empty() && args.keywords.empty() &&
         has_object_str(body.kind()))
         return value::make_str(QV_TRY(value::repr(instance)));
@@ -546,7 +636,7 @@ bool is_class_builder(const Value& cls, std::string_view method) {
     // Compared as views, lengths first: a method call on an instance of a class with a builtin
     // base asks this on every call.
     const std::string_view base = c.builtin_base;
-    if (method == "fromkeys") return is_dict_type(base);
+    if (method == "fromkeys") return is_dict_type(base) || base == "ChainMap";
     if (base == "date") return listed(DATE_BUILDERS, method);
     if (base == "datetime") return listed(DATETIME_BUILDERS, method);
     if (base == "time") return method == "fromisoformat";
@@ -594,6 +684,13 @@ Result<Value> call_class_builder(const Value& cls, std::string_view method, cons
         const Value raw = QV_TRY(functions::call_value(builder, args));
         return instantiate(cls, Args{std::span<const Value>(&raw, 1), {}});
     }
+    if (c.builtin_base == "ChainMap") {
+        // cls(dict.fromkeys(iterable, *args)), as ChainMap's class method makes it.
+        const Value keys = QV_TRY(functions::call_value(
+            QV_TRY(modules::module_function_member(c.body_type, method)), args));
+        const std::vector<Value> maps = value::chain_maps(keys);
+        return instantiate(cls, Args{maps, {}});
+    }
     if (args.positional.empty() || args.positional.size() > 2 || !args.keywords.empty())
         return value::raise_error(
             Exc::TypeError,
@@ -619,6 +716,15 @@ Result<Value> keep_deque_class(const Value& a, const Value& b, Value result) {
     return instantiate(cls, Args{args, {}});
 }
 
+Result<Value> keep_chain_class(const Value& a, const Value& b, Value result) {
+    if (!result.is(Kind::ChainMap)) return result;
+    const Value* body = builtin_body(a);
+    const Value& owner = body && body->is(Kind::ChainMap) ? a : b;
+    body = builtin_body(owner);
+    if (!body || !body->is(Kind::ChainMap)) return result;
+    return chain_of_class(owner.as<value::InstanceObject>()->cls, result);
+}
+
 Result<Value> body_getitem(const Value& instance, const Value& key) {
     const Value& body = *builtin_body(instance);
     if (body.is(Kind::DefaultDict) || body.is(Kind::Counter)) {
@@ -630,7 +736,7 @@ Result<Value> body_getitem(const Value& instance, const Value& key) {
         }
     }
     Result<Value> r = get_item(body, key);
-    if (r || !(body.is(Kind::Dict) || body.is(Kind::OrderedDict)) ||
+    if (r || !(body.is(Kind::Dict) || body.is(Kind::OrderedDict) || body.is(Kind::ChainMap)) ||
         !is_raised(r.error(), Exc::KeyError))
         return r;
     const Value* missing = find_special(instance, SYM___missing__);
@@ -652,6 +758,8 @@ Result<std::string> body_repr(const Value& instance) {
     case Kind::DefaultDict:
     case Kind::Counter:
     case Kind::Deque:
+    case Kind::ChainMap:
+    case Kind::Array:
     case Kind::Partial:
     case Kind::ByteArray:
     case Kind::Date:

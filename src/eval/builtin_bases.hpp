@@ -96,6 +96,11 @@ Result<Value> call_class_with_fields(const Value& cls, const Value& plain);
 // is for other operands.
 Result<Value> keep_deque_class(const Value& a, const Value& b, Value result);
 
+// The ChainMap a builtin | made from an operand whose body is a ChainMap, as a value of that
+// operand's class called with its maps (ChainMap's __or__ copies the instance, its __ror__
+// calls self.__class__); `result` as it is for other operands.
+Result<Value> keep_chain_class(const Value& a, const Value& b, Value result);
+
 // instance[key] by the body; for a dict body, an absent key goes to the class's __missing__,
 // and so does it for a defaultdict or Counter body when the class defines its own.
 Result<Value> body_getitem(const Value& instance, const Value& key);

@@ -20,6 +20,7 @@
 #include "eval/iterate.hpp"
 #include "eval/member.hpp"
 #include "eval/modules/abc_mixins.hpp"
+#include "eval/modules/cached_property_class.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/str_symbol.hpp"
 #include "objects/class_object.hpp"
@@ -235,6 +236,11 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
             return fail(not_supported(fill("class deriving from '{}'", value::name_text(b))));
         case Kind::ModuleFunction:
             if (QV_TRY(take_builtin_type(c, b))) break;
+            // cached_property is a Python class in CPython: its subclasses derive from that.
+            if (modules::is_cached_property_maker(b)) {
+                c.bases.push_back(QV_TRY(modules::cached_property_class()));
+                break;
+            }
             if (const auto name = modules::module_class_name(b))
                 return value::raise_error(Exc::TypeError,
                                           fill("type '{}' is not an acceptable base type", *name));

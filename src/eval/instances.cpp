@@ -847,9 +847,9 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
 
 Result<bool> user_repr(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___repr__, "__repr__"))) return true;
-    // A property body shows as the instance itself, as object.__repr__ does.
+    // A property or StringIO body shows as the instance itself, as object.__repr__ does.
     const Value* body = builtin_body(v);
-    if (!body || body->is(Kind::Property)) return false;
+    if (!body || body->is(Kind::Property) || body->is(Kind::StringIO)) return false;
     out += QV_TRY(body_repr(v));
     return true;
 }
@@ -868,9 +868,9 @@ Result<bool> user_str(std::string& out, const Value& v) {
         return true;
     }
     if (QV_TRY(user_text(out, v, SYM___repr__, "__str__"))) return true;
-    // A property body shows as the instance itself, as object.__repr__ does.
+    // A property or StringIO body shows as the instance itself, as object.__repr__ does.
     const Value* body = builtin_body(v);
-    if (!body || body->is(Kind::Property)) return false;
+    if (!body || body->is(Kind::Property) || body->is(Kind::StringIO)) return false;
     out += QV_TRY(body_repr(v));
     return true;
 }

@@ -9,6 +9,7 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/abc_mixins.hpp"
+#include "eval/modules/cached_property_class.hpp"
 #include "eval/modules/functools_ordering.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
@@ -204,6 +205,7 @@ std::string_view class_name_of(const Value& v) {
     case Kind::Counter: return "collections.Counter";
     case Kind::ChainMap: return "collections.ChainMap";
     case Kind::Partial: return "functools.partial";
+    case Kind::StringIO: return "io.StringIO";
     case Kind::Decimal: return "decimal.Decimal";
     case Kind::Fraction: return "fractions.Fraction";
     case Kind::OperatorGetter:
@@ -303,6 +305,7 @@ Result<Value> module_class(std::string_view dotted) {
     }
     if (dotted == "types.mappingproxy") return modules::mappingproxy_class();
     if (dotted == "functools.KeyWrapper") return modules::key_wrapper_class();
+    if (dotted == "functools.cached_property") return modules::cached_property_class();
     if (dotted == "collections._tuplegetter") return tuple_getter_class();
     // typing's library makes these when typing.Any is first taken as a base.
     if (dotted == "typing._AnyBase" || dotted == "typing._AnyMeta") {

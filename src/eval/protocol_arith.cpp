@@ -180,6 +180,7 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
             result = QV_TRY(keep_temporal_class(a, b, result));
         if (!inplace && (op == Operator::Add || op == Operator::Mult))
             return keep_deque_class(a, b, std::move(result));
+        if (!inplace && op == Operator::BitOr) return keep_chain_class(a, b, std::move(result));
         return result;
     }
     // A keys or items view meets any iterable, an instance's too, when its methods decline.

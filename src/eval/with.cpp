@@ -3,7 +3,10 @@
 // exits run innermost first, each seeing what is pending at that moment.
 #include "eval/with.hpp"
 
+#include <optional>
+
 #include "eval/async_protocol.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/builtin_managers.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
@@ -118,21 +121,30 @@ Result<EnteredManager> enter_manager(Frame& f, Value manager, const ast::WithIte
                                      const void* context) {
     EnteredManager e{std::move(manager), Value(), false};
     // The methods of a user class are looked up once, on its class, as CPython does.
+    // A class deriving from StringIO takes the stream's methods where it defines none.
     Value enter;
     bool enter_bound = false;
+    bool enter_found = false;
     if (!is_builtin_manager(e.manager) && value::user_class_of(e.manager)) {
+        const bool stream = !async && without_body(e.manager).is(Kind::StringIO);
         const Value* found = find_special(e.manager, p.enter);
-        if (!found)
+        if (!found && !stream)
             return value::raise_error(Exc::TypeError, fill(p.missing, value::type_name(e.manager)));
-        const Value enter_entry = *found;
+        const std::optional<Value> enter_entry =
+            found ? std::optional<Value>(*found) : std::nullopt;
         found = find_special(e.manager, p.exit);
-        if (!found)
+        if (!found && !stream)
             return value::raise_error(Exc::TypeError,
                                       fill(p.missing_exit, value::type_name(e.manager)));
-        const Value exit_entry = *found;
-        enter = QV_TRY(bound_early(e.manager, enter_entry, p.enter, enter_bound));
-        e.exit = QV_TRY(bound_early(e.manager, exit_entry, p.exit, e.exit_bound));
-        e.exit_found = true;
+        const std::optional<Value> exit_entry = found ? std::optional<Value>(*found) : std::nullopt;
+        if (enter_entry) {
+            enter = QV_TRY(bound_early(e.manager, *enter_entry, p.enter, enter_bound));
+            enter_found = true;
+        }
+        if (exit_entry) {
+            e.exit = QV_TRY(bound_early(e.manager, *exit_entry, p.exit, e.exit_bound));
+            e.exit_found = true;
+        }
     } else {
         if (!has_special_method(e.manager, p.enter))
             return value::raise_error(Exc::TypeError, fill(p.missing, value::type_name(e.manager)));
@@ -140,7 +152,7 @@ Result<EnteredManager> enter_manager(Frame& f, Value manager, const ast::WithIte
             return value::raise_error(Exc::TypeError,
                                       fill(p.missing_exit, value::type_name(e.manager)));
     }
-    Value entered = QV_TRY(call_protocol(f, e.manager, e.exit_found ? &enter : nullptr, enter_bound,
+    Value entered = QV_TRY(call_protocol(f, e.manager, enter_found ? &enter : nullptr, enter_bound,
                                          p.enter, {}, async));
     if (item->optional_vars)
         bound = items ? items->bind(f, index, std::move(entered), context)
@@ -206,8 +218,8 @@ Result<Value> call_context_method(const Value& manager, Symbol name, std::span<c
     // A memoryview is its own manager and is released by the exit.
     if (manager.is(Kind::MemoryView)) return functions::call_method(manager, name, Args{args, {}});
     // A StringIO is its own manager and is closed by the exit, as every io stream.
-    if (manager.is(Kind::StringIO)) {
-        auto& body = *manager.as<value::StringIoBody>();
+    if (const Value& stream = without_body(manager); stream.is(Kind::StringIO)) {
+        auto& body = *stream.as<value::StringIoBody>();
         if (name == SYM___exit__) {
             body.closed = true;
             return Value();

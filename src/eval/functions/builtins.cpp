@@ -23,6 +23,7 @@
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/cached_property_class.hpp"
 #include "eval/modules/library_sources.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
@@ -35,6 +36,7 @@
 #include "objects/chainmap_view.hpp"
 #include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
@@ -404,6 +406,12 @@ Result<bool> is_instance_of_class(const Value& v, const Value& cls);
 Result<bool> is_instance(const Value& v, const Value& given) {
     // A class is checked at once: it has no body, and is no union or alias.
     if (given.is(Kind::Class)) return is_instance_of_class(v, given);
+    // functools.cached_property makes builtin descriptors, and is the Python class its
+    // subclasses derive from.
+    if (modules::is_cached_property_maker(given)) {
+        if (v.is(Kind::Property) && v.as<value::PropertyObject>()->cached) return true;
+        return is_instance(v, QV_TRY(modules::cached_property_class()));
+    }
     const Value& cls = without_body(given);
     if (auto members = QV_TRY(union_members(cls))) return is_instance(v, *members);
     if (auto members = QV_TRY(typing_union_members(cls))) return is_instance(v, *members);
@@ -546,6 +554,8 @@ Result<bool> registered_subclass(const Value& a, const Value& abc) {
 
 Result<bool> is_subclass(const Value& a, const Value& given) {
     if (given.is(Kind::Class) && plain_class_check(a, given)) return true;
+    if (modules::is_cached_property_maker(given))
+        return is_subclass(a, QV_TRY(modules::cached_property_class()));
     const Value& b = without_body(given);
     if (auto members = QV_TRY(union_members(b))) return is_subclass(a, *members);
     if (auto members = QV_TRY(typing_union_members(b))) return is_subclass(a, *members);

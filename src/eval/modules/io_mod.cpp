@@ -42,7 +42,7 @@ Result<Value> stringio_new(const Args& args) {
 }
 
 constexpr Function IO_FUNCTIONS[] = {
-    {{"io", "StringIO"}, stringio_new},
+    {{"io", "StringIO"}, stringio_new, "_io.StringIO", false, "_io"},
 };
 
 } // namespace

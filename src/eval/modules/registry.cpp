@@ -127,7 +127,10 @@ std::optional<Value> module_class_value(std::string_view dotted) {
     const Module* m = find_module(dotted.substr(0, dot));
     if (!m) return std::nullopt;
     for (const Function& fn : m->functions) {
-        if (fn.instance_type == dotted || fn.instance_type == dotted.substr(dot + 1))
+        // A class is found by the name its values report, or by the one the module offers it
+        // by (io.StringIO makes _io.StringIO values).
+        if (fn.instance_type == dotted || fn.instance_type == dotted.substr(dot + 1) ||
+            (!fn.instance_type.empty() && fn.names.second == dotted.substr(dot + 1)))
             return function_value(fn);
     }
     return std::nullopt;
