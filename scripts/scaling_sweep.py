@@ -29,6 +29,8 @@ ROWS = [
      "for _ in range(20): list(E)"),
     ("enum in", 2000, "import enum\nE = enum.Enum('E', [f'M{i}' for i in range(N)])\n"
      "ms = list(E) * 10", "for m in ms: m in E"),
+    ("enum members", 2000, "import enum\nE = enum.Enum('E', [f'M{i}' for i in range(N)])\n"
+     "names = [f'M{i}' for i in range(N)]", "for k in names: E.__members__[k]"),
     ("enum create", 500, "import enum\nnames = [f'M{i}' for i in range(N)]",
      "enum.Enum('E', names)"),
     ("flag pseudo-members", 2000, "import enum\nF = enum.IntFlag('F', [f'B{i}' for i in range(20)])",

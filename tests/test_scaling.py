@@ -24,6 +24,7 @@ QUICK = [
     "enum value",
     "enum name",
     "enum in",
+    "enum members",
     "flag pseudo-members",
     "singledispatch",
     "ABC registrations",

@@ -262,11 +262,7 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     }
     if (c.enum_kind &&
         (symbol_text(name) == "__members__" || symbol_text(name) == "_member_map_")) {
-        Value members = QV_TRY(value::make_dict());
-        for (const auto& [key, v] : c.dict.entries()) {
-            if (!value::is_member_of(v, cls)) continue;
-            QV_TRY(value::dict_set(*value::dict_body(members), QV_TRY(name_str(key)), v));
-        }
+        const Value members = c.member_map.is_none() ? QV_TRY(enum_member_map(cls)) : c.member_map;
         // __members__ is a read-only view of the class's own dict _member_map_.
         if (symbol_text(name) == "_member_map_") return members;
         return modules::make_mappingproxy(members);

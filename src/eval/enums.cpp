@@ -244,6 +244,7 @@ Result<void> make_enum_members(const Value& cls) {
         QV_TRY(class_set_attribute(cls, name, std::move(member)));
     }
     c.flag_mask = flag_mask_of(c);
+    c.member_map = QV_TRY(enum_member_map(cls));
     return {};
 }
 
@@ -252,7 +253,18 @@ Result<void> index_enum_members(const Value& cls) {
     c.enum_index = QV_TRY(value::make_dict());
     for (const Value& m : c.enum_members) QV_TRY(remember_member(c.enum_index, m));
     c.flag_mask = flag_mask_of(c);
+    c.member_map = QV_TRY(enum_member_map(cls));
     return {};
+}
+
+Result<Value> enum_member_map(const Value& cls) {
+    Value made = QV_TRY(value::make_dict());
+    for (const auto& [key, v] : cls.as<ClassObject>()->dict.entries()) {
+        if (value::is_member_of(v, cls))
+            QV_TRY(value::dict_set(*value::dict_body(made),
+                                   QV_TRY(value::make_str(symbol_text(key))), v));
+    }
+    return made;
 }
 
 namespace {

@@ -100,6 +100,9 @@ struct ClassObject : Object {
     // member once made, so equal ones are identical and a lookup by value is one hash. Members of
     // unhashable values are left out. None for a class that is no enum.
     Value enum_index;
+    // The dict _member_map_ gives (and __members__ views), made with the members: an enum's
+    // members and aliases are fixed once it is made. None for a class that is no enum.
+    Value member_map;
     // Every bit a Flag class's members use, taken when its members are made.
     std::int64_t flag_mask = 0;
     std::vector<Symbol> annotations; // annotated class-level names in order

@@ -156,6 +156,7 @@ void traverse(Object* o, Child&& child) {
         visit(c->body_type);
         for (const Value& v : c->enum_members) visit(v);
         visit(c->enum_index);
+        visit(c->member_map);
         visit(c->abc_index);
         if (c->dataclass_fields) {
             for (const DataclassField& f : *c->dataclass_fields) {
@@ -393,6 +394,7 @@ void clear(Object* o, std::vector<Value>& out) {
         take(c->body_type);
         take_all(c->enum_members);
         take(c->enum_index);
+        take(c->member_map);
         take(c->abc_index);
         if (c->dataclass_fields) {
             for (DataclassField& f : *c->dataclass_fields) {

@@ -60,3 +60,11 @@ P.B = 5
 del P.B
 print(hasattr(P, 'B'))
 print(sorted(F._value2member_map_), E._value2member_map_, I._value2member_map_)
+class S(Enum):
+    A = 1
+    B = 2
+    BB = 2
+    def __init__(self, v):
+        self.seen = list(type(self).__members__)
+S.Z = S.A
+print(S.A.seen, S.B.seen, list(S.__members__), S._member_map_ is S._member_map_, S.__members__['BB'])
