@@ -548,6 +548,9 @@ class Base(abc.ABC):
 class Flags(enum.IntFlag):
     A = 1
     B = 2
+class Pick(enum.Enum):
+    ONE = 1
+    UNO = 1
 class Bag(list):
     def total(self):
         return sum(self)
@@ -559,6 +562,8 @@ both = Flags.A | Flags.B
     assert body(source.export_state())["classes"]["U"]["bases"] == ["collections.UserDict"]
     show = """
 print(u['a'], isinstance(u, collections.UserDict), Flags.A is Flags(1), both, Flags.B.value)
+print(Flags(3) is both, Flags(2) is Flags.B, Flags['B'], Flags(6), Flags.B in Flags)
+print(Pick.UNO is Pick.ONE, Pick['UNO'] is Pick(1), Pick.UNO in Pick, list(Pick))
 bag.append(3)
 print(bag, bag.total(), len(bag))
 try:
@@ -568,6 +573,7 @@ except TypeError as e:
 """
     out = run(target, show)
     assert out == run(source, show)
+    assert "True True 2 6 True\nTrue True True [<Pick.ONE: 1>]\n" in out
     assert "[1, 2, 3] 6 3\nCan't instantiate abstract class Base with abstract method f\n" in out
 
 

@@ -93,6 +93,13 @@ DECORATED = [
         "int str obj _\n",
     ),
     (
+        "import functools\n@functools.singledispatch\ndef f(x):\n    return 'obj'\n"
+        "class A: pass\nclass B(A): pass\nf.register(A, lambda x: 'A')\nf(A())\n",
+        "f.register(A, lambda x: 'A2')\nf.register(B, lambda x: 'B')\n"
+        "print(f(A()), f(B()), len(f.registry))",
+        "A2 B 3\n",
+    ),
+    (
         "import functools\nclass A:\n    @functools.singledispatchmethod\n    def f(self, x):\n"
         "        return 'obj'\n    @f.register\n    def _(self, x: int):\n        return 'int'\n",
         "print(A().f(1), A().f('a'))",

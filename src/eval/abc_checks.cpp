@@ -281,4 +281,31 @@ const std::vector<Value>* abc_registry(const Value& abc) {
     return &value::list_body(*registry)->items;
 }
 
+namespace {
+
+Value address_key(const Value& cls) {
+    return Value::from_int(
+        static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(cls.object())));
+}
+
+} // namespace
+
+Result<bool> directly_registered(const Value& abc, const Value& cls) {
+    const std::vector<Value>* registry = abc_registry(abc);
+    if (!registry || !cls.is(Kind::Class)) return false;
+    auto& c = *abc.as<value::ClassObject>();
+    // The registry only grows by ABCMeta.register, which keeps the index; a list of another
+    // length (changed by the program, or read from a snapshot) is indexed again.
+    if (c.abc_index.is_none() || c.abc_indexed > registry->size()) {
+        c.abc_index = QV_TRY(value::make_dict());
+        c.abc_indexed = 0;
+    }
+    value::DictBody& index = *value::dict_body(c.abc_index);
+    for (; c.abc_indexed < registry->size(); ++c.abc_indexed) {
+        const Value& r = (*registry)[c.abc_indexed];
+        if (r.is(Kind::Class)) QV_TRY(value::dict_set(index, address_key(r), Value()));
+    }
+    return QV_TRY(value::dict_find(index, address_key(cls))) != nullptr;
+}
+
 } // namespace quorvane::eval

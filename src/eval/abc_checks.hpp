@@ -31,6 +31,9 @@ Result<std::optional<bool>> abc_subclass_hook(const Value& cls, Symbol hook, con
 
 // The classes ABCMeta.register recorded for the class `abc`, or null when it has none.
 const std::vector<Value>* abc_registry(const Value& abc);
+// Whether the user class `cls` itself is among the classes registered with `abc`, found in an
+// index of the registry kept beside it, so that a registered class is answered at once.
+Result<bool> directly_registered(const Value& abc, const Value& cls);
 
 // collections.abc.X.register(cls): `cls` (a user class) counts as a subclass of the abstract
 // class `abc` ("collections.abc.Sequence") and of those it derives from.

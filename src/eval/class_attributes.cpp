@@ -267,11 +267,7 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     }
     if (c.enum_kind &&
         (symbol_text(name) == "__members__" || symbol_text(name) == "_member_map_")) {
-        Value members = QV_TRY(value::make_dict());
-        for (const auto& [key, v] : c.dict.entries()) {
-            if (!v.is(Kind::EnumMember)) continue;
-            QV_TRY(value::dict_set(*value::dict_body(members), QV_TRY(name_str(key)), v));
-        }
+        const Value members = c.member_map.is_none() ? QV_TRY(enum_member_map(cls)) : c.member_map;
         // __members__ is a read-only view of the class's own dict _member_map_.
         if (symbol_text(name) == "_member_map_") return members;
         return modules::make_mappingproxy(members);
@@ -295,11 +291,11 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
         return functions::builtin_value(enum_data_type(c).value_or("object"));
     }
     if (c.enum_kind && symbol_text(name) == "_value2member_map_") {
+        // A copy of the index by value: the flag combinations made so far are in it, and
+        // members of unhashable values are not, as in CPython's map.
         Value members = QV_TRY(value::make_dict());
-        // Members with unhashable values are left out, as CPython leaves them.
-        for (const Value& m : c.enum_members)
-            (void)value::dict_set(*value::dict_body(members),
-                                  m.as<value::EnumMemberObject>()->value, m);
+        if (!c.enum_index.is_none())
+            QV_TRY(value::dict_merge(*value::dict_body(members), *value::dict_body(c.enum_index)));
         return members;
     }
     if (name == SYM___abstractmethods__ && !c.abstract_methods.empty()) {

@@ -173,6 +173,7 @@ Result<void> make_enum_members(const Value& cls) {
     const Value generate = inherited_generator(c);
     std::vector<Value> last_values;
     Value by_value = QV_TRY(value::make_dict());
+    c.enum_index = by_value;
     for (const Value& m : c.enum_members) {
         last_values.push_back(m.as<EnumMemberObject>()->value);
         QV_TRY(remember_member(by_value, m));
@@ -242,7 +243,28 @@ Result<void> make_enum_members(const Value& cls) {
         }
         QV_TRY(class_set_attribute(cls, name, std::move(member)));
     }
+    c.flag_mask = flag_mask_of(c);
+    c.member_map = QV_TRY(enum_member_map(cls));
     return {};
+}
+
+Result<void> index_enum_members(const Value& cls) {
+    ClassObject& c = *cls.as<ClassObject>();
+    c.enum_index = QV_TRY(value::make_dict());
+    for (const Value& m : c.enum_members) QV_TRY(remember_member(c.enum_index, m));
+    c.flag_mask = flag_mask_of(c);
+    c.member_map = QV_TRY(enum_member_map(cls));
+    return {};
+}
+
+Result<Value> enum_member_map(const Value& cls) {
+    Value made = QV_TRY(value::make_dict());
+    for (const auto& [key, v] : cls.as<ClassObject>()->dict.entries()) {
+        if (value::is_member_of(v, cls))
+            QV_TRY(value::dict_set(*value::dict_body(made),
+                                   QV_TRY(value::make_str(symbol_text(key))), v));
+    }
+    return made;
 }
 
 namespace {
@@ -348,7 +370,7 @@ Result<Value> call_missing(const Value& cls, const Value& missing, const Value& 
     const Value arg[] = {v};
     Result<Value> r = functions::call_value(hook, Args{arg, {}});
     if (!r && !r.error().is_exception()) return r;
-    if (r && r->is(Kind::EnumMember) && r->as<EnumMemberObject>()->cls.same_payload(cls)) return r;
+    if (r && value::is_member_of(*r, cls)) return r;
     EvalError lookup_error = QV_TRY(not_valid(cls, v));
     if (r && r->is_none()) return fail(std::move(lookup_error));
     EvalError raised =
@@ -386,11 +408,16 @@ Result<std::optional<Value>> enum_lookup(const Value& cls, const Args& args) {
         return value::raise_error(
             Exc::TypeError,
             fill("<enum {}> cannot extend {}", QV_TRY(value::repr(v)), QV_TRY(value::repr(cls))));
-    for (const Value& m : c.enum_members) {
-        if (m.same_payload(v)) return m;
-    }
-    for (const Value& m : c.enum_members) {
-        if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, v))) return m;
+    if (value::is_member_of(v, cls)) return v;
+    // By the index of values made with the members; an unhashable value is compared with each
+    // member's value as it is now.
+    auto found = value::dict_find(*value::dict_body(c.enum_index), v);
+    if (found && *found) return (*found)->value;
+    if (!found) {
+        if (!is_type_error(found.error())) return std::unexpected(std::move(found).error());
+        for (const Value& m : c.enum_members) {
+            if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, v))) return m;
+        }
     }
     if (const Value* missing = lookup_in_mro(cls, sym("_missing_")))
         return QV_TRY(call_missing(cls, Value(*missing), v));
@@ -401,15 +428,11 @@ Result<std::optional<Value>> enum_lookup(const Value& cls, const Args& args) {
 Result<Value> class_get_item(const Value& cls, const Value& key) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (c.enum_kind) {
-        if (key.is(Kind::String)) {
-            for (const Value& m : c.enum_members) {
-                if (m.as<EnumMemberObject>()->name == value::str_view(key)) return m;
-            }
-            Symbol name;
-            if (state::current().symbols.find(value::str_view(key), name)) {
-                if (const Value* alias = c.dict.find(name); alias && alias->is(Kind::EnumMember))
-                    return *alias;
-            }
+        // Each member and each alias is in the namespace under its name.
+        Symbol name;
+        if (key.is(Kind::String) && state::current().symbols.find(value::str_view(key), name)) {
+            if (const Value* entry = c.dict.find(name); entry && value::is_member_of(*entry, cls))
+                return *entry;
         }
         return fail(EvalError::raise(QV_TRY(value::key_error(key))));
     }
@@ -510,7 +533,7 @@ Result<void> check_enum_rebinding(const Value& cls, Symbol name, bool deleting) 
     const ClassObject& c = *cls.as<ClassObject>();
     if (!c.enum_kind) return {};
     const Value* entry = c.dict.find(name);
-    if (!entry || !entry->is(Kind::EnumMember)) return {};
+    if (!entry || !value::is_member_of(*entry, cls)) return {};
     if (deleting)
         return value::raise_error(Exc::AttributeError, fill("'{}' cannot delete member '{}'.",
                                                             c.name, symbol_text(name)));

@@ -113,6 +113,12 @@ Result<std::optional<Value>> module_class_method(const Value& cls, std::string_v
 // Enum classes: members made from the namespace when the class is created, lookup by value
 // and by name, iteration and length.
 Result<void> make_enum_members(const Value& cls);
+// Makes the members-by-value index and the flag mask of a class whose members are in place (an
+// imported class).
+Result<void> index_enum_members(const Value& cls);
+// The members and aliases of an enum class by name, in definition order: what _member_map_
+// gives, made once its members are.
+Result<Value> enum_member_map(const Value& cls);
 Result<std::optional<Value>> enum_lookup(const Value& cls, const Args& args);
 Result<Value> class_get_item(const Value& cls, const Value& key);
 Result<Value> class_iteration(const Value& cls);

@@ -26,6 +26,7 @@
 #include "objects/value_convert.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -292,10 +293,15 @@ Result<bool> contains(const Value& container, const Value& needle) {
             return raise_error(Exc::TypeError,
                                fill("unsupported operand type(s) for 'in': '{}' and 'EnumType'",
                                     value::type_name(needle)));
-        for (const Value& m : container.as<value::ClassObject>()->enum_members) {
-            if (m.same_payload(needle)) return true;
-        }
-        return false;
+        // A member of the class is in its namespace under its name; a flag combination that
+        // is no member is not.
+        const auto* m = needle.as<value::EnumMemberObject>();
+        Symbol name;
+        if (!value::is_member_of(needle, container) ||
+            !state::current().symbols.find(m->name, name))
+            return false;
+        const Value* entry = container.as<value::ClassObject>()->dict.find(name);
+        return entry && entry->same_payload(needle);
     }
     if (container.is(Kind::Class) && !container.as<value::ClassObject>()->enum_kind &&
         !find_dunder(container, SYM___iter__)) {

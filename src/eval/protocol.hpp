@@ -18,6 +18,10 @@ namespace quorvane::state {
 struct InterpreterState;
 }
 
+namespace quorvane::value {
+struct ClassObject;
+}
+
 namespace quorvane::eval {
 
 // The method `name` of the class of instance `v`, the first along its MRO; nothing for values
@@ -103,6 +107,8 @@ std::vector<Value> flag_items(const Value& member);
 // The members iterating a Flag or IntFlag class gives: its single-bit ones, in definition
 // order (combinations and a zero member are left out, as aliases are).
 std::vector<Value> flag_class_members(const Value& cls);
+// Every bit the members of a Flag or IntFlag class use (0 for another class).
+std::int64_t flag_mask_of(const value::ClassObject& c);
 
 // bool(v), len(v) and `needle in container` for an instance.
 Result<bool> user_truthy(const Value& v);

@@ -11,6 +11,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
@@ -52,15 +53,6 @@ std::vector<Value> canonical_members(const ClassObject& c, std::int64_t v) {
     return out;
 }
 
-// Every bit the class's members use.
-std::int64_t mask_of(const ClassObject& c) {
-    std::int64_t mask = 0;
-    for (const Value& m : c.enum_members) {
-        if (flag_of(m)) mask |= bits(m);
-    }
-    return mask;
-}
-
 // The integer an IntFlag operand stands for; nothing for any other value.
 std::optional<std::int64_t> int_operand(const Value& v) {
     if (v.is(Kind::Int) && v.int_value() >= 0) return v.int_value();
@@ -74,12 +66,10 @@ std::optional<std::int64_t> int_operand(const Value& v) {
 
 Result<Value> flag_member(const Value& cls, std::int64_t v) {
     auto* c = cls.as<ClassObject>();
-    for (const Value& m : c->enum_members) {
-        if (bits(m) == v) return m;
-    }
-    for (const Value& m : c->flag_pseudo_members) {
-        if (bits(m) == v) return m;
-    }
+    if (c->enum_index.is_none()) c->enum_index = QV_TRY(value::make_dict());
+    value::DictBody& index = *value::dict_body(c->enum_index);
+    const Value key = Value::from_int(v);
+    if (const value::DictEntry* found = QV_TRY(value::dict_find(index, key))) return found->value;
     std::string name;
     std::int64_t covered = 0;
     for (const Value& m : canonical_members(*c, v)) {
@@ -90,7 +80,7 @@ Result<Value> flag_member(const Value& cls, std::int64_t v) {
     if (!name.empty() && covered != v) name += fill("|{}", v & ~covered);
     Value member =
         QV_TRY(value::make_enum_member(cls, std::move(name), Value::from_int(v), *c->enum_kind));
-    c->flag_pseudo_members.push_back(member);
+    QV_TRY(value::dict_set(index, key, member));
     return member;
 }
 
@@ -126,7 +116,7 @@ Result<Value> flag_lookup(const Value& cls, const Value& v) {
         return value::raise_error(Exc::ValueError,
                                   fill("{} is not a valid {}", QV_TRY(value::repr(v)), c.qualname));
     std::int64_t x = v.int_value();
-    const std::int64_t mask = mask_of(c);
+    const std::int64_t mask = c.flag_mask;
     const std::int64_t all_bits = (std::int64_t(1) << bit_length(mask)) - 1;
     if (x < ~all_bits || x > all_bits || (x & (all_bits ^ mask)) != 0) {
         const std::string boundary = boundary_of(cls);
@@ -172,7 +162,7 @@ Result<std::optional<Value>> flag_binary_op(ast::Operator op, const Value& a, co
 Result<std::optional<Value>> flag_invert(const Value& v) {
     const EnumMemberObject* m = flag_of(v);
     if (!m) return std::nullopt;
-    std::int64_t mask = mask_of(*m->cls.as<ClassObject>());
+    std::int64_t mask = m->cls.as<ClassObject>()->flag_mask;
     // An IntFlag keeps the bits it has no member for: it inverts within all the bits up to its
     // highest member's.
     if (m->enum_kind == EnumKind::IntFlag)
@@ -194,6 +184,14 @@ Result<bool> flag_contains(const Value& container, const Value& needle) {
                                        value::type_name(needle), value::type_name(container)));
     const std::int64_t x = n->value.int_value();
     return (x & c->value.int_value()) == x;
+}
+
+std::int64_t flag_mask_of(const ClassObject& c) {
+    std::int64_t mask = 0;
+    for (const Value& m : c.enum_members) {
+        if (flag_of(m)) mask |= bits(m);
+    }
+    return mask;
 }
 
 std::vector<Value> flag_class_members(const Value& cls) {

@@ -38,9 +38,19 @@ Result<void> reverse_in_blocks(std::size_t n, Swap&& swap) {
     });
 }
 
+// Room in `out` for `extra` more items. A buffer that must grow at least doubles, as one
+// growing item by item does, so that a run of small appends (list.extend in a loop) moves each
+// item a bounded number of times.
+template <typename Buffer>
+void reserve_more(Buffer& out, std::size_t extra) {
+    const std::size_t needed = out.size() + extra;
+    if (needed > out.capacity())
+        out.reserve(needed > 2 * out.capacity() ? needed : 2 * out.capacity());
+}
+
 // Appends copies of `items` to `out`.
 inline Result<void> append_checked(std::vector<Value>& out, std::span<const Value> items) {
-    out.reserve(out.size() + items.size());
+    reserve_more(out, items.size());
     return in_blocks(items.size(), [&](std::size_t from, std::size_t to) {
         out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(from),
                    items.begin() + static_cast<std::ptrdiff_t>(to));
@@ -50,7 +60,7 @@ inline Result<void> append_checked(std::vector<Value>& out, std::span<const Valu
 // Appends `n` items to `out`, item `i` a copy of `unit[i % unit.size()]`.
 inline Result<void> append_repeated(std::vector<Value>& out, std::span<const Value> unit,
                                     std::size_t n) {
-    out.reserve(out.size() + n);
+    reserve_more(out, n);
     if (unit.size() == 1)
         return in_blocks(n, [&](std::size_t from, std::size_t to) {
             out.insert(out.end(), to - from, unit[0]);

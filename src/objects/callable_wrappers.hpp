@@ -53,6 +53,9 @@ struct SingleDispatchObject : Object {
     std::string name;
     Value default_function;
     std::vector<std::pair<Value, Value>> registry; // (type, implementation) in order
+    // Where each type is in `registry`: a Dict from a key of the type to its place, made by the
+    // first registration or call that needs it (None before), so neither walks the registry.
+    Value registry_places;
     // The implementations chosen so far by type (a Dict, or None), valid while `cache_token`
     // is the token of virtual-subclass registrations it was made under.
     Value cache;

@@ -95,12 +95,25 @@ struct ClassObject : Object {
     Value body_type;
     std::optional<EnumKind> enum_kind;
     std::vector<Value> enum_members; // EnumMember values in definition order
-    // Flag combinations that are no member, made once each so that equal ones are identical.
-    std::vector<Value> flag_pseudo_members;
+    // The members by value, a dict as CPython's _value2member_map_: each member under the value
+    // it was made with (an alias under its member's), and each flag combination that is no
+    // member once made, so equal ones are identical and a lookup by value is one hash. Members of
+    // unhashable values are left out. None for a class that is no enum.
+    Value enum_index;
+    // The dict _member_map_ gives (and __members__ views), made with the members: an enum's
+    // members and aliases are fixed once it is made. None for a class that is no enum.
+    Value member_map;
+    // Every bit a Flag class's members use, taken when its members are made.
+    std::int64_t flag_mask = 0;
     std::vector<Symbol> annotations; // annotated class-level names in order
     std::optional<std::vector<DataclassField>> dataclass_fields;
     std::vector<Symbol> slot_names;
     std::vector<Symbol> abstract_methods;
+    // The user classes of the _abc_registry list ABCMeta.register keeps in the namespace, by
+    // address (a Dict, or None), made from the first `abc_indexed` entries of the list: made
+    // again when the list is shorter than that.
+    Value abc_index;
+    std::size_t abc_indexed = 0;
     // Counted names (see SymbolTable) the record keeps outside its namespace, given as data (a
     // slot's, a field's): one hold each while the class lives.
     std::vector<Symbol> held_names;
@@ -187,6 +200,12 @@ struct EnumMemberObject : Object {
     std::int64_t name_hash = 0; // the hash of `name`, valid with OBJ_HASHED
     EnumMemberObject() : Object(ObjType::EnumMember) {}
 };
+
+// Whether `v` is a member of the enum class `cls` (an alias of one among its namespace's
+// entries); a member of another enum kept there as a plain attribute is not.
+inline bool is_member_of(const Value& v, const Value& cls) {
+    return v.is(Kind::EnumMember) && v.as<EnumMemberObject>()->cls.same_payload(cls);
+}
 
 // Each maker charges the memory account first.
 Result<Value> make_class(std::string name, Symbol name_symbol);

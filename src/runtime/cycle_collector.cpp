@@ -155,7 +155,9 @@ void traverse(Object* o, Child&& child) {
         visit(c->metaclass);
         visit(c->body_type);
         for (const Value& v : c->enum_members) visit(v);
-        for (const Value& v : c->flag_pseudo_members) visit(v);
+        visit(c->enum_index);
+        visit(c->member_map);
+        visit(c->abc_index);
         if (c->dataclass_fields) {
             for (const DataclassField& f : *c->dataclass_fields) {
                 visit(f.default_value);
@@ -198,6 +200,7 @@ void traverse(Object* o, Child&& child) {
         visit(d->default_function);
         visit_pairs(d->registry, visit);
         visit(d->cache);
+        visit(d->registry_places);
         return;
     }
     case ObjType::Deque:
@@ -394,7 +397,9 @@ void clear(Object* o, std::vector<Value>& out) {
         take(c->metaclass);
         take(c->body_type);
         take_all(c->enum_members);
-        take_all(c->flag_pseudo_members);
+        take(c->enum_index);
+        take(c->member_map);
+        take(c->abc_index);
         if (c->dataclass_fields) {
             for (DataclassField& f : *c->dataclass_fields) {
                 take(f.default_value);
@@ -438,6 +443,7 @@ void clear(Object* o, std::vector<Value>& out) {
         take(d->default_function);
         take_pairs(d->registry);
         take(d->cache);
+        take(d->registry_places);
         return;
     }
     case ObjType::Deque: {

@@ -559,6 +559,19 @@ Result<void> ClassTable::finish() {
                 return read_error(fill("enum member '{}' of '{}' is missing", name, c.name));
             c.enum_members.push_back(*member);
         }
+        // An alias was read as a member of its own: it is the member it names.
+        for (auto& [key, v] : c.dict.entries()) {
+            if (!value::is_member_of(v, cls)) continue;
+            const std::string& own = v.as<value::EnumMemberObject>()->name;
+            if (own == s_.symbols.text(key)) continue;
+            const Value* member = c.dict.find(s_.symbols.intern(own));
+            if (!member || !value::is_member_of(*member, cls)) continue;
+            Value canonical = *member;
+            v = std::move(canonical);
+        }
+    }
+    for (const auto& [name, cls] : classes_) {
+        if (cls.as<ClassObject>()->enum_kind) QV_TRY(eval::index_enum_members(cls));
     }
     return {};
 }

@@ -18,6 +18,7 @@
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/protocol.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
@@ -1795,6 +1796,12 @@ Result<Value> ValueReader::payload(std::string_view name) {
             member && member->is(Kind::EnumMember) &&
             member->as<EnumMemberObject>()->cls.object() == cls.object())
             return *member;
+        // A flag combination is made once per value (so that equal ones stay identical), once
+        // the class has its members.
+        const auto& c = *cls.as<ClassObject>();
+        if ((c.enum_kind == value::EnumKind::Flag || c.enum_kind == value::EnumKind::IntFlag) &&
+            !c.enum_index.is_none() && member_value.is(Kind::Int) && member_value.int_value() >= 0)
+            return eval::flag_member(cls, member_value.int_value());
         return make_enum_member(cls, std::move(member_name), std::move(member_value),
                                 static_cast<value::EnumKind>(*ek));
     }

@@ -466,6 +466,7 @@ Result<bool> is_instance_of_class(const Value& v, const Value& cls) {
     if (t.is(Kind::Class) && is_subclass_of(t, cls)) return true;
     if (const std::vector<Value>* registry = abc_registry(cls)) {
         const Value type = QV_TRY(b_type(Args{std::span<const Value>(&v, 1), {}}));
+        if (QV_TRY(directly_registered(cls, type))) return true;
         for (const Value& r : *registry) {
             if (QV_TRY(is_subclass(type, r))) return true;
         }
@@ -546,6 +547,7 @@ std::string_view class_name_text(const Value& v) {
 Result<bool> registered_subclass(const Value& a, const Value& abc) {
     const std::vector<Value>* registry = abc_registry(abc);
     if (!registry) return false;
+    if (QV_TRY(directly_registered(abc, a))) return true;
     for (const Value& r : *registry) {
         if (QV_TRY(is_subclass(a, r))) return true;
     }

@@ -30,7 +30,7 @@ Result<Value> enum_unique(const Args& args) {
     const auto& c = *cls->as<value::ClassObject>();
     std::string aliases;
     for (const auto& [name, v] : c.dict.entries()) {
-        if (!v.is(Kind::EnumMember)) continue;
+        if (!value::is_member_of(v, *cls)) continue;
         const auto& member_name = v.as<value::EnumMemberObject>()->name;
         const std::string_view own = state::current().symbols.text(name);
         if (member_name == own) continue;

@@ -11,6 +11,7 @@
 #include "eval/functions/callables.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/functools_dispatch.hpp"
 #include "eval/modules/functools_methods.hpp"
 #include "eval/modules/functools_ordering.hpp"
 #include "eval/modules/library_source.hpp"
@@ -272,15 +273,7 @@ Result<Value> register_impl(const Value& dispatcher, const Value& type, const Va
     const Value key = registry_type(type);
     QV_TRY(value::charge_object(sd, 32));
     sd->cache = Value();
-    for (auto& [registered, existing] : sd->registry) {
-        if (value::name_text(registered) == value::name_text(key) &&
-            registered.kind() == key.kind() &&
-            (!key.is(Kind::Class) || registered.same_payload(key))) {
-            existing = impl;
-            return impl;
-        }
-    }
-    sd->registry.emplace_back(key, impl);
+    QV_TRY(registry_set(*sd, key, impl));
     return impl;
 }
 

@@ -333,6 +333,37 @@ Result<Value> cache_key(const Value& type) {
     return value::make_str(value::name_text(type));
 }
 
+// The key a type has in the registry's places: a class by its address (the registry keeps it
+// alive), a builtin type by its kind and name.
+Result<Value> place_key(const Value& type) {
+    if (type.is(Kind::Class))
+        return Value::from_int(
+            static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(type.object())));
+    return value::make_str(fill("{} {}", static_cast<int>(type.kind()), value::name_text(type)));
+}
+
+// The places of the registered types, made from the registry at the first need (a dispatcher
+// read from a snapshot has none).
+Result<value::DictBody*> registry_places(value::SingleDispatchObject& sd) {
+    if (sd.registry_places.is_none()) {
+        Value places = QV_TRY(value::make_dict());
+        for (std::size_t i = 0; i < sd.registry.size(); ++i)
+            QV_TRY(value::dict_set(*value::dict_body(places),
+                                   QV_TRY(place_key(sd.registry[i].first)),
+                                   Value::from_int(static_cast<std::int64_t>(i))));
+        sd.registry_places = std::move(places);
+    }
+    return value::dict_body(sd.registry_places);
+}
+
+// The entry of the registry for `type`; null when it has none.
+Result<std::pair<Value, Value>*> registry_entry(value::SingleDispatchObject& sd,
+                                                const Value& type) {
+    value::DictBody& places = *QV_TRY(registry_places(sd));
+    const value::DictEntry* e = QV_TRY(value::dict_find(places, QV_TRY(place_key(type))));
+    return e ? &sd.registry[static_cast<std::size_t>(e->value.int_value())] : nullptr;
+}
+
 Result<Value> choose(const value::SingleDispatchObject& sd, const Value& type) {
     // The registry as functools keeps it: the default under object first.
     const Value object = functions::builtin_value("object");
@@ -397,9 +428,25 @@ Result<Value> dispatch_implementation(value::SingleDispatchObject& sd, const Val
     value::DictBody& cache = *value::dict_body(sd.cache);
     const Value key = QV_TRY(cache_key(type));
     if (const value::DictEntry* e = QV_TRY(value::dict_find(cache, key))) return e->value;
-    Value chosen = QV_TRY(choose(sd, type));
+    // A class registered itself is first on its own MRO, so its implementation is chosen
+    // without composing the MRO with every registered type.
+    std::pair<Value, Value>* own =
+        type.is(Kind::Class) ? QV_TRY(registry_entry(sd, type)) : nullptr;
+    Value chosen = own ? own->second : QV_TRY(choose(sd, type));
     QV_TRY(value::dict_set(cache, key, chosen));
     return chosen;
+}
+
+Result<void> registry_set(value::SingleDispatchObject& sd, const Value& type, const Value& impl) {
+    if (std::pair<Value, Value>* entry = QV_TRY(registry_entry(sd, type))) {
+        entry->second = impl;
+        return {};
+    }
+    value::DictBody& places = *QV_TRY(registry_places(sd));
+    QV_TRY(value::dict_set(places, QV_TRY(place_key(type)),
+                           Value::from_int(static_cast<std::int64_t>(sd.registry.size()))));
+    sd.registry.emplace_back(type, impl);
+    return {};
 }
 
 } // namespace quorvane::eval::modules

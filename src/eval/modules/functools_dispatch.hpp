@@ -21,4 +21,8 @@ Value dispatch_type_of(const Value& v);
 // The choice is cached in the dispatcher until a registration.
 Result<Value> dispatch_implementation(value::SingleDispatchObject& sd, const Value& type);
 
+// Registers `impl` for `type` (a registry key: a class or a builtin type value), replacing the
+// implementation a type of its kind and name has.
+Result<void> registry_set(value::SingleDispatchObject& sd, const Value& type, const Value& impl);
+
 } // namespace quorvane::eval::modules

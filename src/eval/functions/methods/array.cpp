@@ -45,7 +45,7 @@ Result<Value> ar_append(const Value& self, const Args& args) {
 void reserve_items(value::ArrayBody& body, std::int64_t n) {
     if (n <= 0 || n > INT64_MAX / 8) return;
     const auto more = static_cast<std::uint64_t>(n) * body.itemsize;
-    if (value::check_room(more)) body.bytes.reserve(body.bytes.size() + more);
+    if (value::check_room(more)) value::reserve_more(body.bytes, more);
 }
 
 // Items are appended in order, as CPython does: those before a refused item stay.

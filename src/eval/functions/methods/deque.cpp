@@ -110,8 +110,19 @@ Result<Value> dq_rotate(const Value& self, const Args& args) {
     value::DequeBody& d = body_of(self);
     if (d.items.size() > 1) {
         std::int64_t len = static_cast<std::int64_t>(d.items.size());
-        std::int64_t k = ((n % len) + len) % len; // to the right by k
-        std::rotate(d.items.begin(), d.items.begin() + (len - k), d.items.end());
+        const std::int64_t k = ((n % len) + len) % len; // to the right by k
+        // The fewer items move from one end to the other, as CPython's deque moves them.
+        if (k <= len / 2) {
+            for (std::int64_t i = 0; i < k; ++i) {
+                d.items.push_front(std::move(d.items.back()));
+                d.items.pop_back();
+            }
+        } else {
+            for (std::int64_t i = k; i < len; ++i) {
+                d.items.push_back(std::move(d.items.front()));
+                d.items.pop_front();
+            }
+        }
     }
     return Value::none();
 }
