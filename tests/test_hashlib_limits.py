@@ -83,10 +83,16 @@ def test_digests_of_streamed_input_past_the_memory_limit_match_cpython():
 
 
 def test_update_stopped_at_a_limit_leaves_the_digest_as_it_was():
-    interp = quorvane.Interpreter(config=quorvane.Config(max_execution_time=0.05,
-                                                         max_operations=10**12))
-    assert interp.execute("import hashlib\nh = hashlib.sha3_512(b'x')\n"
-                          "b = b'y' * (5 * 10**7)").error is None
+    # A loaded machine may push making the 50 MB input past the short limit: then it is made
+    # again in a new interpreter.
+    for _ in range(5):
+        interp = quorvane.Interpreter(config=quorvane.Config(max_execution_time=0.05,
+                                                             max_operations=10**12))
+        if interp.execute("import hashlib\nh = hashlib.sha3_512(b'x')\n"
+                          "b = b'y' * (5 * 10**7)").error is None:
+            break
+    else:
+        raise AssertionError("the set-up does not fit the time limit")
     result = interp.execute("h.update(b)")
     assert "execution time exceeded" in str(result.error)
     done = interp.execute("print(h.hexdigest() == hashlib.sha3_512(b'x').hexdigest())")
