@@ -60,7 +60,9 @@ dev-test:
 	$(CTEST) --test-dir $(DEV_BUILD) --output-on-failure
 	$(VPY) scripts/pytest-build.py $(DEV_BUILD) -q
 
-SANITIZED_PYTHON = ASAN_OPTIONS=detect_leaks=0 \
+# The sanitizer's quarantine of freed blocks is kept small, so that resident memory stays near
+# what the interpreter holds: the suites bound it in programs that free as fast as they allocate.
+SANITIZED_PYTHON = ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16 \
   LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" $(VPY)
 
 asan-build: $(STAMP)/deps
