@@ -73,6 +73,25 @@ Truth test_one(Frame& f, const ENode& n) {
     return truthy(*v);
 }
 
+// The right operand of kind R (Other when it is none) read in place, as reading it runs no
+// code: a bound local, a literal, a bound module variable, or a text, bytes or big-number
+// literal whose object its node keeps once built (its read charged as kept_literal charges it).
+// Null when it must be run.
+template <Leaf R>
+[[gnu::always_inline]] inline const Value* right_in_place(Frame& f, const ENode* r) {
+    if constexpr (R == Leaf::Local) {
+        const Value& v = f.locals[r->slot];
+        return is_unbound(v) ? nullptr : &v;
+    } else if constexpr (R == Leaf::Const) {
+        return &r->k;
+    } else if constexpr (R == Leaf::Global) {
+        return globals_of(f).find(Symbol{r->slot});
+    } else {
+        if (r->expr->kind != ExprKind::Constant) return nullptr;
+        return static_cast<const Value*>(r->expr->as<Constant>()->fold.value);
+    }
+}
+
 // The operands of a single comparison whose right operand's node is a leaf of kind R (Other
 // when it is none), read as compare_one_body reads them, except that a module variable is
 // read in place: `right` is then the variable's own value, for the caller to copy before any
@@ -86,20 +105,7 @@ template <Leaf R>
     left = QV_TRY(operand_as_run(f, n.left, held_left,
                                  R != Leaf::Other || r->expr->kind == ExprKind::Constant));
     state::InterpreterState& s = *f.state;
-    right = nullptr;
-    if (s.ops + 1 < s.ops_check_at) [[likely]] {
-        if constexpr (R == Leaf::Local) {
-            if (const Value& v = f.locals[r->slot]; !is_unbound(v)) right = &v;
-        } else if constexpr (R == Leaf::Const) {
-            right = &r->k;
-        } else if constexpr (R == Leaf::Global) {
-            right = globals_of(f).find(Symbol{r->slot});
-        } else if (r->expr->kind == ExprKind::Constant) {
-            // A text, bytes or big-number literal whose object its node keeps once built is
-            // read in place, its read charged as kept_literal charges it.
-            right = static_cast<const Value*>(r->expr->as<Constant>()->fold.value);
-        }
-    }
+    right = s.ops + 1 < s.ops_check_at ? right_in_place<R>(f, r) : nullptr;
     if (right) {
         ++s.ops;
         return {};
@@ -140,17 +146,7 @@ template <CmpOp Op, Leaf R>
         return -1;
     }
     const ENode* r = n.kids[0];
-    const Value* right = nullptr;
-    if constexpr (R == Leaf::Local) {
-        right = &f.locals[r->slot];
-        if (is_unbound(*right)) return -1;
-    } else if constexpr (R == Leaf::Const) {
-        right = &r->k;
-    } else if constexpr (R == Leaf::Global) {
-        right = globals_of(f).find(Symbol{r->slot});
-    } else if (r->expr->kind == ExprKind::Constant) {
-        right = static_cast<const Value*>(r->expr->as<Constant>()->fold.value);
-    }
+    const Value* right = right_in_place<R>(f, r);
     if (!right) return -1;
     std::uint64_t work = 0;
     const int decided = decide_values(Op, *left, *right, work);
