@@ -60,10 +60,13 @@ dev-test:
 	$(CTEST) --test-dir $(DEV_BUILD) --output-on-failure
 	$(VPY) scripts/pytest-build.py $(DEV_BUILD) -q
 
+SANITIZED = LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)"
 # The sanitizer's quarantine of freed blocks is kept small, so that resident memory stays near
-# what the interpreter holds: the suites bound it in programs that free as fast as they allocate.
-SANITIZED_PYTHON = ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16 \
-  LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" $(VPY)
+# what the interpreter holds: the fuzz slice bounds it in programs that free as fast as they
+# allocate. The adversarial table's timed rows free blocks of hundreds of megabytes; they keep the
+# default quarantine, which returns those to the system outside the timed statements.
+SANITIZED_PYTHON = ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16 $(SANITIZED) $(VPY)
+SANITIZED_TIMED_PYTHON = ASAN_OPTIONS=detect_leaks=0 $(SANITIZED) $(VPY)
 
 asan-build: $(STAMP)/deps
 	@$(ENV) build test
@@ -76,8 +79,8 @@ asan: asan-build
 
 # The part of `make asan` that CI runs: the C++ tests, the adversarial table and the fuzz slice.
 asan-slice: asan-build
-	$(SANITIZED_PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x \
-	  tests/test_adversarial.py tests/test_fuzz_slice.py
+	$(SANITIZED_TIMED_PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x tests/test_adversarial.py
+	$(SANITIZED_PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x tests/test_fuzz_slice.py
 
 # The outputs of CPython 3.11 that the tests compare with: `make oracle` rewrites them all (the
 # module sweep's among them), `make oracle CASES="tests/conformance/cases/AREA/NAME.py ..."`

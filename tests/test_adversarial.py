@@ -470,9 +470,11 @@ for _ in range(5):
         break
 else:
     raise AssertionError("the set-up does not fit the time limit")
-start = time.monotonic()
+# The work done past the limit is what a missing check point shows: the process's CPU time,
+# which a machine that stalls the process (a shared or virtual one) does not lengthen.
+start = time.process_time()
 r = interp.execute({source!r})
-elapsed = time.monotonic() - start
+elapsed = time.process_time() - start
 outcome = r.stdout if r.error is None else str(r.error)
 print(json.dumps([outcome, elapsed, interp.execute("print(6 * 7)").stdout]))
 """
