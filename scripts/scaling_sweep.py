@@ -165,6 +165,13 @@ ROWS = [
     ("instance attributes", 2000, "class C: pass\nc = C()\nnames = [f'a{i}' for i in range(N)]",
      "for k in names: setattr(c, k, 1)\nfor k in names: getattr(c, k)\nvars(c)\n"
      "for k in names: delattr(c, k)"),
+    ("instance attributes deleted out of order", 2000,
+     "class C: pass\nc = C()\nnames = [f'a{i}' for i in range(N)]\n"
+     "odd = names[1::2] + names[::2]", "for k in names: setattr(c, k, 1)\n"
+     "for k in odd: delattr(c, k); setattr(c, 'x', 1)\nvars(c)"),
+    ("class attributes", 2000, "class C: pass\nnames = [f'a{i}' for i in range(N)]",
+     "for k in names: setattr(C, k, 1)\nfor k in names: getattr(C, k)\n"
+     "for k in names: delattr(C, k)"),
     ("generators and zip", 20000, "xs = list(range(N))",
      "list(zip(xs, xs)); list(enumerate(xs)); list(x for x in xs); list(map(str, xs))"),
     # itertools and statistics

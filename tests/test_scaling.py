@@ -33,6 +33,8 @@ QUICK = [
     "OrderedDict move_to_end",
     "set pop",
     "dict popitem",
+    "instance attributes",
+    "class attributes",
 ]
 ROWS = {row[0]: row[1:] for row in sweep.ROWS}
 MARGIN = 40
