@@ -31,6 +31,11 @@ ROWS = [
      "ms = list(E) * 10", "for m in ms: m in E"),
     ("enum members", 2000, "import enum\nE = enum.Enum('E', [f'M{i}' for i in range(N)])\n"
      "names = [f'M{i}' for i in range(N)]", "for k in names: E.__members__[k]"),
+    ("enum records", 2000, "import enum\nE = enum.Enum('E', [f'M{i}' for i in range(N)])",
+     "for _ in range(N // 10): E._member_names_; E._value2member_map_"),
+    ("abstract methods read", 2000,
+     "import abc\nA = abc.ABCMeta('A', (), {f'm{i}': abc.abstractmethod(lambda self: 0) "
+     "for i in range(N)})", "for _ in range(N // 10): A.__abstractmethods__"),
     ("enum create", 500, "import enum\nnames = [f'M{i}' for i in range(N)]",
      "enum.Enum('E', names)"),
     ("flag pseudo-members", 2000, "import enum\nF = enum.IntFlag('F', [f'B{i}' for i in range(20)])",

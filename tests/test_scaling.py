@@ -25,6 +25,8 @@ QUICK = [
     "enum name",
     "enum in",
     "enum members",
+    "enum records",
+    "abstract methods read",
     "flag pseudo-members",
     "singledispatch",
     "ABC registrations",
