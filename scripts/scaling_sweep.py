@@ -31,6 +31,11 @@ ROWS = [
      "ms = list(E) * 10", "for m in ms: m in E"),
     ("enum members", 2000, "import enum\nE = enum.Enum('E', [f'M{i}' for i in range(N)])\n"
      "names = [f'M{i}' for i in range(N)]", "for k in names: E.__members__[k]"),
+    ("enum records", 2000, "import enum\nE = enum.Enum('E', [f'M{i}' for i in range(N)])",
+     "for _ in range(N // 10): E._member_names_; E._value2member_map_"),
+    ("abstract methods read", 2000,
+     "import abc\nA = abc.ABCMeta('A', (), {f'm{i}': abc.abstractmethod(lambda self: 0) "
+     "for i in range(N)})", "for _ in range(N // 10): A.__abstractmethods__"),
     ("enum create", 500, "import enum\nnames = [f'M{i}' for i in range(N)]",
      "enum.Enum('E', names)"),
     ("flag pseudo-members", 2000, "import enum\nF = enum.IntFlag('F', [f'B{i}' for i in range(20)])",
@@ -165,6 +170,13 @@ ROWS = [
     ("instance attributes", 2000, "class C: pass\nc = C()\nnames = [f'a{i}' for i in range(N)]",
      "for k in names: setattr(c, k, 1)\nfor k in names: getattr(c, k)\nvars(c)\n"
      "for k in names: delattr(c, k)"),
+    ("instance attributes deleted out of order", 2000,
+     "class C: pass\nc = C()\nnames = [f'a{i}' for i in range(N)]\n"
+     "odd = names[1::2] + names[::2]", "for k in names: setattr(c, k, 1)\n"
+     "for k in odd: delattr(c, k); setattr(c, 'x', 1)\nvars(c)"),
+    ("class attributes", 2000, "class C: pass\nnames = [f'a{i}' for i in range(N)]",
+     "for k in names: setattr(C, k, 1)\nfor k in names: getattr(C, k)\n"
+     "for k in names: delattr(C, k)"),
     ("generators and zip", 20000, "xs = list(range(N))",
      "list(zip(xs, xs)); list(enumerate(xs)); list(x for x in xs); list(map(str, xs))"),
     # itertools and statistics

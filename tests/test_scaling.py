@@ -25,6 +25,8 @@ QUICK = [
     "enum name",
     "enum in",
     "enum members",
+    "enum records",
+    "abstract methods read",
     "flag pseudo-members",
     "singledispatch",
     "ABC registrations",
@@ -33,6 +35,8 @@ QUICK = [
     "OrderedDict move_to_end",
     "set pop",
     "dict popitem",
+    "instance attributes",
+    "class attributes",
 ]
 ROWS = {row[0]: row[1:] for row in sweep.ROWS}
 MARGIN = 40

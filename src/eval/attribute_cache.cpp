@@ -186,7 +186,7 @@ std::uint8_t write_shape(const Value& cls, Symbol name) {
 // The instance's own attribute searched for, remembering where it was found.
 [[gnu::noinline]] Value* search_own(value::AttrMap& attrs, Symbol name,
                                     ast::AttributeCache::Way& cache) {
-    auto& entries = attrs.entries();
+    auto& entries = attrs.stored();
     if (entries.size() > 16) return attrs.find(name);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].first == name) {

@@ -36,7 +36,7 @@ site_append_at_once(value::InstanceObject& inst, const ast::Attribute* site,
     (void)heap.charge(bytes);
     inst.set_charged(inst.charged() + bytes);
     // has_room_at saw room: the append never grows the buffer.
-    const auto& entries = map.entries();
+    const auto& entries = map.stored();
     if (std::to_address(entries.end()) == entries.data() + entries.capacity())
         __builtin_unreachable();
     map.append_in_room(site->attr, std::forward<V>(v));

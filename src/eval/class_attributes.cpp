@@ -273,13 +273,15 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
         return modules::make_mappingproxy(members);
     }
     if (c.enum_kind && symbol_text(name) == "_member_names_") {
+        if (!c.member_names.is_none()) return c.member_names;
         std::vector<Value> names;
         // A flag's names are those of its single-bit members; the others are aliases.
         const bool flag =
             *c.enum_kind == value::EnumKind::Flag || *c.enum_kind == value::EnumKind::IntFlag;
         for (const Value& m : flag ? flag_class_members(cls) : c.enum_members)
             names.push_back(QV_TRY(value::make_str(m.as<value::EnumMemberObject>()->name)));
-        return value::make_list(std::move(names));
+        c.member_names = QV_TRY(value::make_list(std::move(names)));
+        return c.member_names;
     }
     if (c.enum_kind && symbol_text(name) == "_member_type_") {
         // A user class of a data type mixed in (class E(MyInt, Enum)) is the members' type.
@@ -293,15 +295,25 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     if (c.enum_kind && symbol_text(name) == "_value2member_map_") {
         // A copy of the index by value: the flag combinations made so far are in it, and
         // members of unhashable values are not, as in CPython's map.
-        Value members = QV_TRY(value::make_dict());
-        if (!c.enum_index.is_none())
-            QV_TRY(value::dict_merge(*value::dict_body(members), *value::dict_body(c.enum_index)));
-        return members;
+        if (c.value_map.is_none()) {
+            c.value_map = QV_TRY(value::make_dict());
+            c.value_map_synced = 0;
+        }
+        if (!c.enum_index.is_none()) {
+            const value::DictBody& index = *value::dict_body(c.enum_index);
+            const value::DictEntry* e;
+            while (value::dict_next(index, c.value_map_synced, e))
+                QV_TRY(value::dict_set_hashed(*value::dict_body(c.value_map), e->key, e->hash,
+                                              e->value));
+        }
+        return c.value_map;
     }
     if (name == SYM___abstractmethods__ && !c.abstract_methods.empty()) {
+        if (!c.abstract_set.is_none()) return c.abstract_set;
         std::vector<Value> names;
         for (Symbol s : c.abstract_methods) names.push_back(QV_TRY(name_str(s)));
-        return value::make_set_from(Kind::Frozenset, names);
+        c.abstract_set = QV_TRY(value::make_set_from(Kind::Frozenset, names));
+        return c.abstract_set;
     }
     // What object or the builtin exception class gives every class deriving from it, unbound.
     const std::optional<Exc> exception = find_exc(c.builtin_base);

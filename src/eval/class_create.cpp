@@ -334,6 +334,7 @@ void collect_abstract(const Value& cls) {
     std::sort(names.begin(), names.end(),
               [](Symbol a, Symbol b) { return symbol_text(a) < symbol_text(b); });
     c.abstract_methods = std::move(names);
+    c.abstract_set = Value();
 }
 
 // Abstract methods block instantiation in classes whose metaclass is abc.ABCMeta.

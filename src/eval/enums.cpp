@@ -174,6 +174,7 @@ Result<void> make_enum_members(const Value& cls) {
     std::vector<Value> last_values;
     Value by_value = QV_TRY(value::make_dict());
     c.enum_index = by_value;
+    c.value_map = Value();
     for (const Value& m : c.enum_members) {
         last_values.push_back(m.as<EnumMemberObject>()->value);
         QV_TRY(remember_member(by_value, m));
@@ -251,6 +252,7 @@ Result<void> make_enum_members(const Value& cls) {
 Result<void> index_enum_members(const Value& cls) {
     ClassObject& c = *cls.as<ClassObject>();
     c.enum_index = QV_TRY(value::make_dict());
+    c.value_map = Value();
     for (const Value& m : c.enum_members) QV_TRY(remember_member(c.enum_index, m));
     c.flag_mask = flag_mask_of(c);
     c.member_map = QV_TRY(enum_member_map(cls));

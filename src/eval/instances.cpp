@@ -256,7 +256,7 @@ Result<Value> new_plain_instance(const Value& cls) {
 Result<Value> plain_init_returned(const Value& cls, Value self, const Value& result) {
     if (!result.is_none()) [[unlikely]]
         return init_returned(self, result);
-    const std::size_t held = self.as<value::InstanceObject>()->attrs.entries().size();
+    const std::size_t held = self.as<value::InstanceObject>()->attrs.size();
     cls.as<ClassObject>()->instance_attrs =
         static_cast<std::uint32_t>(std::min<std::size_t>(held, 32));
     return self;

@@ -12,6 +12,9 @@ Value AttrMap::set(Symbol name, Value v) {
 }
 
 void AttrMap::append(Symbol name, Value v) {
+    // A full buffer with holes makes room by closing them, so that it grows only when the
+    // names held fill it, as it would had the removals moved the entries.
+    if (holes_ && entries_.size() == entries_.capacity()) close_holes();
     entries_.emplace_back(name, std::move(v));
     names_ |= bit(name);
     if (index_ && entries_.size() * 2 <= std::size_t{index_[0]} + 1)
@@ -23,21 +26,36 @@ void AttrMap::append(Symbol name, Value v) {
 bool AttrMap::remove(Symbol name, Value* removed) {
     const std::size_t i = position(name);
     if (i == NPOS) return false;
-    if (removed) *removed = std::move(entries_[i].second);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    Value gone = std::move(entries_[i].second);
+    if (!index_) {
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        names_ = 0;
+        for (const Entry& e : entries_) names_ |= bit(e.first);
+    } else {
+        entries_[i].first = HOLE;
+        ++holes_;
+        if (holes_ * 2 >= entries_.size()) close_holes();
+    }
+    if (removed) *removed = std::move(gone);
+    return true;
+}
+
+void AttrMap::close_holes() const {
+    std::erase_if(entries_, [](const Entry& e) { return e.first == HOLE; });
+    holes_ = 0;
     names_ = 0;
     for (const Entry& e : entries_) names_ |= bit(e.first);
-    if (index_) reindex();
-    return true;
+    reindex();
 }
 
 void AttrMap::clear() {
     entries_.clear();
     names_ = 0;
+    holes_ = 0;
     index_.reset();
 }
 
-void AttrMap::reindex() {
+void AttrMap::reindex() const {
     if (entries_.size() < INDEX_FROM) {
         index_.reset();
         return;
@@ -52,7 +70,7 @@ void AttrMap::reindex() {
     for (std::size_t i = 0; i < entries_.size(); ++i) index_entry(i);
 }
 
-void AttrMap::index_entry(std::size_t i) {
+void AttrMap::index_entry(std::size_t i) const {
     const std::uint32_t mask = index_[0];
     std::uint32_t s = slot(entries_[i].first, mask);
     while (index_[1 + s] != 0) s = (s + 1) & mask;

@@ -6,6 +6,12 @@
 // most searches for a name the map lacks without looking at an entry. The entries live in a
 // block of the thread's cache of small blocks, as the objects holding them do: instances are
 // made and dropped all the time.
+//
+// Removing from a map with an index leaves a hole in its place, as CPython's dict leaves a dummy
+// entry, so that a removal costs no move of the entries after it: a hole's name is no name
+// (HOLE), and its slot of the index stays for the probes that pass it. The holes go once they
+// are as many as the names held, when an append finds the buffer full, or when the entries are
+// read as a whole (entries()), which costs as much as the reading.
 #pragma once
 
 #include <cstdint>
@@ -73,10 +79,26 @@ public:
     // False when the map certainly has no entry `name`.
     bool may_hold(Symbol name) const { return names_ & bit(name); }
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    const Entries& entries() const { return entries_; }
-    Entries& entries() { return entries_; }
+    std::size_t size() const { return entries_.size() - holes_; }
+    bool empty() const { return size() == 0; }
+    // The places the entries' buffer has.
+    std::size_t capacity() const { return entries_.capacity(); }
+    // The entries in order, without holes.
+    const Entries& entries() const {
+        if (holes_) close_holes();
+        return entries_;
+    }
+    Entries& entries() {
+        if (holes_) close_holes();
+        return entries_;
+    }
+    // The entries with any holes left in them, for searches that must not move them (a hole's
+    // name is HOLE, which no search asks for).
+    const Entries& stored() const { return entries_; }
+    Entries& stored() { return entries_; }
+
+    // The name of a hole left by a removal.
+    static constexpr Symbol HOLE{~std::uint32_t{0}};
 
     // Maps of this many entries or more keep an index.
     static constexpr std::size_t INDEX_FROM = 12;
@@ -105,8 +127,10 @@ private:
     static std::uint32_t slot(Symbol name, std::uint32_t mask) {
         return (name.id * 0x9E3779B1u) & mask;
     }
-    void reindex();
-    void index_entry(std::size_t i);
+    void reindex() const;
+    void index_entry(std::size_t i) const;
+    // Moves the live entries over the holes, keeping their order, and indexes them afresh.
+    void close_holes() const;
     Entry* entry_at(std::size_t offset) {
         return reinterpret_cast<Entry*>(reinterpret_cast<char*>(entries_.data()) + offset);
     }
@@ -116,11 +140,14 @@ private:
             reinterpret_cast<const char*>(entries_.data()));
     }
 
-    Entries entries_;
-    std::uint64_t names_ = 0; // bit(name) of every entry
+    // Reading the entries closes their holes, so these change under const access.
+    mutable Entries entries_;
+    mutable std::uint64_t names_ = 0; // bit(name) of every entry, and maybe of removed ones
     // For maps of INDEX_FROM entries or more: the table's mask, then its power-of-two slots,
     // each an entry's position plus one, or 0 when free. At most half of the slots are taken.
-    std::unique_ptr<std::uint32_t[]> index_;
+    mutable std::unique_ptr<std::uint32_t[]> index_;
+    // The holes among the entries; only a map with an index has any.
+    mutable std::uint32_t holes_ = 0;
 };
 
 } // namespace quorvane::value

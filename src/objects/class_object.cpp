@@ -118,13 +118,13 @@ std::uint64_t storage_size(std::size_t count, std::size_t room) {
 }
 
 std::uint64_t storage_size(const AttrMap& m) {
-    return storage_size(m.size(), m.entries().capacity());
+    return storage_size(m.size(), m.capacity());
 }
 
 // The attribute changes themselves, without the vars() dict. An append into a full map doubles
 // its places, as the vector holding them grows; the growth is charged before it is made.
 Result<void> add_attr(InstanceObject& inst, Symbol name, Value v) {
-    const std::size_t count = inst.attrs.size(), room = inst.attrs.entries().capacity();
+    const std::size_t count = inst.attrs.size(), room = inst.attrs.capacity();
     const std::size_t grown = count < room ? room : count + std::max<std::size_t>(count, 1);
     QV_TRY(charge_object(&inst, inline_size(v) + symbol_length(name) +
                                     storage_size(count + 1, grown) - storage_size(count, room)));

@@ -103,12 +103,22 @@ struct ClassObject : Object {
     // The dict _member_map_ gives (and __members__ views), made with the members: an enum's
     // members and aliases are fixed once it is made. None for a class that is no enum.
     Value member_map;
+    // The list _member_names_ gives, made at its first read (the names are fixed with the
+    // members), and the dict _value2member_map_ gives: a copy of enum_index, which the lookups
+    // trust, made at its first read and brought up to the flag combinations made since at each
+    // read after (value_map_synced: the position in enum_index the copy has reached).
+    mutable Value member_names;
+    mutable Value value_map;
+    mutable std::size_t value_map_synced = 0;
     // Every bit a Flag class's members use, taken when its members are made.
     std::int64_t flag_mask = 0;
     std::vector<Symbol> annotations; // annotated class-level names in order
     std::optional<std::vector<DataclassField>> dataclass_fields;
     std::vector<Symbol> slot_names;
     std::vector<Symbol> abstract_methods;
+    // The frozenset __abstractmethods__ gives, made at its first read; None until then and once
+    // abstract_methods changes.
+    mutable Value abstract_set;
     // The user classes of the _abc_registry list ABCMeta.register keeps in the namespace, by
     // address (a Dict, or None), made from the first `abc_indexed` entries of the list: made
     // again when the list is shorter than that.

@@ -2,17 +2,17 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
 #include "objects/error.hpp"
+#include "objects/ring.hpp"
 #include "objects/value.hpp"
 
 namespace quorvane::value {
 
 struct DequeBody : Object {
-    std::deque<Value> items;
+    Ring<Value> items;
     std::optional<std::uint64_t> maxlen;
     DequeBody() : Object(ObjType::Deque) {}
 };

@@ -268,6 +268,9 @@ Result<bool> set_is_disjoint(const SetBody& a, const SetBody& b) {
 }
 
 Result<bool> set_add_hashed(SetBody& s, Value item, std::int64_t hash) {
+    // A key found present without running code is left as it is, nothing charged: only a key
+    // that may go in is charged before the insertion, which may grow the table.
+    if (s.table.find_quick(item, hash, SetEq{nullptr}) == 1) return false;
     const std::uint64_t cost = element_cost(item);
     QV_TRY(charge_object(&s, cost));
     std::optional<EvalError> failure;

@@ -157,6 +157,9 @@ void traverse(Object* o, Child&& child) {
         for (const Value& v : c->enum_members) visit(v);
         visit(c->enum_index);
         visit(c->member_map);
+        visit(c->member_names);
+        visit(c->value_map);
+        visit(c->abstract_set);
         visit(c->abc_index);
         if (c->dataclass_fields) {
             for (const DataclassField& f : *c->dataclass_fields) {
@@ -399,6 +402,9 @@ void clear(Object* o, std::vector<Value>& out) {
         take_all(c->enum_members);
         take(c->enum_index);
         take(c->member_map);
+        take(c->member_names);
+        take(c->value_map);
+        take(c->abstract_set);
         take(c->abc_index);
         if (c->dataclass_fields) {
             for (DataclassField& f : *c->dataclass_fields) {

@@ -123,6 +123,7 @@ Result<Value> abc_update_abstractmethods(const Args& args) {
         return state::current().symbols.text(a) < state::current().symbols.text(b);
     });
     c.abstract_methods = std::move(names);
+    c.abstract_set = Value();
     return cls;
 }
 

@@ -9,6 +9,7 @@
 #include "objects/deque_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "runtime/check_point.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -108,20 +109,21 @@ Result<Value> dq_rotate(const Value& self, const Args& args) {
                                                 args.positional.size()));
     std::int64_t n = args.positional.empty() ? 1 : QV_TRY(index_arg(args.positional[0]));
     value::DequeBody& d = body_of(self);
-    if (d.items.size() > 1) {
-        std::int64_t len = static_cast<std::int64_t>(d.items.size());
-        const std::int64_t k = ((n % len) + len) % len; // to the right by k
-        // The fewer items move from one end to the other, as CPython's deque moves them.
-        if (k <= len / 2) {
-            for (std::int64_t i = 0; i < k; ++i) {
-                d.items.push_front(std::move(d.items.back()));
-                d.items.pop_back();
-            }
-        } else {
-            for (std::int64_t i = k; i < len; ++i) {
-                d.items.push_back(std::move(d.items.front()));
-                d.items.pop_front();
-            }
+    const std::size_t len = d.items.size();
+    if (len > 1) {
+        const std::int64_t m = n % static_cast<std::int64_t>(len);
+        const std::size_t k =
+            static_cast<std::size_t>(m < 0 ? m + static_cast<std::int64_t>(len) : m);
+        // The fewer items move from one end to the other, as CPython's deque moves them, each
+        // into a free place of the ring, with a check point every so many.
+        const bool right = k <= len / 2;
+        const std::size_t steps = right ? k : len - k;
+        for (std::size_t i = 0; i < steps; ++i) {
+            if (right)
+                d.items.step_right();
+            else
+                d.items.step_left();
+            QV_TRY(value::check_step(i));
         }
     }
     return Value::none();
