@@ -25,8 +25,9 @@ namespace {
 // regions of memory that are never given back (block_regions.cpp), so the first block of a new
 // object seldom leaves the thread. A run's blocks cannot be freed apart, so they never go back: a
 // class holding KEPT_PER_CLASS spares passes half of them to the depot, as a thread that ends
-// passes all of its own, and threads draw on the depot before carving new runs. The memory of small
-// objects stays with the process at its peak, ready for the next objects.
+// passes all of its own, and threads draw on the depot before carving new runs (but not on blocks
+// of sparse pages, see SPARSE_PAGE_BYTES). The memory of small objects stays with the process at
+// its peak, ready for the next objects.
 constexpr std::uint32_t BATCH = 32;
 
 // Settling waits until this many blocks were passed to the depot: a small interpreter's
@@ -44,6 +45,10 @@ struct Depot {
     std::mutex lock;
     KeptBlock* head[BLOCK_CLASSES] = {};
     std::size_t unsettled[BLOCK_CLASSES] = {};
+    // Batches of blocks that lay on sparse pages when last settled (see SPARSE_PAGE_BYTES):
+    // drawn by no new object, settled again with the next blocks of their class.
+    KeptBlock* sparse[BLOCK_CLASSES] = {};
+    std::size_t sparse_count[BLOCK_CLASSES] = {};
     std::atomic<bool> settle_due{false};
 };
 
@@ -99,19 +104,30 @@ bool open_shelves() {
     return shelves.state == ShelvesState::Open;
 }
 
+// A class whose unsettled blocks reach this many (and the sparse ones) is settled before its
+// next draw. Blocks given back in bulk while other objects stay (a large temporary dropped
+// while earlier interpreters keep their state) come back in the order their shelves passed
+// them, mixed with the memory of every earlier round; settled, they come back by page.
+constexpr std::size_t SETTLE_CLASS_FROM = 4096;
+
+enum class Draw { Drawn, Empty, Unsettled };
+
 // The depot's first batch of class `c` onto the thread's empty shelf (a shelf holds any batch:
-// batches come from shelves or are BATCH blocks); false when the depot has none.
-bool draw_from_depot(BlockShelves& shelves, std::size_t c) {
+// batches come from shelves or are BATCH blocks); Unsettled, drawing nothing, when `may_settle`
+// and the class is due to be settled first.
+Draw draw_from_depot(BlockShelves& shelves, std::size_t c, bool may_settle) {
     Depot& d = depot();
     std::lock_guard<std::mutex> guard(d.lock);
+    if (may_settle && d.unsettled[c] >= std::max(SETTLE_CLASS_FROM, d.sparse_count[c]))
+        return Draw::Unsettled;
     KeptBlock* first = d.head[c];
-    if (!first) return false;
+    if (!first) return Draw::Empty;
     const std::size_t n = batch_count(first);
     d.head[c] = first->next_batch;
     d.unsettled[c] -= std::min(d.unsettled[c], n);
     shelves.head[c] = first;
     shelves.count[c] = static_cast<std::uint32_t>(n);
-    return true;
+    return Draw::Drawn;
 }
 
 // A new run of BATCH blocks of class `c` onto the thread's empty shelf.
@@ -192,56 +208,43 @@ void sort_by_address(KeptBlock** order, std::size_t n) noexcept {
 
 constexpr std::size_t LANES = 16;
 
-// Puts the unsettled blocks of class `c` in address order. They are taken off the depot's list
-// to be sorted outside the lock; blocks passed meanwhile stay ahead of them, unsettled.
-void settle_class(std::size_t c) noexcept {
-    Depot& d = depot();
-    std::size_t n;
-    {
-        std::lock_guard<std::mutex> guard(d.lock);
-        n = d.unsettled[c];
-    }
-    if (n < 2) return;
-    std::unique_ptr<KeptBlock*[]> order(new (std::nothrow) KeptBlock*[n]);
-    if (!order) return;
-    {
-        std::lock_guard<std::mutex> guard(d.lock);
-        // The unsettled blocks fill the first batches. Draws while the lock was free may have
-        // taken some, and passes added others: whole batches are taken while the array holds
-        // them. Their blocks lie scattered and each names the next, so the chains of LANES
-        // batches are walked side by side: their misses overlap instead of waiting in turn.
-        const std::size_t room = n;
-        KeptBlock* batch = d.head[c];
-        n = 0;
-        for (;;) {
-            KeptBlock* lane[LANES];
-            std::size_t at[LANES];
-            std::size_t lanes = 0;
-            while (lanes < LANES && batch && n < d.unsettled[c] && n + batch_count(batch) <= room) {
-                lane[lanes] = batch;
-                at[lanes++] = n;
-                n += batch_count(batch);
-                batch = batch->next_batch;
-            }
-            if (lanes == 0) break;
-            for (bool walking = true; walking;) {
-                walking = false;
-                for (std::size_t i = 0; i < lanes; ++i) {
-                    if (KeptBlock* b = lane[i]) {
-                        order[at[i]++] = b;
-                        lane[i] = b->next;
-                        walking = true;
-                    }
+// Moves blocks of the batches of `list` into `order` from `n` on, whole batches while they
+// fit in `room` and `limit` blocks are not yet taken; returns the new count. The blocks lie
+// scattered and each names the next, so the chains of LANES batches are walked side by side:
+// their misses overlap instead of waiting in turn.
+std::size_t take_batches(KeptBlock*& list, std::size_t limit, std::size_t room, KeptBlock** order,
+                         std::size_t n) {
+    KeptBlock* batch = list;
+    const std::size_t from = n;
+    for (;;) {
+        KeptBlock* lane[LANES];
+        std::size_t at[LANES];
+        std::size_t lanes = 0;
+        while (lanes < LANES && batch && n - from < limit && n + batch_count(batch) <= room) {
+            lane[lanes] = batch;
+            at[lanes++] = n;
+            n += batch_count(batch);
+            batch = batch->next_batch;
+        }
+        if (lanes == 0) break;
+        for (bool walking = true; walking;) {
+            walking = false;
+            for (std::size_t i = 0; i < lanes; ++i) {
+                if (KeptBlock* b = lane[i]) {
+                    order[at[i]++] = b;
+                    lane[i] = b->next;
+                    walking = true;
                 }
             }
         }
-        d.head[c] = batch;
-        d.unsettled[c] -= std::min(d.unsettled[c], n);
     }
-    if (n == 0) return;
-    sort_by_address(order.get(), n);
-    // Batches of BATCH neighbouring blocks, linked in address order; the last one's next batch
-    // is set once the lock is held.
+    list = batch;
+    return n;
+}
+
+// Links `order[0 .. n)` (`n` above 0) into batches of BATCH blocks in their order; returns the
+// last batch, whose next batch the caller sets.
+KeptBlock* link_batches(KeptBlock** order, std::size_t n) {
     std::size_t last = 0;
     for (std::size_t at = 0; at < n; at += BATCH) {
         const std::size_t end = std::min<std::size_t>(n, at + BATCH);
@@ -249,12 +252,80 @@ void settle_class(std::size_t c) noexcept {
         make_batch(order[at], order[end - 1], end - at, end < n ? order[end] : nullptr);
         last = at;
     }
+    return order[last];
+}
+
+// A page of memory on which free blocks of a class make up less than this many bytes is
+// sparse: objects made in its holes would lie among older objects, a page for every few of
+// them, and a walk over a new container's items would miss the cache and the page tables at
+// nearly every item. Such blocks are left aside, and new objects take dense pages or fresh
+// memory; they come back once enough neighbours are freed (the objects about them are
+// dropped, an interpreter goes), at a later settling. Blocks left aside fill under a quarter
+// of each page that holds them.
+constexpr std::uintptr_t PAGE_BYTES = 4096;
+constexpr std::size_t SPARSE_PAGE_BYTES = PAGE_BYTES / 4;
+
+// Moves the blocks of sparse pages of the sorted `order[0 .. n)` to `sparse`, keeping the order
+// of both parts; returns how many stay.
+std::size_t split_sparse(KeptBlock** order, std::size_t n, std::size_t block_bytes,
+                         KeptBlock** sparse, std::size_t& sparse_n) {
+    std::size_t kept = 0;
+    sparse_n = 0;
+    for (std::size_t at = 0; at < n;) {
+        const std::uintptr_t page = reinterpret_cast<std::uintptr_t>(order[at]) / PAGE_BYTES;
+        std::size_t end = at + 1;
+        while (end < n && reinterpret_cast<std::uintptr_t>(order[end]) / PAGE_BYTES == page) ++end;
+        const bool few = (end - at) * block_bytes < SPARSE_PAGE_BYTES;
+        for (; at < end; ++at) (few ? sparse[sparse_n++] : order[kept++]) = order[at];
+    }
+    return kept;
+}
+
+// Puts the unsettled and the sparse blocks of class `c` in address order, the blocks of dense
+// pages ahead in the depot, those of sparse pages aside. They are taken off the depot's lists
+// to be sorted outside the lock; blocks passed meanwhile stay ahead of them, unsettled.
+void settle_class(std::size_t c) noexcept {
+    Depot& d = depot();
+    std::size_t n;
+    {
+        std::lock_guard<std::mutex> guard(d.lock);
+        n = d.unsettled[c] + d.sparse_count[c];
+    }
+    if (n < 2) return;
+    std::unique_ptr<KeptBlock*[]> order(new (std::nothrow) KeptBlock*[n]);
+    std::unique_ptr<KeptBlock*[]> sparse(new (std::nothrow) KeptBlock*[n]);
+    if (!order || !sparse) return;
+    {
+        std::lock_guard<std::mutex> guard(d.lock);
+        // The unsettled blocks fill the first batches. Draws while the lock was free may have
+        // taken some, and passes added others: whole batches are taken while the array holds
+        // them.
+        const std::size_t room = n;
+        n = take_batches(d.head[c], d.unsettled[c], room, order.get(), 0);
+        d.unsettled[c] -= std::min(d.unsettled[c], n);
+        const std::size_t unsettled = n;
+        n = take_batches(d.sparse[c], d.sparse_count[c], room, order.get(), n);
+        d.sparse_count[c] -= std::min(d.sparse_count[c], n - unsettled);
+    }
+    if (n == 0) return;
+    sort_by_address(order.get(), n);
+    std::size_t sparse_n = 0;
+    n = split_sparse(order.get(), n, class_bytes(c), sparse.get(), sparse_n);
+    // Linked outside the lock; the last batches' next batches are set once it is held.
+    KeptBlock* last_sparse = sparse_n ? link_batches(sparse.get(), sparse_n) : nullptr;
+    KeptBlock* last = n ? link_batches(order.get(), n) : nullptr;
     std::lock_guard<std::mutex> guard(d.lock);
+    if (last_sparse) {
+        last_sparse->next_batch = d.sparse[c];
+        d.sparse[c] = sparse[0];
+        d.sparse_count[c] += sparse_n;
+    }
+    if (!last) return;
     // Behind the batches passed meanwhile.
     KeptBlock** link = &d.head[c];
     for (std::size_t passed = 0; passed < d.unsettled[c] && *link; link = &(*link)->next_batch)
         passed += batch_count(*link);
-    order[last]->next_batch = *link;
+    last->next_batch = *link;
     *link = order[0];
 }
 
@@ -273,7 +344,12 @@ void* take_new_block(std::size_t bytes) {
         depot().settle_due.exchange(false, std::memory_order_relaxed)) {
         for (std::size_t k = 0; k < BLOCK_CLASSES; ++k) settle_class(k);
     }
-    if (!draw_from_depot(shelves, c)) carve_run(shelves, c);
+    Draw drawn = draw_from_depot(shelves, c, true);
+    if (drawn == Draw::Unsettled) {
+        settle_class(c);
+        drawn = draw_from_depot(shelves, c, false);
+    }
+    if (drawn == Draw::Empty) carve_run(shelves, c);
     KeptBlock* b = shelves.head[c];
     shelves.head[c] = b->next;
     --shelves.count[c];

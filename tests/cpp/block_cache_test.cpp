@@ -1,5 +1,6 @@
 // The block cache after settling: blocks given back in a scattered order are reused in address
-// order, none lost and none handed out twice.
+// order, holes among kept blocks wait until their pages empty, none lost and none handed out
+// twice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,46 @@ TEST(BlockCache, SettledBlocksComeBackInAddressOrder) {
         EXPECT_TRUE(std::is_sorted(again.begin(), again.end()));
         EXPECT_EQ(std::set<std::uintptr_t>(again.begin(), again.end()).size(), COUNT);
         for (std::uintptr_t p : again) give_block(reinterpret_cast<void*>(p), BYTES);
+    }).join();
+}
+
+TEST(BlockCache, HolesAmongKeptBlocksWaitUntilTheirPagesEmpty) {
+    // Every eighth block given back while the others stay: new blocks come from elsewhere, not
+    // from the holes among the kept ones. Once their neighbours are given back too, the holes
+    // come back with them, none lost.
+    std::thread([] {
+        constexpr std::size_t BYTES = 64;
+        constexpr std::size_t COUNT = 48000; // holes enough to settle at the next draw
+        std::vector<void*> kept;
+        std::set<std::uintptr_t> holes;
+        for (std::size_t i = 0; i < COUNT; ++i) {
+            void* p = take_block(BYTES);
+            if (i % 8 == 0) {
+                holes.insert(reinterpret_cast<std::uintptr_t>(p));
+            } else {
+                kept.push_back(p);
+            }
+        }
+        for (std::uintptr_t p : holes) give_block(reinterpret_cast<void*>(p), BYTES);
+        std::size_t reused = 0;
+        for (std::size_t i = 0; i < holes.size(); ++i) {
+            void* p = take_block(BYTES);
+            kept.push_back(p);
+            reused += holes.count(reinterpret_cast<std::uintptr_t>(p));
+        }
+        // The shelf's own spares are taken first, as they are still cached.
+        EXPECT_LT(reused, holes.size() / 20);
+        for (void* p : kept) give_block(p, BYTES);
+        settle_blocks();
+        std::vector<void*> again;
+        std::size_t back = 0;
+        while (back < holes.size() - reused && again.size() < 4 * COUNT) {
+            void* p = take_block(BYTES);
+            again.push_back(p);
+            back += holes.count(reinterpret_cast<std::uintptr_t>(p));
+        }
+        EXPECT_EQ(back, holes.size() - reused);
+        for (void* p : again) give_block(p, BYTES);
     }).join();
 }
 
