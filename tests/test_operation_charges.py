@@ -108,6 +108,8 @@ def test_a_limit_reached_inside_try_or_with_names_the_line_that_ran_out(code):
         ("def g(n):\n    for i in range(n):\n        yield i\ndef h(n):\n    yield from g(n)\n"
          "    yield n\nlist(h(3))", 29),
         ("def g(a):\n    for i in range(2):\n        yield a\n        yield i\nlist(g([1]))", 24),
+        ("def g(n):\n    for i in range(n):\n        yield i * 2 + 1\nlist(g(4))", 39),
+        ("def g(t):\n    for i in range(3):\n        yield t[i]\n    yield -i\nsum(g((1, 2, 3)))", 33),
     ],
 )
 def test_generator_steps_charge_each_yield_statement_its_operations(code, operations):

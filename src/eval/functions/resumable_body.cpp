@@ -903,23 +903,43 @@ compiled::Truth yielded_value(Step& st, const Stmt& stmt) {
     return Exit::Yield;
 }
 
-// stop_at_yield in line for the common yield of a bound local slot or a constant, where the
-// operations of the statement, its yield and the read reach no check point and the yield's
-// level is within the nesting limit: charged and entered as stop_at_yield charges and enters
-// them.
+// The operand of a yield reached in line has failed: the yield's level is left, and the
+// failure carries the statement's line, as stop_at_yield leaves it.
+[[gnu::noinline, gnu::cold]] Outcome operand_failed(Step& st, const Stmt& stmt, EvalError e) {
+    --st.s.nesting_depth;
+    return fail(compiled::stamped(st.f, std::move(e), stmt.node->stmt));
+}
+
+// stop_at_yield in line for the common yield statement, where the operations of the statement
+// and its yield reach no check point and the yield's level is within the nesting limit: charged
+// and entered as stop_at_yield charges and enters them. A bound local slot or a constant is read
+// in place where its read reaches no check point either; another operand is evaluated where
+// stop_at_yield would not check the stack first.
 [[gnu::always_inline]] inline Outcome reach_yield(Step& st, const Stmt& stmt, ResumeLevel& level) {
     state::InterpreterState& s = st.s;
     const ENode* e = stmt.operand;
     if (stmt.use != Use::AugmentLocal && e && s.ops + 3 < s.ops_check_at &&
         s.nesting_depth < s.limits.max_recursion_depth) [[likely]] {
-        const Value* v = e->leaf == compiled::Leaf::Local   ? &st.f.locals[e->slot]
-                         : e->leaf == compiled::Leaf::Const ? &e->k
-                                                            : nullptr;
-        if (v && !is_unbound(*v)) [[likely]] {
-            s.ops += 3;
-            ++s.nesting_depth;
-            st.out = *v;
-            return Exit::Yield;
+        if (e->leaf == compiled::Leaf::Other) {
+            if (s.nesting_depth % STACK_CHECK_STRIDE != 0) [[likely]] {
+                s.ops += 2;
+                ++s.nesting_depth;
+                Result<Value> v = e->run(st.f, *e);
+                if (!v) [[unlikely]]
+                    return operand_failed(st, stmt, std::move(v).error());
+                st.out = std::move(*v);
+                return Exit::Yield;
+            }
+        } else {
+            const Value* v = e->leaf == compiled::Leaf::Local   ? &st.f.locals[e->slot]
+                             : e->leaf == compiled::Leaf::Const ? &e->k
+                                                                : nullptr;
+            if (v && !is_unbound(*v)) [[likely]] {
+                s.ops += 3;
+                ++s.nesting_depth;
+                st.out = *v;
+                return Exit::Yield;
+            }
         }
     }
     return stop_at_yield(st, stmt, level);
