@@ -661,6 +661,11 @@ def test_a_body_without_a_stack_of_its_own_runs_as_on_one(name):
     ("""
         v = 0
         for v in values:
+            yield 1 // (v - 1)
+    """, 4),
+    ("""
+        v = 0
+        for v in values:
             while v:
                 yield 1 // (v - 1)
                 v -= 1

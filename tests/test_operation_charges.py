@@ -88,6 +88,34 @@ def test_a_limit_reached_inside_try_or_with_names_the_line_that_ran_out(code):
             f"LimitExceeded: exceeded maximum of {limit} operations (at line {line})")
 
 
+# Each yield statement charges its statement, its yield and its operand, whichever way the step
+# reaches it: a loop's passes run on from the yield, a filtered or while loop's, a block's.
+@pytest.mark.parametrize(
+    "code, operations",
+    [
+        ("def g(n):\n    for i in range(n):\n        yield i\nlist(g(4))", 23),
+        ("def g(n):\n    for i in range(n):\n        if i % 2 == 0:\n            yield i\n"
+         "list(g(5))", 50),
+        ("def g(n):\n    i = 0\n    while i < n:\n        yield i\n        i += 1\n"
+         "for x in g(3):\n    pass", 38),
+        ("def g(n):\n    t = 0\n    for i in range(n):\n        yield i\n        t += i\n"
+         "sum(g(4))", 33),
+        ("def g(n):\n    yield 1\n    yield n\n    yield 'c'\nfor x in g(2):\n    pass", 17),
+        ("def g(n):\n    for i in range(n):\n        x = yield i\nt = g(3)\nnext(t)\n"
+         "t.send(5)\nt.send(6)", 32),
+        ("def g(n):\n    s = 0\n    for i in range(n):\n        s += yield i\nt = g(3)\n"
+         "next(t)\nt.send(5)", 26),
+        ("def g(n):\n    for i in range(n):\n        yield i\ndef h(n):\n    yield from g(n)\n"
+         "    yield n\nlist(h(3))", 29),
+        ("def g(a):\n    for i in range(2):\n        yield a\n        yield i\nlist(g([1]))", 24),
+        ("def g(n):\n    for i in range(n):\n        yield i * 2 + 1\nlist(g(4))", 39),
+        ("def g(t):\n    for i in range(3):\n        yield t[i]\n    yield -i\nsum(g((1, 2, 3)))", 33),
+    ],
+)
+def test_generator_steps_charge_each_yield_statement_its_operations(code, operations):
+    assert charged_operations(code) == operations
+
+
 @pytest.mark.parametrize(
     "setup, key",
     [

@@ -127,28 +127,13 @@ Step for_pairs(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
     return run_block(f, n.orelse, ret);
 }
 
-[[gnu::always_inline]] inline Step for_body(Frame& f, const SNode& n, Value& ret) {
-    Value iterable = QV_TRY(run(f, n.e));
-    if (n.local_target && iterable.is(Kind::Range) && !iterable.as<value::RangeObject>()->wide)
-        [[likely]]
-        return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
-    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return for_items(f, n, iterable, ret);
-    if ((n.slots || n.names) && n.slot_count == 2 && is_pair_iterator(iterable))
-        return for_pairs(f, n, iterable, ret);
-    Walk walk = QV_TRY(Walk::start(iterable));
-    return for_walk(f, n, walk, ret);
-}
-
-Step for_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound_node<for_body>(f, n, ret);
-}
-
-} // namespace
-
-Step for_walk(Frame& f, const SNode& n, Walk& walk, Value& ret) {
+// The passes of a for loop over the items `next` gives, one at a time, until it gives none.
+template <typename Next>
+[[gnu::always_inline]] inline Step for_each_item(Frame& f, const SNode& n, Next&& next,
+                                                 Value& ret) {
     const Expr* target = n.stmt->as<For>()->target;
     Value item;
-    while (QV_TRY(walk.next(item))) {
+    while (QV_TRY(next(item))) {
         if (n.local_target)
             f.locals[n.slot] = std::move(item);
         else if (n.slots && store_slots(f, n, item))
@@ -160,6 +145,36 @@ Step for_walk(Frame& f, const SNode& n, Walk& walk, Value& ret) {
         if (Step out = Flow::Next; !loop_goes_on(run_block(f, n.body, ret), out)) return out;
     }
     return run_block(f, n.orelse, ret);
+}
+
+// A for loop over a generator: each pass resumes it, without a walk around it.
+Step for_generator(Frame& f, const SNode& n, const Value& generator, Value& ret) {
+    return for_each_item(
+        f, n, [&](Value& item) { return functions::generator_step(generator, item); }, ret);
+}
+
+[[gnu::always_inline]] inline Step for_body(Frame& f, const SNode& n, Value& ret) {
+    Value iterable = QV_TRY(run(f, n.e));
+    if (n.local_target && iterable.is(Kind::Range) && !iterable.as<value::RangeObject>()->wide)
+        [[likely]]
+        return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
+    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return for_items(f, n, iterable, ret);
+    if ((n.slots || n.names) && n.slot_count == 2 && is_pair_iterator(iterable))
+        return for_pairs(f, n, iterable, ret);
+    if (iterable.is(Kind::Generator)) return for_generator(f, n, iterable, ret);
+    Walk walk = QV_TRY(Walk::start(iterable));
+    return for_walk(f, n, walk, ret);
+}
+
+Step for_stmt(Frame& f, const SNode& n, Value& ret) {
+    return compound_node<for_body>(f, n, ret);
+}
+
+} // namespace
+
+Step for_walk(Frame& f, const SNode& n, Walk& walk, Value& ret) {
+    return for_each_item(
+        f, n, [&](Value& item) { return walk.next(item); }, ret);
 }
 
 Step while_from(Frame& f, const SNode& n, std::uint64_t count, Value& ret) {

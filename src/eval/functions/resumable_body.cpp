@@ -459,6 +459,7 @@ Outcome if_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t de
 [[gnu::always_inline]] inline Outcome resume_at_yield(Step& st, const Stmt& stmt,
                                                       ResumeLevel& level);
 Outcome stop_at_yield(Step& st, const Stmt& stmt, ResumeLevel& level);
+[[gnu::always_inline]] inline Outcome reach_yield(Step& st, const Stmt& stmt, ResumeLevel& level);
 Outcome yield_from_stmt(Step& st, const Stmt& stmt, ResumeLevel& level);
 
 // The body of a flat loop, run as run_block runs it, with its yields in line.
@@ -481,7 +482,7 @@ Outcome yield_from_stmt(Step& st, const Stmt& stmt, ResumeLevel& level);
             exit = exit_of(QV_TRY(stmt.node->run(st.f, *stmt.node, st.ret)));
         } else {
             level.index = i;
-            exit = QV_TRY(stmt.part == Part::Yield ? stop_at_yield(st, stmt, level)
+            exit = QV_TRY(stmt.part == Part::Yield ? reach_yield(st, stmt, level)
                                                    : yield_from_stmt(st, stmt, level));
         }
         if (exit != Exit::Next) return exit;
@@ -902,11 +903,53 @@ compiled::Truth yielded_value(Step& st, const Stmt& stmt) {
     return Exit::Yield;
 }
 
+// The operand of a yield reached in line has failed: the yield's level is left, and the
+// failure carries the statement's line, as stop_at_yield leaves it.
+[[gnu::noinline, gnu::cold]] Outcome operand_failed(Step& st, const Stmt& stmt, EvalError e) {
+    --st.s.nesting_depth;
+    return fail(compiled::stamped(st.f, std::move(e), stmt.node->stmt));
+}
+
+// stop_at_yield in line for the common yield statement, where the operations of the statement
+// and its yield reach no check point and the yield's level is within the nesting limit: charged
+// and entered as stop_at_yield charges and enters them. A bound local slot or a constant is read
+// in place where its read reaches no check point either; another operand is evaluated where
+// stop_at_yield would not check the stack first.
+[[gnu::always_inline]] inline Outcome reach_yield(Step& st, const Stmt& stmt, ResumeLevel& level) {
+    state::InterpreterState& s = st.s;
+    const ENode* e = stmt.operand;
+    if (stmt.use != Use::AugmentLocal && e && s.ops + 3 < s.ops_check_at &&
+        s.nesting_depth < s.limits.max_recursion_depth) [[likely]] {
+        if (e->leaf == compiled::Leaf::Other) {
+            if (s.nesting_depth % STACK_CHECK_STRIDE != 0) [[likely]] {
+                s.ops += 2;
+                ++s.nesting_depth;
+                Result<Value> v = e->run(st.f, *e);
+                if (!v) [[unlikely]]
+                    return operand_failed(st, stmt, std::move(v).error());
+                st.out = std::move(*v);
+                return Exit::Yield;
+            }
+        } else {
+            const Value* v = e->leaf == compiled::Leaf::Local   ? &st.f.locals[e->slot]
+                             : e->leaf == compiled::Leaf::Const ? &e->k
+                                                                : nullptr;
+            if (v && !is_unbound(*v)) [[likely]] {
+                s.ops += 3;
+                ++s.nesting_depth;
+                st.out = *v;
+                return Exit::Yield;
+            }
+        }
+    }
+    return stop_at_yield(st, stmt, level);
+}
+
 // A statement whose value is `yield v`: `v` goes out and the step stops; the next step gives
 // the statement what was sent, or raises what was thrown, there.
 Outcome yield_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
     if (st.resuming) return resume_at_yield(st, stmt, level);
-    return stop_at_yield(st, stmt, level);
+    return reach_yield(st, stmt, level);
 }
 
 // What `yield from` steps, into `level`: the generator it delegates to, or a walk over the
@@ -1063,7 +1106,7 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
                 }
                 ResumeLevel& yield_level = st.g.levels[at.depth + 2];
                 yield_level.index = static_cast<std::uint32_t>(at_yield);
-                return stop_at_yield(st, test.body[at_yield], yield_level);
+                return reach_yield(st, test.body[at_yield], yield_level);
             });
         if (r.is(Exit::Yield)) return r;
         exit = QV_TRY(r);
@@ -1127,7 +1170,7 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
                 } else {
                     inner.index = i;
                     exit = QV_TRY(stmt.part == Part::Yield
-                                      ? stop_at_yield(st, stmt, inner)
+                                      ? reach_yield(st, stmt, inner)
                                       : stepped_compound(st, stmt, inner, at.depth + 1));
                     if (exit == Exit::Yield) {
                         level.count = count;
@@ -1251,7 +1294,7 @@ bool run_fused_loop(Step& st) {
             if (exit == Exit::Break) return Exit::Next;
             if (exit == Exit::Return) return exit;
             st.g.levels[at.depth + 1].index = static_cast<std::uint32_t>(last);
-            return stop_at_yield(st, loop.body[last], st.g.levels[at.depth + 1]);
+            return reach_yield(st, loop.body[last], st.g.levels[at.depth + 1]);
         }
     };
     Outcome r = passes();
