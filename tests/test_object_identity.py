@@ -91,3 +91,34 @@ def test_a_slot_read_from_a_class_is_one_object_across_runs_and_snapshots():
     target.import_state(source.export_state())
     result = target.execute(SLOT_CHECKS)
     assert (result.stdout, result.error) == (expected, None)
+
+
+TYPE_READS = """
+class M(type):
+    def __repr__(cls):
+        return "M!"
+class C(metaclass=M):
+    pass
+kept = [type.__eq__, type.__repr__, type.__instancecheck__, int.__instancecheck__,
+        type.__prepare__, C.__repr__, M.mro, C.__subclasscheck__]
+"""
+
+TYPE_CHECKS = """
+print(kept[0] is object.__eq__ is type.__eq__, kept[1](int), kept[1](C), kept[2](int, 3),
+      kept[3](True), kept[4](), kept[5] is object.__repr__, kept[6](C), kept[7](C))
+"""
+
+
+def test_attributes_read_through_type_and_metaclasses_survive_a_snapshot():
+    """What a class finds along its own bases before its metaclass (`type.__eq__` is object's,
+    `C.__repr__` object's though the metaclass defines one) and type's methods bound to a class
+    are kept as such by export and import."""
+    expected = ("True <class 'int'> <class '__main__.C'> True True {} True "
+                "[M!, <class 'object'>] True\n")
+    source = quorvane.Interpreter()
+    assert source.execute(TYPE_READS).error is None
+    assert source.execute(TYPE_CHECKS).stdout == expected
+    target = quorvane.Interpreter()
+    target.import_state(source.export_state())
+    result = target.execute(TYPE_CHECKS)
+    assert (result.stdout, result.error) == (expected, None)

@@ -99,6 +99,14 @@ const Value* meta_descriptor(const Value& cls, Symbol name, Symbol hook) {
     return property_of(*entry) ? entry : nullptr;
 }
 
+// Whether the class `c` finds `name` in object's dict, or in its builtin exception class's:
+// the methods and the descriptors every class has there.
+bool from_object(const ClassObject& c, Symbol name) {
+    const std::string_view text = symbol_text(name);
+    return is_base_method(text) || is_object_method(text) || name == SYM___doc__ ||
+           name == SYM___module__ || (find_exc(c.builtin_base) && is_exception_base_method(text));
+}
+
 } // namespace
 
 Result<Value> object_get_attribute(const Value& object, Symbol name) {
@@ -233,6 +241,7 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
         return value::make_str(c.name);
     }
     if (name == SYM___qualname__) return value::make_str(c.qualname);
+    if (name == SYM___base__) return class_base(cls);
     // A data descriptor of the metaclass comes before the class's own entries, any other
     // entry of the metaclass after them.
     const Value* meta_entry = c.metaclass.is_none() ? nullptr : lookup_in_mro(c.metaclass, name);
@@ -240,8 +249,14 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
         return bind_entry(Value(*meta_entry), cls, c.metaclass, name);
     if (const Value* entry = lookup_in_mro(cls, name))
         return bind_entry(Value(*entry), Value(), cls, name);
-    if (meta_entry) return bind_entry(Value(*meta_entry), cls, c.metaclass, name);
+    // A metaclass finds type's own methods along its bases, unbound (`M.mro(C)`).
+    if (c.builtin_base == "type" && is_type_own_method(symbol_text(name)))
+        return get_attribute(functions::builtin_value("type"), name);
+    // The builtin bases of the class come before the metaclass too: `C.__repr__` is object's
+    // though the metaclass defines one.
     if (auto attr = QV_TRY(class_builtin_attribute(cls, name))) return std::move(*attr);
+    if (meta_entry && !from_object(c, name))
+        return bind_entry(Value(*meta_entry), cls, c.metaclass, name);
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(c.module);
     if (symbol_text(name) == "__dataclass_fields__")
@@ -252,8 +267,8 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
         return value::make_bound_method(cls, Value(), "__call__");
     if (name == SYM___init_subclass__)
         return value::make_bound_method(cls, Value(), "__init_subclass__");
-    // type's unions, bound to the class (`C.__or__(None)` is `C | None`).
-    if (name == SYM___or__ || name == SYM___ror__)
+    // type's unions and checks, bound to the class (`C.__or__(None)` is `C | None`).
+    if (name == SYM___or__ || name == SYM___ror__ || is_metaclass_method(name))
         return value::make_bound_method(cls, Value(), std::string(symbol_text(name)));
     if (name == SYM___sizeof__)
         return value::make_bound_method(functions::builtin_value("object"), Value(), "__sizeof__");

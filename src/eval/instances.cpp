@@ -511,6 +511,18 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, const Ar
         return value::raise_error(Exc::TypeError,
                                   fill("'{}' object is not callable", value::type_name(self)));
     }
+    // type's checks by the bases alone, and the empty namespace of its __prepare__, which takes
+    // any arguments.
+    if (method == "__instancecheck__" || method == "__subclasscheck__") {
+        // Named by the class it is bound to.
+        const std::string_view name = self.is(Kind::BuiltinName) || self.is(Kind::ExceptionType)
+                                          ? value::name_text(self)
+                                          : value::python_type_name(self);
+        QV_TRY(check(
+            {fill("{}.{}", name.substr(name.rfind('.') + 1), method), 1, 1, Wording::Exact}, args));
+        return functions::type_instance_check(self, pos[0], method == "__subclasscheck__");
+    }
+    if (method == "__prepare__") return value::make_dict();
     // type's union slots: `int | None` made by name.
     if (method == "__or__" || method == "__ror__") {
         QV_TRY(check({method, 1, 1, Wording::Slot}, args));
@@ -592,7 +604,13 @@ Result<Value> builtin_new(const Args& args, bool direct) {
 constexpr std::string_view OBJECT_METHODS[] = {
     "__init__",    "__new__",           "__setattr__", "__getattribute__",
     "__delattr__", "__init_subclass__", "__sizeof__"};
-constexpr std::string_view TYPE_METHODS[] = {"__call__", "mro", "__or__", "__ror__"};
+constexpr std::string_view TYPE_METHODS[] = {
+    "__call__",          "mro",        "__or__", "__ror__", "__instancecheck__",
+    "__subclasscheck__", "__prepare__"};
+
+bool is_type_check(std::string_view method) {
+    return method == "__instancecheck__" || method == "__subclasscheck__";
+}
 
 bool is_listed(std::string_view method, bool with_type) {
     for (std::string_view m : OBJECT_METHODS) {
@@ -645,6 +663,48 @@ Result<Value> builtin_mro(const Value& type, const Args& args) {
 
 } // namespace
 
+bool is_object_method(std::string_view method) {
+    return is_listed(method, false);
+}
+
+bool is_type_own_method(std::string_view method) {
+    return method != "__prepare__" && (is_listed(method, true) || method == "__repr__") &&
+           method != "__new__" && method != "__init_subclass__" && method != "__sizeof__";
+}
+
+bool is_metaclass_method(std::string_view method) {
+    return is_type_check(method) || method == "__prepare__";
+}
+
+bool is_metaclass_method(Symbol name) {
+    return name == SYM___instancecheck__ || name == SYM___subclasscheck__ ||
+           name == SYM___prepare__;
+}
+
+Result<Value> class_base(const Value& cls) {
+    if (cls.is(Kind::Class)) {
+        // The base whose layout the class extends: the first class of its bases that extends
+        // the same builtin type, else that type.
+        const ClassObject& c = class_of(cls);
+        for (const Value& base : c.bases) {
+            if (base.is(Kind::Class) && class_of(base).builtin_base == c.builtin_base) return base;
+        }
+        if (c.builtin_base.empty()) return functions::builtin_value("object");
+        const Value mro = QV_TRY(class_mro(cls));
+        for (const Value& base : value::list_body(mro)->items) {
+            if (!base.is(Kind::Class)) return base;
+        }
+        return functions::builtin_value("object");
+    }
+    if (const std::optional<Exc> kind = cls.is(Kind::ExceptionType) ? exc_of(cls) : std::nullopt) {
+        const Exc base = exc_base(*kind);
+        return base == Exc::NoBase ? functions::builtin_value("object") : exc_type_value(base);
+    }
+    if (is_object_name(cls, "object")) return Value();
+    const Value mro = QV_TRY(builtin_mro(cls, Args{}));
+    return value::list_body(mro)->items[1];
+}
+
 bool has_builtin_class_method(const Value& receiver, Symbol name) {
     const std::string_view method = symbol_text(name);
     if (name == SYM_mro && is_builtin_type(receiver)) return true;
@@ -652,7 +712,8 @@ bool has_builtin_class_method(const Value& receiver, Symbol name) {
         receiver.is(Kind::Instance) || receiver.is(Kind::Exception))
         return is_listed(method, false) || is_base_method_of(receiver, method) ||
                is_instance_reduce(receiver, method);
-    if (is_object_name(receiver, "type")) return is_listed(method, true);
+    // type's own __repr__, which a class reads as object's.
+    if (is_object_name(receiver, "type")) return is_listed(method, true) || method == "__repr__";
     if (receiver.is(Kind::Class)) return is_listed(method, true);
     return is_listed(method, false);
 }
@@ -675,17 +736,20 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
     case Kind::Class:
     case Kind::Instance:
     case Kind::Exception: break;
-    // A library type's own attribute slot (`collections.deque.__getattribute__`).
-    case Kind::Type: return value::slot_owner_of_class(m).has_value();
+    // A library type's own attribute slot (`collections.deque.__getattribute__`), or a method
+    // of its metaclass.
+    case Kind::Type:
+        return value::slot_owner_of_class(m).has_value() || is_metaclass_method(m.method);
     default: return false;
     }
+    if (is_metaclass_method(m.method)) return true;
     if (m.method == "mro" && is_builtin_type(r)) return true;
     // A builtin type's attribute slot, its own or object's (`int.__getattribute__`).
     if (r.is(Kind::BuiltinName) && !is_object_name(r, "type") && value::slot_owner_of_class(m))
         return true;
     if (is_object_name(r, "object") || r.is(Kind::ExceptionType))
         return is_listed(m.method, false) || is_base_method_of(r, m.method);
-    if (is_object_name(r, "type")) return is_listed(m.method, true);
+    if (is_object_name(r, "type")) return is_listed(m.method, true) || m.method == "__repr__";
     if (r.is(Kind::Class)) return is_listed(m.method, true) || is_class_builder(r, m.method);
     if (r.is(Kind::Instance) || (r.is(Kind::Exception)))
         return is_listed(m.method, false) || is_base_method_of(r, m.method) ||
@@ -742,6 +806,24 @@ Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& a
         return builtin_mro(self, rest);
     }
     if (m.method == "mro" && is_builtin_type(m.receiver)) return builtin_mro(m.receiver, args);
+    // type's checks read from type itself are unbound methods of it (`type.__instancecheck__(C,
+    // x)`); read from any other class, bound to it.
+    if (is_type_check(m.method) && is_object_name(m.receiver, "type")) {
+        if (args.positional.empty())
+            return value::raise_error(Exc::TypeError,
+                                      fill("unbound method type.{}() needs an argument", m.method));
+        const Value& self = args.positional[0];
+        if (!slot_applies("type", self))
+            return value::raise_error(
+                Exc::TypeError,
+                fill("descriptor '{}' for 'type' objects doesn't apply to a '{}' object", m.method,
+                     value::type_name(self)));
+        const Args rest{args.positional.subspan(1), args.keywords};
+        QV_TRY(check({fill("type.{}", m.method), 1, 1, Wording::Exact}, rest));
+        return apply_builtin(self, m.method, rest);
+    }
+    if (is_type_check(m.method) || m.method == "__prepare__")
+        return apply_builtin(m.receiver, m.method, args);
     const bool exception_type = m.receiver.is(Kind::ExceptionType);
     // A library type's own slot (`collections.deque.__getattribute__`) is unbound too.
     const bool library_slot = m.receiver.is(Kind::Type) && value::slot_owner_of_class(m);
@@ -749,10 +831,15 @@ Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& a
         m.method != "__init_subclass__") {
         // Unbound: object.__setattr__(self, name, value), Exception.__str__(self).
         const std::optional<Exc> kind = exception_type ? exc_of(m.receiver) : std::nullopt;
-        const std::string_view owner = kind ? exc_name(exc_method_owner(*kind, m.method))
-                                       : exception_type
-                                           ? "BaseException"
-                                           : value::slot_owner_of_class(m).value_or("object");
+        const std::optional<std::string_view> slot_owner = value::slot_owner_of_class(m);
+        const std::string_view owner = exception_type && slot_owner ? *slot_owner
+                                       : kind ? exc_name(exc_method_owner(*kind, m.method))
+                                       : exception_type ? "BaseException"
+                                                        : slot_owner.value_or("object");
+        // A method that is no slot (`add_note`) says so in CPython's own words.
+        if (args.positional.empty() && is_exception_base_method(m.method))
+            return value::raise_error(
+                Exc::TypeError, fill("unbound method {}.{}() needs an argument", owner, m.method));
         if (args.positional.empty())
             return value::raise_error(
                 Exc::TypeError,
@@ -764,6 +851,15 @@ Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& a
                 Exc::TypeError, fill("descriptor '{}' requires a '{}' object but received a '{}'",
                                      m.method, owner, value::type_name(self)));
         const Args rest{args.positional.subspan(1), args.keywords};
+        // type.__init__ only checks what a class statement or type() would be given.
+        if (owner == "type" && m.method == "__init__") {
+            if (rest.positional.size() == 1 && !rest.keywords.empty())
+                return value::raise_error(Exc::TypeError,
+                                          "type.__init__() takes no keyword arguments");
+            if (rest.positional.size() != 1 && rest.positional.size() != 3)
+                return value::raise_error(Exc::TypeError, "type.__init__() takes 1 or 3 arguments");
+            return Value();
+        }
         if (exception_type && m.method == "__str__" && self.is(Kind::Exception))
             return exception_class_str(m.receiver, self, rest);
         // object.__str__ is the repr, for exceptions too.

@@ -196,6 +196,17 @@ Result<Value> reached_object_init(const Value& receiver, const Args& args);
 // The methods of object and type reached by name (`object.__setattr__`, `super().__init__`,
 // `type.__new__`) or of properties (`p.setter`): bound methods with no function.
 bool has_builtin_class_method(const Value& receiver, Symbol name);
+// object's methods beyond its special methods: __init__, __new__, the attribute slots,
+// __init_subclass__ and __sizeof__.
+bool is_object_method(std::string_view method);
+// The __base__ of a class, a builtin type or an exception class; None for object.
+Result<Value> class_base(const Value& cls);
+// The methods type defines over object's, which a class deriving from type reads unbound.
+bool is_type_own_method(std::string_view method);
+// type's methods every class reads bound to itself: __instancecheck__, __subclasscheck__ and
+// __prepare__.
+bool is_metaclass_method(std::string_view method);
+bool is_metaclass_method(Symbol name);
 bool is_builtin_class_method(const value::BoundMethodObject& m);
 Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const Args& args);
 // A method of object or of an exception type read from the type (`object.__hash__`,

@@ -2,6 +2,7 @@
 // every function and exception has, builtin methods as bound methods; everything else goes
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 
+#include "eval/base_methods.hpp"
 #include "eval/builtin_attributes.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
@@ -43,6 +44,7 @@
 #include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
+#include "text/slot_wrappers.hpp"
 #include "text/value_text.hpp"
 #include "types/array_items.hpp"
 #include "types/memoryview.hpp"
@@ -374,6 +376,13 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
 
 namespace {
 
+// Whether the builtin type named `type` takes `method` from object: one of object's special
+// methods that the type does not define over it.
+bool inherits_object_method(std::string_view type, std::string_view method) {
+    if (method == "__format__") return true;
+    return is_base_method(method) && value::defining_type(type, method) == "object";
+}
+
 // The builtin callables whose __call__ is a method-wrapper bound to them; type's own
 // (`type.__call__`) is the unbound slot its instances are called through.
 bool has_call_wrapper(const Value& v) {
@@ -456,13 +465,19 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
             std::string_view full = alias_origin(object).value_or(value::name_text(object));
             return value::make_str(full.substr(full.rfind('.') + 1));
         }
+        if (name == SYM___base__ && functions::is_class_value(object)) return class_base(object);
         // list.__init__, int.__new__: the type's own, which classes deriving from it call.
         if ((name == SYM___init__ || name == SYM___new__) && functions::has_type_methods(object))
             return functions::type_method(object, name);
-        if (has_builtin_class_method(object, name))
+        if (has_builtin_class_method(object, name) || is_metaclass_method(name))
             return value::make_bound_method(object, Value(), std::string(symbol_text(name)));
         if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
         if (functions::has_type_methods(object)) return functions::type_method(object, name);
+        // What a builtin type without methods of its own takes from object is found along its
+        // bases before its metaclass's (`type.__eq__` is object's).
+        if (object.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(object)) &&
+            inherits_object_method(value::name_text(object), symbol_text(name)))
+            return get_attribute(functions::builtin_value("object"), name);
         if (auto part = QV_TRY(alias_attribute(object, symbol_text(name)))) return std::move(*part);
         if (auto r = QV_TRY(modules::abstract_class_attribute(object, symbol_text(name))))
             return std::move(*r);

@@ -30,6 +30,11 @@ class UnionType:
     def member_text(t):
         if t is type(None):
             return "None"
+        # A class by its names, never its metaclass's __repr__.
+        if isinstance(t, type) and not hasattr(t, "__origin__"):
+            if t.__module__ == "builtins":
+                return t.__qualname__
+            return t.__module__ + "." + t.__qualname__
         text = repr(t)
         if text.startswith("<class '") and text.endswith("'>"):
             return text[8:-2]

@@ -62,10 +62,12 @@ void write_address(std::string& out, const Value& v, std::string_view lead = " a
     out.append(hex, std::to_chars(hex, hex + sizeof hex, id, 16).ptr);
 }
 
-// `type.mro`, the method descriptor, unbound.
-bool is_type_mro(const BoundMethodObject& m) {
-    return m.function.is_none() && m.method == "mro" && m.receiver.is(Kind::BuiltinName) &&
-           name_text(m.receiver) == "type";
+// type's own methods that are no slots (`type.mro`): method descriptors, unbound.
+bool is_type_method(const BoundMethodObject& m) {
+    const std::string_view method = m.method;
+    return m.function.is_none() &&
+           (method == "mro" || method == "__instancecheck__" || method == "__subclasscheck__") &&
+           m.receiver.is(Kind::BuiltinName) && name_text(m.receiver) == "type";
 }
 
 // BaseException's method descriptors read from an exception class (`ValueError.add_note`).
@@ -948,8 +950,8 @@ Result<void> write_container(std::string& out, const Value& v) {
         out += fill("<slot wrapper '{}' of '{}' objects>", m->method, *owner);
         return {};
     }
-    if (is_type_mro(*m)) {
-        out += "<method 'mro' of 'type' objects>";
+    if (is_type_method(*m)) {
+        out += fill("<method '{}' of 'type' objects>", m->method);
         return {};
     }
     if (is_exception_method(*m)) {
@@ -1376,7 +1378,7 @@ std::string_view type_name(const Value& v) {
         const auto* m = v.as<BoundMethodObject>();
         if (!m->function.is_none()) return "method";
         if (slot_owner_of_class(*m)) return "wrapper_descriptor";
-        if (is_type_mro(*m) || is_exception_method(*m)) return "method_descriptor";
+        if (is_type_method(*m) || is_exception_method(*m)) return "method_descriptor";
         return is_slot_wrapper(m->receiver, m->method) ? "method-wrapper"
                                                        : "builtin_function_or_method";
     }
@@ -1444,7 +1446,8 @@ std::string_view python_type_name(const Value& v) {
 
 bool is_type_bound_method(std::string_view method) {
     return method == "fromkeys" || method == "fromhex" || method == "maketrans" ||
-           method == "from_bytes" || method == "__class_getitem__" || method == "__new__";
+           method == "from_bytes" || method == "__class_getitem__" || method == "__new__" ||
+           method == "__prepare__" || method == "__getformat__";
 }
 
 bool is_builtin_type_name(std::string_view name) {

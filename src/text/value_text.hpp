@@ -45,8 +45,8 @@ std::string_view python_type_name(const Value& v);
 // datetime.datetime), as messages written in Python name it.
 std::string_view short_type_name(const Value& v);
 // Whether a builtin type's method `method` is a class method (fromkeys, fromhex, from_bytes,
-// __class_getitem__) or static method (maketrans, __new__): a builtin function bound to its type,
-// not a method descriptor.
+// __class_getitem__, type's __prepare__, float's __getformat__) or static method (maketrans,
+// __new__): a builtin function bound to its type, not a method descriptor.
 bool is_type_bound_method(std::string_view method);
 // The 26 builtin names that are types (int, str, list, ..., staticmethod).
 bool is_builtin_type_name(std::string_view name);

@@ -718,6 +718,19 @@ Value value_at(std::uint16_t i) {
 
 } // namespace
 
+Result<Value> type_instance_check(const Value& cls, const Value& v, bool subclass) {
+    if (subclass && !is_class_value(v))
+        return raise_error(Exc::TypeError, "issubclass() arg 1 must be a class");
+    // A user class answers by the MRO of the class alone, without its metaclass's hooks or the
+    // classes registered with it.
+    if (cls.is(Kind::Class)) {
+        const Value t = subclass ? v : QV_TRY(b_type(Args{std::span<const Value>(&v, 1), {}}));
+        return Value::from_bool(t.is(Kind::Class) &&
+                                (t.same_payload(cls) || is_subclass_of(t, cls)));
+    }
+    return Value::from_bool(subclass ? QV_TRY(is_subclass(v, cls)) : QV_TRY(is_instance(v, cls)));
+}
+
 bool is_class_value(const Value& v) {
     if (v.is(Kind::Class) || v.is(Kind::ExceptionType) || v.is(Kind::Type)) return true;
     if (v.is(Kind::ModuleFunction)) {

@@ -36,6 +36,9 @@ Result<Value> b_isinstance(const Args& args);
 // once.
 bool plain_class_check(const Value& sub, const Value& cls);
 Result<Value> call_builtin(const Value& builtin, const Args& args);
+// type.__instancecheck__(cls, v), or type.__subclasscheck__ when `subclass`: the check by the
+// bases alone, which a metaclass's own hook may call without reaching itself again.
+Result<Value> type_instance_check(const Value& cls, const Value& v, bool subclass);
 
 namespace detail {
 // The table's entries, read by builtin_function in line.

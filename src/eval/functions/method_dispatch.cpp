@@ -79,8 +79,10 @@ bool has_kind_methods_of_other(const Value& v) {
     case Kind::Super:
     case Kind::SuperClass: return false;
     // `tuple.__repr__(t)` is the type's method, not one of the type object itself; so are
-    // `object.__eq__(a, b)` and `Exception.__str__(e)`.
-    case Kind::BuiltinName: return !has_type_methods(v) && value::name_text(v) != "object";
+    // `object.__eq__(a, b)`, `type.__repr__(C)` and `Exception.__str__(e)`: a method read from
+    // a builtin type is found along its bases first.
+    case Kind::BuiltinName:
+        return !has_type_methods(v) && !value::is_builtin_type_name(value::name_text(v));
     case Kind::ExceptionType: return false;
     default: return true;
     }

@@ -1,6 +1,7 @@
 #include "eval/functions/type_methods.hpp"
 
 #include "eval/api/signature.hpp"
+#include "eval/base_methods.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -95,7 +96,7 @@ Result<Value> type_value(std::string_view type) {
 // receiver the method table sees only gives the kind of that value.
 bool is_class_level(Symbol name) {
     return name == SYM_fromkeys || name == SYM_fromhex || name == SYM_maketrans ||
-           name == SYM_from_bytes;
+           name == SYM_from_bytes || name == SYM___getformat__;
 }
 
 // An empty value of `kind`, standing for the type as the receiver of a class-level method.
@@ -162,6 +163,8 @@ Result<Value> type_new_call(std::string_view type, const Args& args) {
 // A type's method called without its receiver, in CPython's words for what reaches it.
 std::string missing_receiver(std::string_view type, std::string_view method) {
     if (method == "__new__") return fill("{}.__new__(): not enough arguments", type);
+    // An inherited method is named by the type defining it (`bool.bit_length` is int's).
+    type = value::defining_type(type, method);
     if (value::is_slot_method(type, method))
         return fill("descriptor '{}' of '{}' object needs an argument", method, type);
     return fill("unbound method {}.{}() needs an argument", type, method);
@@ -287,7 +290,11 @@ Result<Value> call_type_method(const Value& callee, const Args& args) {
         QV_TRY(eval::init_body(self, rest));
         return Value();
     }
-    if (kind == Kind::Property) return eval::call_property_method(self, method, rest);
+    // property's own methods; what it takes from object (`property.__eq__`) is object's.
+    if (kind == Kind::Property && eval::is_property_method(method))
+        return eval::call_property_method(self, method, rest);
+    if (kind == Kind::Property && owner == "object" && eval::is_base_method(method))
+        return eval::call_base_method(self, method, rest);
     // int's methods read a bool as the int it is: int.__repr__(True) is '1'. Its __str__ (object's)
     // and __format__ show the value as its own type does.
     if (self.is(Kind::Bool) && owner == "int" && name != SYM___str__ && name != SYM___format__)

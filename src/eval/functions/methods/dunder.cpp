@@ -279,7 +279,10 @@ Result<Value> dunder_divmod(const Value& self, const Args& args) {
 // in place, or NotImplemented where its kind has no in-place form for the operand.
 template <ast::Operator OP, Name NAME>
 Result<Value> inplace(const Value& self, const Args& args) {
-    QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
+    if (OP == ast::Operator::Mult)
+        QV_TRY(check_repeat(NAME.view(), args));
+    else
+        QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (auto changed = QV_TRY(builtin_inplace_op(OP, self, other))) return std::move(*changed);
     // A sequence repeats in place by an index, whatever the operand.

@@ -134,6 +134,20 @@ Result<Value> float_round(const Value& self, const Args& args) {
     return Value::from_float(r);
 }
 
+// float.__getformat__, a class method: the layout of both C types it names, IEEE little-endian
+// here as on every host the sandbox runs on.
+Result<Value> float_getformat(const Value&, const Args& args) {
+    const Value& given = *QV_TRY(one({"float.__getformat__", 1, 1, Wording::Exact}, args));
+    if (!given.is(Kind::String))
+        return raise_error(Exc::TypeError, fill("__getformat__() argument must be str, not {}",
+                                                value::type_name(given)));
+    const std::string_view name = value::str_view(given);
+    if (name != "double" && name != "float")
+        return raise_error(Exc::ValueError,
+                           "__getformat__() argument 1 must be 'double' or 'float'");
+    return value::make_str("IEEE, little-endian");
+}
+
 } // namespace
 
 void add_float_methods(MethodTable& t) {
@@ -141,6 +155,7 @@ void add_float_methods(MethodTable& t) {
     t.add(Kind::Float, SYM_as_integer_ratio, float_as_integer_ratio);
     t.add(Kind::Float, SYM_hex, float_hex);
     t.add(Kind::Float, SYM_fromhex, float_fromhex);
+    t.add(Kind::Float, SYM___getformat__, float_getformat);
     t.add(Kind::Float, SYM_conjugate, float_conjugate);
     t.add(Kind::Float, SYM___trunc__, float_integral<std::trunc, TRUNC>);
     t.add(Kind::Float, SYM___int__, float_integral<std::trunc, INT_SLOT>);
