@@ -1,6 +1,7 @@
 #include "eval/native_methods.hpp"
 
 #include "eval/class_lookup.hpp"
+#include "eval/protocol_table.hpp"
 #include "objects/class_object.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
@@ -22,12 +23,25 @@ void install_native_method(const Value& cls, Symbol name, value::NativeMethod me
 
 Result<NativeOutcome> run_method(value::NativeMethod method, const Value& self,
                                  std::span<const Value> args, Value& out) {
-    state::InterpreterState& s = state::current();
+    return run_method_in(state::current(), method, self, args, out);
+}
+
+Result<NativeOutcome> run_method_in(state::InterpreterState& s, value::NativeMethod method,
+                                    const Value& self, std::span<const Value> args, Value& out) {
     QV_TRY(s.increment_ops());
     const std::uint32_t saved = QV_TRY(s.enter_call());
     Result<NativeOutcome> r = grow_stack(s.stack_window, [&] { return method(self, args, out); });
     s.leave_call(saved);
     return r;
+}
+
+bool has_native_next(const Value& iterator) {
+    if (!iterator.is(Kind::Instance)) return false;
+    const Value* m = value_dunder(iterator, value::DUNDER_NEXT);
+    if (!m || !m->is(Kind::Function)) return false;
+    const auto& fn = *m->as<value::FunctionObject>();
+    return fn.native &&
+           fn.native_version == native_self(iterator).cls.as<value::ClassObject>()->version;
 }
 
 } // namespace quorvane::eval

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "eval/builtin_iterators.hpp"
+#include "eval/builtin_step.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
@@ -102,7 +102,7 @@ bool has(Places& places, const Value& self, Symbol name) {
 Result<bool> next_of(const Value& it, Value& item) {
     switch (it.kind()) {
     case Kind::Generator: return functions::generator_step(it, item);
-    case Kind::BuiltinIter: return step_builtin_into(it, item);
+    case Kind::BuiltinIter: return step_builtin_quick(it, item);
     // Its __next__, or "not an iterator" without one.
     case Kind::Instance: return user_next(it, item);
     default: break;
