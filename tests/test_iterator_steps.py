@@ -31,6 +31,11 @@ WRAPPERS = [
     "itertools.pairwise({s})",
     "itertools.starmap(lambda *a: a, zip({s}, {s}))",
     "((k, list(g)) for k, g in itertools.groupby({s}, lambda v: str(v) < '4'))",
+    "itertools.compress({s}, [1, 0, 1, 1, 0, 1])",
+    "itertools.compress('abcdefghij', {s})",
+    "itertools.zip_longest({s}, 'ab', fillvalue=0)",
+    "itertools.zip_longest('abcdefghij', {s})",
+    "(lambda a, b: itertools.chain(itertools.islice(a, 2), b, a))(*itertools.tee({s}))",
     "filter(lambda v: v not in (2, 'b'), {s})",
     "zip({s}, itertools.count())",
     "enumerate({s})",
@@ -101,3 +106,22 @@ def test_wrapped_iterators_give_cpythons_items_through_every_consumer(wrapper):
 def test_steps_end_and_fail_as_cpythons(code):
     code = "import itertools\n" + code
     assert run_ours(code) == run_host(code)
+
+
+def test_live_itertools_resume_after_a_snapshot():
+    setup = (
+        "import itertools\n"
+        "z = itertools.zip_longest('abc', iter([1]), fillvalue='-')\n"
+        "c = itertools.compress(iter('abcdef'), itertools.cycle([1, 0]))\n"
+        "s = itertools.islice(iter(range(20)), 1, None, 4)\n"
+        "d = iter({'x': 1, 'y': 2, 'z': 3}.items())\n"
+        "firsts = [next(z), next(c), next(s), next(d)]"
+    )
+    probe = "print(firsts, list(z), list(c), list(s), list(d))"
+    first = Interpreter()
+    assert first.execute(setup).error is None
+    second = Interpreter()
+    second.import_state(first.export_state())
+    expected = run_host(setup + "\n" + probe)
+    assert first.execute(probe).stdout == expected
+    assert second.execute(probe).stdout == expected

@@ -21,6 +21,7 @@
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
+#include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
@@ -410,6 +411,93 @@ Result<NativeOutcome> pairwise_next(const Value& self, std::span<const Value>, V
     return NativeOutcome::Done;
 }
 
+Result<NativeOutcome> compress_next(const Value& self, std::span<const Value>, Value& item) {
+    static Places places;
+    if (!has(places, self, SYM__data) || !has(places, self, SYM__selectors))
+        return NativeOutcome::Decline;
+    state::InterpreterState& s = state::current();
+    for (;;) {
+        if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__data)), item)))
+            return NativeOutcome::End;
+        Value selector;
+        if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__selectors)), selector)))
+            return NativeOutcome::End;
+        if (QV_TRY(truthy(selector))) return NativeOutcome::Done;
+        QV_TRY(s.increment_ops());
+    }
+}
+
+// The row of zip_longest: each iterator of `_its` stepped in turn, the fill value for those
+// that ended; the end once the last one still active ends.
+Result<NativeOutcome> zip_longest_next(const Value& self, std::span<const Value>, Value& item) {
+    static Places places;
+    if (!holds(places, self, SYM__its, Kind::List) ||
+        !holds(places, self, SYM__active, Kind::Int) || !has(places, self, SYM__fill))
+        return NativeOutcome::Decline;
+    const Value its = QV_TRY(read(places, self, SYM__its));
+    value::ListBody& body = *value::list_body(its);
+    if (body.items.empty() || QV_TRY(read(places, self, SYM__active)).int_value() == 0)
+        return NativeOutcome::End;
+    // A row of up to this many items is stepped into a local array, with nothing allocated but
+    // its tuple.
+    constexpr std::size_t INLINE_ROW = 4;
+    const std::size_t n = body.items.size();
+    Value inline_row[INLINE_ROW];
+    std::vector<Value> wide;
+    if (n > INLINE_ROW) wide.resize(n);
+    const std::span<Value> row =
+        n > INLINE_ROW ? std::span<Value>(wide) : std::span<Value>(inline_row, n);
+    for (std::size_t index = 0; index < n; ++index) {
+        if (index >= body.items.size())
+            return value::raise_error(Exc::IndexError, "list index out of range");
+        const Value it = body.items[index];
+        Value& next = row[index];
+        if (it.is_none()) {
+            next = QV_TRY(read(places, self, SYM__fill));
+            continue;
+        }
+        if (!QV_TRY(next_of(it, next))) {
+            const Value active =
+                QV_TRY(add(QV_TRY(read(places, self, SYM__active)), Value::from_int(-1)));
+            QV_TRY(write(places, self, SYM__active, active));
+            if (!QV_TRY(truthy(active))) return NativeOutcome::End;
+            if (index >= body.items.size())
+                return value::raise_error(Exc::IndexError, "list assignment index out of range");
+            QV_TRY(value::list_set(body, index, Value()));
+            next = QV_TRY(read(places, self, SYM__fill));
+        }
+    }
+    Value made;
+    item = QV_TRY(value::reuse_tuple(made, row));
+    return NativeOutcome::Done;
+}
+
+// A tee's step: the item of its link, read from the shared iterator into a new link when no
+// other tee of the group has read it yet.
+Result<NativeOutcome> tee_next(const Value& self, std::span<const Value>, Value& item) {
+    static Places places;
+    static thread_local KeptClass kept_mark;
+    const Value* mark_at = missing_mark(self, kept_mark);
+    if (!mark_at || !holds(places, self, SYM__link, Kind::List) || !has(places, self, SYM__it))
+        return NativeOutcome::Decline;
+    const Value link = QV_TRY(read(places, self, SYM__link));
+    value::ListBody& body = *value::list_body(link);
+    if (body.items.size() != 2) return NativeOutcome::Decline;
+    if (body.items[1].is_none()) {
+        Value next;
+        if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), next))) return NativeOutcome::End;
+        if (body.items.size() != 2)
+            return value::raise_error(Exc::IndexError, "list assignment index out of range");
+        QV_TRY(value::list_set(body, 0, std::move(next)));
+        QV_TRY(value::list_set(body, 1, QV_TRY(value::make_list({*mark_at, Value()}))));
+    }
+    if (body.items.size() != 2)
+        return value::raise_error(Exc::IndexError, "list index out of range");
+    QV_TRY(write(places, self, SYM__link, body.items[1]));
+    item = body.items[0];
+    return NativeOutcome::Done;
+}
+
 // `a == b`, or `a != b` when `op` is NotEq, as a truth.
 Result<bool> equal(const Value& a, const Value& b, ast::CmpOp op = ast::CmpOp::Eq) {
     if (a.is(Kind::Int) && b.is(Kind::Int))
@@ -511,6 +599,9 @@ constexpr FastClass FAST_CLASSES[] = {
     {"accumulate", accumulate_next},
     {"starmap", starmap_next},
     {"pairwise", pairwise_next},
+    {"compress", compress_next},
+    {"zip_longest", zip_longest_next},
+    {"_tee", tee_next},
     {"groupby", groupby_next},
 };
 
