@@ -551,14 +551,22 @@ Result<NativeOutcome> groupby_next(const Value& self, std::span<const Value>, Va
     return NativeOutcome::Done;
 }
 
-// Whether `v` is an instance of a class whose __next__ the library's groupby step stands for.
+// Whether `v` is an instance of a class whose __next__ the library's groupby step stands for:
+// found once for the class in the state its version names, as each group's step asks it.
 bool steps_as_groupby(const Value& v) {
     if (!v.is(Kind::Instance)) return false;
     const auto& c = *v.as<InstanceObject>()->cls.as<value::ClassObject>();
-    const Value* next = c.dict.find(SYM___next__);
-    if (!next || !next->is(Kind::Function)) return false;
-    const auto& fn = *next->as<value::FunctionObject>();
-    return fn.native == groupby_next && fn.native_version == c.version;
+    static thread_local struct {
+        std::uint64_t version = 0;
+        bool steps = false;
+    } kept;
+    if (kept.version != c.version) {
+        const Value* next = c.dict.find(SYM___next__);
+        const auto* fn =
+            next && next->is(Kind::Function) ? next->as<value::FunctionObject>() : nullptr;
+        kept = {c.version, fn && fn->native == groupby_next && fn->native_version == c.version};
+    }
+    return kept.steps;
 }
 
 Result<NativeOutcome> grouper_next(const Value& self, std::span<const Value>, Value& item) {
