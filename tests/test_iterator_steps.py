@@ -98,6 +98,12 @@ def test_wrapped_iterators_give_cpythons_items_through_every_consumer(wrapper):
         # Nested itertools step each other directly; a generator's exhaustion is seen once.
         "g = (i for i in range(10))\nit = itertools.islice(itertools.chain(g, g), 2, None, 3)\n"
         "print(list(it), list(g), next(it, 'done'))",
+        # islice over a list read in place sees the items appended on the way, and keeps its
+        # count up to its stop.
+        "L = [1, 2, 3]\nit = itertools.islice(iter(L), 1, 9, 2)\nout = []\nfor x in it:\n"
+        "    out.append(x)\n    L.append(x * 10)\nprint(out, L, list(it), next(it, 'end'))",
+        "import sys\nit = itertools.islice(iter('abcdefg'), 2, sys.maxsize)\n"
+        "print(next(it), list(itertools.islice(it, 2)), list(it), list(itertools.islice((1, 2), 5)))",
         # A tuple and a str iterator keep their place when the loop over them breaks.
         "t = iter((1, 2, 3, 4))\nfor x in t:\n    if x == 2: break\nprint(list(t), list(t))\n"
         "s = iter('héllo')\nfor c in s:\n    if c == 'é': break\nprint(''.join(s))",

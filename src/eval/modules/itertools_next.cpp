@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "eval/builtin_step.hpp"
@@ -225,6 +226,17 @@ Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Val
         (skip > 0 ? QV_TRY(compare(ast::CmpOp::GtE, QV_TRY(read(places, self, SYM__index)), stop))
                   : index >= stop.int_value()))
         return ended(places, self, SYM__it);
+    if (std::int64_t next_after;
+        skip == 0 && inst.vars.is_none() &&
+        !__builtin_add_overflow(index, step_at->int_value(), &next_after) &&
+        index < std::numeric_limits<std::int64_t>::max() && quick_builtin_item(it, item)) {
+        // A list, tuple or ASCII str iterator's item read in place ran no code: the attributes
+        // found above are where they were, and the index and the next one to give move there.
+        if (stop.is(Kind::Int) && next_after > stop.int_value()) next_after = stop.int_value();
+        *const_cast<Value*>(index_at) = Value::from_int(index + 1);
+        *const_cast<Value*>(next_at) = Value::from_int(next_after);
+        return NativeOutcome::Done;
+    }
     if (!QV_TRY(next_of(it, item))) return ended(places, self, SYM__it);
     // What the item's step ran may have changed the attributes: they are found again.
     Value* index_now = int_in_place(places, inst, SYM__index);
