@@ -10,6 +10,7 @@
 #include "eval/builtin_step.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/native_method_run.hpp"
 #include "eval/native_methods.hpp"
 #include "eval/protocol.hpp"
 #include "eval/protocol_table.hpp"
@@ -243,7 +244,7 @@ void Walk::step_instance(Value iterator, bool library) {
 }
 
 // The native __next__ run as user_next runs it, with no lookup of the method: one operation and
-// a call level (run_method_in); a StopIteration it raises ends the walk. Once the class has
+// a call level (run_method_inline); a StopIteration it raises ends the walk. Once the class has
 // changed the walk steps by __next__ as it is found.
 Result<bool> Walk::next_native(Value& item) {
     const auto& fn = *kept_.as<value::FunctionObject>();
@@ -252,7 +253,7 @@ Result<bool> Walk::next_native(Value& item) {
         mode_ = Mode::UserNext;
         return user_next(iterable_, item);
     }
-    Result<value::NativeOutcome> r = run_method_in(*state_, fn.native, iterable_, {}, item);
+    Result<value::NativeOutcome> r = run_method_inline(*state_, fn.native, iterable_, {}, item);
     if (!r) [[unlikely]] {
         if (is_raised(r.error(), Exc::StopIteration)) return false;
         return fail(std::move(r).error());

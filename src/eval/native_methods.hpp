@@ -11,10 +11,6 @@
 #include "objects/function_object.hpp"
 #include "runtime/symbol.hpp"
 
-namespace quorvane::state {
-class InterpreterState;
-} // namespace quorvane::state
-
 namespace quorvane::eval {
 
 // Gives the function `name` of the library class `cls` (its own or a base's) its method in
@@ -25,10 +21,6 @@ void install_native_method(const Value& cls, Symbol name, value::NativeMethod me
 // call level, the stack checked.
 Result<value::NativeOutcome> run_method(value::NativeMethod method, const Value& self,
                                         std::span<const Value> args, Value& out);
-// The same in the state `s` of the run, found once by a caller that runs it at every step.
-Result<value::NativeOutcome> run_method_in(state::InterpreterState& s, value::NativeMethod method,
-                                           const Value& self, std::span<const Value> args,
-                                           Value& out);
 
 // Whether the __next__ of an iterator instance's class has a method in C++ standing for it
 // that runs for the class as it is now: a walk then runs the method at each step, found once.

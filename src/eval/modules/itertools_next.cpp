@@ -150,7 +150,6 @@ Result<NativeOutcome> chain_next(const Value& self, std::span<const Value>, Valu
     static Places places;
     if (!has(places, self, SYM__active) || !has(places, self, SYM__sources))
         return NativeOutcome::Decline;
-    state::InterpreterState& s = state::current();
     for (;;) {
         Value active = QV_TRY(read(places, self, SYM__active));
         if (active.is_none()) {
@@ -163,7 +162,7 @@ Result<NativeOutcome> chain_next(const Value& self, std::span<const Value>, Valu
         if (QV_TRY(first_of(active, item))) return NativeOutcome::Done;
         QV_TRY(write(places, self, SYM__active, Value()));
         // Each pass is charged, so that a chain of empty iterables ends at a limit.
-        QV_TRY(s.increment_ops());
+        QV_TRY(state::current().increment_ops());
     }
 }
 
@@ -284,7 +283,6 @@ Result<NativeOutcome> dropwhile_next(const Value& self, std::span<const Value>, 
     if (!holds(places, self, SYM__dropping, Kind::Bool) || !has(places, self, SYM__it) ||
         !has(places, self, SYM__predicate))
         return NativeOutcome::Decline;
-    state::InterpreterState& s = state::current();
     for (;;) {
         if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), item))) return NativeOutcome::End;
         if (!QV_TRY(truthy(QV_TRY(read(places, self, SYM__dropping))))) return NativeOutcome::Done;
@@ -293,7 +291,7 @@ Result<NativeOutcome> dropwhile_next(const Value& self, std::span<const Value>, 
             QV_TRY(write(places, self, SYM__dropping, Value::from_bool(false)));
             return NativeOutcome::Done;
         }
-        QV_TRY(s.increment_ops());
+        QV_TRY(state::current().increment_ops());
     }
 }
 
@@ -301,7 +299,6 @@ Result<NativeOutcome> filterfalse_next(const Value& self, std::span<const Value>
     static Places places;
     if (!has(places, self, SYM__it) || !has(places, self, SYM__predicate))
         return NativeOutcome::Decline;
-    state::InterpreterState& s = state::current();
     const Value predicate = QV_TRY(read(places, self, SYM__predicate));
     for (;;) {
         if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), item))) return NativeOutcome::End;
@@ -310,7 +307,7 @@ Result<NativeOutcome> filterfalse_next(const Value& self, std::span<const Value>
                 ? QV_TRY(truthy(item))
                 : QV_TRY(truthy(QV_TRY(functions::call_value(predicate, Args{{&item, 1}, {}}))));
         if (!kept) return NativeOutcome::Done;
-        QV_TRY(s.increment_ops());
+        QV_TRY(state::current().increment_ops());
     }
 }
 
@@ -427,7 +424,6 @@ Result<NativeOutcome> compress_next(const Value& self, std::span<const Value>, V
     static Places places;
     if (!has(places, self, SYM__data) || !has(places, self, SYM__selectors))
         return NativeOutcome::Decline;
-    state::InterpreterState& s = state::current();
     for (;;) {
         if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__data)), item)))
             return NativeOutcome::End;
@@ -435,7 +431,7 @@ Result<NativeOutcome> compress_next(const Value& self, std::span<const Value>, V
         if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__selectors)), selector)))
             return NativeOutcome::End;
         if (QV_TRY(truthy(selector))) return NativeOutcome::Done;
-        QV_TRY(s.increment_ops());
+        QV_TRY(state::current().increment_ops());
     }
 }
 
