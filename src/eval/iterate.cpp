@@ -182,10 +182,12 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.size_ = value::set_body(iterable)->table.size();
         break;
     case Kind::BuiltinIter:
-        w.mode_ =
-            iterable.aux16() == static_cast<std::uint16_t>(value::BuiltinIterName::ListIterator)
-                ? Mode::ListIterator
-                : Mode::Iterator;
+        switch (static_cast<value::BuiltinIterName>(iterable.aux16())) {
+        case value::BuiltinIterName::ListIterator:
+        case value::BuiltinIterName::TupleIterator:
+        case value::BuiltinIterName::StrAsciiIterator: w.mode_ = Mode::QuickIterator; break;
+        default: w.mode_ = Mode::Iterator; break;
+        }
         break;
     case Kind::Lazy:
     case Kind::AsyncGenStep: w.mode_ = Mode::Iterator; break;
@@ -319,20 +321,13 @@ Result<bool> Walk::next_other(Value& item) {
         return true;
     }
     case Mode::Generator: return functions::generator_step(iterable_, item);
-    case Mode::ListIterator: {
-        // A list iterator's steps short of its end; the end goes through its own step.
-        auto& it = *iterable_.as<value::IteratorObject>();
-        if (!it.exhausted) {
-            const auto& items = value::list_body(it.source)->items;
-            if (static_cast<std::uint64_t>(it.position) < items.size()) {
-                item = items[static_cast<std::size_t>(it.position++)];
-                return true;
-            }
-        }
+    case Mode::QuickIterator:
+        // A list, tuple or ASCII str iterator's steps short of its end; the end goes through
+        // its own step.
+        if (quick_builtin_item(iterable_, item)) return true;
         [[fallthrough]];
-    }
     case Mode::Iterator: {
-        if (iterable_.is(Kind::BuiltinIter)) return step_builtin_quick(iterable_, item);
+        if (iterable_.is(Kind::BuiltinIter)) return step_builtin_into(iterable_, item);
         std::optional<Value> v = QV_TRY(next_item(iterable_));
         if (!v) return false;
         item = std::move(*v);

@@ -87,7 +87,8 @@ public:
     bool charges_itself() const { return self_charging_; }
 
 private:
-    // Iterator steps an iterator value (builtin iterators), Generator resumes a generator
+    // Iterator steps an iterator value (builtin iterators; QuickIterator a list, tuple or ASCII
+    // str iterator, read in place), Generator resumes a generator
     // directly; UserNext steps an iterator instance by __next__, UserIndex probes __getitem__;
     // both count their calls against the iteration cap, which is unbounded for a method a
     // library source defined. NativeNext runs the method in C++ that stands for the __next__
@@ -102,7 +103,7 @@ private:
         DictItems,
         Set,
         Iterator,
-        ListIterator,
+        QuickIterator,
         Generator,
         UserNext,
         UserIndex,
