@@ -1,4 +1,5 @@
 #include "eval/builtin_iterators.hpp"
+#include "eval/builtin_step.hpp"
 
 #include <array>
 
@@ -152,35 +153,6 @@ Result<Out> step_deque_reverse(IteratorObject& it) {
     return Out(items[static_cast<std::size_t>(it.position--)]);
 }
 
-// Into `out`, the next item of a list, tuple or ASCII str iterator that has not reached its
-// end, read in place (a character is the heap's shared one-char str); false for every other
-// iterator and at the end, which the general step decides.
-[[gnu::always_inline]] inline bool quick_item(const Value& iterator, Value& out) {
-    if (!iterator.is(Kind::BuiltinIter)) return false;
-    IteratorObject& it = *iterator.as<IteratorObject>();
-    if (it.exhausted) return false;
-    std::span<const Value> items;
-    switch (it.name) {
-    case BuiltinIterName::ListIterator: items = value::list_body(it.source)->items; break;
-    case BuiltinIterName::TupleIterator: items = value::tuple_items(it.source); break;
-    case BuiltinIterName::StrAsciiIterator: {
-        const value::StrObject& s = *value::str_object(it.source);
-        if (static_cast<std::uint64_t>(it.position) >= s.size) return false;
-        const auto lead = static_cast<unsigned char>(s.data()[it.position]);
-        value::Object* shared =
-            lead < 0x80 ? value::made_one_char(value::current_heap(), lead) : nullptr;
-        if (!shared) return false;
-        ++it.position;
-        out = Value::share(Kind::String, shared);
-        return true;
-    }
-    default: return false;
-    }
-    if (static_cast<std::uint64_t>(it.position) >= items.size()) return false;
-    out = items[static_cast<std::size_t>(it.position++)];
-    return true;
-}
-
 // `function(*items)` as call_value calls it. A builtin of the table is called straight, as
 // call_builtin calls it for arguments that are no pending tool results.
 [[gnu::always_inline]] inline Result<Value> call_on_items(const Value& function,
@@ -212,7 +184,7 @@ bool wraps_another(const Value& iterator) {
 // generator is resumed directly (it counts its own call level); the step of an iterator that
 // wraps others in turn is a nested call.
 Result<bool> step_into(const Value& iterator, Value& out) {
-    if (quick_item(iterator, out)) return true;
+    if (quick_builtin_item(iterator, out)) return true;
     if (iterator.is(Kind::Generator)) return functions::generator_step(iterator, out);
     Out item = wraps_another(iterator)
                    ? QV_TRY(functions::nested_call([&] { return next_item(iterator); }))
@@ -264,7 +236,8 @@ constexpr std::size_t INLINE_MAP_ROW = 4;
 Result<bool> map_into(IteratorObject& it, Value& out) {
     if (it.parts.size() != 1) return map_row_into(it, out);
     Value item;
-    if (!quick_item(it.parts[0], item) && !QV_TRY(step_into(it.parts[0], item))) return false;
+    if (!quick_builtin_item(it.parts[0], item) && !QV_TRY(step_into(it.parts[0], item)))
+        return false;
     out = QV_TRY(call_on_items(it.function, {&item, 1}));
     return true;
 }
@@ -693,6 +666,20 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
 
 namespace {
 
+// Into `item`, the next entry's part of a forward walk over a dict's entries, when the dict
+// has kept its size; false with nothing done otherwise (the end and a changed dict take the
+// general step).
+bool dict_part_into(IteratorObject& it, Value& item) {
+    const value::DictBody& d = *value::dict_body(it.source);
+    if (it.reverse || static_cast<std::int64_t>(d.size()) != it.expected_size) return false;
+    auto pos = static_cast<std::size_t>(it.position);
+    const value::DictEntry* e;
+    if (!value::dict_next(d, pos, e)) return false;
+    it.position = static_cast<std::int64_t>(pos);
+    item = it.name == BuiltinIterName::DictValueIterator ? e->value : e->key;
+    return true;
+}
+
 [[gnu::always_inline]] inline Result<bool> step_builtin_raw(const Value& iterator, Value& item) {
     IteratorObject& it = *iterator.as<IteratorObject>();
     if (!it.exhausted) {
@@ -700,7 +687,28 @@ namespace {
         case BuiltinIterName::ListIterator:
         case BuiltinIterName::TupleIterator:
         case BuiltinIterName::StrAsciiIterator:
-            if (quick_item(iterator, item)) return true;
+            if (quick_builtin_item(iterator, item)) return true;
+            break;
+        case BuiltinIterName::RangeIterator: {
+            // A forward walk of a range of int64 bounds, as step_range steps it.
+            const auto* r = it.source.as<value::RangeObject>();
+            if (r->wide || it.reverse) break;
+            const __int128 v = static_cast<__int128>(r->start) +
+                               static_cast<__int128>(it.position) * static_cast<__int128>(r->step);
+            if (r->step > 0 ? v >= r->stop : v <= r->stop) break;
+            ++it.position;
+            item = Value::from_int(static_cast<std::int64_t>(v));
+            return true;
+        }
+        case BuiltinIterName::ListReverseIterator: {
+            const auto& items = value::list_body(it.source)->items;
+            if (it.position < 0 || static_cast<std::uint64_t>(it.position) >= items.size()) break;
+            item = items[static_cast<std::size_t>(it.position--)];
+            return true;
+        }
+        case BuiltinIterName::DictKeyIterator:
+        case BuiltinIterName::DictValueIterator:
+            if (dict_part_into(it, item)) return true;
             break;
         case BuiltinIterName::Zip: return zip_into(it, item);
         case BuiltinIterName::Enumerate: return enumerate_into(it, item);

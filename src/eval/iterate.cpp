@@ -7,8 +7,11 @@
 
 #include "eval/builtin_bases.hpp"
 #include "eval/builtin_iterators.hpp"
+#include "eval/builtin_step.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/native_method_run.hpp"
+#include "eval/native_methods.hpp"
 #include "eval/protocol.hpp"
 #include "eval/protocol_table.hpp"
 #include "objects/bulk_copy.hpp"
@@ -159,16 +162,32 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.mode_ = Mode::DictKeys;
         w.size_ = value::dict_body(iterable)->size();
         break;
+    case Kind::DictView:
+        // A ChainMap's view walks a copy of its maps, an OrderedDict's checks for reordering:
+        // both by the general walk.
+        if (value::dict_view_chain(iterable) || value::dict_view_ordered(iterable)) {
+            w.other_ = QV_TRY(types::start_iteration(iterable));
+            break;
+        }
+        switch (value::dict_view_kind(iterable)) {
+        case value::DictViewKind::Keys: w.mode_ = Mode::DictKeys; break;
+        case value::DictViewKind::Values: w.mode_ = Mode::DictValues; break;
+        case value::DictViewKind::Items: w.mode_ = Mode::DictItems; break;
+        }
+        w.size_ = value::dict_body(iterable)->size();
+        break;
     case Kind::Set:
     case Kind::Frozenset:
         w.mode_ = Mode::Set;
         w.size_ = value::set_body(iterable)->table.size();
         break;
     case Kind::BuiltinIter:
-        w.mode_ =
-            iterable.aux16() == static_cast<std::uint16_t>(value::BuiltinIterName::ListIterator)
-                ? Mode::ListIterator
-                : Mode::Iterator;
+        switch (static_cast<value::BuiltinIterName>(iterable.aux16())) {
+        case value::BuiltinIterName::ListIterator:
+        case value::BuiltinIterName::TupleIterator:
+        case value::BuiltinIterName::StrAsciiIterator: w.mode_ = Mode::QuickIterator; break;
+        default: w.mode_ = Mode::Iterator; break;
+        }
         break;
     case Kind::Lazy:
     case Kind::AsyncGenStep: w.mode_ = Mode::Iterator; break;
@@ -184,11 +203,16 @@ Result<Walk> Walk::start(const Value& iterable) {
             return start(*body);
         UserIteration u = QV_TRY(user_iter(iterable));
         if (!u.iterator.is(Kind::Instance)) return start(u.iterator);
-        w.mode_ = u.by_index ? Mode::UserIndex : Mode::UserNext;
-        w.self_charging_ = true;
-        w.size_ = library_steps(u) ? std::numeric_limits<std::uint64_t>::max()
-                                   : state::current().limits.max_while_iterations;
-        w.iterable_ = std::move(u.iterator);
+        if (u.by_index) {
+            w.mode_ = Mode::UserIndex;
+            w.self_charging_ = true;
+            w.size_ = library_steps(u) ? std::numeric_limits<std::uint64_t>::max()
+                                       : state::current().limits.max_while_iterations;
+            w.iterable_ = std::move(u.iterator);
+            break;
+        }
+        const bool library = library_steps(u);
+        w.step_instance(std::move(u.iterator), library);
         break;
     }
     case Kind::Class: return start(QV_TRY(class_iteration(iterable)));
@@ -203,14 +227,45 @@ Result<Walk> Walk::start(const Value& iterable) {
 
 Result<Walk> Walk::stepping(const Value& iterator) {
     if (!iterator.is(Kind::Instance) || !is_iterator(iterator)) return start(iterator);
-    const UserIteration u{iterator, false};
     Walk w;
-    w.mode_ = Mode::UserNext;
-    w.self_charging_ = true;
-    w.size_ = library_steps(u) ? std::numeric_limits<std::uint64_t>::max()
-                               : state::current().limits.max_while_iterations;
-    w.iterable_ = iterator;
+    w.step_instance(iterator, library_steps(UserIteration{iterator, false}));
     return w;
+}
+
+void Walk::step_instance(Value iterator, bool library) {
+    self_charging_ = true;
+    state::InterpreterState& s = state::current();
+    size_ = library ? std::numeric_limits<std::uint64_t>::max() : s.limits.max_while_iterations;
+    mode_ = Mode::UserNext;
+    if (library && has_native_next(iterator)) {
+        mode_ = Mode::NativeNext;
+        kept_ = *value_dunder(iterator, value::DUNDER_NEXT);
+        state_ = &s;
+    }
+    iterable_ = std::move(iterator);
+}
+
+// The native __next__ run as user_next runs it, with no lookup of the method: one operation and
+// a call level (run_method_inline); a StopIteration it raises ends the walk. Once the class has
+// changed the walk steps by __next__ as it is found.
+Result<bool> Walk::next_native(Value& item) {
+    const auto& fn = *kept_.as<value::FunctionObject>();
+    if (fn.native_version !=
+        iterable_.as<value::InstanceObject>()->cls.as<value::ClassObject>()->version) [[unlikely]] {
+        mode_ = Mode::UserNext;
+        return user_next(iterable_, item);
+    }
+    Result<value::NativeOutcome> r = run_method_inline(*state_, fn.native, iterable_, {}, item);
+    if (!r) [[unlikely]] {
+        if (is_raised(r.error(), Exc::StopIteration)) return false;
+        return fail(std::move(r).error());
+    }
+    switch (*r) {
+    case value::NativeOutcome::Done: return true;
+    case value::NativeOutcome::End: return false;
+    case value::NativeOutcome::Decline: break;
+    }
+    return user_next_written(iterable_, item);
 }
 
 Result<bool> Walk::next_other(Value& item) {
@@ -229,7 +284,9 @@ Result<bool> Walk::next_other(Value& item) {
         pos_ += n;
         return true;
     }
-    case Mode::DictKeys: {
+    case Mode::DictKeys:
+    case Mode::DictValues:
+    case Mode::DictItems: {
         const value::DictBody& d = *value::dict_body(iterable_);
         if (d.size() != size_) {
             size_ = d.size();
@@ -239,7 +296,15 @@ Result<bool> Walk::next_other(Value& item) {
         std::size_t pos = pos_;
         if (!value::dict_next(d, pos, e)) return false;
         pos_ = pos;
-        item = e->key;
+        if (mode_ == Mode::DictItems) {
+            // The pair given last is refilled when the consumer let it go, as CPython's
+            // dict_itemiterator reuses its result tuple.
+            Value pair[2] = {e->key, e->value};
+            if (item.is(Kind::Tuple) && item.same_payload(kept_)) item = Value();
+            item = QV_TRY(value::reuse_tuple(kept_, pair));
+        } else {
+            item = mode_ == Mode::DictKeys ? e->key : e->value;
+        }
         return true;
     }
     case Mode::Set: {
@@ -256,18 +321,11 @@ Result<bool> Walk::next_other(Value& item) {
         return true;
     }
     case Mode::Generator: return functions::generator_step(iterable_, item);
-    case Mode::ListIterator: {
-        // A list iterator's steps short of its end; the end goes through its own step.
-        auto& it = *iterable_.as<value::IteratorObject>();
-        if (!it.exhausted) {
-            const auto& items = value::list_body(it.source)->items;
-            if (static_cast<std::uint64_t>(it.position) < items.size()) {
-                item = items[static_cast<std::size_t>(it.position++)];
-                return true;
-            }
-        }
+    case Mode::QuickIterator:
+        // A list, tuple or ASCII str iterator's steps short of its end; the end goes through
+        // its own step.
+        if (quick_builtin_item(iterable_, item)) return true;
         [[fallthrough]];
-    }
     case Mode::Iterator: {
         if (iterable_.is(Kind::BuiltinIter)) return step_builtin_into(iterable_, item);
         std::optional<Value> v = QV_TRY(next_item(iterable_));
@@ -275,6 +333,7 @@ Result<bool> Walk::next_other(Value& item) {
         item = std::move(*v);
         return true;
     }
+    case Mode::NativeNext: return next_native(item);
     case Mode::UserNext:
     case Mode::UserIndex: {
         if (pos_++ >= size_)

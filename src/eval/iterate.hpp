@@ -16,6 +16,10 @@
 #include "objects/tuple.hpp"
 #include "types/types.hpp"
 
+namespace quorvane::state {
+class InterpreterState;
+} // namespace quorvane::state
+
 namespace quorvane::eval {
 
 namespace functions {
@@ -83,25 +87,33 @@ public:
     bool charges_itself() const { return self_charging_; }
 
 private:
-    // Iterator steps an iterator value (builtin iterators), Generator resumes a generator
+    // Iterator steps an iterator value (builtin iterators; QuickIterator a list, tuple or ASCII
+    // str iterator, read in place), Generator resumes a generator
     // directly; UserNext steps an iterator instance by __next__, UserIndex probes __getitem__;
     // both count their calls against the iteration cap, which is unbounded for a method a
-    // library source defined.
+    // library source defined. NativeNext runs the method in C++ that stands for the __next__
+    // of a library class (the lazy itertools), found once, while the class is unchanged.
     enum class Mode : std::uint8_t {
         List,
         Tuple,
         Str,
         Range,
         DictKeys,
+        DictValues,
+        DictItems,
         Set,
         Iterator,
-        ListIterator,
+        QuickIterator,
         Generator,
         UserNext,
         UserIndex,
+        NativeNext,
         Other
     };
     Result<bool> next_other(Value& item);
+    Result<bool> next_native(Value& item);
+    // A walk of an iterator instance: by its native __next__ when its class has one.
+    void step_instance(Value iterator, bool library);
     // The next character of a str: an ASCII one is the heap's shared str of it; the rest in
     // next_other.
     [[gnu::always_inline]] Result<bool> next_char(Value& item) {
@@ -123,6 +135,10 @@ private:
     std::uint64_t size_ = 0; // dicts and sets: the size when the walk began
     std::int64_t current_ = 0, stop_ = 0, step_ = 0;
     std::optional<types::Iteration> other_;
+    // NativeNext: the class's __next__ function; DictItems: the pair given last.
+    Value kept_;
+    // NativeNext: the state of the run its method runs in.
+    state::InterpreterState* state_ = nullptr;
 };
 
 // Calls `visit(item)` (giving Result<bool>: false stops) on each item as the walk gives it,

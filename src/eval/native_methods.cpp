@@ -1,9 +1,9 @@
 #include "eval/native_methods.hpp"
 
 #include "eval/class_lookup.hpp"
+#include "eval/native_method_run.hpp"
+#include "eval/protocol_table.hpp"
 #include "objects/class_object.hpp"
-#include "runtime/stack.hpp"
-#include "runtime/state.hpp"
 
 namespace quorvane::eval {
 
@@ -22,12 +22,16 @@ void install_native_method(const Value& cls, Symbol name, value::NativeMethod me
 
 Result<NativeOutcome> run_method(value::NativeMethod method, const Value& self,
                                  std::span<const Value> args, Value& out) {
-    state::InterpreterState& s = state::current();
-    QV_TRY(s.increment_ops());
-    const std::uint32_t saved = QV_TRY(s.enter_call());
-    Result<NativeOutcome> r = grow_stack(s.stack_window, [&] { return method(self, args, out); });
-    s.leave_call(saved);
-    return r;
+    return run_method_inline(state::current(), method, self, args, out);
+}
+
+bool has_native_next(const Value& iterator) {
+    if (!iterator.is(Kind::Instance)) return false;
+    const Value* m = value_dunder(iterator, value::DUNDER_NEXT);
+    if (!m || !m->is(Kind::Function)) return false;
+    const auto& fn = *m->as<value::FunctionObject>();
+    return fn.native &&
+           fn.native_version == native_self(iterator).cls.as<value::ClassObject>()->version;
 }
 
 } // namespace quorvane::eval

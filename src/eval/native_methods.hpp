@@ -22,6 +22,10 @@ void install_native_method(const Value& cls, Symbol name, value::NativeMethod me
 Result<value::NativeOutcome> run_method(value::NativeMethod method, const Value& self,
                                         std::span<const Value> args, Value& out);
 
+// Whether the __next__ of an iterator instance's class has a method in C++ standing for it
+// that runs for the class as it is now: a walk then runs the method at each step, found once.
+bool has_native_next(const Value& iterator);
+
 // Runs the method standing for `function`, found on the class of `self`, as run_method runs it:
 // Decline when there is none, the class changed, or the method declines `self`.
 inline Result<value::NativeOutcome> run_native_method(const Value& function, const Value& self,

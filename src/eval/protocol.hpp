@@ -131,6 +131,9 @@ bool library_steps(const UserIteration& u);
 // One step of a user iterator (__next__) or of the old sequence protocol (__getitem__ with
 // 0, 1, ...): false at the end (StopIteration; IndexError for __getitem__).
 Result<bool> user_next(const Value& iterator, Value& item);
+// The same step by the __next__ function of the class as written, past the method in C++ that
+// stands for it (which declined the instance).
+Result<bool> user_next_written(const Value& iterator, Value& item);
 Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item);
 
 // reversed(v) of an instance: its __reversed__, or its items by __getitem__ from __len__ - 1

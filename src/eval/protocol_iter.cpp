@@ -19,6 +19,17 @@ using value::raise_error;
 
 namespace {
 
+// The __next__ `m` of `iterator` called: false when it raises StopIteration.
+Result<bool> call_next(const Value& m, const Value& iterator, Value& item) {
+    Result<Value> r = call_dunder_entry(m, iterator);
+    if (!r) {
+        if (is_raised(r.error(), Exc::StopIteration)) return false;
+        return fail(std::move(r).error());
+    }
+    item = std::move(*r);
+    return true;
+}
+
 bool is_builtin_iterator(const Value& v) {
     return v.is(Kind::Lazy) || v.is(Kind::Generator) || v.is(Kind::BuiltinIter);
 }
@@ -63,13 +74,13 @@ Result<bool> user_next(const Value& iterator, Value& item) {
     case value::NativeOutcome::End: return false;
     case value::NativeOutcome::Decline: break;
     }
-    Result<Value> r = call_dunder_entry(*m, iterator);
-    if (!r) {
-        if (is_raised(r.error(), Exc::StopIteration)) return false;
-        return fail(std::move(r).error());
-    }
-    item = std::move(*r);
-    return true;
+    return call_next(*m, iterator, item);
+}
+
+Result<bool> user_next_written(const Value& iterator, Value& item) {
+    const Value* m = value_dunder(iterator, value::DUNDER_NEXT);
+    if (!m) return user_next(iterator, item);
+    return call_next(*m, iterator, item);
 }
 
 Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item) {

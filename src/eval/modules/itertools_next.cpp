@@ -7,9 +7,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
-#include "eval/builtin_iterators.hpp"
+#include "eval/builtin_step.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
@@ -21,6 +22,7 @@
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
+#include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
@@ -102,7 +104,7 @@ bool has(Places& places, const Value& self, Symbol name) {
 Result<bool> next_of(const Value& it, Value& item) {
     switch (it.kind()) {
     case Kind::Generator: return functions::generator_step(it, item);
-    case Kind::BuiltinIter: return step_builtin_into(it, item);
+    case Kind::BuiltinIter: return step_builtin_quick(it, item);
     // Its __next__, or "not an iterator" without one.
     case Kind::Instance: return user_next(it, item);
     default: break;
@@ -148,7 +150,6 @@ Result<NativeOutcome> chain_next(const Value& self, std::span<const Value>, Valu
     static Places places;
     if (!has(places, self, SYM__active) || !has(places, self, SYM__sources))
         return NativeOutcome::Decline;
-    state::InterpreterState& s = state::current();
     for (;;) {
         Value active = QV_TRY(read(places, self, SYM__active));
         if (active.is_none()) {
@@ -161,7 +162,7 @@ Result<NativeOutcome> chain_next(const Value& self, std::span<const Value>, Valu
         if (QV_TRY(first_of(active, item))) return NativeOutcome::Done;
         QV_TRY(write(places, self, SYM__active, Value()));
         // Each pass is charged, so that a chain of empty iterables ends at a limit.
-        QV_TRY(s.increment_ops());
+        QV_TRY(state::current().increment_ops());
     }
 }
 
@@ -224,6 +225,17 @@ Result<NativeOutcome> islice_next(const Value& self, std::span<const Value>, Val
         (skip > 0 ? QV_TRY(compare(ast::CmpOp::GtE, QV_TRY(read(places, self, SYM__index)), stop))
                   : index >= stop.int_value()))
         return ended(places, self, SYM__it);
+    if (std::int64_t next_after;
+        skip == 0 && inst.vars.is_none() &&
+        !__builtin_add_overflow(index, step_at->int_value(), &next_after) &&
+        index < std::numeric_limits<std::int64_t>::max() && quick_builtin_item(it, item)) {
+        // A list, tuple or ASCII str iterator's item read in place ran no code: the attributes
+        // found above are where they were, and the index and the next one to give move there.
+        if (stop.is(Kind::Int) && next_after > stop.int_value()) next_after = stop.int_value();
+        *const_cast<Value*>(index_at) = Value::from_int(index + 1);
+        *const_cast<Value*>(next_at) = Value::from_int(next_after);
+        return NativeOutcome::Done;
+    }
     if (!QV_TRY(next_of(it, item))) return ended(places, self, SYM__it);
     // What the item's step ran may have changed the attributes: they are found again.
     Value* index_now = int_in_place(places, inst, SYM__index);
@@ -271,7 +283,6 @@ Result<NativeOutcome> dropwhile_next(const Value& self, std::span<const Value>, 
     if (!holds(places, self, SYM__dropping, Kind::Bool) || !has(places, self, SYM__it) ||
         !has(places, self, SYM__predicate))
         return NativeOutcome::Decline;
-    state::InterpreterState& s = state::current();
     for (;;) {
         if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), item))) return NativeOutcome::End;
         if (!QV_TRY(truthy(QV_TRY(read(places, self, SYM__dropping))))) return NativeOutcome::Done;
@@ -280,7 +291,7 @@ Result<NativeOutcome> dropwhile_next(const Value& self, std::span<const Value>, 
             QV_TRY(write(places, self, SYM__dropping, Value::from_bool(false)));
             return NativeOutcome::Done;
         }
-        QV_TRY(s.increment_ops());
+        QV_TRY(state::current().increment_ops());
     }
 }
 
@@ -288,7 +299,6 @@ Result<NativeOutcome> filterfalse_next(const Value& self, std::span<const Value>
     static Places places;
     if (!has(places, self, SYM__it) || !has(places, self, SYM__predicate))
         return NativeOutcome::Decline;
-    state::InterpreterState& s = state::current();
     const Value predicate = QV_TRY(read(places, self, SYM__predicate));
     for (;;) {
         if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), item))) return NativeOutcome::End;
@@ -297,7 +307,7 @@ Result<NativeOutcome> filterfalse_next(const Value& self, std::span<const Value>
                 ? QV_TRY(truthy(item))
                 : QV_TRY(truthy(QV_TRY(functions::call_value(predicate, Args{{&item, 1}, {}}))));
         if (!kept) return NativeOutcome::Done;
-        QV_TRY(s.increment_ops());
+        QV_TRY(state::current().increment_ops());
     }
 }
 
@@ -410,6 +420,92 @@ Result<NativeOutcome> pairwise_next(const Value& self, std::span<const Value>, V
     return NativeOutcome::Done;
 }
 
+Result<NativeOutcome> compress_next(const Value& self, std::span<const Value>, Value& item) {
+    static Places places;
+    if (!has(places, self, SYM__data) || !has(places, self, SYM__selectors))
+        return NativeOutcome::Decline;
+    for (;;) {
+        if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__data)), item)))
+            return NativeOutcome::End;
+        Value selector;
+        if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__selectors)), selector)))
+            return NativeOutcome::End;
+        if (QV_TRY(truthy(selector))) return NativeOutcome::Done;
+        QV_TRY(state::current().increment_ops());
+    }
+}
+
+// The row of zip_longest: each iterator of `_its` stepped in turn, the fill value for those
+// that ended; the end once the last one still active ends.
+Result<NativeOutcome> zip_longest_next(const Value& self, std::span<const Value>, Value& item) {
+    static Places places;
+    if (!holds(places, self, SYM__its, Kind::List) ||
+        !holds(places, self, SYM__active, Kind::Int) || !has(places, self, SYM__fill))
+        return NativeOutcome::Decline;
+    const Value its = QV_TRY(read(places, self, SYM__its));
+    value::ListBody& body = *value::list_body(its);
+    if (body.items.empty() || QV_TRY(read(places, self, SYM__active)).int_value() == 0)
+        return NativeOutcome::End;
+    // A row of up to this many items is stepped into a local array, with nothing allocated but
+    // its tuple.
+    constexpr std::size_t INLINE_ROW = 4;
+    const std::size_t n = body.items.size();
+    Value inline_row[INLINE_ROW];
+    std::vector<Value> wide;
+    if (n > INLINE_ROW) wide.resize(n);
+    const std::span<Value> row =
+        n > INLINE_ROW ? std::span<Value>(wide) : std::span<Value>(inline_row, n);
+    for (std::size_t index = 0; index < n; ++index) {
+        if (index >= body.items.size())
+            return value::raise_error(Exc::IndexError, "list index out of range");
+        const Value it = body.items[index];
+        Value& next = row[index];
+        if (it.is_none()) {
+            next = QV_TRY(read(places, self, SYM__fill));
+            continue;
+        }
+        if (!QV_TRY(next_of(it, next))) {
+            const Value active =
+                QV_TRY(add(QV_TRY(read(places, self, SYM__active)), Value::from_int(-1)));
+            QV_TRY(write(places, self, SYM__active, active));
+            if (!QV_TRY(truthy(active))) return NativeOutcome::End;
+            if (index >= body.items.size())
+                return value::raise_error(Exc::IndexError, "list assignment index out of range");
+            QV_TRY(value::list_set(body, index, Value()));
+            next = QV_TRY(read(places, self, SYM__fill));
+        }
+    }
+    Value made;
+    item = QV_TRY(value::reuse_tuple(made, row));
+    return NativeOutcome::Done;
+}
+
+// A tee's step: the item of its link, read from the shared iterator into a new link when no
+// other tee of the group has read it yet.
+Result<NativeOutcome> tee_next(const Value& self, std::span<const Value>, Value& item) {
+    static Places places;
+    static thread_local KeptClass kept_mark;
+    const Value* mark_at = missing_mark(self, kept_mark);
+    if (!mark_at || !holds(places, self, SYM__link, Kind::List) || !has(places, self, SYM__it))
+        return NativeOutcome::Decline;
+    const Value link = QV_TRY(read(places, self, SYM__link));
+    value::ListBody& body = *value::list_body(link);
+    if (body.items.size() != 2) return NativeOutcome::Decline;
+    if (body.items[1].is_none()) {
+        Value next;
+        if (!QV_TRY(next_of(QV_TRY(read(places, self, SYM__it)), next))) return NativeOutcome::End;
+        if (body.items.size() != 2)
+            return value::raise_error(Exc::IndexError, "list assignment index out of range");
+        QV_TRY(value::list_set(body, 0, std::move(next)));
+        QV_TRY(value::list_set(body, 1, QV_TRY(value::make_list({*mark_at, Value()}))));
+    }
+    if (body.items.size() != 2)
+        return value::raise_error(Exc::IndexError, "list index out of range");
+    QV_TRY(write(places, self, SYM__link, body.items[1]));
+    item = body.items[0];
+    return NativeOutcome::Done;
+}
+
 // `a == b`, or `a != b` when `op` is NotEq, as a truth.
 Result<bool> equal(const Value& a, const Value& b, ast::CmpOp op = ast::CmpOp::Eq) {
     if (a.is(Kind::Int) && b.is(Kind::Int))
@@ -463,14 +559,22 @@ Result<NativeOutcome> groupby_next(const Value& self, std::span<const Value>, Va
     return NativeOutcome::Done;
 }
 
-// Whether `v` is an instance of a class whose __next__ the library's groupby step stands for.
+// Whether `v` is an instance of a class whose __next__ the library's groupby step stands for:
+// found once for the class in the state its version names, as each group's step asks it.
 bool steps_as_groupby(const Value& v) {
     if (!v.is(Kind::Instance)) return false;
     const auto& c = *v.as<InstanceObject>()->cls.as<value::ClassObject>();
-    const Value* next = c.dict.find(SYM___next__);
-    if (!next || !next->is(Kind::Function)) return false;
-    const auto& fn = *next->as<value::FunctionObject>();
-    return fn.native == groupby_next && fn.native_version == c.version;
+    static thread_local struct {
+        std::uint64_t version = 0;
+        bool steps = false;
+    } kept;
+    if (kept.version != c.version) {
+        const Value* next = c.dict.find(SYM___next__);
+        const auto* fn =
+            next && next->is(Kind::Function) ? next->as<value::FunctionObject>() : nullptr;
+        kept = {c.version, fn && fn->native == groupby_next && fn->native_version == c.version};
+    }
+    return kept.steps;
 }
 
 Result<NativeOutcome> grouper_next(const Value& self, std::span<const Value>, Value& item) {
@@ -511,6 +615,9 @@ constexpr FastClass FAST_CLASSES[] = {
     {"accumulate", accumulate_next},
     {"starmap", starmap_next},
     {"pairwise", pairwise_next},
+    {"compress", compress_next},
+    {"zip_longest", zip_longest_next},
+    {"_tee", tee_next},
     {"groupby", groupby_next},
 };
 
