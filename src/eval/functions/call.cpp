@@ -10,6 +10,7 @@
 #include "eval/call_shape.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/compiled/body.hpp"
+#include "eval/compiled/function_body.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/exception_keywords.hpp"
 #include "eval/exception_types.hpp"
@@ -518,14 +519,35 @@ Result<Value> call_tool_name(const Value& callee, const Args& args) {
 
 } // namespace
 
-// A call runs the body, except that a generator function's call makes a generator and an
-// async function's call a coroutine, neither running anything yet.
-Result<Value> call_function(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
+namespace {
+
+// A call of any other shape than call_function's common one: a generator function's call makes
+// a generator and an async function's call a coroutine, neither running anything yet; any
+// other call binds its arguments, then runs the body.
+[[gnu::noinline]] Result<Value> call_function_bound(state::InterpreterState& s, FunctionObject& fn,
+                                                    const Args& args) {
     if (fn.is_generator || fn.is_async) [[unlikely]] {
         if (fn.is_async) return make_coroutine(fn, args);
         return make_generator(fn, args);
     }
     return run_function_body(s, fn, args);
+}
+
+// The common call, positional arguments only, none more than the plain positional parameters:
+// they are copied into the frame's first slots, as a call expression evaluates them there.
+[[gnu::always_inline]] inline Result<Value>
+call_function_inline(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
+    if (!args.keywords.empty() || !binds_in_place(fn, args.positional.size())) [[unlikely]]
+        return call_function_bound(s, fn, args);
+    InPlaceCall call(s, fn);
+    for (const Value& v : args.positional) call.push_copy(v);
+    return call.run<compiled::run_function>();
+}
+
+} // namespace
+
+Result<Value> call_function(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
+    return call_function_inline(s, fn, args);
 }
 
 namespace {
@@ -564,7 +586,7 @@ Result<Value> call_value(const Value& callee, const Args& args) {
     case Kind::Lambda: {
         FunctionObject& fn = *callee.as<FunctionObject>();
         state::InterpreterState& s = state::current();
-        return grow_stack(s.stack_window, [&] { return call_function(s, fn, args); });
+        return grow_stack(s.stack_window, [&] { return call_function_inline(s, fn, args); });
     }
     case Kind::BuiltinName: return call_builtin(callee, args);
     case Kind::BuiltinTypeMethod: return call_type_method(callee, args);
@@ -1093,7 +1115,8 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
         fn->qualname = code->qualname();
     fn->def = def;
     fn->lambda = lambda;
-    if (def) fn->compiled_body = def->as<ast::FunctionDef>()->compiled;
+    fn->compiled_body =
+        def ? def->as<ast::FunctionDef>()->compiled : lambda->as<ast::Lambda>()->compiled;
     fn->tree = *f.tree;
     fn->code = code;
     fn->globals = f.globals;
