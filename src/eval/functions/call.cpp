@@ -580,14 +580,11 @@ EvalError nested_recursion_error(const state::InterpreterState& s) {
     return e;
 }
 
-Result<Value> call_value(const Value& callee, const Args& args) {
+namespace {
+
+// call_value of any callable but a user function or lambda.
+[[gnu::noinline]] Result<Value> call_other_value(const Value& callee, const Args& args) {
     switch (callee.kind()) {
-    case Kind::Function:
-    case Kind::Lambda: {
-        FunctionObject& fn = *callee.as<FunctionObject>();
-        state::InterpreterState& s = state::current();
-        return grow_stack(s.stack_window, [&] { return call_function_inline(s, fn, args); });
-    }
     case Kind::BuiltinName: return call_builtin(callee, args);
     case Kind::BuiltinTypeMethod: return call_type_method(callee, args);
     case Kind::Type:
@@ -630,6 +627,19 @@ Result<Value> call_value(const Value& callee, const Args& args) {
     }
     return value::raise_error(Exc::TypeError,
                               fill("'{}' object is not callable", value::type_name(callee)));
+}
+
+} // namespace
+
+// A user function's call, the one most callers make, is tested for first and made in a frame
+// of its own size, with no room kept for the other callables' calls.
+Result<Value> call_value(const Value& callee, const Args& args) {
+    if (callee.is(Kind::Function) || callee.is(Kind::Lambda)) [[likely]] {
+        FunctionObject& fn = *callee.as<FunctionObject>();
+        state::InterpreterState& s = state::current();
+        return grow_stack(s.stack_window, [&] { return call_function_inline(s, fn, args); });
+    }
+    return call_other_value(callee, args);
 }
 
 } // namespace quorvane::eval::functions
