@@ -29,9 +29,11 @@ namespace quorvane::eval::compiled {
     return compile_body(f, def);
 }
 
-// The statements of a function's body in `f`: a return among them gives its value as the
-// result at once, written once.
+// The statements of a function's body in `f` (one at least, as the grammar has it): a return
+// among them gives its value as the result at once, written once. A body that is one return
+// makes no value for the others to give theirs in.
 [[gnu::always_inline]] inline Result<Value> run_statements(Frame& f, const Block& body) {
+    if (body.stmts[0]->run == return_value) return returned(f, *body.stmts[0]);
     Value ret;
     for (std::uint32_t i = 0; i < body.size; ++i) {
         const SNode& s = *body.stmts[i];
