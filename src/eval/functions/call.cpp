@@ -637,7 +637,10 @@ Result<Value> call_value(const Value& callee, const Args& args) {
     if (callee.is(Kind::Function) || callee.is(Kind::Lambda)) [[likely]] {
         FunctionObject& fn = *callee.as<FunctionObject>();
         state::InterpreterState& s = state::current();
-        return grow_stack(s.stack_window, [&] { return call_function_inline(s, fn, args); });
+        return grow_stack(
+            s.stack_window, [&]() __attribute__((always_inline)) {
+                return call_function_inline(s, fn, args);
+            });
     }
     return call_other_value(callee, args);
 }
