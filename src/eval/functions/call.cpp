@@ -480,15 +480,14 @@ Result<Value> InPlaceCall::run(std::span<const Kwarg> keywords) {
     return run_body();
 }
 
-Result<Value> InPlaceCall::run_missing(std::size_t given) {
-    std::uninitialized_fill_n(locals_ + given, count_ - given, unbound_slot());
-    made_ = count_;
-    const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
-    std::vector<Value> positional(std::make_move_iterator(locals_),
-                                  std::make_move_iterator(locals_ + given));
-    std::fill_n(locals_, given, unbound_slot());
-    QV_TRY(bind_frame(fn_, Args{positional, {}}, locals_, nullptr));
-    return run_body();
+Result<Value> InPlaceCall::run_missing(state::InterpreterState& s, FunctionObject& fn,
+                                       Value* locals, std::size_t given) {
+    const state::CallExit leave{s, QV_TRY(s.enter_call())};
+    std::vector<Value> positional(std::make_move_iterator(locals),
+                                  std::make_move_iterator(locals + given));
+    std::fill_n(locals, given, unbound_slot());
+    QV_TRY(bind_frame(fn, Args{positional, {}}, locals, nullptr));
+    return run_compiled_function(s, fn, locals);
 }
 
 Result<Value> run_bound_body(FunctionObject& fn, Value* locals,

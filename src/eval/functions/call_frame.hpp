@@ -91,8 +91,10 @@ public:
             const std::uint32_t P = fn_.code->positional_count;
             if (made_ < P) [[unlikely]] {
                 const std::size_t given = made_, ndefaults = fn_.defaults.size();
-                if (given + ndefaults < P) [[unlikely]]
-                    return run_missing(given);
+                if (given + ndefaults < P) [[unlikely]] {
+                    fill_unbound();
+                    return run_missing(s_, fn_, locals_, given);
+                }
                 for (std::size_t i = given; i < P; ++i) push_copy(fn_.defaults[i + ndefaults - P]);
             }
             fill_unbound();
@@ -154,8 +156,11 @@ private:
     [[gnu::always_inline]] Result<Value> run_body() {
         return run_compiled_function(s_, fn_, locals_);
     }
-    // The call when the arguments and defaults leave parameters unfilled: its error.
-    Result<Value> run_missing(std::size_t given);
+    // The call when the arguments in the first `given` of the slots `locals` (the rest
+    // unbound) and the defaults leave parameters unfilled: its error. Given no call of its
+    // own, so the call's fields stay in registers as the arguments are evaluated.
+    static Result<Value> run_missing(state::InterpreterState& s, value::FunctionObject& fn,
+                                     Value* locals, std::size_t given);
 
     state::InterpreterState& s_;
     value::FunctionObject& fn_;
