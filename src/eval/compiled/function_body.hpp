@@ -30,21 +30,23 @@ namespace quorvane::eval::compiled {
 }
 
 // The statements of a function's body in `f` (one at least, as the grammar has it): a return
-// among them gives its value as the result at once, written once. A body that is one return
-// makes no value for the others to give theirs in.
+// among them gives its value as the result at once, written once. Each statement is tested
+// for a return before it runs, once; a body whose first statement returns makes no value for
+// the others to give theirs in.
 [[gnu::always_inline]] inline Result<Value> run_statements(Frame& f, const Block& body) {
-    if (body.stmts[0]->run == return_value) return returned(f, *body.stmts[0]);
+    const SNode* s = body.stmts[0];
+    if (s->run == return_value) return returned(f, *s);
     Value ret;
-    for (std::uint32_t i = 0; i < body.size; ++i) {
-        const SNode& s = *body.stmts[i];
-        if (s.run == return_value) return returned(f, s);
-        Step flow = s.run(f, s, ret);
+    for (std::uint32_t i = 1;; ++i) {
+        Step flow = s->run(f, *s, ret);
         if (!flow) [[unlikely]]
             return fail(std::move(flow).error());
         // break and continue never leave a function body: the parser refuses them there.
         if (*flow == Flow::Return) return ret;
+        if (i == body.size) return Value();
+        s = body.stmts[i];
+        if (s->run == return_value) return returned(f, *s);
     }
-    return Value();
 }
 
 // A call of `fn` in `frame` before its body is kept in the function: the body compiled (or a
