@@ -630,17 +630,24 @@ namespace {
 
 } // namespace
 
-// A user function's call, the one most callers make, is tested for first and made in a frame
-// of its own size, with no room kept for the other callables' calls.
+namespace {
+
+// call_value of a user function or lambda, its call made in this function's own frame.
+[[gnu::noinline]] Result<Value> call_function_value(FunctionObject& fn, const Args& args) {
+    state::InterpreterState& s = state::current();
+    return grow_stack(
+        s.stack_window, [&]() __attribute__((always_inline)) {
+            return call_function_inline(s, fn, args);
+        });
+}
+
+} // namespace
+
+// A user function's call, the one most callers make, is told apart first; each kind of call
+// then runs in a frame of its own size.
 Result<Value> call_value(const Value& callee, const Args& args) {
-    if (callee.is(Kind::Function) || callee.is(Kind::Lambda)) [[likely]] {
-        FunctionObject& fn = *callee.as<FunctionObject>();
-        state::InterpreterState& s = state::current();
-        return grow_stack(
-            s.stack_window, [&]() __attribute__((always_inline)) {
-                return call_function_inline(s, fn, args);
-            });
-    }
+    if (callee.is(Kind::Function) || callee.is(Kind::Lambda)) [[likely]]
+        return call_function_value(*callee.as<FunctionObject>(), args);
     return call_other_value(callee, args);
 }
 
