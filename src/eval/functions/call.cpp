@@ -431,22 +431,16 @@ bool bind_keywords_in_place(const FunctionObject& fn, std::size_t given,
     return true;
 }
 
-// A call of a plain function: the frame on the value stack, the arguments bound, the body run.
-[[gnu::always_inline]] inline Result<Value>
-run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
+// A call of a plain function with keywords or arguments its parameters do not take by
+// position alone (call_function makes the others in place): the frame on the value stack, the
+// arguments bound, the body run.
+Result<Value> run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
     const FunctionCode& code = *fn.code;
     const state::CallExit leave{s, QV_TRY(s.enter_call())};
-    // The common calls: only plain positional parameters, filled by the positional arguments
-    // given (copied straight into their slots), then by a few keywords and the defaults of the
-    // rest, and no cells.
+    // Only plain positional parameters, filled by the positional arguments given (copied
+    // straight into their slots), then by a few keywords and the defaults of the rest, and no
+    // cells.
     const std::size_t given = args.positional.size(), P = code.positional_count;
-    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
-    if (code.plain_positional && args.keywords.empty() && given <= P && given >= first_default)
-        [[likely]] {
-        FrameSlots slots(s.frames, code, args.positional.data(), static_cast<std::uint32_t>(given));
-        for (std::size_t i = given; i < P; ++i) slots.locals[i] = fn.defaults[i - first_default];
-        return run_compiled_function(s, fn, slots.locals);
-    }
     if (code.plain_positional && given <= P && args.keywords.size() <= KEYWORDS_IN_PLACE) {
         FrameSlots slots(s.frames, code, args.positional.data(), static_cast<std::uint32_t>(given));
         if (!bind_keywords_in_place(fn, given, args.keywords, slots.locals)) [[unlikely]] {
@@ -462,10 +456,6 @@ run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& ar
 }
 
 } // namespace
-
-Result<Value> run_function_body(FunctionObject& fn, const Args& args) {
-    return run_function_body(state::current(), fn, args);
-}
 
 Result<Value> InPlaceCall::run(std::span<const Kwarg> keywords) {
     const std::size_t given = made_;
@@ -627,10 +617,6 @@ namespace {
     return value::raise_error(Exc::TypeError,
                               fill("'{}' object is not callable", value::type_name(callee)));
 }
-
-} // namespace
-
-namespace {
 
 // call_value of a user function or lambda, its call made in this function's own frame.
 [[gnu::noinline]] Result<Value> call_function_value(FunctionObject& fn, const Args& args) {
