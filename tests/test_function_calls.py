@@ -272,3 +272,36 @@ for call in calls:
     assert ours.error is None, ours.error
     host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
     assert ours.stdout == host.stdout
+
+
+NATIVE_SIGNATURES = ["", "a", "a, b", "a, b=2", "a, b=2, c=3", "a, /, b=2", "*a", "a, *, k=1"]
+NATIVE_CALLERS = [
+    "list(map({f}, [1, 2]))", "list(map({f}, [1, 2], [3, 4]))", "list(filter({f}, [0, 1]))",
+    "sorted([2, 1], key={f})", "min([2, 1], key={f})", "functools.reduce({f}, [1, 2, 3])",
+    "functools.partial({f}, 1)()", "functools.partial({f}, 1)(2)",
+]
+
+
+def test_native_callers_bind_every_plain_shape_as_cpython():
+    # A builtin that calls a user function copies its arguments into the function's frame
+    # when they fill its positional parameters (the defaults the rest); the others take the
+    # general binding, with its messages. The bodies read their slots, make locals of their
+    # own and read one before it is bound.
+    lines = ["import functools",
+             "def show(call):\n    try:\n        print(call())\n"
+             "    except (TypeError, UnboundLocalError) as e:\n"
+             "        print(type(e).__name__, e)"]
+    for n, sig in enumerate(NATIVE_SIGNATURES):
+        names = [p.split("=")[0].strip(" *") for p in sig.split(",")]
+        bound = "".join(name + ", " for name in names if name not in ("", "/"))
+        lines.append(f"def f{n}({sig}):\n    t = ({bound})\n    u = t\n    return u")
+        lines.append(f"l{n} = lambda {sig}: ({bound})")
+        lines.append(f"def u{n}({sig}):\n    if len(({bound})) > 1:\n        v = 1\n    return v")
+        for caller in NATIVE_CALLERS:
+            for callee in (f"f{n}", f"l{n}", f"u{n}"):
+                lines.append(f"show(lambda: {caller.format(f=callee)})")
+    code = "\n".join(lines)
+    ours = quorvane.Interpreter().execute(code)
+    assert ours.error is None, ours.error
+    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    assert ours.stdout.splitlines() == host.stdout.splitlines()

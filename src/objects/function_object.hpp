@@ -87,9 +87,9 @@ struct FunctionObject : Object {
     const ast::Expr* lambda = nullptr;
     // Its code, held by the module whose tree `tree` keeps alive.
     const FunctionCode* code = nullptr;
-    // A def function's compiled body, once a call compiled it (the definition's own record,
-    // kept here too so a call finds it without reading the syntax tree); a lambda's stays null,
-    // so a call tells the two apart only on that path.
+    // The compiled body, once a call compiled it: a def function's statements or a lambda's
+    // expression (the definition's own record, kept here too so a call finds it without
+    // reading the syntax tree).
     const void* compiled_body = nullptr;
     std::shared_ptr<const ast::Tree> tree;
     // The module namespace the function reads its globals in: null for the script's variables,

@@ -282,14 +282,25 @@ bool walks_early_call(const Frame& f, const FunctionDef* def) {
     return own_body(**f.tree, def);
 }
 
+Result<Value> run_first(Frame& frame, value::FunctionObject& fn) {
+    if (fn.lambda) {
+        const Lambda* lambda = fn.lambda->as<Lambda>();
+        const ENode& body = lambda_body(frame, lambda);
+        if (lambda->compiled) fn.compiled_body = &body;
+        return body.run(frame, body);
+    }
+    const auto* def = fn.def->as<FunctionDef>();
+    if (walks_early_call(frame, def)) return walk_body(frame, def);
+    fn.compiled_body = &body_of(frame, def);
+    return run_statements(frame, *static_cast<const Block*>(fn.compiled_body));
+}
+
 Result<Value> walk_body(Frame& f, const FunctionDef* def) {
     Result<void> ran = eval_body(f, def->body);
     if (ran) return Value();
     if (ran.error().is_flow(error::FlowKind::Return)) return std::move(ran.error().value());
     return fail(std::move(ran).error());
 }
-
-namespace {
 
 const ENode& lambda_body(const Frame& f, const Lambda* lambda) {
     if (lambda->compiled) [[likely]]
@@ -299,6 +310,8 @@ const ENode& lambda_body(const Frame& f, const Lambda* lambda) {
     if (!compiler.refused()) lambda->compiled = body;
     return *body;
 }
+
+namespace {
 
 template <typename Loop>
 const SNode& loop_of(const Frame& f, const Loop* loop) {

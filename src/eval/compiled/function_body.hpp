@@ -16,6 +16,8 @@ namespace quorvane::eval::compiled {
 // more than the runs it serves; a later call compiles it. True for such an early call of `def`
 // in `f`, not a generator's, whose body is then the tree's own.
 [[gnu::noinline]] bool walks_early_call(const Frame& f, const ast::FunctionDef* def);
+// The compiled expression of a lambda's body, compiled now when it is the first call.
+[[gnu::noinline]] const ENode& lambda_body(const Frame& f, const ast::Lambda* lambda);
 // Runs the statements of the body of `def` on the tree-walker: the value a return gives, None
 // when the body ends without one.
 [[gnu::noinline]] Result<Value> walk_body(Frame& f, const ast::FunctionDef* def);
@@ -27,21 +29,29 @@ namespace quorvane::eval::compiled {
     return compile_body(f, def);
 }
 
-// The statements of a function's body in `f`: a return among them gives its value as the
-// result at once, written once.
+// The statements of a function's body in `f` (one at least, as the grammar has it): a return
+// among them gives its value as the result at once, written once. Each statement is tested
+// for a return before it runs, once; a body whose first statement returns makes no value for
+// the others to give theirs in.
 [[gnu::always_inline]] inline Result<Value> run_statements(Frame& f, const Block& body) {
+    const SNode* s = body.stmts[0];
+    if (s->run == return_value) return returned(f, *s);
     Value ret;
-    for (std::uint32_t i = 0; i < body.size; ++i) {
-        const SNode& s = *body.stmts[i];
-        if (s.run == return_value) return returned(f, s);
-        Step flow = s.run(f, s, ret);
+    for (std::uint32_t i = 1;; ++i) {
+        Step flow = s->run(f, *s, ret);
         if (!flow) [[unlikely]]
             return fail(std::move(flow).error());
         // break and continue never leave a function body: the parser refuses them there.
         if (*flow == Flow::Return) return ret;
+        if (i == body.size) return Value();
+        s = body.stmts[i];
+        if (s->run == return_value) return returned(f, *s);
     }
-    return Value();
 }
+
+// A call of `fn` in `frame` before its body is kept in the function: the body compiled (or a
+// library function's early call walked), kept there once compiled, and run.
+[[gnu::noinline]] Result<Value> run_first(Frame& frame, value::FunctionObject& fn);
 
 // run_compiled_function, inlined into its caller.
 [[gnu::always_inline]] inline Result<Value> run_function(state::InterpreterState& s,
@@ -53,15 +63,15 @@ namespace quorvane::eval::compiled {
     frame.code = fn.code;
     frame.tree = &fn.tree;
     frame.globals = fn.globals;
-    // The body is found through the function, without reading the syntax tree. A lambda keeps
-    // none there: its expression is compiled apart.
-    if (!fn.compiled_body) [[unlikely]] {
-        if (fn.lambda) return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
-        const auto* def = fn.def->as<ast::FunctionDef>();
-        if (walks_early_call(frame, def)) return walk_body(frame, def);
-        fn.compiled_body = &body_of(frame, def);
+    // The body is found through the function, without reading the syntax tree: a def's
+    // statements, or the expression of a lambda's.
+    if (fn.compiled_body) [[likely]] {
+        if (!fn.lambda) [[likely]]
+            return run_statements(frame, *static_cast<const Block*>(fn.compiled_body));
+        const ENode& body = *static_cast<const ENode*>(fn.compiled_body);
+        return body.run(frame, body);
     }
-    return run_statements(frame, *static_cast<const Block*>(fn.compiled_body));
+    return run_first(frame, fn);
 }
 
 } // namespace quorvane::eval::compiled

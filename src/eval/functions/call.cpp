@@ -10,6 +10,7 @@
 #include "eval/call_shape.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/compiled/body.hpp"
+#include "eval/compiled/function_body.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/exception_keywords.hpp"
 #include "eval/exception_types.hpp"
@@ -430,22 +431,16 @@ bool bind_keywords_in_place(const FunctionObject& fn, std::size_t given,
     return true;
 }
 
-// A call of a plain function: the frame on the value stack, the arguments bound, the body run.
-[[gnu::always_inline]] inline Result<Value>
-run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
+// A call of a plain function with keywords or arguments its parameters do not take by
+// position alone (call_function makes the others in place): the frame on the value stack, the
+// arguments bound, the body run.
+Result<Value> run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
     const FunctionCode& code = *fn.code;
     const state::CallExit leave{s, QV_TRY(s.enter_call())};
-    // The common calls: only plain positional parameters, filled by the positional arguments
-    // given (copied straight into their slots), then by a few keywords and the defaults of the
-    // rest, and no cells.
+    // Only plain positional parameters, filled by the positional arguments given (copied
+    // straight into their slots), then by a few keywords and the defaults of the rest, and no
+    // cells.
     const std::size_t given = args.positional.size(), P = code.positional_count;
-    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
-    if (code.plain_positional && args.keywords.empty() && given <= P && given >= first_default)
-        [[likely]] {
-        FrameSlots slots(s.frames, code, args.positional.data(), static_cast<std::uint32_t>(given));
-        for (std::size_t i = given; i < P; ++i) slots.locals[i] = fn.defaults[i - first_default];
-        return run_compiled_function(s, fn, slots.locals);
-    }
     if (code.plain_positional && given <= P && args.keywords.size() <= KEYWORDS_IN_PLACE) {
         FrameSlots slots(s.frames, code, args.positional.data(), static_cast<std::uint32_t>(given));
         if (!bind_keywords_in_place(fn, given, args.keywords, slots.locals)) [[unlikely]] {
@@ -462,10 +457,6 @@ run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& ar
 
 } // namespace
 
-Result<Value> run_function_body(FunctionObject& fn, const Args& args) {
-    return run_function_body(state::current(), fn, args);
-}
-
 Result<Value> InPlaceCall::run(std::span<const Kwarg> keywords) {
     const std::size_t given = made_;
     std::uninitialized_fill_n(locals_ + given, count_ - given, unbound_slot());
@@ -479,15 +470,14 @@ Result<Value> InPlaceCall::run(std::span<const Kwarg> keywords) {
     return run_body();
 }
 
-Result<Value> InPlaceCall::run_missing(std::size_t given) {
-    std::uninitialized_fill_n(locals_ + given, count_ - given, unbound_slot());
-    made_ = count_;
-    const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
-    std::vector<Value> positional(std::make_move_iterator(locals_),
-                                  std::make_move_iterator(locals_ + given));
-    std::fill_n(locals_, given, unbound_slot());
-    QV_TRY(bind_frame(fn_, Args{positional, {}}, locals_, nullptr));
-    return run_body();
+Result<Value> InPlaceCall::run_missing(state::InterpreterState& s, FunctionObject& fn,
+                                       Value* locals, std::size_t given) {
+    const state::CallExit leave{s, QV_TRY(s.enter_call())};
+    std::vector<Value> positional(std::make_move_iterator(locals),
+                                  std::make_move_iterator(locals + given));
+    std::fill_n(locals, given, unbound_slot());
+    QV_TRY(bind_frame(fn, Args{positional, {}}, locals, nullptr));
+    return run_compiled_function(s, fn, locals);
 }
 
 Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
@@ -518,14 +508,35 @@ Result<Value> call_tool_name(const Value& callee, const Args& args) {
 
 } // namespace
 
-// A call runs the body, except that a generator function's call makes a generator and an
-// async function's call a coroutine, neither running anything yet.
-Result<Value> call_function(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
+namespace {
+
+// A call of any other shape than call_function's common one: a generator function's call makes
+// a generator and an async function's call a coroutine, neither running anything yet; any
+// other call binds its arguments, then runs the body.
+[[gnu::noinline]] Result<Value> call_function_bound(state::InterpreterState& s, FunctionObject& fn,
+                                                    const Args& args) {
     if (fn.is_generator || fn.is_async) [[unlikely]] {
         if (fn.is_async) return make_coroutine(fn, args);
         return make_generator(fn, args);
     }
     return run_function_body(s, fn, args);
+}
+
+// The common call, positional arguments only, none more than the plain positional parameters:
+// they are copied into the frame's first slots, as a call expression evaluates them there.
+[[gnu::always_inline]] inline Result<Value>
+call_function_inline(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
+    if (!args.keywords.empty() || !binds_in_place(fn, args.positional.size())) [[unlikely]]
+        return call_function_bound(s, fn, args);
+    InPlaceCall call(s, fn);
+    for (const Value& v : args.positional) call.push_copy(v);
+    return call.run<compiled::run_function>();
+}
+
+} // namespace
+
+Result<Value> call_function(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
+    return call_function_inline(s, fn, args);
 }
 
 namespace {
@@ -558,14 +569,11 @@ EvalError nested_recursion_error(const state::InterpreterState& s) {
     return e;
 }
 
-Result<Value> call_value(const Value& callee, const Args& args) {
+namespace {
+
+// call_value of any callable but a user function or lambda.
+[[gnu::noinline]] Result<Value> call_other_value(const Value& callee, const Args& args) {
     switch (callee.kind()) {
-    case Kind::Function:
-    case Kind::Lambda: {
-        FunctionObject& fn = *callee.as<FunctionObject>();
-        state::InterpreterState& s = state::current();
-        return grow_stack(s.stack_window, [&] { return call_function(s, fn, args); });
-    }
     case Kind::BuiltinName: return call_builtin(callee, args);
     case Kind::BuiltinTypeMethod: return call_type_method(callee, args);
     case Kind::Type:
@@ -608,6 +616,25 @@ Result<Value> call_value(const Value& callee, const Args& args) {
     }
     return value::raise_error(Exc::TypeError,
                               fill("'{}' object is not callable", value::type_name(callee)));
+}
+
+// call_value of a user function or lambda, its call made in this function's own frame.
+[[gnu::noinline]] Result<Value> call_function_value(FunctionObject& fn, const Args& args) {
+    state::InterpreterState& s = state::current();
+    return grow_stack(
+        s.stack_window, [&]() __attribute__((always_inline)) {
+            return call_function_inline(s, fn, args);
+        });
+}
+
+} // namespace
+
+// A user function's call, the one most callers make, is told apart first; each kind of call
+// then runs in a frame of its own size.
+Result<Value> call_value(const Value& callee, const Args& args) {
+    if (callee.is(Kind::Function) || callee.is(Kind::Lambda)) [[likely]]
+        return call_function_value(*callee.as<FunctionObject>(), args);
+    return call_other_value(callee, args);
 }
 
 } // namespace quorvane::eval::functions
@@ -1093,7 +1120,8 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
         fn->qualname = code->qualname();
     fn->def = def;
     fn->lambda = lambda;
-    if (def) fn->compiled_body = def->as<ast::FunctionDef>()->compiled;
+    fn->compiled_body =
+        def ? def->as<ast::FunctionDef>()->compiled : lambda->as<ast::Lambda>()->compiled;
     fn->tree = *f.tree;
     fn->code = code;
     fn->globals = f.globals;

@@ -31,8 +31,6 @@ Result<Value> call_function(state::InterpreterState& s, value::FunctionObject& f
 // with CPython's checks and messages, and makes the cells of the call.
 Result<void> bind_frame(value::FunctionObject& fn, const Args& args, Value* locals,
                         value::Ref<value::CellObject>* cells);
-// Runs the body of `fn` as a call, whatever kind of function it is.
-Result<Value> run_function_body(value::FunctionObject& fn, const Args& args);
 // Runs the body of `fn` in slots and cells already bound; its yields suspend `generator` (an
 // awaited coroutine runs this way, inside the body that awaits it).
 Result<Value> run_bound_body(value::FunctionObject& fn, Value* locals,

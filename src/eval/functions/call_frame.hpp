@@ -86,15 +86,19 @@ public:
     // error when they do not fill them), the recursion limit entered, the body run.
     template <BodyRun body = run_compiled_function>
     [[gnu::always_inline]] Result<Value> run() {
-        const std::uint32_t P = fn_.code->positional_count;
-        if (made_ < P) [[unlikely]] {
-            const std::size_t given = made_, ndefaults = fn_.defaults.size();
-            if (given + ndefaults < P) [[unlikely]]
-                return run_missing(given);
-            for (std::size_t i = given; i < P; ++i) push_copy(fn_.defaults[i + ndefaults - P]);
+        // A call that fills every slot with its arguments has nothing else to bind.
+        if (made_ < count_) {
+            const std::uint32_t P = fn_.code->positional_count;
+            if (made_ < P) [[unlikely]] {
+                const std::size_t given = made_, ndefaults = fn_.defaults.size();
+                if (given + ndefaults < P) [[unlikely]] {
+                    fill_unbound();
+                    return run_missing(s_, fn_, locals_, given);
+                }
+                for (std::size_t i = given; i < P; ++i) push_copy(fn_.defaults[i + ndefaults - P]);
+            }
+            fill_unbound();
         }
-        std::uninitialized_fill_n(locals_ + made_, count_ - made_, unbound_slot());
-        made_ = count_;
         const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
         return body(s_, fn_, locals_);
     }
@@ -118,10 +122,7 @@ public:
         return NO_PARAMETER;
     }
     // Makes the slots after the pushed ones, unbound, for the keywords.
-    void open() {
-        std::uninitialized_fill_n(locals_ + made_, count_ - made_, unbound_slot());
-        made_ = count_;
-    }
+    void open() { fill_unbound(); }
     // Drops the slots after the first `given` again.
     void close(std::size_t given) {
         std::destroy_n(locals_ + given, made_ - given);
@@ -145,12 +146,21 @@ public:
     }
 
 private:
+    // The slots after the pushed ones made unbound, each made in place (not copied from one
+    // value, whose copy would test for an object to count).
+    [[gnu::always_inline]] void fill_unbound() {
+        for (std::uint32_t i = made_; i < count_; ++i) ::new (locals_ + i) Value(unbound_slot());
+        made_ = count_;
+    }
     // The body run in the bound frame.
     [[gnu::always_inline]] Result<Value> run_body() {
         return run_compiled_function(s_, fn_, locals_);
     }
-    // The call when the arguments and defaults leave parameters unfilled: its error.
-    Result<Value> run_missing(std::size_t given);
+    // The call when the arguments in the first `given` of the slots `locals` (the rest
+    // unbound) and the defaults leave parameters unfilled: its error. Given no call of its
+    // own, so the call's fields stay in registers as the arguments are evaluated.
+    static Result<Value> run_missing(state::InterpreterState& s, value::FunctionObject& fn,
+                                     Value* locals, std::size_t given);
 
     state::InterpreterState& s_;
     value::FunctionObject& fn_;
