@@ -398,19 +398,21 @@ struct Step {
     Value& message;
     bool resuming;
     bool throwing;
-    // Whether the innermost loop the step stops inside is known.
-    bool loop_found = false;
+    // How many of the two innermost loops the step stops inside are known.
+    std::uint8_t loops_found = 0;
 };
 
 Outcome run_block(Step& st, const Block& b, std::uint32_t depth);
 
-// A loop whose body stopped at a yield: the innermost one becomes where the next step begins.
-// `nesting` is the nesting depth its body runs at.
+// A loop whose body stopped at a yield: the innermost one becomes where the next step begins,
+// the one around it where the step goes on once the innermost has ended. `nesting` is the
+// nesting depth its body runs at.
 [[gnu::always_inline]] inline void stopped_in_loop(Step& st, const Stmt& stmt, std::uint32_t depth,
                                                    std::uint32_t nesting) {
-    if (st.loop_found) return;
-    st.loop_found = true;
-    st.g.resume_loop = ResumeLoop{&stmt, depth, nesting, st.g.exceptions.size()};
+    if (st.loops_found == 2) return;
+    (st.loops_found == 0 ? st.g.resume_loop : st.g.outer_loop) =
+        ResumeLoop{&stmt, depth, nesting, st.g.exceptions.size()};
+    ++st.loops_found;
 }
 
 // The outcome of a loop that ended in a step begun at its own level, for the step going down
@@ -1066,7 +1068,7 @@ bool leave_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t base) {
     else
         level.failure.emplace(std::move(r).error());
     st.resuming = true;
-    st.loop_found = false;
+    st.loops_found = 0;
     return false;
 }
 
@@ -1237,6 +1239,21 @@ bool run_from_loop(Step& st) {
     return leave_loop(st, level, std::move(r), base);
 }
 
+// A step whose loop begun at its own level has ended, when the body stopped inside a loop
+// around that one: the step goes on at the outer loop's level, which goes down to the ended
+// loop as the step from the top goes down to it. True when it stops at a yield again; false
+// once the outer loop has ended too, its outcome left in its level as run_from_loop leaves it.
+bool run_from_outer(Step& st) {
+    const ResumeLoop at = std::exchange(st.g.outer_loop, ResumeLoop{});
+    if (at.exceptions != st.g.exceptions.size()) return false;
+    const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
+    ResumeLevel& level = st.g.levels[at.depth];
+    Outcome r = at.loop->part == Part::For ? for_loop(st, *at.loop, level, at.depth)
+                                           : while_loop(st, *at.loop, level, at.depth);
+    if (r.is(Exit::Yield)) return true;
+    return leave_loop(st, level, std::move(r), base);
+}
+
 // A step of a body stopped in a `yield from` that walks what is not a generator, at the body's
 // level or in a flat loop's body (one that delegates), with nothing sent: true with the walk's next
 // item in `out`. Otherwise the walk's end or failure is handed to the statement, which the step
@@ -1322,10 +1339,12 @@ compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, 
     // A plain step of a body stopped inside a loop, with no handler around the loop, goes to
     // the loop's level at once.
     if (g.inside && !throwing && g.resume_loop.loop &&
-        g.resume_loop.exceptions == g.exceptions.size() &&
-        (g.resume_loop.loop->fused ? run_fused_loop(st) : run_from_loop(st)))
-        return true;
+        g.resume_loop.exceptions == g.exceptions.size()) {
+        if (g.resume_loop.loop->fused ? run_fused_loop(st) : run_from_loop(st)) return true;
+        if (g.outer_loop.loop && run_from_outer(st)) return true;
+    }
     g.resume_loop = ResumeLoop{};
+    g.outer_loop = ResumeLoop{};
     Outcome exit = run_block(st, g.resumable->body, 0);
     g.inside = exit && *exit == Exit::Yield;
     if (!exit) [[unlikely]]
