@@ -753,6 +753,15 @@ def test_a_body_without_a_stack_of_its_own_runs_as_on_one(name):
             if v:
                 yield 1 // (v - 1)
     """, 5),
+    ("""
+        v = 0
+        while values:
+            for v in values:
+                yield v
+            else:
+                v = 1 // (v - 1)
+            values = values[1:]
+    """, 7),
 ])
 def test_a_failure_in_a_loop_resumed_many_times_keeps_its_line(body, line):
     source = "def gen(values):\n" + textwrap.indent(textwrap.dedent(body).strip("\n"), "    ")

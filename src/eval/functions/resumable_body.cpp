@@ -64,10 +64,11 @@ struct ResumeStmt {
     // statement: the step goes on over the passes whose test fails.
     bool fused = false;
     bool filtered = false;
-    // A loop without an else block whose body holds statements run whole, yield statements, if
-    // statements whose blocks hold only those, and try statements whose yields are yield
-    // statements in their body alone: a step begun at the loop goes from the yield it stopped
-    // at to the next one in line, over as many passes as that takes.
+    // A loop whose else block (if any) holds only statements run whole and whose body holds
+    // statements run whole, yield statements, if statements whose blocks hold only those, and
+    // try statements whose yields are yield statements in their body alone: a step begun at the
+    // loop goes from the yield it stopped at to the next one in line, over as many passes as
+    // that takes, and runs the else block in line when the loop runs out.
     bool stepped = false;
     // A flat loop whose body holds a yield from statement.
     bool delegates = false;
@@ -279,7 +280,9 @@ private:
         if (!nested(n, out, depth, body, orelse)) return false;
         out.flat = std::all_of(out.body.begin(), out.body.end(), steps_in_line);
         out.delegates = out.flat && delegates(out.body);
-        out.stepped = out.orelse.empty() && std::all_of(out.body.begin(), out.body.end(), steps);
+        out.stepped = std::all_of(out.orelse.begin(), out.orelse.end(),
+                                  [](const Stmt& s) { return s.part == Part::Whole; }) &&
+                      std::all_of(out.body.begin(), out.body.end(), steps);
         return true;
     }
 
@@ -1141,6 +1144,20 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
     return try_stmt(st, stmt, level, depth);
 }
 
+// The else block of a stepped loop that ran out, its statements run whole: its exit is the
+// loop's, and a for loop's walk and iterable go before it runs, as while_loop and for_loop
+// have it.
+[[gnu::noinline]] Outcome stepped_else(Step& st, const Stmt& loop, ResumeLevel& level) {
+    level.orelse = true;
+    level.walk.reset();
+    level.held = Value();
+    for (const Stmt& s : loop.orelse) {
+        const Exit e = exit_of(QV_TRY(s.node->run(st.f, *s.node, st.ret)));
+        if (e != Exit::Next) return e;
+    }
+    return Exit::Next;
+}
+
 // The passes of a stepped loop from the yield it stopped at to the next yield, or to the
 // loop's end, as while_loop and for_loop run them with their body in line: the levels are left
 // as those leave them.
@@ -1193,15 +1210,13 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
                 continue;
             }
             if (!QV_TRY(compiled::run_test(st.f, n.e))) {
-                level.orelse = true;
-                return Exit::Next;
+                return stepped_else(st, loop, level);
             }
             continue;
         }
         Value item;
         if (!QV_TRY(level.walk->next(item))) {
-            level.orelse = true;
-            return Exit::Next;
+            return stepped_else(st, loop, level);
         }
         if (n.local_target)
             st.f.locals[n.slot] = std::move(item);
