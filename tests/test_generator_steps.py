@@ -592,6 +592,77 @@ BODIES = {
         except KeyError as e:
             print('finally raised', e)
     """,
+    "loops inside loops": """
+        def permutations(pool):
+            n = len(pool)
+            indices = list(range(n))
+            cycles = list(range(1, n + 1))[::-1]
+            yield tuple(pool)
+            while n:
+                for i in reversed(range(n)):
+                    cycles[i] -= 1
+                    if cycles[i] == 0:
+                        indices[i:] = indices[i + 1:] + indices[i:i + 1]
+                        cycles[i] = n - i
+                    else:
+                        j = cycles[i]
+                        indices[i], indices[-j] = indices[-j], indices[i]
+                        yield tuple(pool[k] for k in indices)
+                        break
+                else:
+                    return
+        print(list(permutations('abcd')))
+        def grid(rows, cols):
+            got = []
+            for i in range(rows):
+                for j in range(cols):
+                    got.append((yield (i, j)))
+                got.append('row')
+            return got
+        g = grid(3, 2)
+        print(next(g), [g.send(k) for k in range(4)], list(g))
+        def bits(data):
+            x = 0
+            for x in data:
+                while x > 0:
+                    if x % 2:
+                        yield x
+                    x //= 2
+                else:
+                    yield 'done'
+        print(list(bits([7, 0, 10, 5])))
+        def exits(rows):
+            x = 0
+            for row in rows:
+                try:
+                    for x in row:
+                        if x == 'c':
+                            break
+                        yield x
+                    else:
+                        continue
+                finally:
+                    pass
+                yield 'broke'
+                for x in row:
+                    for y in row:
+                        if y == 'r':
+                            return (x, y)
+                        yield x + y
+                        if y == 'n':
+                            break
+                    else:
+                        break
+        print(list(exits(['ab', 'xcy', 'nr'])), list(exits(['ac', 'xy', 'rx'])))
+        g = bits([3, 3])
+        print(next(g), next(g), next(g), g.throw(KeyError) if False else g.close(), list(g))
+        g = grid(2, 1)
+        print(next(g), next(g))
+        try:
+            g.throw(ValueError('v'))
+        except ValueError as e:
+            print('raised', e, list(g))
+    """,
 }
 
 
@@ -602,7 +673,7 @@ GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "delegation in loops": 6, "loops ending in a yield": 12,
                    "loops ending in a filtering if": 10,
                    "walks in yield from": 8, "loops stepped from any yield": 16,
-                   "try statements in loops": 14}
+                   "try statements in loops": 14, "loops inside loops": 7}
 
 
 def on_fiber(source):
@@ -682,6 +753,15 @@ def test_a_body_without_a_stack_of_its_own_runs_as_on_one(name):
             if v:
                 yield 1 // (v - 1)
     """, 5),
+    ("""
+        v = 0
+        while values:
+            for v in values:
+                yield v
+            else:
+                v = 1 // (v - 1)
+            values = values[1:]
+    """, 7),
 ])
 def test_a_failure_in_a_loop_resumed_many_times_keeps_its_line(body, line):
     source = "def gen(values):\n" + textwrap.indent(textwrap.dedent(body).strip("\n"), "    ")

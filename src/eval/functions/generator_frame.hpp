@@ -92,6 +92,9 @@ struct GeneratorFrame {
     // The frame its steps run the body in, made with the levels at the first step.
     eval::Frame frame;
     eval::functions::ResumeLoop resume_loop;
+    // The loop around that one, when the body stopped inside one: once the inner loop ends, the
+    // step goes on at its level.
+    eval::functions::ResumeLoop outer_loop;
     // Stopped at a yield of that form, inside its body.
     bool inside = false;
     // Once a step passing over this level has ended the generator it waits on, how that ended

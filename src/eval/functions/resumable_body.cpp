@@ -64,10 +64,11 @@ struct ResumeStmt {
     // statement: the step goes on over the passes whose test fails.
     bool fused = false;
     bool filtered = false;
-    // A loop without an else block whose body holds statements run whole, yield statements, if
-    // statements whose blocks hold only those, and try statements whose yields are yield
-    // statements in their body alone: a step begun at the loop goes from the yield it stopped
-    // at to the next one in line, over as many passes as that takes.
+    // A loop whose else block (if any) holds only statements run whole and whose body holds
+    // statements run whole, yield statements, if statements whose blocks hold only those, and
+    // try statements whose yields are yield statements in their body alone: a step begun at the
+    // loop goes from the yield it stopped at to the next one in line, over as many passes as
+    // that takes, and runs the else block in line when the loop runs out.
     bool stepped = false;
     // A flat loop whose body holds a yield from statement.
     bool delegates = false;
@@ -279,7 +280,9 @@ private:
         if (!nested(n, out, depth, body, orelse)) return false;
         out.flat = std::all_of(out.body.begin(), out.body.end(), steps_in_line);
         out.delegates = out.flat && delegates(out.body);
-        out.stepped = out.orelse.empty() && std::all_of(out.body.begin(), out.body.end(), steps);
+        out.stepped = std::all_of(out.orelse.begin(), out.orelse.end(),
+                                  [](const Stmt& s) { return s.part == Part::Whole; }) &&
+                      std::all_of(out.body.begin(), out.body.end(), steps);
         return true;
     }
 
@@ -398,19 +401,21 @@ struct Step {
     Value& message;
     bool resuming;
     bool throwing;
-    // Whether the innermost loop the step stops inside is known.
-    bool loop_found = false;
+    // How many of the two innermost loops the step stops inside are known.
+    std::uint8_t loops_found = 0;
 };
 
 Outcome run_block(Step& st, const Block& b, std::uint32_t depth);
 
-// A loop whose body stopped at a yield: the innermost one becomes where the next step begins.
-// `nesting` is the nesting depth its body runs at.
+// A loop whose body stopped at a yield: the innermost one becomes where the next step begins,
+// the one around it where the step goes on once the innermost has ended. `nesting` is the
+// nesting depth its body runs at.
 [[gnu::always_inline]] inline void stopped_in_loop(Step& st, const Stmt& stmt, std::uint32_t depth,
                                                    std::uint32_t nesting) {
-    if (st.loop_found) return;
-    st.loop_found = true;
-    st.g.resume_loop = ResumeLoop{&stmt, depth, nesting, st.g.exceptions.size()};
+    if (st.loops_found == 2) return;
+    (st.loops_found == 0 ? st.g.resume_loop : st.g.outer_loop) =
+        ResumeLoop{&stmt, depth, nesting, st.g.exceptions.size()};
+    ++st.loops_found;
 }
 
 // The outcome of a loop that ended in a step begun at its own level, for the step going down
@@ -1066,7 +1071,7 @@ bool leave_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t base) {
     else
         level.failure.emplace(std::move(r).error());
     st.resuming = true;
-    st.loop_found = false;
+    st.loops_found = 0;
     return false;
 }
 
@@ -1139,6 +1144,20 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
     return try_stmt(st, stmt, level, depth);
 }
 
+// The else block of a stepped loop that ran out, its statements run whole: its exit is the
+// loop's, and a for loop's walk and iterable go before it runs, as while_loop and for_loop
+// have it.
+[[gnu::noinline]] Outcome stepped_else(Step& st, const Stmt& loop, ResumeLevel& level) {
+    level.orelse = true;
+    level.walk.reset();
+    level.held = Value();
+    for (const Stmt& s : loop.orelse) {
+        const Exit e = exit_of(QV_TRY(s.node->run(st.f, *s.node, st.ret)));
+        if (e != Exit::Next) return e;
+    }
+    return Exit::Next;
+}
+
 // The passes of a stepped loop from the yield it stopped at to the next yield, or to the
 // loop's end, as while_loop and for_loop run them with their body in line: the levels are left
 // as those leave them.
@@ -1191,15 +1210,13 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
                 continue;
             }
             if (!QV_TRY(compiled::run_test(st.f, n.e))) {
-                level.orelse = true;
-                return Exit::Next;
+                return stepped_else(st, loop, level);
             }
             continue;
         }
         Value item;
         if (!QV_TRY(level.walk->next(item))) {
-            level.orelse = true;
-            return Exit::Next;
+            return stepped_else(st, loop, level);
         }
         if (n.local_target)
             st.f.locals[n.slot] = std::move(item);
@@ -1229,6 +1246,21 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
 bool run_from_loop(Step& st) {
     if (st.g.resume_loop.loop->stepped) return run_stepped_loop(st);
     const ResumeLoop at = std::exchange(st.g.resume_loop, ResumeLoop{});
+    const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
+    ResumeLevel& level = st.g.levels[at.depth];
+    Outcome r = at.loop->part == Part::For ? for_loop(st, *at.loop, level, at.depth)
+                                           : while_loop(st, *at.loop, level, at.depth);
+    if (r.is(Exit::Yield)) return true;
+    return leave_loop(st, level, std::move(r), base);
+}
+
+// A step whose loop begun at its own level has ended, when the body stopped inside a loop
+// around that one: the step goes on at the outer loop's level, which goes down to the ended
+// loop as the step from the top goes down to it. True when it stops at a yield again; false
+// once the outer loop has ended too, its outcome left in its level as run_from_loop leaves it.
+bool run_from_outer(Step& st) {
+    const ResumeLoop at = std::exchange(st.g.outer_loop, ResumeLoop{});
+    if (at.exceptions != st.g.exceptions.size()) return false;
     const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
     ResumeLevel& level = st.g.levels[at.depth];
     Outcome r = at.loop->part == Part::For ? for_loop(st, *at.loop, level, at.depth)
@@ -1322,10 +1354,12 @@ compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, 
     // A plain step of a body stopped inside a loop, with no handler around the loop, goes to
     // the loop's level at once.
     if (g.inside && !throwing && g.resume_loop.loop &&
-        g.resume_loop.exceptions == g.exceptions.size() &&
-        (g.resume_loop.loop->fused ? run_fused_loop(st) : run_from_loop(st)))
-        return true;
+        g.resume_loop.exceptions == g.exceptions.size()) {
+        if (g.resume_loop.loop->fused ? run_fused_loop(st) : run_from_loop(st)) return true;
+        if (g.outer_loop.loop && run_from_outer(st)) return true;
+    }
     g.resume_loop = ResumeLoop{};
+    g.outer_loop = ResumeLoop{};
     Outcome exit = run_block(st, g.resumable->body, 0);
     g.inside = exit && *exit == Exit::Yield;
     if (!exit) [[unlikely]]
