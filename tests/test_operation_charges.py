@@ -165,3 +165,22 @@ def test_membership_in_dicts_and_sets_charges_the_same_however_the_search_decide
         "    return key in m\nf(m, k)\ndef g():\n    if k in m:\n        pass\n    return k not in m\ng()"
     )
     assert charged_operations(setup + body) - charged_operations(setup) == operations
+
+
+@pytest.mark.parametrize(
+    "keys",
+    [
+        "[i % 7 for i in range(n)]",  # ints, most of them repeated
+        "[str(i) for i in range(n)]",  # strs hashed as they are stored
+        "list(dict.fromkeys(map(str, range(n))))",  # strs hashed before
+        "[1.5, 'a'] + [(i,) for i in range(n - 2)]",  # tuples: the general search
+    ],
+)
+def test_a_dict_of_a_zip_charges_one_operation_per_pair_however_it_is_stored(keys):
+    def charge_of_building(n):
+        setup = f"n = {n}\nK = {keys}\nV = list(range(n))\nT = tuple(V)\nK2 = K[2:]"
+        build = "\nd = dict(zip(K, V))\nd.update(zip(K2, T))"
+        return charged_operations(setup + build) - charged_operations(setup)
+
+    # Past a block of the pairs stored at once.
+    assert charge_of_building(1030) - charge_of_building(2) == 2 * 1028

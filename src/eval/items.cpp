@@ -310,7 +310,8 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
             return value::list_set(body, *i, std::move(v));
         return raise_error(Exc::IndexError, "list assignment index out of range");
     }
-    if (container.is(Kind::Dict)) return value::dict_set(*value::dict_body(container), key, v);
+    if (container.is(Kind::Dict))
+        return value::dict_set(*value::dict_body(container), key, std::move(v));
     if (container.is(Kind::MemoryView) && key.is(Kind::Tuple)) {
         if (auto index = QV_TRY(view_tuple_key(container, key, true)))
             return set_item(container, *index, std::move(v));

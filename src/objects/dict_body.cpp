@@ -4,6 +4,7 @@
 #include <span>
 
 #include "objects/bulk_copy.hpp"
+#include "objects/pyhash.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "objects/vars_dict.hpp"
@@ -198,6 +199,15 @@ Result<Value> make_dict_sized(std::size_t n, std::uint64_t entries_cost) {
     return out;
 }
 
+void dict_reserve(DictBody& d, std::size_t n) {
+    if (n == 0 || !d.entries.empty()) return;
+    // The room is not charged until entries fill it, so what is made ahead stays small.
+    const std::size_t size = index_size_for(std::min(n, COPY_BLOCK) - 1);
+    if (size <= d.index.size()) return;
+    d.index = DictIndex(size, EMPTY);
+    d.entries.reserve(usable(size));
+}
+
 std::uint64_t dict_entry_cost(const Value& key, const Value& value) {
     return static_cast<std::uint64_t>(entry_cost(key, value));
 }
@@ -228,32 +238,67 @@ Result<DictEntry*> dict_find_hashed(DictBody& d, const Value& key, std::int64_t 
 
 namespace {
 
+// The probe of quick_probe that gives up: an entry of the key's hash that is not plainly the key.
+constexpr std::int32_t UNDECIDED = -3;
+
+[[gnu::always_inline]] inline bool is_quick_key(const Value& key) {
+    return key.is(Kind::String) || key.is(Kind::Int) || key.is(Kind::Float);
+}
+
+// The search of an int, float or str key (hashed `hash`) in a dict with an index, when it
+// decides at once: every entry it meets of the key's hash is the key itself or an int, float or
+// str equal to it. The position of the equal key's entry; EMPTY when there is none, with `at`
+// the slot a new entry takes (the first removed one on the way, as lookup gives); UNDECIDED
+// where lookup must compare, charging for keys that share the hash.
+[[gnu::always_inline]] inline std::int32_t quick_probe(const DictBody& d, const Value& key,
+                                                       std::int64_t hash, std::size_t& at) {
+    const std::size_t mask = d.index.size() - 1;
+    const auto h = static_cast<std::uint64_t>(hash);
+    std::size_t i = h & mask;
+    std::size_t free_slot = SIZE_MAX;
+    for (std::uint64_t perturb = h;; perturb >>= PERTURB_SHIFT, i = (i * 5 + perturb + 1) & mask) {
+        const std::int32_t ix = d.index[i];
+        if (ix == EMPTY) {
+            at = free_slot != SIZE_MAX ? free_slot : i;
+            return EMPTY;
+        }
+        if (ix == DUMMY) {
+            if (free_slot == SIZE_MAX) free_slot = i;
+            continue;
+        }
+        const DictEntry& e = d.entries[static_cast<std::size_t>(ix)];
+        if (e.hash != hash) continue;
+        return quick_number_equal(e.key, key) > 0 ? ix : UNDECIDED;
+    }
+}
+
 // The entry of an int, float or str key when the search decides at once (see dict_find_quick);
 // `decided` tells an absent key from a search left to dict_find.
 [[gnu::always_inline]] inline const DictEntry* quick_entry(const DictBody& d, const Value& key,
                                                            bool& decided) {
     decided = false;
-    if (!(key.is(Kind::String) || key.is(Kind::Int) || key.is(Kind::Float))) return nullptr;
+    if (!is_quick_key(key)) return nullptr;
     decided = d.index.empty();
     if (decided) return nullptr;
     const auto found = hash_value(key); // an int's, float's or str's: never fails
     if (!found) return nullptr;
-    const std::int64_t hash = *found;
-    const std::size_t mask = d.index.size() - 1;
-    const auto h = static_cast<std::uint64_t>(hash);
-    std::size_t i = h & mask;
-    for (std::uint64_t perturb = h;; perturb >>= PERTURB_SHIFT, i = (i * 5 + perturb + 1) & mask) {
-        const std::int32_t ix = d.index[i];
-        if (ix == EMPTY) {
-            decided = true;
-            return nullptr;
-        }
-        if (ix == DUMMY) continue;
-        const DictEntry& e = d.entries[static_cast<std::size_t>(ix)];
-        if (e.hash != hash) continue;
-        decided = quick_number_equal(e.key, key) > 0;
-        return decided ? &e : nullptr;
-    }
+    std::size_t at;
+    const std::int32_t ix = quick_probe(d, key, *found, at);
+    decided = ix != UNDECIDED;
+    return ix >= 0 ? &d.entries[static_cast<std::size_t>(ix)] : nullptr;
+}
+
+// Adds the entry of a key the dict does not hold at index slot `at`, which is free, in a dict
+// with room for it; the entry is charged already.
+[[gnu::always_inline]] inline Result<void> add_entry(DictBody& d, std::size_t at, Value key,
+                                                     std::int64_t hash, Value value) {
+    d.index[at] = static_cast<std::int32_t>(d.entries.size());
+    d.entries.push_back(DictEntry{hash, std::move(key), std::move(value)});
+    ++d.used;
+    ++d.mutations;
+    if (d.attrs_of) [[unlikely]]
+        return vars_changed(*d.attrs_of, d.entries.back().key, &d.entries.back().value);
+    return {};
 }
 
 } // namespace
@@ -276,6 +321,16 @@ Result<DictEntry*> dict_find(DictBody& d, const Value& key) {
 }
 
 Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value value) {
+    if (is_quick_key(key) && !d.index.empty()) [[likely]] {
+        std::size_t at;
+        const std::int32_t ix = quick_probe(d, key, hash, at);
+        if (ix >= 0)
+            return dict_replace_value(d, d.entries[static_cast<std::size_t>(ix)], std::move(value));
+        if (ix == EMPTY && d.entries.size() < usable(d.index.size())) {
+            QV_TRY(charge_object(&d, static_cast<std::uint64_t>(entry_cost(key, value))));
+            return add_entry(d, at, std::move(key), hash, std::move(value));
+        }
+    }
     const Slot slot = QV_TRY(lookup(d, key, hash));
     if (slot.entry != EMPTY) {
         return dict_replace_value(d, d.entries[static_cast<std::size_t>(slot.entry)],
@@ -300,13 +355,7 @@ Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value va
             at = (at * 5 + perturb + 1) & mask;
         }
     }
-    d.index[at] = static_cast<std::int32_t>(d.entries.size());
-    d.entries.push_back(DictEntry{hash, std::move(key), std::move(value)});
-    ++d.used;
-    ++d.mutations;
-    if (d.attrs_of) [[unlikely]]
-        return vars_changed(*d.attrs_of, d.entries.back().key, &d.entries.back().value);
-    return {};
+    return add_entry(d, at, std::move(key), hash, std::move(value));
 }
 
 void dict_append_distinct(DictBody& d, Value key, std::int64_t hash, Value value) {
@@ -322,6 +371,60 @@ void dict_append_distinct(DictBody& d, Value key, std::int64_t hash, Value value
     d.entries.push_back(DictEntry{hash, std::move(key), std::move(value)});
     ++d.used;
     ++d.mutations;
+}
+
+namespace {
+
+// The hash of an int, a float or a str hashed before, which no code of the program and no
+// charge gives; false for every other key.
+[[gnu::always_inline]] inline bool known_hash(const Value& key, std::int64_t& hash) {
+    switch (key.kind()) {
+    case Kind::Int: hash = pyhash::hash_int(key.int_value()); return true;
+    case Kind::Float: hash = pyhash::hash_double(key.float_value()); return true;
+    case Kind::String: {
+        const StrObject* s = key.as<StrObject>();
+        hash = s->hash;
+        return (s->flags & OBJ_HASHED) != 0;
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
+std::size_t dict_set_pairs_quick(DictBody& d, std::span<const Value> keys,
+                                 std::span<const Value> values) {
+    if (d.attrs_of) return 0;
+    // The pairs are charged as new entries at once; what an equal key's store does not add is
+    // given back after.
+    std::size_t n = 0;
+    std::uint64_t cost = 0;
+    for (std::int64_t hash; n < keys.size() && known_hash(keys[n], hash); ++n)
+        cost += static_cast<std::uint64_t>(entry_cost(keys[n], values[n]));
+    if (n == 0 || !charge_object(&d, cost)) return 0;
+    std::uint64_t unused = 0;
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        if (d.index.empty() || d.entries.size() >= usable(d.index.size())) {
+            if (!reserve_one(d)) break;
+        }
+        std::int64_t hash = 0;
+        known_hash(keys[i], hash);
+        std::size_t at;
+        const std::int32_t ix = quick_probe(d, keys[i], hash, at);
+        if (ix == UNDECIDED) break;
+        if (ix == EMPTY) {
+            (void)add_entry(d, at, keys[i], hash, values[i]);
+            continue;
+        }
+        DictEntry& e = d.entries[static_cast<std::size_t>(ix)];
+        unused += static_cast<std::uint64_t>(entry_cost(keys[i], e.value));
+        e.value = values[i];
+    }
+    for (std::size_t j = i; j < n; ++j)
+        unused += static_cast<std::uint64_t>(entry_cost(keys[j], values[j]));
+    credit_object(&d, unused);
+    return i;
 }
 
 Result<void> dict_set(DictBody& d, Value key, Value value) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,9 @@ Result<Value> make_defaultdict(Value factory);
 // their final size at once, and charged with it the entries' own cost `entries_cost`, so the
 // appends neither compare a key nor grow a table nor charge.
 Result<Value> make_dict_sized(std::size_t n, std::uint64_t entries_cost);
+// Gives an empty dict the table for `n` keys at once, that a store of so many (likely distinct)
+// keys fills without growing it; up to COPY_BLOCK keys, beyond which it grows as it fills.
+void dict_reserve(DictBody& d, std::size_t n);
 // The charge of an entry of `key` and `value`, as a store of it makes.
 std::uint64_t dict_entry_cost(const Value& key, const Value& value);
 // A view of the dict whose body `dict` holds.
@@ -94,6 +98,13 @@ int dict_holds_quick(const DictBody& d, const Value& key);
 // d[key] = value: an existing equal key keeps its place and its own object; the value changes.
 Result<void> dict_set(DictBody& d, Value key, Value value);
 Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value value);
+// Stores (keys[i], values[i]) in order as dict_set does (`values` as long as `keys`), while no code
+// of the program or charge can come between: while the keys are ints, floats or strs hashed before,
+// whose searches decide at once. The number of pairs stored, which the caller stores the rest
+// after: 0 for a dict kept with attributes, or where charging the pairs at once would pass the
+// limit.
+std::size_t dict_set_pairs_quick(DictBody& d, std::span<const Value> keys,
+                                 std::span<const Value> values);
 // Appends the entry of `key` (hashed `hash`) to a dict from make_dict_sized that holds no key
 // equal to it, within the entries it was made for.
 void dict_append_distinct(DictBody& d, Value key, std::int64_t hash, Value value);

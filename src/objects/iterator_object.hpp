@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "objects/error.hpp"
@@ -44,6 +45,11 @@ inline constexpr std::uint64_t ITERATOR_PART = 16;
 
 // A new iterator of `name`; fills the fields after. Charged ITERATOR_BASE plus `parts` slots.
 Result<IteratorObject*> new_iterator(BuiltinIterName name, std::size_t parts = 0);
+// The items a list or tuple iterator has yet to give, read in place: a reader that takes some
+// moves `position` past them. Empty for every other iterator and at the end, where its own
+// step decides (it marks the walk exhausted).
+std::span<const Value> sequence_items_left(const Value& iterator);
+
 inline Value iterator_value(IteratorObject* o) {
     return Value::adopt(Kind::BuiltinIter, o, static_cast<std::uint16_t>(o->name));
 }

@@ -2,7 +2,6 @@
 #include "eval/abc_checks.hpp"
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
-#include "eval/builtin_iterators.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/enum_body.hpp"
 #include "eval/exception_bases.hpp"
@@ -322,13 +321,6 @@ Result<Value> b_dict(const Args& args) {
         if (src.is(Kind::Dict) || src.is(Kind::OrderedDict) || src.is(Kind::Counter) ||
             src.is(Kind::DefaultDict)) {
             QV_TRY(value::dict_merge(body, *value::dict_body(src)));
-        } else if (is_pair_zip(src)) {
-            // dict(zip(keys, values)): each pair is stored as the zip reads it, no tuple made,
-            // and charged as a walk over the zip would charge it.
-            for (Value key, val; QV_TRY(zip_pair_into(src, key, val));) {
-                QV_TRY(charge_items(1));
-                QV_TRY(value::dict_set(body, std::move(key), std::move(val)));
-            }
         } else {
             QV_TRY(methods::store_pairs(body, src));
         }

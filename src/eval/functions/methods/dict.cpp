@@ -2,6 +2,7 @@
 // own methods are in counter.cpp). Views are live: they share the receiver's body.
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
+#include "eval/builtin_iterators.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/item_loop.hpp"
@@ -10,6 +11,7 @@
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
+#include "objects/iterator_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/sequence_view.hpp"
 #include "objects/set_body.hpp"
@@ -95,7 +97,51 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_pairs(const 
     return dict_pairs(other);
 }
 
+namespace {
+
+// The pairs a zip read in place stores at once, between two charges of their operations.
+constexpr std::size_t PAIR_BLOCK = 1024;
+
+// The pairs of a zip of two iterables (is_pair_zip), each stored as the zip gives it but without
+// its tuple, and charged as a walk over the zip charges it. While both iterables are list or
+// tuple iterators with items left, the pairs are read from them in place and stored in blocks
+// where no code of the program can run between two; the others, and the end, take the zip's own
+// step.
+Result<void> store_zip_pairs(value::DictBody& d, const Value& zip) {
+    const value::IteratorObject& z = *zip.as<value::IteratorObject>();
+    const Value keys = z.parts[0], values = z.parts[1];
+    auto& key_walk = *keys.as<value::IteratorObject>();
+    auto& value_walk = *values.as<value::IteratorObject>();
+    value::dict_reserve(d, std::min(value::sequence_items_left(keys).size(),
+                                    value::sequence_items_left(values).size()));
+    for (Value key, val;;) {
+        const std::span<const Value> k = value::sequence_items_left(keys);
+        const std::span<const Value> v = value::sequence_items_left(values);
+        if (!k.empty() && !v.empty()) {
+            const std::size_t n = std::min({k.size(), v.size(), PAIR_BLOCK});
+            const std::size_t stored = value::dict_set_pairs_quick(d, k.first(n), v.first(n));
+            key_walk.position += static_cast<std::int64_t>(stored);
+            value_walk.position += static_cast<std::int64_t>(stored);
+            if (stored > 0) {
+                QV_TRY(charge_items(stored));
+                continue;
+            }
+            key = k[0];
+            val = v[0];
+            ++key_walk.position;
+            ++value_walk.position;
+        } else if (!QV_TRY(zip_pair_into(zip, key, val))) {
+            return {};
+        }
+        QV_TRY(charge_items(1));
+        QV_TRY(value::dict_set(d, std::move(key), std::move(val)));
+    }
+}
+
+} // namespace
+
 Result<void> store_pairs(value::DictBody& d, const Value& pairs, bool unpacked) {
+    if (is_pair_zip(pairs)) return store_zip_pairs(d, pairs);
     Walk w = QV_TRY(Walk::start(pairs));
     Value item;
     for (std::size_t i = 0; QV_TRY(w.next_charged(item)); ++i) {
