@@ -171,6 +171,10 @@ Result<void> object_set_attribute(const Value& object, Symbol name, Value v) {
     if (name == SYM___weakref__ && object.is(Kind::Instance) && has_weakref_slot(cls))
         return fail(weakref_write_refusal(cls));
     QV_TRY(refuse_unslotted(cls, object, name));
+    // The maps of a chain are its own field, which its methods read.
+    if (const Value* body = builtin_body(object);
+        body && body->is(Kind::ChainMap) && symbol_text(name) == "maps")
+        return set_attribute(*body, name, std::move(v));
     if (value::InstanceObject* inst = instance_body(object))
         return value::instance_set_attr(*inst, name, std::move(v));
     return exception_set_attribute(object, name, std::move(v));
