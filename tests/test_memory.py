@@ -495,3 +495,37 @@ def test_a_class_in_a_cycle_lives_while_an_instance_holds_it():
     moved = quorvane.Interpreter()
     moved.import_state(interp.export_state())
     assert moved.execute("print(a.m())").stdout == "<__main__\n"
+
+
+# Each makes, per pass, a cycle through a suspended generator's frame: held in a slot, by the
+# value sent to it, by the iterator of its for loop, by the arguments of one not started.
+GENERATOR_CYCLES = {
+    "slot": "def f():\n    me = yield\n    yield\n"
+            "def make():\n    g = f(); next(g); g.send(g)\n",
+    "sent value": "class Box: pass\n"
+                  "def f():\n    b = Box()\n    x = yield b\n    yield 1\n"
+                  "def make():\n    g = f(); b = next(g); b.g = g\n",
+    "for loop iterator": "class It:\n    def __iter__(self): return self\n"
+                         "    def __next__(self): return 1\n"
+                         "def f():\n    it = It()\n    x = yield\n    it.g = x\n"
+                         "    for y in it:\n        yield y\n"
+                         "def make():\n    g = f(); next(g); g.send(g); next(g)\n",
+    "unstarted": "class Box: pass\n"
+                 "def f(b):\n    yield b\n"
+                 "def make():\n    b = Box(); b.g = f(b)\n",
+}
+
+
+@pytest.mark.parametrize("kind", list(GENERATOR_CYCLES))
+def test_cycles_through_suspended_generators_are_freed(kind):
+    # A small limit that the garbage of the passes kept for good would exceed many times over.
+    interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=2_000_000))
+    setup = interp.execute(GENERATOR_CYCLES[kind])
+    assert setup.error is None, setup.error
+    result = interp.execute("for i in range(20000):\n    make()")
+    assert result.error is None, result.error
+    base = interp.accounted_bytes()
+    again = interp.execute("for i in range(2000):\n    make()")
+    assert again.error is None, again.error
+    assert interp.accounted_bytes() <= base + 200_000
+

@@ -180,6 +180,9 @@ std::uint8_t write_shape(const Value& cls, Symbol name) {
     const Value* entry = lookup_in_mro(cls, name);
     if (entry && is_member(*entry)) return WRITE_OWN;
     if (entry && (entry->is(Kind::Property) || entry->is(Kind::Instance))) return WRITE_GENERAL;
+    // The maps of a chain deriving from ChainMap are its body's field.
+    if (cls.as<ClassObject>()->builtin_base == "ChainMap" && symbol_text(name) == "maps")
+        return WRITE_GENERAL;
     return cls.as<ClassObject>()->has_slots ? WRITE_GENERAL : WRITE_OWN;
 }
 

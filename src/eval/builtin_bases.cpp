@@ -326,6 +326,8 @@ Result<void> check_object_new(const Value& cls) {
     // The class whose __new__ object.__new__ would stand in for: the nearest along the
     // layout bases that has no __new__ of a user class in its order.
     const ClassObject& made = *cls.as<ClassObject>();
+    // ChainMap is a Python class, whose instances object.__new__ itself makes.
+    if (made.builtin_base == "ChainMap") return {};
     std::string base;
     Value c = cls;
     while (!c.is_none()) {
@@ -597,6 +599,10 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
     if (name == SYM_writelines && body.is(Kind::StringIO)) return stream_writelines(instance, args);
     if ((name == SYM_get || name == SYM_setdefault) && body.is(Kind::ChainMap))
         return chain_lookup(instance, name, args);
+    // ChainMap's update is MutableMapping's, storing each item through `self[key] = value`:
+    // run on the instance, the class's own __setitem__ sees them.
+    if (name == SYM_update && body.is(Kind::ChainMap))
+        return functions::find_method(Kind::ChainMap, SYM_update)(instance, args);
     if (name == SYM_new_child && body.is(Kind::ChainMap))
         return chain_of_class(instance.as<value::InstanceObject>()->cls,
                               QV_TRY(functions::call_method(body, name, args)));

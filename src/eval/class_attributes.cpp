@@ -54,6 +54,9 @@ EvalError no_attribute(const Value& object, Symbol name) {
 }
 
 EvalError no_class_attribute(const Value& cls, Symbol name) {
+    // type's own __abstractmethods__ getter refuses with the name alone.
+    if (name == SYM___abstractmethods__)
+        return value::raise_new(Exc::AttributeError, std::string(symbol_text(name)));
     return value::raise_new(Exc::AttributeError,
                             fill("type object '{}' has no attribute '{}'",
                                  *value::class_refusal_name(cls), symbol_text(name)));
@@ -176,6 +179,10 @@ Result<void> object_set_attribute(const Value& object, Symbol name, Value v) {
     if (name == SYM___weakref__ && object.is(Kind::Instance) && has_weakref_slot(cls))
         return fail(weakref_write_refusal(cls));
     QV_TRY(refuse_unslotted(cls, object, name));
+    // The maps of a chain are its own field, which its methods read.
+    if (const Value* body = builtin_body(object);
+        body && body->is(Kind::ChainMap) && symbol_text(name) == "maps")
+        return set_attribute(*body, name, std::move(v));
     if (value::InstanceObject* inst = instance_body(object))
         return value::instance_set_attr(*inst, name, std::move(v));
     return exception_set_attribute(object, name, std::move(v));
@@ -323,7 +330,7 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
         }
         return c.value_map;
     }
-    if (name == SYM___abstractmethods__ && !c.abstract_methods.empty()) {
+    if (name == SYM___abstractmethods__ && made_by_abcmeta(cls)) {
         if (!c.abstract_set.is_none()) return c.abstract_set;
         std::vector<Value> names;
         for (Symbol s : c.abstract_methods) names.push_back(QV_TRY(name_str(s)));

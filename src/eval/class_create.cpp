@@ -337,17 +337,6 @@ void collect_abstract(const Value& cls) {
     c.abstract_set = Value();
 }
 
-// Abstract methods block instantiation in classes whose metaclass is abc.ABCMeta.
-bool is_abc_class(const Value& cls) {
-    const Value& meta = class_of(cls).metaclass;
-    if (meta.is_none()) return false;
-    if (is_module_class(meta, "abc.ABCMeta")) return true;
-    for (const Value& k : class_of(meta).mro_rest) {
-        if (is_module_class(k, "abc.ABCMeta")) return true;
-    }
-    return false;
-}
-
 // CPython makes __new__ a static method and __init_subclass__ and __class_getitem__ class
 // methods when the namespace holds plain functions of those names.
 Result<void> wrap_implicit(value::AttrMap& ns) {
@@ -490,7 +479,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     for (const Value& b : class_of(cls).bases) {
         if (is_module_class(b, "typing.NamedTuple")) QV_TRY(make_named_tuple(cls));
     }
-    if (is_abc_class(cls)) collect_abstract(cls);
+    if (made_by_abcmeta(cls)) collect_abstract(cls);
     // A flag class takes its boundary as a class keyword.
     std::vector<Kwarg> rest;
     const bool is_flag = std::any_of(c.mro_rest.begin(), c.mro_rest.end(), [](const Value& k) {

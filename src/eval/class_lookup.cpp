@@ -275,6 +275,16 @@ Result<Value> call_with_first(const Value& callee, const Value& first, const Arg
     return r;
 }
 
+bool made_by_abcmeta(const Value& cls) {
+    const Value& meta = cls.as<ClassObject>()->metaclass;
+    if (!meta.is(Kind::Class)) return false;
+    if (is_module_class(meta, "abc.ABCMeta")) return true;
+    for (const Value& k : meta.as<ClassObject>()->mro_rest) {
+        if (is_module_class(k, "abc.ABCMeta")) return true;
+    }
+    return false;
+}
+
 bool is_abstract(const Value& entry) {
     switch (entry.kind()) {
     case Kind::Function:

@@ -56,6 +56,10 @@ Result<Value> call_with_first(const Value& callee, const Value& first, const Arg
 // __isabstractmethod__ of a class entry: a function marked by abc.abstractmethod, or a
 // property or method wrapper holding one.
 bool is_abstract(const Value& entry);
+// Whether a user class's metaclass is abc.ABCMeta or derives from it: such a class has
+// __abstractmethods__ (empty when nothing is left abstract) and its abstract methods block
+// instantiation.
+bool made_by_abcmeta(const Value& cls);
 
 // True when `e` is an AttributeError (raised, or a host-facing error of that kind).
 bool is_attribute_error(const EvalError& e);

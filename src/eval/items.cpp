@@ -91,6 +91,9 @@ EvalError no_attribute(const Value& object, Symbol name) {
     } else if (alias.starts_with("collections.abc.")) {
         cls = std::string(alias.substr(16));
     }
+    // type's own __abstractmethods__ getter refuses with the name alone.
+    if (cls && name == SYM___abstractmethods__)
+        return value::raise_new(Exc::AttributeError, std::string(symbol_text(name)));
     if (cls)
         return value::raise_new(Exc::AttributeError, fill("type object '{}' has no attribute '{}'",
                                                           *cls, symbol_text(name)));

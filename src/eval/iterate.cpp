@@ -14,6 +14,7 @@
 #include "eval/native_methods.hpp"
 #include "eval/protocol.hpp"
 #include "eval/protocol_table.hpp"
+#include "eval/size_hint.hpp"
 #include "objects/bulk_copy.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
@@ -579,6 +580,7 @@ Result<std::vector<Value>> collect(const Value& iterable) {
     const bool builtin_iterator = iterable.is(Kind::BuiltinIter);
     state::InterpreterState* const s = state::current_or_null();
     Walk w = QV_TRY(Walk::start(iterable));
+    if (iterable.is(Kind::Instance)) QV_TRY(read_size_hint(iterable));
     Value item;
     for (;;) {
         Result<bool> more = true;

@@ -61,6 +61,8 @@ Result<bool> user_truthy(const Value& v) {
                                                     value::type_name(r)));
         return r.bool_value();
     }
+    // ChainMap's own __bool__ (any of its maps) comes before a subclass's __len__.
+    if (const Value* body = builtin_body(v); body && body->is(Kind::ChainMap)) return truthy(*body);
     if (const Value* m = value_dunder(v, value::DUNDER_LEN))
         return QV_TRY(length_of(QV_TRY(call_dunder_entry(*m, v)))) != 0;
     if (const Value* body = builtin_body(v)) return truthy(*body);

@@ -104,6 +104,20 @@ void destroy_async_generator(AsyncGeneratorObject* ag) noexcept;
 // Frees a generator whose last reference is gone. One suspended in its body is handed to its
 // interpreter to be closed (its finally blocks run) before it is freed.
 void destroy_generator(GeneratorObject* g) noexcept;
+// The cycle collector's part of a generator, whose frame holds references outside its stack
+// (its slots and cells, the managers of the with statements it stands in, the walks of its for
+// loops, the exceptions it handles, the value sent to it); what lives on its own stack stays
+// out of sight, which only keeps things alive.
+// Calls `child(cx, o)` with each object the frame holds one such reference to.
+void generator_references(const GeneratorObject& g, void (*child)(void* cx, Object* o), void* cx);
+// Whether a generator found unreachable must run code before it goes: its body stands in a try
+// or with statement, whose finally blocks and __exit__ methods its close runs.
+bool generator_needs_close(const GeneratorObject& g);
+// Hands such a generator to its interpreter, held, to be closed at the next statement and
+// then let go.
+void close_collected_generator(GeneratorObject& g);
+// Drops a collected generator's frame and what it holds, running none of its code.
+void clear_generator(GeneratorObject& g);
 // Ends a generator's body without running any more of its code and leaves its interpreter's
 // table: the interpreter is going away.
 void abandon_generator(GeneratorObject* g) noexcept;

@@ -125,7 +125,6 @@ inline bool can_hold_references(ObjType t) {
     case ObjType::StringIO:
     case ObjType::Range:
     case ObjType::LazyProxy:
-    case ObjType::Generator:      // its frame lives on its own stack, out of the collector's sight
     case ObjType::AsyncGenerator: // it holds only its body, a generator
     case ObjType::NamePair:
     case ObjType::HashDigest:

@@ -11,6 +11,7 @@
 // a registered object held them, so they make no root; its entries for garbage are dropped.
 // Only references held in Values and Refs are followed; a reference the collector does not see
 // keeps its target alive, so missing one is safe and following an uncounted one never happens.
+#include <type_traits>
 #include <vector>
 
 #include "objects/bytes_object.hpp"
@@ -33,6 +34,7 @@
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
 #include "objects/zone_objects.hpp"
+#include "runtime/collected_closes.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -97,6 +99,13 @@ void traverse(Object* o, Child&& child) {
     case ObjType::Cell: visit(static_cast<CellObject*>(o)->value); return;
     case ObjType::ClockZone: visit(static_cast<ClockZoneObject*>(o)->tz); return;
     case ObjType::ChainView: visit(static_cast<ChainViewBody*>(o)->chain); return;
+    case ObjType::Generator: {
+        using C = std::remove_reference_t<Child>;
+        generator_references(
+            *static_cast<GeneratorObject*>(o),
+            [](void* cx, Object* target) { (*static_cast<C*>(cx))(target); }, &child);
+        return;
+    }
     case ObjType::AsyncGenStep: {
         auto* st = static_cast<AsyncGenStepObject*>(o);
         visit(st->generator);
@@ -343,6 +352,7 @@ void clear(Object* o, std::vector<Value>& out) {
     case ObjType::Cell: take(static_cast<CellObject*>(o)->value); return;
     case ObjType::ClockZone: take(static_cast<ClockZoneObject*>(o)->tz); return;
     case ObjType::ChainView: take(static_cast<ChainViewBody*>(o)->chain); return;
+    case ObjType::Generator: clear_generator(*static_cast<GeneratorObject*>(o)); return;
     case ObjType::AsyncGenStep: {
         auto* st = static_cast<AsyncGenStepObject*>(o);
         take(st->generator);
@@ -551,15 +561,39 @@ std::size_t Heap::collect() {
             if (o) work.push_back(o);
         }
     }
-    while (!work.empty()) {
-        Object* o = work.back();
-        work.pop_back();
-        traverse(o, [&](Object* target) {
-            if (!mine(target) || live[target->registry_index()]) return;
-            live[target->registry_index()] = true;
-            work.push_back(target);
-        });
+    // Marks live all that the objects on `work` reach, adding what they are charged to `held`.
+    auto spread = [&](std::uint64_t& held) {
+        while (!work.empty()) {
+            Object* o = work.back();
+            work.pop_back();
+            traverse(o, [&](Object* target) {
+                if (!mine(target) || live[target->registry_index()]) return;
+                live[target->registry_index()] = true;
+                held += target->charged();
+                work.push_back(target);
+            });
+        }
+    };
+    std::uint64_t reached = 0;
+    spread(reached);
+    // A generator suspended in a try or with statement runs its finally blocks and __exit__
+    // methods before it goes, as CPython finalizes one before clearing anything: its
+    // interpreter closes it at the next statement, and until then it and all it reaches live.
+    std::vector<GeneratorObject*> to_close;
+    std::uint64_t closing_charge = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Object* o = objects_.traversed_at(i);
+        if (live[i] || !o || o->type != ObjType::Generator) continue;
+        auto* g = static_cast<GeneratorObject*>(o);
+        if (!generator_needs_close(*g)) continue;
+        live[i] = true;
+        closing_charge += o->charged();
+        work.push_back(o);
+        to_close.push_back(g);
     }
+    spread(closing_charge);
+    if (!to_close.empty()) hold_for_close(this, closing_charge);
+    for (GeneratorObject* g : to_close) close_collected_generator(*g);
     std::vector<Object*> garbage;
     for (std::size_t i = 0; i < n; ++i) {
         if (!live[i]) garbage.push_back(objects_.at(i));

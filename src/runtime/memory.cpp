@@ -5,7 +5,9 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <utility>
 
+#include "runtime/collected_closes.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::value {
@@ -84,6 +86,38 @@ constexpr std::size_t CHEAP_COLLECTION = 1 << 16;
 
 } // namespace
 
+namespace {
+
+// One heap at a time collects and closes on a thread: the record is that heap's.
+struct HeldForClose {
+    const Heap* heap = nullptr;
+    std::uint64_t bytes = 0;
+    // The closes freed what they held since the last collection: what that one left charged
+    // is no measure of the garbage made since.
+    bool closed = false;
+};
+thread_local HeldForClose held_record;
+
+} // namespace
+
+void hold_for_close(const Heap* heap, std::uint64_t bytes) {
+    if (held_record.heap != heap) held_record = {heap, 0};
+    held_record.bytes += bytes;
+}
+
+std::uint64_t held_for_close(const Heap* heap) {
+    return held_record.heap == heap ? held_record.bytes : 0;
+}
+
+void closes_done(const Heap* heap) {
+    if (held_record.heap == heap && held_record.bytes) held_record = {heap, 0, true};
+}
+
+// Whether closes freed what they held since `heap`'s last collection; the next one clears it.
+bool closed_since_collection(const Heap* heap) {
+    return held_record.heap == heap && std::exchange(held_record.closed, false);
+}
+
 Result<void> charge_object_out_of_line(Object* o, std::uint64_t bytes) {
     if (o->charged() + bytes > Object::MAX_CHARGE) return std::unexpected(object_too_large());
     if (Heap* h = heap_of(o)) QV_TRY(h->charge(bytes));
@@ -106,11 +140,13 @@ Result<void> Heap::charge_over(std::uint64_t bytes) {
         const bool grown =
             accounted_ > accounted_at_collect_ && accounted_ - accounted_at_collect_ >= limit_ / 4;
         if (objects_.size() < CHEAP_COLLECTION ||
-            enrolled_since_collect_ * 8 >= collect_threshold_ || grown)
+            enrolled_since_collect_ * 8 >= collect_threshold_ || grown ||
+            closed_since_collection(this))
             collect();
         total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
     }
-    if (total > limit_) return std::unexpected(limit_error(total));
+    if (total > limit_ && total - std::min(total, held_for_close(this)) > limit_)
+        return std::unexpected(limit_error(total));
     accounted_ = total;
     return {};
 }
@@ -135,7 +171,8 @@ EvalError object_too_large() {
 }
 
 Result<void> Heap::check() const {
-    if (accounted_ > limit_) return std::unexpected(limit_error(accounted_));
+    if (accounted_ > limit_ && accounted_ - std::min(accounted_, held_for_close(this)) > limit_)
+        return std::unexpected(limit_error(accounted_));
     return {};
 }
 

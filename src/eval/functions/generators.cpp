@@ -36,6 +36,7 @@
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/collected_closes.hpp"
 #include "runtime/fiber_switch.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
@@ -1184,9 +1185,22 @@ EvalError send_to_walked(const Value& source, const Walk& walk) {
 } // namespace internal
 
 void close_unreachable_generators(state::InterpreterState& s) {
+    // The code a close runs reaches this again at its statements: the outermost call closes
+    // the queue, those inside it return, so a long queue is closed one after another rather
+    // than each inside the last.
+    static thread_local bool closing = false;
+    if (closing) return;
+    closing = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{closing};
     while (!s.unreachable_generators.empty()) {
         GeneratorObject* obj = s.unreachable_generators.back();
         s.unreachable_generators.pop_back();
+        // One the cycle collector found comes held: let go once closed, which frees it and
+        // the cycle it stood in unless its close made it reachable again.
+        const Value held = obj->refs > 0 ? Value::adopt(Kind::Generator, obj) : Value();
         // The loop closes an async generator's body on a task of its own; one it hands back
         // comes here again and is closed as any other.
         if (obj->frame && obj->frame->loop_finalizes) {
@@ -1196,10 +1210,12 @@ void close_unreachable_generators(state::InterpreterState& s) {
         }
         // CPython only reports what the close raises on stderr; the run goes on.
         (void)close(*obj);
+        if (!held.is_none()) continue;
         unwind_body(*obj);
         s.generators.erase(obj->id);
         delete obj;
     }
+    value::closes_done(value::current_heap());
 }
 
 void drop_unreachable_generators(state::InterpreterState& s) {
@@ -1207,9 +1223,15 @@ void drop_unreachable_generators(state::InterpreterState& s) {
         GeneratorObject* obj = s.unreachable_generators.back();
         s.unreachable_generators.pop_back();
         unwind_body(*obj);
+        // One the cycle collector found comes held, and goes with that hold.
+        if (obj->refs > 0) {
+            decref(obj);
+            continue;
+        }
         s.generators.erase(obj->id);
         delete obj;
     }
+    value::closes_done(value::current_heap());
 }
 
 void close_suspended_generators(state::InterpreterState& s) {
@@ -1247,12 +1269,60 @@ namespace quorvane::value {
 GeneratorFrame::GeneratorFrame(state::InterpreterState& s)
     : state(&s), fiber(&eval::functions::run_body, this) {}
 
+void generator_references(const GeneratorObject& obj, void (*child)(void* cx, Object* o),
+                          void* cx) {
+    const GeneratorFrame* g = obj.frame;
+    // One queued to be closed holds what it holds for that close: as references from outside.
+    if (!g || obj.refs == 0) return;
+    auto visit = [&](const Value& v) {
+        if (v.is_object() && !v.is(Kind::String)) child(cx, v.object());
+    };
+    auto visit_walk = [&](const std::optional<eval::Walk>& w) {
+        if (w) visit(w->walked());
+    };
+    visit(g->function);
+    for (std::uint32_t i = 0; i < g->locals.size(); ++i) visit(g->locals.get()[i]);
+    if (g->cells && g->function.is(Kind::Function)) {
+        const auto& fn = *g->function.as<value::FunctionObject>();
+        for (std::uint32_t i = 0; fn.code && i < fn.code->cell_count; ++i)
+            if (g->cells[i]) child(cx, g->cells[i].get());
+    }
+    for (const Value& e : g->exceptions) visit(e);
+    visit(g->message);
+    visit(g->handoff_returned);
+    visit(g->awaiting);
+    if (g->expression) visit_walk(g->expression->first);
+    for (std::uint32_t i = 0; g->levels && i < g->levels.get_deleter().count; ++i) {
+        const eval::functions::ResumeLevel& level = g->levels[i];
+        visit_walk(level.walk);
+        visit(level.held);
+        for (const eval::EnteredManager& m : level.managers) {
+            visit(m.manager);
+            visit(m.exit);
+        }
+    }
+}
+
+bool generator_needs_close(const GeneratorObject& obj) {
+    const GeneratorFrame* g = obj.frame;
+    return g && obj.owner && (g->fiber.state() == Fiber::State::Suspended || g->inside) &&
+           !eval::functions::quiet_close(*g);
+}
+
+void close_collected_generator(GeneratorObject& obj) {
+    incref(&obj);
+    obj.owner->generator_unreachable(&obj);
+}
+
+void clear_generator(GeneratorObject& obj) {
+    if (obj.frame && !eval::functions::executing(*obj.frame)) eval::functions::unwind_body(obj);
+}
+
 void destroy_generator(GeneratorObject* obj) noexcept {
     // The whole charge was credited with the last reference.
     obj->set_charged(0);
-    if (GeneratorFrame* g = obj->frame) {
-        if (obj->owner && (g->fiber.state() == Fiber::State::Suspended || g->inside) &&
-            !eval::functions::quiet_close(*g)) {
+    if (obj->frame) {
+        if (generator_needs_close(*obj)) {
             obj->owner->generator_unreachable(obj);
             return;
         }

@@ -32,6 +32,7 @@ public:
         if (slots_) give_back_slots(std::move(slots_), count_);
     }
     Value* get() const { return slots_.get(); }
+    std::uint32_t size() const { return count_; }
 
 private:
     std::unique_ptr<Value[]> slots_;

@@ -207,7 +207,9 @@ Result<Value> type_method(const Value& type, Symbol name) {
         return value::make_bound_method(type, Value(), std::string(method));
     if (!kind || (!construction && !property_method && !class_getitem && !find_method(*kind, name)))
         return raise_error(Exc::AttributeError,
-                           fill("type object '{}' has no attribute '{}'", type_text, method));
+                           name == SYM___abstractmethods__
+                               ? std::string(method)
+                               : fill("type object '{}' has no attribute '{}'", type_text, method));
     if (name == SYM___hash__ && is_unhashable_kind(*kind)) return Value();
     // The __init__ a type inherits from object is object's slot wrapper (`int.__init__`). Its
     // inherited __str__ stays the type's, run as object's (below), for what an enum mixing the

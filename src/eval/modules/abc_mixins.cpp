@@ -4,11 +4,14 @@
 // defines.
 #include "eval/modules/abc_mixins.hpp"
 
+#include <vector>
+
 #include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
@@ -572,6 +575,20 @@ constexpr AbstractMethods ABSTRACT_METHODS[] = {
 };
 
 } // namespace
+
+Result<Value> abstract_methods_of(std::string_view name) {
+    std::vector<Value> names;
+    for (const AbstractMethods& a : ABSTRACT_METHODS) {
+        if (a.name != name) continue;
+        std::string_view rest = a.methods;
+        while (!rest.empty()) {
+            const std::size_t comma = rest.find(", ");
+            names.push_back(QV_TRY(value::make_str(rest.substr(0, comma))));
+            rest = comma == std::string_view::npos ? "" : rest.substr(comma + 2);
+        }
+    }
+    return value::make_set_from(Kind::Frozenset, names);
+}
 
 std::optional<Result<Value>> call_abstract_class(const Value& type, const Args& args) {
     if (!type.is(Kind::Type)) return std::nullopt;

@@ -20,5 +20,8 @@ bool is_mixin_class_name(std::string_view dotted);
 // abstract class ..." for the abstract ones, a view of the mapping for the views; nothing for
 // other values.
 std::optional<Result<Value>> call_abstract_class(const Value& type, const Args& args);
+// The frozenset __abstractmethods__ of the collections.abc class `name` ("Mapping"): empty for
+// the views, which are concrete.
+Result<Value> abstract_methods_of(std::string_view name);
 
 } // namespace quorvane::eval::modules

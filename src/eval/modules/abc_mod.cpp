@@ -10,6 +10,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/abc_mixins.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
@@ -96,13 +97,7 @@ Result<Value> abc_update_abstractmethods(const Args& args) {
     const Value cls = *QV_TRY(bind<1>(UPDATE, args))[0];
     if (!cls.is(Kind::Class)) return cls;
     auto& c = *cls.as<value::ClassObject>();
-    const Value& meta = c.metaclass;
-    bool by_abcmeta = !meta.is_none() && is_module_class(meta, "abc.ABCMeta");
-    if (!meta.is_none() && meta.is(Kind::Class)) {
-        for (const Value& k : meta.as<value::ClassObject>()->mro_rest)
-            by_abcmeta = by_abcmeta || is_module_class(k, "abc.ABCMeta");
-    }
-    if (!by_abcmeta) return cls;
+    if (!made_by_abcmeta(cls)) return cls;
     std::vector<Symbol> names;
     auto add = [&](Symbol name) {
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
@@ -183,10 +178,12 @@ Result<std::optional<Value>> abc_constant(std::string_view name) {
 } // namespace
 
 Result<std::optional<Value>> abstract_class_attribute(const Value& type, std::string_view name) {
-    if (name != "register" || !type.is(Kind::Type) ||
-        !value::name_text(type).starts_with("collections.abc.") ||
+    if (!type.is(Kind::Type) || !value::name_text(type).starts_with("collections.abc.") ||
         !is_abstract_class_name(value::name_text(type).substr(16)))
         return std::nullopt;
+    if (name == "__abstractmethods__")
+        return QV_TRY(abstract_methods_of(value::name_text(type).substr(16)));
+    if (name != "register") return std::nullopt;
     return QV_TRY(value::make_partial(function_value(ABC_FUNCTIONS[2]), {type}, {}));
 }
 

@@ -65,10 +65,9 @@ Result<Value> counter_fromkeys(const Args& args) {
     return functions::call_method(empty, SYM_fromkeys, args);
 }
 
-// ChainMap.fromkeys(iterable, *args): one map, made by dict.fromkeys.
+// ChainMap.fromkeys(iterable, *args): the method a chain has, which reads no receiver.
 Result<Value> chainmap_fromkeys(const Args& args) {
-    Value empty = QV_TRY(value::make_dict());
-    return value::make_chainmap({QV_TRY(functions::call_method(empty, SYM_fromkeys, args))});
+    return functions::find_method(Kind::ChainMap, SYM_fromkeys)(Value(), args);
 }
 
 // defaultdict(default_factory=None, /, *args, **kwargs).

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "eval/abc_checks.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/internal.hpp"
@@ -239,13 +240,7 @@ Result<bool> is_subclass(const Value& a, const Value& b) {
 bool is_abstract(const Value& t) {
     if (!t.is(Kind::Class)) return is_abc(t);
     const auto& c = *t.as<ClassObject>();
-    if (!c.abc_bases.empty()) return true;
-    if (!c.metaclass.is_none()) {
-        if (is_module_class(c.metaclass, "abc.ABCMeta")) return true;
-        for (const Value& k : c.metaclass.as<ClassObject>()->mro_rest) {
-            if (is_module_class(k, "abc.ABCMeta")) return true;
-        }
-    }
+    if (!c.abc_bases.empty() || made_by_abcmeta(t)) return true;
     return std::any_of(c.bases.begin(), c.bases.end(),
                        [](const Value& b) { return !is_mixin(b) && is_abstract(b); });
 }

@@ -58,8 +58,8 @@ Value collections_abc_value();
 Result<Value> typing_any_class();
 bool is_abstract_class_name(std::string_view name);
 Result<Value> abstract_class_value(std::string_view name);
-// X.register of a collections.abc class X: its registration of virtual subclasses; nothing for
-// other names and values.
+// X.register of a collections.abc class X (its registration of virtual subclasses) and
+// X.__abstractmethods__; nothing for other names and values.
 Result<std::optional<Value>> abstract_class_attribute(const Value& type, std::string_view name);
 
 } // namespace quorvane::eval::modules

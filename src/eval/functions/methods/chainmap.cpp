@@ -152,14 +152,15 @@ Result<Value> cm_setdefault(const Value& self, const Args& args) {
 // MutableMapping.update(self, other=(), /, **kwds): for a Mapping, each key its iteration
 // gives; for anything else with keys(), each key that gives; each stored as
 // chain[key] = other[key]. Any other iterable gives pairs, each unpacked as `for k, v in`
-// does. Then each keyword, stored the same way.
+// does. Then each keyword, stored the same way. `self` is a ChainMap or an instance of a class
+// deriving from it, whose own __setitem__ then takes the stores.
 Result<Value> cm_update(const Value& self, const Args& args) {
     static constexpr Signature UPDATE{"MutableMapping.update", "self, other=None", Wording::Python};
     QV_TRY(bind_method<2>(UPDATE, self, Args{args.positional, {}}));
     const Value* other = args.positional.empty() ? nullptr : &args.positional[0];
     // A first map that is a dict takes a dict's entries (or the keywords alone) by its own
     // update, which makes the same stores and runs no code; a Counter's would add the counts.
-    if (!other || value::is_dict_kind(*other)) {
+    if (self.is(Kind::ChainMap) && (!other || value::is_dict_kind(*other))) {
         const std::vector<Value> maps = value::chain_maps(self);
         if (!maps.empty() && value::has_dict_body(maps.front()) && !maps.front().is(Kind::Counter))
             return call_method(maps.front(), SYM_update, args);
@@ -196,6 +197,18 @@ Result<Value> cm_update(const Value& self, const Args& args) {
     return Value::none();
 }
 
+// ChainMap.fromkeys(iterable, *args), a class method read on the class or on a chain: one
+// map, made by dict.fromkeys(iterable, *args). It reads no receiver.
+Result<Value> cm_fromkeys(const Value&, const Args& args) {
+    static constexpr Signature FROMKEYS{"ChainMap.fromkeys", "iterable, *args", Wording::Python};
+    const auto [iterable] = QV_TRY(bind<1>(FROMKEYS, args));
+    std::vector<Value> given{*iterable};
+    if (!args.positional.empty())
+        given.insert(given.end(), args.positional.begin() + 1, args.positional.end());
+    Value empty = QV_TRY(value::make_dict());
+    return value::make_chainmap({QV_TRY(call_method(empty, SYM_fromkeys, Args{given, {}}))});
+}
+
 Result<Value> cm_clear(const Value& self, const Args& args) {
     static constexpr Signature CLEAR{"ChainMap.clear", "self", Wording::Python};
     QV_TRY(bind_method<1>(CLEAR, self, args));
@@ -219,6 +232,7 @@ void add_chainmap_methods(MethodTable& t) {
     t.add(Kind::ChainMap, SYM_popitem, cm_popitem);
     t.add(Kind::ChainMap, SYM_setdefault, cm_setdefault);
     t.add(Kind::ChainMap, SYM_update, cm_update);
+    t.add(Kind::ChainMap, SYM_fromkeys, cm_fromkeys);
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -7,6 +7,7 @@
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
+#include "eval/size_hint.hpp"
 #include "objects/bulk_copy.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
@@ -42,6 +43,13 @@ Result<Value> list_extend(const Value& self, const Args& args) {
     if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) {
         std::vector<Value> items = QV_TRY(collect(iterable));
         QV_TRY(value::list_extend(body, items));
+        return Value::none();
+    }
+    if (iterable.is(Kind::Instance)) {
+        Walk walk = QV_TRY(Walk::start(iterable));
+        QV_TRY(read_size_hint(iterable));
+        Value item;
+        while (QV_TRY(walk.next_charged(item))) QV_TRY(value::list_append(body, item));
         return Value::none();
     }
     QV_TRY(each_walked(iterable, [&](const Value& v) -> Result<bool> {
