@@ -99,3 +99,20 @@ print(run(lambda: list.__imul__([1])), run(lambda: bytearray.__imul__(bytearray(
 print(int.__base__, bool.__base__, object.__base__, type.__base__, M.__base__, KeyError.__base__)
 print(float.__getformat__("double"), run(lambda: float.__getformat__("x")),
       run(lambda: float.__getformat__(1.5)), run(lambda: float.__getformat__()))
+
+# A metaclass's __hash__ and __eq__ decide for its classes: hash(), ==, and dict and set keys.
+class HashMeta(type):
+    def __hash__(cls): return 7
+    def __eq__(cls, other):
+        print("eq", cls.__name__, getattr(other, "__name__", other))
+        return True
+class HK(metaclass=HashMeta): pass
+class HL(metaclass=HashMeta): pass
+keys = {HK: 1}
+print(hash(HK), HL in keys, keys[HL], len({HK, HL}), HK != HL, [HK].index(HL), (HK,) == (HL,))
+class EqMeta(type):
+    def __eq__(cls, other): return cls is other
+class NoHash(metaclass=EqMeta): pass
+class LowHash(metaclass=type("LowMeta", (type,), {"__hash__": lambda cls: -1})): pass
+class BadHash(metaclass=type("BadMeta", (type,), {"__hash__": lambda cls: "x"})): pass
+print(run(lambda: hash(NoHash)), run(lambda: {NoHash}), hash(LowHash), run(lambda: hash(BadHash)))
