@@ -116,3 +116,18 @@ class NoHash(metaclass=EqMeta): pass
 class LowHash(metaclass=type("LowMeta", (type,), {"__hash__": lambda cls: -1})): pass
 class BadHash(metaclass=type("BadMeta", (type,), {"__hash__": lambda cls: "x"})): pass
 print(run(lambda: hash(NoHash)), run(lambda: {NoHash}), hash(LowHash), run(lambda: hash(BadHash)))
+
+# The iterator types' own methods read from the type apply to iterators of that type alone.
+iterators = [lambda: zip([1, 2], "ab"), lambda: map(abs, [-1, 2]), lambda: filter(None, [0, 1]),
+             lambda: enumerate("ab"), lambda: reversed([1, 2]), lambda: reversed("ab"),
+             lambda: reversed(range(3)), lambda: iter((1, 2)), lambda: iter({1: 2}.items())]
+for make in iterators:
+    it = make()
+    t = type(it)
+    print(t.__name__, run(lambda: t.__next__(it)), t.__iter__(it) is it, shown(repr(t.__next__)),
+          run(lambda: t.__length_hint__(it)), run(lambda: t.__length_hint__()),
+          run(lambda: t.__next__()), run(lambda: t.__iter__(3)), list(it))
+print(run(lambda: zip.__next__(map(abs, [1]))), run(lambda: zip.__next__(zip())))
+print(list(range.__reversed__(range(1, 7, 2))), list(range(3).__reversed__()))
+print(run(lambda: range.__reversed__()), run(lambda: range.__reversed__([1])),
+      run(lambda: range(3).__reversed__(1)), shown(repr(range.__reversed__)))
