@@ -131,3 +131,18 @@ print(run(lambda: zip.__next__(map(abs, [1]))), run(lambda: zip.__next__(zip()))
 print(list(range.__reversed__(range(1, 7, 2))), list(range(3).__reversed__()))
 print(run(lambda: range.__reversed__()), run(lambda: range.__reversed__([1])),
       run(lambda: range(3).__reversed__(1)), shown(repr(range.__reversed__)))
+
+# object.__format__ is a method of its own, which the types without one of theirs share.
+print(shown(repr(object.__format__)), shown(repr(type(object.__format__))), object.__format__([1], ""))
+print([t.__name__ for t in (list, bytes, tuple, dict, set, bytearray, range, type, bool, int, str, float)
+       if t.__format__ is object.__format__], list.__format__(3, ""), bool.__format__(True, "d"))
+print(run(lambda: object.__format__()), run(lambda: object.__format__(1)),
+      run(lambda: list.__format__([1], "x")), run(lambda: bytes.__format__(b"a", 3)))
+
+# BaseException.__setstate__ sets each item of a dict as an attribute; None sets nothing.
+err = KeyError("k")
+print(err.__setstate__({"args": [5], "x": 1}), err.args, err.x, err.__setstate__(None), vars(err))
+print(run(lambda: err.__setstate__(3)), run(lambda: err.__setstate__({1: 2})), run(lambda: err.__setstate__()))
+print(run(lambda: err.__setstate__({"__traceback__": 3})), run(lambda: BaseException.__setstate__()))
+print(run(lambda: BaseException.__setstate__(3, {})), ValueError.__setstate__(err, {"y": 2}), err.y)
+print(shown(repr(BaseException.__setstate__)), KeyError.__setstate__ is BaseException.__setstate__)
