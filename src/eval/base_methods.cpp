@@ -60,7 +60,7 @@ bool is_base_method(std::string_view method) {
 }
 
 bool is_exception_base_method(std::string_view method) {
-    return method == "with_traceback" || method == "add_note";
+    return method == "with_traceback" || method == "add_note" || method == "__setstate__";
 }
 
 Result<Value> exception_class_str(const Value& type, const Value& self, const Args& args) {

@@ -836,8 +836,9 @@ Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& a
                                        : kind ? exc_name(exc_method_owner(*kind, m.method))
                                        : exception_type ? "BaseException"
                                                         : slot_owner.value_or("object");
-        // A method that is no slot (`add_note`) says so in CPython's own words.
-        if (args.positional.empty() && is_exception_base_method(m.method))
+        // A method that is no slot (`add_note`, `object.__format__`) says so in CPython's own
+        // words.
+        if (args.positional.empty() && value::method_descriptor_owner(m))
             return value::raise_error(
                 Exc::TypeError, fill("unbound method {}.{}() needs an argument", owner, m.method));
         if (args.positional.empty())
@@ -846,10 +847,16 @@ Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& a
                 fill("descriptor '{}' of '{}' object needs an argument", m.method, owner));
         const Value& self = args.positional[0];
         if ((exception_type && !self.is(Kind::Exception) && defined_by_exceptions(m.method)) ||
-            (!exception_type && !slot_applies(owner, self)))
+            (!exception_type && !slot_applies(owner, self))) {
+            if (value::method_descriptor_owner(m))
+                return value::raise_error(
+                    Exc::TypeError,
+                    fill("descriptor '{}' for '{}' objects doesn't apply to a '{}' object",
+                         m.method, owner, value::type_name(self)));
             return value::raise_error(
                 Exc::TypeError, fill("descriptor '{}' requires a '{}' object but received a '{}'",
                                      m.method, owner, value::type_name(self)));
+        }
         const Args rest{args.positional.subspan(1), args.keywords};
         // type.__init__ only checks what a class statement or type() would be given.
         if (owner == "type" && m.method == "__init__") {

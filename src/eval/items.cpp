@@ -470,6 +470,8 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
             return value::make_str(full.substr(full.rfind('.') + 1));
         }
         if (name == SYM___base__ && functions::is_class_value(object)) return class_base(object);
+        if (auto method = QV_TRY(functions::iterator_type_method(object, name)))
+            return std::move(*method);
         // list.__init__, int.__new__: the type's own, which classes deriving from it call.
         if ((name == SYM___init__ || name == SYM___new__) && functions::has_type_methods(object))
             return functions::type_method(object, name);

@@ -102,8 +102,13 @@ Result<std::optional<Value>> type_union(const Value& a, const Value& b) {
                 m = QV_TRY(functions::call_value(functions::builtin_value("type"),
                                                  Args{std::span<const Value>(&none, 1), {}}));
             }
+            // Classes are the same member only when they are one class, whatever a
+            // metaclass's __eq__ says; aliases ("list[int]") compare by value.
             bool seen = false;
-            for (const Value& kept : members) seen = seen || QV_TRY(value::values_equal(kept, m));
+            for (const Value& kept : members)
+                seen = seen || (kept.is(Kind::Class) || m.is(Kind::Class)
+                                    ? value::is_same(kept, m)
+                                    : QV_TRY(value::values_equal(kept, m)));
             if (!seen) members.push_back(std::move(m));
         }
     }

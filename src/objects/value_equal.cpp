@@ -138,7 +138,8 @@ bool is_complex(const Value& v) {
 
 bool has_user_class(const Value& v) {
     return v.is(Kind::Instance) || v.is(Kind::EnumMember) ||
-           (v.is(Kind::Exception) && exception_object(v)->type.is(Kind::Class));
+           (v.is(Kind::Exception) && exception_object(v)->type.is(Kind::Class)) ||
+           (v.is(Kind::Class) && v.as<ClassObject>()->metaclass.is(Kind::Class));
 }
 
 // The common items first, then the lengths: a tuple compares its items even when the lengths

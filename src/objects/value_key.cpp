@@ -298,6 +298,10 @@ Result<std::int64_t> hash_value_of_kind(const Value& v) {
         if (hashed_by_identity(*v.as<InstanceObject>())) return identity_hash(v);
         return hash_user(v);
     case Kind::Exception: return hash_user(v);
+    // A class whose metaclass is a class of the program hashes by the metaclass's __hash__.
+    case Kind::Class:
+        if (v.as<ClassObject>()->metaclass.is(Kind::Class)) return hash_user(v);
+        return identity_hash(v);
     case Kind::BoundMethod: {
         if (slot_identity(v)) return identity_hash(v);
         const auto* m = v.as<BoundMethodObject>();

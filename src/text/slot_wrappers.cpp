@@ -272,6 +272,18 @@ std::optional<std::string_view> slot_owner_of_class(const BoundMethodObject& m) 
     return slot_table_owner(row, m.method).value_or("object");
 }
 
+std::optional<std::string_view> method_descriptor_owner(const BoundMethodObject& m) {
+    if (!m.function.is_none()) return std::nullopt;
+    if (m.receiver.is(Kind::ExceptionType) &&
+        (m.method == "add_note" || m.method == "with_traceback" || m.method == "__setstate__"))
+        return "BaseException";
+    // The types without a __format__ of their own share object's.
+    if (m.method == "__format__" && m.receiver.is(Kind::BuiltinName) &&
+        name_text(m.receiver) == "object")
+        return "object";
+    return std::nullopt;
+}
+
 std::optional<SlotIdentity> slot_identity(const Value& v) {
     if (v.is(Kind::BuiltinTypeMethod)) {
         const auto [type, method] =
@@ -294,6 +306,7 @@ std::optional<SlotIdentity> slot_identity(const Value& v) {
         return std::nullopt;
     }
     if (const auto owner = slot_owner_of_class(m)) return SlotIdentity{*owner, m.method};
+    if (const auto owner = method_descriptor_owner(m)) return SlotIdentity{*owner, m.method};
     return std::nullopt;
 }
 

@@ -24,6 +24,9 @@ bool is_object_slot(std::string_view method);
 // all but str, bytes, bytearray and Decimal; int for what bool does not define itself; `type`
 // for every other method.
 std::string_view defining_type(std::string_view type, std::string_view method);
+// The type defining the method descriptor of object or BaseException that `m`, read from a
+// type, is (`object.__format__`, `ValueError.add_note`); none for any other method.
+std::optional<std::string_view> method_descriptor_owner(const BoundMethodObject& m);
 // The builtin type whose slot wrapper, unbound, a slot method read from a class is ("type" for
 // `type.__call__`, "object" for `C.__init__` and `object.__repr__`, "int" for
 // `int.__getattribute__`); none for any other method.

@@ -70,12 +70,6 @@ bool is_type_method(const BoundMethodObject& m) {
            m.receiver.is(Kind::BuiltinName) && name_text(m.receiver) == "type";
 }
 
-// BaseException's method descriptors read from an exception class (`ValueError.add_note`).
-bool is_exception_method(const BoundMethodObject& m) {
-    return m.function.is_none() && m.receiver.is(Kind::ExceptionType) &&
-           (m.method == "add_note" || m.method == "with_traceback");
-}
-
 bool is_slot_wrapper(const Value& receiver, std::string_view method) {
     if (!receiver.is(Kind::Instance) && !receiver.is(Kind::Exception))
         return is_slot_method(type_name(receiver), method);
@@ -954,8 +948,8 @@ Result<void> write_container(std::string& out, const Value& v) {
         out += fill("<method '{}' of 'type' objects>", m->method);
         return {};
     }
-    if (is_exception_method(*m)) {
-        out += fill("<method '{}' of 'BaseException' objects>", m->method);
+    if (const auto owner = method_descriptor_owner(*m)) {
+        out += fill("<method '{}' of '{}' objects>", m->method, *owner);
         return {};
     }
     if ((m->function.is_none() || stored) && is_slot_wrapper(m->receiver, m->method)) {
@@ -1378,7 +1372,7 @@ std::string_view type_name(const Value& v) {
         const auto* m = v.as<BoundMethodObject>();
         if (!m->function.is_none()) return "method";
         if (slot_owner_of_class(*m)) return "wrapper_descriptor";
-        if (is_type_method(*m) || is_exception_method(*m)) return "method_descriptor";
+        if (is_type_method(*m) || method_descriptor_owner(*m)) return "method_descriptor";
         return is_slot_wrapper(m->receiver, m->method) ? "method-wrapper"
                                                        : "builtin_function_or_method";
     }

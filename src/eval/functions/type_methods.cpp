@@ -170,6 +170,19 @@ std::string missing_receiver(std::string_view type, std::string_view method) {
     return fill("unbound method {}.{}() needs an argument", type, method);
 }
 
+// The types defining __format__ themselves; every other one has object's.
+bool has_own_format(Kind kind) {
+    switch (kind) {
+    case Kind::Int:
+    case Kind::Bool:
+    case Kind::Float:
+    case Kind::Complex:
+    case Kind::String:
+    case Kind::Decimal: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 bool is_unhashable_kind(Kind kind) {
@@ -215,6 +228,9 @@ Result<Value> type_method(const Value& type, Symbol name) {
     // inherited __str__ stays the type's, run as object's (below), for what an enum mixing the
     // type in stores it as.
     if (name == SYM___init__ && value::defining_type(type_text, method) == "object")
+        return eval::get_attribute(builtin_value("object"), name);
+    // So is the __format__ of the types without one of their own (`list.__format__`).
+    if (name == SYM___format__ && !has_own_format(*kind))
         return eval::get_attribute(builtin_value("object"), name);
     return value::make_name_pair(Kind::BuiltinTypeMethod, std::string(type_text),
                                  std::string(method));

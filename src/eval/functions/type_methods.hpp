@@ -14,6 +14,11 @@ namespace quorvane::eval::functions {
 // object '{}' has no attribute '{}'" when the type's values have no method of that name.
 Result<Value> type_method(const Value& type, Symbol name);
 
+// `type.name` for a builtin iterator type (`zip.__next__`, `type(iter([])).__length_hint__`):
+// its __iter__, __next__ and, where CPython's has one, __length_hint__, as a
+// `BuiltinTypeMethod`; nothing for another type or name.
+Result<std::optional<Value>> iterator_type_method(const Value& type, Symbol name);
+
 // True for the kinds whose values have no hash (mutable containers, slices): their type's and
 // their own __hash__ is None.
 bool is_unhashable_kind(Kind kind);

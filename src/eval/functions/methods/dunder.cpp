@@ -436,6 +436,7 @@ Result<Value> dunder_iter(const Value& self, const Args& args) {
 std::string_view reversed_owner(const Value& self) {
     switch (self.kind()) {
     case Kind::List: return "list";
+    case Kind::Range: return "range";
     case Kind::Deque: return "deque";
     case Kind::OrderedDict: return "OrderedDict";
     case Kind::DictView: return value::python_type_name(self);
@@ -510,8 +511,8 @@ void add_dunder_methods(MethodTable& t) {
     const std::initializer_list<Kind> MUTABLE = {
         Kind::ByteArray, Kind::List,  Kind::Dict,  Kind::OrderedDict, Kind::DefaultDict,
         Kind::Counter,   Kind::Deque, Kind::Array, Kind::ChainMap,    Kind::MemoryView};
-    t.add({Kind::List, Kind::Dict, Kind::OrderedDict, Kind::DefaultDict, Kind::Counter, Kind::Deque,
-           Kind::DictView},
+    t.add({Kind::List, Kind::Range, Kind::Dict, Kind::OrderedDict, Kind::DefaultDict, Kind::Counter,
+           Kind::Deque, Kind::DictView},
           SYM___reversed__, dunder_reversed);
     t.add(SUBSCRIPTABLE, SYM___getitem__, dunder_getitem);
     t.add(MUTABLE, SYM___setitem__, dunder_setitem);

@@ -1,12 +1,16 @@
-// The methods of exceptions: with_traceback, add_note and __reduce__ on every exception; split,
-// subgroup and derive on exception groups only.
+// The methods of exceptions: with_traceback, add_note, __reduce__ and __setstate__ on every
+// exception; split, subgroup and derive on exception groups only.
 #include "eval/api/core.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exception_reduce.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/internal.hpp"
+#include "eval/str_symbol.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/symbol_names.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::eval::functions::methods {
 
@@ -33,6 +37,28 @@ Result<Value> exception_add_note(const Value& self, const Args& args) {
     return Value();
 }
 
+// BaseException.__setstate__(state): each item of the dict `state` set as an attribute, as
+// unpickling restores one; None sets nothing.
+Result<Value> exception_setstate(const Value& self, const Args& args) {
+    const Value& state = *QV_TRY(one({"BaseException.__setstate__", 1, 1, Wording::Exact}, args));
+    if (state.is_none()) return Value();
+    if (!state.is(Kind::Dict))
+        return value::raise_error(Exc::TypeError, "state is not a dictionary");
+    // The items are taken first: setting an attribute may run code that changes the dict.
+    std::vector<std::pair<Value, Value>> items;
+    std::size_t pos = 0;
+    const value::DictEntry* e = nullptr;
+    while (value::dict_next(*value::dict_body(state), pos, e)) items.emplace_back(e->key, e->value);
+    for (auto& [key, v] : items) {
+        if (!key.is(Kind::String))
+            return value::raise_error(
+                Exc::TypeError,
+                fill("attribute name must be string, not '{}'", value::type_name(key)));
+        QV_TRY(set_attribute(self, str_symbol(key), std::move(v)));
+    }
+    return Value();
+}
+
 Result<Value> group_split(const Value& self, const Args& args) {
     const Value& arg = *QV_TRY(one({"BaseExceptionGroup.split", 1, 1, Wording::Expected}, args));
     const GroupMatcher m = QV_TRY(group_matcher(arg));
@@ -55,7 +81,9 @@ Result<Value> group_derive(const Value& self, const Args& args) {
 } // namespace
 
 bool exception_has_method(const Value& exception, Symbol name) {
-    if (name == SYM_with_traceback || name == SYM_add_note || name == SYM___reduce__) return true;
+    if (name == SYM_with_traceback || name == SYM_add_note || name == SYM___reduce__ ||
+        name == SYM___setstate__)
+        return true;
     return (name == SYM_split || name == SYM_subgroup || name == SYM_derive) &&
            is_exception_group(exception);
 }
@@ -64,6 +92,7 @@ void add_exception_methods(MethodTable& t) {
     t.add(Kind::Exception, SYM_with_traceback, exception_with_traceback);
     t.add(Kind::Exception, SYM_add_note, exception_add_note);
     t.add(Kind::Exception, SYM___reduce__, exception_reduce);
+    t.add(Kind::Exception, SYM___setstate__, exception_setstate);
     t.add(Kind::Exception, SYM_split, group_split);
     t.add(Kind::Exception, SYM_subgroup, group_subgroup);
     t.add(Kind::Exception, SYM_derive, group_derive);

@@ -99,3 +99,50 @@ print(run(lambda: list.__imul__([1])), run(lambda: bytearray.__imul__(bytearray(
 print(int.__base__, bool.__base__, object.__base__, type.__base__, M.__base__, KeyError.__base__)
 print(float.__getformat__("double"), run(lambda: float.__getformat__("x")),
       run(lambda: float.__getformat__(1.5)), run(lambda: float.__getformat__()))
+
+# A metaclass's __hash__ and __eq__ decide for its classes: hash(), ==, and dict and set keys.
+class HashMeta(type):
+    def __hash__(cls): return 7
+    def __eq__(cls, other):
+        print("eq", cls.__name__, getattr(other, "__name__", other))
+        return True
+class HK(metaclass=HashMeta): pass
+class HL(metaclass=HashMeta): pass
+keys = {HK: 1}
+print(hash(HK), HL in keys, keys[HL], len({HK, HL}), HK != HL, [HK].index(HL), (HK,) == (HL,))
+class EqMeta(type):
+    def __eq__(cls, other): return cls is other
+class NoHash(metaclass=EqMeta): pass
+class LowHash(metaclass=type("LowMeta", (type,), {"__hash__": lambda cls: -1})): pass
+class BadHash(metaclass=type("BadMeta", (type,), {"__hash__": lambda cls: "x"})): pass
+print(run(lambda: hash(NoHash)), run(lambda: {NoHash}), hash(LowHash), run(lambda: hash(BadHash)))
+
+# The iterator types' own methods read from the type apply to iterators of that type alone.
+iterators = [lambda: zip([1, 2], "ab"), lambda: map(abs, [-1, 2]), lambda: filter(None, [0, 1]),
+             lambda: enumerate("ab"), lambda: reversed([1, 2]), lambda: reversed("ab"),
+             lambda: reversed(range(3)), lambda: iter((1, 2)), lambda: iter({1: 2}.items())]
+for make in iterators:
+    it = make()
+    t = type(it)
+    print(t.__name__, run(lambda: t.__next__(it)), t.__iter__(it) is it, shown(repr(t.__next__)),
+          run(lambda: t.__length_hint__(it)), run(lambda: t.__length_hint__()),
+          run(lambda: t.__next__()), run(lambda: t.__iter__(3)), list(it))
+print(run(lambda: zip.__next__(map(abs, [1]))), run(lambda: zip.__next__(zip())))
+print(list(range.__reversed__(range(1, 7, 2))), list(range(3).__reversed__()))
+print(run(lambda: range.__reversed__()), run(lambda: range.__reversed__([1])),
+      run(lambda: range(3).__reversed__(1)), shown(repr(range.__reversed__)))
+
+# object.__format__ is a method of its own, which the types without one of theirs share.
+print(shown(repr(object.__format__)), shown(repr(type(object.__format__))), object.__format__([1], ""))
+print([t.__name__ for t in (list, bytes, tuple, dict, set, bytearray, range, type, bool, int, str, float)
+       if t.__format__ is object.__format__], list.__format__(3, ""), bool.__format__(True, "d"))
+print(run(lambda: object.__format__()), run(lambda: object.__format__(1)),
+      run(lambda: list.__format__([1], "x")), run(lambda: bytes.__format__(b"a", 3)))
+
+# BaseException.__setstate__ sets each item of a dict as an attribute; None sets nothing.
+err = KeyError("k")
+print(err.__setstate__({"args": [5], "x": 1}), err.args, err.x, err.__setstate__(None), vars(err))
+print(run(lambda: err.__setstate__(3)), run(lambda: err.__setstate__({1: 2})), run(lambda: err.__setstate__()))
+print(run(lambda: err.__setstate__({"__traceback__": 3})), run(lambda: BaseException.__setstate__()))
+print(run(lambda: BaseException.__setstate__(3, {})), ValueError.__setstate__(err, {"y": 2}), err.y)
+print(shown(repr(BaseException.__setstate__)), KeyError.__setstate__ is BaseException.__setstate__)
