@@ -839,6 +839,8 @@ REFUSED_BODIES = [
     # A generator's body is built at its first step, whose error is the caller's line.
     ("generator function", f"\ndef f(x):\n    return next(g(x))\ndef g(x):\n    yield {DEEP_SUM}\n"),
     ("comprehension", f"\ndef f(x):\n    return [{DEEP_SUM} for _ in [0]][0]\n"),
+    *[(f"generator expression {use}", f"\ndef f(x):\n    return {use.format(f'{DEEP_SUM} for _ in [0]')}\n")
+      for use in ["next({})", "sum({})", "list({})[0]"]],
     ("class body", f"\ndef f(x):\n    class C: v = {DEEP_SUM}\n    return C.v\n"),
 ]
 
