@@ -812,6 +812,50 @@ def test_a_cancellable_run_refuses_a_compile_it_could_not_cancel():
     assert large.startswith("LimitExceeded: pattern of 1000000 bytes is too long to compile"), large
 
 
+# A body first built so deep in a recursion that the stack its compile needs would pass the
+# memory limit: that call fails with the limit, and the same function called in a later run,
+# with the room back, compiles and runs. The depth where the compile alone is refused is found
+# by halving. (name, definition of f whose deep expression is on line 3, or its use)
+DEEP_SUM = "(" * 3000 + "x" + "+1)" * 3000
+REFUSED_COMPILE = """
+import json, quorvane
+interp = quorvane.Interpreter(config=quorvane.Config(max_recursion_depth=1_000_000,
+                                                     max_memory_bytes=64 * 2**20))
+source = {source!r} + "def down(n):\\n    return down(n - 1) if n else f(1)\\n"
+low, high, refused = 1000, 200000, None
+while high - low > 1 and refused is None:
+    middle = (low + high) // 2
+    error = interp.execute(source + f"down({{middle}})").error
+    if error is None:
+        low = middle
+    else:
+        high = middle
+        if "(at line 3)" in str(error):
+            refused = str(error)
+again = interp.execute("print(f(1))")
+print(json.dumps([refused, again.stdout or str(again.error)]))
+"""
+REFUSED_BODIES = [
+    ("def", f"\ndef f(x):\n    return {DEEP_SUM}\n"),
+    ("lambda", f"\ndef f(x):\n    return (lambda: {DEEP_SUM})()\n"),
+    # A generator's body is built at its first step, whose error is the caller's line.
+    ("generator function", f"\ndef f(x):\n    return next(g(x))\ndef g(x):\n    yield {DEEP_SUM}\n"),
+    ("comprehension", f"\ndef f(x):\n    return [{DEEP_SUM} for _ in [0]][0]\n"),
+    *[(f"generator expression {use}", f"\ndef f(x):\n    return {use.format(f'{DEEP_SUM} for _ in [0]')}\n")
+      for use in ["next({})", "sum({})", "list({})[0]"]],
+    ("class body", f"\ndef f(x):\n    class C: v = {DEEP_SUM}\n    return C.v\n"),
+]
+
+
+@pytest.mark.parametrize("name, source", REFUSED_BODIES, ids=[c[0] for c in REFUSED_BODIES])
+def test_a_compile_refused_at_the_memory_limit_is_made_again_later(name, source):
+    proc = run_host_program(REFUSED_COMPILE.format(source=source))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    refused, again = json.loads(proc.stdout.splitlines()[-1])
+    assert refused and refused.startswith("LimitExceeded: memory usage"), refused
+    assert again == "3001\n"
+
+
 # A pattern work that the time limit cannot hold meets it with the same error whether or not the
 # host may cancel the run: a long compile refused by its estimate, a match that backtracks.
 SAME_TIME_ERROR = """

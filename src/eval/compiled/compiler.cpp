@@ -291,8 +291,11 @@ Result<Value> run_first(Frame& frame, value::FunctionObject& fn) {
     }
     const auto* def = fn.def->as<FunctionDef>();
     if (walks_early_call(frame, def)) return walk_body(frame, def);
-    fn.compiled_body = &body_of(frame, def);
-    return run_statements(frame, *static_cast<const Block*>(fn.compiled_body));
+    // A body refused its compile fails this call alone: it is kept in neither the definition
+    // nor the function, so a later call, with room again, compiles it.
+    const Block& body = body_of(frame, def);
+    if (def->compiled) fn.compiled_body = &body;
+    return run_statements(frame, body);
 }
 
 Result<Value> walk_body(Frame& f, const FunctionDef* def) {

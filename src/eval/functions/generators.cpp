@@ -85,9 +85,10 @@ EvalError unwind_signal() {
 }
 
 // The compiled parts of `e`, made at its first evaluation and kept in its code's state; null
-// when a clause is async.
-const ExpressionNodes* expression_nodes(const Frame& f, const ast::GeneratorExp* e,
-                                        const FunctionCode& code) {
+// when a clause is async. Without the stack to compile them within the memory limit this
+// evaluation fails with that limit, and nothing is kept: a later one compiles them.
+Result<const ExpressionNodes*> expression_nodes(const Frame& f, const ast::GeneratorExp* e,
+                                                const FunctionCode& code) {
     CodeState& state = code_state(**f.tree, code);
     if (state.generator_form_known)
         return static_cast<const ExpressionNodes*>(state.generator_form.get());
@@ -99,10 +100,9 @@ const ExpressionNodes* expression_nodes(const Frame& f, const ast::GeneratorExp*
     nodes->first = c.expr(e->generators[0]->iter);
     nodes->clauses = c.clauses(e->generators);
     nodes->element = c.expr(e->elt);
-    // Without the stack to compile it the expression is walked this time, compiled later.
     if (c.refused()) {
         state.generator_form_known = false;
-        return nullptr;
+        return fail(compiled::compile_refusal());
     }
     nodes->name = std::make_shared<const std::string>(code.qualname());
     const ExpressionNodes* made = nodes.get();
@@ -831,7 +831,7 @@ Result<Value> start_expression(Frame& f, const ast::GeneratorExp* g, const Expre
 
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     const auto& code = *static_cast<const FunctionCode*>(g->scope);
-    const ExpressionNodes* nodes = code.awaits ? nullptr : expression_nodes(f, g, code);
+    const ExpressionNodes* nodes = code.awaits ? nullptr : QV_TRY(expression_nodes(f, g, code));
     // Module and class bodies run as the tree-walker runs them.
     Value iterable = nodes && f.code ? QV_TRY(compiled::run(f, nodes->first))
                                      : QV_TRY(eval_expr(f, g->generators[0]->iter));
@@ -841,7 +841,7 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g,
                                         const Value& iterable) {
     const auto& code = *static_cast<const FunctionCode*>(g->scope);
-    return start_expression(f, g, expression_nodes(f, g, code), iterable);
+    return start_expression(f, g, QV_TRY(expression_nodes(f, g, code)), iterable);
 }
 
 Gathering gathering_of(BuiltinFn fn) {
@@ -866,7 +866,7 @@ Result<Value> drive_generator_expression(Frame& f, const ast::GeneratorExp* e,
     const auto& code = *static_cast<const FunctionCode*>(e->scope);
     state::InterpreterState& s = *f.state;
     value::ExpressionDriver d{s,
-                              *expression_nodes(f, e, code),
+                              *QV_TRY(expression_nodes(f, e, code)),
                               e->generators.size,
                               SLOT_COST * (code.local_count + code.cell_count),
                               {}};
@@ -891,7 +891,7 @@ Result<Value> drive_generator_expression(Frame& f, const ast::GeneratorExp* e,
 Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
                                           const Value& iterable, Gathering into) {
     const auto& code = *static_cast<const FunctionCode*>(e->scope);
-    const ExpressionNodes& nodes = *expression_nodes(f, e, code);
+    const ExpressionNodes& nodes = *QV_TRY(expression_nodes(f, e, code));
     state::InterpreterState& s = *f.state;
     // What the generator would hold, made in its order: the first walk, the frame, then its
     // charge under the id it would take.
