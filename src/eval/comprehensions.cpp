@@ -17,6 +17,7 @@
 #include "objects/list_body.hpp"
 #include "objects/set_body.hpp"
 #include "runtime/state.hpp"
+#include "runtime/thread_spares.hpp"
 #include "tools/registry.hpp"
 
 namespace quorvane::eval {
@@ -108,12 +109,21 @@ bool runs_compiled(const Frame& f, const void* scope, Span<Comprehension*> gens)
 // Stand-in functions of closed comprehension frames, kept for reuse with empty closures; a
 // few suffice, as only comprehensions running at once need one each.
 constexpr std::size_t SPARE_STAND_INS = 16;
-thread_local std::vector<std::unique_ptr<value::FunctionObject>> spare_stand_ins;
+struct SpareStandIns {
+    std::vector<std::unique_ptr<value::FunctionObject>> functions;
+};
+
+// The thread's spares, held apart from its thread-locals (whose room the loader keeps small);
+// null while the thread ends.
+SpareStandIns* spare_stand_ins() {
+    return value::ThreadSpares<SpareStandIns>::get();
+}
 
 std::unique_ptr<value::FunctionObject> take_stand_in() {
-    if (spare_stand_ins.empty()) return std::make_unique<value::FunctionObject>();
-    std::unique_ptr<value::FunctionObject> fn = std::move(spare_stand_ins.back());
-    spare_stand_ins.pop_back();
+    SpareStandIns* spares = spare_stand_ins();
+    if (!spares || spares->functions.empty()) return std::make_unique<value::FunctionObject>();
+    std::unique_ptr<value::FunctionObject> fn = std::move(spares->functions.back());
+    spares->functions.pop_back();
     return fn;
 }
 
@@ -123,7 +133,9 @@ ComprehensionFrame::~ComprehensionFrame() {
     if (charged_) frame.state->heap.credit(charged_);
     if (!closure_) return;
     closure_->closure.clear();
-    if (spare_stand_ins.size() < SPARE_STAND_INS) spare_stand_ins.push_back(std::move(closure_));
+    if (SpareStandIns* spares = spare_stand_ins();
+        spares && spares->functions.size() < SPARE_STAND_INS)
+        spares->functions.push_back(std::move(closure_));
 }
 
 Result<void> ComprehensionFrame::open(Frame& outer, const FunctionCode& code) {

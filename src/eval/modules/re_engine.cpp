@@ -14,6 +14,7 @@
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
+#include "runtime/thread_spares.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "tools/dispatch.hpp"
@@ -386,10 +387,10 @@ private:
     std::size_t count_ = 0;
 };
 
-// Out of line, as the block cache's shelves are: the calling thread's buffers.
-[[gnu::noinline]] KeptBuffers& kept_buffers() {
-    static thread_local KeptBuffers kept;
-    return kept;
+// Out of line, as the block cache's shelves are: the calling thread's buffers, held apart from
+// its thread-locals (whose room the loader keeps small); null while the thread ends.
+[[gnu::noinline]] KeptBuffers* kept_buffers() {
+    return value::ThreadSpares<KeptBuffers>::get();
 }
 
 // Whether `code` runs as machine code when no anchoring is asked at match time.
@@ -421,8 +422,8 @@ struct Matcher::Engine {
     bool interpreted = false; // a search may have run the interpreter, which fills `md`
 
     ~Engine() {
-        if (md && !interpreted && !jit_stack) {
-            kept_buffers().give(md, mc);
+        if (KeptBuffers* kept = kept_buffers(); md && !interpreted && !jit_stack && kept) {
+            kept->give(md, mc);
         } else {
             pcre2_match_data_free(md);
             pcre2_match_context_free(mc);
@@ -488,7 +489,7 @@ Matcher::Matcher(value::CompiledPattern& program, std::string_view text, Anchor 
         e.mc32 = pcre2_match_context_create_32(nullptr);
     } else {
         e.code = anchor == Anchor::None ? program.code : anchored_program(program, anchor);
-        if (!kept_buffers().take(e.code, e.md, e.mc)) {
+        if (KeptBuffers* kept = kept_buffers(); !kept || !kept->take(e.code, e.md, e.mc)) {
             e.md = pcre2_match_data_create_from_pattern(e.code, nullptr);
             e.mc = pcre2_match_context_create(nullptr);
         }
