@@ -1,12 +1,13 @@
 // The snapshot's value writer: every value kind in its tagged JSON form, dict keys in the key
 // form, and the records of functions, instances, exceptions and the library kinds.
 //
-// Among the variables, a mutable body or instance met in several places is written once and
-// referred to by its id elsewhere (`SharedBodies`); other shared bodies (those of the class
-// table, of cache entries) are written in full wherever they occur, so the output can grow far
-// beyond the values in memory: the writer stops once it passes the import limit, beyond which
-// no interpreter would read it. A value met again inside itself is a cycle, and nesting deeper
-// than any import reads is refused before it could exhaust the native stack.
+// Among the variables, a mutable body, instance, iterator or other object with running state
+// met in several places is written once and referred to by its id elsewhere (`SharedBodies`);
+// other shared bodies (those of the class table, of cache entries) are written in full wherever
+// they occur, so the output can grow far beyond the values in memory: the writer stops once it
+// passes the import limit, beyond which no interpreter would read it. A value met again inside
+// itself is a cycle, and nesting deeper than any import reads is refused before it could exhaust
+// the native stack.
 #include "runtime/snapshot_write.hpp"
 #include "objects/array_body.hpp"
 
@@ -585,7 +586,21 @@ bool is_shareable(const Value& v) {
     case Kind::Instance:
     case Kind::Exception:
     case Kind::Function:
-    case Kind::Lambda: return true;
+    case Kind::Lambda:
+    // An iterator's position, a running hash, a cache or a registry moves for every holder.
+    case Kind::BuiltinIter:
+    case Kind::Lazy:
+    case Kind::Generator:
+    case Kind::AsyncGenerator:
+    case Kind::Coroutine:
+    case Kind::ChainMap:
+    case Kind::StringIO:
+    case Kind::Array:
+    case Kind::MemoryView:
+    case Kind::HashDigest:
+    case Kind::Partial:
+    case Kind::LruCache:
+    case Kind::SingleDispatch: return true;
     default: return false;
     }
 }

@@ -33,9 +33,9 @@ struct SeenClasses {
     std::unordered_set<std::string> taken;
 };
 
-// The mutable bodies and instances that the variables hold in more than one place, so that an
-// import makes one of each again: a counting pass finds them, and the writing pass writes the
-// first occurrence of each as {"Shared":[id,value]} and every later one as {"Ref":id}.
+// The mutable bodies, instances and iterators that the variables hold in more than one place,
+// so that an import makes one of each again: a counting pass finds them, and the writing pass
+// writes the first occurrence of each as {"Shared":[id,value]} and every later one as {"Ref":id}.
 struct SharedBodies {
     bool counting = true;
     std::unordered_map<const value::Object*, std::uint32_t> count;

@@ -688,11 +688,15 @@ def make_tee(shared, product_pools, permutations_args, combinations_args,
         source, n = arguments('tee', *args, **kwargs)
         if n < 0:
             raise ValueError('n must be >= 0')
-        if type(source) is _tee:
-            link, it = source._link, source._it
-        else:
-            link, it = [missing, None], iter(source)
-        return tuple(_tee(it, link) for i in range(n))
+        if n == 0:
+            return ()
+        # An iterator that copies itself is the first result, and its copies the others.
+        it = iter(source)
+        copy = getattr(it, '__copy__', None)
+        if copy is None:
+            it = _tee(it, [missing, None])
+            copy = it.__copy__
+        return (it,) + tuple(copy() for i in range(1, n))
 
     class _tee:
         def __init__(self, it, link):
