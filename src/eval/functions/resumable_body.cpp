@@ -1240,18 +1240,23 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
     return leave_loop(st, level, std::move(r), base);
 }
 
-// A step begun at the level of the innermost loop the body stopped inside: true when it stops
-// at a yield again; false once the loop has ended, its outcome left in its level for the step
-// going down from the top, which the statements around the loop see as its end.
-bool run_from_loop(Step& st) {
-    if (st.g.resume_loop.loop->stepped) return run_stepped_loop(st);
-    const ResumeLoop at = std::exchange(st.g.resume_loop, ResumeLoop{});
+// Runs the loop `at` names at its own level: true when it stops at a yield again; false once the
+// loop has ended, its outcome left in its level.
+bool run_loop_at(Step& st, const ResumeLoop& at) {
     const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
     ResumeLevel& level = st.g.levels[at.depth];
     Outcome r = at.loop->part == Part::For ? for_loop(st, *at.loop, level, at.depth)
                                            : while_loop(st, *at.loop, level, at.depth);
     if (r.is(Exit::Yield)) return true;
     return leave_loop(st, level, std::move(r), base);
+}
+
+// A step begun at the level of the innermost loop the body stopped inside: true when it stops
+// at a yield again; false once the loop has ended, its outcome left in its level for the step
+// going down from the top, which the statements around the loop see as its end.
+bool run_from_loop(Step& st) {
+    if (st.g.resume_loop.loop->stepped) return run_stepped_loop(st);
+    return run_loop_at(st, std::exchange(st.g.resume_loop, ResumeLoop{}));
 }
 
 // A step whose loop begun at its own level has ended, when the body stopped inside a loop
@@ -1261,12 +1266,7 @@ bool run_from_loop(Step& st) {
 bool run_from_outer(Step& st) {
     const ResumeLoop at = std::exchange(st.g.outer_loop, ResumeLoop{});
     if (at.exceptions != st.g.exceptions.size()) return false;
-    const std::uint32_t base = std::exchange(st.s.nesting_depth, at.nesting);
-    ResumeLevel& level = st.g.levels[at.depth];
-    Outcome r = at.loop->part == Part::For ? for_loop(st, *at.loop, level, at.depth)
-                                           : while_loop(st, *at.loop, level, at.depth);
-    if (r.is(Exit::Yield)) return true;
-    return leave_loop(st, level, std::move(r), base);
+    return run_loop_at(st, at);
 }
 
 // A step of a body stopped in a `yield from` that walks what is not a generator, at the body's
