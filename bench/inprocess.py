@@ -34,10 +34,14 @@ def load(build):
 
 
 def timed(fn) -> float:
-    """The time of one call of `fn`, in seconds."""
+    """The time of one call of `fn`, in seconds. What the call returns (the state a run leaves:
+    the host's namespace, the sandbox's interpreter) is dropped after the clock stops, so neither
+    side's teardown is timed."""
     start = time.perf_counter()
-    fn()
-    return time.perf_counter() - start
+    left = fn()
+    elapsed = time.perf_counter() - start
+    del left
+    return elapsed
 
 
 def median_us(fn, calls: int) -> float:

@@ -4,7 +4,8 @@ ports and the agent programs.
 
 The host runs `exec` of code compiled beforehand; the sandbox runs `Interpreter.execute` on an
 interpreter made beforehand. The two sides alternate, each keeps its best of several runs, and
-their outputs must match.
+their outputs must match. What a run leaves (the namespace, the interpreter) is dropped after its
+time is taken, on both sides.
 """
 
 import argparse
@@ -20,17 +21,19 @@ sys.path.insert(0, str(HERE))
 import inprocess  # noqa: E402
 
 
-def host_run(code, outputs: list) -> None:
+def host_run(code, outputs: list) -> dict:
     out = io.StringIO()
     namespace = {"__name__": "__main__"}
     with contextlib.redirect_stdout(out):
         exec(code, namespace)
     outputs.append(out.getvalue())
+    return namespace
 
 
-def sandbox_run(interpreter, source: str, outputs: list) -> None:
+def sandbox_run(interpreter, source: str, outputs: list):
     result = interpreter.execute(source)
     outputs.append(result.stdout if result.ok else f"{result.stdout}<error: {result.error!r}>")
+    return interpreter
 
 
 def compare(quorvane, name: str, source: str, repeat: int) -> float | None:
@@ -38,12 +41,13 @@ def compare(quorvane, name: str, source: str, repeat: int) -> float | None:
     code = compile(source, name, "exec")
     config = quorvane.Config(max_operations=10**12, max_while_iterations=10**12,
                              max_memory_bytes=4 << 30, max_stdout_bytes=1 << 24)
-    # A fresh interpreter for each round, made beforehand.
-    interpreters = iter([quorvane.Interpreter(config=config) for _ in range(repeat)])
+    # A fresh interpreter for each round, made beforehand; each is dropped after its round, as
+    # the host's namespace is.
+    interpreters = [quorvane.Interpreter(config=config) for _ in range(repeat)]
     host_outs, ours_outs = [], []
     best = inprocess.best_of({
         "host": lambda: host_run(code, host_outs),
-        "ours": lambda: sandbox_run(next(interpreters), source, ours_outs),
+        "ours": lambda: sandbox_run(interpreters.pop(), source, ours_outs),
     }, repeat)
     host_best, ours_best = best["host"], best["ours"]
     host_out, ours_out = host_outs[-1], ours_outs[-1]
