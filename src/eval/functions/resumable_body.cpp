@@ -1075,6 +1075,15 @@ bool leave_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t base) {
     return false;
 }
 
+// leave_loop for a loop a step ran at its own level from the yield it stopped at: its walk and
+// held value go first, and the body no longer stops inside it.
+bool leave_resumed_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t base) {
+    level.walk.reset();
+    level.held = Value();
+    st.g.resume_loop = ResumeLoop{};
+    return leave_loop(st, level, std::move(r), base);
+}
+
 // The passes of a filtered loop from the yield it stopped at to the next pass's yield, or to
 // the loop's end, as run_fused_loop runs a fused loop's: its last statement is its if
 // statement, run as if_stmt runs it, whose block is at the next level.
@@ -1131,10 +1140,7 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
     Outcome r = filtered_passes(st, at, level);
     if (r.is(Exit::Yield)) [[likely]]
         return true;
-    level.walk.reset();
-    level.held = Value();
-    st.g.resume_loop = ResumeLoop{};
-    return leave_loop(st, level, std::move(r), base);
+    return leave_resumed_loop(st, level, std::move(r), base);
 }
 
 // An if or try statement of a stepped loop's body, run (or gone down into) as run_block runs it.
@@ -1234,10 +1240,7 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
     Outcome r = stepped_passes(st, at, level);
     if (r.is(Exit::Yield)) [[likely]]
         return true;
-    level.walk.reset();
-    level.held = Value();
-    st.g.resume_loop = ResumeLoop{};
-    return leave_loop(st, level, std::move(r), base);
+    return leave_resumed_loop(st, level, std::move(r), base);
 }
 
 // Runs the loop `at` names at its own level: true when it stops at a yield again; false once the
@@ -1332,10 +1335,7 @@ bool run_fused_loop(Step& st) {
     Outcome r = passes();
     if (r.is(Exit::Yield)) [[likely]]
         return true;
-    level.walk.reset();
-    level.held = Value();
-    st.g.resume_loop = ResumeLoop{};
-    return leave_loop(st, level, std::move(r), base);
+    return leave_resumed_loop(st, level, std::move(r), base);
 }
 
 } // namespace
