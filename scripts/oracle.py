@@ -4,14 +4,16 @@ passes on any host while the language stays 3.11's.
 - each conformance case `tests/conformance/cases/**/NAME.py` gets `NAME.out` beside it (a
   case with a hand-written `NAME.expected` needs none);
 - `tests/oracle/parser_snippets.json`: the `ast` dumps of the parser snippets;
-- `tests/oracle/fuzz_found.json`: the outputs of the programs the fuzzer once found differing.
+- `tests/oracle/fuzz_found.json`: the outputs of the programs the fuzzer once found differing;
+- `tests/oracle/programs.json`: the outputs of the programs the suite compares with, asked for
+  by a run of the suite that did not find them (`--requested` writes only those).
 
 Run it with a CPython 3.11, 3.11.7 or later (`make oracle`, or
 `make oracle ORACLE_PYTHON=/path/python3.11`).
 Given paths (case files or folders of cases), it writes only those cases' outputs; with none,
 it rewrites everything and drops the outputs of cases that no longer exist.
 
-Usage: oracle.py [PATH...]
+Usage: oracle.py [--requested] [PATH...]
 """
 
 import argparse
@@ -30,10 +32,24 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 TESTS = ROOT / "tests"
 CASES_DIR = TESTS / "conformance" / "cases"
 STORED = TESTS / "oracle"
+# The programs the suite asked CPython 3.11's output of (tests/conftest.py).
+REQUESTS = ROOT / "build" / "oracle-requests"
 
 
 def source_digest(data: bytes) -> str:
     return hashlib.sha256(data).hexdigest()[:16]
+
+
+def run_cpython(*args: str) -> subprocess.CompletedProcess:
+    """This CPython run with `args`, its output kept as bytes."""
+    # Isolated as -I would be (no user site, no script folder on the path, no PYTHON* settings
+    # of the caller), but -I would also ignore PYTHONHASHSEED, and str and bytes hashes (the
+    # order of their sets) must be the seed-0 ones the sandbox uses. The sandbox has no local
+    # time zone, so naive datetimes read as UTC.
+    env = {k: v for k, v in os.environ.items() if not k.startswith("PYTHON")}
+    env.update(PYTHONHASHSEED="0", TZ="UTC", PYTHONUTF8="1")
+    return subprocess.run([sys.executable, "-s", "-P", *args], capture_output=True, env=env,
+                          timeout=120, cwd=ROOT)
 
 
 def case_output(path: pathlib.Path) -> str:
@@ -47,14 +63,7 @@ def case_output(path: pathlib.Path) -> str:
         except SyntaxError as e:
             raise SystemExit(f"{path}: CPython 3.11 does not compile it ({e}); a case must be a "
                              "valid program, or carry a NAME.expected") from None
-    # Isolated as -I would be (no user site, no script folder on the path, no PYTHON* settings
-    # of the caller), but -I would also ignore PYTHONHASHSEED, and str and bytes hashes (the
-    # order of their sets) must be the seed-0 ones the sandbox uses. The sandbox has no local
-    # time zone, so naive datetimes read as UTC.
-    env = {k: v for k, v in os.environ.items() if not k.startswith("PYTHON")}
-    env.update(PYTHONHASHSEED="0", TZ="UTC", PYTHONUTF8="1")
-    proc = subprocess.run([sys.executable, "-s", "-P", str(path)], capture_output=True,
-                          env=env, timeout=120, cwd=ROOT)
+    proc = run_cpython(str(path))
     stdout = proc.stdout.decode("utf-8", errors="surrogateescape")
     status = "ok"
     if proc.returncode != 0:
@@ -149,9 +158,40 @@ def write_fuzz_found() -> None:
     write_json(STORED / "fuzz_found.json", outputs)
 
 
+def program_output(code: str) -> str:
+    proc = run_cpython("-c", code)
+    if proc.returncode != 0:
+        raise SystemExit(f"CPython 3.11 failed on a program the suite compares with:\n{code}\n"
+                         + proc.stderr.decode("utf-8", errors="replace"))
+    return proc.stdout.decode("utf-8", errors="surrogateescape")
+
+
+def write_programs(requested_only: bool) -> int:
+    """Stores the outputs of the programs the suite asked for (those its `cpython_stdout` did
+    not find); unless `requested_only`, those of the programs already stored again too."""
+    path = STORED / "programs.json"
+    stored = json.loads(path.read_text(encoding="utf-8")) if path.exists() else {}
+    requests = sorted(REQUESTS.glob("*.py")) if REQUESTS.exists() else []
+    todo = [r.read_text(encoding="utf-8") for r in requests]
+    if not requested_only:
+        todo += list(stored)
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
+        for code, text, again in zip(todo, pool.map(program_output, todo),
+                                     pool.map(program_output, todo)):
+            if text != again:
+                raise SystemExit(f"CPython 3.11 printed two different outputs for:\n{code}")
+            stored[code] = text
+    write_json(path, dict(sorted(stored.items())))
+    for r in requests:
+        r.unlink()
+    return len(todo)
+
+
 def main() -> int:
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("paths", nargs="*", help="conformance cases or folders of them")
+    ap.add_argument("--requested", action="store_true",
+                    help="only the programs the suite asked for since the last run")
     args = ap.parse_args()
     if sys.implementation.name != "cpython" or not (3, 11, 7) <= sys.version_info < (3, 12):
         version = ".".join(map(str, sys.version_info[:3]))
@@ -160,6 +200,10 @@ def main() -> int:
               f"{sys.executable} is {sys.implementation.name} {version}.\n"
               f"Name one: make oracle ORACLE_PYTHON=/path/to/python3.11", file=sys.stderr)
         return 2
+    if args.requested:
+        count = write_programs(requested_only=True)
+        print(f"wrote the CPython 3.11 outputs of {count} programs")
+        return 0
     if args.paths:
         count = write_cases(case_paths(args.paths))
         print(f"wrote the CPython 3.11 outputs of {count} cases")
@@ -168,8 +212,9 @@ def main() -> int:
     drop_orphans()
     write_parser_snippets()
     write_fuzz_found()
-    print(f"wrote the CPython 3.11 outputs of {count} cases, the parser snippets and the "
-          "fuzzer's found programs")
+    programs = write_programs(requested_only=False)
+    print(f"wrote the CPython 3.11 outputs of {count} cases, the parser snippets, the "
+          f"fuzzer's found programs and {programs} programs of the suite")
     return 0
 
 

@@ -1,10 +1,9 @@
 """Classes deriving from builtin types: the body an instance extends is charged as any
 container, bounded by the memory limit, and followed by the cycle collector."""
 
-import subprocess
-import sys
 
 import quorvane
+from conftest import cpython_stdout
 
 SMALL = quorvane.Config(max_memory_bytes=200_000)
 
@@ -61,5 +60,4 @@ print(n, n.name)
 """
     ours = quorvane.Interpreter().execute(code)
     assert ours.error is None, ours.error
-    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
-    assert ours.stdout == host.stdout
+    assert ours.stdout == cpython_stdout(code)

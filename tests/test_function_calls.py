@@ -1,11 +1,10 @@
 """Calls of user functions and lambdas through `Interpreter.execute`: the depth limit."""
 
-import subprocess
-import sys
 
 import pytest
 
 import quorvane
+from conftest import cpython_stdout
 
 CHAIN = "def f(k):\n    return 0 if k == 0 else 1 + f(k - 1)\nprint(f({}))"
 
@@ -91,8 +90,8 @@ for call in calls:
 """
     ours = quorvane.Interpreter().execute(code)
     assert ours.error is None, ours.error
-    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
-    assert ours.stdout == host.stdout
+    host = cpython_stdout(code)
+    assert ours.stdout == host
 
 
 def test_keywords_gathered_by_double_star_parameters_bind_as_cpython():
@@ -113,8 +112,8 @@ print(wrap(a=5, z=1), {**f(q=1), 'q': 7}, wrap(**{'a': 3, 'b' * 3: 4}))
     interp = quorvane.Interpreter()
     ours = interp.execute(code)
     assert ours.error is None, ours.error
-    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
-    assert ours.stdout == host.stdout
+    host = cpython_stdout(code)
+    assert ours.stdout == host
     again = ("for i in range(50):\n    r = (f(x=i, y=i), wrap(x=i, name=i))\n"
              "print(sorted(r[1]))\ndel r\n")
     assert interp.execute(again).stdout == "['a', 'name', 'x']\n"
@@ -161,8 +160,8 @@ def test_every_parameter_shape_binds_and_refuses_as_cpython():
     code = "\n".join(lines)
     ours = quorvane.Interpreter().execute(code)
     assert ours.error is None, ours.error
-    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
-    assert ours.stdout.splitlines() == host.stdout.splitlines()
+    host = cpython_stdout(code)
+    assert ours.stdout.splitlines() == host.splitlines()
 
 
 def test_keyword_defaults_and_gathered_dicts_follow_their_changes():
@@ -192,8 +191,8 @@ print(g(a=1, b=2), g(b=1, a=2, c=3))
 """
     ours = quorvane.Interpreter().execute(code)
     assert ours.error is None, ours.error
-    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
-    assert ours.stdout == host.stdout
+    host = cpython_stdout(code)
+    assert ours.stdout == host
 
 
 def test_a_lone_star_argument_passes_its_items_to_every_kind_of_callee_as_cpython():
@@ -235,8 +234,8 @@ for call in (lambda: [].append(*t), lambda: [].append(*(1,)), lambda: '{}-{}'.fo
 """
     ours = quorvane.Interpreter().execute(code)
     assert ours.error is None, ours.error
-    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
-    assert ours.stdout.splitlines() == host.stdout.splitlines()
+    host = cpython_stdout(code)
+    assert ours.stdout.splitlines() == host.splitlines()
 
 
 def test_partials_merge_their_keywords_with_the_call_as_cpython():
@@ -270,8 +269,8 @@ for call in calls:
 """
     ours = quorvane.Interpreter().execute(code)
     assert ours.error is None, ours.error
-    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
-    assert ours.stdout == host.stdout
+    host = cpython_stdout(code)
+    assert ours.stdout == host
 
 
 NATIVE_SIGNATURES = ["", "a", "a, b", "a, b=2", "a, b=2, c=3", "a, /, b=2", "*a", "a, *, k=1"]
@@ -303,5 +302,5 @@ def test_native_callers_bind_every_plain_shape_as_cpython():
     code = "\n".join(lines)
     ours = quorvane.Interpreter().execute(code)
     assert ours.error is None, ours.error
-    host = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
-    assert ours.stdout.splitlines() == host.stdout.splitlines()
+    host = cpython_stdout(code)
+    assert ours.stdout.splitlines() == host.splitlines()

@@ -3,12 +3,10 @@ holding is not kept by the interpreter, so probing for many distinct names leave
 and its later runs as they were, while lookups answer as CPython's do. A name stored that way
 as an instance's attribute is given back once no instance holds it."""
 
-import subprocess
-import sys
-
 import pytest
 
 import quorvane
+from conftest import cpython_stdout
 
 SETUP = """\
 class A:
@@ -75,9 +73,7 @@ def test_names_a_store_kept_stay_and_a_hook_may_see_the_name():
     )
     r = interp.execute(code)
     assert r.error is None
-    expected = subprocess.run(
-        [sys.executable, "-c", code], capture_output=True, text=True, env={"PYTHONHASHSEED": "0"}
-    ).stdout
+    expected = cpython_stdout(code)
     assert r.stdout == expected
 
 
@@ -99,9 +95,7 @@ def test_errors_of_missed_probes_are_cpythons(expr):
     for _ in range(2):
         r = interp.execute(code)
         assert r.error is None
-    expected = subprocess.run(
-        [sys.executable, "-c", code], capture_output=True, text=True, env={"PYTHONHASHSEED": "0"}
-    ).stdout
+    expected = cpython_stdout(code)
     assert r.stdout == expected
 
 
@@ -155,10 +149,7 @@ def assert_runs_match_cpython(interp, runs):
         r = interp.execute(code)
         assert r.error is None, r.error
         got.append(r.stdout)
-    expected = subprocess.run(
-        [sys.executable, "-c", "".join(runs)], capture_output=True, text=True,
-        env={"PYTHONHASHSEED": "0"},
-    ).stdout
+    expected = cpython_stdout("".join(runs))
     assert "".join(got) == expected
 
 

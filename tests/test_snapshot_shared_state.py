@@ -1,13 +1,12 @@
 """Library objects whose state several live objects share keep that sharing across an export
 and import: each continues as the same script does without the round trip."""
 
-import subprocess
-import sys
 import textwrap
 
 import pytest
 
 from quorvane import Interpreter
+from conftest import cpython_stdout
 from test_snapshot_iterators import CASES as ITERATORS, SETUP as ITERATOR_SETUP
 
 # (setup building and advancing the shape, continuation reading every holder)
@@ -71,9 +70,7 @@ def _continue(setup, continuation, round_trip):
 def test_shared_state_survives_the_round_trip(setup, continuation):
     expected = _continue(setup, continuation, round_trip=False)
     assert _continue(setup, continuation, round_trip=True) == expected
-    cpython = subprocess.run([sys.executable, "-c", setup + "\n" + textwrap.dedent(continuation)],
-                             capture_output=True, text=True, check=True)
-    assert expected == cpython.stdout
+    assert expected == cpython_stdout(setup + "\n" + textwrap.dedent(continuation))
 
 
 @pytest.mark.parametrize("make, taken", ITERATORS)
