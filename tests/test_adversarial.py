@@ -475,9 +475,21 @@ else:
 start = time.process_time()
 r = interp.execute({source!r})
 elapsed = time.process_time() - start
-outcome = r.stdout if r.error is None else str(r.error)
+outcome = "completed" if r.error is None else str(r.error)
 print(json.dumps([outcome, elapsed, interp.execute("print(6 * 7)").stdout]))
 """
+
+
+def assert_stopped_in_time(proc, limit):
+    """The statement of LONG_TEXT_PROGRAM ran no longer than `limit` and a margin, however it
+    ended: a machine fast enough finishes it within the limit, a slower one meets the limit at
+    a check point."""
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome == "completed" or outcome.startswith(
+        "LimitExceeded: execution time exceeded"), outcome
+    assert elapsed < limit + 0.1 * SLOWDOWN, elapsed
+    assert again == "42\n"
 LATIN1_TEXT = "x = '\\xe9' * (5 * 10**7)"
 ASCII_TEXT = "x = 'a' * 10**8"
 LONG_BYTES = "b = b'\\xe9' * 10**8"
@@ -592,11 +604,7 @@ LONG_TEXT_STATEMENTS = [
                          ids=[c[0] for c in LONG_TEXT_STATEMENTS])
 def test_long_text_statement_stops_at_the_time_limit(name, setup, source):
     proc = run_host_program(LONG_TEXT_PROGRAM.format(limit=0.2, setup=setup, source=source))
-    assert proc.returncode == 0, proc.stderr[-2000:]
-    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
-    assert outcome.startswith("LimitExceeded: execution time exceeded"), outcome
-    assert elapsed < 0.2 + 0.1 * SLOWDOWN, elapsed
-    assert again == "42\n"
+    assert_stopped_in_time(proc, 0.2)
 
 
 # Loops of comparisons between equal long texts that are different objects: each comparison
@@ -619,11 +627,7 @@ LONG_COMPARISONS = [
 def test_long_text_comparisons_stop_at_the_time_limit(source):
     proc = run_host_program(LONG_TEXT_PROGRAM.format(limit=0.2, setup=LONG_EQUAL_TEXTS,
                                                      source=source))
-    assert proc.returncode == 0, proc.stderr[-2000:]
-    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
-    assert outcome.startswith("LimitExceeded: execution time exceeded"), outcome
-    assert elapsed < 0.2 + 0.1 * SLOWDOWN, elapsed
-    assert again == "42\n"
+    assert_stopped_in_time(proc, 0.2)
 
 
 # Native loops whose steps are dear and whose length the script picks, cancelled by the host a
@@ -1014,8 +1018,11 @@ WALK_CASES = [
     # stopped on its way puts every key back.
     *[(f"a {kind} grown until the time limit", "",
        f"x = {empty}\nfor i in range(10**8):\n    {store}", {**CLOCK_ONLY, "max_execution_time": 0.5},
-       "True True", 'outcome = interp.execute("print(len(x) == len(set(x)) == len(list(x)), '
-       '0 in x)").stdout')
+       # The walk over the keys runs in the host: in the sandbox it would meet the time
+       # limit that the growth used up.
+       "True True", 'held = interp.get_variable("x")\n'
+       'n, found = interp.execute("print(len(x), 0 in x)").stdout.split()\n'
+       'outcome = f"{len(held) == len(set(held)) == int(n)} {found}"')
       for kind, empty, store in [("set", "set()", "x.add(i)"), ("dict", "{}", "x[i] = i")]],
     ("tool result of a Fraction of denominator 0",
      HOSTILE + "TOOLS, VARIABLES = {'t': lambda: zero_denominator}, None", "x = t()", {},

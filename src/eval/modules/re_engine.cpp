@@ -7,7 +7,10 @@
 
 #include <pcre2.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "objects/exception_value.hpp"
@@ -107,8 +110,30 @@ constexpr auto refuse_compile = [](std::uint64_t used) {
 struct BlockHeader {
     std::size_t size;
     CompileMemory* charged_by;
+    std::size_t mapped; // the bytes of its own mapping; 0 for a block of the allocator
+    std::size_t unused;
 };
 static_assert(sizeof(BlockHeader) % alignof(std::max_align_t) == 0);
+
+// The machine code of a program addresses the program's own tables, with shorter instructions
+// where the program lies below 4 GiB: so its size, which the pattern is charged, would depend
+// on where the allocator put the program (the heap of a host that is not position-independent
+// lies there). A block the allocator gives below 4 GiB is given back for a mapping of its own,
+// which lies above, as every block of a position-independent host does.
+constexpr std::uintptr_t LOW_ADDRESSES = std::uintptr_t{1} << 32;
+
+BlockHeader* new_block(std::size_t bytes) {
+    void* p = std::malloc(bytes);
+    if (!p || reinterpret_cast<std::uintptr_t>(p) >= LOW_ADDRESSES) {
+        if (p) static_cast<BlockHeader*>(p)->mapped = 0;
+        return static_cast<BlockHeader*>(p);
+    }
+    std::free(p);
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    static_cast<BlockHeader*>(mapped)->mapped = bytes;
+    return static_cast<BlockHeader*>(mapped);
+}
 
 void* charged_malloc(PCRE2_SIZE size, void*) {
     CompileMemory* m = CompileMemory::compiling;
@@ -119,9 +144,10 @@ void* charged_malloc(PCRE2_SIZE size, void*) {
         }
         m->held += size;
     }
-    auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+    BlockHeader* block = new_block(sizeof(BlockHeader) + size);
     if (!block) return nullptr;
-    *block = {size, m && m->heap ? m : nullptr};
+    block->size = size;
+    block->charged_by = m && m->heap ? m : nullptr;
     return block + 1;
 }
 void charged_free(void* p, void*) {
@@ -131,7 +157,11 @@ void charged_free(void* p, void*) {
         m->heap->credit(block->size);
         m->held -= block->size;
     }
-    std::free(block);
+    if (block->mapped) {
+        munmap(block, block->mapped);
+    } else {
+        std::free(block);
+    }
 }
 
 // The machine code of a program is several times its size: it is made only while the memory
