@@ -886,8 +886,8 @@ PyObject* fresh_to_py(const Value& v) {
     NestingLevel level;
     if (!level.ok()) return nullptr;
     switch (v.kind()) {
-    case Kind::None: Py_RETURN_NONE;
-    case Kind::NotImplemented: Py_RETURN_NOTIMPLEMENTED;
+    case Kind::None: return Py_NewRef(Py_None);
+    case Kind::NotImplemented: return Py_NewRef(Py_NotImplemented);
     case Kind::Ellipsis: return Py_NewRef(Py_Ellipsis);
     case Kind::Bool: return PyBool_FromLong(v.bool_value());
     case Kind::Int: return PyLong_FromLongLong(v.int_value());

@@ -4,11 +4,14 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "host_text.hpp"
 #include "module_state.hpp"
+#include "objects/exception_kind.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::binding {
@@ -73,12 +76,47 @@ PyObject* error_class(ModuleState& state, ErrorKind kind) {
     return state.error_classes[index];
 }
 
-// The constructor arguments after the message: a depth limit, a name or two versions.
+// The kinds whose classes stand for a Python exception type, and the class of an uncaught
+// exception: the kind of the first of those types it is or derives from, else `Exception`.
+// So an exception reaches the host as one class whoever raised it, the interpreter or the
+// program.
+constexpr ErrorKind PYTHON_TYPE_KINDS[] = {ErrorKind::NameError, ErrorKind::TypeError,
+                                           ErrorKind::ValueError, ErrorKind::AttributeError,
+                                           ErrorKind::AssertionError};
+constexpr Exc PYTHON_TYPES[] = {Exc::NameError, Exc::TypeError, Exc::ValueError,
+                                Exc::AttributeError, Exc::AssertionError};
+
+ErrorKind class_kind(const InterpreterError& error) {
+    if (error.kind != ErrorKind::Exception) return error.kind;
+    std::optional<Exc> type = find_exc(error.name);
+    if (!type) return error.kind;
+    for (std::size_t i = 0; i < std::size(PYTHON_TYPES); ++i) {
+        if (exc_derives(*type, PYTHON_TYPES[i])) return PYTHON_TYPE_KINDS[i];
+    }
+    return error.kind;
+}
+
+// The type name of an error the interpreter raised itself, for the kinds that stand for one.
+std::string_view own_type_name(ErrorKind kind) {
+    for (std::size_t i = 0; i < std::size(PYTHON_TYPE_KINDS); ++i) {
+        if (PYTHON_TYPE_KINDS[i] == kind) return exc_name(PYTHON_TYPES[i]);
+    }
+    return {};
+}
+
+// The constructor arguments: the message, then a depth limit, a type or tool name, or two
+// versions.
 PyObject* build_args(const InterpreterError& error) {
     PyObject* items[3] = {new_str(error.display()), nullptr, nullptr};
     Py_ssize_t count = 1;
+    std::string_view type_name = own_type_name(error.kind);
     switch (error.kind) {
     case ErrorKind::RecursionError: items[count++] = PyLong_FromUnsignedLong(error.limit); break;
+    case ErrorKind::NameError:
+    case ErrorKind::TypeError:
+    case ErrorKind::ValueError:
+    case ErrorKind::AttributeError:
+    case ErrorKind::AssertionError: items[count++] = new_str(type_name); break;
     case ErrorKind::ToolError:
     case ErrorKind::Exception: items[count++] = new_str(error.name); break;
     case ErrorKind::StateFormat:
@@ -105,7 +143,7 @@ PyObject* build_args(const InterpreterError& error) {
 } // namespace
 
 PyObject* to_pyerr(ModuleState& state, const InterpreterError& error) {
-    PyObject* cls = error_class(state, error.kind);
+    PyObject* cls = error_class(state, class_kind(error));
     if (cls == nullptr) return nullptr;
     PyObject* args = build_args(error);
     if (args == nullptr) return nullptr;

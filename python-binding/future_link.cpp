@@ -22,7 +22,7 @@ PyObject* on_future_done(PyObject* capsule, PyObject* future) {
     Py_DECREF(cancelled);
     auto* flag = static_cast<Flag*>(PyCapsule_GetPointer(capsule, CANCEL_FLAG));
     if (flag != nullptr && is_cancelled == 1) (*flag)->store(true);
-    Py_RETURN_NONE;
+    return Py_NewRef(Py_None);
 }
 
 PyMethodDef ON_FUTURE_DONE_DEF = {"on_future_done", on_future_done, METH_O, nullptr};
@@ -35,7 +35,7 @@ PyObject* deliver(PyObject*, PyObject* args) {
     if (!done) return nullptr;
     const int is_done = PyObject_IsTrue(done);
     Py_DECREF(done);
-    if (is_done == 1) Py_RETURN_NONE;
+    if (is_done == 1) return Py_NewRef(Py_None);
     if (exception != Py_None) return PyObject_CallMethod(future, "set_exception", "(O)", exception);
     return PyObject_CallMethod(future, "set_result", "(O)", result);
 }

@@ -27,7 +27,7 @@ PyObject* at_exit(PyObject*, PyObject*) {
     while (inside.load() > 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     Py_END_ALLOW_THREADS;
-    Py_RETURN_NONE;
+    return Py_NewRef(Py_None);
 }
 
 PyMethodDef AT_EXIT_DEF = {"_quorvane_at_exit", at_exit, METH_NOARGS, nullptr};

@@ -319,8 +319,7 @@ PyObject* interpreter_execute_async(PyObject* self, PyObject* args, PyObject* kw
         Owned result(make_execution_result(state, "", std::move(sandbox_error)));
         Owned set(result ? PyObject_CallMethod(future.p, "set_result", "(O)", result.p) : nullptr);
         if (!set) return nullptr;
-        Py_INCREF(future.p);
-        return future.p;
+        return Py_NewRef(future.p);
     }
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     if (!link_cancel_flag(future.p, cancelled)) return nullptr;
@@ -350,7 +349,7 @@ PyObject* interpreter_get_variable(PyObject* self, PyObject* args, PyObject* kwd
     state::StateScope scope(interpreter->engine->state());
     state::CallBounds bounds(interpreter->engine->state());
     std::optional<Value> value = interpreter->engine->get_variable(name);
-    if (!value) Py_RETURN_NONE;
+    if (!value) return Py_NewRef(Py_None);
     if (value->is(Kind::LazyProxy)) {
         // A parallel tool's pending result is waited for; its tool needs the GIL to finish.
         PyThreadState* saved = PyEval_SaveThread();
@@ -434,7 +433,7 @@ PyObject* interpreter_import_state(PyObject* self, PyObject* args, PyObject* kwa
         raise_pyerr(module_state(Py_TYPE(self)), done.error());
         return nullptr;
     }
-    Py_RETURN_NONE;
+    return Py_NewRef(Py_None);
 }
 
 const char EXECUTE_DOC[] =

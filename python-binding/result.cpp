@@ -10,7 +10,6 @@
 #include "errors.hpp"
 #include "host_text.hpp"
 #include "module_state.hpp"
-#include "quoted.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::binding {
@@ -30,6 +29,13 @@ PyExecutionResult* as_result(PyObject* self) {
     return reinterpret_cast<PyExecutionResult*>(self);
 }
 
+// The kind names `make_result_from_fields` accepts, by `ErrorKind` number.
+constexpr std::array<std::string_view, ERROR_CLASS_COUNT> KIND_NAMES = {
+    "SyntaxError",    "SecurityError", "RuntimeError", "LimitExceeded", "RecursionError",
+    "ToolError",      "NameError",     "TypeError",    "ValueError",    "AttributeError",
+    "AssertionError", "Exception",     "StateFormat",
+};
+
 void result_dealloc(PyObject* self) {
     PyTypeObject* type = Py_TYPE(self);
     as_result(self)->~PyExecutionResult();
@@ -47,7 +53,7 @@ PyObject* get_stdout(PyObject* self, void*) {
 
 PyObject* get_error(PyObject* self, void*) {
     const std::optional<InterpreterError>& error = as_result(self)->error;
-    if (!error) Py_RETURN_NONE;
+    if (!error) return Py_NewRef(Py_None);
     return to_pyerr(module_state(Py_TYPE(self)), *error);
 }
 
@@ -57,18 +63,53 @@ PyObject* result_check(PyObject* self, PyObject*) {
         raise_pyerr(module_state(Py_TYPE(self)), *error);
         return nullptr;
     }
-    Py_INCREF(self);
-    return self;
+    return Py_NewRef(self);
 }
 
+// "ExecutionResult(ok=True, stdout='...')", or with the error's text in place of stdout, each
+// text shown as Python's repr shows a str.
 PyObject* result_repr(PyObject* self) {
     const PyExecutionResult* result = as_result(self);
-    if (!result->error) {
-        return new_str(
-            fill("ExecutionResult(ok=True, stdout={})", quoted_literal(result->stdout_text)));
+    PyObject* text = new_str(result->error ? result->error->display() : result->stdout_text);
+    PyObject* shown = text != nullptr ? PyObject_Repr(text) : nullptr;
+    Py_XDECREF(text);
+    std::string literal;
+    bool read = shown != nullptr && str_text(shown, literal);
+    Py_XDECREF(shown);
+    if (!read) return nullptr;
+    return new_str(fill(result->error ? "ExecutionResult(ok=False, error={})"
+                                      : "ExecutionResult(ok=True, stdout={})",
+                        literal));
+}
+
+// `ExecutionResult._from_fields(stdout, kind=None, *fields)`: a result made again from what
+// `__reduce__` gives, when it is unpickled or copied.
+PyObject* result_from_fields(PyObject* cls, PyObject* args) {
+    return make_result_from_fields(PyType_GetModule(reinterpret_cast<PyTypeObject*>(cls)), args);
+}
+
+// The class's `_from_fields` and the fields it takes: the stdout, the kind's name and its
+// payload.
+PyObject* result_reduce(PyObject* self, PyObject*) {
+    const PyExecutionResult* result = as_result(self);
+    PyObject* restore =
+        PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(self)), "_from_fields");
+    if (restore == nullptr) return nullptr;
+    PyObject* text = new_str(result->stdout_text);
+    if (!result->error) return Py_BuildValue("(N(N))", restore, text);
+    const InterpreterError& e = *result->error;
+    const char* kind = KIND_NAMES[static_cast<std::size_t>(e.kind)].data();
+    switch (e.kind) {
+    case ErrorKind::RecursionError:
+        return Py_BuildValue("(N(Nsk))", restore, text, kind, static_cast<unsigned long>(e.limit));
+    case ErrorKind::StateFormat:
+        return Py_BuildValue("(N(Nskk))", restore, text, kind, static_cast<unsigned long>(e.found),
+                             static_cast<unsigned long>(e.expected));
+    case ErrorKind::ToolError:
+    case ErrorKind::Exception:
+        return Py_BuildValue("(N(NsNN))", restore, text, kind, new_str(e.name), new_str(e.message));
+    default: return Py_BuildValue("(N(NsN))", restore, text, kind, new_str(e.message));
     }
-    return new_str(
-        fill("ExecutionResult(ok=False, error={})", quoted_literal(result->error->display())));
 }
 
 PyGetSetDef RESULT_GETSET[] = {
@@ -85,6 +126,8 @@ PyGetSetDef RESULT_GETSET[] = {
 PyMethodDef RESULT_METHODS[] = {
     {"check", result_check, METH_NOARGS,
      "check($self)\n--\n\nRaise if the run failed; return `self` otherwise, so it chains."},
+    {"__reduce__", result_reduce, METH_NOARGS, nullptr},
+    {"_from_fields", result_from_fields, METH_VARARGS | METH_CLASS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -112,13 +155,6 @@ PyType_Spec RESULT_SPEC = {
     0,
     Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION,
     RESULT_SLOTS,
-};
-
-// The kind names `make_result` accepts, by `ErrorKind` number.
-constexpr std::array<std::string_view, ERROR_CLASS_COUNT> KIND_NAMES = {
-    "SyntaxError",    "SecurityError", "RuntimeError", "LimitExceeded", "RecursionError",
-    "ToolError",      "NameError",     "TypeError",    "ValueError",    "AttributeError",
-    "AssertionError", "Exception",     "StateFormat",
 };
 
 bool text_field(PyObject* args, Py_ssize_t index, std::string& out) {
@@ -199,7 +235,7 @@ PyObject* make_execution_result(ModuleState& state, std::string stdout_text,
     return self;
 }
 
-PyObject* make_result_for_tests(PyObject* module, PyObject* args) {
+PyObject* make_result_from_fields(PyObject* module, PyObject* args) {
     Py_ssize_t count = PyTuple_Size(args);
     if (count < 1 || !PyUnicode_Check(PyTuple_GetItem(args, 0))) {
         PyErr_SetString(PyExc_TypeError, "make_result() needs the stdout text as a str");

@@ -20,8 +20,10 @@ PyTypeObject* make_result_type(PyObject* module);
 PyObject* make_execution_result(ModuleState& state, std::string stdout_text,
                                 std::optional<error::InterpreterError> error);
 
-// `make_result(stdout, kind=None, *fields)` of the test module `quorvane._testing`, to build
-// results of every error kind without running code.
-PyObject* make_result_for_tests(PyObject* module, PyObject* args);
+// `ExecutionResult._from_fields(stdout, kind=None, *fields)`, which unpickles results,
+// and `make_result` of the test module `quorvane._testing`, which builds results of every error
+// kind without running code: `kind` names an error kind ("SyntaxError", ..., "StateFormat") or
+// is None for success, `fields` are its payload.
+PyObject* make_result_from_fields(PyObject* module, PyObject* args);
 
 } // namespace quorvane::binding

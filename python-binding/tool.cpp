@@ -36,8 +36,7 @@ PyObject* tool_new(PyTypeObject* type, PyObject* args, PyObject* kwds) {
     auto alloc = reinterpret_cast<allocfunc>(PyType_GetSlot(type, Py_tp_alloc));
     PyObject* self = alloc(type, 0);
     if (self == nullptr) return nullptr;
-    Py_INCREF(func);
-    as_tool(self)->func = func;
+    as_tool(self)->func = Py_NewRef(func);
     as_tool(self)->parallelizable = parallelizable == Py_True;
     return self;
 }
@@ -65,9 +64,8 @@ void tool_dealloc(PyObject* self) {
 
 PyObject* get_func(PyObject* self, void*) {
     PyObject* func = as_tool(self)->func;
-    if (func == nullptr) Py_RETURN_NONE;
-    Py_INCREF(func);
-    return func;
+    if (func == nullptr) return Py_NewRef(Py_None);
+    return Py_NewRef(func);
 }
 
 PyObject* get_parallelizable(PyObject* self, void*) {

@@ -142,7 +142,7 @@ PyObject* task_done(PyObject* capsule, PyObject* task) {
         channel.error = tool_error_text();
     }
     channel.finish();
-    Py_RETURN_NONE;
+    return Py_NewRef(Py_None);
 }
 
 PyMethodDef TASK_DONE_DEF = {"task_done", task_done, METH_O, nullptr};
@@ -157,7 +157,7 @@ PyObject* schedule(PyObject* capsule, PyObject*) {
             Owned closed(PyObject_CallMethod(awaitable.p, "close", nullptr));
             PyErr_Clear();
         }
-        Py_RETURN_NONE;
+        return Py_NewRef(Py_None);
     }
     Owned asyncio(PyImport_ImportModule("asyncio"));
     Owned task(asyncio ? PyObject_CallMethod(asyncio.p, "ensure_future", "(O)", awaitable.p)
@@ -169,10 +169,10 @@ PyObject* schedule(PyObject* capsule, PyObject*) {
         channel.failed = true;
         channel.error = tool_error_text();
         channel.finish();
-        Py_RETURN_NONE;
+        return Py_NewRef(Py_None);
     }
     channel.task = task.release();
-    Py_RETURN_NONE;
+    return Py_NewRef(Py_None);
 }
 
 PyMethodDef SCHEDULE_DEF = {"schedule", schedule, METH_NOARGS, nullptr};

@@ -1,4 +1,7 @@
+import copy
 import importlib.util
+import pickle
+import subprocess
 import sys
 
 import pytest
@@ -21,14 +24,29 @@ KINDS = [
     ("ToolError", ("fetch", "timed out"), "ToolError", ("ToolError in 'fetch': timed out", "fetch"),
      {"tool_name": "fetch"}),
     ("NameError", ("name 'x' is not defined",), "SandboxNameError",
-     ("NameError: name 'x' is not defined",), {}),
-    ("TypeError", ("bad operand",), "SandboxTypeError", ("TypeError: bad operand",), {}),
-    ("ValueError", ("bad value",), "SandboxValueError", ("ValueError: bad value",), {}),
-    ("AttributeError", ("no attr",), "SandboxAttributeError", ("AttributeError: no attr",), {}),
-    ("AssertionError", ("",), "SandboxAssertionError", ("AssertionError: ",), {}),
+     ("NameError: name 'x' is not defined", "NameError"), {"type_name": "NameError"}),
+    ("TypeError", ("bad operand",), "SandboxTypeError", ("TypeError: bad operand", "TypeError"),
+     {"type_name": "TypeError"}),
+    ("ValueError", ("bad value",), "SandboxValueError", ("ValueError: bad value", "ValueError"),
+     {"type_name": "ValueError"}),
+    ("AttributeError", ("no attr",), "SandboxAttributeError",
+     ("AttributeError: no attr", "AttributeError"), {"type_name": "AttributeError"}),
+    ("AssertionError", ("",), "SandboxAssertionError", ("AssertionError: ", "AssertionError"),
+     {"type_name": "AssertionError"}),
     ("Exception", ("ZeroDivisionError", "division by zero"), "PythonException",
      ("ZeroDivisionError: division by zero", "ZeroDivisionError"),
      {"type_name": "ZeroDivisionError"}),
+    # An uncaught exception of one of those types, or of a builtin subclass, is that class.
+    ("Exception", ("TypeError", "bad operand"), "SandboxTypeError",
+     ("TypeError: bad operand", "TypeError"), {"type_name": "TypeError"}),
+    ("Exception", ("UnboundLocalError", "x"), "SandboxNameError",
+     ("UnboundLocalError: x", "UnboundLocalError"), {"type_name": "UnboundLocalError"}),
+    ("Exception", ("decimal.FloatOperation", "f"), "SandboxTypeError",
+     ("decimal.FloatOperation: f", "decimal.FloatOperation"),
+     {"type_name": "decimal.FloatOperation"}),
+    # A class of the program's own named like a builtin subclass is no builtin's.
+    ("Exception", ("FloatOperation", "f"), "PythonException",
+     ("FloatOperation: f", "FloatOperation"), {"type_name": "FloatOperation"}),
     ("StateFormat", (15, 16), "StateFormatError", (STATE_FORMAT_TEXT, 15, 16),
      {"found": 15, "expected": 16}),
 ]
@@ -53,8 +71,10 @@ def test_every_error_kind_maps_to_its_class(kind, fields, class_name, args, attr
     with pytest.raises(cls) as caught:
         result.check()
     assert caught.value.args == args
-    assert repr(result) == 'ExecutionResult(ok=False, error="{}")'.format(
-        args[0].replace('"', '\\"'))
+    assert repr(result) == f"ExecutionResult(ok=False, error={args[0]!r})"
+    again = pickle.loads(pickle.dumps(result))
+    assert type(again) is type(result) and repr(again) == repr(result)
+    assert again.stdout == "a\n" and type(again.error) is cls and again.error.args == args
 
 
 def test_successful_result():
@@ -63,30 +83,35 @@ def test_successful_result():
     assert result.error is None
     assert result.check() is result
     assert result.stdout == "three\nlines\n"
-    assert repr(result) == 'ExecutionResult(ok=True, stdout="three\\nlines\\n")'
+    assert repr(result) == "ExecutionResult(ok=True, stdout='three\\nlines\\n')"
+    again = copy.deepcopy(result)
+    assert again is not result and again.ok and again.stdout == result.stdout
 
 
-@pytest.mark.parametrize(
-    "text, shown",
-    [
-        ("", ""),
-        ("tab\there", "tab\\there"),
-        ("\0\r\n\\\"", "\\0\\r\\n\\\\\\\""),
-        ("it's", "it's"),
-        ("é 日本 😀", "é 日本 😀"),
-        ("e\u0301", "e\\u{301}"),  # a combining mark
-        ("\x1b\x7f", "\\u{1b}\\u{7f}"),  # controls
-        ("\u00a0\u2028\u200b", "\\u{a0}\\u{2028}\\u{200b}"),  # separators and a format character
-        ("\ue000\U0010ffff", "\\u{e000}\\u{10ffff}"),  # private use, unassigned
-    ],
-)
-def test_repr_quotes_stdout(text, shown):
-    assert repr(make_result(text)) == f'ExecutionResult(ok=True, stdout="{shown}")'
+@pytest.mark.parametrize("text", ["", "tab\there", "\0\r\n\\\"'", "é 日本 😀", "e\u0301\x07",
+                                  "\x1b\x7f\u00a0\u2028\u200b\ue000\U0010ffff"])
+def test_repr_shows_stdout_as_python_shows_a_str(text):
+    assert repr(make_result(text)) == f"ExecutionResult(ok=True, stdout={text!r})"
 
 
 def test_repr_of_a_failure_shows_the_error_not_stdout():
     result = make_result("printed", "ToolError", "fetch", 'line\n"quoted"')
-    assert repr(result) == 'ExecutionResult(ok=False, error="ToolError in \'fetch\': line\\n\\"quoted\\"")'
+    assert repr(result) == "ExecutionResult(ok=False, error='ToolError in \\'fetch\\': line\\n\"quoted\"')"
+
+
+WORKER = """
+import pickle, sys, quorvane
+runs = [quorvane.Interpreter().execute(code) for code in ["print('hi')", "print(1)\\n1 / 0"]]
+sys.stdout.buffer.write(pickle.dumps(runs))
+"""
+
+
+def test_results_come_back_from_worker_processes():
+    worker = subprocess.run([sys.executable, "-c", WORKER], capture_output=True, check=True)
+    ok, failed = pickle.loads(worker.stdout)
+    assert (ok.ok, ok.stdout, ok.error) == (True, "hi\n", None)
+    assert failed.stdout == "1\n" and type(failed.error) is quorvane.PythonException
+    assert (failed.error.type_name, failed.error.lineno) == ("ZeroDivisionError", 2)
 
 
 @pytest.fixture

@@ -1,4 +1,6 @@
+import copy
 import math
+import pickle
 from fractions import Fraction
 
 import pytest
@@ -82,14 +84,19 @@ TIME_MESSAGE = "max_execution_time must be a non-negative, finite number of seco
 @pytest.mark.parametrize(
     "kwargs, error, message",
     [
-        ({"max_operations": -1}, OverflowError,
+        ({"max_operations": -1}, ValueError,
          "Config() argument 'max_operations' must be between 0 and 18446744073709551615"),
-        ({"max_memory_bytes": 2**64}, OverflowError,
+        ({"max_memory_bytes": 2**64}, ValueError,
          "Config() argument 'max_memory_bytes' must be between 0 and 18446744073709551615"),
-        ({"max_concurrent_tools": 2**32}, OverflowError,
-         "Config() argument 'max_concurrent_tools' must be between 0 and 4294967295"),
-        ({"max_recursion_depth": -5}, OverflowError,
-         "Config() argument 'max_recursion_depth' must be between 0 and 4294967295"),
+        ({"max_concurrent_tools": 2**32}, ValueError,
+         "Config() argument 'max_concurrent_tools' must be between 1 and 4294967295"),
+        ({"max_recursion_depth": -5}, ValueError,
+         "Config() argument 'max_recursion_depth' must be between 1 and 4294967295"),
+        # No call could be made at all, and no parallel tool call could start.
+        ({"max_recursion_depth": 0}, ValueError,
+         "Config() argument 'max_recursion_depth' must be between 1 and 4294967295"),
+        ({"max_concurrent_tools": 0}, ValueError,
+         "Config() argument 'max_concurrent_tools' must be between 1 and 4294967295"),
         ({"max_operations": 1.5}, TypeError,
          "Config() argument 'max_operations' must be int, not float"),
         ({"max_int_bits": "8"}, TypeError, "Config() argument 'max_int_bits' must be int, not str"),
@@ -100,7 +107,6 @@ TIME_MESSAGE = "max_execution_time must be a non-negative, finite number of seco
         ({"max_execution_time": math.nan}, ValueError, TIME_MESSAGE),
         ({"max_execution_time": math.inf}, ValueError, TIME_MESSAGE),
         ({"max_execution_time": -math.inf}, ValueError, TIME_MESSAGE),
-        ({"max_concurrent_tools": 0}, ValueError, "max_concurrent_tools must be at least 1"),
         ({"bogus": 1}, TypeError, unknown_keyword("Config", "bogus")),
     ],
 )
@@ -113,6 +119,27 @@ def test_config_refuses_bad_arguments(kwargs, error, message):
 def test_config_refuses_a_ninth_argument():
     with pytest.raises(TypeError, match=r"Config\(\) takes at most 8 arguments \(9 given\)"):
         Config(*range(1, 10))
+
+
+CONFIGS = [Config(), Config(5, max_execution_time=2.5), Config(max_execution_time=0.1),
+           Config(max_execution_time=1e30, max_int_bits=2**64 - 1)]
+
+
+@pytest.mark.parametrize("config", CONFIGS, ids=repr)
+def test_config_is_a_value(config):
+    shown = repr(config)
+    assert shown.startswith("Config(max_operations=")
+    assert eval(shown, {"Config": Config}) == config
+    for again in [pickle.loads(pickle.dumps(config)), copy.copy(config), copy.deepcopy(config)]:
+        assert again == config and hash(again) == hash(config) and repr(again) == shown
+    assert (config != Config(max_stdout_bytes=3)) and config != limits_of(config)
+
+
+def test_config_repr_shows_every_field():
+    assert repr(Config(max_execution_time=2.5)) == (
+        "Config(max_operations=10000000, max_while_iterations=100000, "
+        "max_memory_bytes=134217728, max_stdout_bytes=65536, max_concurrent_tools=10, "
+        "max_execution_time=2.5, max_recursion_depth=1000, max_int_bits=1048576)")
 
 
 def test_config_attributes_are_read_only():

@@ -14,12 +14,15 @@ SINGLE_ARGUMENT = [
     "SecurityError",
     "SandboxRuntimeError",
     "LimitExceededError",
-    "SandboxNameError",
-    "SandboxTypeError",
-    "SandboxValueError",
-    "SandboxAttributeError",
-    "SandboxAssertionError",
 ]
+# The classes of the Python exception types, each a PythonException of its type by default.
+PYTHON_TYPE_CLASSES = {
+    "SandboxNameError": "NameError",
+    "SandboxTypeError": "TypeError",
+    "SandboxValueError": "ValueError",
+    "SandboxAttributeError": "AttributeError",
+    "SandboxAssertionError": "AssertionError",
+}
 
 
 @pytest.mark.parametrize("name", SINGLE_ARGUMENT)
@@ -51,3 +54,28 @@ def test_classes_with_extra_arguments(name, args, attributes):
     assert error.args == args
     for attribute, value in attributes.items():
         assert getattr(error, attribute) == value
+
+
+@pytest.mark.parametrize("name, type_name", PYTHON_TYPE_CLASSES.items())
+def test_python_type_classes_are_python_exceptions_of_their_type(name, type_name):
+    cls = getattr(quorvane, name)
+    assert issubclass(cls, quorvane.PythonException)
+    assert cls(f"{type_name}: m").type_name == type_name
+    error = cls("UnboundLocalError: m", "UnboundLocalError")
+    assert error.type_name == "UnboundLocalError"
+    assert error.args == ("UnboundLocalError: m", "UnboundLocalError")
+
+
+def test_the_depth_limit_is_a_limit():
+    assert issubclass(quorvane.RecursionLimitError, quorvane.LimitExceededError)
+
+
+@pytest.mark.parametrize("message, lineno", [
+    ("NameError: name 'x' is not defined (at line 12)", 12),
+    ("ValueError: says (at line 3) (at line 4)", 4),
+    ("ValueError: (at line 3) is not at the end", None),
+    ("RecursionError: maximum recursion depth exceeded (50)", None),
+])
+def test_lineno_is_the_line_the_message_ends_with(message, lineno):
+    assert quorvane.SandboxError(message).lineno == lineno
+    assert quorvane.ToolError(message, "t").lineno == lineno

@@ -35,7 +35,7 @@ PyCFunction with_keywords(PyObject* (*f)(PyObject*, PyObject*, PyObject*)) {
 }
 
 PyMethodDef TESTING_METHODS[] = {
-    {"make_result", on_native<make_result_for_tests>, METH_VARARGS,
+    {"make_result", on_native<make_result_from_fields>, METH_VARARGS,
      "make_result(stdout, kind=None, *fields)\n--\n\n"
      "Build an `ExecutionResult` without running code.\n\n"
      "`kind` names an error kind (\"SyntaxError\", ..., \"Exception\", \"StateFormat\") or is\n"

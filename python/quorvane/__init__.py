@@ -4,13 +4,21 @@ Create an `Interpreter`, run untrusted source under hard limits, and read back
 the captured output and a structured error.
 """
 
+import re as _re
+
+# The line a failure was stamped with, at the end of its message.
+_LINE = _re.compile(r" \(at line (\d+)\)$")
+
 
 class SandboxError(Exception):
-    """Base of every error the sandbox reports to the host."""
+    """Base of every error the sandbox reports to the host. `lineno` is the line of the
+    statement it left, the one its message ends " (at line N)" with; None where there is none."""
 
     def __init__(self, message: str, *args: object) -> None:
         super().__init__(message, *args)
         self.message = message
+        line = _LINE.search(message)
+        self.lineno: int | None = int(line.group(1)) if line else None
 
     def __str__(self) -> str:
         return self.message
@@ -29,10 +37,10 @@ class SandboxRuntimeError(SandboxError):
 
 
 class LimitExceededError(SandboxError):
-    """A configured limit (operations, memory, output, time, ...) was exceeded."""
+    """A configured limit (operations, memory, output, time, depth, ...) was exceeded."""
 
 
-class RecursionLimitError(SandboxError):
+class RecursionLimitError(LimitExceededError):
     """The call or nesting depth passed `max_recursion_depth`."""
 
     def __init__(self, message: str, limit: int) -> None:
@@ -48,37 +56,50 @@ class ToolError(SandboxError):
         self.tool_name = tool_name
 
 
-class SandboxNameError(SandboxError):
-    """A name was not defined."""
-
-
-class SandboxTypeError(SandboxError):
-    """The interpreter itself refused a value of the wrong type: arguments that do not bind
-    to a function defined in sandboxed source, an unhashable key, raising what is no
-    exception. A TypeError raised as a Python exception (by a builtin, a module function or
-    the program) and left uncaught is a `PythonException` instead."""
-
-
-class SandboxValueError(SandboxError):
-    """The interpreter itself refused a value of the right type but a wrong value; a
-    ValueError raised as a Python exception and left uncaught is a `PythonException`."""
-
-
-class SandboxAttributeError(SandboxError):
-    """An attribute was missing."""
-
-
-class SandboxAssertionError(SandboxError):
-    """An assert statement failed."""
-
-
 class PythonException(SandboxError):
-    """A Python exception the sandboxed program left uncaught, whoever raised it: a builtin,
-    a module function or a raise statement. `type_name` is its class name."""
+    """A Python exception the sandboxed program left uncaught, whoever raised it: the
+    interpreter, a builtin, a module function or a raise statement. `type_name` is its class
+    name. A NameError, TypeError, ValueError, AttributeError or AssertionError (or a builtin
+    subclass of one) arrives as the subclass of this class named after it."""
 
     def __init__(self, message: str, type_name: str) -> None:
         super().__init__(message, type_name)
         self.type_name = type_name
+
+
+class SandboxNameError(PythonException):
+    """An uncaught NameError: a name was not defined."""
+
+    def __init__(self, message: str, type_name: str = "NameError") -> None:
+        super().__init__(message, type_name)
+
+
+class SandboxTypeError(PythonException):
+    """An uncaught TypeError: a value of the wrong type."""
+
+    def __init__(self, message: str, type_name: str = "TypeError") -> None:
+        super().__init__(message, type_name)
+
+
+class SandboxValueError(PythonException):
+    """An uncaught ValueError: a value of the right type but a wrong value."""
+
+    def __init__(self, message: str, type_name: str = "ValueError") -> None:
+        super().__init__(message, type_name)
+
+
+class SandboxAttributeError(PythonException):
+    """An uncaught AttributeError: an attribute was missing."""
+
+    def __init__(self, message: str, type_name: str = "AttributeError") -> None:
+        super().__init__(message, type_name)
+
+
+class SandboxAssertionError(PythonException):
+    """An uncaught AssertionError: an assert statement failed."""
+
+    def __init__(self, message: str, type_name: str = "AssertionError") -> None:
+        super().__init__(message, type_name)
 
 
 class StateFormatError(SandboxError):
