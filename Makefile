@@ -14,15 +14,23 @@ JOBS ?= $(shell nproc)
 # CMake and Ninja: the environment's where it has them (see scripts/python-env), else the system's.
 CMAKE = PATH="$(VENV)/bin:$$PATH" cmake
 CTEST = PATH="$(VENV)/bin:$$PATH" ctest
-CONFIGURE = $(CMAKE) -S . -B $(1) -G Ninja -DPython_EXECUTABLE=$(VPY) -DQUORVANE_TESTS=ON
+# The interpreter a build directory is configured for. Another one under the same path (.venv
+# made again with another PYTHON) starts its CMake cache afresh: the cache would keep the old
+# one's headers and library, and nothing would be rebuilt.
+PYTHON_ID = $(VPY) -c 'import sys, sysconfig; print(sys.version, sysconfig.get_config_var("INCLUDEPY"))'
+FRESH_CACHE = id="$$($(PYTHON_ID))"; [ "$$(cat $(1)/.python-id 2>/dev/null)" = "$$id" ] || \
+  { rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; mkdir -p $(1); echo "$$id" > $(1)/.python-id; }
+# Configures build directory $(1) with the extra CMake arguments $(2).
+CONFIGURE = { $(FRESH_CACHE); $(CMAKE) -S . -B $(1) -G Ninja -DPython_EXECUTABLE=$(VPY) \
+  -DQUORVANE_TESTS=ON $(2); }
 
-.PHONY: all build demo test dev-test bench asan-build asan asan-slice fuzz oracle wheel format \
+.PHONY: all build demo test dev-test bench asan-build asan asan-slice fuzz oracle oracle-programs wheel format \
         clean
 
 all: build
 
 $(STAMP)/deps: scripts/install-deps
-	scripts/install-deps
+	@scripts/install-deps
 	@mkdir -p $(STAMP) && touch $@
 
 # The extension alone, importable from the environment's Python.
@@ -70,7 +78,7 @@ SANITIZED_TIMED_PYTHON = ASAN_OPTIONS=detect_leaks=0 $(SANITIZED) $(VPY)
 
 asan-build: $(STAMP)/deps
 	@$(ENV) build test
-	$(call CONFIGURE,$(ASAN_BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON
+	$(call CONFIGURE,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON)
 	$(CMAKE) --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 $(CTEST) --test-dir $(ASAN_BUILD) --output-on-failure
 
@@ -90,6 +98,10 @@ oracle:
 	$(ORACLE_PYTHON) scripts/oracle.py $(CASES)
 	$(if $(CASES),,$(ORACLE_PYTHON) scripts/module_sweep.py)
 
+# Only the programs a run of the suite asked for and did not find stored.
+oracle-programs:
+	$(ORACLE_PYTHON) scripts/oracle.py --requested
+
 # Differential fuzzing against CPython 3.11 for FUZZ_MINUTES; findings go to build/fuzz.
 # FUZZ_SOURCE=chains runs the deep wrapper chains instead (scripts/hostile_chains.py),
 # FUZZ_SOURCE=loops the native loops and hidden memory (scripts/hostile_loops.py).
@@ -104,11 +116,16 @@ fuzz: build
 # its tag the manylinux one auditwheel finds, checked in fresh environments of CPython 3.11,
 # 3.12 and 3.13 (WHEEL_PYTHONS names others).
 WHEEL_DIR := build/wheel
+# The build runs JOBS compiles at once and shows its progress (pip's -v); the settings are
+# spelled out as --config-settings, which pip 23.0 (Debian 12's) knows but not its -C.
 wheel: $(STAMP)/deps
 	@$(ENV) build wheel
 	rm -rf $(WHEEL_DIR)/raw $(WHEEL_DIR)/*.whl
-	PATH="$(VENV)/bin:$$PATH" $(VPY) -m pip wheel . --no-deps --no-build-isolation \
-	  -w $(WHEEL_DIR)/raw -Cbuild-dir=$(WHEEL_DIR)/cmake -Ccmake.define.QUORVANE_WHEEL=ON
+	@$(call FRESH_CACHE,$(WHEEL_DIR)/cmake)
+	PATH="$(VENV)/bin:$$PATH" CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) $(VPY) -m pip wheel . -v \
+	  --no-deps --no-build-isolation -w $(WHEEL_DIR)/raw \
+	  --config-settings=build-dir=$(WHEEL_DIR)/cmake \
+	  --config-settings=cmake.define.QUORVANE_WHEEL=ON
 	PATH="$(VENV)/bin:$$PATH" auditwheel repair -w $(WHEEL_DIR) $(WHEEL_DIR)/raw/*.whl
 	$(VPY) scripts/check-wheel.py $(WHEEL_DIR)/*.whl $(WHEEL_PYTHONS)
 

@@ -2,6 +2,7 @@
 has only the wheel installed. Prints one line and exits 0 when everything works."""
 
 import asyncio
+import sys
 
 import quorvane
 
@@ -59,6 +60,16 @@ def main():
     limited = quorvane.Interpreter(config=quorvane.Config(max_operations=1000))
     error = limited.execute("while True: pass").error
     assert isinstance(error, quorvane.LimitExceededError), error
+
+    # Every None the binding hands out is a reference of its own: one it did not take would
+    # drain None's count, which a host of another version than the headers' shows first.
+    before = sys.getrefcount(None)
+    nothing = interp.execute("y = None")
+    config = quorvane.Config()
+    for _ in range(10**5):
+        assert nothing.error is None and interp.get_variable("y") is None
+        assert config.max_execution_time is None
+    assert abs(sys.getrefcount(None) - before) < 100, (before, sys.getrefcount(None))
     print(f"quorvane {quorvane.__version__}: smoke test passed")
 
 
