@@ -66,6 +66,11 @@ def test_python_type_classes_are_python_exceptions_of_their_type(name, type_name
     assert error.args == ("UnboundLocalError: m", "UnboundLocalError")
 
 
+def test_a_python_exception_names_its_type():
+    with pytest.raises(TypeError, match="missing 1 required positional argument: 'type_name'"):
+        quorvane.PythonException("ZeroDivisionError: division by zero")
+
+
 def test_the_depth_limit_is_a_limit():
     assert issubclass(quorvane.RecursionLimitError, quorvane.LimitExceededError)
 

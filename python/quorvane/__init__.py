@@ -62,7 +62,14 @@ class PythonException(SandboxError):
     name. A NameError, TypeError, ValueError, AttributeError or AssertionError (or a builtin
     subclass of one) arrives as the subclass of this class named after it."""
 
-    def __init__(self, message: str, type_name: str) -> None:
+    # The type a subclass stands for, its `type_name` when none is given.
+    _stands_for: str | None = None
+
+    def __init__(self, message: str, type_name: str | None = None) -> None:
+        type_name = type_name or self._stands_for
+        if type_name is None:
+            raise TypeError(f"{type(self).__name__}() missing 1 required positional argument: "
+                            "'type_name'")
         super().__init__(message, type_name)
         self.type_name = type_name
 
@@ -70,36 +77,31 @@ class PythonException(SandboxError):
 class SandboxNameError(PythonException):
     """An uncaught NameError: a name was not defined."""
 
-    def __init__(self, message: str, type_name: str = "NameError") -> None:
-        super().__init__(message, type_name)
+    _stands_for = "NameError"
 
 
 class SandboxTypeError(PythonException):
     """An uncaught TypeError: a value of the wrong type."""
 
-    def __init__(self, message: str, type_name: str = "TypeError") -> None:
-        super().__init__(message, type_name)
+    _stands_for = "TypeError"
 
 
 class SandboxValueError(PythonException):
     """An uncaught ValueError: a value of the right type but a wrong value."""
 
-    def __init__(self, message: str, type_name: str = "ValueError") -> None:
-        super().__init__(message, type_name)
+    _stands_for = "ValueError"
 
 
 class SandboxAttributeError(PythonException):
     """An uncaught AttributeError: an attribute was missing."""
 
-    def __init__(self, message: str, type_name: str = "AttributeError") -> None:
-        super().__init__(message, type_name)
+    _stands_for = "AttributeError"
 
 
 class SandboxAssertionError(PythonException):
     """An uncaught AssertionError: an assert statement failed."""
 
-    def __init__(self, message: str, type_name: str = "AssertionError") -> None:
-        super().__init__(message, type_name)
+    _stands_for = "AssertionError"
 
 
 class StateFormatError(SandboxError):
