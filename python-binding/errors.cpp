@@ -77,7 +77,8 @@ PyObject* error_class(ModuleState& state, ErrorKind kind) {
 }
 
 // The kinds whose classes stand for a Python exception type, and the class of an uncaught
-// exception: the kind of the first of those types it is or derives from, else `Exception`.
+// exception: the kind of the first of those types its builtin class is or derives from, else
+// `Exception`.
 // So an exception reaches the host as one class whoever raised it, the interpreter or the
 // program.
 constexpr ErrorKind PYTHON_TYPE_KINDS[] = {ErrorKind::NameError, ErrorKind::TypeError,
@@ -88,7 +89,7 @@ constexpr Exc PYTHON_TYPES[] = {Exc::NameError, Exc::TypeError, Exc::ValueError,
 
 ErrorKind class_kind(const InterpreterError& error) {
     if (error.kind != ErrorKind::Exception) return error.kind;
-    std::optional<Exc> type = find_exc(error.name);
+    std::optional<Exc> type = find_exc(error.builtin_type);
     if (!type) return error.kind;
     for (std::size_t i = 0; i < std::size(PYTHON_TYPES); ++i) {
         if (exc_derives(*type, PYTHON_TYPES[i])) return PYTHON_TYPE_KINDS[i];

@@ -10,6 +10,7 @@
 #include "errors.hpp"
 #include "host_text.hpp"
 #include "module_state.hpp"
+#include "objects/exception_kind.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::binding {
@@ -106,8 +107,10 @@ PyObject* result_reduce(PyObject* self, PyObject*) {
         return Py_BuildValue("(N(Nskk))", restore, text, kind, static_cast<unsigned long>(e.found),
                              static_cast<unsigned long>(e.expected));
     case ErrorKind::ToolError:
-    case ErrorKind::Exception:
         return Py_BuildValue("(N(NsNN))", restore, text, kind, new_str(e.name), new_str(e.message));
+    case ErrorKind::Exception:
+        return Py_BuildValue("(N(NsNNN))", restore, text, kind, new_str(e.name), new_str(e.message),
+                             new_str(e.builtin_type));
     default: return Py_BuildValue("(N(NsN))", restore, text, kind, new_str(e.message));
     }
 }
@@ -180,14 +183,17 @@ bool number_field(PyObject* args, Py_ssize_t index, std::uint32_t& out) {
     return true;
 }
 
-// The error of kind `kind` from the fields at `args[2:]`.
+// The error of kind `kind` from the fields at `args[2:]`. An exception's third field, its
+// builtin class, may be left out for a type that is builtin itself (or else Exception).
 bool error_from_fields(ErrorKind kind, PyObject* args, InterpreterError& out) {
     std::size_t wanted = 1;
     if (kind == ErrorKind::ToolError || kind == ErrorKind::Exception ||
         kind == ErrorKind::StateFormat) {
         wanted = 2;
     }
-    if (static_cast<std::size_t>(PyTuple_Size(args)) != 2 + wanted) {
+    auto given = static_cast<std::size_t>(PyTuple_Size(args));
+    if (kind == ErrorKind::Exception && given == 5) wanted = 3;
+    if (given != 2 + wanted) {
         raise_text(PyExc_TypeError, fill("make_result() kind {} takes {} field(s)",
                                          KIND_NAMES[static_cast<std::size_t>(kind)], wanted));
         return false;
@@ -206,12 +212,16 @@ bool error_from_fields(ErrorKind kind, PyObject* args, InterpreterError& out) {
         out = InterpreterError::state_format(a, b);
         return true;
     case ErrorKind::ToolError:
-    case ErrorKind::Exception:
         if (!text_field(args, 2, first) || !text_field(args, 3, second)) return false;
-        out = kind == ErrorKind::ToolError
-                  ? InterpreterError::tool(std::move(first), std::move(second))
-                  : InterpreterError::exception(std::move(first), std::move(second));
+        out = InterpreterError::tool(std::move(first), std::move(second));
         return true;
+    case ErrorKind::Exception: {
+        if (!text_field(args, 2, first) || !text_field(args, 3, second)) return false;
+        std::string builtin = find_exc(first) ? first : std::string(exc_name(Exc::Exception));
+        if (wanted == 3 && !text_field(args, 4, builtin)) return false;
+        out = InterpreterError::exception(std::move(first), std::move(second), std::move(builtin));
+        return true;
+    }
     default:
         if (!text_field(args, 2, first)) return false;
         out = InterpreterError::with_message(kind, std::move(first));

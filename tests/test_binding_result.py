@@ -44,9 +44,13 @@ KINDS = [
     ("Exception", ("decimal.FloatOperation", "f"), "SandboxTypeError",
      ("decimal.FloatOperation: f", "decimal.FloatOperation"),
      {"type_name": "decimal.FloatOperation"}),
-    # A class of the program's own named like a builtin subclass is no builtin's.
+    # A class of the program's own is of the family of the builtin class it derives from.
     ("Exception", ("FloatOperation", "f"), "PythonException",
      ("FloatOperation: f", "FloatOperation"), {"type_name": "FloatOperation"}),
+    ("Exception", ("Bad", "b", "ValueError"), "SandboxValueError", ("Bad: b", "Bad"),
+     {"type_name": "Bad"}),
+    ("Exception", ("TypeError", "t", "Exception"), "PythonException",
+     ("TypeError: t", "TypeError"), {"type_name": "TypeError"}),
     ("StateFormat", (15, 16), "StateFormatError", (STATE_FORMAT_TEXT, 15, 16),
      {"found": 15, "expected": 16}),
 ]

@@ -31,6 +31,10 @@ RAISED = [
     ("raise AssertionError('mine')", quorvane.SandboxAssertionError, "AssertionError"),
     ("1 / 0", quorvane.PythonException, "ZeroDivisionError"),
     ("class E(Exception): pass\nraise E('e')", quorvane.PythonException, "E"),
+    ("class E(KeyError): pass\nraise E('e')", quorvane.PythonException, "E"),
+    ("class E(ValueError): pass\nclass F(E): pass\nraise F('f')", quorvane.SandboxValueError, "F"),
+    ("class TypeError(Exception): pass\nraise TypeError('mine')", quorvane.PythonException,
+     "TypeError"),
 ]
 
 

@@ -40,7 +40,8 @@ PyMethodDef TESTING_METHODS[] = {
      "Build an `ExecutionResult` without running code.\n\n"
      "`kind` names an error kind (\"SyntaxError\", ..., \"Exception\", \"StateFormat\") or is\n"
      "None for success; `fields` are the kind's payload: a message, a depth limit, a tool\n"
-     "or exception type name and a message, or the found and expected format versions."},
+     "name and a message, an exception type name, a message and optionally the builtin\n"
+     "class it derives from, or the found and expected format versions."},
     {"roundtrip", on_native<roundtrip_for_tests>, METH_VARARGS,
      "roundtrip(obj, max_memory=None)\n--\n\n"
      "Convert `obj` into a sandbox value and back.\n\n"

@@ -60,7 +60,8 @@ InterpreterError outcome(EvalError e) {
     if (x.from_limit && std::string_view(text).starts_with(LIMIT_PREFIX))
         return InterpreterError::with_message(ErrorKind::LimitExceeded,
                                               text.substr(LIMIT_PREFIX.size()));
-    return InterpreterError::exception(std::string(value::exception_type_name(x)), text);
+    return InterpreterError::exception(std::string(value::exception_type_name(x)), text,
+                                       std::string(exc_name(value::builtin_kind(x))));
 }
 
 // Drops the classes that only the state's table of classes by name still holds: the table

@@ -26,11 +26,13 @@ InterpreterError InterpreterError::tool(std::string tool_name, std::string messa
     return e;
 }
 
-InterpreterError InterpreterError::exception(std::string type_name, std::string message) {
+InterpreterError InterpreterError::exception(std::string type_name, std::string message,
+                                             std::string builtin_type) {
     InterpreterError e;
     e.kind = ErrorKind::Exception;
     e.name = std::move(type_name);
     e.message = std::move(message);
+    e.builtin_type = std::move(builtin_type);
     return e;
 }
 

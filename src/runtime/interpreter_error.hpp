@@ -26,8 +26,11 @@ enum class ErrorKind : std::uint8_t {
 
 struct InterpreterError {
     ErrorKind kind = ErrorKind::RuntimeError;
-    std::string message;        // every kind but RecursionError and StateFormat
-    std::string name;           // ToolError: the tool name; Exception: the exception type name
+    std::string message; // every kind but RecursionError and StateFormat
+    std::string name;    // ToolError: the tool name; Exception: the exception type name
+    // Exception: the builtin exception class the type is or derives from first ("ValueError"
+    // for a class of the program deriving from it), so the host can tell its family.
+    std::string builtin_type;
     std::uint32_t limit = 0;    // RecursionError: the depth limit that was hit
     std::uint32_t found = 0;    // StateFormat
     std::uint32_t expected = 0; // StateFormat
@@ -35,7 +38,8 @@ struct InterpreterError {
     static InterpreterError with_message(ErrorKind kind, std::string message);
     static InterpreterError recursion(std::uint32_t limit);
     static InterpreterError tool(std::string tool_name, std::string message);
-    static InterpreterError exception(std::string type_name, std::string message);
+    static InterpreterError exception(std::string type_name, std::string message,
+                                      std::string builtin_type = "Exception");
     static InterpreterError state_format(std::uint32_t found, std::uint32_t expected);
     // NameError "name '{}' is not defined".
     static InterpreterError name_not_defined(std::string_view name);
