@@ -6,7 +6,8 @@ not flagged.
 
 Each row is (name, n, setup, body): `setup` runs with `N` bound to the size and makes the data,
 `body` is the operation timed, linear in N in CPython for a row of linear work. A row's time is
-the best of a few runs, each on data made afresh (bodies may use their data up).
+the best of a few runs, each on data made afresh (bodies may use their data up), in CPU time of
+the thread that runs it, which a loaded machine stalling the process does not lengthen.
 tests/test_scaling.py runs a quick part of the table.
 
 Usage: scaling_sweep.py BUILD_DIR [NAME_PART...]   (rows whose name holds a given part)
@@ -206,9 +207,9 @@ def sandbox_runner(quorvane):
         made = interp.execute(setup)
         if not made.ok:
             raise RuntimeError(f"setup failed: {made.error}")
-        start = time.perf_counter()
+        start = time.thread_time()
         done = interp.execute(body)
-        elapsed = time.perf_counter() - start
+        elapsed = time.thread_time() - start
         if not done.ok:
             raise RuntimeError(f"body failed: {done.error}")
         return elapsed
@@ -220,9 +221,9 @@ def host_run(setup: str, body: str) -> float:
     space: dict = {}
     exec(setup, space)
     code = compile(body, "<body>", "exec")
-    start = time.perf_counter()
+    start = time.thread_time()
     exec(code, space)
-    return time.perf_counter() - start
+    return time.thread_time() - start
 
 
 def ratio(run, n: int, setup: str, body: str) -> tuple[float, float, float]:

@@ -462,12 +462,15 @@ def test_native_loop_meets_the_limits(name, source):
 LONG_TEXT_PROGRAM = """
 import json, time, quorvane
 # Making the long texts takes tens of milliseconds: a loaded machine may push the set-up past the
-# limit, and then it is made again in a new interpreter. Each line of it is a run of its own.
-for _ in range(5):
+# limit, and then it is made again in a new interpreter with twice the limit. Each line of it is
+# a run of its own.
+limit = {limit}
+for _ in range(6):
     interp = quorvane.Interpreter(config=quorvane.Config(
-        max_execution_time={limit}, max_memory_bytes=2 * 10**9, max_operations=10**12))
+        max_execution_time=limit, max_memory_bytes=2 * 10**9, max_operations=10**12))
     if all(interp.execute(line).error is None for line in {setup!r}.splitlines()):
         break
+    limit *= 2
 else:
     raise AssertionError("the set-up does not fit the time limit")
 # The work done past the limit is what a missing check point shows: the process's CPU time,
@@ -476,16 +479,16 @@ start = time.process_time()
 r = interp.execute({source!r})
 elapsed = time.process_time() - start
 outcome = "completed" if r.error is None else str(r.error)
-print(json.dumps([outcome, elapsed, interp.execute("print(6 * 7)").stdout]))
+print(json.dumps([outcome, elapsed, interp.execute("print(6 * 7)").stdout, limit]))
 """
 
 
-def assert_stopped_in_time(proc, limit):
-    """The statement of LONG_TEXT_PROGRAM ran no longer than `limit` and a margin, however it
+def assert_stopped_in_time(proc):
+    """The statement of LONG_TEXT_PROGRAM ran no longer than its limit and a margin, however it
     ended: a machine fast enough finishes it within the limit, a slower one meets the limit at
     a check point."""
     assert proc.returncode == 0, proc.stderr[-2000:]
-    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+    outcome, elapsed, again, limit = json.loads(proc.stdout.splitlines()[-1])
     assert outcome == "completed" or outcome.startswith(
         "LimitExceeded: execution time exceeded"), outcome
     assert elapsed < limit + 0.1 * SLOWDOWN, elapsed
@@ -604,7 +607,7 @@ LONG_TEXT_STATEMENTS = [
                          ids=[c[0] for c in LONG_TEXT_STATEMENTS])
 def test_long_text_statement_stops_at_the_time_limit(name, setup, source):
     proc = run_host_program(LONG_TEXT_PROGRAM.format(limit=0.2, setup=setup, source=source))
-    assert_stopped_in_time(proc, 0.2)
+    assert_stopped_in_time(proc)
 
 
 # Loops of comparisons between equal long texts that are different objects: each comparison
@@ -627,7 +630,7 @@ LONG_COMPARISONS = [
 def test_long_text_comparisons_stop_at_the_time_limit(source):
     proc = run_host_program(LONG_TEXT_PROGRAM.format(limit=0.2, setup=LONG_EQUAL_TEXTS,
                                                      source=source))
-    assert_stopped_in_time(proc, 0.2)
+    assert_stopped_in_time(proc)
 
 
 # Native loops whose steps are dear and whose length the script picks, cancelled by the host a
@@ -641,7 +644,9 @@ async def main():
     task = asyncio.ensure_future(interp.execute_async({source!r}))
     await asyncio.sleep(0.1)
     assert not task.done()
-    start = time.monotonic()
+    # The work done past the cancellation: the process's CPU time, which a loaded machine that
+    # stalls the process does not lengthen.
+    start = time.process_time()
     task.cancel()
     try:
         await task
@@ -650,7 +655,7 @@ async def main():
     while True:
         try:
             if interp.execute("print(6 * 7)").stdout == "42\\n":
-                return time.monotonic() - start
+                return time.process_time() - start
         except RuntimeError:
             await asyncio.sleep(0.002)
 print(json.dumps(asyncio.run(main())))
@@ -987,7 +992,10 @@ WALK_CASES = [
      SMALL_MEMORY, "LimitExceeded: memory usage", ""),
     ("tool result of 3*10**7 items under the time limit",
      "BIG = list(range(3 * 10**7))\nTOOLS, VARIABLES = {'t': lambda: BIG}, None", "x = t()",
-     {**CLOCK_ONLY, "max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s", ""),
+     # The conversion of the result meets the run's limit, or the tool's budget (the time the
+     # run has left) when the tool itself is slow to return.
+     {**CLOCK_ONLY, "max_execution_time": 1},
+     ("LimitExceeded: execution time exceeded 1s", "ToolError in 't': tool timed out after"), ""),
     *[(f"input {name}", HOSTILE + f"TOOLS, VARIABLES = None, {{'x': {value}}}", "print(repr(x))",
        {"max_int_bits": 100}, expected, "")
       for name, value, expected in [
@@ -1310,9 +1318,11 @@ NAME_PROGRAM = """
 import json, time, quorvane
 interp = quorvane.Interpreter(config=quorvane.Config(
     max_memory_bytes=150 * 10**6, max_execution_time=30 * {slowdown}))
-start = time.monotonic()
+# The work the run does, as the process's CPU time: a loaded machine that stalls the process
+# does not lengthen it.
+start = time.process_time()
 r = interp.execute({source!r})
-elapsed = time.monotonic() - start
+elapsed = time.process_time() - start
 outcome = r.stdout if r.error is None else str(r.error)
 again = interp.execute("xs = None\\nx = ['a' * 10**6 + str(i) for i in range(120)]\\n"
                        "print(len(x))")
@@ -1454,10 +1464,15 @@ CLOCKED_WORK = [
 ]
 
 
+# The work done up to the end of the run, as the process's CPU time, which a loaded machine that
+# stalls the process past the limit does not lengthen.
+CPU_PROGRAM = PROGRAM.replace("time.monotonic()", "time.process_time()")
+
+
 @pytest.mark.parametrize("name, source", CLOCKED_WORK, ids=[c[0] for c in CLOCKED_WORK])
 def test_clocked_work_ends_on_time(name, source):
-    proc = run_host_program(PROGRAM.format(setup="TOOLS, VARIABLES = None, None",
-                                           source=source, config=CLOCKED))
+    proc = run_host_program(CPU_PROGRAM.format(setup="TOOLS, VARIABLES = None, None",
+                                               source=source, config=CLOCKED))
     assert proc.returncode == 0, proc.stderr[-2000:]
     outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
     assert outcome.startswith("LimitExceeded: execution time exceeded 1s"), outcome

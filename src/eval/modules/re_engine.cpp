@@ -85,6 +85,7 @@ struct CompileMemory {
     value::Heap* heap = value::current_heap();
     std::uint64_t held = 0;
     std::optional<EvalError> refusal;
+    bool place_high = false; // blocks go to mappings of their own (placed_high)
     CompileMemory* outer;
 
     CompileMemory() : outer(std::exchange(compiling, this)) {}
@@ -115,24 +116,19 @@ struct BlockHeader {
 };
 static_assert(sizeof(BlockHeader) % alignof(std::max_align_t) == 0);
 
-// The machine code of a program addresses the program's own tables, with shorter instructions
-// where the program lies below 4 GiB: so its size, which the pattern is charged, would depend
-// on where the allocator put the program (the heap of a host that is not position-independent
-// lies there). A block the allocator gives below 4 GiB is given back for a mapping of its own,
-// which lies above, as every block of a position-independent host does.
-constexpr std::uintptr_t LOW_ADDRESSES = std::uintptr_t{1} << 32;
+// A block in a mapping of its own, which lies above 4 GiB, as every block of a
+// position-independent host does; null when none is made.
+BlockHeader* mapped_block(std::size_t bytes) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    static_cast<BlockHeader*>(p)->mapped = bytes;
+    return static_cast<BlockHeader*>(p);
+}
 
-BlockHeader* new_block(std::size_t bytes) {
-    void* p = std::malloc(bytes);
-    if (!p || reinterpret_cast<std::uintptr_t>(p) >= LOW_ADDRESSES) {
-        if (p) static_cast<BlockHeader*>(p)->mapped = 0;
-        return static_cast<BlockHeader*>(p);
-    }
-    std::free(p);
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    static_cast<BlockHeader*>(mapped)->mapped = bytes;
-    return static_cast<BlockHeader*>(mapped);
+BlockHeader* allocated_block(std::size_t bytes) {
+    auto* block = static_cast<BlockHeader*>(std::malloc(bytes));
+    if (block) block->mapped = 0;
+    return block;
 }
 
 void* charged_malloc(PCRE2_SIZE size, void*) {
@@ -144,7 +140,8 @@ void* charged_malloc(PCRE2_SIZE size, void*) {
         }
         m->held += size;
     }
-    BlockHeader* block = new_block(sizeof(BlockHeader) + size);
+    const std::size_t bytes = sizeof(BlockHeader) + size;
+    BlockHeader* block = m && m->place_high ? mapped_block(bytes) : allocated_block(bytes);
     if (!block) return nullptr;
     block->size = size;
     block->charged_by = m && m->heap ? m : nullptr;
@@ -162,6 +159,29 @@ void charged_free(void* p, void*) {
     } else {
         std::free(block);
     }
+}
+
+// The machine code of a program addresses the program's own tables, with shorter instructions
+// where the program lies below 4 GiB: so its size, which the pattern is charged, would depend
+// on where the allocator put the program (the heap of a host that is not position-independent
+// lies there). Such a program is moved to a mapping of its own, above, before its machine code
+// is made; where that cannot be done, the program stays where it is.
+constexpr std::uintptr_t LOW_ADDRESSES = std::uintptr_t{1} << 32;
+
+template <typename Code, Code* (*Copy)(const Code*), void (*Free)(Code*)>
+Code* placed_high(Code* made) {
+    CompileMemory* m = CompileMemory::compiling;
+    if (!made || !m || reinterpret_cast<std::uintptr_t>(made) >= LOW_ADDRESSES) return made;
+    const bool refused = m->refusal.has_value();
+    m->place_high = true;
+    Code* copy = Copy(made);
+    m->place_high = false;
+    if (!copy) {
+        if (!refused) m->refusal.reset();
+        return made;
+    }
+    Free(made);
+    return copy;
 }
 
 // The machine code of a program is several times its size: it is made only while the memory
@@ -186,7 +206,8 @@ Result<pcre2_code_32*> compile_wide(const Translated& t, std::string_view patter
     pcre2_code_32* wide = grow_stack_or(
         [&] {
             pcre2_code_32* made =
-                pcre2_compile_32(units.data(), units.size(), options, &code, &offset, context);
+                placed_high<pcre2_code_32, pcre2_code_copy_32, pcre2_code_free_32>(
+                    pcre2_compile_32(units.data(), units.size(), options, &code, &offset, context));
             std::size_t size = 0;
             if (made) pcre2_pattern_info_32(made, PCRE2_INFO_SIZE, &size);
             if (made && room_for_machine_code(size)) pcre2_jit_compile_32(made, PCRE2_JIT_COMPLETE);
@@ -229,8 +250,9 @@ pcre2_code* compile_narrow(std::string_view source, std::uint32_t options, int& 
     pcre2_set_parens_nest_limit(context, PARENS_LIMIT);
     pcre2_code* compiled = grow_stack_or(
         [&] {
-            pcre2_code* made = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()),
-                                             source.size(), options, &code, &offset, context);
+            pcre2_code* made = placed_high<pcre2_code, pcre2_code_copy, pcre2_code_free>(
+                pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), options,
+                              &code, &offset, context));
             std::size_t size = 0;
             if (made) pcre2_pattern_info(made, PCRE2_INFO_SIZE, &size);
             if (made && room_for_machine_code(size)) pcre2_jit_compile(made, PCRE2_JIT_COMPLETE);
