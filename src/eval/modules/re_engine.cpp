@@ -7,10 +7,7 @@
 
 #include <pcre2.h>
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 
 #include "objects/exception_value.hpp"
@@ -85,7 +82,6 @@ struct CompileMemory {
     value::Heap* heap = value::current_heap();
     std::uint64_t held = 0;
     std::optional<EvalError> refusal;
-    bool place_high = false; // blocks go to mappings of their own (placed_high)
     CompileMemory* outer;
 
     CompileMemory() : outer(std::exchange(compiling, this)) {}
@@ -111,25 +107,8 @@ constexpr auto refuse_compile = [](std::uint64_t used) {
 struct BlockHeader {
     std::size_t size;
     CompileMemory* charged_by;
-    std::size_t mapped; // the bytes of its own mapping; 0 for a block of the allocator
-    std::size_t unused;
 };
 static_assert(sizeof(BlockHeader) % alignof(std::max_align_t) == 0);
-
-// A block in a mapping of its own, which lies above 4 GiB, as every block of a
-// position-independent host does; null when none is made.
-BlockHeader* mapped_block(std::size_t bytes) {
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
-    static_cast<BlockHeader*>(p)->mapped = bytes;
-    return static_cast<BlockHeader*>(p);
-}
-
-BlockHeader* allocated_block(std::size_t bytes) {
-    auto* block = static_cast<BlockHeader*>(std::malloc(bytes));
-    if (block) block->mapped = 0;
-    return block;
-}
 
 void* charged_malloc(PCRE2_SIZE size, void*) {
     CompileMemory* m = CompileMemory::compiling;
@@ -140,11 +119,9 @@ void* charged_malloc(PCRE2_SIZE size, void*) {
         }
         m->held += size;
     }
-    const std::size_t bytes = sizeof(BlockHeader) + size;
-    BlockHeader* block = m && m->place_high ? mapped_block(bytes) : allocated_block(bytes);
+    auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
     if (!block) return nullptr;
-    block->size = size;
-    block->charged_by = m && m->heap ? m : nullptr;
+    *block = {size, m && m->heap ? m : nullptr};
     return block + 1;
 }
 void charged_free(void* p, void*) {
@@ -154,34 +131,7 @@ void charged_free(void* p, void*) {
         m->heap->credit(block->size);
         m->held -= block->size;
     }
-    if (block->mapped) {
-        munmap(block, block->mapped);
-    } else {
-        std::free(block);
-    }
-}
-
-// The machine code of a program addresses the program's own tables, with shorter instructions
-// where the program lies below 4 GiB: so its size, which the pattern is charged, would depend
-// on where the allocator put the program (the heap of a host that is not position-independent
-// lies there). Such a program is moved to a mapping of its own, above, before its machine code
-// is made; where that cannot be done, the program stays where it is.
-constexpr std::uintptr_t LOW_ADDRESSES = std::uintptr_t{1} << 32;
-
-template <typename Code, Code* (*Copy)(const Code*), void (*Free)(Code*)>
-Code* placed_high(Code* made) {
-    CompileMemory* m = CompileMemory::compiling;
-    if (!made || !m || reinterpret_cast<std::uintptr_t>(made) >= LOW_ADDRESSES) return made;
-    const bool refused = m->refusal.has_value();
-    m->place_high = true;
-    Code* copy = Copy(made);
-    m->place_high = false;
-    if (!copy) {
-        if (!refused) m->refusal.reset();
-        return made;
-    }
-    Free(made);
-    return copy;
+    std::free(block);
 }
 
 // The machine code of a program is several times its size: it is made only while the memory
@@ -206,8 +156,7 @@ Result<pcre2_code_32*> compile_wide(const Translated& t, std::string_view patter
     pcre2_code_32* wide = grow_stack_or(
         [&] {
             pcre2_code_32* made =
-                placed_high<pcre2_code_32, pcre2_code_copy_32, pcre2_code_free_32>(
-                    pcre2_compile_32(units.data(), units.size(), options, &code, &offset, context));
+                pcre2_compile_32(units.data(), units.size(), options, &code, &offset, context);
             std::size_t size = 0;
             if (made) pcre2_pattern_info_32(made, PCRE2_INFO_SIZE, &size);
             if (made && room_for_machine_code(size)) pcre2_jit_compile_32(made, PCRE2_JIT_COMPLETE);
@@ -250,9 +199,8 @@ pcre2_code* compile_narrow(std::string_view source, std::uint32_t options, int& 
     pcre2_set_parens_nest_limit(context, PARENS_LIMIT);
     pcre2_code* compiled = grow_stack_or(
         [&] {
-            pcre2_code* made = placed_high<pcre2_code, pcre2_code_copy, pcre2_code_free>(
-                pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), options,
-                              &code, &offset, context));
+            pcre2_code* made = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()),
+                                             source.size(), options, &code, &offset, context);
             std::size_t size = 0;
             if (made) pcre2_pattern_info(made, PCRE2_INFO_SIZE, &size);
             if (made && room_for_machine_code(size)) pcre2_jit_compile(made, PCRE2_JIT_COMPLETE);
