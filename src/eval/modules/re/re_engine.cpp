@@ -7,8 +7,12 @@
 
 #include <pcre2.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "objects/exception_value.hpp"
 #include "runtime/memory.hpp"
@@ -80,6 +84,9 @@ struct CompileMemory {
     value::Heap* heap = value::current_heap();
     std::uint64_t held = 0;
     std::optional<EvalError> refusal;
+    bool in_scratch = false; // the next block goes to the thread's HighScratch (measure_above)
+    // The size of the program's machine code above 4 GiB, measured when it lies below.
+    std::optional<std::size_t> machine_code_above;
     CompileMemory* outer;
 
     CompileMemory() : outer(std::exchange(compiling, this)) {}
@@ -102,11 +109,49 @@ constexpr auto refuse_compile = [](std::uint64_t used) {
     return nullptr;
 };
 
-struct BlockHeader {
+struct alignas(std::max_align_t) BlockHeader {
     std::size_t size;
     CompileMemory* charged_by;
+    bool scratch; // in the thread's HighScratch, which keeps it
 };
 static_assert(sizeof(BlockHeader) % alignof(std::max_align_t) == 0);
+
+// The machine code of a program addresses the program's own tables, with shorter instructions
+// where the program lies below 4 GiB: so its size would depend on where the allocator put the
+// program (the heap of a host that is not position-independent lies there). A pattern is
+// charged the size its machine code has above, where every block of a position-independent
+// host lies: for a program below, that of a copy in a mapping above, which each thread keeps
+// for these measurements.
+constexpr std::uintptr_t LOW_ADDRESSES = std::uintptr_t{1} << 32;
+
+class HighScratch {
+public:
+    HighScratch() = default;
+    HighScratch(const HighScratch&) = delete;
+    HighScratch& operator=(const HighScratch&) = delete;
+    ~HighScratch() {
+        if (base_) munmap(base_, bytes_);
+    }
+    // Room for `bytes` above 4 GiB; null when no mapping can be made.
+    void* take(std::size_t bytes) {
+        if (bytes <= bytes_) return base_;
+        if (base_) munmap(std::exchange(base_, nullptr), std::exchange(bytes_, 0));
+        const std::size_t wanted = std::max<std::size_t>(bytes, MIN_BYTES);
+        void* p = mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED || reinterpret_cast<std::uintptr_t>(p) < LOW_ADDRESSES) {
+            if (p != MAP_FAILED) munmap(p, wanted);
+            return nullptr;
+        }
+        base_ = p;
+        bytes_ = wanted;
+        return base_;
+    }
+
+private:
+    static constexpr std::size_t MIN_BYTES = 64 * 1024;
+    void* base_ = nullptr;
+    std::size_t bytes_ = 0;
+};
 
 void* charged_malloc(PCRE2_SIZE size, void*) {
     CompileMemory* m = CompileMemory::compiling;
@@ -117,9 +162,13 @@ void* charged_malloc(PCRE2_SIZE size, void*) {
         }
         m->held += size;
     }
-    auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
-    if (!block) return nullptr;
-    *block = {size, m && m->heap ? m : nullptr};
+    const bool scratch = m && m->in_scratch;
+    HighScratch* high = scratch ? value::ThreadSpares<HighScratch>::get() : nullptr;
+    void* room = scratch ? (high ? high->take(sizeof(BlockHeader) + size) : nullptr)
+                         : std::malloc(sizeof(BlockHeader) + size);
+    if (!room) return nullptr;
+    auto* block = static_cast<BlockHeader*>(room);
+    *block = {size, m && m->heap ? m : nullptr, scratch};
     return block + 1;
 }
 void charged_free(void* p, void*) {
@@ -129,7 +178,29 @@ void charged_free(void* p, void*) {
         m->heap->credit(block->size);
         m->held -= block->size;
     }
-    std::free(block);
+    if (!block->scratch) std::free(block);
+}
+
+// The size of the machine code of `made`, a program below 4 GiB, as it is for a copy above;
+// kept in the compile's CompileMemory. The copy is one block, in the thread's HighScratch.
+template <typename Code, Code* (*Copy)(const Code*), void (*Free)(Code*),
+          int (*Jit)(Code*, std::uint32_t), int (*Info)(const Code*, std::uint32_t, void*)>
+void measure_above(Code* made) {
+    CompileMemory* m = CompileMemory::compiling;
+    if (!made || !m || reinterpret_cast<std::uintptr_t>(made) >= LOW_ADDRESSES) return;
+    const bool refused = m->refusal.has_value();
+    m->in_scratch = true;
+    Code* copy = Copy(made);
+    m->in_scratch = false;
+    if (!copy) {
+        // No room for the copy: the program's own size stands.
+        if (!refused) m->refusal.reset();
+        return;
+    }
+    std::size_t size = 0;
+    if (Jit(copy, PCRE2_JIT_COMPLETE) == 0 && Info(copy, PCRE2_INFO_JITSIZE, &size) == 0)
+        m->machine_code_above = size;
+    Free(copy);
 }
 
 // The machine code of a program is several times its size: it is made only while the memory
@@ -157,7 +228,11 @@ Result<pcre2_code_32*> compile_wide(const Translated& t, std::string_view patter
                 pcre2_compile_32(units.data(), units.size(), options, &code, &offset, context);
             std::size_t size = 0;
             if (made) pcre2_pattern_info_32(made, PCRE2_INFO_SIZE, &size);
-            if (made && room_for_machine_code(size)) pcre2_jit_compile_32(made, PCRE2_JIT_COMPLETE);
+            if (made && room_for_machine_code(size)) {
+                measure_above<pcre2_code_32, pcre2_code_copy_32, pcre2_code_free_32,
+                              pcre2_jit_compile_32, pcre2_pattern_info_32>(made);
+                pcre2_jit_compile_32(made, PCRE2_JIT_COMPLETE);
+            }
             return made;
         },
         refuse_compile, COMPILE_STACK);
@@ -201,7 +276,11 @@ pcre2_code* compile_narrow(std::string_view source, std::uint32_t options, int& 
                                              source.size(), options, &code, &offset, context);
             std::size_t size = 0;
             if (made) pcre2_pattern_info(made, PCRE2_INFO_SIZE, &size);
-            if (made && room_for_machine_code(size)) pcre2_jit_compile(made, PCRE2_JIT_COMPLETE);
+            if (made && room_for_machine_code(size)) {
+                measure_above<pcre2_code, pcre2_code_copy, pcre2_code_free, pcre2_jit_compile,
+                              pcre2_pattern_info>(made);
+                pcre2_jit_compile(made, PCRE2_JIT_COMPLETE);
+            }
             return made;
         },
         refuse_compile, COMPILE_STACK);
@@ -284,6 +363,7 @@ Result<std::shared_ptr<value::CompiledPattern>> compile(Translated t, std::strin
     auto c = std::make_shared<value::CompiledPattern>();
     int code = 0;
     PCRE2_SIZE offset = 0;
+    std::optional<std::size_t> jit_above;
     {
         CompileMemory memory;
         c->code = compile_narrow(t.source, options, code, offset);
@@ -293,8 +373,10 @@ Result<std::shared_ptr<value::CompiledPattern>> compile(Translated t, std::strin
         } else if (!c->code) {
             return fail(engine_error(pattern, t, code, offset));
         }
+        jit_above = memory.machine_code_above;
     }
-    // The program's size, its machine code's included, is what the pattern is charged.
+    // The program's size, its machine code's included (as it is above 4 GiB), is what the
+    // pattern is charged.
     std::size_t jit = 0;
     if (c->wide) {
         pcre2_pattern_info_32(c->wide, PCRE2_INFO_SIZE, &c->size);
@@ -303,6 +385,7 @@ Result<std::shared_ptr<value::CompiledPattern>> compile(Translated t, std::strin
         pcre2_pattern_info(c->code, PCRE2_INFO_SIZE, &c->size);
         pcre2_pattern_info(c->code, PCRE2_INFO_JITSIZE, &jit);
     }
+    if (jit != 0 && jit_above) jit = *jit_above;
     c->size += jit;
     QV_TRY(check_room(c->size));
     c->source = std::move(t.source);
