@@ -24,8 +24,8 @@ FRESH_CACHE = id="$$($(PYTHON_ID))"; [ "$$(cat $(1)/.python-id 2>/dev/null)" = "
 CONFIGURE = { $(FRESH_CACHE); $(CMAKE) -S . -B $(1) -G Ninja -DPython_EXECUTABLE=$(VPY) \
   -DQUORVANE_TESTS=ON $(2); }
 
-.PHONY: all build demo test dev-test bench asan-build asan asan-slice fuzz oracle oracle-programs wheel format \
-        clean
+.PHONY: all build demo test dev-test bench asan-build asan asan-slice fuzz oracle oracle-programs \
+        wheel format clean
 
 all: build
 

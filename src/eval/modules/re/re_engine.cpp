@@ -121,7 +121,7 @@ static_assert(sizeof(BlockHeader) % alignof(std::max_align_t) == 0);
 // program (the heap of a host that is not position-independent lies there). A pattern is
 // charged the size its machine code has above, where every block of a position-independent
 // host lies: for a program below, that of a copy in a mapping above, which each thread keeps
-// for these measurements.
+// for these measurements (its HighScratch).
 constexpr std::uintptr_t LOW_ADDRESSES = std::uintptr_t{1} << 32;
 
 class HighScratch {
@@ -153,6 +153,10 @@ private:
     std::size_t bytes_ = 0;
 };
 
+// Room for `bytes` in the calling thread's HighScratch (kept with its match buffers, below);
+// null when there is none.
+void* high_room(std::size_t bytes);
+
 void* charged_malloc(PCRE2_SIZE size, void*) {
     CompileMemory* m = CompileMemory::compiling;
     if (m && m->heap) {
@@ -163,9 +167,8 @@ void* charged_malloc(PCRE2_SIZE size, void*) {
         m->held += size;
     }
     const bool scratch = m && m->in_scratch;
-    HighScratch* high = scratch ? value::ThreadSpares<HighScratch>::get() : nullptr;
-    void* room = scratch ? (high ? high->take(sizeof(BlockHeader) + size) : nullptr)
-                         : std::malloc(sizeof(BlockHeader) + size);
+    void* room =
+        scratch ? high_room(sizeof(BlockHeader) + size) : std::malloc(sizeof(BlockHeader) + size);
     if (!room) return nullptr;
     auto* block = static_cast<BlockHeader*>(room);
     *block = {size, m && m->heap ? m : nullptr, scratch};
@@ -422,9 +425,12 @@ namespace {
 
 // The match data and match context of finished 8-bit matchers, kept per thread for the next
 // ones: most programs make one matcher per search. Only buffers that ran machine code alone
-// are kept, as the interpreter leaves its (possibly large) frames in the match data.
+// are kept, as the interpreter leaves its (possibly large) frames in the match data. The
+// thread's HighScratch lives here too.
 class KeptBuffers {
 public:
+    HighScratch high;
+
     KeptBuffers() = default;
     KeptBuffers(const KeptBuffers&) = delete;
     KeptBuffers& operator=(const KeptBuffers&) = delete;
@@ -472,6 +478,11 @@ private:
 // its thread-locals (whose room the loader keeps small); null while the thread ends.
 [[gnu::noinline]] KeptBuffers* kept_buffers() {
     return value::ThreadSpares<KeptBuffers>::get();
+}
+
+void* high_room(std::size_t bytes) {
+    KeptBuffers* kept = kept_buffers();
+    return kept ? kept->high.take(bytes) : nullptr;
 }
 
 // Whether `code` runs as machine code when no anchoring is asked at match time.
