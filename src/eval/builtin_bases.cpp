@@ -47,9 +47,9 @@ using value::ClassObject;
 namespace {
 
 // The builtin types a class may derive from, by the names their values report.
-constexpr std::string_view EXTENDABLE[] = {"int",   "float",     "complex",   "str",
-                                           "bytes", "list",      "tuple",     "dict",
-                                           "set",   "frozenset", "bytearray", "property"};
+constexpr std::string_view EXTENDABLE[] = {
+    "int",       "float",     "complex",  "str", "bytes",  "list", "tuple",     "dict",    "set",
+    "frozenset", "bytearray", "property", "map", "filter", "zip",  "enumerate", "reversed"};
 constexpr std::string_view FINAL[] = {"bool", "range", "slice", "memoryview"};
 constexpr std::string_view COLLECTIONS[] = {"OrderedDict", "defaultdict", "Counter", "deque"};
 // The datetime classes that can be extended.

@@ -395,6 +395,16 @@ Result<bool> class_tuple_check(const Value& classes, std::string_view too_deep, 
 
 Result<bool> is_instance_of_class(const Value& v, const Value& cls);
 
+// isinstance or issubclass against an object that is no class: the hook its class defines
+// (__instancecheck__ or __subclasscheck__) decides, as CPython looks it up on the type of the
+// second argument; none when it has no such hook.
+Result<std::optional<bool>> instance_hook(const Value& given, Symbol hook, const Value& v) {
+    if (!given.is(Kind::Instance)) return std::optional<bool>();
+    const std::optional<Value> method = find_dunder(given, hook);
+    if (!method) return std::optional<bool>();
+    return std::optional<bool>(QV_TRY(truthy(QV_TRY(call_dunder1(*method, given, v)))));
+}
+
 Result<bool> is_instance(const Value& v, const Value& given) {
     // A class is checked at once: it has no body, and is no union or alias.
     if (given.is(Kind::Class)) return is_instance_of_class(v, given);
@@ -441,6 +451,7 @@ Result<bool> is_instance(const Value& v, const Value& given) {
                            "a union");
     case Kind::Class: return is_instance_of_class(v, cls);
     default:
+        if (auto hooked = QV_TRY(instance_hook(cls, SYM___instancecheck__, v))) return *hooked;
         return raise_error(Exc::TypeError,
                            "isinstance() arg 2 must be a type, a tuple of types, or "
                            "a union");
@@ -562,6 +573,7 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
         if (!a.same_payload(b))
             if (auto structural = QV_TRY(protocol_check(a, b, true))) return *structural;
     }
+    if (auto hooked = QV_TRY(instance_hook(b, SYM___subclasscheck__, a))) return *hooked;
     if (!is_class_value(b))
         return raise_error(Exc::TypeError,
                            "issubclass() arg 2 must be a class, a tuple of classes, or a union");
