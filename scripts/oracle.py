@@ -20,7 +20,6 @@ import argparse
 import ast
 import concurrent.futures
 import hashlib
-import importlib.util
 import json
 import os
 import pathlib
@@ -152,9 +151,7 @@ def write_syntax_errors() -> None:
 
 
 def write_fuzz_found() -> None:
-    spec = importlib.util.spec_from_file_location("fuzz", ROOT / "scripts" / "fuzz.py")
-    fuzz = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(fuzz)
+    import fuzz
     host = fuzz.Worker(fuzz.HOST_WORKER)
     outputs = {}
     try:

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "eval/api/core.hpp"
-#include "eval/exception_types.hpp"
+#include "eval/exceptions/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/str_object.hpp"
@@ -67,7 +67,7 @@ Result<Value> sys_getrecursionlimit(const Args& args) {
 
 // The records of sys: tuples with their items named, as CPython's struct sequences are, pickled
 // as the plain tuples they hold.
-const LibrarySource SYS_RECORDS = R"py(
+const library::LibrarySource SYS_RECORDS = R"py(
 def _record(name, names):
     def __repr__(self):
         return ('sys.' + name + '('
@@ -98,7 +98,7 @@ hash_info = _record('hash_info', ('width', 'modulus', 'inf', 'nan', 'imag', 'alg
 Result<Value> sys_record(std::string_view name, std::initializer_list<Value> items) {
     std::string dotted = "sys.";
     dotted += name;
-    const Value cls = QV_TRY(library_definition(dotted, name, SYS_RECORDS));
+    const Value cls = QV_TRY(library::library_definition(dotted, name, SYS_RECORDS));
     const Value tuple =
         QV_TRY(value::make_tuple(std::span<const Value>(items.begin(), items.size())));
     return functions::call_value(cls, Args{{&tuple, 1}, {}});
