@@ -181,12 +181,6 @@ private:
             for (Expr* t : a->targets) expr(t);
             return;
         }
-        case StmtKind::TypeAlias: {
-            auto* t = s->as<TypeAlias>();
-            expr(t->name);
-            expr(t->value);
-            return;
-        }
         case StmtKind::AugAssign: {
             auto* a = s->as<AugAssign>();
             expr(a->value);

@@ -437,25 +437,6 @@ void Dumper::stmt_inner(const Stmt* s) {
         field("value");
         child(s->as<Assign>()->value);
         break;
-    case StmtKind::TypeAlias: {
-        auto* t = s->as<TypeAlias>();
-        open("TypeAlias");
-        field("name");
-        child(t->name);
-        field("type_params");
-        list(t->type_params, [&](TypeParam* p) {
-            open(p->kind == TypeParamKind::TypeVar     ? "TypeVar"
-                 : p->kind == TypeParamKind::ParamSpec ? "ParamSpec"
-                                                       : "TypeVarTuple");
-            field("name");
-            ident(p->name);
-            opt("bound", p->bound);
-            close_at(p->pos);
-        });
-        field("value");
-        child(t->value);
-        break;
-    }
     case StmtKind::AugAssign:
         open("AugAssign");
         field("target");
