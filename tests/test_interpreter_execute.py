@@ -87,3 +87,9 @@ def test_memory_figures_of_a_list():
     assert interp.resident_bytes() == after
     interp.execute("del a")
     assert interp.accounted_bytes() < after
+
+
+def test_printed_lone_surrogates_reach_the_host_as_code_points():
+    # CPython's str holds a lone surrogate as it is; the captured text carries it so.
+    result = quorvane.Interpreter().execute("print('\\udc80', 'a\\ud800b', chr(0xdfff) + 'é')")
+    assert result.stdout == "\udc80 a\ud800b \udfffé\n"

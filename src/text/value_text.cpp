@@ -791,9 +791,19 @@ Result<void> write_container(std::string& out, const Value& v) {
 }
 
 [[gnu::noinline]] Result<void> write_tuple_repr(std::string& out, const Value& v) {
+    const std::span<const Value> items = tuple_items(v);
+    if (items.empty()) {
+        out += "()";
+        return {};
+    }
+    // A tuple met again inside its own text (through a list it holds) is written (...).
+    cycle::ReprGuard guard(v.object());
+    if (!guard.entered()) {
+        out += "(...)";
+        return {};
+    }
     cycle::DepthGuard depth;
     if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
-    const std::span<const Value> items = tuple_items(v);
     out += '(';
     QV_TRY(grow_stack([&] { return write_items(out, items); }));
     if (items.size() == 1) out += ',';

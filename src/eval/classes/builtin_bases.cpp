@@ -754,6 +754,10 @@ Result<Value> body_getitem(const Value& instance, const Value& key) {
 
 Result<std::string> body_repr(const Value& instance) {
     const Value& body = *builtin_body(instance);
+    // A set met again inside its own text is written by the class's name, as CPython's is.
+    if ((body.is(Kind::Set) || body.is(Kind::Frozenset)) &&
+        (body.object()->flags & value::OBJ_REPR_MARK))
+        return class_name(instance) + "(...)";
     const value::ZoneReceiver receiver(body, instance);
     std::string text = QV_TRY(value::repr(body));
     switch (body.kind()) {

@@ -805,8 +805,11 @@ BuiltinNames make_builtin_names() {
     // Three modules read as values without an import.
     for (std::string_view name : {"re", "datetime", "json"})
         entries.emplace_back(name, modules::module_value(*modules::find_module(name)));
-    entries.emplace_back("Ellipsis", Value::ellipsis());
-    entries.emplace_back("NotImplemented", Value::not_implemented());
+    // __debug__ is True, as CPython runs without -O: assert statements are kept.
+    for (const auto& [name, v] : {std::pair{"Ellipsis", Value::ellipsis()},
+                                  std::pair{"NotImplemented", Value::not_implemented()},
+                                  std::pair{"__debug__", Value::from_bool(true)}})
+        entries.emplace_back(name, v);
     // The library sources' names follow, so a library copy keeps the ids of its source; the
     // values stop at the last builtin name's.
     const std::vector<std::string> library = modules::library::library_source_names();
