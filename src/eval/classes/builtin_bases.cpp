@@ -425,6 +425,7 @@ Result<void> init_body(const Value& receiver, const Args& args) {
         auto& stream = *body.as<value::StringIoBody>();
         auto& made = *model.as<value::StringIoBody>();
         QV_TRY(value::charge_object(&stream, made.buf.size()));
+        value::credit_object(&stream, stream.buf.size());
         stream.buf = std::move(made.buf);
         stream.newline = std::move(made.newline);
         stream.translate = made.translate;
