@@ -105,8 +105,8 @@ std::string_view own_type_name(ErrorKind kind) {
     return {};
 }
 
-// The constructor arguments: the message, then a depth limit, a type or tool name, or two
-// versions.
+// The constructor arguments after the message: a depth limit, a name, two versions or a
+// syntax error's line and column.
 PyObject* build_args(const InterpreterError& error) {
     PyObject* items[3] = {new_str(error.display()), nullptr, nullptr};
     Py_ssize_t count = 1;
@@ -123,6 +123,13 @@ PyObject* build_args(const InterpreterError& error) {
     case ErrorKind::StateFormat:
         items[count++] = PyLong_FromUnsignedLong(error.found);
         items[count++] = PyLong_FromUnsignedLong(error.expected);
+        break;
+    case ErrorKind::SyntaxError:
+        // Where the source went wrong, when the parser placed it.
+        if (error.line != 0) {
+            items[count++] = PyLong_FromUnsignedLong(error.line);
+            items[count++] = PyLong_FromUnsignedLong(error.column);
+        }
         break;
     default: break;
     }

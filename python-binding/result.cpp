@@ -49,7 +49,7 @@ PyObject* get_ok(PyObject* self, void*) {
 }
 
 PyObject* get_stdout(PyObject* self, void*) {
-    return new_str(as_result(self)->stdout_text);
+    return new_sandbox_str(as_result(self)->stdout_text);
 }
 
 PyObject* get_error(PyObject* self, void*) {

@@ -4,6 +4,8 @@ passes on any host while the language stays 3.11's.
 - each conformance case `tests/conformance/cases/**/NAME.py` gets `NAME.out` beside it (a
   case with a hand-written `NAME.expected` needs none);
 - `tests/oracle/parser_snippets.json`: the `ast` dumps of the parser snippets;
+- `tests/oracle/syntax_errors.json`: the SyntaxError (text, line, column) of each malformed
+  source of the parser's error table;
 - `tests/oracle/fuzz_found.json`: the outputs of the programs the fuzzer once found differing;
 - `tests/oracle/programs.json`: the outputs of the programs the suite compares with, asked for
   by a run of the suite that did not find them (`--requested` writes only those).
@@ -140,6 +142,23 @@ def write_parser_snippets() -> None:
     write_json(STORED / "parser_snippets.json", dumps)
 
 
+def compile_error(source: str):
+    """[text, line, column] of the SyntaxError 3.11's compile() raises, or "OK"."""
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        try:
+            compile(source, "<interpreter>", "exec", dont_inherit=True)
+        except SyntaxError as e:
+            return [e.msg, e.lineno, e.offset]
+    return "OK"
+
+
+def write_syntax_errors() -> None:
+    errors = {source: compile_error(source)
+              for source in literal_list(TESTS / "test_parser_errors.py", "SYNTAX_ERRORS")}
+    write_json(STORED / "syntax_errors.json", errors)
+
+
 def write_fuzz_found() -> None:
     import fuzz
     host = fuzz.Worker(fuzz.HOST_WORKER)
@@ -208,10 +227,11 @@ def main() -> int:
     count = write_cases(sorted(CASES_DIR.rglob("*.py")))
     drop_orphans()
     write_parser_snippets()
+    write_syntax_errors()
     write_fuzz_found()
     programs = write_programs(requested_only=False)
-    print(f"wrote the CPython 3.11 outputs of {count} cases, the parser snippets, the "
-          f"fuzzer's found programs and {programs} programs of the suite")
+    print(f"wrote the CPython 3.11 outputs of {count} cases, the parser snippets, the syntax "
+          f"errors, the fuzzer's found programs and {programs} programs of the suite")
     return 0
 
 

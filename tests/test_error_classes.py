@@ -68,10 +68,17 @@ def test_the_depth_limit_is_caught_as_a_limit():
 @pytest.mark.parametrize("code, cls, lineno", [
     ("x = 1\nwhile True:\n    x += 1", quorvane.LimitExceededError, 2),
     ("import os", quorvane.PythonException, 1),
-    ("x = (", quorvane.SandboxSyntaxError, None),
+    ("x = y", quorvane.SandboxNameError, 1),
+    ("def f(): f()\nf()", quorvane.RecursionLimitError, None),
 ])
 def test_lineno_is_the_line_the_message_names(code, cls, lineno):
-    error = run(code, max_operations=10_000).error
+    error = run(code, max_operations=10_000, max_recursion_depth=50).error
     assert isinstance(error, cls)
     assert error.lineno == lineno
     assert str(error).endswith(f" (at line {lineno})") == (lineno is not None)
+
+
+def test_a_syntax_error_has_the_line_the_parser_placed_it_on():
+    error = run("x = 1\ny = (", max_operations=10_000).error
+    assert isinstance(error, quorvane.SandboxSyntaxError)
+    assert error.lineno == 2

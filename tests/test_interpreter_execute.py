@@ -87,3 +87,23 @@ def test_memory_figures_of_a_list():
     assert interp.resident_bytes() == after
     interp.execute("del a")
     assert interp.accounted_bytes() < after
+
+
+def test_printed_lone_surrogates_reach_the_host_as_code_points():
+    # CPython's str holds a lone surrogate as it is; the captured text carries it so.
+    result = quorvane.Interpreter().execute("print('\\udc80', 'a\\ud800b', chr(0xdfff) + 'é')")
+    assert result.stdout == "\udc80 a\ud800b \udfffé\n"
+
+
+@pytest.mark.parametrize("code, text, lineno, offset", [
+    ("x = 1\nx = (\n", "'(' was never closed", 2, 5),
+    ("if x\n    pass\n", "expected ':'", 1, 5),
+    ("def f():\n    pass\nreturn 1\n", "'return' outside function", 3, 1),
+    ("class A:\n    @dec\nx = 1\n", "unexpected unindent", 3, 0),
+])
+def test_syntax_errors_say_where(code, text, lineno, offset):
+    interp = quorvane.Interpreter()
+    error = interp.execute(code).error
+    assert isinstance(error, quorvane.SandboxSyntaxError)
+    assert (str(error), error.lineno, error.offset) == ("SyntaxError: " + text, lineno, offset)
+    assert error.args == ("SyntaxError: " + text,)

@@ -128,3 +128,22 @@ def test_a_redirection_left_open_by_a_failed_run_ends_with_it():
     assert isinstance(interp.execute(code).error, quorvane.PythonException)
     result = interp.execute("print(sys.stderr is buf, repr(buf.getvalue()))")
     assert result.stdout == "False 'in\\n'\n"
+
+
+def test_the_integer_text_limit_belongs_to_its_interpreter_and_lasts_between_runs():
+    raised = quorvane.Interpreter()
+    other = quorvane.Interpreter(config=quorvane.Config(max_recursion_depth=200))
+    raised.execute("import sys\nsys.set_int_max_str_digits(0)")
+    result = raised.execute("print(len(str(10 ** 5000)), sys.get_int_max_str_digits())")
+    assert result.stdout == "5001 0\n"
+    result = other.execute("import sys\nprint(sys.get_int_max_str_digits(), sys.getrecursionlimit())\n"
+                           "str(10 ** 5000)")
+    assert result.stdout == "4300 200\n"
+    assert "Exceeds the limit (4300 digits)" in str(result.error)
+
+
+@pytest.mark.parametrize("name", ["argv", "path", "modules", "executable", "getsizeof",
+                                  "_getframe", "setrecursionlimit"])
+def test_sys_keeps_host_facts_out(name):
+    result = quorvane.Interpreter().execute(f"import sys\nsys.{name}")
+    assert f"module 'sys' has no attribute '{name}'" in str(result.error)

@@ -1,5 +1,8 @@
-"""Malformed sources and the exact SyntaxError text `parse` gives for each."""
+"""Malformed sources and the SyntaxError `parse` gives for each: its text, line and column
+must be CPython 3.11's, stored in `tests/oracle/syntax_errors.json` (`make oracle` writes them
+with 3.11's `compile`), so they are checked on any host."""
 
+import json
 import os
 import pathlib
 import subprocess
@@ -8,203 +11,290 @@ import pytest
 
 BUILD = pathlib.Path(os.environ.get("QUORVANE_BUILD_DIR", "build/py"))
 TOOL = BUILD / "ast_dump"
+STORED = pathlib.Path(__file__).parent / "oracle" / "syntax_errors.json"
 
-CASES = [
-    # grammar stage
-    ("@dec\n", "Got unexpected EOF"),
-    ("x = 1_\n", "Got invalid token"),
-    ("x = 0x\n", "Got invalid token"),
-    ("x = 012\n", "Got invalid token"),
-    ("  x = 1\n", "unexpected indent"),
-    ("if x:\n    a\n        b\n", "unexpected indent"),
-    ("if x:\npass\n", "expected an indented block"),
-    ("x = = 1\n", "invalid syntax. Got unexpected token '='"),
-    ("f(a b)\n", "invalid syntax. Got unexpected token 'b'"),
-    ("x = 1 1.5\n", "invalid syntax. Got unexpected token '1.5'"),
-    ("x = 1 2j\n", "invalid syntax. Got unexpected token 0j2"),
-    ("x = 1 'a'\n", 'invalid syntax. Got unexpected token "a"'),
-    ("x = 1 '''a'''\n", 'invalid syntax. Got unexpected token """a"""'),
-    ("x = 1 Rb'a'\n", 'invalid syntax. Got unexpected token rb"a"'),
-    ("x = 1 f'a'\n", 'invalid syntax. Got unexpected token f"a"'),
-    ("x = 1 u'a'\n", 'invalid syntax. Got unexpected token u"a"'),
-    ("x = \n", "invalid syntax. Got unexpected token Newline"),
-    ("class A:\n    @dec\nx = 1\n", "invalid syntax. Got unexpected token Dedent"),
-    ("x = def\n", "invalid syntax. Got unexpected token 'def'"),
-    ("x = 1 None\n", "invalid syntax. Got unexpected token 'None'"),
-    ("x = a **= 2\n", "invalid syntax. Got unexpected token '**='"),
-    ("f(x))\n", "Got unexpected nesting"),
-    # the first error in the text is the one reported, whichever stage finds it
-    ("x = = 1\ny = 'abc\n", "invalid syntax. Got unexpected token '='"),
-    ("x = 1\ny = 'abc\n", "Got unexpected string"),
+SYNTAX_ERRORS = [
+    # the grammar
+    '@dec\n',
+    'x = 1_\n',
+    'x = 0x\n',
+    'x = 012\n',
+    '  x = 1\n',
+    'if x:\n    a\n        b\n',
+    'if x:\npass\n',
+    'x = = 1\n',
+    'f(a b)\n',
+    'x = 1 1.5\n',
+    'x = 1 2j\n',
+    "x = 1 'a'\n",
+    "x = 1 '''a'''\n",
+    "x = 1 Rb'a'\n",
+    "x = 1 f'a'\n",
+    "x = 1 u'a'\n",
+    'x = \n',
+    'class A:\n    @dec\nx = 1\n',
+    'x = def\n',
+    'x = 1 None\n',
+    'x = a **= 2\n',
+    'f(x))\n',
+    # the tokenizer's error later in the text wins over the parser's, as CPython reads the rest
+    # of the text after a failed parse
+    "x = = 1\ny = 'abc\n",
+    "x = 1\ny = 'abc\n",
     # tokenizing stage
-    ("x = 'abc\n", "Got unexpected string"),
-    ("x = '''abc\n", "Got unexpected string"),
-    ("x = '\\N{NO SUCH CHARACTER}'\n", "Got unexpected unicode"),
-    ("x = '\\x4'\n", "Got unexpected unicode"),
-    ("x = '\\U00110000'\n", "Got unexpected unicode"),
-    ("x = (1]\n", "Got unexpected nesting"),
-    ("x = 1)\n", "Got unexpected nesting"),
-    ("if x:\n        a\n    b\n", "unindent does not match any outer indentation level"),
-    ("if x:\n\ta\n        b\n", "inconsistent use of tabs and spaces in indentation"),
-    ("def f(a=1, b): pass\n", "non-default argument follows default argument"),
-    ("lambda a=1, b: 0\n", "non-default argument follows default argument"),
-    ("def f(a, b, a): pass\n", "duplicate argument 'a' in function definition"),
-    ("lambda a, *a: 0\n", "duplicate argument 'a' in function definition"),
-    ("f(a=1, b)\n", "positional argument follows keyword argument"),
-    ("f(**k, b)\n", "positional argument follows keyword argument"),
-    ("f(**k, *a)\n", "iterable argument unpacking follows keyword argument unpacking"),
-    ("f(a=1, a=2)\n", "keyword argument repeated: a"),
-    ("x = $\n", "Got unexpected token $"),
-    ("x = 1 ? 2\n", "Got unexpected token ?"),
-    ("x = 1 \\ 2\n", "unexpected character after line continuation character"),
-    ("x = (1,\n", "unexpected EOF while parsing"),
-    ("x = 1 \\", "unexpected EOF while parsing"),
-    ("x = 1\0\n", "source code cannot contain null bytes"),
-    ("x = b'\xc3\xa9'\n", "bytes can only contain ASCII literal characters"),
-    ("x = 'a' b'b'\n", "cannot mix bytes and nonbytes literals"),
+    "x = 'abc\n",
+    "x = '''abc\n",
+    "x = '\\N{NO SUCH CHARACTER}'\n",
+    "x = '\\x4'\n",
+    "x = '\\U00110000'\n",
+    'x = (1]\n',
+    'x = 1)\n',
+    'if x:\n        a\n    b\n',
+    'if x:\n\ta\n        b\n',
+    'def f(a=1, b): pass\n',
+    'lambda a=1, b: 0\n',
+    'def f(a, b, a): pass\n',
+    'lambda a, *a: 0\n',
+    'f(a=1, b)\n',
+    'f(**k, b)\n',
+    'f(**k, *a)\n',
+    'f(a=1, a=2)\n',
+    'x = $\n',
+    'x = 1 ? 2\n',
+    'x = 1 \\ 2\n',
+    'x = (1,\n',
+    'x = 1 \\',
+    "x = b'Ã©'\n",
+    "x = 'a' b'b'\n",
     # f-strings
-    ("f'{x'\n", "f-string: expecting '}'"),
-    ("f'{x!r x}'\n", "f-string: Expected '}' after conversion flag."),
-    ("f'{x +}'\n", "f-string: Got unexpected EOF"),
-    ("f'{a b}'\n", "f-string: invalid syntax. Got unexpected token 'b'"),
-    ("f'{x!z}'\n", "f-string: invalid conversion character"),
-    ("f'{x!}'\n", "f-string: invalid conversion character"),
-    ("f'{}'\n", "f-string: empty expression not allowed"),
-    ("f'{ }'\n", "f-string: empty expression not allowed"),
-    ("f'{(x]}'\n", "f-string: closing parenthesis ']' does not match opening parenthesis '('"),
-    ("f'{a[}'\n", "f-string: closing parenthesis '}' does not match opening parenthesis '['"),
-    ("f'{x:{y:{z}}}'\n", "f-string: expressions nested too deeply"),
-    ("f'{\"\\n\"}'\n", "f-string: f-string expression part cannot include a backslash"),
-    ("f'{a#}'\n", "f-string: f-string expression part cannot include '#'s"),
-    ("f'}'\n", "f-string: single '}' is not allowed"),
-    ("f'{x}}'\n", "f-string: single '}' is not allowed"),
-    ("f'{x)}'\n", "f-string: unmatched ')'"),
-    ("f'{(x'\n", "f-string: unmatched '('"),
-    ("f'{\"a}'\n", "f-string: unterminated string"),
-    ("f'{f\"{}\"}'\n", "f-string: empty expression not allowed"),
+    "f'{x'\n",
+    "f'{x!r x}'\n",
+    "f'{x +}'\n",
+    "f'{a b}'\n",
+    "f'{x!z}'\n",
+    "f'{x!}'\n",
+    "f'{}'\n",
+    "f'{ }'\n",
+    "f'{(x]}'\n",
+    "f'{a[}'\n",
+    "f'{x:{y:{z}}}'\n",
+    'f\'{"\\n"}\'\n',
+    "f'{a#}'\n",
+    "f'}'\n",
+    "f'{x}}'\n",
+    "f'{x)}'\n",
+    "f'{(x'\n",
+    'f\'{"a}\'\n',
+    'f\'{f"{}"}\'\n',
     # assignment targets, as CPython words them
-    ("1 = x\n", "cannot assign to literal here. Maybe you meant '==' instead of '='?"),
-    ("f() = 1\n", "cannot assign to function call here. Maybe you meant '==' instead of '='?"),
-    ("x + 1 = 2\n", "cannot assign to expression here. Maybe you meant '==' instead of '='?"),
-    ("a < b = 1\n", "cannot assign to comparison"),
-    ("a, f() = 1\n", "cannot assign to function call"),
-    ("True = 1\n", "cannot assign to True"),
-    ("__debug__ = 1\n", "cannot assign to __debug__"),
-    ("lambda: 1 = 2\n", "cannot assign to lambda"),
-    ("(x for x in y) = 1\n", "cannot assign to generator expression"),
-    ("x = yield = 1\n", "assignment to yield expression not possible"),
-    ("for f() in x: pass\n", "cannot assign to function call"),
-    ("with a as 1: pass\n", "cannot assign to literal"),
-    ("[x for 1 in y]\n", "cannot assign to literal"),
-    ("del f()\n", "cannot delete function call"),
-    ("del *a\n", "cannot delete starred"),
-    ("a, b += 1\n", "'tuple' is an illegal expression for augmented assignment"),
-    ("(a, b): int\n", "only single target (not tuple) can be annotated"),
-    ("(a.b := 1)\n", "cannot use assignment expressions with attribute"),
-    ("f(a.b=1)\n", 'expression cannot contain assignment, perhaps you meant "=="?'),
-    ("f(x for x in y, 1)\n", "Generator expression must be parenthesized"),
-    ("[*a for a in b]\n", "iterable unpacking cannot be used in comprehension"),
-    ("{**a for a in b}\n", "dict unpacking cannot be used in dict comprehension"),
-    ("(*a)\n", "cannot use starred expression here"),
-    ("def f(*): pass\n", "named arguments must follow bare *"),
-    ("def f(**k, a): pass\n", "arguments cannot follow var-keyword argument"),
-    ("try:\n    pass\nx = 1\n", "expected 'except' or 'finally' block"),
-    ("from m import a,\n", "trailing comma not allowed without surrounding parentheses"),
+    '1 = x\n',
+    'f() = 1\n',
+    'x + 1 = 2\n',
+    'a < b = 1\n',
+    'a, f() = 1\n',
+    'True = 1\n',
+    '__debug__ = 1\n',
+    'lambda: 1 = 2\n',
+    '(x for x in y) = 1\n',
+    'x = yield = 1\n',
+    'for f() in x: pass\n',
+    'with a as 1: pass\n',
+    '[x for 1 in y]\n',
+    'del f()\n',
+    'del *a\n',
+    'a, b += 1\n',
+    '(a, b): int\n',
+    '(a.b := 1)\n',
+    'f(a.b=1)\n',
+    'f(x for x in y, 1)\n',
+    '[*a for a in b]\n',
+    '{**a for a in b}\n',
+    '(*a)\n',
+    'def f(*): pass\n',
+    'def f(**k, a): pass\n',
+    'try:\n    pass\nx = 1\n',
+    'from m import a,\n',
     # rules CPython's compiler enforces on trees that parse
-    ("return 1\n", "'return' outside function"),
-    ("class A:\n    return 1\n", "'return' outside function"),
-    ("yield 1\n", "'yield' outside function"),
-    ("x = [(yield) for y in z]\n", "'yield' inside list comprehension"),
-    ("await x\n", "'await' outside function"),
-    ("def f():\n    await x\n", "'await' outside async function"),
-    ("break\n", "'break' outside loop"),
-    ("for x in y:\n    def f():\n        break\n", "'break' outside loop"),
-    ("while x:\n    pass\nelse:\n    break\n", "'break' outside loop"),
-    ("continue\n", "'continue' not properly in loop"),
-    ("for x in y:\n    try:\n        pass\n    except* E:\n        break\n",
-     "'break', 'continue' and 'return' cannot appear in an except* block"),
-    ("def f():\n    try:\n        pass\n    except* E:\n        for x in y:\n            return\n",
-     "'break', 'continue' and 'return' cannot appear in an except* block"),
-    ("nonlocal x\n", "nonlocal declaration not allowed at module level"),
-    ("async with a: pass\n", "'async with' outside async function"),
-    ("def f():\n    async for a in b: pass\n", "'async for' outside async function"),
-    ("def f():\n    return [x async for x in y]\n",
-     "asynchronous comprehension outside of an asynchronous function"),
-    # A comprehension awaits through an await, or another comprehension inside it that awaits;
+    'return 1\n',
+    'class A:\n    return 1\n',
+    'yield 1\n',
+    'x = [(yield) for y in z]\n',
+    'await x\n',
+    'def f():\n    await x\n',
+    'break\n',
+    'for x in y:\n    def f():\n        break\n',
+    'while x:\n    pass\nelse:\n    break\n',
+    'continue\n',
+    'for x in y:\n    try:\n        pass\n    except* E:\n        break\n',
+    'def f():\n    try:\n        pass\n    except* E:\n        for x in y:\n            return\n',
+    'nonlocal x\n',
+    'async with a: pass\n',
+    'def f():\n    async for a in b: pass\n',
+    'def f():\n    return [x async for x in y]\n',
     # a generator expression is an async generator of its own instead.
-    ("def f():\n    return [await x for x in y]\n",
-     "asynchronous comprehension outside of an asynchronous function"),
-    ("[await x for x in y]\n", "asynchronous comprehension outside of an asynchronous function"),
-    ("def f():\n    return [[await x for x in y] for z in w]\n",
-     "asynchronous comprehension outside of an asynchronous function"),
-    ("def f():\n    return [x for x in [await y for y in z]]\n",
-     "asynchronous comprehension outside of an asynchronous function"),
-    ("async def f():\n    return [lambda: [x async for x in y] for z in w]\n",
-     "asynchronous comprehension outside of an asynchronous function"),
-    ("async def f():\n    class C:\n        a = {x: 1 async for x in y}\n",
-     "asynchronous comprehension outside of an asynchronous function"),
-    ("try:\n    pass\nexcept:\n    pass\nexcept E:\n    pass\n", "default 'except:' must be last"),
-    ("async def f():\n    return 2\n    yield 1\n", "'return' with value in async generator"),
-    ("async def f():\n    yield from x\n", "'yield from' inside async function"),
-    ("*a = 1\n", "starred assignment target must be in a list or tuple"),
-    ("*a, *b = c\n", "multiple starred expressions in assignment"),
-    ("x = *a\n", "can't use starred expression here"),
-    ("*a\n", "can't use starred expression here"),
-    ("x = 1\nglobal x\n", "name 'x' is assigned to before global declaration"),
-    ("def f():\n    print(x)\n    global x\n", "name 'x' is used prior to global declaration"),
+    'def f():\n    return [await x for x in y]\n',
+    '[await x for x in y]\n',
+    'def f():\n    return [[await x for x in y] for z in w]\n',
+    'def f():\n    return [x for x in [await y for y in z]]\n',
+    'async def f():\n    return [lambda: [x async for x in y] for z in w]\n',
+    'async def f():\n    class C:\n        a = {x: 1 async for x in y}\n',
+    'try:\n    pass\nexcept:\n    pass\nexcept E:\n    pass\n',
+    'async def f():\n    return 2\n    yield 1\n',
+    'async def f():\n    yield from x\n',
+    '*a = 1\n',
+    '*a, *b = c\n',
+    'x = *a\n',
+    '*a\n',
+    'x = 1\nglobal x\n',
+    'def f():\n    print(x)\n    global x\n',
     # An import alone may precede `global`; an assignment after it may not.
-    ("def f():\n    import x\n    x = 2\n    global x\n",
-     "name 'x' is assigned to before global declaration"),
-    ("import x\nx.y\nglobal x\n", "name 'x' is used prior to global declaration"),
-    ("def f(x):\n    global x\n", "name 'x' is parameter and global"),
-    ("def f(x):\n    nonlocal x\n", "name 'x' is parameter and nonlocal"),
-    ("def f():\n    global x\n    nonlocal x\n", "name 'x' is nonlocal and global"),
-    ("def f():\n    global x\n    x: int\n", "annotated name 'x' can't be global"),
-    ("def f():\n    nonlocal x\n", "no binding for nonlocal 'x' found"),
-    ("class A:\n    x = 1\n    def f(self):\n        nonlocal x\n",
-     "no binding for nonlocal 'x' found"),
-    ("def g():\n    global x\n    def f():\n        nonlocal x\n",
-     "no binding for nonlocal 'x' found"),
-    # Inside a class, the nonlocal resolution names private names rewritten, the declaration
+    'def f():\n    import x\n    x = 2\n    global x\n',
+    'import x\nx.y\nglobal x\n',
+    'def f(x):\n    global x\n',
+    'def f(x):\n    nonlocal x\n',
+    'def f():\n    global x\n    nonlocal x\n',
+    'def f():\n    global x\n    x: int\n',
+    'def f():\n    nonlocal x\n',
+    'class A:\n    x = 1\n    def f(self):\n        nonlocal x\n',
+    'def g():\n    global x\n    def f():\n        nonlocal x\n',
     # checks name them as written.
-    ("class A:\n    def f(self):\n        nonlocal __y\n", "no binding for nonlocal '_A__y' found"),
-    ("class __A:\n    def f(self):\n        def g():\n            nonlocal __y\n",
-     "no binding for nonlocal '_A__y' found"),
-    ("def f():\n    class A:\n        nonlocal __q\n", "no binding for nonlocal '_A__q' found"),
-    ("class A:\n    def f(self):\n        nonlocal __a__\n", "no binding for nonlocal '__a__' found"),
-    ("class _:\n    def f(self):\n        nonlocal __y\n", "no binding for nonlocal '__y' found"),
-    ("class A:\n    def f(self):\n        global __z\n        nonlocal __z\n",
-     "name '_A__z' is nonlocal and global"),
-    ("class A:\n    def f(self):\n        __x = 1\n        def g():\n            nonlocal __x\n"
-     "            global __x\n", "name '_A__x' is nonlocal and global"),
-    ("class A:\n    def f(self, __p):\n        global __p\n", "name '__p' is parameter and global"),
-    ("class A:\n    def f(self):\n        print(__u)\n        nonlocal __u\n",
-     "name '__u' is used prior to nonlocal declaration"),
-    ("class A:\n    def f(self):\n        __v = 1\n        global __v\n",
-     "name '__v' is assigned to before global declaration"),
-    ("class A:\n    def f(self):\n        global __w\n        __w: int\n",
-     "annotated name '__w' can't be global"),
-    ("def f():\n    x += 1\n    global x\n", "name 'x' is assigned to before global declaration"),
-    ("def f():\n    super\n    global __class__\n",
-     "name '__class__' is used prior to global declaration"),
+    'class A:\n    def f(self):\n        nonlocal __y\n',
+    'class __A:\n    def f(self):\n        def g():\n            nonlocal __y\n',
+    'def f():\n    class A:\n        nonlocal __q\n',
+    'class A:\n    def f(self):\n        nonlocal __a__\n',
+    'class _:\n    def f(self):\n        nonlocal __y\n',
+    'class A:\n    def f(self):\n        global __z\n        nonlocal __z\n',
+    'class A:\n    def f(self):\n        __x = 1\n        def g():\n            nonlocal __x\n            global __x\n',
+    'class A:\n    def f(self, __p):\n        global __p\n',
+    'class A:\n    def f(self):\n        print(__u)\n        nonlocal __u\n',
+    'class A:\n    def f(self):\n        __v = 1\n        global __v\n',
+    'class A:\n    def f(self):\n        global __w\n        __w: int\n',
+    'def f():\n    x += 1\n    global x\n',
+    'def f():\n    super\n    global __class__\n',
     # Resolution meets the names of a scope in the order they were first seen.
-    ("def g():\n    def f():\n        global b\n        nonlocal a\n        nonlocal b\n",
-     "name 'b' is nonlocal and global"),
+    'def g():\n    def f():\n        global b\n        nonlocal a\n        nonlocal b\n',
     # The symbol table's errors come before the compiler's, in source order.
-    ("break\n[(y := 1) for y in range(3)]\n",
-     "assignment expression cannot rebind comprehension iteration variable 'y'"),
-    ("[x for x in (y := [1])]\nreturn\n",
-     "assignment expression cannot be used in a comprehension iterable expression"),
-    ("x = 1\nfrom __future__ import annotations\n",
-     "from __future__ imports must occur at the beginning of the file"),
-    ("from __future__ import braces\n", "not a chance"),
-    ("from __future__ import spam\n", "future feature spam is not defined"),
-    ("match x:\n    case {'a': 1, 'a': 2}: pass\n", "mapping pattern checks duplicate key ('a')"),
-    ("match x:\n    case [{1: _, True: _}]: pass\n", "mapping pattern checks duplicate key (True)"),
-    ("match x:\n    case P(k={-1.5: _, -1.5: _}): pass\n",
-     "mapping pattern checks duplicate key (-1.5)"),
-    ("match x:\n    case {b'k': _, **r} | {\"it's\": _, \"it's\": _}: pass\n",
-     "mapping pattern checks duplicate key (\"it's\")"),
+    'break\n[(y := 1) for y in range(3)]\n',
+    '[x for x in (y := [1])]\nreturn\n',
+    'x = 1\nfrom __future__ import annotations\n',
+    'from __future__ import braces\n',
+    'from __future__ import spam\n',
+    "match x:\n    case {'a': 1, 'a': 2}: pass\n",
+    'match x:\n    case [{1: _, True: _}]: pass\n',
+    'match x:\n    case P(k={-1.5: _, -1.5: _}): pass\n',
+    'match x:\n    case {b\'k\': _, **r} | {"it\'s": _, "it\'s": _}: pass\n',
+    # brackets left open
+    'x = (\n', 'x = [1, 2\n', 'x = {1: 2\n', 'f(1,\n  2\n', 'x = (1 +\n\ny = 2\n', 'x = [(\n',
+    "print('a'\n", 'def f(:\n    pass\n', 'x = ((1)\n',
+    # unmatched / mismatched closers
+    'x = )\n', 'x = 1]\n', 'x = (1}\n', 'x = [1)\n', 'd = {1: 2]\n',
+    # indentation
+    'def f():\nreturn 1\n', 'for x in y:\nx\n', 'while x:\n\n', 'class A:\n',
+    'if x:\n    a\n  b\n', 'try:\n    pass\nexcept:\npass\n', 'with a:\npass\n',
+    'if x:\n    pass\nelse:\npass\n', 'x = 1\n    y = 2\n', 'def f():\n    x = 1\n   y = 2\n',
+    'if x:\n    pass\n  elif y:\n    pass\n',
+    # bad targets
+    'None = 1\n', '(a, 1) = 2\n', '[a, b + 1] = c\n',
+    'x.y() += 1\n', 'f() += 1\n', 'for 1 in x: pass\n', 'with a as f(): pass\n', 'del 1\n',
+    'del a + b\n',
+    '(yield) = 1\n', 'a if b else c = 1\n', '{a: b} = c\n', '[x for x in y] = 1\n', "'s' = 1\n",
+    'x = 1 = 2\n',
+    'f(x for x in y) = 1\n', '...= 1\n', 'a.b.c() = 1\n', '(a := 1) = 2\n', '-x = 1\n',
+    'import a.b as c.d\n',
+    # misplaced keywords / statements
+    'else:\n    pass\n', 'elif x:\n    pass\n', 'except:\n    pass\n', 'finally:\n    pass\n',
+    'x = import\n', 'if x = 1:\n    pass\n', 'while x = 1:\n    pass\n', 'def f()\n    pass\n',
+    'class A\n    pass\n',
+    'for x in y\n    pass\n', 'if x\n    pass\n', 'while x\n    pass\n', 'try\n    pass\n',
+    'with a\n    pass\n',
+    'def f(x) -> :\n    pass\n', 'def 1f(): pass\n', 'class 1A: pass\n', 'import 1\n',
+    'from . import\n', 'from x import *, y\n',
+    'x = 1 if y\n', 'lambda x: yield\n', "print 'hello'\n", 'print x\n', "exec 'x'\n", 'a b\n',
+    'a = b c\n',
+    '[1 2]\n', '{1 2}\n', '(1 2)\n', 'x = 1 2\n', 'if x: pass\nelse if y: pass\n',
+    'def f(x, *, **k): pass\n',
+    'def f(*, *a): pass\n', 'def f(**k, *a): pass\n', 'def f(a, /, /): pass\n',
+    'def f(/, a): pass\n', 'def f(*a, /): pass\n',
+    'def f(a=1, /, b): pass\n', 'lambda: (yield) from x\n', 'x = yield from\n', 'return from x\n',
+    'assert\n', 'raise from x\n',
+    'global\n', 'nonlocal\n', 'del\n', 'import\n', 'from x import\n', 'pass pass\n', 'break 1\n',
+    'x +\n', 'x = -\n',
+    'x = not\n', 'x = a and\n', 'x = a if b else\n', 'x = [i for i in]\n', 'x = [i for in y]\n',
+    'x = {a:}\n', 'x = {:1}\n',
+    'x = a[]\n', 'x = a[1:2:3:4]\n', 'f(**)\n', 'f(*)\n', 'x = 1 +* 2\n', 'x = .5.\n', 'x = a..b\n',
+    'x = a.1\n',
+    '@\ndef f(): pass\n', '@dec\nx = 1\n', 'async x = 1\n', 'async def f():\n    await\n',
+    'x = lambda: \n',
+    'x = lambda *: 0\n', 'x = lambda a, a: 0\n', 'def f(a, a): pass\n',
+    'class A(x for x in y): pass\n', 'x = *a, *b = c\n',
+    'match x:\n    case 1 2:\n        pass\n', 'match x:\ncase 1: pass\n',
+    'match x:\n    case a, *b, *c:\n        pass\n',
+    'match x:\n    case C(a=1, 2):\n        pass\n',
+    'match x:\n    case {**a, **b}:\n        pass\n', 'match x:\n    case a | b:\n        pass\n',
+    'match x:\n    case _ | 1:\n        pass\n', 'match x:\n    case a if:\n        pass\n',
+    'match x:\n    case 1+1:\n        pass\n',
+    # except forms
+    'try:\n    pass\nexcept A, B:\n    pass\n',
+    'try:\n    pass\nexcept (A, B) as e, f:\n    pass\n',
+    'try:\n    pass\nexcept A as e.x:\n    pass\n',
+    'try:\n    pass\nexcept A as (e):\n    pass\n', 'try:\n    pass\nexcept* :\n    pass\n',
+    'try:\n    pass\nexcept A:\n    pass\nexcept* B:\n    pass\n',
+    'try:\n    pass\nfinally:\n    pass\nexcept:\n    pass\n', 'try:\n    pass\nelse:\n    pass\n',
+    'try:\n    pass\n',
+    'try: pass\nexcept A, B: pass\n',
+    # annotations with yield and friends
+    'x: (yield) = 1\n', 'def f(x: (yield)): pass\n', 'def f() -> (yield): pass\n',
+    'def g():\n    x: (yield) = 1\n',
+    'x: int, y: int = 1, 2\n', 'x: yield = 1\n', '(x): int = 1\n', 'x: = 1\n', 'x.y: int, = 1\n',
+    '[x]: int\n',
+    'def f():\n    x: (await y) = 1\n', 'x: (y := 1) = 2\n', 'x: lambda: 1 = 2\n',
+    # f-strings
+    "f'{'\n",
+    "f'{x=!z}'\n", "f'{lambda x: 1}'\n", "f'{yield}'\n", "f'{*x}'\n", "f'{x!r:{'\n", "f'{x:'\n",
+    "f'''{\n}'''\n", "f'{x:{}}'\n",
+    "f'{a = }' f'{'\n", "f'{!r}'\n", "f'{:x}'\n", "f'{x:=1}'\n", "x = f'''\n{a b}\n'''\n",
+    "f'{1 = 2}'\n",
+    # strings, numbers, characters
+    'x = "abc\n', "x = '''abc\ndef\n",
+    'x = 1__0\n', 'x = 0b2\n', 'x = 0o9\n',
+    'x = 1e\n', 'x = 1.e+\n', 'x = 1a\n', 'x = 0xg\n', 'x = 1.5j2\n', 'x = 09.5j\n', 'x = 00\n',
+    'x = 0_\n', 'x = 1if 2 else 3\n',
+    'x = a ` b\n', 'x = 1 \\\n', 'x = €\n', 'x = \xa0 1\n',
+    'x² = 1\n', '١ = 1\n', "x = b'\\N{DASH}'\n",
+    "x = '\\u12'\n", 'if x:\n    y = (\n', 'def f():\n    return [\n        1,\n',
+    # 3.12 syntax
+    'class Box[T]: pass\n', 'def first[T](xs): pass\n', 'type Pair = tuple[int, int]\n',
+    'x = 1\ntype Pair = int\n',
+    'class A[T: int]: pass\n', 'def f[*Ts](): pass\n', 'def f[**P](): pass\n',
+    'type X[T] = list[T]\n',
+    'f\'{"a"}\' f\'{x!r}\' f\'{f\'{1}\'}\'\n',
+    # others
+    'x = (a, b for b in c)\n', 'f(a for a in b, c)\n', 'f(c, a for a in b)\n',
+    'x = [a, b for b in c]\n', '{a, b for b in c}\n',
+    '{a: b, c for c in d}\n', 'f(**a, *b)\n', 'f(1=2)\n', 'f(True=1)\n',
+    'def f(None): pass\n', 'def None(): pass\n', 'class None: pass\n', 'import None\n',
+    'def f(__debug__): pass\n', 'x = 1 if 2 else 3 = 4\n', 'x = a := 1\n', '(a, b := 1)\n',
+    '(a[0] := 1)\n',
+    '[x := 1 for x in y]\n', 'def f(a=yield): pass\n', 'a = 1; ; b = 2\n', ';\n',
+    'if True:\n    pass\n;\n', 'x = [1, 2,, 3]\n',
+    'x = (,)\n', 'x = {,}\n', 'f(,)\n', 'x = not 1 is\n', 'a < b < \n', 'a not b\n',
+    'a is not not b\n', 'x = 1 +\n',
+    'if x:\n    pass\n  else:\n    pass\n', 'for x in range(10):\n    pass\nelse\n',
+    'with open(x) as f, :\n    pass\n',
+    'with (a as b, c as d,):\n    pass\n', 'with (a as b:\n    pass\n', 'def f(x,, y): pass\n',
+    'def f(x=, y): pass\n',
+    'class A(:\n    pass\n', 'x = {**a: 1}\n', 'x = {a: *b}\n', 'x = [**a]\n', 'print(**)\n',
+    'x = a[b:c, **d]\n',
+    'global x, \n', 'import a.\n', 'from .. import *\n', 'from x import (a, b\n',
+    'from x import (a, *)\n', 'from x import a as\n',
+    'import a as b as c\n', 'def f():\n    x = 1\n    global x\n', 'x = 1 not in\n',
+    'x = lambda: (yield)\n',
+    'a = 1\n\n\n  b = 2\n', '\tx = 1\n', 'if x:\n\tpass\n        pass\n',
+    'if x:\n        pass\n\tpass\n',
+    'async with x: pass\n', 'async for x in y: pass\n', 'def f():\n    async with x: pass\n',
+    'x = [await y for y in z]\n',
+    'yield x\n', 'return\n', 'class A:\n    return\n',
+    'def f():\n    yield\n    return 1\nasync def g():\n    yield\n    return 1\n',
 ]
 
 VALID = [
@@ -237,14 +327,15 @@ VALID = [
 ]
 
 
-def run_tool(tmp_path, sources):
+def run_tool(tmp_path, sources, *flags):
     paths = []
     for i, source in enumerate(sources):
         path = tmp_path / f"case{i}.py"
         path.write_bytes(source.encode("utf-8", errors="surrogateescape")
                          if isinstance(source, str) else source)
         paths.append(str(path))
-    out = subprocess.run([str(TOOL), "--errors", *paths], capture_output=True, check=True)
+    out = subprocess.run([str(TOOL), "--errors", *flags, *paths], capture_output=True,
+                         check=True)
     lines = out.stdout.decode("utf-8", errors="replace").split("\n")
     results = {}
     for header, result in zip(lines[0::2], lines[1::2]):
@@ -255,17 +346,34 @@ def run_tool(tmp_path, sources):
 pytestmark = pytest.mark.skipif(not TOOL.exists(), reason="ast_dump is not built")
 
 
-def test_error_texts(tmp_path):
-    sources = [source for source, _ in CASES]
-    sources.append(b"x = '\xff'\n")
-    expected = [text for _, text in CASES] + ["Got unexpected unicode"]
-    got = run_tool(tmp_path, sources)
-    wrong = [
-        f"{source!r}: expected {want!r}, got {have!r}"
-        for source, want, have in zip(sources, expected, got)
-        if want != have
-    ]
-    assert not wrong, "\n".join(wrong)
+def stored_errors():
+    stored = json.loads(STORED.read_text(encoding="utf-8")) if STORED.exists() else {}
+    missing = [source for source in SYNTAX_ERRORS if source not in stored]
+    if missing:
+        pytest.fail(f"{len(missing)} sources have no stored CPython 3.11 error, {missing[0]!r} "
+                    "the first: run `make oracle`", pytrace=False)
+    return stored
+
+
+def test_errors_agree_with_cpython(tmp_path):
+    """Text, line and column of each error, or "OK" where 3.11 compiles the source."""
+    stored = stored_errors()
+    got = run_tool(tmp_path, SYNTAX_ERRORS, "--places")
+    wrong = []
+    for source, have in zip(SYNTAX_ERRORS, got):
+        want = stored[source]
+        want = want if want == "OK" else "\t".join(map(str, want))
+        if have != want:
+            wrong.append(f"{source!r}: CPython 3.11 {want!r}, here {have!r}")
+    assert not wrong, f"{len(wrong)} differ:\n" + "\n".join(wrong)
+
+
+def test_source_with_a_null_byte(tmp_path):
+    # CPython 3.11's compile() raises ValueError with this text; the sandbox's SyntaxError
+    # carries it, with no place.
+    got = run_tool(tmp_path, ["x = 1\0\n", b"x = '\xff'\n"], "--places")
+    assert got[0] == "source code string cannot contain null bytes\t0\t0"
+    assert got[1].startswith("Got unexpected unicode\t")
 
 
 def test_valid_sources_parse(tmp_path):
@@ -274,7 +382,7 @@ def test_valid_sources_parse(tmp_path):
 
 
 def test_no_error_carries_a_position(tmp_path):
-    for text in run_tool(tmp_path, [source for source, _ in CASES]):
+    for text in run_tool(tmp_path, SYNTAX_ERRORS):
         assert " at byte offset " not in text and "(at line" not in text
 
 

@@ -16,9 +16,8 @@ def run(code, **limits):
 @pytest.mark.parametrize(
     "code, error, text",
     [
-        ("x = 1\ntype X = int", quorvane.SandboxRuntimeError,
-         "RuntimeError: unsupported statement: Discriminant(6) "
-         "(see CONFORMANCE.md#unsupported-language-features) (at line 2)"),
+        # Python 3.12's statement is refused before anything runs, as 3.11 refuses it.
+        ("x = 1\ntype X = int", quorvane.SandboxSyntaxError, "SyntaxError: invalid syntax"),
         ("raise 'text'", quorvane.SandboxTypeError,
          "TypeError: exceptions must derive from BaseException (at line 1)"),
         ("class C:\n    pass\nraise C", quorvane.SandboxTypeError,

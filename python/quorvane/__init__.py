@@ -25,7 +25,15 @@ class SandboxError(Exception):
 
 
 class SandboxSyntaxError(SandboxError):
-    """The source did not parse."""
+    """The source did not parse, or broke a rule Python checks before running it. `lineno` and
+    `offset` say where, as CPython's SyntaxError does (the 1-based line, and the 1-based
+    character column or 0 for the line as a whole); None when not known."""
+
+    def __init__(self, message: str, lineno: int | None = None,
+                 offset: int | None = None) -> None:
+        super().__init__(message)
+        self.lineno = lineno
+        self.offset = offset
 
 
 class SecurityError(SandboxError):

@@ -80,6 +80,10 @@ Result<Value> make_iterator(const Value& iterable) {
     case Kind::AsyncGenStep: return iterable;
     case Kind::LazyProxy: return make_iterator(QV_TRY(tools::resolve(iterable)));
     case Kind::Instance: {
+        // An instance of a class deriving from an iterator type is its own iterator.
+        if (const Value* body = classes::builtin_body(iterable);
+            body && is_iterator(*body) && !protocol::value_dunder(iterable, value::DUNDER_ITER))
+            return iterable;
         protocol::UserIteration u = QV_TRY(protocol::user_iter(iterable));
         if (u.by_index) return builtins::sequence_iterator(u.iterator);
         return std::move(u.iterator);
@@ -101,7 +105,12 @@ bool is_iterator(const Value& v) {
     case Kind::Generator:
     case Kind::AsyncGenStep:
     case Kind::StringIO: return true;
-    case Kind::Instance: return protocol::value_dunder(v, value::DUNDER_NEXT) != nullptr;
+    case Kind::Instance: {
+        if (protocol::value_dunder(v, value::DUNDER_NEXT)) return true;
+        // An instance of a class deriving from an iterator type (map, enumerate) steps it.
+        const Value* body = classes::builtin_body(v);
+        return body && is_iterator(*body);
+    }
     default: return false;
     }
 }
@@ -200,9 +209,16 @@ Result<Walk> Walk::start(const Value& iterable) {
         // The body of a builtin value the instance extends, when no class of its MRO defines
         // __iter__, is walked in place, as the body's own iterator would walk it.
         if (const Value* body = classes::builtin_body(iterable);
-            body && walks_in_place(body->kind()) &&
-            !protocol::value_dunder(iterable, value::DUNDER_ITER))
-            return start(*body);
+            body && !protocol::value_dunder(iterable, value::DUNDER_ITER)) {
+            if (walks_in_place(body->kind())) return start(*body);
+            // An iterator type's subclass is its own iterator, stepped by its class's __next__
+            // when it defines one, else as that type.
+            if (is_iterator(*body)) {
+                if (!protocol::value_dunder(iterable, value::DUNDER_NEXT)) return start(*body);
+                w.step_instance(iterable, false);
+                break;
+            }
+        }
         protocol::UserIteration u = QV_TRY(protocol::user_iter(iterable));
         if (!u.iterator.is(Kind::Instance)) return start(u.iterator);
         if (u.by_index) {

@@ -161,7 +161,8 @@ private:
                     code->free_names.push_back(s);
                     NameRef outer = passed_ref(*scope.parent, s);
                     code->closure_sources.push_back({outer.kind == NameKind::Free, outer.index});
-                    if (is_class && (f & BOUND) && s != SYM___class__) {
+                    // A class body's nonlocal name is the cell itself, as in a function.
+                    if (is_class && (f & BOUND) && !(f & NONLOCAL) && s != SYM___class__) {
                         storage.passed_refs[s.id] = ref;
                         ref = {NameKind::Class, 0};
                     }

@@ -283,10 +283,6 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
         for (const Expr* t : a->targets) QV_TRY(assign_target(f, t, v));
         return {};
     }
-    case StmtKind::TypeAlias:
-        return fail(error::ErrorKind::RuntimeError,
-                    "unsupported statement: Discriminant(6) (see "
-                    "CONFORMANCE.md#unsupported-language-features)");
     case StmtKind::AugAssign: return eval_aug_assign(f, s->as<AugAssign>());
     case StmtKind::AnnAssign: return eval_ann_assign(f, s->as<AnnAssign>());
     case StmtKind::For: return eval_for(f, s->as<For>());

@@ -7,6 +7,7 @@
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/state.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::value {
@@ -34,29 +35,39 @@ std::string bigint_to_string(const Value& v) {
     return out;
 }
 
+std::size_t int_max_str_digits() {
+    const state::InterpreterState* s = state::current_or_null();
+    return s ? s->int_max_str_digits : INT_MAX_STR_DIGITS;
+}
+
 Result<void> check_decimal_digits(const Value& v) {
-    // 4300 decimal digits need between 14284 and 14286 bits; only that band needs the exact test.
+    const std::size_t limit = int_max_str_digits();
+    if (limit == 0) return {};
+    // A value of `limit` digits or more is at least 10 ** limit; only the band of bit lengths
+    // where that is unsure from the length alone needs the exact test.
     const std::uint64_t bits = bigint_bit_length(v);
-    if (bits < 14284) return {};
-    bool over = bits > 14286;
+    const double limit_bits = static_cast<double>(limit) * 3.321928094887362;
+    if (static_cast<double>(bits) < limit_bits - 1) return {};
+    bool over = static_cast<double>(bits) > limit_bits + 2;
     if (!over) {
         Mpz bound;
-        mpz_ui_pow_ui(bound.z, 10, INT_MAX_STR_DIGITS);
+        mpz_ui_pow_ui(bound.z, 10, limit);
         over = mpz_cmpabs(bigint_mpz(v), bound.z) >= 0;
     }
     if (!over) return {};
     return raise_error(Exc::ValueError,
                        fill("Exceeds the limit ({} digits) for integer string conversion; use "
                             "sys.set_int_max_str_digits() to increase the limit",
-                            INT_MAX_STR_DIGITS));
+                            limit));
 }
 
 Result<void> check_text_digits(std::size_t digits) {
-    if (digits <= INT_MAX_STR_DIGITS) return {};
+    const std::size_t limit = int_max_str_digits();
+    if (limit == 0 || digits <= limit) return {};
     return raise_error(Exc::ValueError,
                        fill("Exceeds the limit ({} digits) for integer string conversion: value "
                             "has {} digits; use sys.set_int_max_str_digits() to increase the limit",
-                            INT_MAX_STR_DIGITS, digits));
+                            limit, digits));
 }
 
 std::uint64_t bigint_hash_residue(const Value& v) {

@@ -20,8 +20,14 @@ int bigint_sign(const Value& v);
 std::uint64_t bigint_bit_length(const Value& v);
 std::string bigint_to_string(const Value& v);
 void append_bigint(std::string& out, const Value& v);
-// CPython's limit on the decimal digits of an int converted to text: ValueError beyond it.
+// CPython's default limit on the decimal digits of an int converted to and from text, and the
+// least limit sys.set_int_max_str_digits takes besides 0 (no limit). The running interpreter's
+// limit is its state's `int_max_str_digits`.
 inline constexpr std::size_t INT_MAX_STR_DIGITS = 4300;
+inline constexpr std::size_t INT_MAX_STR_DIGITS_THRESHOLD = 640;
+// The running interpreter's limit (0: none).
+std::size_t int_max_str_digits();
+// ValueError when `v` has more decimal digits than the limit.
 Result<void> check_decimal_digits(const Value& v);
 // The same limit on `digits` digits read from text in a base that is not a power of two.
 Result<void> check_text_digits(std::size_t digits);

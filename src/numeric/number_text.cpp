@@ -102,7 +102,8 @@ Result<std::optional<IntText>> parse_int_text(std::string_view text, int base, b
     if (prev == '_' || out.digits.empty()) return std::nullopt;
     QV_TRY(skip_spaces(text, i, work));
     // More digits than base 10 allows are refused before validity matters.
-    out.valid = i == text.size() && !(zero_only && out.digits.size() <= value::INT_MAX_STR_DIGITS &&
+    const std::size_t limit = value::int_max_str_digits();
+    out.valid = i == text.size() && !(zero_only && (limit == 0 || out.digits.size() <= limit) &&
                                       out.digits.find_first_not_of('0') != std::string::npos);
     return out;
 }

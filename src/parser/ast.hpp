@@ -399,7 +399,6 @@ enum class StmtKind : std::uint8_t {
     Return,
     Delete,
     Assign,
-    TypeAlias,
     AugAssign,
     AnnAssign,
     For,
@@ -443,15 +442,6 @@ struct StmtOf : Stmt {
     static constexpr StmtKind KIND = K;
 };
 
-enum class TypeParamKind : std::uint8_t { TypeVar, ParamSpec, TypeVarTuple };
-
-struct TypeParam {
-    TypeParamKind kind;
-    Pos pos;
-    Symbol name;
-    Expr* bound = nullptr; // TypeVar only
-};
-
 struct ExceptHandler {
     Pos pos;
     Expr* type = nullptr;
@@ -488,7 +478,6 @@ struct FunctionDef : StmtOf<StmtKind::FunctionDef> {
     Span<Stmt*> body;
     Span<Expr*> decorator_list;
     Expr* returns = nullptr;
-    Span<TypeParam*> type_params;
     void* scope = nullptr;
     mutable const void* compiled = nullptr; // the body's compiled form, made at the first call
     // The body is still the shared library tree's, read-only, until eval/module_copy.cpp copies
@@ -508,7 +497,6 @@ struct ClassDef : StmtOf<StmtKind::ClassDef> {
     Span<Keyword*> keywords;
     Span<Stmt*> body;
     Span<Expr*> decorator_list;
-    Span<TypeParam*> type_params;
     void* scope = nullptr;
 };
 struct Return : StmtOf<StmtKind::Return> {
@@ -519,11 +507,6 @@ struct Delete : StmtOf<StmtKind::Delete> {
 };
 struct Assign : StmtOf<StmtKind::Assign> {
     Span<Expr*> targets;
-    Expr* value;
-};
-struct TypeAlias : StmtOf<StmtKind::TypeAlias> {
-    Expr* name; // a Name in Store context
-    Span<TypeParam*> type_params;
     Expr* value;
 };
 struct AugAssign : StmtOf<StmtKind::AugAssign> {

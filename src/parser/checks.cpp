@@ -3,9 +3,11 @@
 #include <unordered_set>
 
 #include "parser/deeper.hpp"
+#include "parser/parser.hpp"
 #include "parser/pattern_keys.hpp"
 #include "parser/symtable.hpp"
 #include "parser/visit.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::parser {
@@ -42,7 +44,7 @@ private:
 // What a function body holds, for the rules about generators.
 struct FunctionFacts {
     bool yields = false;
-    bool returns_value = false;
+    const Stmt* returns_value = nullptr; // the first return with a value
 };
 
 constexpr const char* EXCEPT_STAR_EXIT =
@@ -66,6 +68,7 @@ public:
     explicit Checker(const SymbolTable& symbols) : symbols_(symbols) {}
 
     std::string error;
+    Pos error_pos;
     StackRefusal refusal;
 
     void body(Span<Stmt*> stmts, const Context& cx) {
@@ -76,20 +79,22 @@ public:
     }
 
 private:
-    void fail(std::string message) {
-        if (error.empty()) error = std::move(message);
+    void fail(const Pos& at, std::string message) {
+        if (!error.empty()) return;
+        error = std::move(message);
+        error_pos = at;
     }
     void exprs(Span<Expr*> list, const Context& cx) {
         for (Expr* e : list)
             if (e) expr(e, cx);
     }
     // Elements of displays, call arguments and targets, where `*x` is allowed.
-    void elements(Span<Expr*> list, const Context& cx, bool store) {
+    void elements(const Pos& display, Span<Expr*> list, const Context& cx, bool store) {
         bool starred = false;
         for (Expr* e : list) {
             if (e->kind == ExprKind::Starred) {
                 if (store) {
-                    if (starred) fail("multiple starred expressions in assignment");
+                    if (starred) fail(display, "multiple starred expressions in assignment");
                     starred = true;
                 }
                 expr(e->as<Starred>()->value, cx);
@@ -109,20 +114,23 @@ private:
         void operator()(Expr* e) const { checker.expr(e, cx); }
         void operator()(Pattern* p) const { checker.pattern(p); }
     };
-    void arguments(const Arguments* a, const Context& cx);
+    void arguments(const Pos& owner, const Arguments* a, const Context& cx);
     void pattern(Pattern* p);
+    // A capture or wildcard that matches anything where later alternatives or cases remain
+    // (not `allowed`): CPython refuses it as making them unreachable.
+    void irrefutable(const Pattern* p, bool allowed);
     void stmt(Stmt* s, const Context& cx);
     void expr(Expr* e, const Context& cx) {
         if (!refusal) deeper(refusal, [&] { expr_inner(e, cx); });
     }
     void expr_inner(Expr* e, const Context& cx);
-    void comprehension(Span<Comprehension*> generators, Span<Expr*> elts, const char* what,
-                       const Context& cx, bool is_generator);
+    void comprehension(const Expr* e, Span<Comprehension*> generators, Span<Expr*> elts,
+                       const char* what, const Context& cx, bool is_generator);
 
     const SymbolTable& symbols_;
 };
 
-void Checker::arguments(const Arguments* a, const Context& cx) {
+void Checker::arguments(const Pos& owner, const Arguments* a, const Context& cx) {
     exprs(a->defaults, cx);
     exprs(a->kw_defaults, cx);
     std::vector<const Arg*> all;
@@ -137,10 +145,41 @@ void Checker::arguments(const Arguments* a, const Context& cx) {
             Expr* ann = p->annotation;
             expr(ann->kind == ExprKind::Starred ? ann->as<Starred>()->value : ann, cx);
         }
+        if (p->arg == SYM___debug__) return fail(owner, "cannot assign to __debug__");
         if (names.repeats(p->arg)) {
-            fail(fill("duplicate argument '{}' in function definition", symbols_.text(p->arg)));
+            fail(p->pos,
+                 fill("duplicate argument '{}' in function definition", symbols_.text(p->arg)));
             return;
         }
+    }
+}
+
+void Checker::irrefutable(const Pattern* p, bool allowed) {
+    switch (p->kind) {
+    case PatternKind::MatchAs: {
+        const auto* as = p->as<MatchAs>();
+        if (as->pattern) return irrefutable(as->pattern, allowed);
+        if (allowed) return;
+        if (!as->name.present) return fail(p->pos, "wildcard makes remaining patterns unreachable");
+        return fail(p->pos, fill("name capture '{}' makes remaining patterns unreachable",
+                                 symbols_.text(as->name.name)));
+    }
+    case PatternKind::MatchOr: {
+        const Span<Pattern*> alternatives = p->as<MatchOr>()->patterns;
+        for (std::size_t k = 0; k < alternatives.size && error.empty(); ++k)
+            irrefutable(alternatives[k], allowed && k + 1 == alternatives.size);
+        return;
+    }
+    default: {
+        // The parts of a sequence, mapping or class pattern may match anything.
+        struct Parts {
+            Checker& checker;
+            void operator()(Pattern* q) const { checker.irrefutable(q, true); }
+            void operator()(Expr*) const {}
+        };
+        for_each_child(const_cast<Pattern*>(p), Parts{*this});
+        return;
+    }
     }
 }
 
@@ -149,7 +188,13 @@ void Checker::pattern(Pattern* p) {
     if (!error.empty()) return;
     if (p->kind == PatternKind::MatchMapping) {
         if (auto key = duplicate_mapping_key(*p->as<MatchMapping>()))
-            return fail(fill("mapping pattern checks duplicate key ({})", *key));
+            return fail(p->pos, fill("mapping pattern checks duplicate key ({})", *key));
+    }
+    if (p->kind == PatternKind::MatchSequence) {
+        std::size_t stars = 0;
+        for (const Pattern* q : p->as<MatchSequence>()->patterns)
+            stars += q->kind == PatternKind::MatchStar;
+        if (stars > 1) return fail(p->pos, "multiple starred names in sequence pattern");
     }
     struct SubPatterns {
         Checker& checker;
@@ -166,7 +211,7 @@ void Checker::stmt(Stmt* s, const Context& cx) {
     case StmtKind::AsyncFunctionDef: {
         auto* f = s->as<FunctionDef>();
         exprs(f->decorator_list, cx);
-        arguments(f->args, cx);
+        arguments(s->pos, f->args, cx);
         if (f->returns) expr(f->returns, cx);
         FunctionFacts facts;
         Context inner;
@@ -175,23 +220,23 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         inner.facts = &facts;
         body(f->body, inner);
         if (inner.function == FunctionKind::Async && facts.yields && facts.returns_value)
-            fail("'return' with value in async generator");
+            fail(facts.returns_value->pos, "'return' with value in async generator");
         return;
     }
     case StmtKind::ClassDef: {
         auto* c = s->as<ClassDef>();
         exprs(c->decorator_list, cx);
-        elements(c->bases, cx, false);
+        elements(c->pos, c->bases, cx, false);
         for (Keyword* k : c->keywords) expr(k->value, cx);
         body(c->body, Context{});
         return;
     }
     case StmtKind::Return: {
         auto* r = s->as<Return>();
-        if (cx.function == FunctionKind::None) return fail("'return' outside function");
-        if (cx.in_except_star) return fail(EXCEPT_STAR_EXIT);
+        if (cx.function == FunctionKind::None) return fail(s->pos, "'return' outside function");
+        if (cx.in_except_star) return fail(s->pos, EXCEPT_STAR_EXIT);
         if (r->value) {
-            cx.facts->returns_value = true;
+            if (!cx.facts->returns_value) cx.facts->returns_value = s;
             expr(r->value, cx);
         }
         return;
@@ -200,7 +245,7 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         auto* a = s->as<Assign>();
         for (Expr* t : a->targets) {
             if (t->kind == ExprKind::Starred)
-                return fail("starred assignment target must be in a list or tuple");
+                return fail(t->pos, "starred assignment target must be in a list or tuple");
             expr(t, cx);
         }
         expr(a->value, cx);
@@ -210,9 +255,9 @@ void Checker::stmt(Stmt* s, const Context& cx) {
     case StmtKind::AsyncFor: {
         auto* f = s->as<For>();
         if (s->kind == StmtKind::AsyncFor && cx.function != FunctionKind::Async)
-            return fail("'async for' outside async function");
+            return fail(s->pos, "'async for' outside async function");
         if (f->target->kind == ExprKind::Starred)
-            return fail("starred assignment target must be in a list or tuple");
+            return fail(f->target->pos, "starred assignment target must be in a list or tuple");
         expr(f->target, cx);
         expr(f->iter, cx);
         Context loop = cx;
@@ -233,7 +278,8 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         return;
     }
     case StmtKind::AsyncWith:
-        if (cx.function != FunctionKind::Async) return fail("'async with' outside async function");
+        if (cx.function != FunctionKind::Async)
+            return fail(s->pos, "'async with' outside async function");
         break;
     case StmtKind::Try:
     case StmtKind::TryStar: {
@@ -241,7 +287,8 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         body(t->body, cx);
         for (std::size_t k = 0; k < t->handlers.size; ++k) {
             ExceptHandler* h = t->handlers[k];
-            if (!h->type && k + 1 < t->handlers.size) return fail("default 'except:' must be last");
+            if (!h->type && k + 1 < t->handlers.size)
+                return fail(h->pos, "default 'except:' must be last");
             if (h->type) expr(h->type, cx);
             Context handler = cx;
             if (s->kind == StmtKind::TryStar) {
@@ -254,21 +301,41 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         body(t->finalbody, cx);
         return;
     }
+    case StmtKind::AnnAssign: {
+        // An annotation is evaluated in a module or class body only.
+        auto* a = s->as<AnnAssign>();
+        expr(a->target, cx);
+        if (a->value) expr(a->value, cx);
+        if (cx.function == FunctionKind::None) expr(a->annotation, cx);
+        return;
+    }
+    case StmtKind::Match: {
+        auto* m = s->as<Match>();
+        expr(m->subject, cx);
+        for (std::size_t k = 0; k < m->cases.size && error.empty(); ++k) {
+            const MatchCase* c = m->cases[k];
+            irrefutable(c->pattern, c->guard || k + 1 == m->cases.size);
+            pattern(c->pattern);
+            if (c->guard) expr(c->guard, cx);
+            body(c->body, cx);
+        }
+        return;
+    }
     case StmtKind::Break:
-        if (cx.in_except_star && !cx.loop_in_except_star) return fail(EXCEPT_STAR_EXIT);
-        if (!cx.in_loop) fail("'break' outside loop");
+        if (cx.in_except_star && !cx.loop_in_except_star) return fail(s->pos, EXCEPT_STAR_EXIT);
+        if (!cx.in_loop) fail(s->pos, "'break' outside loop");
         return;
     case StmtKind::Continue:
-        if (cx.in_except_star && !cx.loop_in_except_star) return fail(EXCEPT_STAR_EXIT);
-        if (!cx.in_loop) fail("'continue' not properly in loop");
+        if (cx.in_except_star && !cx.loop_in_except_star) return fail(s->pos, EXCEPT_STAR_EXIT);
+        if (!cx.in_loop) fail(s->pos, "'continue' not properly in loop");
         return;
     default: break;
     }
     for_each_child(s, Children{*this, cx});
 }
 
-void Checker::comprehension(Span<Comprehension*> generators, Span<Expr*> elts, const char* what,
-                            const Context& cx, bool is_generator) {
+void Checker::comprehension(const Expr* e, Span<Comprehension*> generators, Span<Expr*> elts,
+                            const char* what, const Context& cx, bool is_generator) {
     Context inner = cx;
     inner.comprehension = what;
     bool awaits = false;
@@ -289,7 +356,7 @@ void Checker::comprehension(Span<Comprehension*> generators, Span<Expr*> elts, c
         return;
     }
     if (cx.function != FunctionKind::Async)
-        fail("asynchronous comprehension outside of an asynchronous function");
+        fail(e->pos, "asynchronous comprehension outside of an asynchronous function");
 }
 
 void Checker::expr_inner(Expr* e, const Context& cx) {
@@ -297,7 +364,7 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
     switch (e->kind) {
     case ExprKind::Lambda: {
         auto* l = e->as<Lambda>();
-        arguments(l->args, cx);
+        arguments(e->pos, l->args, cx);
         FunctionFacts facts;
         Context inner;
         inner.function = FunctionKind::Plain;
@@ -305,41 +372,41 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
         expr(l->body, inner);
         return;
     }
-    case ExprKind::Set: elements(e->as<Set>()->elts, cx, false); return;
+    case ExprKind::Set: elements(e->pos, e->as<Set>()->elts, cx, false); return;
     case ExprKind::ListComp: {
         auto* c = e->as<ListComp>();
-        comprehension(c->generators, Span<Expr*>{&c->elt, 1}, "list comprehension", cx, false);
+        comprehension(e, c->generators, Span<Expr*>{&c->elt, 1}, "list comprehension", cx, false);
         return;
     }
     case ExprKind::SetComp: {
         auto* c = e->as<SetComp>();
-        comprehension(c->generators, Span<Expr*>{&c->elt, 1}, "set comprehension", cx, false);
+        comprehension(e, c->generators, Span<Expr*>{&c->elt, 1}, "set comprehension", cx, false);
         return;
     }
     case ExprKind::DictComp: {
         auto* c = e->as<DictComp>();
-        comprehension(c->generators, Span<Expr*>{&c->key, 2}, "dict comprehension", cx, false);
+        comprehension(e, c->generators, Span<Expr*>{&c->key, 2}, "dict comprehension", cx, false);
         return;
     }
     case ExprKind::GeneratorExp: {
         auto* c = e->as<GeneratorExp>();
-        comprehension(c->generators, Span<Expr*>{&c->elt, 1}, "generator expression", cx, true);
+        comprehension(e, c->generators, Span<Expr*>{&c->elt, 1}, "generator expression", cx, true);
         return;
     }
     case ExprKind::Await:
         if (cx.function == FunctionKind::None && !cx.comprehension)
-            return fail("'await' outside function");
+            return fail(e->pos, "'await' outside function");
         if (cx.function == FunctionKind::Plain && !cx.comprehension)
-            return fail("'await' outside async function");
+            return fail(e->pos, "'await' outside async function");
         if (cx.awaits) *cx.awaits = true;
         expr(e->as<Await>()->value, cx);
         return;
     case ExprKind::Yield:
     case ExprKind::YieldFrom: {
-        if (cx.comprehension) return fail(fill("'yield' inside {}", cx.comprehension));
-        if (cx.function == FunctionKind::None) return fail("'yield' outside function");
+        if (cx.comprehension) return fail(e->pos, fill("'yield' inside {}", cx.comprehension));
+        if (cx.function == FunctionKind::None) return fail(e->pos, "'yield' outside function");
         if (e->kind == ExprKind::YieldFrom && cx.function == FunctionKind::Async)
-            return fail("'yield from' inside async function");
+            return fail(e->pos, "'yield from' inside async function");
         cx.facts->yields = true;
         Expr* value =
             e->kind == ExprKind::Yield ? e->as<Yield>()->value : e->as<YieldFrom>()->value;
@@ -349,24 +416,24 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
     case ExprKind::Call: {
         auto* c = e->as<Call>();
         expr(c->func, cx);
-        elements(c->args, cx, false);
+        elements(e->pos, c->args, cx, false);
         NameRepeats names(c->keywords.size);
         for (Keyword* k : c->keywords) {
             if (k->has_arg && names.repeats(k->arg))
-                return fail(fill("keyword argument repeated: {}", symbols_.text(k->arg)));
+                return fail(k->pos, fill("keyword argument repeated: {}", symbols_.text(k->arg)));
             expr(k->value, cx);
         }
         return;
     }
     case ExprKind::Starred:
         if (e->as<Starred>()->ctx == ExprContext::Store)
-            return fail("starred assignment target must be in a list or tuple");
-        return fail("can't use starred expression here");
+            return fail(e->pos, "starred assignment target must be in a list or tuple");
+        return fail(e->pos, "can't use starred expression here");
     case ExprKind::List:
-        elements(e->as<List>()->elts, cx, e->as<List>()->ctx == ExprContext::Store);
+        elements(e->pos, e->as<List>()->elts, cx, e->as<List>()->ctx == ExprContext::Store);
         return;
     case ExprKind::Tuple:
-        elements(e->as<Tuple>()->elts, cx, e->as<Tuple>()->ctx == ExprContext::Store);
+        elements(e->pos, e->as<Tuple>()->elts, cx, e->as<Tuple>()->ctx == ExprContext::Store);
         return;
     default: break;
     }
@@ -375,7 +442,7 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
 
 // `from __future__ import` statements: only at the start of the module (after its docstring)
 // and only features Python knows.
-std::string check_future_imports(Tree& tree, const SymbolTable& symbols) {
+std::string check_future_imports(Tree& tree, const SymbolTable& symbols, Pos& where) {
     const Span<Stmt*> body = tree.body;
     static constexpr std::string_view FEATURES[] = {
         "nested_scopes",  "generators",       "division",       "absolute_import", "with_statement",
@@ -394,6 +461,7 @@ std::string check_future_imports(Tree& tree, const SymbolTable& symbols) {
             if (!docstring) at_start = false;
             continue;
         }
+        where = s->pos;
         if (!at_start) return "from __future__ imports must occur at the beginning of the file";
         for (const Alias* a : s->as<ImportFrom>()->names) {
             std::string_view feature = symbols.text(a->name);
@@ -409,22 +477,20 @@ std::string check_future_imports(Tree& tree, const SymbolTable& symbols) {
 
 } // namespace
 
-std::optional<error::InterpreterError> check_compile_rules(Tree& tree, SymbolTable& symbols,
-                                                           ScopeTable& scopes) {
-    const auto syntax_error = [](std::string message) {
-        return error::InterpreterError::with_message(error::ErrorKind::SyntaxError,
-                                                     std::move(message));
-    };
-    std::string future_error = check_future_imports(tree, symbols);
-    if (!future_error.empty()) return syntax_error(std::move(future_error));
+std::optional<error::InterpreterError>
+check_compile_rules(Tree& tree, SymbolTable& symbols, ScopeTable& scopes, std::string_view source) {
+    Pos where;
+    std::string future_error = check_future_imports(tree, symbols, where);
+    if (!future_error.empty()) return syntax_error_at(std::move(future_error), source, where);
     StackRefusal refusal;
-    std::string scope_error = build_scope_table(tree, symbols, scopes, refusal);
+    std::string scope_error = build_scope_table(tree, symbols, scopes, refusal, where);
     if (refusal) return refusal_error(refusal);
-    if (!scope_error.empty()) return syntax_error(std::move(scope_error));
+    if (!scope_error.empty()) return syntax_error_at(std::move(scope_error), source, where);
     Checker checker(symbols);
     checker.body(tree.body, Context{});
     if (checker.refusal) return refusal_error(checker.refusal);
-    if (!checker.error.empty()) return syntax_error(std::move(checker.error));
+    if (!checker.error.empty())
+        return syntax_error_at(std::move(checker.error), source, checker.error_pos);
     return std::nullopt;
 }
 

@@ -15,8 +15,9 @@ struct ScopeTable;
 // segment the walk needed and was refused), or none when it breaks none. The
 // declaration rules the symbol table applies come first, as CPython builds its symbol table
 // before it compiles; the table is left in `scopes`. The future features the module imports
-// are recorded in the tree.
+// are recorded in the tree. `source` is the tree's text, for the error's character column.
 std::optional<error::InterpreterError> check_compile_rules(ast::Tree& tree, SymbolTable& symbols,
-                                                           ScopeTable& scopes);
+                                                           ScopeTable& scopes,
+                                                           std::string_view source);
 
 } // namespace quorvane::parser

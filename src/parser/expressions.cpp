@@ -13,9 +13,6 @@ namespace quorvane::parser {
 
 using namespace ast;
 
-namespace {
-
-// Tokens that can begin an expression (used where an expression is optional).
 bool starts_expression(Tok k) {
     switch (k) {
     case Tok::Name:
@@ -39,6 +36,8 @@ bool starts_expression(Tok k) {
     default: return false;
     }
 }
+
+namespace {
 
 // Binary operators by precedence level, loosest first: | ^ & shifts sums terms.
 bool binary_operator(int level, Tok k, Operator& op) {
@@ -86,11 +85,18 @@ Expr* Parser::expression() {
 Expr* Parser::expression_inner() {
     if (at(Tok::Lambda)) return lambda();
     Pos start = here();
+    const std::size_t first = i_;
     Expr* body = disjunction();
     QP_TRY(body);
-    if (!accept(Tok::If)) return body;
+    if (!accept(Tok::If)) {
+        last_operand_start_ = first;
+        last_operand_end_ = i_;
+        return body;
+    }
     Expr* test = disjunction();
     QP_TRY(test);
+    if (!at(Tok::Else) && !at(Tok::Colon))
+        return fail_at("expected 'else' after 'if' expression", start), nullptr;
     QP_TRY(expect(Tok::Else));
     Expr* orelse = expression();
     QP_TRY(orelse);
@@ -155,7 +161,9 @@ Expr* Parser::named_expression() {
     Expr* e = expression();
     QP_TRY(e);
     if (at(Tok::ColonEqual))
-        return fail(fill("cannot use assignment expressions with {}", expression_name(e))), nullptr;
+        return fail_at(fill("cannot use assignment expressions with {}", expression_name(e)),
+                       e->pos),
+               nullptr;
     return e;
 }
 
@@ -483,7 +491,8 @@ Expr* Parser::paren_atom() {
     QP_TRY(first);
     if (at(Tok::For) || (at(Tok::Async) && peek().kind == Tok::For)) {
         if (first->kind == ExprKind::Starred)
-            return fail("iterable unpacking cannot be used in comprehension"), nullptr;
+            return fail_at("iterable unpacking cannot be used in comprehension", first->pos),
+                   nullptr;
         Span<Comprehension*> generators;
         QP_TRY(comprehension_clauses(generators));
         QP_TRY(expect(Tok::RPar));
@@ -509,7 +518,7 @@ Expr* Parser::paren_atom() {
     }
     QP_TRY(expect(Tok::RPar));
     if (first->kind == ExprKind::Starred)
-        return fail("cannot use starred expression here"), nullptr;
+        return fail_at("cannot use starred expression here", first->pos), nullptr;
     return first;
 }
 
@@ -522,7 +531,8 @@ Expr* Parser::list_atom() {
         QP_TRY(first);
         if (at(Tok::For) || (at(Tok::Async) && peek().kind == Tok::For)) {
             if (first->kind == ExprKind::Starred)
-                return fail("iterable unpacking cannot be used in comprehension"), nullptr;
+                return fail_at("iterable unpacking cannot be used in comprehension", first->pos),
+                       nullptr;
             Span<Comprehension*> generators;
             QP_TRY(comprehension_clauses(generators));
             QP_TRY(expect(Tok::RSqb));
@@ -538,12 +548,27 @@ Expr* Parser::list_atom() {
             QP_TRY(e);
             push(e);
         }
+        if (comprehension_target_hint(first)) return nullptr;
     }
     QP_TRY(expect(Tok::RSqb));
     auto* l = node<List>(finish(start));
     l->elts = take<Expr>(m);
     l->ctx = ExprContext::Load;
     return l;
+}
+
+bool Parser::comprehension_target_hint(const Expr* first) {
+    if (!at(Tok::For) && !(at(Tok::Async) && peek().kind == Tok::For)) return false;
+    fail_at("did you forget parentheses around the comprehension target?", first->pos);
+    return true;
+}
+
+Expr* Parser::dict_value() {
+    if (at(Tok::RBrace) || at(Tok::Comma))
+        return fail_at("expression expected after dictionary key and ':'", toks_[i_ - 1]), nullptr;
+    if (at(Tok::Star))
+        return fail("cannot use a starred expression in a dictionary value"), nullptr;
+    return expression();
 }
 
 Expr* Parser::brace_atom() {
@@ -553,11 +578,13 @@ Expr* Parser::brace_atom() {
     Expr* first_key = nullptr;
     Expr* first_value = nullptr;
     if (at(Tok::DoubleStar)) {
+        const Pos unpacking = here();
         ++i_;
         first_value = binary(0);
         QP_TRY(first_value);
         if (at(Tok::For) || (at(Tok::Async) && peek().kind == Tok::For))
-            return fail("dict unpacking cannot be used in dict comprehension"), nullptr;
+            return fail_at("dict unpacking cannot be used in dict comprehension", unpacking),
+                   nullptr;
     } else {
         Expr* first = star_named_expression();
         QP_TRY(first);
@@ -565,7 +592,9 @@ Expr* Parser::brace_atom() {
             // A set display or comprehension.
             if (at(Tok::For) || (at(Tok::Async) && peek().kind == Tok::For)) {
                 if (first->kind == ExprKind::Starred)
-                    return fail("iterable unpacking cannot be used in comprehension"), nullptr;
+                    return fail_at("iterable unpacking cannot be used in comprehension",
+                                   first->pos),
+                           nullptr;
                 Span<Comprehension*> generators;
                 QP_TRY(comprehension_clauses(generators));
                 QP_TRY(expect(Tok::RBrace));
@@ -582,6 +611,7 @@ Expr* Parser::brace_atom() {
                 QP_TRY(e);
                 push(e);
             }
+            if (comprehension_target_hint(first)) return nullptr;
             QP_TRY(expect(Tok::RBrace));
             auto* s = node<Set>(finish(start));
             s->elts = take<Expr>(m);
@@ -589,7 +619,7 @@ Expr* Parser::brace_atom() {
         }
         ++i_;
         first_key = first;
-        first_value = expression();
+        first_value = dict_value();
         QP_TRY(first_value);
         if (at(Tok::For) || (at(Tok::Async) && peek().kind == Tok::For)) {
             Span<Comprehension*> generators;
@@ -616,8 +646,12 @@ Expr* Parser::brace_atom() {
         }
         Expr* k = expression();
         QP_TRY(k);
-        QP_TRY(expect(Tok::Colon));
-        Expr* v = expression();
+        if (!accept(Tok::Colon)) {
+            const Pos last{
+                k->pos.end_lineno, k->pos.end_col_offset - 1, 0, 0, k->pos.end_offset - 1, 0};
+            return fail_at("':' expected after dictionary key", last), nullptr;
+        }
+        Expr* v = dict_value();
         QP_TRY(v);
         keys.push_back(k);
         push(v);
@@ -722,7 +756,8 @@ Expr* Parser::call(Expr* func, const Pos& start_of_func) {
             Expr* value = expression();
             QP_TRY(value);
             if (seen_double_star)
-                return fail("iterable argument unpacking follows keyword argument unpacking"),
+                return fail_at("iterable argument unpacking follows keyword argument unpacking",
+                               start),
                        nullptr;
             auto* s = node<Starred>(finish(start));
             s->value = value;
@@ -755,7 +790,8 @@ Expr* Parser::call(Expr* func, const Pos& start_of_func) {
                 Span<Comprehension*> generators;
                 QP_TRY(comprehension_clauses(generators));
                 bool sole = mark() == m && keywords.empty() && at(Tok::RPar);
-                if (!sole) return fail("Generator expression must be parenthesized"), nullptr;
+                if (!sole)
+                    return fail_at("Generator expression must be parenthesized", e->pos), nullptr;
                 auto* g = node<GeneratorExp>(join(open, here()));
                 g->elt = e;
                 g->generators = generators;
@@ -765,13 +801,16 @@ Expr* Parser::call(Expr* func, const Pos& start_of_func) {
                     auto kind = e->as<Constant>()->value_kind;
                     if (kind == ConstantKind::True || kind == ConstantKind::False ||
                         kind == ConstantKind::None)
-                        return fail(fill("cannot assign to {}", expression_name(e))), nullptr;
+                        return fail_at(fill("cannot assign to {}", expression_name(e)), e->pos),
+                               nullptr;
                 }
-                return fail("expression cannot contain assignment, perhaps you meant \"==\"?"),
+                return fail_at("expression cannot contain assignment, perhaps you meant \"==\"?",
+                               e->pos),
                        nullptr;
             }
-            if (seen_keyword || seen_double_star)
-                return fail("positional argument follows keyword argument"), nullptr;
+            if (seen_double_star)
+                return fail("positional argument follows keyword argument unpacking"), nullptr;
+            if (seen_keyword) return fail("positional argument follows keyword argument"), nullptr;
             push(e);
         }
         if (!accept(Tok::Comma)) break;

@@ -42,7 +42,7 @@ parse_module_enclosed(std::string_view source, SymbolTable& symbols, std::span<c
     f->body = body;
     ast::Stmt* only = f;
     tree.body = tree.arena.copy(&only, 1);
-    if (auto broken = check_compile_rules(tree, symbols, module.scopes))
+    if (auto broken = check_compile_rules(tree, symbols, module.scopes, source))
         return std::unexpected(std::move(*broken));
     StackRefusal refusal;
     if (!mangle::mangle_private_names(tree.body, symbols, refusal))

@@ -40,10 +40,6 @@ void fold_parameter_names(PrivateNameMangler& m, Arguments* a) {
     if (a->kwarg) mangle_ident(m, a->kwarg->arg);
 }
 
-void fold_type_param_names(PrivateNameMangler& m, Span<TypeParam*> params) {
-    for (TypeParam* p : params) mangle_ident(m, p->name);
-}
-
 // Keyword names of calls and class patterns are looked up as written: only values change.
 void fold_pattern(PrivateNameMangler& m, Pattern* p) {
     if (m.refusal) return;
@@ -120,7 +116,6 @@ Stmt* fold_stmt_inner(PrivateNameMangler& m, Stmt* s) {
         auto* f = s->as<FunctionDef>();
         mangle_ident(m, f->name);
         fold_parameter_names(m, f->args);
-        fold_type_param_names(m, f->type_params);
         break;
     }
     case StmtKind::ClassDef: {
@@ -130,15 +125,11 @@ Stmt* fold_stmt_inner(PrivateNameMangler& m, Stmt* s) {
         for (Expr* b : c->bases) fold_expr(m, b);
         for (Keyword* k : c->keywords) fold_expr(m, k->value);
         for (Expr* d : c->decorator_list) fold_expr(m, d);
-        fold_type_param_names(m, c->type_params);
-        for (TypeParam* p : c->type_params)
-            if (p->bound) fold_expr(m, p->bound);
         m.class_stack.push_back(std::move(stored));
         for (Stmt* b : c->body) fold_stmt(m, b);
         m.class_stack.pop_back();
         return s;
     }
-    case StmtKind::TypeAlias: fold_type_param_names(m, s->as<TypeAlias>()->type_params); break;
     case StmtKind::Try:
     case StmtKind::TryStar:
         for (ExceptHandler* h : s->as<Try>()->handlers) fold_name(m, h->name);

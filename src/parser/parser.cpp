@@ -6,156 +6,98 @@
 #include "parser/checks.hpp"
 #include "parser/parser_impl.hpp"
 #include "parser/tokenizer.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::parser {
 
-namespace {
-
-const char* spelling(Tok k) {
-    switch (k) {
-    case Tok::LPar: return "(";
-    case Tok::RPar: return ")";
-    case Tok::LSqb: return "[";
-    case Tok::RSqb: return "]";
-    case Tok::LBrace: return "{";
-    case Tok::RBrace: return "}";
-    case Tok::Colon: return ":";
-    case Tok::Comma: return ",";
-    case Tok::Semi: return ";";
-    case Tok::Dot: return ".";
-    case Tok::Ellipsis: return "...";
-    case Tok::Arrow: return "->";
-    case Tok::ColonEqual: return ":=";
-    case Tok::Plus: return "+";
-    case Tok::Minus: return "-";
-    case Tok::Star: return "*";
-    case Tok::Slash: return "/";
-    case Tok::DoubleSlash: return "//";
-    case Tok::Percent: return "%";
-    case Tok::At: return "@";
-    case Tok::DoubleStar: return "**";
-    case Tok::VBar: return "|";
-    case Tok::Amper: return "&";
-    case Tok::CircumFlex: return "^";
-    case Tok::Tilde: return "~";
-    case Tok::LeftShift: return "<<";
-    case Tok::RightShift: return ">>";
-    case Tok::Less: return "<";
-    case Tok::Greater: return ">";
-    case Tok::Equal: return "=";
-    case Tok::EqEqual: return "==";
-    case Tok::NotEqual: return "!=";
-    case Tok::LessEqual: return "<=";
-    case Tok::GreaterEqual: return ">=";
-    case Tok::PlusEqual: return "+=";
-    case Tok::MinEqual: return "-=";
-    case Tok::StarEqual: return "*=";
-    case Tok::SlashEqual: return "/=";
-    case Tok::DoubleSlashEqual: return "//=";
-    case Tok::PercentEqual: return "%=";
-    case Tok::AtEqual: return "@=";
-    case Tok::DoubleStarEqual: return "**=";
-    case Tok::VBarEqual: return "|=";
-    case Tok::AmperEqual: return "&=";
-    case Tok::CircumflexEqual: return "^=";
-    case Tok::LeftShiftEqual: return "<<=";
-    case Tok::RightShiftEqual: return ">>=";
-    case Tok::Exclamation: return "!";
-    case Tok::False: return "False";
-    case Tok::None: return "None";
-    case Tok::True: return "True";
-    case Tok::And: return "and";
-    case Tok::As: return "as";
-    case Tok::Assert: return "assert";
-    case Tok::Async: return "async";
-    case Tok::Await: return "await";
-    case Tok::Break: return "break";
-    case Tok::Class: return "class";
-    case Tok::Continue: return "continue";
-    case Tok::Def: return "def";
-    case Tok::Del: return "del";
-    case Tok::Elif: return "elif";
-    case Tok::Else: return "else";
-    case Tok::Except: return "except";
-    case Tok::Finally: return "finally";
-    case Tok::For: return "for";
-    case Tok::From: return "from";
-    case Tok::Global: return "global";
-    case Tok::If: return "if";
-    case Tok::Import: return "import";
-    case Tok::In: return "in";
-    case Tok::Is: return "is";
-    case Tok::Lambda: return "lambda";
-    case Tok::Nonlocal: return "nonlocal";
-    case Tok::Not: return "not";
-    case Tok::Or: return "or";
-    case Tok::Pass: return "pass";
-    case Tok::Raise: return "raise";
-    case Tok::Return: return "return";
-    case Tok::Try: return "try";
-    case Tok::While: return "while";
-    case Tok::With: return "with";
-    case Tok::Yield: return "yield";
-    default: return "";
-    }
-}
-
-// The text form of a token in "invalid syntax. Got unexpected token {}".
-std::string token_text(std::string_view src, const Token& t) {
-    std::string_view text = src.substr(t.start, t.end - t.start);
-    switch (t.kind) {
-    case Tok::Name: return fill("'{}'", text);
-    case Tok::Number:
-        if (static_cast<NumberForm>(t.flags) == NumberForm::Imaginary)
-            return quorvane::fill("{}j{}", std::string_view("0"), text.substr(0, text.size() - 1));
-        return fill("'{}'", text);
-    case Tok::String: {
-        std::string out;
-        if (t.flags & PREFIX_R) out.push_back('r');
-        if (t.flags & PREFIX_F) out.push_back('f');
-        if (t.flags & PREFIX_B) out.push_back(out.empty() ? 'b' : 'b');
-        if (t.flags & PREFIX_U) out.push_back('u');
-        std::string quotes(t.quote_len, '"');
-        out += quotes;
-        out.append(
-            text.substr(t.prefix_len + t.quote_len, text.size() - t.prefix_len - 2 * t.quote_len));
-        out += quotes;
-        return out;
-    }
-    case Tok::Newline: return "Newline";
-    case Tok::Indent: return "Indent";
-    case Tok::Dedent: return "Dedent";
-    case Tok::EndMarker: return "EOF";
-    default: return fill("'{}'", spelling(t.kind));
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 bool Parser::fail(std::string message) {
+    return fail_at(std::move(message), tok());
+}
+
+bool Parser::fail_at(std::string message, const Token& t) {
+    return fail_at(std::move(message), pos_of(t));
+}
+
+bool Parser::fail_at(std::string message, const ast::Pos& pos) {
     if (error_.empty()) {
         error_ = std::move(message);
         error_at_ = i_;
+        error_place_ = ErrorPlace{pos.lineno, pos.col_offset, false, 0, pos.offset};
     }
     return false;
 }
 
-bool Parser::fail_fstring(std::string_view message) {
+bool Parser::fail_fstring(const Token& t, std::string_view message, bool prefixed) {
     if (!error_.empty()) return false;
-    error_ = fill("f-string: {}", message);
-    error_at_ = i_;
+    const ast::Pos after{t.end_line, t.end_col, t.end_line, t.end_col, t.end, t.end};
+    fail_at(prefixed ? fill("f-string: {}", message) : std::string(message), after);
     error_fstring_ = true;
     return false;
 }
 
+std::uint32_t Parser::chars_in(std::size_t from, std::size_t to) const {
+    std::uint32_t n = 0;
+    for (std::size_t k = from; k < to && k < src_.size(); ++k)
+        if ((static_cast<unsigned char>(src_[k]) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 bool Parser::fail_unexpected() {
     const Token& t = tok();
+    if (t.kind != Tok::Indent && t.kind != Tok::Dedent && fail_with_hint()) return false;
+    const bool first = error_.empty();
     switch (t.kind) {
-    case Tok::EndMarker: return fail("Got unexpected EOF");
-    case Tok::Indent: return fail("unexpected indent");
-    default: return fail(fill("invalid syntax. Got unexpected token {}", token_text(src_, t)));
+    case Tok::Indent: fail("unexpected indent"); break;
+    case Tok::Dedent: fail("unexpected unindent"); break;
+    default: fail_at("invalid syntax", toks_[std::max(furthest_, i_)]); break;
     }
+    if (!first) return false;
+    // An unexpected indent stands at its last character; an unexpected dedent, and any token
+    // met at the end of the text, name the line alone.
+    if (t.kind == Tok::Indent && t.end_col > 0) error_place_.byte_column = t.end_col - 1;
+    if (t.kind == Tok::Dedent || toks_[std::max(furthest_, i_)].kind == Tok::EndMarker)
+        error_place_.columnless = true;
+    return false;
+}
+
+bool Parser::fail_with_hint() {
+    if (!error_.empty() || last_operand_end_ != i_ || !starts_expression(tok().kind) ||
+        at(Tok::Star) || at(Tok::Yield))
+        return false;
+    const Token& first = toks_[last_operand_start_];
+    const bool legacy = first.kind == Tok::Name && last_operand_start_ + 1 == i_ &&
+                        !at(Tok::LPar) &&
+                        (first.sym == SYM_print || symbols_.text(first.sym) == "exec");
+    if (legacy) {
+        const std::string_view name = symbols_.text(first.sym);
+        fail_at(fill("Missing parentheses in call to '{}'. Did you mean {}(...)?", name, name),
+                first);
+        return true;
+    }
+    // A name directly followed by a string (a string prefix written apart, f "x") and a soft
+    // keyword starting a statement get no hint.
+    if (first.kind == Tok::Name &&
+        (toks_[last_operand_start_ + 1].kind == Tok::String || first.sym == SYM_match ||
+         first.sym == SYM_case || first.sym == SYM__))
+        return false;
+    int level = base_level_;
+    for (std::size_t k = 0; k < i_; ++k) {
+        switch (toks_[k].kind) {
+        case Tok::LPar:
+        case Tok::LSqb:
+        case Tok::LBrace: ++level; break;
+        case Tok::RPar:
+        case Tok::RSqb:
+        case Tok::RBrace: --level; break;
+        default: break;
+        }
+    }
+    if (level <= 0) return false;
+    fail_at("invalid syntax. Perhaps you forgot a comma?", first);
+    return true;
 }
 
 error::InterpreterError refusal_error(const StackRefusal& refusal) {
@@ -164,11 +106,37 @@ error::InterpreterError refusal_error(const StackRefusal& refusal) {
 
 namespace {
 
-error::InterpreterError syntax_error(std::string message) {
-    return error::InterpreterError::with_message(error::ErrorKind::SyntaxError, std::move(message));
+// The 1-based character column of byte `byte_column` on line `line` of `source`.
+std::uint32_t character_column(std::string_view source, std::uint32_t line,
+                               std::uint32_t byte_column) {
+    std::size_t at = 0;
+    for (std::uint32_t l = 1; l < line && at < source.size(); ++at) {
+        if (source[at] == '\n' ||
+            (source[at] == '\r' && (at + 1 >= source.size() || source[at + 1] != '\n')))
+            ++l;
+    }
+    std::uint32_t column = 1;
+    for (std::size_t k = at; k < at + byte_column && k < source.size(); ++k)
+        if ((static_cast<unsigned char>(source[k]) & 0xC0) != 0x80) ++column;
+    return column;
+}
+
+error::InterpreterError syntax_error(std::string message, std::uint32_t line,
+                                     std::uint32_t column) {
+    auto e =
+        error::InterpreterError::with_message(error::ErrorKind::SyntaxError, std::move(message));
+    e.line = line;
+    e.column = column;
+    return e;
 }
 
 } // namespace
+
+error::InterpreterError syntax_error_at(std::string message, std::string_view source,
+                                        const ast::Pos& pos) {
+    return syntax_error(std::move(message), pos.lineno,
+                        character_column(source, pos.lineno, pos.col_offset));
+}
 
 ParseResult parse_syntax(std::string_view source, SymbolTable& symbols) {
     std::size_t start = source.starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -176,8 +144,7 @@ ParseResult parse_syntax(std::string_view source, SymbolTable& symbols) {
     TokenizeError tok_error;
     bool tokenized = tokenize(source, start, symbols, tokens, tok_error);
     if (!tokenized) {
-        // The parser still reads the tokens before the tokenizer's failure, so an earlier
-        // grammar error is the one reported, as CPython's lazy tokenizer would have it.
+        // The parser still reads the tokens before the tokenizer's failure.
         Token end;
         end.kind = Tok::EndMarker;
         end.start = end.end = tok_error.offset;
@@ -187,9 +154,21 @@ ParseResult parse_syntax(std::string_view source, SymbolTable& symbols) {
     Parser parser(source, tokens, tree->arena, symbols);
     bool parsed = parser.module(tree->body);
     if (parser.refusal()) return std::unexpected(refusal_error(parser.refusal()));
-    if (!tokenized && (parsed || parser.error_at() + 1 >= tokens.size()))
-        return std::unexpected(syntax_error(std::move(tok_error.message)));
-    if (!parsed) return std::unexpected(syntax_error(parser.error()));
+    const Parser::ErrorPlace& place = parser.error_place();
+    // As CPython, the tokenizer's error wins over the parser's, which it finds reading the
+    // rest of the text after a failed parse, unless it is text ending inside brackets that
+    // opened on the line of the parser's error or after it.
+    if (!tokenized && (parsed || parser.error_at() + 1 >= tokens.size() || !tok_error.unclosed ||
+                       tok_error.line < place.line))
+        return std::unexpected(
+            syntax_error(std::move(tok_error.message), tok_error.line, tok_error.column));
+    if (!parsed) {
+        const std::uint32_t column = place.fixed_column ? place.fixed_column
+                                     : place.columnless
+                                         ? 0
+                                         : character_column(source, place.line, place.byte_column);
+        return std::unexpected(syntax_error(parser.error(), place.line, column));
+    }
     return tree;
 }
 
@@ -197,7 +176,7 @@ ParseResult parse_without_mangling(std::string_view source, SymbolTable& symbols
                                    ScopeTable& scopes) {
     ParseResult tree = parse_syntax(source, symbols);
     if (!tree) return tree;
-    if (auto broken = check_compile_rules(**tree, symbols, scopes))
+    if (auto broken = check_compile_rules(**tree, symbols, scopes, source))
         return std::unexpected(std::move(*broken));
     return tree;
 }

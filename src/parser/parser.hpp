@@ -24,6 +24,10 @@ using ParseResult = std::expected<std::shared_ptr<ast::Tree>, error::Interpreter
 // whose text carries no position.
 ParseResult parse_syntax(std::string_view source, SymbolTable& symbols);
 
+// The SyntaxError `message` placed at the start of the node at `pos` in `source`.
+error::InterpreterError syntax_error_at(std::string message, std::string_view source,
+                                        const ast::Pos& pos);
+
 // parse_syntax, then the rules CPython's compiler enforces on a tree that parses ('return'
 // outside function, 'break' outside loop, ...), so no such tree reaches the evaluator. The
 // symbol table of the tree is left in `scopes`.

@@ -4,6 +4,7 @@
 // and targets.cpp.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,8 @@ public:
 
     // A whole module; false on failure.
     bool module(ast::Span<ast::Stmt*>& body);
-    // The expression of an f-string replacement field, up to the end of its tokens.
+    // The expression of an f-string replacement field, up to the end of its tokens; parsed, as
+    // CPython parses it, as if inside parentheses.
     ast::Expr* fstring_field();
 
     const std::string& error() const { return error_; }
@@ -36,22 +38,45 @@ public:
     bool error_is_fstring() const { return error_fstring_; }
     // The index of the token where the first error was found.
     std::size_t error_at() const { return error_at_; }
+    // Where the first error is reported: a line and a byte column on it, or the line alone, or
+    // a character column of its own (`fixed_column`, when not 0). `byte` is its source offset.
+    struct ErrorPlace {
+        std::uint32_t line = 0;
+        std::uint32_t byte_column = 0;
+        bool columnless = false;
+        std::uint32_t fixed_column = 0;
+        std::uint32_t byte = 0;
+    };
+    const ErrorPlace& error_place() const { return error_place_; }
     // Set when a stack segment the parse needed was refused: the parse failed for that.
     const StackRefusal& refusal() const { return refusal_; }
 
-    // Helpers shared by the parts of the parser.
+    // Helpers shared by the parts of the parser. An error stands at the current token unless
+    // given a place: a token, or the start of a node.
     bool fail(std::string message);
-    bool fail_fstring(std::string_view message);
+    bool fail_at(std::string message, const Token& t);
+    bool fail_at(std::string message, const ast::Pos& pos);
+    // An error found in the f-string token `t`, reported after it; its text gets the
+    // "f-string: " prefix unless `prefixed` is false.
+    bool fail_fstring(const Token& t, std::string_view message, bool prefixed = true);
+    // The characters of the source from byte `from` to byte `to`.
+    std::uint32_t chars_in(std::size_t from, std::size_t to) const;
     bool fail_unexpected();
 
 private:
     // ---- tokens ----
-    const Token& tok() const { return toks_[i_]; }
-    const Token& peek(std::size_t k = 1) const {
-        std::size_t j = i_ + k;
-        return toks_[j < toks_.size() ? j : toks_.size() - 1];
+    // Reading a token notes how far the parse has looked, where CPython reports a plain
+    // "invalid syntax".
+    const Token& tok() const {
+        furthest_ = std::max(furthest_, i_);
+        return toks_[i_];
     }
-    bool at(Tok k) const { return toks_[i_].kind == k; }
+    const Token& peek(std::size_t k = 1) const {
+        std::size_t j = std::min(i_ + k, toks_.size() - 1);
+        furthest_ = std::max(furthest_, j);
+        return toks_[j];
+    }
+    bool at(Tok k) const { return tok().kind == k; }
     bool accept(Tok k) {
         if (toks_[i_].kind != k) return false;
         ++i_;
@@ -63,6 +88,20 @@ private:
     }
     bool at_soft(Symbol s) const { return at(Tok::Name) && tok().sym == s; }
     bool expect_name(Symbol& out);
+    // The colon ending a compound statement's header: "expected ':'" where the line ends
+    // instead, or, when `forced`, wherever another token stands.
+    bool expect_colon(bool forced = false);
+    // The index of the first token starting at or after byte `offset`.
+    std::size_t token_at(std::uint32_t offset) const;
+    // Whether `e` is written inside its own parentheses.
+    bool parenthesized(const ast::Expr* e) const;
+    // In `first = second = ...` where a later target cannot be assigned: CPython's hint that
+    // the first `=` was meant as `==` or `:=`, given when `second` is more than an operand.
+    // in place of the error found. False when it does not apply.
+    bool assigned_name_hint(const ast::Expr* first, const ast::Expr* second);
+    // The hints CPython gives for an expression followed by one it cannot join: a missing
+    // comma inside brackets, print or exec used as a statement. False when none applies.
+    bool fail_with_hint();
 
     ast::Pos pos_of(const Token& t) const {
         return ast::Pos{t.line, t.col, t.end_line, t.end_col, t.start, t.end};
@@ -116,9 +155,13 @@ private:
     ast::Stmt* import_stmt();
     ast::Stmt* from_import_stmt();
     ast::Stmt* names_stmt(bool global);
-    bool block(ast::Span<ast::Stmt*>& out);
-    bool block_inner(ast::Span<ast::Stmt*>& out);
+    // The block of a compound statement; `owner` names the statement whose header, on `line`,
+    // it follows, for the error of a missing indented block.
+    bool block(ast::Span<ast::Stmt*>& out, std::string_view owner, std::uint32_t line);
+    bool block_inner(ast::Span<ast::Stmt*>& out, std::string_view owner, std::uint32_t line);
     ast::Stmt* compound();
+    ast::Expr* condition();
+    bool else_block(ast::Span<ast::Stmt*>& out);
     ast::Stmt* if_stmt();
     ast::Stmt* while_stmt();
     ast::Stmt* for_stmt(const ast::Pos& start, bool is_async);
@@ -127,8 +170,6 @@ private:
     ast::Stmt* function_def(const ast::Pos& start, bool is_async, std::size_t decorators_mark);
     ast::Stmt* class_def(std::size_t decorators_mark);
     ast::Stmt* match_stmt();
-    ast::Stmt* type_alias();
-    bool type_params(ast::Span<ast::TypeParam*>& out);
     ast::Arguments* parameters(bool annotations, Tok end);
     ast::Arg* parameter(bool annotation, bool star_annotation);
     ast::WithItem* with_item();
@@ -157,6 +198,11 @@ private:
     ast::Expr* paren_atom();
     ast::Expr* list_atom();
     ast::Expr* brace_atom();
+    // After the elements of a list or set display: a `for` there means a tuple written without
+    // parentheses as a comprehension's target, which is refused with CPython's hint.
+    bool comprehension_target_hint(const ast::Expr* first);
+    // A dictionary display's value, after its key's colon.
+    ast::Expr* dict_value();
     ast::Expr* call(ast::Expr* func, const ast::Pos& start_of_func);
     ast::Expr* slices();
     ast::Expr* slice_item();
@@ -195,12 +241,19 @@ private:
     std::string_view src_;
     const std::vector<Token>& toks_;
     std::size_t i_ = 0;
+    mutable std::size_t furthest_ = 0; // the furthest token read
     ast::Arena& arena_;
     SymbolTable& symbols_;
     std::vector<void*> scratch_;
     std::string error_;
     bool error_fstring_ = false;
     std::size_t error_at_ = 0;
+    ErrorPlace error_place_;
+    // The last disjunction-level expression parsed: where it started and the token after it,
+    // for the missing-comma hint.
+    int base_level_ = 0; // the brackets around the tokens: 1 in an f-string's field
+    std::size_t last_operand_start_ = 0;
+    std::size_t last_operand_end_ = SIZE_MAX;
     StackRefusal refusal_;
     const ast::Expr* bare_tuple_ = nullptr;
     std::string text_; // scratch for literal decoding
@@ -213,6 +266,9 @@ private:
         std::uint32_t line = 0;
     } field_lines_;
 };
+
+// Tokens that can begin an expression.
+bool starts_expression(Tok k);
 
 // The name CPython gives an expression kind in "cannot assign to {}" texts.
 const char* expression_name(const ast::Expr* e);

@@ -109,7 +109,7 @@ Expr* Parser::pattern_value() {
         if (!at(Tok::Number)) return fail_unexpected(), nullptr;
         Expr* imag = number(tok());
         if (imag->as<Constant>()->value_kind != ConstantKind::Complex)
-            return fail("imaginary number required in complex literal"), nullptr;
+            return fail_at("imaginary number required in complex literal", imag->pos), nullptr;
         auto* b = node<BinOp>(finish(start));
         b->left = real;
         b->op = op;

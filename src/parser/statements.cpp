@@ -1,4 +1,5 @@
 // Statements: simple statements, blocks and the compound statements.
+#include <algorithm>
 #include <string>
 
 #include "parser/parser_impl.hpp"
@@ -61,6 +62,54 @@ bool Parser::expect_name(Symbol& out) {
     return true;
 }
 
+std::size_t Parser::token_at(std::uint32_t offset) const {
+    return static_cast<std::size_t>(
+        std::lower_bound(toks_.begin(), toks_.end(), offset,
+                         [](const Token& t, std::uint32_t at) { return t.start < at; }) -
+        toks_.begin());
+}
+
+bool Parser::parenthesized(const Expr* e) const {
+    const std::size_t k = token_at(e->pos.offset);
+    return k > 0 && k < toks_.size() && toks_[k - 1].kind == Tok::LPar;
+}
+
+bool Parser::assigned_name_hint(const Expr* first, const Expr* second) {
+    if (first->kind != ExprKind::Name || parenthesized(first)) return false;
+    const std::size_t k = token_at(second->pos.offset);
+    const bool bare_tuple =
+        second->kind == ExprKind::Tuple && k < toks_.size() && toks_[k].kind != Tok::LPar;
+    if ((is_bitwise_or_level(second) && !bare_tuple) || parenthesized(second)) return false;
+    error_.clear();
+    fail_at("invalid syntax. Maybe you meant '==' or ':=' instead of '='?", first->pos);
+    return true;
+}
+
+bool Parser::expect_colon(bool forced) {
+    if (accept(Tok::Colon)) return true;
+    if (forced || at(Tok::Newline)) return fail("expected ':'");
+    return fail_unexpected();
+}
+
+// The test of an `if`, `elif` or `while`: `=` written for `==` gets CPython's hint.
+Expr* Parser::condition() {
+    Expr* test = named_expression();
+    QP_TRY(test);
+    if (at(Tok::Equal) && is_bitwise_or_level(test) && test->kind != ExprKind::Tuple &&
+        test->kind != ExprKind::List && test->kind != ExprKind::GeneratorExp &&
+        starts_expression(peek().kind) && peek().kind != Tok::Star) {
+        if (test->kind == ExprKind::Constant) {
+            const auto kind = test->as<Constant>()->value_kind;
+            if (kind == ConstantKind::True || kind == ConstantKind::False ||
+                kind == ConstantKind::None)
+                return fail_unexpected(), nullptr;
+        }
+        return fail_at("invalid syntax. Maybe you meant '==' or ':=' instead of '='?", test->pos),
+               nullptr;
+    }
+    return test;
+}
+
 bool Parser::module(Span<Stmt*>& body) {
     std::size_t m = mark();
     while (!at(Tok::EndMarker)) {
@@ -86,7 +135,7 @@ bool Parser::statement() {
         push(s);
         return true;
     }
-    case Tok::Indent: return fail("unexpected indent");
+    case Tok::Indent: return fail_unexpected();
     case Tok::Name:
         if (tok().sym == SYM_match) {
             std::size_t saved = i_;
@@ -101,12 +150,6 @@ bool Parser::statement() {
             scratch_.resize(saved_mark);
             error_.clear();
             error_fstring_ = false;
-        } else if (tok().sym == SYM_type && peek().kind == Tok::Name) {
-            Stmt* s = type_alias();
-            QP_TRY(s);
-            push(s);
-            QP_TRY(expect(Tok::Newline));
-            return true;
         }
         return simple_stmts();
     default: return simple_stmts();
@@ -201,9 +244,10 @@ Stmt* Parser::expression_statement() {
         case ExprKind::Attribute:
         case ExprKind::Subscript: break;
         case ExprKind::Tuple:
-            return fail("only single target (not tuple) can be annotated"), nullptr;
-        case ExprKind::List: return fail("only single target (not list) can be annotated"), nullptr;
-        default: return fail("illegal target for annotation"), nullptr;
+            return fail_at("only single target (not tuple) can be annotated", start), nullptr;
+        case ExprKind::List:
+            return fail_at("only single target (not list) can be annotated", start), nullptr;
+        default: return fail_at("illegal target for annotation", start), nullptr;
         }
         QP_TRY(set_context(first, ExprContext::Store));
         ++i_;
@@ -220,6 +264,7 @@ Stmt* Parser::expression_statement() {
         return a;
     }
     if (at(Tok::Equal)) {
+        const Expr* first_bare = bare_tuple();
         std::size_t m = mark();
         push(first);
         Expr* value = nullptr;
@@ -232,23 +277,40 @@ Stmt* Parser::expression_statement() {
         std::size_t count = mark() - m;
         for (std::size_t k = 0; k < count; ++k) {
             auto* target = static_cast<Expr*>(scratch_[m + k]);
-            if (target->kind == ExprKind::Yield || target->kind == ExprKind::YieldFrom)
-                return fail("assignment to yield expression not possible"), nullptr;
-            bool hint = count == 1 && is_bitwise_or_level(target) && is_bitwise_or_level(value) &&
-                        target->kind != ExprKind::Tuple && target->kind != ExprKind::List &&
-                        target->kind != ExprKind::GeneratorExp;
-            if (hint && target->kind == ExprKind::Constant) {
-                auto kind = target->as<Constant>()->value_kind;
+            // CPython's hint names the expression written just before the `=`: a lone
+            // target, or the last item of a target tuple without parentheses.
+            const Expr* before = target;
+            if (target == first_bare) {
+                const Span<Expr*> items = target->as<Tuple>()->elts;
+                before = items[items.size - 1];
+            }
+            const bool atom = parenthesized(before);
+            if ((target->kind == ExprKind::Yield || target->kind == ExprKind::YieldFrom) &&
+                !(atom && count == 1))
+                return fail_at("assignment to yield expression not possible", target->pos), nullptr;
+            bool hint = count == 1 && (atom || is_bitwise_or_level(before)) &&
+                        is_bitwise_or_level(value) && before->kind != ExprKind::Tuple &&
+                        before->kind != ExprKind::List && before->kind != ExprKind::GeneratorExp;
+            if (hint && before->kind == ExprKind::Constant) {
+                auto kind = before->as<Constant>()->value_kind;
                 hint = kind != ConstantKind::True && kind != ConstantKind::False &&
                        kind != ConstantKind::None;
             }
-            if (!set_context(target, ExprContext::Store)) {
-                if (hint && error_.starts_with("cannot assign to ") &&
-                    !error_.ends_with("__debug__"))
-                    error_ = fill("cannot assign to {} here. Maybe you meant '==' instead of '='?",
-                                  expression_name(target));
-                return nullptr;
+            const bool first_error = error_.empty();
+            if (target->kind == ExprKind::Yield || target->kind == ExprKind::YieldFrom) {
+                fail_at("cannot assign to yield expression", target->pos);
+            } else if (set_context(target, ExprContext::Store)) {
+                continue;
             }
+            if (!first_error) return nullptr;
+            if (k > 0 && assigned_name_hint(static_cast<Expr*>(scratch_[m]),
+                                            static_cast<Expr*>(scratch_[m + 1])))
+                return nullptr;
+            if (hint && error_.starts_with("cannot assign to ") && !error_.ends_with("__debug__") &&
+                error_place_.byte == before->pos.offset)
+                error_ = fill("cannot assign to {} here. Maybe you meant '==' instead of '='?",
+                              expression_name(before));
+            return nullptr;
         }
         auto* a = node<Assign>(finish(start));
         a->targets = take<Expr>(m);
@@ -382,14 +444,15 @@ Stmt* Parser::from_import_stmt() {
     return s;
 }
 
-bool Parser::block(Span<Stmt*>& out) {
-    return deeper(refusal_, [&] { return block_inner(out); });
+bool Parser::block(Span<Stmt*>& out, std::string_view owner, std::uint32_t line) {
+    return deeper(refusal_, [&] { return block_inner(out, owner, line); });
 }
 
-bool Parser::block_inner(Span<Stmt*>& out) {
+bool Parser::block_inner(Span<Stmt*>& out, std::string_view owner, std::uint32_t line) {
     std::size_t m = mark();
     if (accept(Tok::Newline)) {
-        if (!at(Tok::Indent)) return fail("expected an indented block");
+        if (!at(Tok::Indent))
+            return fail(fill("expected an indented block after {} on line {}", owner, line));
         ++i_;
         while (!accept(Tok::Dedent)) {
             if (at(Tok::EndMarker)) return fail_unexpected();
@@ -452,18 +515,16 @@ Stmt* Parser::if_stmt() {
     do {
         Clause c;
         c.start = here();
+        const bool elif = at(Tok::Elif);
         ++i_;
-        c.test = named_expression();
+        c.test = condition();
         QP_TRY(c.test);
-        QP_TRY(expect(Tok::Colon));
-        QP_TRY(block(c.body));
+        QP_TRY(expect_colon());
+        QP_TRY(block(c.body, elif ? "'elif' statement" : "'if' statement", c.start.lineno));
         clauses.push_back(c);
     } while (at(Tok::Elif));
     Span<Stmt*> orelse;
-    if (accept(Tok::Else)) {
-        QP_TRY(expect(Tok::Colon));
-        QP_TRY(block(orelse));
-    }
+    QP_TRY(else_block(orelse));
     If* inner = nullptr;
     for (std::size_t k = clauses.size(); k-- > 0;) {
         auto* s = node<If>(finish_block(clauses[k].start));
@@ -484,14 +545,11 @@ Stmt* Parser::while_stmt() {
     Pos start = here();
     ++i_;
     auto* w = node<While>(start);
-    w->test = named_expression();
+    w->test = condition();
     QP_TRY(w->test);
-    QP_TRY(expect(Tok::Colon));
-    QP_TRY(block(w->body));
-    if (accept(Tok::Else)) {
-        QP_TRY(expect(Tok::Colon));
-        QP_TRY(block(w->orelse));
-    }
+    QP_TRY(expect_colon());
+    QP_TRY(block(w->body, "'while' statement", start.lineno));
+    QP_TRY(else_block(w->orelse));
     w->pos = finish_block(start);
     return w;
 }
@@ -505,12 +563,9 @@ Stmt* Parser::for_stmt(const Pos& start, bool is_async) {
     QP_TRY(expect(Tok::In));
     f->iter = star_expressions();
     QP_TRY(f->iter);
-    QP_TRY(expect(Tok::Colon));
-    QP_TRY(block(f->body));
-    if (accept(Tok::Else)) {
-        QP_TRY(expect(Tok::Colon));
-        QP_TRY(block(f->orelse));
-    }
+    QP_TRY(expect_colon());
+    QP_TRY(block(f->body, "'for' statement", start.lineno));
+    QP_TRY(else_block(f->orelse));
     f->pos = finish_block(start);
     return f;
 }
@@ -566,8 +621,8 @@ Stmt* Parser::with_stmt(const Pos& start, bool is_async) {
         } while (accept(Tok::Comma));
     }
     w->items = take<WithItem>(m);
-    QP_TRY(expect(Tok::Colon));
-    QP_TRY(block(w->body));
+    QP_TRY(expect_colon());
+    QP_TRY(block(w->body, "'with' statement", start.lineno));
     w->pos = finish_block(start);
     return w;
 }
@@ -577,8 +632,8 @@ Stmt* Parser::try_stmt() {
     ++i_;
     Try* t = arena_.make<Try>();
     t->kind = StmtKind::Try;
-    QP_TRY(expect(Tok::Colon));
-    QP_TRY(block(t->body));
+    QP_TRY(expect_colon(true));
+    QP_TRY(block(t->body, "'try' statement", start.lineno));
     std::size_t m = mark();
     bool star = false;
     bool plain = false;
@@ -593,31 +648,32 @@ Stmt* Parser::try_stmt() {
             plain = true;
         }
         if (star && plain)
-            return fail("cannot have both 'except' and 'except*' on the same 'try'"), nullptr;
-        if (!at(Tok::Colon)) {
+            return fail_at("cannot have both 'except' and 'except*' on the same 'try'", h->pos),
+                   nullptr;
+        if (!at(Tok::Colon) && !at(Tok::Newline)) {
             h->type = expression();
             QP_TRY(h->type);
             if (at(Tok::Comma))
-                return fail("multiple exception types must be parenthesized"), nullptr;
+                return fail_at("multiple exception types must be parenthesized", h->type->pos),
+                       nullptr;
             if (accept(Tok::As)) {
                 QP_TRY(expect_name(h->name.name));
                 h->name.present = true;
             }
         }
-        QP_TRY(expect(Tok::Colon));
-        QP_TRY(block(h->body));
+        QP_TRY(expect_colon());
+        QP_TRY(block(h->body, star ? "'except*' statement" : "'except' statement", h->pos.lineno));
         h->pos = finish_block(h->pos);
         push(h);
     }
     t->handlers = take<ExceptHandler>(m);
     if (star) t->kind = StmtKind::TryStar;
-    if (!t->handlers.empty() && accept(Tok::Else)) {
-        QP_TRY(expect(Tok::Colon));
-        QP_TRY(block(t->orelse));
-    }
-    if (accept(Tok::Finally)) {
-        QP_TRY(expect(Tok::Colon));
-        QP_TRY(block(t->finalbody));
+    if (!t->handlers.empty()) QP_TRY(else_block(t->orelse));
+    if (at(Tok::Finally)) {
+        const std::uint32_t line = tok().line;
+        ++i_;
+        QP_TRY(expect_colon(true));
+        QP_TRY(block(t->finalbody, "'finally' statement", line));
     }
     if (t->handlers.empty() && t->finalbody.empty())
         return fail("expected 'except' or 'finally' block"), nullptr;
@@ -643,6 +699,7 @@ Arguments* Parser::parameters(bool annotations, Tok end) {
     std::vector<Expr*> defaults, kw_defaults;
     std::size_t posonly_count = 0;
     bool seen_slash = false, seen_star = false;
+    std::size_t star = 0;
     while (!at(end)) {
         if (at(Tok::Slash)) {
             if (seen_slash) return fail("/ may appear only once"), nullptr;
@@ -652,8 +709,8 @@ Arguments* Parser::parameters(bool annotations, Tok end) {
             seen_slash = true;
             posonly_count = positional.size();
         } else if (at(Tok::Star)) {
-            ++i_;
             if (seen_star) return fail("* argument may appear only once"), nullptr;
+            star = i_++;
             seen_star = true;
             if (!at(Tok::Comma) && !at(end)) {
                 args->vararg = parameter(annotations, true);
@@ -674,6 +731,8 @@ Arguments* Parser::parameters(bool annotations, Tok end) {
             Arg* a = parameter(annotations, false);
             QP_TRY(a);
             Expr* value = nullptr;
+            if (at(Tok::Equal) && (peek().kind == Tok::Comma || peek().kind == end))
+                return fail("expected default value expression"), nullptr;
             if (accept(Tok::Equal)) {
                 value = expression();
                 QP_TRY(value);
@@ -685,14 +744,18 @@ Arguments* Parser::parameters(bool annotations, Tok end) {
                 if (value)
                     defaults.push_back(value);
                 else if (!defaults.empty())
-                    return fail("non-default argument follows default argument"), nullptr;
+                    return fail_at("non-default argument follows default argument", a->pos),
+                           nullptr;
                 positional.push_back(a);
             }
         }
         if (!accept(Tok::Comma)) break;
     }
+    // CPython names the star of a definition, the token after it in a lambda.
     if (seen_star && !args->vararg && kwonly.empty())
-        return fail("named arguments must follow bare *"), nullptr;
+        return fail_at("named arguments must follow bare *",
+                       toks_[end == Tok::Colon ? star + 1 : star]),
+               nullptr;
     args->posonlyargs = arena_.copy(positional.data(), posonly_count);
     args->args = arena_.copy(positional.data() + posonly_count, positional.size() - posonly_count);
     args->kwonlyargs = arena_.copy(kwonly.data(), kwonly.size());
@@ -701,31 +764,12 @@ Arguments* Parser::parameters(bool annotations, Tok end) {
     return args;
 }
 
-bool Parser::type_params(Span<TypeParam*>& out) {
-    std::size_t m = mark();
+// The `else` clause of a loop or `try`, when there is one.
+bool Parser::else_block(Span<Stmt*>& out) {
+    if (!at(Tok::Else)) return true;
+    const std::uint32_t line = tok().line;
     ++i_;
-    while (!at(Tok::RSqb)) {
-        auto* p = arena_.make<TypeParam>();
-        Pos start = here();
-        if (accept(Tok::Star))
-            p->kind = TypeParamKind::TypeVarTuple;
-        else if (accept(Tok::DoubleStar))
-            p->kind = TypeParamKind::ParamSpec;
-        else
-            p->kind = TypeParamKind::TypeVar;
-        QP_TRY(expect_name(p->name));
-        if (p->kind == TypeParamKind::TypeVar && accept(Tok::Colon)) {
-            p->bound = expression();
-            QP_TRY(p->bound);
-        }
-        p->pos = finish(start);
-        push(p);
-        if (!accept(Tok::Comma)) break;
-    }
-    QP_TRY(expect(Tok::RSqb));
-    if (mark() == m) return fail("Type parameter list cannot be empty");
-    out = take<TypeParam>(m);
-    return true;
+    return expect_colon(true) && block(out, "'else' statement", line);
 }
 
 Stmt* Parser::function_def(const Pos& start, bool is_async, std::size_t decorators_mark) {
@@ -734,19 +778,21 @@ Stmt* Parser::function_def(const Pos& start, bool is_async, std::size_t decorato
     FunctionDef* f = is_async ? arena_.make<AsyncFunctionDef>() : arena_.make<FunctionDef>();
     f->kind = is_async ? StmtKind::AsyncFunctionDef : StmtKind::FunctionDef;
     f->decorator_list = decorators;
+    const std::uint32_t line = tok().line;
     QP_TRY(expect_name(f->name));
     f->written_name = f->name;
-    if (at(Tok::LSqb)) QP_TRY(type_params(f->type_params));
-    QP_TRY(expect(Tok::LPar));
+    if (!at(Tok::LPar)) return fail("expected '('"), nullptr;
+    ++i_;
     f->args = parameters(true, Tok::RPar);
     QP_TRY(f->args);
     QP_TRY(expect(Tok::RPar));
-    if (accept(Tok::Arrow)) {
+    if (at(Tok::Arrow) && starts_expression(peek().kind)) {
+        ++i_;
         f->returns = expression();
         QP_TRY(f->returns);
     }
-    QP_TRY(expect(Tok::Colon));
-    QP_TRY(block(f->body));
+    QP_TRY(expect_colon(true));
+    QP_TRY(block(f->body, "function definition", line));
     f->pos = finish_block(start);
     return f;
 }
@@ -759,35 +805,33 @@ Stmt* Parser::class_def(std::size_t decorators_mark) {
     c->decorator_list = decorators;
     QP_TRY(expect_name(c->name));
     c->written_name = c->name;
-    if (at(Tok::LSqb)) QP_TRY(type_params(c->type_params));
     if (at(Tok::LPar)) {
         // The argument list of a call, split into bases and keywords.
         auto* probe = node<Name>(start);
+        const std::size_t open = i_;
         Expr* call_expr = call(probe, start);
         QP_TRY(call_expr);
+        // A generator expression passed bare, as a call may take one, is no class base: the
+        // grammar stops at its `for`.
+        const Span<Expr*> args = call_expr->as<Call>()->args;
+        if (args.size == 1 && args[0]->kind == ExprKind::GeneratorExp &&
+            args[0]->pos.offset == toks_[open].start) {
+            std::size_t k = open + 1;
+            for (int depth = 0; k < i_ && !(depth == 0 && toks_[k].kind == Tok::For); ++k) {
+                const Tok kind = toks_[k].kind;
+                depth += kind == Tok::LPar || kind == Tok::LSqb || kind == Tok::LBrace;
+                depth -= kind == Tok::RPar || kind == Tok::RSqb || kind == Tok::RBrace;
+            }
+            if (toks_[k - 1].kind == Tok::Async) --k;
+            return fail_at("invalid syntax", toks_[k]), nullptr;
+        }
         c->bases = call_expr->as<Call>()->args;
         c->keywords = call_expr->as<Call>()->keywords;
     }
-    QP_TRY(expect(Tok::Colon));
-    QP_TRY(block(c->body));
+    QP_TRY(expect_colon());
+    QP_TRY(block(c->body, "class definition", start.lineno));
     c->pos = finish_block(start);
     return c;
-}
-
-Stmt* Parser::type_alias() {
-    Pos start = here();
-    ++i_;
-    auto* t = node<TypeAlias>(start);
-    auto* name = node<Name>(here());
-    QP_TRY(expect_name(name->id));
-    name->ctx = ExprContext::Store;
-    t->name = name;
-    if (at(Tok::LSqb)) QP_TRY(type_params(t->type_params));
-    QP_TRY(expect(Tok::Equal));
-    t->value = expression();
-    QP_TRY(t->value);
-    t->pos = finish(start);
-    return t;
 }
 
 // `match` is a soft keyword: a failure before the colon that ends the subject line means
@@ -820,13 +864,17 @@ Stmt* Parser::match_stmt() {
     }
     if (!at(Tok::Colon) || peek().kind != Tok::Newline) return not_a_match();
     i_ += 2;
-    if (!at(Tok::Indent)) return fail("expected an indented block"), nullptr;
+    if (!at(Tok::Indent))
+        return fail(fill("expected an indented block after 'match' statement on line {}",
+                         start.lineno)),
+               nullptr;
     ++i_;
     auto* s = node<Match>(start);
     s->subject = subject;
     std::size_t m = mark();
     while (!accept(Tok::Dedent)) {
         if (!at_soft(SYM_case)) return fail_unexpected(), nullptr;
+        const std::uint32_t line = tok().line;
         ++i_;
         auto* c = arena_.make<MatchCase>();
         c->pattern = patterns();
@@ -835,8 +883,8 @@ Stmt* Parser::match_stmt() {
             c->guard = named_expression();
             QP_TRY(c->guard);
         }
-        QP_TRY(expect(Tok::Colon));
-        QP_TRY(block(c->body));
+        QP_TRY(expect_colon());
+        QP_TRY(block(c->body, "'case' statement", line));
         push(c);
     }
     s->cases = take<MatchCase>(m);

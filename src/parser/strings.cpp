@@ -44,6 +44,27 @@ bool Parser::decode_literal(const Token& t, std::size_t begin, std::size_t end, 
     bool raw = t.flags & PREFIX_R;
     bool bytes = t.flags & PREFIX_B;
     std::size_t p = begin;
+    // CPython decodes the literal's text with each non-ASCII character written as a ten-byte
+    // \U escape, and names the bytes of the bad escape in that text; the error stands after
+    // the literal.
+    const auto escaped_offset = [&](std::size_t at) {
+        std::size_t n = 0;
+        for (std::size_t k = begin; k < at; ++k) {
+            const auto c = static_cast<unsigned char>(src_[k]);
+            if (c < 0x80)
+                ++n;
+            else if ((c & 0xC0) != 0x80)
+                n += 10;
+        }
+        return n;
+    };
+    const ast::Pos after{t.end_line, t.end_col, t.end_line, t.end_col, t.end, t.end};
+    const auto unicode_error = [&](std::size_t escape, std::size_t stop, std::string_view why) {
+        return fail_at(fill("(unicode error) 'unicodeescape' codec can't decode bytes in position "
+                            "{}-{}: {}",
+                            escaped_offset(escape), escaped_offset(stop) - 1, why),
+                       after);
+    };
     while (p < end) {
         char c = src_[p];
         if (c == '\r') {
@@ -52,7 +73,7 @@ bool Parser::decode_literal(const Token& t, std::size_t begin, std::size_t end, 
             continue;
         }
         if (bytes && static_cast<unsigned char>(c) >= 0x80)
-            return fail("bytes can only contain ASCII literal characters");
+            return fail_at("bytes can only contain ASCII literal characters", t);
         if (c != '\\' || raw) {
             if (raw && c == '\\' && p + 1 < end) {
                 // A raw string keeps the backslash and the character it protects.
@@ -66,6 +87,7 @@ bool Parser::decode_literal(const Token& t, std::size_t begin, std::size_t end, 
             ++p;
             continue;
         }
+        const std::size_t escape = p;
         ++p;
         if (p >= end) {
             out.push_back('\\');
@@ -107,8 +129,11 @@ bool Parser::decode_literal(const Token& t, std::size_t begin, std::size_t end, 
         case 'x': {
             int hi = p < end ? hex_value(src_[p]) : -1;
             int lo = p + 1 < end ? hex_value(src_[p + 1]) : -1;
+            if (bytes && (hi < 0 || lo < 0))
+                return fail_at(
+                    fill("(value error) invalid \\x escape at position {}", escape - begin), after);
             if (hi < 0 || lo < 0)
-                return fail(bytes ? "Got unexpected string" : "Got unexpected unicode");
+                return unicode_error(escape, p + (hi < 0 ? 0 : 1), "truncated \\xXX escape");
             p += 2;
             unsigned value = static_cast<unsigned>(hi * 16 + lo);
             if (bytes)
@@ -126,12 +151,13 @@ bool Parser::decode_literal(const Token& t, std::size_t begin, std::size_t end, 
                 break;
             }
             if (e == 'N') {
-                if (p >= end || src_[p] != '{') return fail("Got unexpected unicode");
+                constexpr std::string_view MALFORMED = "malformed \\N character escape";
+                if (p >= end || src_[p] != '{') return unicode_error(escape, p, MALFORMED);
                 std::size_t close = src_.find('}', p);
                 if (close == std::string_view::npos || close >= end)
-                    return fail("Got unexpected unicode");
+                    return unicode_error(escape, end, MALFORMED);
                 const auto cp = unicode::code_point_by_name(src_.substr(p + 1, close - p - 1));
-                if (!cp) return fail("Got unexpected unicode");
+                if (!cp) return unicode_error(escape, close + 1, "unknown Unicode character name");
                 append_utf8(out, *cp);
                 p = close + 1;
             } else {
@@ -139,11 +165,14 @@ bool Parser::decode_literal(const Token& t, std::size_t begin, std::size_t end, 
                 std::uint32_t value = 0;
                 for (int k = 0; k < count; ++k) {
                     int h = p < end ? hex_value(src_[p]) : -1;
-                    if (h < 0) return fail("Got unexpected unicode");
+                    if (h < 0)
+                        return unicode_error(escape, p,
+                                             e == 'u' ? "truncated \\uXXXX escape"
+                                                      : "truncated \\UXXXXXXXX escape");
                     value = value * 16 + static_cast<std::uint32_t>(h);
                     ++p;
                 }
-                if (value > 0x10FFFF) return fail("Got unexpected unicode");
+                if (value > 0x10FFFF) return unicode_error(escape, p, "illegal Unicode character");
                 append_utf8(out, value);
             }
             break;
@@ -172,7 +201,11 @@ Expr* Parser::strings() {
     }
     std::size_t last = i_;
     Pos whole = finish(start);
-    if (any_bytes && any_text) return fail("cannot mix bytes and nonbytes literals"), nullptr;
+    if (any_bytes && any_text) {
+        const ast::Pos end{whole.end_lineno,     whole.end_col_offset, whole.end_lineno,
+                           whole.end_col_offset, whole.end_offset,     whole.end_offset};
+        return fail_at("cannot mix bytes and nonbytes literals", end), nullptr;
+    }
     bool u_prefix = toks_[first].flags & PREFIX_U;
     if (!any_f) {
         text_.clear();
@@ -255,7 +288,7 @@ bool Parser::fstring_body(const Token& t, std::size_t& p, std::size_t end, int d
                 run = p;
                 continue;
             }
-            return fail_fstring("single '}' is not allowed");
+            return fail_fstring(t, "single '}' is not allowed");
         }
         ++p;
     }
@@ -264,7 +297,7 @@ bool Parser::fstring_body(const Token& t, std::size_t& p, std::size_t end, int d
 
 bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, int depth,
                               StringParts& parts) {
-    if (depth >= MAX_FSTRING_DEPTH) return fail_fstring("expressions nested too deeply");
+    if (depth >= MAX_FSTRING_DEPTH) return fail_fstring(t, "expressions nested too deeply");
     ++p;
     std::size_t expr_start = p;
     char quote = 0;
@@ -273,7 +306,8 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
     std::size_t nested = 0;
     while (p < end) {
         char ch = src_[p];
-        if (ch == '\\') return fail_fstring("f-string expression part cannot include a backslash");
+        if (ch == '\\')
+            return fail_fstring(t, "f-string expression part cannot include a backslash", false);
         if (quote) {
             if (ch == quote) {
                 if (quote_len == 3) {
@@ -301,13 +335,12 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
             continue;
         }
         if (ch == '[' || ch == '{' || ch == '(') {
-            if (nested >= MAX_FIELD_BRACKETS) return fail_fstring("too many nested parenthesis");
+            if (nested >= MAX_FIELD_BRACKETS) return fail_fstring(t, "too many nested parenthesis");
             brackets[nested++] = ch;
             ++p;
             continue;
         }
-        if (ch == '#')
-            return fail_fstring(fill("f-string expression part cannot include '{}'s", '#'));
+        if (ch == '#') return fail_fstring(t, "f-string expression part cannot include '#'", false);
         if (nested == 0 &&
             (ch == '!' || ch == ':' || ch == '}' || ch == '=' || ch == '>' || ch == '<')) {
             if (p + 1 < end && src_[p + 1] == '=' && ch != ':' && ch != '}') {
@@ -321,19 +354,20 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
             break;
         }
         if (ch == ']' || ch == '}' || ch == ')') {
-            if (nested == 0) return fail_fstring(fill("unmatched '{}'", ch));
+            if (nested == 0) return fail_fstring(t, fill("unmatched '{}'", ch));
             char open = brackets[--nested];
             bool matches = (open == '(' && ch == ')') || (open == '[' && ch == ']') ||
                            (open == '{' && ch == '}');
             if (!matches)
-                return fail_fstring(fill(
-                    "closing parenthesis '{}' does not match opening parenthesis '{}'", ch, open));
+                return fail_fstring(
+                    t, fill("closing parenthesis '{}' does not match opening parenthesis '{}'", ch,
+                            open));
         }
         ++p;
     }
-    if (quote) return fail_fstring("unterminated string");
-    if (nested) return fail_fstring(fill("unmatched '{}'", brackets[nested - 1]));
-    if (p >= end) return fail_fstring("expecting '}'");
+    if (quote) return fail_fstring(t, "unterminated string");
+    if (nested) return fail_fstring(t, fill("unmatched '{}'", brackets[nested - 1]));
+    if (p >= end) return fail_fstring(t, "expecting '}'");
     std::size_t expr_end = p;
     bool blank = true;
     for (std::size_t k = expr_start; k < expr_end; ++k) {
@@ -342,7 +376,10 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
             break;
         }
     }
-    if (blank) return fail_fstring("empty expression not allowed");
+    if (blank) {
+        if (src_[p] == '}') return fail_fstring(t, "empty expression not allowed");
+        return fail_fstring(t, fill("expression required before '{}'", src_[p]));
+    }
 
     // The expression's own tokens, with their true source positions.
     FieldLines& fl = field_lines_;
@@ -363,7 +400,7 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
     TokenizeError tok_error;
     if (!tokenize_fragment(src_, expr_start, expr_end, line, line_start, symbols_, tokens,
                            tok_error))
-        return fail_fstring(tok_error.message);
+        return fail_fstring(t, tok_error.message);
     Parser sub(src_, tokens, arena_, symbols_);
     Expr* value = sub.fstring_field();
     if (!value) {
@@ -371,13 +408,16 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
             refusal_.note(sub.refusal().used);
             return false;
         }
-        if (sub.error_is_fstring()) {
-            error_ = sub.error();
-            error_at_ = i_;
-            error_fstring_ = true;
-            return false;
+        const bool first = error_.empty();
+        fail_fstring(t, sub.error());
+        if (first) {
+            // An error of the expression stands where it would in the field parsed alone
+            // inside parentheses, on its own line.
+            const ErrorPlace& place = sub.error_place();
+            error_place_.line = place.line;
+            error_place_.fixed_column = 2 + chars_in(expr_start, place.byte);
         }
-        return fail_fstring(sub.error());
+        return false;
     }
     if (value == sub.bare_tuple()) {
         // Python 3.11 parses the field as if in parentheses, so a bare tuple spans from the
@@ -408,13 +448,12 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
     std::int32_t conversion = -1;
     if (p < end && src_[p] == '!') {
         ++p;
-        if (p >= end) return fail_fstring("expecting '}'");
+        if (p >= end) return fail_fstring(t, "expecting '}'");
         char conv = src_[p++];
         if (conv != 's' && conv != 'r' && conv != 'a')
-            return fail_fstring("invalid conversion character");
+            return fail_fstring(t, "invalid conversion character: expected 's', 'r', or 'a'");
         conversion = conv;
-        if (p < end && src_[p] != ':' && src_[p] != '}')
-            return fail_fstring("Expected '}' after conversion flag.");
+        if (p < end && src_[p] != ':' && src_[p] != '}') return fail_fstring(t, "expecting '}'");
     }
     Expr* format_spec = nullptr;
     if (p < end && src_[p] == ':') {
@@ -435,7 +474,7 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
         j->values = arena_.copy(spec.values.data(), spec.values.size());
         format_spec = j;
     }
-    if (p >= end || src_[p] != '}') return fail_fstring("expecting '}'");
+    if (p >= end || src_[p] != '}') return fail_fstring(t, "expecting '}'");
     ++p;
     if (debug_end) {
         parts.pending.append(src_.substr(expr_start, debug_end - expr_start));
@@ -458,9 +497,12 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
 }
 
 Expr* Parser::fstring_field() {
+    base_level_ = 1;
     Expr* e = at(Tok::Yield) ? yield_expr() : star_expressions();
     QP_TRY(e);
     if (!at(Tok::EndMarker)) return fail_unexpected(), nullptr;
+    if (e->kind == ExprKind::Starred)
+        return fail_at("cannot use starred expression here", e->pos), nullptr;
     return e;
 }
 

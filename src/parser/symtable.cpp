@@ -17,8 +17,8 @@ using namespace binding;
 
 class Builder {
 public:
-    Builder(SymbolTable& symbols, ScopeTable& table, StackRefusal& refusal)
-        : symbols_(symbols), table_(table), refusal_(refusal) {}
+    Builder(SymbolTable& symbols, ScopeTable& table, StackRefusal& refusal, Pos& where)
+        : symbols_(symbols), table_(table), refusal_(refusal), where_(where) {}
 
     std::string run(const Tree& tree) {
         current_ = open(ScopeKind::Module, nullptr);
@@ -35,8 +35,18 @@ public:
 private:
     std::string_view text(Symbol s) const { return symbols_.text(s); }
 
-    void error(std::string message) {
-        if (error_.empty()) error_ = std::move(message);
+    // An error at the statement being walked, or at `at`.
+    void error(std::string message) { error_at(std::move(message), statement_); }
+    void error_at(std::string message, const Pos& at) {
+        if (!error_.empty()) return;
+        error_ = std::move(message);
+        where_ = at;
+    }
+    // Where `s` was first declared global or nonlocal in `scope`.
+    const Pos& declared_at(const Scope& scope, Symbol s) const {
+        for (const Declaration& d : declarations_)
+            if (d.scope == &scope && d.name == s) return d.pos;
+        return statement_;
     }
 
     // `s` as private-name rewriting leaves it in the current scope.
@@ -111,6 +121,8 @@ private:
             if (f & ASSIGNED)
                 return error(
                     fill("name '{}' is assigned to before {} declaration", text(written), what));
+            if (!(current_->get(s) & (GLOBAL | NONLOCAL)))
+                declarations_.push_back(Declaration{current_, s, statement_});
             current_->flag(s) |= global ? GLOBAL : NONLOCAL;
         }
     }
@@ -132,6 +144,7 @@ private:
     }
 
     void stmt_in_place(Stmt* s) {
+        statement_ = s->pos;
         switch (s->kind) {
         case StmtKind::FunctionDef:
         case StmtKind::AsyncFunctionDef: {
@@ -166,12 +179,6 @@ private:
             auto* a = s->as<Assign>();
             expr(a->value);
             for (Expr* t : a->targets) expr(t);
-            return;
-        }
-        case StmtKind::TypeAlias: {
-            auto* t = s->as<TypeAlias>();
-            expr(t->name);
-            expr(t->value);
             return;
         }
         case StmtKind::AugAssign: {
@@ -305,20 +312,23 @@ private:
         expr(n->value);
         Name* target = n->target->as<Name>();
         if (in_iterable_ > 0)
-            error("assignment expression cannot be used in a comprehension iterable expression");
+            error_at("assignment expression cannot be used in a comprehension iterable expression",
+                     n->pos);
         // In a comprehension the target binds in the nearest enclosing function or module.
         // CPython looks the iteration variables up by the target as written.
         Scope* s = current_;
         for (; s->is_comprehension(); s = s->parent) {
             if (s->get(target->id) & ITERATION)
-                error(fill("assignment expression cannot rebind comprehension iteration "
-                           "variable '{}'",
-                           text(target->id)));
+                error_at(fill("assignment expression cannot rebind comprehension iteration "
+                              "variable '{}'",
+                              text(target->id)),
+                         n->pos);
         }
         if (s != current_) {
             if (s->is_class())
-                error("assignment expression within a comprehension cannot be used in a class "
-                      "body");
+                error_at("assignment expression within a comprehension cannot be used in a "
+                         "class body",
+                         n->pos);
             s->flag(rewritten(target->id)) |= BOUND | ASSIGNED;
             use(target->id);
         } else {
@@ -399,7 +409,8 @@ private:
         }
         for (Scope* b : between_) b->unbound_above.insert(s.id);
         table_.unbound_entries += between_.size();
-        if (nonlocal) error(fill("no binding for nonlocal '{}' found", text(s)));
+        if (nonlocal)
+            error_at(fill("no binding for nonlocal '{}' found", text(s)), declared_at(scope, s));
         return false;
     }
 
@@ -433,7 +444,8 @@ private:
             const Symbol s = scope.order[i];
             const std::uint16_t f = scope.get(s);
             if ((f & NONLOCAL) && (f & GLOBAL))
-                return error(fill("name '{}' is nonlocal and global", text(s)));
+                return error_at(fill("name '{}' is nonlocal and global", text(s)),
+                                declared_at(scope, s));
             if (f & GLOBAL) continue;
             if ((f & BOUND) && !(f & NONLOCAL)) continue;
             if (resolve_free(scope, s, f & NONLOCAL)) scope.flag(s) |= PASSED;
@@ -446,14 +458,22 @@ private:
     std::vector<Scope*> between_; // the scopes the last walk passed through
     std::string error_;
     StackRefusal& refusal_;
+    Pos& where_;
+    Pos statement_{};
+    struct Declaration {
+        const Scope* scope;
+        Symbol name;
+        Pos pos;
+    };
+    std::vector<Declaration> declarations_;
     int in_iterable_ = 0;
 };
 
 } // namespace
 
 std::string build_scope_table(const Tree& tree, SymbolTable& symbols, ScopeTable& table,
-                              StackRefusal& refusal) {
-    return Builder(symbols, table, refusal).run(tree);
+                              StackRefusal& refusal, ast::Pos& where) {
+    return Builder(symbols, table, refusal, where).run(tree);
 }
 
 } // namespace quorvane::parser

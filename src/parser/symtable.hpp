@@ -86,8 +86,9 @@ struct StackRefusal;
 
 // Builds the table of `tree` into `table`; returns the text of the first SyntaxError the
 // declarations raise, or empty (also when a stack segment the walk needed was refused: that is
-// noted in `refusal`). Rewritten names are interned in `symbols`.
+// noted in `refusal`), with the place of that error in `where`. Rewritten names are interned
+// in `symbols`.
 std::string build_scope_table(const ast::Tree& tree, SymbolTable& symbols, ScopeTable& table,
-                              StackRefusal& refusal);
+                              StackRefusal& refusal, ast::Pos& where);
 
 } // namespace quorvane::parser

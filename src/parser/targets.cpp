@@ -65,20 +65,20 @@ bool Parser::set_context(Expr* e, ExprContext ctx) {
     switch (e->kind) {
     case ExprKind::Name: {
         auto* n = e->as<Name>();
-        if (n->id == SYM___debug__) return fail(fill(verb, "__debug__"));
+        if (n->id == SYM___debug__) return fail_at(fill(verb, "__debug__"), e->pos);
         n->ctx = ctx;
         return true;
     }
     case ExprKind::Attribute: {
         auto* a = e->as<Attribute>();
         if (ctx != ExprContext::Del && a->attr == SYM___debug__)
-            return fail(fill(verb, "__debug__"));
+            return fail_at(fill(verb, "__debug__"), e->pos);
         a->ctx = ctx;
         return true;
     }
     case ExprKind::Subscript: e->as<Subscript>()->ctx = ctx; return true;
     case ExprKind::Starred: {
-        if (ctx == ExprContext::Del) return fail(fill(verb, "starred"));
+        if (ctx == ExprContext::Del) return fail_at(fill(verb, "starred"), e->pos);
         auto* s = e->as<Starred>();
         s->ctx = ctx;
         return deeper(refusal_, [&] { return set_context(s->value, ctx); });
@@ -93,7 +93,7 @@ bool Parser::set_context(Expr* e, ExprContext ctx) {
         l->ctx = ctx;
         return deeper(refusal_, [&] { return set_elements(*this, l->elts, ctx); });
     }
-    default: return fail(fill(verb, expression_name(e)));
+    default: return fail_at(fill(verb, expression_name(e)), e->pos);
     }
 }
 
@@ -103,8 +103,9 @@ bool Parser::check_aug_target(Expr* e) {
     case ExprKind::Attribute:
     case ExprKind::Subscript: return set_context(e, ExprContext::Store);
     default:
-        return fail(
-            fill("'{}' is an illegal expression for augmented assignment", expression_name(e)));
+        return fail_at(
+            fill("'{}' is an illegal expression for augmented assignment", expression_name(e)),
+            e->pos);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "parser/tokenizer.hpp"
 
+#include <cstdio>
 #include <cstring>
 
 #include "parser/identifier.hpp"
 #include "text/fill.hpp"
+#include "text/unicode.hpp"
 
 namespace quorvane::parser {
 
@@ -76,6 +78,22 @@ bool is_ascii_ident(unsigned char c) {
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
+bool is_hex_digit(char c) {
+    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+// A character that could continue an identifier, as CPython's tokenizer tells one after a
+// number: an ASCII letter, digit or underscore, or any byte of a non-ASCII character.
+bool is_identifier_char(char c) {
+    return is_ascii_ident(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The characters of UTF-8 text from byte `from` to byte `to`.
+std::uint32_t chars_between(std::string_view text, std::size_t from, std::size_t to) {
+    std::uint32_t n = 0;
+    for (std::size_t i = from; i < to && i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++n;
+    return n;
+}
 
 // The prefix bits of a string prefix, or 0 when `w` is not one.
 std::uint8_t string_prefix(std::string_view w) {
@@ -112,10 +130,32 @@ public:
     void set_line_start(std::size_t at) { line_start_ = at; }
 
 private:
+    // An error at byte `at` of the current line.
     bool fail(std::string message, std::size_t at) {
+        return fail_placed(std::move(message), at, line_, column_of(line_start_, at));
+    }
+    bool fail_placed(std::string message, std::size_t at, std::uint32_t line,
+                     std::uint32_t column) {
         error_.message = std::move(message);
         error_.offset = static_cast<std::uint32_t>(at);
+        error_.line = line;
+        error_.column = column;
         return false;
+    }
+    // The 1-based character column of byte `at` on the line starting at `line_start`.
+    std::uint32_t column_of(std::size_t line_start, std::size_t at) const {
+        return chars_between(src_, line_start, at) + 1;
+    }
+    // The characters of the current line, its line end left out.
+    std::uint32_t line_length() const {
+        std::size_t end = line_start_;
+        while (end < src_.size() && src_[end] != '\n' && src_[end] != '\r') ++end;
+        return chars_between(src_, line_start_, end);
+    }
+    // The line of the text's last character, counting a missing final line end as there.
+    std::uint32_t last_line() const {
+        const bool ended = !src_.empty() && (src_.back() == '\n' || src_.back() == '\r');
+        return ended && line_ > 1 ? line_ - 1 : line_;
     }
     char at(std::size_t p) const { return p < src_.size() ? src_[p] : '\0'; }
     void push(Tok kind, std::size_t start, std::size_t end) {
@@ -137,12 +177,21 @@ private:
         ++line_;
         line_start_ = p;
     }
+    // The character at `at`, `len` bytes, can start no token.
+    bool invalid_character(std::size_t at, int len, char32_t cp) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+        if (!unicode::is_printable(cp))
+            return fail(fill("invalid non-printable character {}", std::string_view(hex)), at);
+        return fail(fill("invalid character '{}' ({})",
+                         src_.substr(at, static_cast<std::size_t>(len)), std::string_view(hex)),
+                    at);
+    }
     bool indentation();
     bool name();
     bool number();
     bool string(std::size_t start, std::uint8_t prefix);
     bool op();
-    bool number_end(std::size_t p);
 
     std::string_view src_;
     std::size_t pos_;
@@ -153,7 +202,13 @@ private:
     TokenizeError& error_;
     std::vector<std::uint32_t> indents_{0};
     std::vector<std::uint32_t> alt_indents_{0};
-    std::vector<char> brackets_;
+    // The open brackets, innermost last, with where each opened.
+    struct Open {
+        char bracket;
+        std::uint32_t line;
+        std::uint32_t column;
+    };
+    std::vector<Open> brackets_;
     bool at_line_start_ = true;
     bool line_has_tokens_ = false;
     std::string scratch_;
@@ -203,12 +258,13 @@ bool Tokenizer::indentation() {
         }
         pos_ = p;
         at_line_start_ = false;
+        const auto inconsistent = [&] {
+            return fail_placed("inconsistent use of tabs and spaces in indentation", p, line_, 1);
+        };
         if (col == indents_.back()) {
-            if (alt != alt_indents_.back())
-                return fail("inconsistent use of tabs and spaces in indentation", p);
+            if (alt != alt_indents_.back()) return inconsistent();
         } else if (col > indents_.back()) {
-            if (alt <= alt_indents_.back())
-                return fail("inconsistent use of tabs and spaces in indentation", p);
+            if (alt <= alt_indents_.back()) return inconsistent();
             indents_.push_back(col);
             alt_indents_.push_back(alt);
             push(Tok::Indent, line_start_, p);
@@ -219,9 +275,9 @@ bool Tokenizer::indentation() {
                 push(Tok::Dedent, p, p);
             }
             if (col != indents_.back())
-                return fail("unindent does not match any outer indentation level", p);
-            if (alt != alt_indents_.back())
-                return fail("inconsistent use of tabs and spaces in indentation", p);
+                return fail_placed("unindent does not match any outer indentation level", p, line_,
+                                   line_length() + 1);
+            if (alt != alt_indents_.back()) return inconsistent();
         }
         return true;
     }
@@ -246,7 +302,7 @@ bool check_text(std::string_view text, std::size_t& bad, const char*& message) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == 0) {
             bad = i;
-            message = "source code cannot contain null bytes";
+            message = "source code string cannot contain null bytes";
             return false;
         }
         if (c < 0x80) {
@@ -268,7 +324,7 @@ bool check_text(std::string_view text, std::size_t& bad, const char*& message) {
 bool Tokenizer::run() {
     std::size_t bad = 0;
     const char* message = nullptr;
-    if (!check_text(src_.substr(pos_), bad, message)) return fail(message, pos_ + bad);
+    if (!check_text(src_.substr(pos_), bad, message)) return fail_placed(message, pos_ + bad, 0, 0);
     out_.reserve(src_.size() / 4 + 16);
     for (;;) {
         if (at_line_start_ && brackets_.empty()) {
@@ -296,12 +352,16 @@ bool Tokenizer::run() {
         }
         if (c == '\\') {
             std::size_t p = pos_ + 1;
-            if (p >= src_.size()) return fail("unexpected EOF while parsing", pos_);
+            const std::uint32_t line = line_, column = column_of(line_start_, p);
+            if (p >= src_.size())
+                return fail_placed("unexpected EOF while parsing", p, line, column);
             if (src_[p] != '\n' && src_[p] != '\r')
-                return fail("unexpected character after line continuation character", pos_);
+                return fail_placed("unexpected character after line continuation character", p,
+                                   line, column);
             new_line_at(p);
             pos_ = p;
-            if (pos_ >= src_.size()) return fail("unexpected EOF while parsing", pos_);
+            if (pos_ >= src_.size())
+                return fail_placed("unexpected EOF while parsing", p, line, column);
             continue;
         }
         bool ok;
@@ -316,15 +376,35 @@ bool Tokenizer::run() {
         }
         if (!ok) return false;
     }
-    if (!brackets_.empty()) return fail("unexpected EOF while parsing", pos_);
+    if (!brackets_.empty()) {
+        const Open& open = brackets_.back();
+        error_.unclosed = true;
+        return fail_placed(fill("'{}' was never closed", std::string_view(&open.bracket, 1)), pos_,
+                           open.line, open.column);
+    }
     if (line_has_tokens_ && !out_.empty() && out_.back().kind != Tok::Newline &&
         out_.back().kind != Tok::Indent && out_.back().kind != Tok::Dedent)
         push(Tok::Newline, pos_, pos_);
+    // The dedents and the end marker stand after the text of the last line, as CPython places
+    // them.
+    const std::size_t end_mark = out_.size();
     while (indents_.size() > 1) {
         indents_.pop_back();
         push(Tok::Dedent, pos_, pos_);
     }
     push(Tok::EndMarker, pos_, pos_);
+    std::size_t text_end = src_.size();
+    if (src_.ends_with("\r\n"))
+        text_end -= 2;
+    else if (src_.ends_with('\n') || src_.ends_with('\r'))
+        --text_end;
+    std::size_t last_start = text_end;
+    while (last_start > 0 && src_[last_start - 1] != '\n' && src_[last_start - 1] != '\r')
+        --last_start;
+    for (std::size_t k = end_mark; k < out_.size(); ++k) {
+        out_[k].line = out_[k].end_line = last_line();
+        out_[k].col = out_[k].end_col = chars_between(src_, last_start, text_end);
+    }
     return true;
 }
 
@@ -344,9 +424,7 @@ bool Tokenizer::name() {
         if (len == 0) return fail("Got unexpected unicode", p);
         bool valid = p == start ? is_xid_start(cp) : is_xid_continue(cp);
         if (!valid) {
-            if (p == start) {
-                return fail(fill("Got unexpected token {}", src_.substr(p, len)), p);
-            }
+            if (p == start) return invalid_character(p, len, cp);
             break;
         }
         ascii = false;
@@ -371,82 +449,127 @@ bool Tokenizer::name() {
     return true;
 }
 
-// A number may be followed directly by a few keywords (`1if x else y`), as CPython accepts;
-// any other identifier character makes the literal invalid.
-bool Tokenizer::number_end(std::size_t p) {
-    unsigned char c = static_cast<unsigned char>(at(p));
-    if (!is_ascii_ident(c) && c < 0x80) return true;
-    static const char* const ALLOWED[] = {"and", "else", "for", "if", "in", "is", "not", "or"};
-    std::string_view rest = src_.substr(p);
-    for (const char* k : ALLOWED) {
-        if (rest.starts_with(k)) return true;
-    }
-    return fail("Got invalid token", pos_);
-}
-
+// Reads a number literal as CPython's tokenizer does, with its errors and their places: an error
+// found at a character stands at the column of the cursor, which has read that character or
+// been moved back onto it. A literal may be followed directly by a few keywords (`1if x else
+// y`); any other identifier character makes it invalid.
 bool Tokenizer::number() {
-    std::size_t start = pos_;
-    std::size_t p = pos_;
-    auto invalid = [&] { return fail("Got invalid token", start); };
-    NumberForm form = NumberForm::Int;
-    char c1 = at(p + 1);
-    if (src_[p] == '0' &&
-        (c1 == 'x' || c1 == 'X' || c1 == 'o' || c1 == 'O' || c1 == 'b' || c1 == 'B')) {
-        int base = (c1 == 'x' || c1 == 'X') ? 16 : (c1 == 'o' || c1 == 'O') ? 8 : 2;
-        auto is_base_digit = [&](char c) {
-            if (base == 16) return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-            return c >= '0' && c < '0' + base;
-        };
-        p += 2;
+    const std::size_t start = pos_;
+    std::size_t cur = pos_;
+    char c = '\0';
+    const auto next = [&] { return c = at(cur++); };
+    const auto back = [&] { --cur; };
+    const auto error = [&](std::string message) {
+        return fail_placed(std::move(message), start, line_, column_of(line_start_, cur) - 1);
+    };
+    // The character just read may end a literal of `kind`.
+    const auto ends = [&](std::string_view kind) {
+        const std::string_view rest = cur - 1 < src_.size() ? src_.substr(cur - 1) : "";
+        const bool keyword = rest.starts_with("and") || rest.starts_with("else") ||
+                             rest.starts_with("for") || rest.starts_with("if") ||
+                             rest.starts_with("in") || rest.starts_with("is") ||
+                             rest.starts_with("or") || rest.starts_with("not");
+        if (keyword || !is_identifier_char(c)) return true;
+        back();
+        return error(fill("invalid {} literal", kind));
+    };
+    // The digits and single underscores after a digit already read.
+    const auto decimal_tail = [&] {
         for (;;) {
-            if (at(p) == '_') ++p;
-            if (!is_base_digit(at(p))) return invalid();
-            while (is_base_digit(at(p))) ++p;
-            if (at(p) != '_') break;
-        }
-        if (is_digit(at(p))) return invalid();
-    } else {
-        bool leading_zero = src_[p] == '0';
-        bool nonzero = false;
-        auto digits = [&]() -> bool {
-            for (;;) {
-                while (is_digit(at(p))) {
-                    if (src_[p] != '0') nonzero = true;
-                    ++p;
-                }
-                if (at(p) != '_') return true;
-                if (!is_digit(at(p + 1))) return false;
-                ++p;
+            do next();
+            while (is_digit(c));
+            if (c != '_') return true;
+            if (!is_digit(next())) {
+                back();
+                return error("invalid decimal literal");
             }
+        }
+    };
+    const auto finish = [&](NumberForm form) {
+        back();
+        pos_ = cur;
+        push(Tok::Number, start, cur);
+        out_.back().flags = static_cast<std::uint8_t>(form);
+        return true;
+    };
+    bool fraction = false;
+    next();
+    if (c == '.') {
+        next();
+        fraction = true;
+    } else if (c == '0' && (at(cur) == 'x' || at(cur) == 'X' || at(cur) == 'o' || at(cur) == 'O' ||
+                            at(cur) == 'b' || at(cur) == 'B')) {
+        const char letter = static_cast<char>(next() | 0x20);
+        const int base = letter == 'x' ? 16 : letter == 'o' ? 8 : 2;
+        const std::string_view name = base == 16 ? "hexadecimal" : base == 8 ? "octal" : "binary";
+        const auto in_base = [&](char d) {
+            return base == 16 ? is_hex_digit(d) : d >= '0' && d < '0' + base;
         };
-        if (src_[p] != '.' && !digits()) return invalid();
-        if (at(p) == '.') {
-            ++p;
-            form = NumberForm::Float;
-            if (is_digit(at(p)) && !digits()) return invalid();
-        }
-        if (at(p) == 'e' || at(p) == 'E') {
-            std::size_t q = p + 1;
-            if (at(q) == '+' || at(q) == '-') ++q;
-            if (is_digit(at(q))) {
-                p = q;
-                form = NumberForm::Float;
-                if (!digits()) return invalid();
-            } else if (at(q) == '+' || at(q) == '-' || q != p + 1) {
-                return invalid();
+        const auto bad_digit = [&] {
+            return error(fill("invalid digit '{}' in {} literal", c, name));
+        };
+        next();
+        do {
+            if (c == '_') next();
+            if (!in_base(c)) {
+                if (base != 16 && is_digit(c)) return bad_digit();
+                back();
+                return error(fill("invalid {} literal", name));
             }
+            do next();
+            while (in_base(c));
+        } while (c == '_');
+        if (base != 16 && is_digit(c)) return bad_digit();
+        return ends(name) && finish(NumberForm::Int);
+    } else if (c == '0') {
+        next();
+        for (;;) {
+            if (c == '_' && !is_digit(next())) {
+                back();
+                return error("invalid decimal literal");
+            }
+            if (c != '0') break;
+            next();
         }
-        if (at(p) == 'j' || at(p) == 'J') {
-            ++p;
-            form = NumberForm::Imaginary;
+        const bool nonzero = is_digit(c);
+        if (nonzero && !decimal_tail()) return false;
+        if (c == '.') {
+            next();
+            fraction = true;
+        } else if (nonzero && c != 'e' && c != 'E' && c != 'j' && c != 'J') {
+            return fail("leading zeros in decimal integer literals are not permitted; use an 0o "
+                        "prefix for octal integers",
+                        start);
         }
-        if (form == NumberForm::Int && leading_zero && nonzero) return invalid();
+    } else if (!decimal_tail()) {
+        return false;
+    } else if (c == '.') {
+        next();
+        fraction = true;
     }
-    if (!number_end(p)) return false;
-    pos_ = p;
-    push(Tok::Number, start, p);
-    out_.back().flags = static_cast<std::uint8_t>(form);
-    return true;
+    if (fraction && is_digit(c) && !decimal_tail()) return false;
+    if (c == 'e' || c == 'E') {
+        next();
+        if (c == '+' || c == '-') {
+            if (!is_digit(next())) {
+                back();
+                return error("invalid decimal literal");
+            }
+        } else if (!is_digit(c)) {
+            // Not an exponent: the literal ends before the letter, unless a name follows.
+            back();
+            c = at(cur - 1);
+            if (!ends("decimal")) return false;
+            return finish(fraction ? NumberForm::Float : NumberForm::Int);
+        }
+        if (!decimal_tail()) return false;
+        fraction = true;
+    }
+    if (c == 'j' || c == 'J') {
+        next();
+        return ends("imaginary") && finish(NumberForm::Imaginary);
+    }
+    return ends("decimal") && finish(fraction ? NumberForm::Float : NumberForm::Int);
 }
 
 bool Tokenizer::string(std::size_t start, std::uint8_t prefix) {
@@ -457,7 +580,12 @@ bool Tokenizer::string(std::size_t start, std::uint8_t prefix) {
     bool triple = at(p + 1) == q && at(p + 2) == q;
     std::uint32_t first_line = line_;
     std::size_t first_line_start = line_start_;
-    auto unterminated = [&] { return fail("Got unexpected string", start); };
+    const auto unterminated = [&] {
+        return fail_placed(fill("unterminated {}string literal (detected at line {})",
+                                std::string_view(triple ? "triple-quoted " : ""),
+                                triple ? last_line() : line_),
+                           start, first_line, column_of(first_line_start, start));
+    };
     if (triple) {
         p += 3;
         for (;;) {
@@ -599,17 +727,32 @@ bool Tokenizer::op() {
             kind = two('=', Tok::GreaterEqual, Tok::Greater);
         }
         break;
-    default: return fail(fill("Got unexpected token {}", src_.substr(p, 1)), p);
+    // A character that starts no token ends the tokens there: the parser meets the end.
+    default: return fail("invalid syntax", p);
     }
     switch (kind) {
-    case Tok::LPar: brackets_.push_back('('); break;
-    case Tok::LSqb: brackets_.push_back('['); break;
-    case Tok::LBrace: brackets_.push_back('{'); break;
+    case Tok::LPar:
+    case Tok::LSqb:
+    case Tok::LBrace: brackets_.push_back(Open{c, line_, column_of(line_start_, p)}); break;
     case Tok::RPar:
     case Tok::RSqb:
     case Tok::RBrace: {
-        char open = kind == Tok::RPar ? '(' : kind == Tok::RSqb ? '[' : '{';
-        if (brackets_.empty() || brackets_.back() != open) return fail("Got unexpected nesting", p);
+        const char open = kind == Tok::RPar ? '(' : kind == Tok::RSqb ? '[' : '{';
+        const std::string_view closing(&c, 1);
+        if (brackets_.empty() || brackets_.back().bracket == '\0')
+            return fail(fill("unmatched '{}'", closing), p);
+        const Open& opened = brackets_.back();
+        if (opened.bracket != open) {
+            const std::string_view opening(&opened.bracket, 1);
+            if (opened.line != line_)
+                return fail(fill("closing parenthesis '{}' does not match opening parenthesis "
+                                 "'{}' on line {}",
+                                 closing, opening, opened.line),
+                            p);
+            return fail(fill("closing parenthesis '{}' does not match opening parenthesis '{}'",
+                             closing, opening),
+                        p);
+        }
         brackets_.pop_back();
         break;
     }
@@ -623,7 +766,7 @@ bool Tokenizer::op() {
 bool Tokenizer::run_fragment(std::uint32_t line) {
     line_ = line;
     at_line_start_ = false;
-    brackets_.push_back('\0');
+    brackets_.push_back(Open{'\0', line, 0});
     for (;;) {
         while (pos_ < src_.size() &&
                (src_[pos_] == ' ' || src_[pos_] == '\t' || src_[pos_] == '\f'))

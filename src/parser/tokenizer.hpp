@@ -13,7 +13,14 @@ namespace quorvane::parser {
 
 struct TokenizeError {
     std::string message;
-    std::uint32_t offset = 0;
+    std::uint32_t offset = 0; // the byte where tokenizing stopped
+    // Where the error is reported: a 1-based line and character column (0 when the column is
+    // unknown), as CPython's SyntaxError gives them.
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+    // The text ended inside brackets: the parser's own error stands when it is found on the
+    // line the innermost bracket opened on, or before it.
+    bool unclosed = false;
 };
 
 // Tokenizes `source` from byte `start` (past a byte-order mark) to its end. On failure returns

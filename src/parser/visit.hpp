@@ -6,8 +6,8 @@
 // fields of Python's `ast` node, which is the order CPython's symbol table visits them: `test`
 // before `body` in `body if test else orelse`, every key of a dict display before its values,
 // and targets before values in assignments. Holders that are no node (arguments, keywords,
-// comprehension clauses, with items, except handlers, match cases, type parameters) are opened
-// in place; identifiers are no children.
+// comprehension clauses, with items, except handlers, match cases) are opened in place;
+// identifiers are no children.
 #pragma once
 
 #include "parser/ast.hpp"
@@ -42,11 +42,6 @@ void arguments(Arguments* a, Visit& visit) {
 }
 
 template <typename Visit>
-void type_params(Span<TypeParam*> params, Visit& visit) {
-    for (TypeParam* p : params) opt(p->bound, visit);
-}
-
-template <typename Visit>
 void keywords(Span<Keyword*> keywords, Visit& visit) {
     for (Keyword* k : keywords) visit(k->value);
 }
@@ -70,7 +65,6 @@ void for_each_child(Stmt* s, Visit&& visit) {
     case StmtKind::AsyncFunctionDef: {
         auto* f = s->as<FunctionDef>();
         each(f->decorator_list, visit);
-        type_params(f->type_params, visit);
         arguments(f->args, visit);
         opt(f->returns, visit);
         each(f->body, visit);
@@ -79,7 +73,6 @@ void for_each_child(Stmt* s, Visit&& visit) {
     case StmtKind::ClassDef: {
         auto* c = s->as<ClassDef>();
         each(c->decorator_list, visit);
-        type_params(c->type_params, visit);
         each(c->bases, visit);
         keywords(c->keywords, visit);
         each(c->body, visit);
@@ -91,13 +84,6 @@ void for_each_child(Stmt* s, Visit&& visit) {
         each(s->as<Assign>()->targets, visit);
         visit(s->as<Assign>()->value);
         return;
-    case StmtKind::TypeAlias: {
-        auto* t = s->as<TypeAlias>();
-        visit(t->name);
-        type_params(t->type_params, visit);
-        visit(t->value);
-        return;
-    }
     case StmtKind::AugAssign:
         visit(s->as<AugAssign>()->target);
         visit(s->as<AugAssign>()->value);

@@ -34,6 +34,10 @@ struct InterpreterError {
     std::uint32_t limit = 0;    // RecursionError: the depth limit that was hit
     std::uint32_t found = 0;    // StateFormat
     std::uint32_t expected = 0; // StateFormat
+    // SyntaxError: where the source went wrong, a 1-based line and character column (0 when
+    // not known), as CPython's SyntaxError has them.
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
 
     static InterpreterError with_message(ErrorKind kind, std::string message);
     static InterpreterError recursion(std::uint32_t limit);

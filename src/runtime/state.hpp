@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "numeric/bigint.hpp"
 #include "objects/error.hpp"
 #include "objects/value_hooks.hpp"
 #include "objects/zone_objects.hpp"
@@ -248,6 +249,9 @@ public:
     // Generators suspended in their bodies whose last reference went away: closed at the next
     // statement (their finally blocks run), then freed. Added by generator_unreachable.
     std::vector<value::GeneratorObject*> unreachable_generators;
+
+    // The digits int and str convert between (sys.set_int_max_str_digits; 0: no limit).
+    std::size_t int_max_str_digits = value::INT_MAX_STR_DIGITS;
 
     // The named-tuple classes that module functions return (time.struct_time,
     // datetime.IsoCalendarDate, CacheInfo, DecimalTuple), made on first use.

@@ -716,16 +716,18 @@ Result<void> write_container(std::string& out, const Value& v) {
     case Kind::SuperClass: {
         const auto* s = v.as<SuperObject>();
         const Value& r = s->receiver;
+        const std::string_view defining = s->defining_class.is(Kind::Class)
+                                              ? class_name(s->defining_class)
+                                              : value::name_text(s->defining_class);
         if (r.is_none()) {
-            out += fill("<super: <class '{}'>, NULL>", class_name(s->defining_class));
+            out += fill("<super: <class '{}'>, NULL>", defining);
             return {};
         }
         const std::string_view receiver_class = r.is(Kind::Instance)
                                                     ? class_name(r.as<InstanceObject>()->cls)
                                                 : r.is(Kind::Class) ? class_name(r)
                                                                     : python_type_name(r);
-        out += fill("<super: <class '{}'>, <{} object>>", class_name(s->defining_class),
-                    receiver_class);
+        out += fill("<super: <class '{}'>, <{} object>>", defining, receiver_class);
         return {};
     }
     case Kind::Decimal: {
@@ -789,9 +791,19 @@ Result<void> write_container(std::string& out, const Value& v) {
 }
 
 [[gnu::noinline]] Result<void> write_tuple_repr(std::string& out, const Value& v) {
+    const std::span<const Value> items = tuple_items(v);
+    if (items.empty()) {
+        out += "()";
+        return {};
+    }
+    // A tuple met again inside its own text (through a list it holds) is written (...).
+    cycle::ReprGuard guard(v.object());
+    if (!guard.entered()) {
+        out += "(...)";
+        return {};
+    }
     cycle::DepthGuard depth;
     if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
-    const std::span<const Value> items = tuple_items(v);
     out += '(';
     QV_TRY(grow_stack([&] { return write_items(out, items); }));
     if (items.size() == 1) out += ',';

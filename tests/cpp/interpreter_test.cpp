@@ -155,9 +155,8 @@ TEST(Run, Outcomes) {
     EXPECT_EQ(run("x = open").error, "SecurityError: access to 'open' is not allowed (at line 1)");
     EXPECT_EQ(run("def exec(): pass").error.rfind("SecurityError: function name 'exec'", 0), 0u);
     EXPECT_EQ(run("").error, "");
-    EXPECT_EQ(run("x = 1\ntype X = int").error,
-              "RuntimeError: unsupported statement: Discriminant(6) (see "
-              "CONFORMANCE.md#unsupported-language-features) (at line 2)");
+    // Python 3.12's statement is a syntax error of 3.11, before anything runs.
+    EXPECT_EQ(run("x = 1\ntype X = int").error, "SyntaxError: invalid syntax");
 }
 
 TEST(Run, VariablesPersistAndStateKeysHidePrivateNames) {

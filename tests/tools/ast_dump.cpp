@@ -7,6 +7,8 @@
 //   --mangle                 dump the tree `parse` returns (compile checks and private-name
 //                            rewriting applied) instead of the plain syntax tree
 //   --errors                 print only "OK" or the error text for each file
+//   --places                 with --errors, follow each error text by a tab, its line, a tab
+//                            and its character column
 //   --list FILE              read further paths from FILE, one per line
 //   --copied                 dump, after scope analysis, the copy of the module made for a
 //                            second symbol table (as each interpreter runs a library source
@@ -435,25 +437,6 @@ void Dumper::stmt_inner(const Stmt* s) {
         field("value");
         child(s->as<Assign>()->value);
         break;
-    case StmtKind::TypeAlias: {
-        auto* t = s->as<TypeAlias>();
-        open("TypeAlias");
-        field("name");
-        child(t->name);
-        field("type_params");
-        list(t->type_params, [&](TypeParam* p) {
-            open(p->kind == TypeParamKind::TypeVar     ? "TypeVar"
-                 : p->kind == TypeParamKind::ParamSpec ? "ParamSpec"
-                                                       : "TypeVarTuple");
-            field("name");
-            ident(p->name);
-            opt("bound", p->bound);
-            close_at(p->pos);
-        });
-        field("value");
-        child(t->value);
-        break;
-    }
     case StmtKind::AugAssign:
         open("AugAssign");
         field("target");
@@ -1006,7 +989,7 @@ bool read_file(const std::string& path, std::string& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool mangle = false, errors_only = false, copied = false;
+    bool mangle = false, errors_only = false, copied = false, places = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -1016,6 +999,8 @@ int main(int argc, char** argv) {
             copied = true;
         else if (a == "--errors")
             errors_only = true;
+        else if (a == "--places")
+            places = true;
         else if (a == "--list" && i + 1 < argc) {
             std::ifstream list(argv[++i]);
             std::string line;
@@ -1060,6 +1045,9 @@ int main(int argc, char** argv) {
                 else
                     out.push_back(c);
             }
+            if (places)
+                out += "\t" + std::to_string(tree.error().line) + "\t" +
+                       std::to_string(tree.error().column);
             out += '\n';
         } else if (errors_only) {
             out += "OK\n";

@@ -47,9 +47,9 @@ using value::ClassObject;
 namespace {
 
 // The builtin types a class may derive from, by the names their values report.
-constexpr std::string_view EXTENDABLE[] = {"int",   "float",     "complex",   "str",
-                                           "bytes", "list",      "tuple",     "dict",
-                                           "set",   "frozenset", "bytearray", "property"};
+constexpr std::string_view EXTENDABLE[] = {
+    "int",       "float",     "complex",  "str", "bytes",  "list", "tuple",     "dict",    "set",
+    "frozenset", "bytearray", "property", "map", "filter", "zip",  "enumerate", "reversed"};
 constexpr std::string_view FINAL[] = {"bool", "range", "slice", "memoryview"};
 constexpr std::string_view COLLECTIONS[] = {"OrderedDict", "defaultdict", "Counter", "deque"};
 // The datetime classes that can be extended.
@@ -425,6 +425,7 @@ Result<void> init_body(const Value& receiver, const Args& args) {
         auto& stream = *body.as<value::StringIoBody>();
         auto& made = *model.as<value::StringIoBody>();
         QV_TRY(value::charge_object(&stream, made.buf.size()));
+        value::credit_object(&stream, stream.buf.size());
         stream.buf = std::move(made.buf);
         stream.newline = std::move(made.newline);
         stream.translate = made.translate;
@@ -754,6 +755,10 @@ Result<Value> body_getitem(const Value& instance, const Value& key) {
 
 Result<std::string> body_repr(const Value& instance) {
     const Value& body = *builtin_body(instance);
+    // A set met again inside its own text is written by the class's name, as CPython's is.
+    if ((body.is(Kind::Set) || body.is(Kind::Frozenset)) &&
+        (body.object()->flags & value::OBJ_REPR_MARK))
+        return class_name(instance) + "(...)";
     const value::ZoneReceiver receiver(body, instance);
     std::string text = QV_TRY(value::repr(body));
     switch (body.kind()) {

@@ -3,6 +3,7 @@
 // type.__new__), the __class__ cell filled, the decorators applied bottom to top and the name
 // bound.
 #include "eval/builtins/item_loop.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/classes/class_lookup.hpp"
 #include "eval/classes/enum_body.hpp"
 #include "eval/functions/builtins.hpp"
@@ -128,11 +129,13 @@ Result<void> prepare(const Value& meta, const Value& name, const Value& bases, c
     Value fn = QV_TRY(class_get_attribute(meta, SYM___prepare__));
     const Value args[] = {name, bases};
     Value r = QV_TRY(functions::call_value(fn, Args{args, keywords.keywords}));
-    if (!r.is(Kind::Dict))
+    // A dict, of a builtin variant or a subclass, starts the namespace with its entries.
+    const Value& mapping = without_body(r);
+    if (!value::is_dict_kind(mapping))
         return value::raise_error(Exc::TypeError,
                                   fill("{}.__prepare__() must return a mapping, not {}",
                                        meta.as<ClassObject>()->name, value::type_name(r)));
-    const value::DictBody& d = *value::dict_body(r);
+    const value::DictBody& d = *value::dict_body(mapping);
     std::size_t pos = 0;
     const value::DictEntry* e;
     while (value::dict_next(d, pos, e)) {

@@ -950,10 +950,12 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
         return fail(std::move(e));
     }
     Value r = QV_TRY(call_special(v, Value(*m), method, Args{}));
-    if (!r.is(Kind::String))
+    // An instance of a str subclass is a str too: its text is the str it holds.
+    const Value* text = r.is(Kind::String) ? &r : builtin_body(r);
+    if (!text || !text->is(Kind::String))
         return value::raise_error(
             Exc::TypeError, fill("{} returned non-string (type {})", what, value::type_name(r)));
-    QV_TRY(value::append_long_piece(out, value::str_view(r)));
+    QV_TRY(value::append_long_piece(out, value::str_view(*text)));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "eval/classes/class_lookup.hpp"
 #include "eval/classes/property.hpp"
 #include "eval/frame.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -33,6 +34,14 @@ Value start_type(const Value& sup) {
 } // namespace
 
 Result<Value> make_super_of(const Value& cls, const Value& receiver) {
+    // A builtin type takes its instances, as super(int, 1) does.
+    if (cls.is(Kind::BuiltinName) || cls.is(Kind::Type)) {
+        const Value pair[] = {receiver, cls};
+        if (QV_TRY(functions::b_isinstance(Args{pair, {}})).bool_value())
+            return value::make_super(Kind::Super, cls, receiver);
+        return value::raise_error(Exc::TypeError,
+                                  "super(type, obj): obj must be an instance or subtype of type");
+    }
     if (!cls.is(Kind::Class))
         return value::raise_error(Exc::TypeError, fill("super() argument 1 must be a type, not {}",
                                                        value::type_name(cls)));
@@ -217,6 +226,11 @@ Result<Value> super_get_attribute(const Value& sup, Symbol name) {
                                                             state::current().symbols.text(name)));
     }
     const Value start = start_type(sup);
+    if (!start.is(Kind::Class) || !s->defining_class.is(Kind::Class)) {
+        if (auto own = QV_TRY(own_attribute(sup, name))) return std::move(*own);
+        return value::raise_error(Exc::AttributeError, fill("'super' object has no attribute '{}'",
+                                                            state::current().symbols.text(name)));
+    }
     const std::size_t from = search_from(start, s->defining_class);
     const Value instance = sup.is(Kind::SuperClass) ? Value() : s->receiver;
     if (const Value* entry = lookup_in_mro(start, name, from))

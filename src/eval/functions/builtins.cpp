@@ -395,6 +395,16 @@ Result<bool> class_tuple_check(const Value& classes, std::string_view too_deep, 
 
 Result<bool> is_instance_of_class(const Value& v, const Value& cls);
 
+// isinstance or issubclass against an object that is no class: the hook its class defines
+// (__instancecheck__ or __subclasscheck__) decides, as CPython looks it up on the type of the
+// second argument; none when it has no such hook.
+Result<std::optional<bool>> instance_hook(const Value& given, Symbol hook, const Value& v) {
+    if (!given.is(Kind::Instance)) return std::optional<bool>();
+    const std::optional<Value> method = protocol::find_dunder(given, hook);
+    if (!method) return std::optional<bool>();
+    return std::optional<bool>(QV_TRY(truthy(QV_TRY(protocol::call_dunder1(*method, given, v)))));
+}
+
 Result<bool> is_instance(const Value& v, const Value& given) {
     // A class is checked at once: it has no body, and is no union or alias.
     if (given.is(Kind::Class)) return is_instance_of_class(v, given);
@@ -443,6 +453,7 @@ Result<bool> is_instance(const Value& v, const Value& given) {
                            "a union");
     case Kind::Class: return is_instance_of_class(v, cls);
     default:
+        if (auto hooked = QV_TRY(instance_hook(cls, SYM___instancecheck__, v))) return *hooked;
         return raise_error(Exc::TypeError,
                            "isinstance() arg 2 must be a type, a tuple of types, or "
                            "a union");
@@ -566,6 +577,7 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
         if (!a.same_payload(b))
             if (auto structural = QV_TRY(classes::protocol_check(a, b, true))) return *structural;
     }
+    if (auto hooked = QV_TRY(instance_hook(b, SYM___subclasscheck__, a))) return *hooked;
     if (!is_class_value(b))
         return raise_error(Exc::TypeError,
                            "issubclass() arg 2 must be a class, a tuple of classes, or a union");
@@ -793,8 +805,11 @@ BuiltinNames make_builtin_names() {
     // Three modules read as values without an import.
     for (std::string_view name : {"re", "datetime", "json"})
         entries.emplace_back(name, modules::module_value(*modules::find_module(name)));
-    entries.emplace_back("Ellipsis", Value::ellipsis());
-    entries.emplace_back("NotImplemented", Value::not_implemented());
+    // __debug__ is True, as CPython runs without -O: assert statements are kept.
+    for (const auto& [name, v] : {std::pair{"Ellipsis", Value::ellipsis()},
+                                  std::pair{"NotImplemented", Value::not_implemented()},
+                                  std::pair{"__debug__", Value::from_bool(true)}})
+        entries.emplace_back(name, v);
     // The library sources' names follow, so a library copy keeps the ids of its source; the
     // values stop at the last builtin name's.
     const std::vector<std::string> library = modules::library::library_source_names();

@@ -8,6 +8,7 @@
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/function_object.hpp"
 #include "runtime/state.hpp"
 
@@ -87,7 +88,8 @@ Result<Value> type_new(const Args& args) {
     if (!bases.is(Kind::Tuple))
         return raise_error(Exc::TypeError, fill("type.__new__() argument 2 must be tuple, not {}",
                                                 argument_type_name(args.positional[1])));
-    if (!ns.is(Kind::Dict))
+    // A dict of any of the builtin variants (an OrderedDict) or a dict subclass's.
+    if (!value::is_dict_kind(ns))
         return raise_error(Exc::TypeError, fill("type.__new__() argument 3 must be dict, not {}",
                                                 argument_type_name(args.positional[2])));
     if (value::name_text(name).find('\0') != std::string_view::npos)

@@ -219,7 +219,9 @@ bool is_callable(const Value& v) {
     if (!value::user_class_of(v)) return false;
     // An instance of a class deriving from functools.partial calls its partial.
     if (const Value* body = classes::builtin_body(v); body && body->is(Kind::Partial)) return true;
-    return get_attribute(v, state::current().symbols.intern("__call__")).has_value();
+    // The class decides, as CPython reads the type's slot: a __call__ set on the instance does
+    // not make it callable.
+    return protocol::find_dunder(v, SYM___call__).has_value();
 }
 
 namespace {

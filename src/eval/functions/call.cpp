@@ -584,6 +584,7 @@ namespace {
         if (auto origin = QV_TRY(typing::class_alias_origin(callee)))
             return classes::instantiate(*origin, args);
         if (auto made = call_singleton_type(callee, args)) return std::move(*made);
+        if (auto made = QV_TRY(call_deque_iterator_type(callee, args))) return std::move(*made);
         if (auto made = typing::call_typing_alias(callee, args)) return std::move(*made);
         if (auto made = modules::abc::call_abstract_class(callee, args)) return std::move(*made);
         if (value::name_text(callee) == "dataclasses.InitVar") return classes::make_init_var(args);

@@ -63,6 +63,8 @@ struct GeneratorFrame {
     // While the body waits in `yield from` on another generator, that one: a step goes straight
     // to the innermost generator of such a chain.
     GeneratorObject* delegate = nullptr;
+    // While it waits in `yield from` on an iterator object that is no generator, that one.
+    Value yield_from;
     // A step runs without switching to this body's stack (a stackless one, or one passing
     // over this level): the generator is executing.
     bool running = false;
@@ -191,9 +193,17 @@ Result<bool> resume(value::GeneratorObject& obj, bool throwing, Value message, V
                     Value* returned = nullptr);
 // close(): GeneratorExit raised where the body is suspended.
 Result<Value> close(value::GeneratorObject& obj);
-// What `yield from source` steps: the generator it delegates to (send and throw reach it), or
-// nothing when it walks `source` one item per step.
-Result<std::optional<Value>> delegate_of(const Value& source);
+// What `yield from source` steps, into `held` and `walk`: the generator it delegates to (send
+// and throw reach it), an iterator object that is no generator, stepped by its own __next__,
+// send, throw and close as CPython's `yield from` calls them (an instance), or a walk of a
+// builtin iterable or iterator (`held` is then `source`).
+Result<void> start_yield_from(const Value& source, Value& held, std::optional<Walk>& walk);
+// One step of `yield from` over such an iterator object: next() or send() of `message`, or
+// (`throwing`) its throw() of the exception `message`, or its close() for a GeneratorExit,
+// which is raised again. True with the item in `out`; false once it raised StopIteration,
+// whose value goes to `returned`.
+Result<bool> step_iterator(const Value& iterator, bool throwing, Value message, Value& out,
+                           Value& returned);
 // AttributeError for a value other than None sent to a `yield from` walking `source`.
 EvalError send_to_walked(const Value& source, const Walk& walk);
 

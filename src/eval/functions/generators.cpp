@@ -673,6 +673,27 @@ Result<Value> delegate(Frame& f, const Value& source) {
     return returned;
 }
 
+// `yield from` an iterator object that is no generator: each step of the outer generator is a
+// step of it, by its own methods; the value of its StopIteration is the expression's value.
+Result<Value> delegate_to_iterator(Frame& f, const Value& iterator) {
+    GeneratorFrame* self = f.generator;
+    Value out, returned;
+    bool more = QV_TRY(internal::step_iterator(iterator, false, Value(), out, returned));
+    while (more) {
+        if (self) self->yield_from = iterator;
+        Result<Value> r = yield_value(f, std::move(out));
+        if (self) self->yield_from = Value();
+        if (r) {
+            more = QV_TRY(internal::step_iterator(iterator, false, std::move(*r), out, returned));
+            continue;
+        }
+        EvalError e = std::move(r).error();
+        if (!e.is_exception()) return fail(std::move(e));
+        more = QV_TRY(internal::step_iterator(iterator, true, std::move(e.value()), out, returned));
+    }
+    return returned;
+}
+
 } // namespace
 
 Result<Value> yield_from_generator(Frame& f, const Value& source) {
@@ -1134,14 +1155,15 @@ Result<Value> yield_from_value(Frame& f, const Value& source) {
         return fail(error::ErrorKind::RuntimeError,
                     "'yield from' outside function: yield from can only appear inside a "
                     "generator function");
-    if (std::optional<Value> generator = QV_TRY(internal::delegate_of(source)))
-        return delegate(f, *generator);
-    // Any other iterable is walked one item per step; it has no send or throw of its own.
-    Walk walk = QV_TRY(Walk::start(source));
+    Value held;
+    std::optional<Walk> walk;
+    QV_TRY(internal::start_yield_from(source, held, walk));
+    if (!walk) return held.is(Kind::Generator) ? delegate(f, held) : delegate_to_iterator(f, held);
+    // A builtin iterable is walked one item per step; it has no send or throw of its own.
     Value item;
-    while (QV_TRY(walk.next(item))) {
+    while (QV_TRY(walk->next(item))) {
         Value sent = QV_TRY(yield_value(f, std::move(item)));
-        if (!sent.is_none()) return fail(internal::send_to_walked(source, walk));
+        if (!sent.is_none()) return fail(internal::send_to_walked(source, *walk));
     }
     return Value();
 }
@@ -1157,25 +1179,66 @@ Result<Value> close(GeneratorObject& obj) {
     return functions::close(obj);
 }
 
-Result<std::optional<Value>> delegate_of(const Value& source) {
-    if (source.is(Kind::Generator)) return std::optional<Value>(source);
+Result<void> start_yield_from(const Value& source, Value& held, std::optional<Walk>& walk) {
+    held = source;
+    if (source.is(Kind::Generator)) return {};
     // A coroutine's __await__ iterator delegates to the coroutine's body.
     if (source.is(Kind::AsyncGenStep))
-        if (const Value* coroutine = wrapped_coroutine(source))
-            return std::optional<Value>(QV_TRY(coroutine_body(*coroutine)));
-    // An instance whose __iter__ is a generator function delegates to the generator it makes,
-    // send and throw included, as CPython's iter() then `yield from` does.
-    if (source.is(Kind::Instance)) {
-        if (std::optional<Value> iter = quorvane::eval::protocol::find_dunder(source, SYM___iter__);
-            iter && iter->is(Kind::Function) && iter->as<value::FunctionObject>()->is_generator &&
-            !iter->as<value::FunctionObject>()->is_async) {
-            // The call makes the generator and runs nothing, as calling it would.
-            Value generator =
-                QV_TRY(make_generator(*iter->as<value::FunctionObject>(), Args{{&source, 1}, {}}));
-            return std::optional<Value>(std::move(generator));
+        if (const Value* coroutine = wrapped_coroutine(source)) {
+            held = QV_TRY(coroutine_body(*coroutine));
+            return {};
         }
+    if (!source.is(Kind::Instance)) {
+        walk.emplace(QV_TRY(Walk::start(source)));
+        return {};
     }
-    return std::optional<Value>();
+    // An instance's iterator: a generator (its __iter__ a generator function) is delegated
+    // to, send and throw included, another instance stepped by its methods, and a builtin
+    // iterator walked.
+    held = QV_TRY(make_iterator(source));
+    if (!held.is(Kind::Generator) && !held.is(Kind::Instance))
+        walk.emplace(QV_TRY(Walk::stepping(held)));
+    return {};
+}
+
+Result<bool> step_iterator(const Value& iterator, bool throwing, Value message, Value& out,
+                           Value& returned) {
+    Result<Value> r = Value();
+    if (!throwing) {
+        if (!message.is_none()) {
+            const Value send = QV_TRY(get_attribute(iterator, SYM_send));
+            r = call_value(send, Args{{&message, 1}, {}});
+        } else if (std::optional<Value> next = protocol::find_dunder(iterator, SYM___next__)) {
+            r = protocol::call_dunder0(*next, iterator);
+        } else {
+            r = value::raise_error(
+                Exc::TypeError, fill("'{}' object is not an iterator", value::type_name(iterator)));
+        }
+    } else if (protocol::is_raised(EvalError::raise(Value(message)), Exc::GeneratorExit)) {
+        // CPython closes the iterator when it has a close(), then raises the GeneratorExit.
+        Result<Value> close = get_attribute(iterator, SYM_close);
+        if (close)
+            QV_TRY(call_value(*close, Args{}));
+        else if (!protocol::is_raised(close.error(), Exc::AttributeError))
+            return fail(std::move(close).error());
+        return fail(EvalError::raise(std::move(message)));
+    } else {
+        Result<Value> thrower = get_attribute(iterator, SYM_throw);
+        if (!thrower) {
+            if (!protocol::is_raised(thrower.error(), Exc::AttributeError))
+                return fail(std::move(thrower).error());
+            return fail(EvalError::raise(std::move(message)));
+        }
+        r = call_value(*thrower, Args{{&message, 1}, {}});
+    }
+    if (r) {
+        out = std::move(*r);
+        return true;
+    }
+    EvalError e = std::move(r).error();
+    if (!protocol::is_raised(e, Exc::StopIteration)) return fail(std::move(e));
+    returned = QV_TRY(get_attribute(e.value(), SYM_value));
+    return false;
 }
 
 EvalError send_to_walked(const Value& source, const Walk& walk) {
@@ -1259,7 +1322,8 @@ std::optional<Value> generator_state_attribute(const Value& v, std::string_view 
     const GeneratorFrame* g = obj ? obj->frame : nullptr;
     if (name.ends_with("_running")) return Value::from_bool(g && executing(*g));
     if (name.ends_with("_suspended")) return Value::from_bool(g && obj->started && !executing(*g));
-    if (!g || !g->delegate) return Value();
+    if (!g) return Value();
+    if (!g->delegate) return g->yield_from;
     return Value::share(Kind::Generator, g->delegate);
 }
 
@@ -1291,6 +1355,7 @@ void generator_references(const GeneratorObject& obj, void (*child)(void* cx, Ob
     for (const Value& e : g->exceptions) visit(e);
     visit(g->message);
     visit(g->handoff_returned);
+    visit(g->yield_from);
     visit(g->awaiting);
     if (g->expression) visit_walk(g->expression->first);
     for (std::uint32_t i = 0; g->levels && i < g->levels.get_deleter().count; ++i) {

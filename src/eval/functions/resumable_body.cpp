@@ -962,14 +962,8 @@ Outcome yield_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
 // What `yield from` steps, into `level`: the generator it delegates to, or a walk over the
 // operand's value.
 Result<void> start_delegation(Step& st, const Stmt& stmt, ResumeLevel& level) {
-    Value source = QV_TRY(tools::resolve(QV_TRY(operand(st, stmt))));
-    if (std::optional<Value> inner = QV_TRY(internal::delegate_of(source))) {
-        level.held = std::move(*inner);
-        return {};
-    }
-    level.walk.emplace(QV_TRY(Walk::start(source)));
-    level.held = std::move(source);
-    return {};
+    const Value source = QV_TRY(tools::resolve(QV_TRY(operand(st, stmt))));
+    return internal::start_yield_from(source, level.held, level.walk);
 }
 
 // One step of a `yield from`: true when what it steps gave an item (in `out`), false once it
@@ -989,6 +983,9 @@ Result<bool> delegate_step(Step& st, ResumeLevel& level, bool first, Value& retu
         }
         return level.walk->next(st.out);
     }
+    if (level.held.is(Kind::Instance))
+        return internal::step_iterator(level.held, !first && st.throwing,
+                                       first ? Value() : std::move(st.message), st.out, returned);
     GeneratorObject& inner = *level.held.as<GeneratorObject>();
     if (first) return internal::resume(inner, false, Value(), st.out, &returned);
     if (!st.throwing)
@@ -1014,6 +1011,7 @@ Outcome yield_from_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
         // A step going down enters the yield's level again, as the statements around it.
         st.resuming = false;
         st.g.delegate = nullptr;
+        st.g.yield_from = Value();
         ++st.s.nesting_depth;
     }
     // The yield's nesting level is entered from here until the delegation ends.
@@ -1023,7 +1021,10 @@ Outcome yield_from_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
         return delegate_step(st, level, first, returned);
     }();
     if (r && *r) {
-        if (!level.walk) st.g.delegate = level.held.as<GeneratorObject>();
+        if (level.held.is(Kind::Instance))
+            st.g.yield_from = level.held;
+        else if (!level.walk)
+            st.g.delegate = level.held.as<GeneratorObject>();
         return Exit::Yield;
     }
     --st.s.nesting_depth;

@@ -18,6 +18,10 @@ Result<Value> type_method(const Value& type, Symbol name);
 // its __iter__, __next__ and, where CPython's has one, __length_hint__, as a
 // `BuiltinTypeMethod`; nothing for another type or name.
 Result<std::optional<Value>> iterator_type_method(const Value& type, Symbol name);
+// A call of deque's iterator types, `_deque_iterator(deque, index=0)` and the reverse one: a new
+// iterator over the deque, moved on `index` items, as CPython's types make one. None for other
+// types.
+Result<std::optional<Value>> call_deque_iterator_type(const Value& type, const Args& args);
 
 // True for the kinds whose values have no hash (mutable containers, slices): their type's and
 // their own __hash__ is None.

@@ -60,6 +60,14 @@ bool library_steps(const UserIteration& u) {
 
 Result<bool> user_next(const Value& iterator, Value& item) {
     const Value* m = value_dunder(iterator, value::DUNDER_NEXT);
+    // An instance of a class deriving from an iterator type (map, enumerate) steps that one.
+    if (const Value* body = m ? nullptr : classes::builtin_body(iterator);
+        body && is_iterator(*body)) {
+        std::optional<Value> next = QV_TRY(next_item(*body));
+        if (!next) return false;
+        item = std::move(*next);
+        return true;
+    }
     if (!m)
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not an iterator", value::type_name(iterator)));

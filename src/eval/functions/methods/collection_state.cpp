@@ -1,4 +1,5 @@
-// __init__, __reduce__ and __reduce_ex__ of collections.deque and collections.OrderedDict.
+// __init__, __reduce__ and __reduce_ex__ of collections.deque and collections.OrderedDict, the
+// __init__ of the other builtin types, and the __reduce__ of Ellipsis and NotImplemented.
 #include "eval/functions/methods/collection_state.hpp"
 
 #include "eval/api/core.hpp"
@@ -9,6 +10,7 @@
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
 #include "objects/deque_body.hpp"
+#include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/symbol_names.hpp"
 
@@ -62,6 +64,16 @@ Result<Value> made_value_init(const Value&, const Args&) {
     return Value();
 }
 
+// __reduce__ of Ellipsis and NotImplemented: the singleton's name, which pickling reads as
+// a global of builtins.
+Result<Value> singleton_reduce(const Value& self, const Args& args) {
+    const bool ellipsis = self.is(Kind::Ellipsis);
+    QV_TRY(check(
+        {ellipsis ? "ellipsis.__reduce__" : "NotImplementedType.__reduce__", 0, 0, Wording::Exact},
+        args));
+    return value::make_str(ellipsis ? "Ellipsis" : "NotImplemented");
+}
+
 Result<Value> collection_reduce(const Value& self, const Args& args) {
     return reduce_collection(self, args, false);
 }
@@ -73,8 +85,8 @@ Result<Value> collection_reduce_ex(const Value& self, const Args& args) {
 } // namespace
 
 void add_collection_state_methods(MethodTable& t) {
-    for (Kind kind :
-         {Kind::List, Kind::Dict, Kind::DefaultDict, Kind::Counter, Kind::Set, Kind::ByteArray})
+    for (Kind kind : {Kind::List, Kind::Dict, Kind::DefaultDict, Kind::Counter, Kind::Set,
+                      Kind::ByteArray, Kind::StringIO})
         t.add(kind, SYM___init__, collection_init);
     for (Kind kind :
          {Kind::None,   Kind::NotImplemented, Kind::Ellipsis, Kind::Bool,   Kind::Int,
@@ -83,6 +95,8 @@ void add_collection_state_methods(MethodTable& t) {
           Kind::Array,  Kind::Decimal,        Kind::Fraction, Kind::Date,   Kind::DateTime,
           Kind::Time,   Kind::TimeDelta,      Kind::TimeZone})
         t.add(kind, SYM___init__, made_value_init);
+    for (Kind kind : {Kind::Ellipsis, Kind::NotImplemented})
+        t.add(kind, SYM___reduce__, singleton_reduce);
     for (Kind kind : {Kind::Deque, Kind::OrderedDict}) {
         t.add(kind, SYM___init__, collection_init);
         t.add(kind, SYM___reduce__, collection_reduce);

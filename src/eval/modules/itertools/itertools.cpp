@@ -61,8 +61,9 @@ Result<Value> permutations_args(const Args& args) {
     Value pool = QV_TRY(pool_of(*iterable));
     Value r = Value::from_int(static_cast<std::int64_t>(value::tuple_items(pool).size()));
     if (given(r_arg)) {
-        if (!classes::without_body(*r_arg).is(Kind::Int) &&
-            !classes::without_body(*r_arg).is(Kind::Bool))
+        // Any int: one past the C range fails as too large.
+        const Kind k = classes::without_body(*r_arg).kind();
+        if (k != Kind::Int && k != Kind::BigInt && k != Kind::Bool)
             return raise_error(Exc::TypeError, "Expected int as r");
         r = QV_TRY(length_arg(*r_arg));
     }

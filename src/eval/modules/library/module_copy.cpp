@@ -109,7 +109,6 @@ public:
             f->name = symbol(f->name);
             f->written_name = symbol(f->written_name);
             f->decorator_list = exprs(f->decorator_list);
-            f->type_params = type_params(f->type_params);
             f->args = arguments(f->args, f->args_kept);
             f->returns = opt(f->returns);
             f->borrowed_body = !f->body.empty();
@@ -121,7 +120,6 @@ public:
             c->name = symbol(c->name);
             c->written_name = symbol(c->written_name);
             c->decorator_list = exprs(c->decorator_list);
-            c->type_params = type_params(c->type_params);
             c->bases = exprs(c->bases);
             c->keywords = keywords(c->keywords);
             c->body = stmts(c->body);
@@ -143,13 +141,6 @@ public:
             a->targets = exprs(a->targets);
             a->value = expr(a->value);
             return a;
-        }
-        case StmtKind::TypeAlias: {
-            auto* t = dup(s->as<TypeAlias>());
-            t->name = expr(t->name);
-            t->type_params = type_params(t->type_params);
-            t->value = expr(t->value);
-            return t;
         }
         case StmtKind::AugAssign: {
             auto* a = dup(s->as<AugAssign>());
@@ -546,15 +537,6 @@ private:
             auto* out = dup(k);
             if (out->has_arg) out->arg = symbol(out->arg);
             out->value = expr(out->value);
-            return out;
-        });
-    }
-
-    Span<TypeParam*> type_params(Span<TypeParam*> from) {
-        return each(from, [&](TypeParam* p) {
-            auto* out = dup(p);
-            out->name = symbol(out->name);
-            out->bound = opt(out->bound);
             return out;
         });
     }
