@@ -119,6 +119,19 @@ Result<void> append_long_repr(std::string& out, std::string_view text, bool byte
 
 constexpr std::string_view REPR_TOO_DEEP =
     "maximum recursion depth exceeded while getting the repr of an object";
+constexpr std::string_view STR_TOO_DEEP =
+    "maximum recursion depth exceeded while getting the str of an object";
+
+// One level of a text walk into the values a value holds. Every kind whose text holds other
+// values writes them through here: the level is counted against the recursion limit as
+// CPython's frames would be, failing with `too_deep`, and the walk continues on a fresh stack
+// segment when the current one runs low.
+template <typename F>
+Result<void> nested_text(std::string_view too_deep, F&& write) {
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(too_deep));
+    return grow_stack(std::forward<F>(write));
+}
 
 const ValueHooks* hooks() {
     const Heap* h = current_heap();
@@ -129,9 +142,7 @@ const ValueHooks* hooks() {
 // bound method's receiver, what repeat() gives): wrappers of wrappers nest as containers do,
 // so each level is counted against the recursion limit and may continue on a fresh segment.
 Result<void> write_wrapped_repr(std::string& out, const Value& v) {
-    cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
-    return grow_stack([&] { return write_repr(out, v); });
+    return nested_text(REPR_TOO_DEEP, [&] { return write_repr(out, v); });
 }
 
 Result<void> write_items(std::string& out, std::span<const Value> items) {
@@ -274,7 +285,7 @@ Result<void> write_exception_repr(std::string& out, const Value& v) {
     const auto* e = exception_object(v);
     out += short_name(exception_type_name(*e));
     out += '(';
-    QV_TRY(write_items(out, tuple_items(e->args)));
+    QV_TRY(nested_text(REPR_TOO_DEEP, [&] { return write_items(out, tuple_items(e->args)); }));
     out += ')';
     return {};
 }
@@ -393,8 +404,6 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         }
         return {};
     }
-    cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
     switch (v.kind()) {
     case Kind::List: {
         const std::vector<Value> items = list_body(v)->items;
@@ -426,7 +435,7 @@ Result<void> write_container_body(std::string& out, const Value& v) {
 // Nested containers may start deep in the evaluator's recursion: the walk continues on a fresh
 // stack segment when the current one runs low.
 Result<void> write_container(std::string& out, const Value& v) {
-    return grow_stack([&] { return write_container_body(out, v); });
+    return nested_text(REPR_TOO_DEEP, [&] { return write_container_body(out, v); });
 }
 
 // The kinds whose text holds no other value, or only values of bounded depth (a range's ints, a
@@ -789,11 +798,9 @@ Result<void> write_container(std::string& out, const Value& v) {
 }
 
 [[gnu::noinline]] Result<void> write_tuple_repr(std::string& out, const Value& v) {
-    cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
     const std::span<const Value> items = tuple_items(v);
     out += '(';
-    QV_TRY(grow_stack([&] { return write_items(out, items); }));
+    QV_TRY(nested_text(REPR_TOO_DEEP, [&] { return write_items(out, items); }));
     if (items.size() == 1) out += ',';
     out += ')';
     return {};
@@ -805,10 +812,8 @@ Result<void> write_container(std::string& out, const Value& v) {
         out += "frozenset()";
         return {};
     }
-    cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
     out += "frozenset({";
-    QV_TRY(grow_stack([&] { return write_items(out, items); }));
+    QV_TRY(nested_text(REPR_TOO_DEEP, [&] { return write_items(out, items); }));
     out += "})";
     return {};
 }
@@ -1048,7 +1053,11 @@ Result<void> write_str(std::string& out, const Value& v) {
     }
     switch (v.kind()) {
     case Kind::String: out += str_view(v); return {};
-    case Kind::Exception: out += QV_TRY(exception_message(v)); return {};
+    case Kind::Exception:
+        return nested_text(STR_TOO_DEEP, [&]() -> Result<void> {
+            out += QV_TRY(exception_message(v));
+            return {};
+        });
     case Kind::EnumMember: {
         const auto* m = v.as<EnumMemberObject>();
         // Members of a (str, Enum), (int, Enum) or (float, Enum) class show their names, as
