@@ -14,6 +14,7 @@
 #include "host_exit.hpp"
 #include "host_text.hpp"
 #include "host_tools.hpp"
+#include "interrupt.hpp"
 #include "module_state.hpp"
 #include "result.hpp"
 #include "runtime/interpreter.hpp"
@@ -230,12 +231,21 @@ PyObject* interpreter_execute(PyObject* self, PyObject* args, PyObject* kwds) {
     if (!read_tool_specs(state, run.tools, per_call)) return nullptr;
     auto source = std::make_shared<LoopSource>();
     source->dedicated = interpreter->tool_loop;
+    source->stop = std::make_shared<std::atomic<bool>>(false);
     tools::Tools registry = build_tools(interpreter->tools, per_call, source);
-    source.reset();
-    PyThreadState* saved = PyEval_SaveThread();
-    core::InterpreterResponse response = engine->execute(run.code, std::move(inputs), &registry);
-    PyEval_RestoreThread(saved);
+    bool interrupted;
+    core::InterpreterResponse response;
+    {
+        InterruptWatch watch(source->stop);
+        PyThreadState* saved = PyEval_SaveThread();
+        response = engine->execute(run.code, std::move(inputs), &registry, source->stop, true);
+        PyEval_RestoreThread(saved);
+        interrupted = watch.fired();
+    }
     registry = tools::Tools();
+    // KeyboardInterrupt or SystemExit from a tool, or Ctrl-C: the host's, raised as they are.
+    if (raise_host_exit(*source)) return nullptr;
+    if (interrupted && PyErr_CheckSignals() < 0) return nullptr;
     return make_execution_result(state, std::move(response.stdout_text), std::move(response.error));
 }
 
@@ -272,9 +282,12 @@ void run_async(AsyncRun run) {
     if (!gil.held()) return;
     run.registry = tools::Tools();
     { RunningGuard released(std::move(run.guard)); }
+    // KeyboardInterrupt or SystemExit from a tool is the host's: the awaitable raises it.
     PyObject* result =
-        make_execution_result(module_state(Py_TYPE(run.owner)), std::move(response.stdout_text),
-                              std::move(response.error));
+        raise_host_exit(*run.source)
+            ? nullptr
+            : make_execution_result(module_state(Py_TYPE(run.owner)),
+                                    std::move(response.stdout_text), std::move(response.error));
     PyObject* exception = nullptr;
     if (result == nullptr) {
         PyObject *type, *traceback;
@@ -327,6 +340,7 @@ PyObject* interpreter_execute_async(PyObject* self, PyObject* args, PyObject* kw
     auto source = std::make_shared<LoopSource>();
     source->loop = Py_NewRef(loop.p);
     source->context = Py_NewRef(context.p);
+    source->stop = cancelled;
     tools::Tools registry = build_tools(interpreter->tools, per_call, source);
     AsyncRun run{std::move(guard),     std::move(engine),   std::move(parsed.code),
                  std::move(inputs),    std::move(registry), std::move(source),

@@ -101,7 +101,8 @@ private:
 
 InterpreterResponse Interpreter::execute(std::string_view source, InputVariables inputs,
                                          const tools::Tools* call_tools,
-                                         std::shared_ptr<std::atomic<bool>> cancelled) {
+                                         std::shared_ptr<std::atomic<bool>> cancelled,
+                                         bool blocking_caller) {
     state::InterpreterState& s = *state_;
     state::StateScope scope(s);
     s.begin_run();
@@ -113,6 +114,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
     }
     run.start = s.start_time;
     run.cancelled = std::move(cancelled);
+    run.blocking_caller = blocking_caller;
     s.run_tools = &run.registry;
     s.run_has_tools = !run.registry.empty();
     tools::ToolRunScope run_scope(run);
@@ -129,6 +131,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         // The handlers hold host callables, which often refer back to the host's objects.
         run.registry = tools::Tools();
         run.cancelled.reset();
+        run.blocking_caller = false;
         s.run_tools = nullptr;
         s.run_has_tools = false;
         s.end_bounds();

@@ -224,7 +224,8 @@ Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinitio
     if (!prepared && prepared.error().run_failure)
         return std::unexpected(std::move(*prepared.error().run_failure));
     if (!prepared) return std::unexpected(tool_failure(name, std::move(prepared.error().message)));
-    if (budget || run.cancelled) return call_within_budget(run, name, std::move(*prepared), budget);
+    if (budget || (run.cancelled && !run.blocking_caller))
+        return call_within_budget(run, name, std::move(*prepared), budget);
     const CallEnd end = run_within(**prepared, budget, run.cancelled.get());
     if (end != CallEnd::Done) return std::unexpected(call_end_error(name, end, budget));
     ToolAnswer answer = QV_TRY((*prepared)->finish());
