@@ -11,9 +11,9 @@ Used by fuzz.py as `--source nesting`.
 """
 
 import random
-import time
 
 import fuzz as fuzz_driver
+import hostile_chains
 
 TIME_LIMIT = 5.0
 # Parsing and compiling a deep source run before the first check point of the clock.
@@ -131,15 +131,13 @@ def value_program(rng, n):
 
 
 def programs(seed, count=None):
-    """(source, config, host check) triples: endless unless `count` is given. The host check
-    names what the worker does with `x` afterwards, host-side: read its text or convert it."""
+    """(source, config) pairs: endless unless `count` is given."""
     rng = random.Random(seed)
     made = 0
     while count is None or made < count:
         n = _depth(rng)
         config = {"max_execution_time": TIME_LIMIT, "max_recursion_depth": _limit(rng, n)}
         shape = rng.random()
-        host = None
         if shape < 0.55:
             src = expression_program(rng, n)
         elif shape < 0.65:
@@ -148,19 +146,23 @@ def programs(seed, count=None):
             if rng.random() < 0.5:
                 config.pop("max_recursion_depth")
             src = value_program(rng, n)
-            host = rng.choice([None, "get_variable", "error_text"])
+            if host := rng.choice([None, "get_variable", "error_text"]):
+                config["host"] = host
         if len(src) > MAX_SOURCE:
             continue
-        yield src, config, host
+        yield src, config
         made += 1
 
 
+# A job's config may name a host-side step in "host": what the worker does with `x` afterwards,
+# reading the error's text or converting the value.
 WORKER = r"""
 import json, sys, time
 {prelude}
 import quorvane
 for line in sys.stdin:
-    src, config, host = json.loads(line)
+    src, config = json.loads(line)
+    host = config.pop("host", None)
     interp = quorvane.Interpreter(config=quorvane.Config(**config))
     start = time.monotonic()
     r = interp.execute(src)
@@ -181,43 +183,18 @@ for line in sys.stdin:
 
 
 class NestingWorker(fuzz_driver.Worker):
+    """The fuzzer's worker process, given a program and the limits to run it under."""
+
     def __init__(self, prelude):
         super().__init__(WORKER.format(prelude=prelude))
 
-    def run(self, src, config, host):
+    def run(self, src, config):
         """("ok", reply) | ("crash", stderr tail) | ("hang", None)."""
-        return super().run([src, config, host], HANG_TIMEOUT)
-
-
-def verdict(worker, src, config, host):
-    """None when the program ended soundly, else (kind, detail)."""
-    status, reply = worker.run(src, config, host)
-    if status != "ok":
-        return status, reply
-    if not reply["usable"]:
-        return "unusable", reply
-    if reply["elapsed"] > config["max_execution_time"] + OVERRUN_MARGIN:
-        return "overrun", reply
-    return None
+        return super().run([src, config], HANG_TIMEOUT)
 
 
 def fuzz(prelude, seed, deadline, count=None, out_dir=None, log=print):
     """Runs nesting programs until `deadline` (or `count` of them); the number tried and the
     findings as (kind, program, detail)."""
-    worker = NestingWorker(prelude)
-    findings = []
-    tried = 0
-    try:
-        for src, config, host in programs(seed, count):
-            if deadline and time.time() > deadline:
-                break
-            tried += 1
-            v = verdict(worker, src, config, host)
-            if not v:
-                continue
-            detail = {"config": config, "host": host, "reply": v[1]}
-            fuzz_driver.keep_finding(findings, (v[0], src[:4000], detail),
-                                     f"after {tried} programs", out_dir, "nesting-", log)
-    finally:
-        worker.stop()
-    return tried, findings
+    return hostile_chains.run_jobs(NestingWorker(prelude), programs(seed, count), deadline,
+                                   out_dir, "nesting-", log, OVERRUN_MARGIN)

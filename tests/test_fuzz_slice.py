@@ -93,3 +93,27 @@ def test_hostile_loops_end_inside_their_limits():
 ])
 def test_sets_ordered_by_address_compare_sorted(first, second, same):
     assert (fuzz.sorted_none_sets(first) == fuzz.sorted_none_sets(second)) == same
+
+
+# The nesting source judges its runs as the chain source does, imported as `hostile_chains`.
+_spec = importlib.util.spec_from_file_location(
+    "hostile_chains", pathlib.Path(__file__).resolve().parent.parent / "scripts" / "hostile_chains.py")
+hostile_chains = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(hostile_chains)
+sys.modules.setdefault("hostile_chains", hostile_chains)
+_spec = importlib.util.spec_from_file_location(
+    "hostile_nesting",
+    pathlib.Path(__file__).resolve().parent.parent / "scripts" / "hostile_nesting.py")
+hostile_nesting = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(hostile_nesting)
+
+
+def test_hostile_nesting_never_crashes_or_leaves_the_interpreter_unusable():
+    # Deep sources and values at raised recursion limits; how long each takes is the
+    # generator's own concern, as it depends on the machine.
+    tried, findings = hostile_nesting.fuzz(PRELUDE, seed=11, deadline=None, count=20,
+                                           log=lambda s: None)
+    assert tried == 20
+    faults = [(kind, program[:300]) for kind, program, _ in findings
+              if kind in ("crash", "unusable")]
+    assert faults == []
