@@ -1389,6 +1389,10 @@ ORDERING_CONSUMERS = [
 ]
 EXCEPTIONS = "x = ValueError(0)\nfor _ in range(30000):\n    x = ValueError(x)\n"
 KEY_ERRORS = "x = KeyError(0)\nfor _ in range(30000):\n    x = KeyError(x)\n"
+GETTERS = ("import operator\nx = 0\nfor _ in range(30000):\n"
+           "    x = operator.itemgetter(x)\n")
+# Each level holds the one below twice: a walk of its text visits 2**3000 levels.
+OS_ERRORS = "x = 0\nfor _ in range(3000):\n    x = OSError(x, x)\n"
 REPR_TOO_DEEP = "RecursionError: maximum recursion depth exceeded while getting the repr of an object"
 STR_TOO_DEEP = "RecursionError: maximum recursion depth exceeded while getting the str of an object"
 # (name, source, result under the default limits, result under RAISED)
@@ -1400,8 +1404,11 @@ NESTED_WALKS = [
      STR_TOO_DEEP, "1 1 1\n"),
     ("KeyError str", KEY_ERRORS + "print(len(str(x)))", REPR_TOO_DEEP, "300001\n"),
     ("exception in a list", EXCEPTIONS + "print(len(str([x])))", REPR_TOO_DEEP, "360015\n"),
-    ("uncaught exception's message", EXCEPTIONS + "raise ValueError(x)", "ValueError: ",
-     "ValueError: 0 (at line 4)"),
+    ("operator getter repr", GETTERS + "print(len(repr(x)))", REPR_TOO_DEEP, "630001\n"),
+    ("exception holding the level below twice", OS_ERRORS + "print(len(str(x)))", STR_TOO_DEEP,
+     "LimitExceeded: exceeded maximum of 10000000 operations"),
+    ("uncaught exception's message", EXCEPTIONS + "raise ValueError(x)",
+     "ValueError: <exception str() failed> (at line 4)", "ValueError: 0 (at line 4)"),
     # Consumers that order the lists of LENGTHS, each level a native one.
     *[(f"{name} of lists", LENGTHS + use, IN_COMPARISON, result)
       for name, use, result in ORDERING_CONSUMERS],

@@ -53,8 +53,10 @@ InterpreterError outcome(EvalError e) {
         return InterpreterError::exception("Exception",
                                            "exceptions must derive from BaseException");
     const auto& x = *value::exception_object(exception);
+    // A message whose text cannot be made (too deep, or past a limit) shows as CPython's
+    // traceback shows it.
     auto message = value::exception_message(exception);
-    std::string text = message ? std::move(*message) : std::string();
+    std::string text = message ? std::move(*message) : std::string("<exception str() failed>");
     if (x.stamped_line) text = fill("{} (at line {})", text, x.stamped_line);
     static constexpr std::string_view LIMIT_PREFIX = "LimitExceeded: ";
     if (x.from_limit && std::string_view(text).starts_with(LIMIT_PREFIX))
