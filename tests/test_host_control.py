@@ -12,6 +12,8 @@ from isolated import run_host_program
 
 # A run that only its time limit would otherwise end: the host's exception must end it first.
 ENDLESS = {"max_execution_time": 30, "max_operations": 10**13}
+# One that nothing but the host ends: sync tools run in place on the run's thread.
+UNTIMED = {"max_operations": 10**13}
 
 
 def sync_raiser(exception):
@@ -139,9 +141,10 @@ SIGINT_SOURCES = [
 ]
 
 
+@pytest.mark.parametrize("config", [ENDLESS, UNTIMED], ids=["timed", "untimed"])
 @pytest.mark.parametrize("name, source", SIGINT_SOURCES, ids=[c[0] for c in SIGINT_SOURCES])
-def test_ctrl_c_stops_a_blocking_run_on_the_main_thread(name, source):
-    proc = run_host_program(SIGINT_PROGRAM.format(config=ENDLESS, source=source))
+def test_ctrl_c_stops_a_blocking_run_on_the_main_thread(name, source, config):
+    proc = run_host_program(SIGINT_PROGRAM.format(config=config, source=source))
     assert proc.returncode == 0, proc.stderr[-2000:]
     outcome, elapsed, again, restored = json.loads(proc.stdout.splitlines()[-1])
     assert outcome == "KeyboardInterrupt"
