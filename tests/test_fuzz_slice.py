@@ -97,7 +97,8 @@ def test_sets_ordered_by_address_compare_sorted(first, second, same):
 
 # The nesting source judges its runs as the chain source does, imported as `hostile_chains`.
 _spec = importlib.util.spec_from_file_location(
-    "hostile_chains", pathlib.Path(__file__).resolve().parent.parent / "scripts" / "hostile_chains.py")
+    "hostile_chains",
+    pathlib.Path(__file__).resolve().parent.parent / "scripts" / "hostile_chains.py")
 hostile_chains = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(hostile_chains)
 sys.modules.setdefault("hostile_chains", hostile_chains)

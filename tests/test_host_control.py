@@ -52,7 +52,10 @@ seen('went on')
 @pytest.mark.parametrize("exception", EXCEPTIONS, ids=lambda e: type(e).__name__)
 def test_host_exception_from_a_tool_ends_the_run_and_reaches_the_host(shape, make, exception):
     seen = []
-    for config in ({}, {"max_execution_time": 30}):
+    # A coroutine tool that raised one once left the run waiting forever without a time limit:
+    # that case runs in a process of its own below.
+    configs = [{"max_execution_time": 30}] if "async" in shape else [{}, {"max_execution_time": 30}]
+    for config in configs:
         interp = quorvane.Interpreter(tools={"t": make(exception), "seen": seen.append},
                                       config=quorvane.Config(**config))
         with pytest.raises(type(exception)) as raised:
@@ -77,6 +80,26 @@ def test_host_exception_from_a_tool_is_raised_by_the_awaitable(shape, make):
 
     assert asyncio.run(main()).stdout == "42\n"
     assert seen == []
+
+
+UNTIMED_ASYNC_TOOL = """
+import asyncio, json, quorvane
+async def stop():
+    raise KeyboardInterrupt
+interp = quorvane.Interpreter(tools={"stop": stop})
+try:
+    interp.execute("stop()")
+    outcome = "returned"
+except KeyboardInterrupt:
+    outcome = "KeyboardInterrupt"
+print(json.dumps([outcome, interp.execute("print(6 * 7)").stdout]))
+"""
+
+
+def test_coroutine_tool_raising_ends_a_run_without_a_time_limit():
+    proc = run_host_program(UNTIMED_ASYNC_TOOL, timeout=30)
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    assert json.loads(proc.stdout.splitlines()[-1]) == ["KeyboardInterrupt", "42\n"]
 
 
 def test_unresolved_parallel_tool_raising_ends_the_run():
@@ -130,7 +153,8 @@ except KeyboardInterrupt:
     outcome = "KeyboardInterrupt"
 elapsed = time.monotonic() - start
 again = interp.execute("print(6 * 7)").stdout
-print(json.dumps([outcome, elapsed, again, signal.getsignal(signal.SIGINT) is signal.default_int_handler]))
+restored = signal.getsignal(signal.SIGINT) is signal.default_int_handler
+print(json.dumps([outcome, elapsed, again, restored]))
 """
 SIGINT_SOURCES = [
     ("endless loop", "start()\nfor _ in range(10**12):\n    pass"),
