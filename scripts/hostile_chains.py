@@ -16,7 +16,7 @@ import random
 import sys
 import time
 
-import fuzz as fuzz_driver
+import fuzz_runs
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
@@ -330,7 +330,7 @@ for line in sys.stdin:
 """
 
 
-class ChainWorker(fuzz_driver.Worker):
+class ChainWorker(fuzz_runs.Worker):
     """The fuzzer's worker process, given a program and the limits to run it under."""
 
     def __init__(self, prelude):
@@ -367,7 +367,7 @@ def run_jobs(worker, jobs, deadline, out_dir, prefix, log, margin=OVERRUN_MARGIN
             v = verdict(worker, src, config, margin)
             if not v:
                 continue
-            fuzz_driver.keep_finding(findings, (v[0], src, {"config": config, "reply": v[1]}),
+            fuzz_runs.keep_finding(findings, (v[0], src, {"config": config, "reply": v[1]}),
                                      f"after {tried} programs", out_dir, prefix, log)
     finally:
         worker.stop()

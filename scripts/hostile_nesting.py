@@ -12,7 +12,7 @@ Used by fuzz.py as `--source nesting`.
 
 import random
 
-import fuzz as fuzz_driver
+import fuzz_runs
 import hostile_chains
 
 TIME_LIMIT = 5.0
@@ -182,7 +182,7 @@ for line in sys.stdin:
 """
 
 
-class NestingWorker(fuzz_driver.Worker):
+class NestingWorker(fuzz_runs.Worker):
     """The fuzzer's worker process, given a program and the limits to run it under."""
 
     def __init__(self, prelude):

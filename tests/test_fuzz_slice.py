@@ -2,7 +2,6 @@
 run in the sandbox, each in a worker process, and the programs on which it once differed from
 CPython 3.11 are compared with that interpreter's stored outputs (`make oracle` writes them)."""
 
-import importlib.util
 import json
 import pathlib
 import sys
@@ -11,10 +10,10 @@ import pytest
 
 from isolated import PRELUDE
 
-_spec = importlib.util.spec_from_file_location(
-    "fuzz", pathlib.Path(__file__).resolve().parent.parent / "scripts" / "fuzz.py")
-fuzz = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(fuzz)
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "scripts"))
+import fuzz  # noqa: E402
+import hostile_loops  # noqa: E402
+import hostile_nesting  # noqa: E402
 
 
 def test_generated_programs_never_crash_hang_or_leave_the_interpreter_unusable():
@@ -67,13 +66,6 @@ def test_the_differences_found_before_stay_mended():
     assert findings == []
 
 
-# The hostile sources report their findings through the fuzz driver, imported as `fuzz`.
-sys.modules.setdefault("fuzz", fuzz)
-_spec = importlib.util.spec_from_file_location(
-    "hostile_loops", pathlib.Path(__file__).resolve().parent.parent / "scripts" / "hostile_loops.py")
-hostile_loops = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(hostile_loops)
-
 
 def test_hostile_loops_end_inside_their_limits():
     # Drawn native loops and hidden memory, a third of them cancelled by the host mid-run.
@@ -93,20 +85,6 @@ def test_hostile_loops_end_inside_their_limits():
 ])
 def test_sets_ordered_by_address_compare_sorted(first, second, same):
     assert (fuzz.sorted_none_sets(first) == fuzz.sorted_none_sets(second)) == same
-
-
-# The nesting source judges its runs as the chain source does, imported as `hostile_chains`.
-_spec = importlib.util.spec_from_file_location(
-    "hostile_chains",
-    pathlib.Path(__file__).resolve().parent.parent / "scripts" / "hostile_chains.py")
-hostile_chains = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(hostile_chains)
-sys.modules.setdefault("hostile_chains", hostile_chains)
-_spec = importlib.util.spec_from_file_location(
-    "hostile_nesting",
-    pathlib.Path(__file__).resolve().parent.parent / "scripts" / "hostile_nesting.py")
-hostile_nesting = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(hostile_nesting)
 
 
 def test_hostile_nesting_never_crashes_or_leaves_the_interpreter_unusable():
