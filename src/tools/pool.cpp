@@ -45,10 +45,6 @@ Pool& pool() {
     return *instance;
 }
 
-} // namespace
-
-namespace {
-
 // Queues `job` (the pool's lock held) and wakes or starts a worker for it: false, with nothing
 // queued, when a new worker is needed and the pool is at its cap and `or_wait` is false.
 bool submit(Pool& p, std::unique_lock<std::mutex>& lock, std::move_only_function<void()>& job,
