@@ -14,6 +14,7 @@
 #include "host_exit.hpp"
 #include "host_text.hpp"
 #include "host_tools.hpp"
+#include "interrupt.hpp"
 #include "module_state.hpp"
 #include "result.hpp"
 #include "runtime/interpreter.hpp"
@@ -230,12 +231,21 @@ PyObject* interpreter_execute(PyObject* self, PyObject* args, PyObject* kwds) {
     if (!read_tool_specs(state, run.tools, per_call)) return nullptr;
     auto source = std::make_shared<LoopSource>();
     source->dedicated = interpreter->tool_loop;
+    source->stop = std::make_shared<std::atomic<bool>>(false);
     tools::Tools registry = build_tools(interpreter->tools, per_call, source);
-    source.reset();
-    PyThreadState* saved = PyEval_SaveThread();
-    core::InterpreterResponse response = engine->execute(run.code, std::move(inputs), &registry);
-    PyEval_RestoreThread(saved);
+    bool interrupted;
+    core::InterpreterResponse response;
+    {
+        InterruptWatch watch(source->stop);
+        PyThreadState* saved = PyEval_SaveThread();
+        response = engine->execute(run.code, std::move(inputs), &registry, source->stop, true);
+        PyEval_RestoreThread(saved);
+        interrupted = watch.fired();
+    }
     registry = tools::Tools();
+    // KeyboardInterrupt or SystemExit from a tool, or Ctrl-C: the host's, raised as they are.
+    if (raise_host_exit(*source)) return nullptr;
+    if (interrupted && PyErr_CheckSignals() < 0) return nullptr;
     return make_execution_result(state, std::move(response.stdout_text), std::move(response.error));
 }
 
@@ -249,8 +259,39 @@ struct Owned {
     explicit operator bool() const { return p != nullptr; }
 };
 
+// Each `execute_async` runs on a thread of its own: at most this many at once in the process,
+// so runs started faster than they end cannot pile up threads without bound.
+constexpr int MAX_ASYNC_RUNS = 256;
+std::atomic<int> async_runs{0};
+
+// One of the MAX_ASYNC_RUNS places, taken when a run is started and given back when it has
+// handed its result over.
+class AsyncRunPlace {
+public:
+    AsyncRunPlace() : taken_(async_runs.fetch_add(1) < MAX_ASYNC_RUNS) {
+        if (!taken_) {
+            async_runs.fetch_sub(1);
+            raise_text(PyExc_RuntimeError,
+                       fill("too many runs in progress: {} execute_async runs are running "
+                            "already; await some of them before starting more",
+                            MAX_ASYNC_RUNS));
+        }
+    }
+    AsyncRunPlace(AsyncRunPlace&& other) noexcept : taken_(std::exchange(other.taken_, false)) {}
+    AsyncRunPlace& operator=(AsyncRunPlace&&) = delete;
+    ~AsyncRunPlace() {
+        if (taken_) async_runs.fetch_sub(1);
+    }
+    // False with the RuntimeError set when every place was taken.
+    bool taken() const { return taken_; }
+
+private:
+    bool taken_;
+};
+
 // Everything a run on a thread of its own holds until it has handed its result over.
 struct AsyncRun {
+    AsyncRunPlace place;
     RunningGuard guard;
     std::shared_ptr<core::Interpreter> engine;
     std::string code;
@@ -272,9 +313,12 @@ void run_async(AsyncRun run) {
     if (!gil.held()) return;
     run.registry = tools::Tools();
     { RunningGuard released(std::move(run.guard)); }
+    // KeyboardInterrupt or SystemExit from a tool is the host's: the awaitable raises it.
     PyObject* result =
-        make_execution_result(module_state(Py_TYPE(run.owner)), std::move(response.stdout_text),
-                              std::move(response.error));
+        raise_host_exit(*run.source)
+            ? nullptr
+            : make_execution_result(module_state(Py_TYPE(run.owner)),
+                                    std::move(response.stdout_text), std::move(response.error));
     PyObject* exception = nullptr;
     if (result == nullptr) {
         PyObject *type, *traceback;
@@ -284,6 +328,9 @@ void run_async(AsyncRun run) {
         Py_XDECREF(traceback);
         if (exception == nullptr) exception = Py_NewRef(PyExc_RuntimeError);
     }
+    // Given back before the result is handed over, so a caller that starts its next run when it
+    // has this one's result finds the place free.
+    { AsyncRunPlace released(std::move(run.place)); }
     schedule_delivery(run.source->loop, run.future, result, exception);
     PyErr_Clear();
     Py_XDECREF(result);
@@ -326,10 +373,13 @@ PyObject* interpreter_execute_async(PyObject* self, PyObject* args, PyObject* kw
     auto source = std::make_shared<LoopSource>();
     source->loop = Py_NewRef(loop.p);
     source->context = Py_NewRef(context.p);
+    source->stop = cancelled;
     tools::Tools registry = build_tools(interpreter->tools, per_call, source);
-    AsyncRun run{std::move(guard),     std::move(engine),   std::move(parsed.code),
-                 std::move(inputs),    std::move(registry), std::move(source),
-                 std::move(cancelled), Py_NewRef(self),     Py_NewRef(future.p)};
+    AsyncRunPlace place;
+    if (!place.taken()) return nullptr;
+    AsyncRun run{std::move(place),  std::move(guard),    std::move(engine), std::move(parsed.code),
+                 std::move(inputs), std::move(registry), std::move(source), std::move(cancelled),
+                 Py_NewRef(self),   Py_NewRef(future.p)};
     std::thread(run_async, std::move(run)).detach();
     return Py_NewRef(future.p);
 }

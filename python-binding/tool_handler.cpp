@@ -89,6 +89,7 @@ struct Channel {
     bool failed = false;
     std::string error;
     PyObject* result = nullptr;    // strong, under the GIL
+    PyObject* host_exit = nullptr; // strong: the KeyboardInterrupt or SystemExit it raised
     PyObject* awaitable = nullptr; // strong until scheduled
     PyObject* task = nullptr;      // strong once scheduled
 
@@ -97,6 +98,7 @@ struct Channel {
     ~Channel() {
         if (!holds_gil()) return;
         Py_XDECREF(result);
+        Py_XDECREF(host_exit);
         Py_XDECREF(awaitable);
         Py_XDECREF(task);
     }
@@ -132,10 +134,54 @@ void drop_capsule<Channel>(PyObject* capsule) {
     delete box;
 }
 
+// Whether the current host exception is one a tool may not keep to itself.
+bool host_exit_pending() {
+    return PyErr_ExceptionMatches(PyExc_KeyboardInterrupt) ||
+           PyErr_ExceptionMatches(PyExc_SystemExit);
+}
+
+// The current host exception, normalised and with its traceback, as a new reference.
+PyObject* fetch_exception() {
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    if (value && traceback) PyException_SetTraceback(value, traceback);
+    Py_XDECREF(type);
+    Py_XDECREF(traceback);
+    return value;
+}
+
+// The coroutine the loop runs in place of a tool's awaitable: a task that raises
+// KeyboardInterrupt or SystemExit stops the loop that runs it (the loop's thread would end and
+// the call would never hear back), so the guard hands them back as a value, paired with `mark`.
+constexpr const char* GUARD_SOURCE = "async def guard(awaitable, mark):\n"
+                                     "    try:\n"
+                                     "        return await awaitable\n"
+                                     "    except (KeyboardInterrupt, SystemExit) as e:\n"
+                                     "        return (mark, e)\n";
+
+// The guard function, made once and kept for the life of the process. Needs the GIL.
+PyObject* guard_function() {
+    static PyObject* guard = nullptr;
+    if (guard) return guard;
+    Owned code(Py_CompileString(GUARD_SOURCE, "<quorvane tool guard>", Py_file_input));
+    Owned globals(code ? PyDict_New() : nullptr);
+    if (!globals || PyDict_SetItemString(globals.p, "__builtins__", PyEval_GetBuiltins()) < 0)
+        return nullptr;
+    Owned ran(PyEval_EvalCode(code.p, globals.p, globals.p));
+    PyObject* made = ran ? PyDict_GetItemString(globals.p, "guard") : nullptr;
+    if (made) guard = Py_NewRef(made);
+    return guard;
+}
+
 PyObject* task_done(PyObject* capsule, PyObject* task) {
     Channel& channel = *capsule_value<Channel>(capsule);
     PyObject* result = PyObject_CallMethod(task, "result", nullptr);
-    if (result) {
+    if (result && PyTuple_Check(result) && PyTuple_Size(result) == 2 &&
+        PyTuple_GetItem(result, 0) == capsule) {
+        channel.host_exit = Py_NewRef(PyTuple_GetItem(result, 1));
+        Py_DECREF(result);
+    } else if (result) {
         channel.result = result;
     } else {
         channel.failed = true;
@@ -159,8 +205,11 @@ PyObject* schedule(PyObject* capsule, PyObject*) {
         }
         return Py_NewRef(Py_None);
     }
-    Owned asyncio(PyImport_ImportModule("asyncio"));
-    Owned task(asyncio ? PyObject_CallMethod(asyncio.p, "ensure_future", "(O)", awaitable.p)
+    PyObject* guard = guard_function();
+    Owned guarded(guard ? PyObject_CallFunctionObjArgs(guard, awaitable.p, capsule, nullptr)
+                        : nullptr);
+    Owned asyncio(guarded ? PyImport_ImportModule("asyncio") : nullptr);
+    Owned task(asyncio ? PyObject_CallMethod(asyncio.p, "ensure_future", "(O)", guarded.p)
                        : nullptr);
     Owned on_done(task ? bound_function(&TASK_DONE_DEF, capsule) : nullptr);
     Owned added(on_done ? PyObject_CallMethod(task.p, "add_done_callback", "(O)", on_done.p)
@@ -210,6 +259,10 @@ public:
             return tools::WaitEnd::Done;
         }
         const tools::WaitEnd end = await(returned.release(), limit);
+        if (end == tools::WaitEnd::Done && channel_->host_exit) {
+            host_exited_ = true;
+            keep_host_exit(*source_, std::exchange(channel_->host_exit, nullptr));
+        }
         if (end == tools::WaitEnd::Done && channel_->result)
             held_ = host_size_estimate(channel_->result);
         return end;
@@ -221,6 +274,8 @@ public:
         Gil gil;
         if (!gil.held())
             return tools::ToolAnswer(std::unexpected(tools::ToolError{std::string(HOST_EXITING)}));
+        // The host's exception ends the run, past every handler of the sandbox.
+        if (host_exited_) return std::unexpected(tools::cancelled_error());
         PyObject* answer = result_;
         if (channel_) {
             if (channel_->failed) {
@@ -257,6 +312,11 @@ private:
 
     tools::WaitEnd fail() {
         failed_ = true;
+        if (host_exit_pending()) {
+            host_exited_ = true;
+            keep_host_exit(*source_, fetch_exception());
+            return tools::WaitEnd::Done;
+        }
         error_ = tool_error_text();
         return tools::WaitEnd::Done;
     }
@@ -312,6 +372,7 @@ private:
     PyObject* result_ = nullptr; // a plain answer
     std::shared_ptr<Channel> channel_;
     bool failed_ = false;
+    bool host_exited_ = false; // it raised KeyboardInterrupt or SystemExit
     std::string error_;
     std::uint64_t held_ = 0;
 };
@@ -439,12 +500,30 @@ PyObject* ToolLoop::loop() {
 }
 
 LoopSource::~LoopSource() {
-    if (!loop && !context && !dedicated) return;
+    if (!loop && !context && !dedicated && !host_exit) return;
     Gil gil;
     if (!gil.held()) return;
     Py_XDECREF(loop);
     Py_XDECREF(context);
+    Py_XDECREF(host_exit);
     dedicated.reset();
+}
+
+void keep_host_exit(LoopSource& source, PyObject* exception) {
+    if (source.host_exit || !exception) {
+        Py_XDECREF(exception);
+    } else {
+        source.host_exit = exception;
+    }
+    if (source.stop) source.stop->store(true);
+}
+
+bool raise_host_exit(LoopSource& source) {
+    if (!source.host_exit) return false;
+    PyObject* exception = std::exchange(source.host_exit, nullptr);
+    PyErr_Restore(Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(exception))), exception,
+                  PyException_GetTraceback(exception));
+    return true;
 }
 
 std::shared_ptr<tools::ToolHandler> make_tool_handler(PyObject* func,

@@ -5,6 +5,7 @@
 // the tool's failure "{type}: {message}".
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,16 +38,27 @@ private:
 };
 
 // Where the coroutine tools of one run are awaited: the caller's loop with a copy of the
-// caller's context variables (`execute_async`), or else the interpreter's own loop.
+// caller's context variables (`execute_async`), or else the interpreter's own loop. It also
+// carries the host's KeyboardInterrupt or SystemExit out of the run: a tool that raises one
+// ends the run (through `stop`, the run's cancellation flag) and the host gets it as it is.
 struct LoopSource {
     std::shared_ptr<ToolLoop> dedicated;
     PyObject* loop = nullptr;    // strong; the caller's running loop
     PyObject* context = nullptr; // strong; its context variables, copied when the run began
+    std::shared_ptr<std::atomic<bool>> stop;
+    PyObject* host_exit = nullptr; // strong, under the GIL; the first one a tool raised
     LoopSource() = default;
     LoopSource(const LoopSource&) = delete;
     LoopSource& operator=(const LoopSource&) = delete;
     ~LoopSource(); // takes the GIL itself
 };
+
+// Keeps `exception` (a new reference, stolen) as the run's host exit unless one is kept
+// already, and stops the run. Needs the GIL.
+void keep_host_exit(LoopSource& source, PyObject* exception);
+// Sets the kept host exit as the current exception and answers true; false when none was kept.
+// Needs the GIL.
+bool raise_host_exit(LoopSource& source);
 
 // A tool that calls `func` (a new reference is taken). Needs the GIL.
 std::shared_ptr<tools::ToolHandler> make_tool_handler(PyObject* func,

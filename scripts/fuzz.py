@@ -10,10 +10,11 @@ programs.
 With `--source chains`, the programs are hostile_chains.py's deep wrapper chains instead, each
 judged on its own (crash, hang, time overrun, unusable interpreter), with no host to compare;
 `--source loops` runs hostile_loops.py's native loops of the script's length and its memory the
-account might miss, judged the same way and on resident memory.
+account might miss, judged the same way and on resident memory; `--source nesting` runs
+hostile_nesting.py's deeply nested sources and values, judged as the chains are.
 
 Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
-               [--source gen|hypothesmith|both|chains|dags|results|loops] [--out DIR] [--host-python PYTHON3.11]
+               [--source gen|hypothesmith|both|chains|dags|results|loops|nesting] [--out DIR] [--host-python PYTHON3.11]
 """
 
 import argparse
@@ -381,7 +382,7 @@ def main():
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
     ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags", "results",
-                                          "loops"],
+                                          "loops", "nesting"],
                     default="both")
     ap.add_argument("--out", default="build/fuzz")
     ap.add_argument("--host-python", default=None,
@@ -422,6 +423,11 @@ def main():
         tried, findings = hostile_loops.fuzz(
             hostile_loops.programs(args.seed, args.count), sandbox_prelude(args.build),
             pathlib.Path(args.out), deadline, log=lambda s: print(s, flush=True))
+    elif args.source == "nesting":
+        import hostile_nesting
+        tried, findings = hostile_nesting.fuzz(sandbox_prelude(args.build), args.seed, deadline,
+                                               args.count, pathlib.Path(args.out),
+                                               log=lambda s: print(s, flush=True))
     elif args.source == "chains":
         import hostile_chains
         tried, findings = hostile_chains.fuzz(sandbox_prelude(args.build), args.seed, deadline,

@@ -341,34 +341,40 @@ class ChainWorker(fuzz_runs.Worker):
         return super().run([src, config], HANG_TIMEOUT)
 
 
-def verdict(worker, src, config):
+def verdict(worker, src, config, margin=OVERRUN_MARGIN):
     """None when the program ended soundly, else (kind, detail)."""
     status, reply = worker.run(src, config)
     if status != "ok":
         return status, reply
     if not reply["usable"]:
         return "unusable", reply
-    if reply["elapsed"] > config["max_execution_time"] + OVERRUN_MARGIN:
+    if reply["elapsed"] > config["max_execution_time"] + margin:
         return "overrun", reply
     return None
+
+
+def run_jobs(worker, jobs, deadline, out_dir, prefix, log, margin=OVERRUN_MARGIN):
+    """Runs (source, config) jobs on `worker` until `deadline` (none: all of them), each judged
+    by `verdict`; the number tried and the findings as (kind, program, detail), written to
+    `out_dir` as PREFIXKIND-NNNN.py."""
+    findings = []
+    tried = 0
+    try:
+        for src, config in jobs:
+            if deadline and time.time() > deadline:
+                break
+            tried += 1
+            v = verdict(worker, src, config, margin)
+            if not v:
+                continue
+            fuzz_runs.keep_finding(findings, (v[0], src, {"config": config, "reply": v[1]}),
+                                     f"after {tried} programs", out_dir, prefix, log)
+    finally:
+        worker.stop()
+    return tried, findings
 
 
 def fuzz(prelude, seed, deadline, count=None, out_dir=None, log=print):
     """Runs chain programs until `deadline` (or `count` of them); the number tried and the
     findings as (kind, program, detail)."""
-    worker = ChainWorker(prelude)
-    findings = []
-    tried = 0
-    try:
-        for src, config in programs(seed, count):
-            if time.time() > deadline:
-                break
-            tried += 1
-            v = verdict(worker, src, config)
-            if not v:
-                continue
-            fuzz_runs.keep_finding(findings, (v[0], src, {"config": config, "reply": v[1]}),
-                                     f"after {tried} programs", out_dir, "chain-", log)
-    finally:
-        worker.stop()
-    return tried, findings
+    return run_jobs(ChainWorker(prelude), programs(seed, count), deadline, out_dir, "chain-", log)

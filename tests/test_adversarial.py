@@ -48,6 +48,18 @@ CASES = [
      "y = 1\nx = " + "lambda:y if y else " * 25000 + "1\nprint(callable(x))", {}, "True\n"),
     ("lambda nesting under a small memory limit", "", "x = " + "lambda:" * 30000 + "1",
      {"max_memory_bytes": 1_000_000}, "LimitExceeded: "),
+    # Nesting that recurses through call arguments and subscripts, never through a bracket
+    # of its own, under the bracket scan's limit: the parser grows its stack there too.
+    ("generator expressions nested in calls", "",
+     "if 0:\n    x = " + "f(y for y in " * 4500 + "1" + ")" * 4500 + "\nprint(1)",
+     {"max_recursion_depth": 5000}, "1\n"),
+    ("starred subscripts nested", "",
+     "if 0:\n    x = " + "a[*" * 4500 + "1" + "]" * 4500 + "\nprint(1)",
+     {"max_recursion_depth": 5000}, "1\n"),
+    # A function body's operand nested 29,000 deep compiles and runs at the first call.
+    ("calls nested in a function body", "",
+     "def f(a):\n    return " + "abs(" * 29000 + "a" + ")" * 29000 + "\nprint(f(1))",
+     {"max_recursion_depth": 30000}, "1\n"),
     ("f-string of 100,000 fields", "", "x = f'" + "{1}" * 100000 + "'\nprint(len(x))", {},
      "100000\n"),
     # Each write and read of a StringIO goes on from where the last ended: building a long
@@ -1392,8 +1404,28 @@ ORDERING_CONSUMERS = [
     ("min", "print(min(y, x) is x)", "True\n"),
     ("sort by key", "print(sorted([1, 0], key=lambda i: (x, y)[i]))", "[0, 1]\n"),
 ]
+EXCEPTIONS = "x = ValueError(0)\nfor _ in range(30000):\n    x = ValueError(x)\n"
+KEY_ERRORS = "x = KeyError(0)\nfor _ in range(30000):\n    x = KeyError(x)\n"
+GETTERS = ("import operator\nx = 0\nfor _ in range(30000):\n"
+           "    x = operator.itemgetter(x)\n")
+# Each level holds the one below twice: a walk of its text visits 2**3000 levels.
+OS_ERRORS = "x = 0\nfor _ in range(3000):\n    x = OSError(x, x)\n"
+REPR_TOO_DEEP = "RecursionError: maximum recursion depth exceeded while getting the repr of an object"
+STR_TOO_DEEP = "RecursionError: maximum recursion depth exceeded while getting the str of an object"
 # (name, source, result under the default limits, result under RAISED)
 NESTED_WALKS = [
+    # Exceptions holding exceptions, under every text walk: each level of the walk counts.
+    ("exception repr", EXCEPTIONS + "print(len(repr(x)), len('%r' % (x,)), len(f'{x!r}'))",
+     REPR_TOO_DEEP, "360013 360013 360013\n"),
+    ("exception str", EXCEPTIONS + "print(len(str(x)), len(format(x)), len('%s' % (x,)))",
+     STR_TOO_DEEP, "1 1 1\n"),
+    ("KeyError str", KEY_ERRORS + "print(len(str(x)))", REPR_TOO_DEEP, "300001\n"),
+    ("exception in a list", EXCEPTIONS + "print(len(str([x])))", REPR_TOO_DEEP, "360015\n"),
+    ("operator getter repr", GETTERS + "print(len(repr(x)))", REPR_TOO_DEEP, "630001\n"),
+    ("exception holding the level below twice", OS_ERRORS + "print(len(str(x)))", STR_TOO_DEEP,
+     "LimitExceeded: exceeded maximum of 10000000 operations"),
+    ("uncaught exception's message", EXCEPTIONS + "raise ValueError(x)",
+     "ValueError: <exception str() failed> (at line 4)", "ValueError: 0 (at line 4)"),
     # Consumers that order the lists of LENGTHS, each level a native one.
     *[(f"{name} of lists", LENGTHS + use, IN_COMPARISON, result)
       for name, use, result in ORDERING_CONSUMERS],

@@ -13,6 +13,7 @@ from isolated import PRELUDE
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "scripts"))
 import fuzz  # noqa: E402
 import hostile_loops  # noqa: E402
+import hostile_nesting  # noqa: E402
 
 
 def test_generated_programs_never_crash_hang_or_leave_the_interpreter_unusable():
@@ -84,3 +85,14 @@ def test_hostile_loops_end_inside_their_limits():
 ])
 def test_sets_ordered_by_address_compare_sorted(first, second, same):
     assert (fuzz.sorted_none_sets(first) == fuzz.sorted_none_sets(second)) == same
+
+
+def test_hostile_nesting_never_crashes_or_leaves_the_interpreter_unusable():
+    # Deep sources and values at raised recursion limits; how long each takes is the
+    # generator's own concern, as it depends on the machine.
+    tried, findings = hostile_nesting.fuzz(PRELUDE, seed=11, deadline=None, count=20,
+                                           log=lambda s: None)
+    assert tried == 20
+    faults = [(kind, program[:300]) for kind, program, _ in findings
+              if kind in ("crash", "unusable")]
+    assert faults == []

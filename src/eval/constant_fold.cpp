@@ -223,8 +223,13 @@ void mix(std::size_t& key, std::size_t part) {
 // Mixes in what tells a constant from every other: its kind and content, as CPython's merging
 // key holds the type with the value (1, True and 1.0 stay apart, and 0.0 and -0.0). False for
 // values that are not merged. A str's own hash of its text is left in `text_hash` too, for
-// its interning.
-bool constant_key(std::size_t& key, const Value& v, std::size_t* text_hash = nullptr) {
+// its interning. Tuples nested deeper than MERGED_TUPLE_DEPTH are not merged: every level of a
+// nested constant is kept in turn, so keying each one all the way down would make folding it
+// quadratic in its depth.
+constexpr std::uint32_t MERGED_TUPLE_DEPTH = 32;
+
+bool constant_key(std::size_t& key, const Value& v, std::size_t* text_hash = nullptr,
+                  std::uint32_t depth = 0) {
     auto add_sized = [&](char tag, std::string_view content) {
         const std::size_t hash = std::hash<std::string_view>{}(content);
         mix(key, static_cast<unsigned char>(tag));
@@ -262,11 +267,12 @@ bool constant_key(std::size_t& key, const Value& v, std::size_t* text_hash = nul
         return true;
     }
     case Kind::Tuple: {
+        if (depth >= MERGED_TUPLE_DEPTH) return false;
         const auto items = value::tuple_items(v);
         mix(key, '(');
         mix(key, items.size());
         for (const Value& item : items)
-            if (!constant_key(key, item)) return false;
+            if (!constant_key(key, item, nullptr, depth + 1)) return false;
         mix(key, ')');
         return true;
     }

@@ -366,13 +366,15 @@ Expr* Parser::primary() {
             e = a;
             break;
         }
+        // Arguments and subscripts nest through here without passing expression() (a generator
+        // expression's iterable, a starred subscript), so these steps grow the stack too.
         case Tok::LPar:
-            e = call(e, start);
+            e = deeper(refusal_, [&] { return call(e, start); });
             QP_TRY(e);
             break;
         case Tok::LSqb: {
             ++i_;
-            Expr* index = slices();
+            Expr* index = deeper(refusal_, [this] { return slices(); });
             QP_TRY(index);
             QP_TRY(expect(Tok::RSqb));
             auto* s = node<Subscript>(finish(start));

@@ -53,8 +53,10 @@ InterpreterError outcome(EvalError e) {
         return InterpreterError::exception("Exception",
                                            "exceptions must derive from BaseException");
     const auto& x = *value::exception_object(exception);
+    // A message whose text cannot be made (too deep, or past a limit) shows as CPython's
+    // traceback shows it.
     auto message = value::exception_message(exception);
-    std::string text = message ? std::move(*message) : std::string();
+    std::string text = message ? std::move(*message) : std::string("<exception str() failed>");
     if (x.stamped_line) text = fill("{} (at line {})", text, x.stamped_line);
     static constexpr std::string_view LIMIT_PREFIX = "LimitExceeded: ";
     if (x.from_limit && std::string_view(text).starts_with(LIMIT_PREFIX))
@@ -102,7 +104,8 @@ private:
 
 InterpreterResponse Interpreter::execute(std::string_view source, InputVariables inputs,
                                          const tools::Tools* call_tools,
-                                         std::shared_ptr<std::atomic<bool>> cancelled) {
+                                         std::shared_ptr<std::atomic<bool>> cancelled,
+                                         bool blocking_caller) {
     state::InterpreterState& s = *state_;
     state::StateScope scope(s);
     s.begin_run();
@@ -114,6 +117,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
     }
     run.start = s.start_time;
     run.cancelled = std::move(cancelled);
+    run.blocking_caller = blocking_caller;
     s.run_tools = &run.registry;
     s.run_has_tools = !run.registry.empty();
     tools::ToolRunScope run_scope(run);
@@ -130,6 +134,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         // The handlers hold host callables, which often refer back to the host's objects.
         run.registry = tools::Tools();
         run.cancelled.reset();
+        run.blocking_caller = false;
         s.run_tools = nullptr;
         s.run_has_tools = false;
         s.end_bounds();

@@ -47,10 +47,12 @@ public:
     // Runs `source`. Input variables are bound first (a binding that fails fails the run).
     // Values passed in must have been made under this interpreter's state (see `state`).
     // The run's tools are the interpreter's with `call_tools` on top; setting `cancelled`
-    // stops the run at its next wait or limit check.
+    // stops the run at its next wait or limit check. `blocking_caller`: the run is a blocking
+    // one that only its own host cancels (see tools::ToolRun).
     InterpreterResponse execute(std::string_view source, InputVariables inputs = {},
                                 const tools::Tools* call_tools = nullptr,
-                                std::shared_ptr<std::atomic<bool>> cancelled = nullptr);
+                                std::shared_ptr<std::atomic<bool>> cancelled = nullptr,
+                                bool blocking_caller = false);
 
     // A copy of the module variable, or none.
     std::optional<Value> get_variable(std::string_view name);

@@ -119,19 +119,25 @@ Result<void> append_long_repr(std::string& out, std::string_view text, bool byte
 
 constexpr std::string_view REPR_TOO_DEEP =
     "maximum recursion depth exceeded while getting the repr of an object";
+constexpr std::string_view STR_TOO_DEEP =
+    "maximum recursion depth exceeded while getting the str of an object";
+
+// One level of a text walk into the values a value holds. Every kind whose text holds other
+// values writes them through here: the level is counted against the recursion limit as
+// CPython's frames would be, failing with `too_deep`; it is charged as an operation, so a walk
+// over shared substructure (an exception holding the level below twice) meets the limits as
+// it goes; and the walk continues on a fresh stack segment when the current one runs low.
+template <typename F>
+Result<void> nested_text(std::string_view too_deep, F&& write) {
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(too_deep));
+    QV_TRY(depth.charge(1));
+    return grow_stack(std::forward<F>(write));
+}
 
 const ValueHooks* hooks() {
     const Heap* h = current_heap();
     return h ? h->hooks : nullptr;
-}
-
-// The repr of a value a wrapper holds (a partial's function, a staticmethod's callable, a
-// bound method's receiver, what repeat() gives): wrappers of wrappers nest as containers do,
-// so each level is counted against the recursion limit and may continue on a fresh segment.
-Result<void> write_wrapped_repr(std::string& out, const Value& v) {
-    cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
-    return grow_stack([&] { return write_repr(out, v); });
 }
 
 Result<void> write_items(std::string& out, std::span<const Value> items) {
@@ -322,7 +328,7 @@ void write_enum_name(std::string& out, const EnumMemberObject& m) {
     case Kind::DefaultDict: {
         const auto* d = static_cast<const DefaultDictBody*>(dict_body(v));
         out += "defaultdict(";
-        QV_TRY(write_wrapped_repr(out, d->factory));
+        QV_TRY(write_repr(out, d->factory));
         out += ", {";
         QV_TRY(write_dict_entries(out, *d));
         out += "})";
@@ -393,8 +399,6 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         }
         return {};
     }
-    cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
     switch (v.kind()) {
     case Kind::List: {
         const std::vector<Value> items = list_body(v)->items;
@@ -421,12 +425,6 @@ Result<void> write_container_body(std::string& out, const Value& v) {
     }
     default: return write_other_container(out, v);
     }
-}
-
-// Nested containers may start deep in the evaluator's recursion: the walk continues on a fresh
-// stack segment when the current one runs low.
-Result<void> write_container(std::string& out, const Value& v) {
-    return grow_stack([&] { return write_container_body(out, v); });
 }
 
 // The kinds whose text holds no other value, or only values of bounded depth (a range's ints, a
@@ -802,10 +800,8 @@ Result<void> write_container(std::string& out, const Value& v) {
         out += "(...)";
         return {};
     }
-    cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
     out += '(';
-    QV_TRY(grow_stack([&] { return write_items(out, items); }));
+    QV_TRY(write_items(out, items));
     if (items.size() == 1) out += ',';
     out += ')';
     return {};
@@ -817,10 +813,8 @@ Result<void> write_container(std::string& out, const Value& v) {
         out += "frozenset()";
         return {};
     }
-    cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
     out += "frozenset({";
-    QV_TRY(grow_stack([&] { return write_items(out, items); }));
+    QV_TRY(write_items(out, items));
     out += "})";
     return {};
 }
@@ -828,11 +822,11 @@ Result<void> write_container(std::string& out, const Value& v) {
 [[gnu::noinline]] Result<void> write_slice_repr(std::string& out, const Value& v) {
     const auto* s = v.as<SliceObject>();
     out += "slice(";
-    QV_TRY(write_wrapped_repr(out, s->start));
+    QV_TRY(write_repr(out, s->start));
     out += ", ";
-    QV_TRY(write_wrapped_repr(out, s->stop));
+    QV_TRY(write_repr(out, s->stop));
     out += ", ";
-    QV_TRY(write_wrapped_repr(out, s->step));
+    QV_TRY(write_repr(out, s->step));
     out += ')';
     return {};
 }
@@ -841,7 +835,7 @@ Result<void> write_container(std::string& out, const Value& v) {
     const auto* it = v.as<IteratorObject>();
     if (it->name == BuiltinIterName::Count) {
         out += "count(";
-        QV_TRY(write_wrapped_repr(out, it->source));
+        QV_TRY(write_repr(out, it->source));
         const bool unit = it->function.is(Kind::Int) && it->function.int_value() == 1;
         if (!unit) {
             out += ", ";
@@ -850,7 +844,7 @@ Result<void> write_container(std::string& out, const Value& v) {
         out += ')';
     } else if (it->name == BuiltinIterName::Repeat) {
         out += "repeat(";
-        QV_TRY(write_wrapped_repr(out, it->source));
+        QV_TRY(write_repr(out, it->source));
         if (it->expected_size >= 0) out += fill(", {}", it->expected_size);
         out += ')';
     } else {
@@ -864,10 +858,10 @@ Result<void> write_container(std::string& out, const Value& v) {
 [[gnu::noinline]] Result<void> write_partial_repr(std::string& out, const Value& v) {
     const auto* p = v.as<PartialObject>();
     out += "functools.partial(";
-    QV_TRY(write_wrapped_repr(out, p->function));
+    QV_TRY(write_repr(out, p->function));
     for (const Value& arg : p->args) {
         out += ", ";
-        QV_TRY(write_wrapped_repr(out, arg));
+        QV_TRY(write_repr(out, arg));
     }
     QV_TRY(write_keywords(out, p->keywords));
     out += ')';
@@ -898,7 +892,7 @@ Result<void> write_container(std::string& out, const Value& v) {
         text::append_repr_str(out, g->method);
         for (const Value& arg : g->items) {
             out += ", ";
-            QV_TRY(write_wrapped_repr(out, arg));
+            QV_TRY(write_repr(out, arg));
         }
         QV_TRY(write_keywords(out, g->kwargs));
         break;
@@ -941,7 +935,7 @@ Result<void> write_container(std::string& out, const Value& v) {
         return {};
     }
     out += p->descriptor == DescriptorKind::StaticMethod ? "<staticmethod(" : "<classmethod(";
-    QV_TRY(write_wrapped_repr(out, p->getter));
+    QV_TRY(write_repr(out, p->getter));
     out += ")>";
     return {};
 }
@@ -989,14 +983,20 @@ Result<void> write_container(std::string& out, const Value& v) {
     const bool user = fn->is(Kind::Function) || fn->is(Kind::Lambda);
     out += fill("<bound method {} of ", user ? std::string_view(fn->as<FunctionObject>()->qualname)
                                              : std::string_view(m->method));
-    QV_TRY(write_wrapped_repr(out, m->receiver));
+    QV_TRY(write_repr(out, m->receiver));
     out += '>';
     return {};
 }
 // The text of a value that holds others at any depth is written by a function of its kind, so
 // that a walk down nested values stacks the frames of those functions alone: the frame of the
 // function writing every other kind is far larger (the more so under the sanitizers).
+// Every kind that holds other values is written as one level of the walk, through the one
+// depth guard: nested values start deep in the evaluator's recursion and go as deep as the
+// recursion limit lets them.
 Result<void> write_plain_repr(std::string& out, const Value& v) {
+    const auto level = [&](Result<void> (*write)(std::string&, const Value&)) {
+        return nested_text(REPR_TOO_DEEP, [&] { return write(out, v); });
+    };
     switch (v.kind()) {
     case Kind::List:
     case Kind::Dict:
@@ -1006,17 +1006,17 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::DictView:
     case Kind::Deque:
     case Kind::Set:
-    case Kind::ChainMap: return write_container(out, v);
-    case Kind::Tuple: return write_tuple_repr(out, v);
-    case Kind::Frozenset: return write_frozenset_repr(out, v);
-    case Kind::Slice: return write_slice_repr(out, v);
-    case Kind::BuiltinIter: return write_iterator_repr(out, v);
-    case Kind::Partial: return write_partial_repr(out, v);
-    case Kind::OperatorGetter: return write_getter_repr(out, v);
-    case Kind::EnumMember: return write_enum_member_repr(out, v);
-    case Kind::Property: return write_descriptor_repr(out, v);
-    case Kind::BoundMethod: return write_bound_method_repr(out, v);
-    case Kind::Exception: return write_exception_repr(out, v);
+    case Kind::ChainMap: return level(write_container_body);
+    case Kind::Tuple: return level(write_tuple_repr);
+    case Kind::Frozenset: return level(write_frozenset_repr);
+    case Kind::Slice: return level(write_slice_repr);
+    case Kind::BuiltinIter: return level(write_iterator_repr);
+    case Kind::Partial: return level(write_partial_repr);
+    case Kind::OperatorGetter: return level(write_getter_repr);
+    case Kind::EnumMember: return level(write_enum_member_repr);
+    case Kind::Property: return level(write_descriptor_repr);
+    case Kind::BoundMethod: return level(write_bound_method_repr);
+    case Kind::Exception: return level(write_exception_repr);
     default: return write_leaf_repr(out, v);
     }
 }
@@ -1060,7 +1060,11 @@ Result<void> write_str(std::string& out, const Value& v) {
     }
     switch (v.kind()) {
     case Kind::String: out += str_view(v); return {};
-    case Kind::Exception: out += QV_TRY(exception_message(v)); return {};
+    case Kind::Exception:
+        return nested_text(STR_TOO_DEEP, [&]() -> Result<void> {
+            out += QV_TRY(exception_message(v));
+            return {};
+        });
     case Kind::EnumMember: {
         const auto* m = v.as<EnumMemberObject>();
         // Members of a (str, Enum), (int, Enum) or (float, Enum) class show their names, as

@@ -70,20 +70,26 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
 // A host callable cannot be interrupted, so under a time budget or in a run that can be
 // cancelled a sequential call runs on the pool while the run waits for it no longer than the
 // budget or until it is cancelled; a call that overruns is left to finish there and its late
-// answer is dropped with the task.
+// answer is dropped with the task. Such calls hold their workers, so once the pool is at its
+// cap a call that finds no free worker fails at once rather than wait for one.
 Result<Value> call_within_budget(ToolRun& run, std::string_view name,
                                  std::unique_ptr<ToolCall> call,
                                  const std::optional<Duration>& budget) {
     auto task = std::make_shared<ParallelTask>();
     task->budget = budget;
     task->call = std::move(call);
-    pool_submit([task, cancelled = run.cancelled] {
+    const bool started = pool_try_submit([task, cancelled = run.cancelled] {
         const CallEnd end = run_within(*task->call, task->budget, cancelled.get());
         std::lock_guard lock(task->mutex);
         task->end = end;
         task->done = true;
         task->finished.notify_all();
     });
+    if (!started) {
+        return std::unexpected(
+            tool_failure(name, fill("too many tool calls in progress: all {} tool threads are busy",
+                                    MAX_POOL_THREADS)));
+    }
     WaitLimit limit;
     limit.cancelled = run.cancelled.get();
     if (budget) limit.deadline = deadline_after(Clock::now(), *budget);
@@ -224,7 +230,8 @@ Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinitio
     if (!prepared && prepared.error().run_failure)
         return std::unexpected(std::move(*prepared.error().run_failure));
     if (!prepared) return std::unexpected(tool_failure(name, std::move(prepared.error().message)));
-    if (budget || run.cancelled) return call_within_budget(run, name, std::move(*prepared), budget);
+    if (budget || (run.cancelled && !run.blocking_caller))
+        return call_within_budget(run, name, std::move(*prepared), budget);
     const CallEnd end = run_within(**prepared, budget, run.cancelled.get());
     if (end != CallEnd::Done) return std::unexpected(call_end_error(name, end, budget));
     ToolAnswer answer = QV_TRY((*prepared)->finish());

@@ -32,6 +32,11 @@ struct ToolRun {
     std::optional<Duration> max_execution_time;   // none: no wall-clock limit
     std::shared_ptr<ToolSemaphore> semaphore;     // the interpreter's: max_concurrent_tools
     std::shared_ptr<std::atomic<bool>> cancelled; // set when the run is cancelled; may be null
+    // The run is a blocking `execute`: it is cancelled only from the host's own side (Ctrl-C,
+    // a tool that raised KeyboardInterrupt or SystemExit). Sequential calls without a time
+    // budget still run on the run's thread, where Ctrl-C reaches them, and work that cannot see
+    // the cancellation while it lasts is not refused for it.
+    bool blocking_caller = false;
     // The bytes the answers of finished parallel calls hold until they are taken: charged
     // against the memory limit at the run's check points.
     std::shared_ptr<std::atomic<std::uint64_t>> held_bytes =

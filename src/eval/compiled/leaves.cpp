@@ -81,7 +81,16 @@ bool inline_constant(const Constant* c, Value& out) {
     }
 }
 
-bool may_rebind_locals(const Expr* e) {
+namespace {
+
+// How many nodes may_rebind_locals looks at before it assumes the worst: the question is asked
+// at every operand of the tree being compiled, so a walk of the whole operand would make
+// compiling a deeply nested expression quadratic, and would recurse as deep as it nests.
+constexpr std::uint32_t REBIND_WALK_NODES = 256;
+
+bool may_rebind_within(const Expr* e, std::uint32_t& budget) {
+    if (budget == 0) return true;
+    --budget;
     switch (e->kind) {
     case ExprKind::NamedExpr:
     case ExprKind::Yield:
@@ -92,11 +101,18 @@ bool may_rebind_locals(const Expr* e) {
     bool found = false;
     for_each_child(const_cast<Expr*>(e), [&](const auto* child) {
         if constexpr (std::is_same_v<decltype(child), const Expr*>)
-            found = found || may_rebind_locals(child);
+            found = found || may_rebind_within(child, budget);
         else
             found = true;
     });
     return found;
+}
+
+} // namespace
+
+bool may_rebind_locals(const Expr* e) {
+    std::uint32_t budget = REBIND_WALK_NODES;
+    return may_rebind_within(e, budget);
 }
 
 Leaf leaf_of(const Expr* e) {

@@ -491,7 +491,8 @@ template <Leaf L, Leaf R>
            s.nesting_depth + levels < s.limits.max_recursion_depth;
 }
 // Whether evaluating `e` may rebind a local slot of the running frame: only `:=` can, or a
-// suspension (yield, await) that lets other code run before the frame goes on.
+// suspension (yield, await) that lets other code run before the frame goes on. A large operand
+// is assumed to.
 bool may_rebind_locals(const ast::Expr* e);
 // The slot, module variable or constant of a leaf, into the operand fields of `n` (left or
 // right).

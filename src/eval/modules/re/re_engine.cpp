@@ -347,7 +347,8 @@ Result<void> charge_compile(std::size_t source_bytes) {
     // time left cannot hold meets the time limit, in a run that can be cancelled as in any.
     s->ops_check_at = std::min(s->ops_check_at, s->ops + 1);
     QV_TRY(charge_match(1, true, estimate));
-    if (s->tool_run && s->tool_run->cancelled && estimate > CANCELLABLE_COMPILE_NS)
+    if (s->tool_run && s->tool_run->cancelled && !s->tool_run->blocking_caller &&
+        estimate > CANCELLABLE_COMPILE_NS)
         return fail(error::ErrorKind::LimitExceeded,
                     fill("pattern of {} bytes is too long to compile in a run that can be "
                          "cancelled",
