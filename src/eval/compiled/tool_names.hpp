@@ -1,0 +1,83 @@
+// The names of a run's tools, as compiled nodes ask about them. A store into a tool's name is
+// refused and a call of one reaches the tool, both on the general paths; a node takes those
+// paths only for a name that is a tool, so a run with tools runs every other name as fast as a
+// run without.
+#pragma once
+
+#include <cstdint>
+
+#include "eval/code.hpp"
+#include "eval/eval.hpp"
+#include "runtime/state.hpp"
+
+namespace quorvane::eval::compiled {
+
+// Whether local slot `slot` of `f` is named as one of the run's tools; a slot whose name is
+// not at hand counts as one.
+[[gnu::noinline]] inline bool slot_is_tool(const Frame& f, std::uint32_t slot) {
+    if (!f.code || slot >= f.code->local_names.size()) return true;
+    return f.state->names_tool(f.code->local_names[slot]);
+}
+
+// Whether a store into any of the `count` local slots must take the general path.
+inline bool slots_name_tool(const Frame& f, const std::uint32_t* slots, std::uint32_t count) {
+    if (!f.state->run_has_tools) [[likely]]
+        return false;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (slot_is_tool(f, slots[i])) return true;
+    return false;
+}
+
+inline bool slot_names_tool(const Frame& f, std::uint32_t slot) {
+    return f.state->run_has_tools && slot_is_tool(f, slot);
+}
+
+// The same for module variables.
+inline bool symbols_name_tool(const state::InterpreterState& s, const Symbol* names,
+                              std::uint32_t count) {
+    if (!s.run_has_tools) [[likely]]
+        return false;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (s.names_tool(names[i])) return true;
+    return false;
+}
+
+// Whether a call of the name `name` reaches one of the run's tools.
+inline bool calls_tool(const state::InterpreterState& s, Symbol name) {
+    return s.run_has_tools && (s.tool_bits(name) & state::InterpreterState::TOOL_DISPATCHED);
+}
+
+// Whether call `c` is of a name that reaches one of the run's tools.
+inline bool calls_tool(const state::InterpreterState& s, const ast::Call* c) {
+    return c->func->kind == ast::ExprKind::Name && calls_tool(s, c->func->as<ast::Name>()->id);
+}
+
+// Whether a target (`a`, `(a, b), *c`, `x.y`, `x[k]`) binds a tool's name; attributes and items
+// bind no name.
+inline bool target_names_tool(const state::InterpreterState& s, const ast::Expr* target) {
+    if (!s.run_has_tools) [[likely]]
+        return false;
+    switch (target->kind) {
+    case ast::ExprKind::Name: return s.names_tool(target->as<ast::Name>()->id);
+    case ast::ExprKind::Starred: return target_names_tool(s, target->as<ast::Starred>()->value);
+    case ast::ExprKind::Tuple:
+    case ast::ExprKind::List: {
+        const auto elts = target->kind == ast::ExprKind::Tuple ? target->as<ast::Tuple>()->elts
+                                                               : target->as<ast::List>()->elts;
+        for (const ast::Expr* e : elts)
+            if (target_names_tool(s, e)) return true;
+        return false;
+    }
+    case ast::ExprKind::Attribute:
+    case ast::ExprKind::Subscript: return false;
+    default: return true;
+    }
+}
+
+inline bool assign_names_tool(const state::InterpreterState& s, const ast::Assign* a) {
+    for (const ast::Expr* t : a->targets)
+        if (target_names_tool(s, t)) return true;
+    return false;
+}
+
+} // namespace quorvane::eval::compiled
