@@ -121,3 +121,17 @@ def test_calls_of_a_tool_in_loops_reach_it_and_other_names_run_as_without_tools(
         "sum(lookup(x=v) for v in range(4)))")
     assert result.error is None, result.error
     assert result.stdout == "380 20 0.2.4. [0, 2, 4] 12\n"
+
+
+def test_a_function_kept_across_runs_checks_its_stores_against_each_runs_tools():
+    interp = quorvane.Interpreter()
+    define = interp.execute(
+        "def f():\n    for i in range(20):\n        a, b = i, i\n        c = b\n    return a + c")
+    assert define.error is None, define.error
+    outcomes = []
+    for tools in [None, {"c": lambda **kw: 1}, {"d": lambda **kw: 1}, {"b": lambda **kw: 1}, None]:
+        result = interp.execute("print(f())", tools=tools)
+        outcomes.append(result.stdout if result.error is None else result.error.message)
+    refusal = "SecurityError: cannot assign to name '{}': doing this would erase the existing tool"
+    assert outcomes == ["38\n", refusal.format("c") + " (at line 4)", "38\n",
+                        refusal.format("b") + " (at line 3)", "38\n"]

@@ -1,5 +1,7 @@
 #include "runtime/interpreter.hpp"
 
+#include <atomic>
+
 #include "eval/code.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/builtins.hpp"
@@ -100,7 +102,9 @@ private:
 // Each tool's name interned, with what it is to the run's code marked on its symbol: a name
 // that is no tool is then told apart by its id alone.
 void mark_tool_names(state::InterpreterState& s, const tools::Tools& registry) {
+    static std::atomic<std::uint64_t> runs{0};
     s.tool_names.clear();
+    s.tools_run = registry.empty() ? 0 : ++runs;
     registry.for_each_name([&](std::string_view name) {
         const Symbol symbol = s.symbols.intern(name);
         if (symbol.id >= s.tool_names.size()) s.tool_names.resize(symbol.id + 1, 0);
@@ -146,6 +150,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         s.run_tools = nullptr;
         s.run_has_tools = false;
         s.tool_names.clear();
+        s.tools_run = 0;
         s.end_bounds();
         response.stdout_text = s.output;
         response.error = std::move(error);

@@ -214,6 +214,8 @@ public:
     const tools::Tools* run_tools = nullptr;
     // The run's registry holds a tool. Set with `run_tools`.
     bool run_has_tools = false;
+    // The run's number, unique in the process while tools are in it; 0 without them.
+    std::uint64_t tools_run = 0;
     // Per symbol id, what the name is to the run's tools (TOOL_* bits): read instead of the
     // registry, so a name that is no tool costs no look at its text. Filled with `run_tools`.
     std::vector<std::uint8_t> tool_names;

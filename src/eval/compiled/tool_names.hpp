@@ -14,14 +14,39 @@ namespace quorvane::eval::compiled {
 
 // Whether local slot `slot` of `f` is named as one of the run's tools; a slot whose name is
 // not at hand counts as one.
-[[gnu::noinline]] inline bool slot_is_tool(const Frame& f, std::uint32_t slot) {
-    if (!f.code || slot >= f.code->local_names.size()) return true;
-    return f.state->names_tool(f.code->local_names[slot]);
+inline bool slot_is_tool(const Frame& f, std::uint32_t slot) {
+    const FunctionCode* code = f.code;
+    if (!code || slot >= code->local_names.size()) [[unlikely]]
+        return true;
+    return f.state->names_tool(code->local_names[slot]);
+}
+
+// Whether any slot of `f`'s code is named as a tool of the run, found once per run and code.
+// Library code binds its own names whatever the tools are called, and is shared by the threads'
+// interpreters: its slots are never asked.
+[[gnu::noinline]] inline bool code_names_tool(const Frame& f) {
+    const FunctionCode* code = f.code;
+    if (!code) return true;
+    const state::InterpreterState& s = *f.state;
+    bool named = false;
+    for (const Symbol name : code->local_names) named = named || s.names_tool(name);
+    code->slot_names_tool = named;
+    code->tools_run = s.tools_run;
+    return named;
+}
+
+[[gnu::always_inline]] inline bool may_name_tool(const Frame& f) {
+    const state::InterpreterState& s = *f.state;
+    if (!s.run_has_tools || f.globals) [[likely]]
+        return false;
+    if (f.code && f.code->tools_run == s.tools_run) [[likely]]
+        return f.code->slot_names_tool;
+    return code_names_tool(f);
 }
 
 // Whether a store into any of the `count` local slots must take the general path.
 inline bool slots_name_tool(const Frame& f, const std::uint32_t* slots, std::uint32_t count) {
-    if (!f.state->run_has_tools) [[likely]]
+    if (!may_name_tool(f)) [[likely]]
         return false;
     for (std::uint32_t i = 0; i < count; ++i)
         if (slot_is_tool(f, slots[i])) return true;
@@ -29,7 +54,7 @@ inline bool slots_name_tool(const Frame& f, const std::uint32_t* slots, std::uin
 }
 
 inline bool slot_names_tool(const Frame& f, std::uint32_t slot) {
-    return f.state->run_has_tools && slot_is_tool(f, slot);
+    return may_name_tool(f) && slot_is_tool(f, slot);
 }
 
 // The same for module variables.
