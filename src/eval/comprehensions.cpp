@@ -95,7 +95,8 @@ Result<void> run(Frame& outer, const void* scope, Span<Comprehension*> gens, Emi
 
 // Whether a comprehension runs in its compiled form: not with async clauses or awaits.
 bool runs_compiled(const Frame& f, const void* scope, Span<Comprehension*> gens) {
-    if (!f.tree || static_cast<const FunctionCode*>(scope)->awaits) return false;
+    if (!f.tree || f.state->general_paths || static_cast<const FunctionCode*>(scope)->awaits)
+        return false;
     for (const Comprehension* g : gens)
         if (g->is_async) return false;
     return true;

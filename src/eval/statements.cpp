@@ -68,7 +68,7 @@ Result<bool> run_pass(Frame& f, Span<Stmt*> body) {
 // Whether loops may run compiled in `f`. The compiled nodes send the calls and stores of a
 // run's tools' names to the general paths, so runs with tools compile too.
 bool compiles_loops(const Frame& f) {
-    return f.tree;
+    return f.tree && !f.state->general_paths;
 }
 
 // A library function's first calls run on the tree-walker, where most loops end in a few

@@ -214,6 +214,10 @@ public:
     const tools::Tools* run_tools = nullptr;
     // The run's registry holds a tool. Set with `run_tools`.
     bool run_has_tools = false;
+    // The tests' reference: loops and comprehensions stay on the tree-walker, calls take its
+    // call and stores the general paths, as in a run where every name might be a tool. The
+    // compiled forms are held to match it. Set only through the test-only module.
+    bool general_paths = false;
     // The run's number, unique in the process while tools are in it; 0 without them.
     std::uint64_t tools_run = 0;
     // Per symbol id, what the name is to the run's tools (TOOL_* bits): read instead of the

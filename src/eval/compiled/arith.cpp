@@ -218,7 +218,7 @@ Result<Value> binop_append(Frame& f, const ENode& n) {
     const Value* held =
         L == Leaf::Local ? &f.locals[n.left->slot] : globals_of(f).find(Symbol{n.left->slot});
     const bool tool = L == Leaf::Local ? slot_names_tool(f, n.left->slot)
-                                       : f.state->names_tool(Symbol{n.left->slot});
+                                       : stores_generally(*f.state, Symbol{n.left->slot});
     if (!held || !held->is(Kind::String) || tool ||
         n.expr->as<BinOp>()->fold.state != FoldCache::Never)
         return binop(f, n);

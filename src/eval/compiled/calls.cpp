@@ -712,6 +712,8 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
 }
 
 Result<Value> call_method(Frame& f, const ENode& n) {
+    if (f.state->general_paths) [[unlikely]]
+        return eval_expr(f, n.expr);
     return enter_call_node_with_room<2, method_call_on_segment>(
         f, n, [&]() __attribute__((always_inline)) { return charged_method_call(f, n); });
 }

@@ -138,7 +138,7 @@ Step assign_global(Frame& f, const SNode& n, Value&) {
     auto v = run(f, n.e);
     if (!v) [[unlikely]]
         return fail(stamped(f, std::move(v).error(), n.stmt));
-    auto r = s.names_tool(Symbol{n.slot})
+    auto r = stores_generally(s, Symbol{n.slot})
                  ? assign_target(f, n.stmt->as<Assign>()->targets[0], std::move(*v))
                  : set_global(s, globals_of(f), Symbol{n.slot}, std::move(*v));
     if (!r) [[unlikely]]
@@ -693,7 +693,7 @@ Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v)
     if (n.nest && store_nested(f, target, n.nest, v)) return {};
     if (n.names && QV_TRY(store_globals(f, n, v))) return {};
     // A module variable (a loop's, a with item's) is bound as `name = value` binds it.
-    if (is_global(target) && !f.state->names_tool(target->as<Name>()->id) &&
+    if (is_global(target) && !stores_generally(*f.state, target->as<Name>()->id) &&
         !is_protected_name(target->as<Name>()->id))
         return set_global(*f.state, globals_of(f), target->as<Name>()->id, std::move(v));
     return assign_target(f, target, std::move(v));

@@ -126,6 +126,8 @@ Result<Value> star_call_named(Frame& f, const ENode& n) {
 template <bool LONE_STAR>
 Result<Value> star_call_method(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
+    if (s.general_paths) [[unlikely]]
+        return eval_expr(f, n.expr);
     return nested(f, [&]() -> Result<Value> {
         const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
         QV_TRY(s.increment_ops());

@@ -38,7 +38,7 @@ inline bool slot_is_tool(const Frame& f, std::uint32_t slot) {
 [[gnu::always_inline]] inline bool may_name_tool(const Frame& f) {
     const state::InterpreterState& s = *f.state;
     if (!s.run_has_tools || f.globals) [[likely]]
-        return false;
+        return s.general_paths;
     if (f.code && f.code->tools_run == s.tools_run) [[likely]]
         return f.code->slot_names_tool;
     return code_names_tool(f);
@@ -48,40 +48,50 @@ inline bool slot_is_tool(const Frame& f, std::uint32_t slot) {
 inline bool slots_name_tool(const Frame& f, const std::uint32_t* slots, std::uint32_t count) {
     if (!may_name_tool(f)) [[likely]]
         return false;
+    if (f.state->general_paths) return true;
     for (std::uint32_t i = 0; i < count; ++i)
         if (slot_is_tool(f, slots[i])) return true;
     return false;
 }
 
 inline bool slot_names_tool(const Frame& f, std::uint32_t slot) {
-    return may_name_tool(f) && slot_is_tool(f, slot);
+    return may_name_tool(f) && (f.state->general_paths || slot_is_tool(f, slot));
 }
 
 // The same for module variables.
 inline bool symbols_name_tool(const state::InterpreterState& s, const Symbol* names,
                               std::uint32_t count) {
     if (!s.run_has_tools) [[likely]]
-        return false;
+        return s.general_paths;
     for (std::uint32_t i = 0; i < count; ++i)
         if (s.names_tool(names[i])) return true;
     return false;
 }
 
-// Whether a call of the name `name` reaches one of the run's tools.
+// Whether a call of the name `name` reaches one of the run's tools (or takes the tree-walker's
+// call, for the tests' reference).
 inline bool calls_tool(const state::InterpreterState& s, Symbol name) {
-    return s.run_has_tools && (s.tool_bits(name) & state::InterpreterState::TOOL_DISPATCHED);
+    return s.general_paths ||
+           (s.run_has_tools && (s.tool_bits(name) & state::InterpreterState::TOOL_DISPATCHED));
 }
 
 // Whether call `c` is of a name that reaches one of the run's tools.
 inline bool calls_tool(const state::InterpreterState& s, const ast::Call* c) {
-    return c->func->kind == ast::ExprKind::Name && calls_tool(s, c->func->as<ast::Name>()->id);
+    if (c->func->kind != ast::ExprKind::Name) return s.general_paths;
+    return calls_tool(s, c->func->as<ast::Name>()->id);
+}
+
+// Whether a store into the name `name` takes the general path: a tool's name (or any, for the
+// tests' reference).
+inline bool stores_generally(const state::InterpreterState& s, Symbol name) {
+    return s.general_paths || s.names_tool(name);
 }
 
 // Whether a target (`a`, `(a, b), *c`, `x.y`, `x[k]`) binds a tool's name; attributes and items
 // bind no name.
 inline bool target_names_tool(const state::InterpreterState& s, const ast::Expr* target) {
     if (!s.run_has_tools) [[likely]]
-        return false;
+        return s.general_paths;
     switch (target->kind) {
     case ast::ExprKind::Name: return s.names_tool(target->as<ast::Name>()->id);
     case ast::ExprKind::Starred: return target_names_tool(s, target->as<ast::Starred>()->value);

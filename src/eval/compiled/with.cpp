@@ -32,7 +32,7 @@ Result<Value> with_manager(Frame& f, std::uint32_t index, const void* context) {
 Result<void> with_bind(Frame& f, std::uint32_t index, Value entered, const void* context) {
     const WithBlock& w = *static_cast<const WithBlock*>(context);
     const Expr* target = w.n->stmt->as<With>()->items[index]->optional_vars;
-    if (target->kind == ExprKind::Name && !f.state->names_tool(target->as<Name>()->id)) {
+    if (target->kind == ExprKind::Name && !stores_generally(*f.state, target->as<Name>()->id)) {
         const NameRef ref = NameRef::decode(target->as<Name>()->slot);
         if (ref.kind == NameKind::Local && !is_protected_name(target->as<Name>()->id)) {
             f.locals[ref.index] = std::move(entered);
