@@ -58,6 +58,7 @@ bench: build
 	$(VPY) bench/re_text.py --build $(BUILD)
 	$(VPY) bench/startup.py --build $(BUILD)
 	$(VPY) bench/sorting.py --build $(BUILD)
+	$(VPY) bench/growth.py --build $(BUILD)
 
 # Builds and tests in a build directory of its own, without installing: for a second work tree.
 DEV_BUILD ?= build/dev

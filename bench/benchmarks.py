@@ -60,6 +60,15 @@ def parse(build):
 
 
 
+# The loop that shows whether a run with host tools reads and stores module names as fast as one
+# without.
+MODULE_LOOP = """
+s = 0
+for i in range(2 * 10**6):
+    s += i % 7
+print(s)
+"""
+
 NUMERIC_LOOP = """
 total = 0
 i = 0
@@ -512,3 +521,9 @@ PROGRAMS: list = sorted((pathlib.Path(__file__).resolve().parent / "programs").g
 AGENT_PROGRAMS: list = sorted((pathlib.Path(__file__).resolve().parent / "agent").glob("*.py"))
 """Programs of the kind agents write (parsing, aggregation, regex, json, dataclasses, exceptions,
 string building, decorators, generators, dates, money, heapq), written for this suite."""
+
+ALGORITHM_PROGRAMS: list = sorted(
+    (pathlib.Path(__file__).resolve().parent / "algorithms").glob("*.py"))
+"""Classic algorithm code of the kind people write and agents copy (combinatorial searches,
+recursive sorts, big-int sequences, tries, compression, trees, matrices, backtracking, ciphers,
+dynamic programming, graph searches), written for this suite; each prints a checksum."""

@@ -1,6 +1,7 @@
 """The timing helper of the benchmarks: loads the extension of a given CMake build directory
 into this process, and times callables against each other in it, interleaved, best of several
-rounds (no process start-up on either side)."""
+rounds (no process start-up on either side). The sandbox side always has a host tool registered,
+as an agent's Interpreter has."""
 
 import pathlib
 import statistics
@@ -31,6 +32,21 @@ def load(build):
     import quorvane
 
     return quorvane
+
+
+def lookup(**kwargs):
+    """The host tool every benchmark interpreter has: registered, never called by the programs."""
+    return kwargs
+
+
+TOOLS = {"lookup": lookup}
+TOOLS_NOTE = f"sandbox side: host tool {', '.join(TOOLS)} registered"
+
+
+def interpreter(quorvane, config=None, tools=TOOLS):
+    """A sandbox interpreter as the benchmarks run it: with the host tools, unless `tools` is
+    None."""
+    return quorvane.Interpreter(config=config, tools=tools)
 
 
 def timed(fn) -> float:

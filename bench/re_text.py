@@ -31,12 +31,14 @@ def main() -> None:
     args = parser.parse_args()
     quorvane = inprocess.load(args.build)
     repeat = 1_000_000 // len(TEXT.encode()) + 1
-    interp = quorvane.Interpreter(
-        config=quorvane.Config(max_operations=10**12, max_memory_bytes=2**33, max_execution_time=600.0)
+    interp = inprocess.interpreter(
+        quorvane,
+        quorvane.Config(max_operations=10**12, max_memory_bytes=2**33, max_execution_time=600.0),
     )
     setup = interp.execute(f"import re\ntext = {TEXT!r} * {repeat}")
     assert setup.error is None, setup.error
     host_text = TEXT * repeat
+    print(f"-- re ({inprocess.TOOLS_NOTE})", flush=True)
     for name, expr in CASES:
         host_code = compile(f"n = len({expr})", "<bench>", "exec")
         sandbox_code = f"n = len({expr})"

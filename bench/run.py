@@ -1,6 +1,8 @@
 """Times the sandbox against the host CPython, both in this process, and prints one line per
 benchmark with the ratio, then the geometric mean of each program group: the pyperformance
-ports and the agent programs.
+ports, the agent programs and the algorithm programs. The sandbox has a host tool registered, as
+an agent's Interpreter has; one row times a module-level loop in the sandbox with the tool and
+without.
 
 The host runs `exec` of code compiled beforehand; the sandbox runs `Interpreter.execute` on an
 interpreter made beforehand. The two sides alternate, each keeps its best of several runs, and
@@ -20,6 +22,8 @@ sys.path.insert(0, str(HERE))
 
 import inprocess  # noqa: E402
 
+GROUPS = ["tools", "micro", "ports", "agent", "algorithms"]
+
 
 def host_run(code, outputs: list) -> dict:
     out = io.StringIO()
@@ -36,14 +40,18 @@ def sandbox_run(interpreter, source: str, outputs: list):
     return interpreter
 
 
+def config(quorvane):
+    return quorvane.Config(max_operations=10**12, max_while_iterations=10**12,
+                           max_memory_bytes=4 << 30, max_stdout_bytes=1 << 24,
+                           max_recursion_depth=10**6)
+
+
 def compare(quorvane, name: str, source: str, repeat: int) -> float | None:
     """Prints one line for a benchmark and returns its ratio (None when the outputs differ)."""
     code = compile(source, name, "exec")
-    config = quorvane.Config(max_operations=10**12, max_while_iterations=10**12,
-                             max_memory_bytes=4 << 30, max_stdout_bytes=1 << 24)
     # A fresh interpreter for each round, made beforehand; each is dropped after its round, as
     # the host's namespace is.
-    interpreters = [quorvane.Interpreter(config=config) for _ in range(repeat)]
+    interpreters = [inprocess.interpreter(quorvane, config(quorvane)) for _ in range(repeat)]
     host_outs, ours_outs = [], []
     best = inprocess.best_of({
         "host": lambda: host_run(code, host_outs),
@@ -71,7 +79,7 @@ def main() -> None:
     parser.add_argument("--repeat", type=int, default=3, help="runs per side; the best counts")
     parser.add_argument("--only", default="", help="run only benchmarks whose name contains this")
     parser.add_argument("--no-parse", action="store_true", help="skip the parser benchmark")
-    parser.add_argument("--group", choices=["micro", "ports", "agent"], action="append",
+    parser.add_argument("--group", choices=GROUPS, action="append",
                         help="run only these groups (repeatable); all of them by default")
     args = parser.parse_args()
     build = pathlib.Path(args.build).resolve()
@@ -81,13 +89,38 @@ def main() -> None:
     if not args.no_parse and not args.only and not args.group:
         print(f"parse: {benchmarks.parse(build)}", flush=True)
 
-    groups = args.group or ["micro", "ports", "agent"]
+    groups = args.group or GROUPS
+    print(f"({inprocess.TOOLS_NOTE})", flush=True)
+    if "tools" in groups:
+        run_tools(quorvane, benchmarks, args)
     if "micro" in groups:
         run_micro(quorvane, benchmarks, args)
     if "ports" in groups:
         run_group(quorvane, "programs (pyperformance ports)", benchmarks.PROGRAMS, args)
     if "agent" in groups:
         run_group(quorvane, "agent programs", benchmarks.AGENT_PROGRAMS, args)
+    if "algorithms" in groups:
+        run_group(quorvane, "algorithm programs", benchmarks.ALGORITHM_PROGRAMS, args)
+
+
+def run_tools(quorvane, benchmarks, args) -> None:
+    """The module-level loop in the sandbox with the host tool registered and without, and the
+    host's time for it."""
+    source = benchmarks.MODULE_LOOP
+    code = compile(source, "module loop", "exec")
+    with_tools = [inprocess.interpreter(quorvane, config(quorvane)) for _ in range(args.repeat)]
+    without = [inprocess.interpreter(quorvane, config(quorvane), tools=None)
+               for _ in range(args.repeat)]
+    outputs: list = []
+    best = inprocess.best_of({
+        "host": lambda: host_run(code, outputs),
+        "tools": lambda: sandbox_run(with_tools.pop(), source, outputs),
+        "none": lambda: sandbox_run(without.pop(), source, outputs),
+    }, args.repeat)
+    assert len(set(outputs)) == 1, set(outputs)
+    print(f"{'module loop, tool vs none':28} host {best['host'] * 1e3:8.1f} ms  "
+          f"tool {best['tools'] * 1e3:8.1f} ms  none {best['none'] * 1e3:8.1f} ms  "
+          f"ratio {best['tools'] / best['none']:6.2f}x", flush=True)
 
 
 def run_micro(quorvane, benchmarks, args) -> None:

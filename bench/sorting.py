@@ -29,6 +29,7 @@ def main() -> None:
     args = parser.parse_args()
     quorvane = inprocess.load(args.build)
     config = quorvane.Config(max_operations=10**12, max_memory_bytes=2**33)
+    print(f"-- sorting ({inprocess.TOOLS_NOTE})", flush=True)
     for name, setup in SETUP.items():
         rng = random.Random(7)
         values = [rng.random() for _ in range(2 * N)]
@@ -36,7 +37,7 @@ def main() -> None:
         host_globals = {"N": N, "random": iter(values).__next__}
         exec(setup, host_globals)
         host_code = compile(source, "<bench>", "exec")
-        ours = quorvane.Interpreter(config=config)
+        ours = inprocess.interpreter(quorvane, config)
         prelude = setup.replace("random()", "next(values)")
         result = ours.execute("values = iter(v)\nN = n\n" + prelude, {"v": values, "n": N})
         assert result.error is None, result.error

@@ -22,13 +22,15 @@ def main() -> None:
     parser.add_argument("--rounds", type=int, default=5)
     args = parser.parse_args()
     quorvane = inprocess.load(args.build)
-    reused = quorvane.Interpreter()
+    reused = inprocess.interpreter(quorvane)
+
+    print(f"-- start-up ({inprocess.TOOLS_NOTE})", flush=True)
 
     def host():
         exec(compile(SOURCE, "<bench>", "exec"), {})
 
     cases = {
-        "new": lambda: quorvane.Interpreter().execute(SOURCE),
+        "new": lambda: inprocess.interpreter(quorvane).execute(SOURCE),
         "reused": lambda: reused.execute(SOURCE),
         "host": host,
     }
@@ -43,7 +45,7 @@ def main() -> None:
     # The first `import asyncio` of a new Interpreter, against the host's (its module is cached).
     code = compile(ASYNCIO, "<bench>", "exec")
     cases = {
-        "new": lambda: quorvane.Interpreter().execute(ASYNCIO),
+        "new": lambda: inprocess.interpreter(quorvane).execute(ASYNCIO),
         "reused": lambda: reused.execute(ASYNCIO),
         "host": lambda: exec(code, {}),
     }

@@ -603,6 +603,19 @@ std::shared_ptr<ToolLoop> interpreter_tool_loop(ModuleState& state, PyObject* in
     return as_interpreter(interpreter)->tool_loop;
 }
 
+PyObject* walk_paths_for_tests(PyObject* module, PyObject* args) {
+    PyObject* interpreter = nullptr;
+    if (!PyArg_ParseTuple(args, "O:walk_paths", &interpreter)) return nullptr;
+    ModuleState& state = *static_cast<ModuleState*>(PyModule_GetState(module));
+    if (!PyObject_TypeCheck(interpreter, state.interpreter_type)) {
+        raise_text(PyExc_TypeError,
+                   fill("expected an Interpreter, not {}", type_name(interpreter)));
+        return nullptr;
+    }
+    as_interpreter(interpreter)->engine->state().general_paths = true;
+    Py_RETURN_NONE;
+}
+
 PyTypeObject* make_interpreter_type(PyObject* module) {
     return reinterpret_cast<PyTypeObject*>(
         PyType_FromModuleAndSpec(module, &INTERPRETER_SPEC, nullptr));

@@ -18,4 +18,8 @@ class ToolLoop;
 // with TypeError set when `interpreter` is not an Interpreter.
 std::shared_ptr<ToolLoop> interpreter_tool_loop(ModuleState& state, PyObject* interpreter);
 
+// For the test-only module: walk_paths(interpreter) keeps the interpreter's later runs on the
+// tree-walker's and the general paths, the reference the compiled forms are held to.
+PyObject* walk_paths_for_tests(PyObject* module, PyObject* args);
+
 } // namespace quorvane::binding

@@ -1,6 +1,7 @@
-"""Function bodies and loops run in their compiled form; the rest of module code, and loops in a
-run with tools, on the tree-walker. A body run as a function and the same statements run at
-module level on the tree-walker charge the same operations, reach every limit at the same point
+"""Function bodies and loops run in their compiled form; the rest of module code on the
+tree-walker, and all of it in an interpreter kept on the tree-walker's paths (the test-only
+walk_paths). A body run as a function and the same statements run at module level on the
+tree-walker charge the same operations, reach every limit at the same point
 and fail with the same error on the same line: the function differs only by the operations of its
 def statement and its call. (A failing charge of a statement itself carries no line of its own,
 and leaves the function with the line of the call.)"""
@@ -12,11 +13,24 @@ import pytest
 
 import quorvane
 from quorvane import Config
+from quorvane._testing import walk_paths
 
 # def f(): 1; the statement f(): 1, the call: 1, the callee name: 1.
 CALL_OPERATIONS = 4
 
 BODIES = {
+    "chained comparisons": """
+        hits = []
+        lo, word = 1, 'm'
+        for i in range(8):
+            x = i * 0.5
+            if 0 <= i < 5 and lo < x <= 3.0:
+                hits.append(i)
+            inside = 'a' < word <= 'z'
+            hits.append(10 > i >= lo)
+        print(hits, inside, 9 < lo < word)
+        print(lo < 'x' < word)
+    """,
     "loops and jumps": """
         total = 0
         i = 0
@@ -811,12 +825,19 @@ def function_form(body):
     return "def f():\n" + textwrap.indent(textwrap.dedent(body).strip("\n"), "    ") + "\nf()\n"
 
 
-# A tool in the run keeps module code on the tree-walker, and charges nothing while unused.
-WALKED = {"unused_tool": lambda: 0}
+# The tree-walker's paths, the reference the compiled forms are held to.
+WALKED = True
 
 
-def outcome(code, tools=None, **limits):
-    result = quorvane.Interpreter(config=Config(**limits)).execute(code, tools=tools)
+def interpreter(walked, **limits):
+    interp = quorvane.Interpreter(config=Config(**limits))
+    if walked:
+        walk_paths(interp)
+    return interp
+
+
+def outcome(code, walked=False, **limits):
+    result = interpreter(walked, **limits).execute(code)
     error = re.sub(r"maximum of \d+ operations", "maximum of N operations", str(result.error))
     if code.startswith("def f():"):
         error = error.replace(f" (at line {code.count(chr(10))})", "")
@@ -843,11 +864,11 @@ def test_a_compiled_body_reaches_the_nesting_limit_where_the_tree_walker_does(bo
         assert walked == outcome(function, max_recursion_depth=depth), depth
 
 
-def measured(module, tools, limit):
+def measured(module, walked, limit):
     """The outcome, the output and the accounted bytes of `module` under a memory limit."""
-    interp = quorvane.Interpreter(config=Config(max_memory_bytes=limit))
-    return outcome(module, tools, max_memory_bytes=limit), interp.execute(
-        module, tools=tools).stdout, interp.accounted_bytes()
+    interp = interpreter(walked, max_memory_bytes=limit)
+    return outcome(module, walked, max_memory_bytes=limit), interp.execute(
+        module).stdout, interp.accounted_bytes()
 
 
 MODULE_VARIABLES = """
@@ -1018,12 +1039,10 @@ print(Child(1).broken(2))
 
 
 def test_super_calls_in_compiled_bodies_match_the_tree_walker():
-    # A run with a tool calls through the tree-walker's call; it charges what the compiled call
-    # charges and fails where it fails.
+    # The tree-walker's call charges what the compiled call charges and fails where it fails.
     def both(**limits):
         compiled = outcome(SUPER_CALLS, **limits)
-        result = quorvane.Interpreter(config=Config(**limits)).execute(
-            SUPER_CALLS, tools={"unused_tool": lambda: 0})
+        result = interpreter(WALKED, **limits).execute(SUPER_CALLS)
         walked = result.stdout, re.sub(r"maximum of \d+ operations", "maximum of N operations",
                                        str(result.error))
         assert compiled == walked, limits
@@ -1093,8 +1112,7 @@ c.broken().upper(1)
 def test_super_of_a_class_and_instance_in_compiled_bodies_matches_the_tree_walker():
     def both(**limits):
         compiled = outcome(SUPER_OF_CALLS, **limits)
-        result = quorvane.Interpreter(config=Config(**limits)).execute(
-            SUPER_OF_CALLS, tools={"unused_tool": lambda: 0})
+        result = interpreter(WALKED, **limits).execute(SUPER_OF_CALLS)
         walked = result.stdout, re.sub(r"maximum of \d+ operations", "maximum of N operations",
                                        str(result.error))
         assert compiled == walked, limits

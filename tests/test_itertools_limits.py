@@ -84,3 +84,26 @@ def test_changed_iterator_state_is_refused_not_trusted(make, attribute, value):
         f"it = {make}\nnext(it)\nit.{attribute} = {value}\nnext(it)\n"
     )
     assert "TypeError: an itertools helper was called out of place" in str(result.error)
+
+
+def test_combinatoric_iterators_step_in_order_in_loops_and_subclasses():
+    interp = quorvane.Interpreter()
+    result = interp.execute(
+        "from itertools import permutations, combinations, combinations_with_replacement, product\n"
+        "print(list(permutations('abc', 2)), list(permutations('ab', 3)))\n"
+        "print(list(combinations('abcd', 3)), list(combinations('ab', 0)))\n"
+        "print(list(combinations_with_replacement('ab', 3)))\n"
+        "print(list(product('ab', repeat=2)), list(product()), list(product('a', '')))\n"
+        "class P(permutations):\n    pass\n"
+        "print(list(P('ab')))\n"
+        "n = 0\nfor p in permutations(range(7)):\n    n += p[0] * p[6]\n"
+        "it = product(range(3), repeat=3)\nfirst = next(it)\n"
+        "print(n, first, sum(map(sum, it)), next(it, 'end'))\n")
+    assert result.error is None, result.error
+    assert result.stdout == (
+        "[('a', 'b'), ('a', 'c'), ('b', 'a'), ('b', 'c'), ('c', 'a'), ('c', 'b')] []\n"
+        "[('a', 'b', 'c'), ('a', 'b', 'd'), ('a', 'c', 'd'), ('b', 'c', 'd')] [()]\n"
+        "[('a', 'a', 'a'), ('a', 'a', 'b'), ('a', 'b', 'b'), ('b', 'b', 'b')]\n"
+        "[('a', 'a'), ('a', 'b'), ('b', 'a'), ('b', 'b')] [()] []\n"
+        "[('a', 'b'), ('b', 'a')]\n"
+        "42000 (0, 0, 0) 81 end\n")

@@ -9,6 +9,7 @@ import pytest
 
 import quorvane
 from quorvane import Config
+from quorvane._testing import walk_paths
 from isolated import run_host_program
 
 # Touches most library sources: the loop, classes made by makers, module-level functions, their
@@ -185,13 +186,20 @@ def test_library_functions_first_called_after_a_snapshot_move_run_as_before():
         assert r.stdout == "2.3333333333333335 ['a b', 'c d'] [1, 3] 0.5\n"
 
 
-def charged_operations(code, tools=None):
+def interpreter(walked=False, **limits):
+    """An Interpreter; with `walked`, one kept on the tree-walker's paths."""
+    interp = quorvane.Interpreter(config=Config(**limits))
+    if walked:
+        walk_paths(interp)
+    return interp
+
+
+def charged_operations(code, walked=False):
     """The smallest operation limit under which `code` finishes, less one."""
     low, high = 1, 100_000
     while low < high:
         middle = (low + high) // 2
-        result = quorvane.Interpreter(config=Config(max_operations=middle)).execute(code,
-                                                                                  tools=tools)
+        result = interpreter(walked, max_operations=middle).execute(code)
         if result.error is None:
             high = middle
         else:
@@ -237,11 +245,11 @@ LONG_LOOPS = [
 @pytest.mark.parametrize("setup, call", LONG_LOOPS)
 def test_a_first_call_handing_its_loops_to_the_compiled_form_runs_as_walked_throughout(setup,
                                                                                       call):
-    # A run with tools walks every loop to its end: the same output and the same charges.
+    # An interpreter on the tree-walker's paths walks every loop to its end: the same output
+    # and the same charges.
     code = f"{setup}\n{call}"
-    walked = {"unused_tool": lambda: None}
-    assert charged_operations(code) == charged_operations(code, walked)
-    outputs = [quorvane.Interpreter().execute(code, tools=tools) for tools in (None, walked)]
+    assert charged_operations(code) == charged_operations(code, walked=True)
+    outputs = [interpreter(walked).execute(code) for walked in (False, True)]
     assert all(r.error is None for r in outputs), [r.error for r in outputs]
     assert outputs[0].stdout == outputs[1].stdout
     with contextlib.redirect_stdout(io.StringIO()) as host:

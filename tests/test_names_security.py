@@ -82,3 +82,56 @@ def test_dangerous_names_have_their_own_refusal():
     error = quorvane.Interpreter().execute("sys = 1").error
     assert isinstance(error, quorvane.SecurityError)
     assert error.message == "SecurityError: cannot assign to dangerous name 'sys' (at line 1)"
+
+
+# Stores of a tool's name in loops and comprehensions, at module level and in functions, with
+# other names stored around them: each is refused where it is reached; a comprehension's own
+# target may shadow the tool.
+TOOL_NAME_STORES = [
+    ("for i in range(20):\n    n = i\n    lookup = i", 3),
+    ("def f():\n    for i in range(20):\n        n = i\n        lookup = i\nf()", 4),
+    ("for i in range(20):\n    a, lookup = i, i", 2),
+    ("def f():\n    for i in range(20):\n        a, lookup = (i, i)\nf()", 3),
+    ("for lookup, v in enumerate(range(20)):\n    pass", 1),
+    ("def f():\n    for i, lookup in zip(range(3), range(3)):\n        pass\nf()", 2),
+    ("for i in range(20):\n    (a, (b, lookup)) = (1, (2, 3))", 2),
+    ("for i in range(20):\n    x = lookup = i", 2),
+    ("import contextlib\nfor i in range(20):\n    with contextlib.nullcontext(1) as lookup:\n"
+     "        pass", 3),
+    ("def f():\n    return [v for v in range(3) for lookup in [(v, v)]]\nx = f()\nlookup = x", 4),
+]
+
+
+@pytest.mark.parametrize("code, line", TOOL_NAME_STORES)
+def test_stores_of_a_tool_name_are_refused_wherever_they_run(code, line):
+    interp = quorvane.Interpreter(tools={"lookup": lambda **kw: 1})
+    error = interp.execute(code).error
+    assert isinstance(error, quorvane.SecurityError), (code, error)
+    assert error.message == ("SecurityError: cannot assign to name 'lookup': doing this would "
+                             f"erase the existing tool (at line {line})")
+
+
+def test_calls_of_a_tool_in_loops_reach_it_and_other_names_run_as_without_tools():
+    interp = quorvane.Interpreter(tools={"lookup": lambda **kw: kw["x"] * 2})
+    result = interp.execute(
+        "total = 0\nitems = []\nfor i in range(20):\n    total += lookup(x=i)\n    items.append(i)\n"
+        "def f(n):\n    s = ''\n    for i in range(n):\n        s += str(lookup(x=i))\n"
+        "        s = s + '.'\n    return s\n"
+        "print(total, len(items), f(3), [lookup(x=i) for i in range(3)], "
+        "sum(lookup(x=v) for v in range(4)))")
+    assert result.error is None, result.error
+    assert result.stdout == "380 20 0.2.4. [0, 2, 4] 12\n"
+
+
+def test_a_function_kept_across_runs_checks_its_stores_against_each_runs_tools():
+    interp = quorvane.Interpreter()
+    define = interp.execute(
+        "def f():\n    for i in range(20):\n        a, b = i, i\n        c = b\n    return a + c")
+    assert define.error is None, define.error
+    outcomes = []
+    for tools in [None, {"c": lambda **kw: 1}, {"d": lambda **kw: 1}, {"b": lambda **kw: 1}, None]:
+        result = interp.execute("print(f())", tools=tools)
+        outcomes.append(result.stdout if result.error is None else result.error.message)
+    refusal = "SecurityError: cannot assign to name '{}': doing this would erase the existing tool"
+    assert outcomes == ["38\n", refusal.format("c") + " (at line 4)", "38\n",
+                        refusal.format("b") + " (at line 3)", "38\n"]

@@ -5,6 +5,7 @@
 #include <Python.h>
 
 #include "convert.hpp"
+#include "interpreter_object.hpp"
 #include "result.hpp"
 #include "tool_handler.hpp"
 
@@ -63,6 +64,11 @@ PyMethodDef TESTING_METHODS[] = {
      "As `call_tool`, run on a thread of its own as `execute_async` runs; coroutines are\n"
      "awaited on the caller's loop. Returns a future of that loop; cancelling it cancels\n"
      "the call."},
+    {"walk_paths", on_native<walk_paths_for_tests>, METH_VARARGS,
+     "walk_paths(interpreter)\n--\n\n"
+     "Keep the later runs of `interpreter` on the tree-walker: loops and comprehensions\n"
+     "walked, calls through its call, stores by the general paths. The reference the\n"
+     "compiled forms are compared with."},
     {nullptr, nullptr, 0, nullptr},
 };
 

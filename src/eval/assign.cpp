@@ -17,7 +17,6 @@
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
-#include "tools/registry.hpp"
 
 namespace quorvane::eval {
 
@@ -35,8 +34,7 @@ EvalError value_error(std::string message) {
 // builtin or a tool (other names, with no tools in the run, need no look).
 bool maybe_refused(const Frame& f, Symbol name) {
     if (f.globals) return false;
-    const tools::Tools* registry = f.state->run_tools;
-    return is_protected_name(name) || (registry && !registry->empty());
+    return is_protected_name(name) || f.state->names_tool(name);
 }
 
 Result<void> assign_name(Frame& f, const Name* n, Value v) {
@@ -165,15 +163,14 @@ bool exact_items(Span<Expr*> targets, const Value& v, std::span<const Value>& it
 // Stores the items of the leading targets that are local names needing no look, and answers
 // how many. Such stores run no code of the program, so they may read a list's items in place.
 std::uint32_t store_leading_locals(Frame& f, Span<Expr*> targets, std::span<const Value> items) {
-    const tools::Tools* registry = f.state->run_tools;
-    if (registry && !registry->empty()) return 0;
+    const state::InterpreterState& s = *f.state;
     std::uint32_t i = 0;
     for (; i < targets.size; ++i) {
         const Expr* t = targets[i];
         if (t->kind != ExprKind::Name) break;
         const Name* n = t->as<Name>();
         const NameRef ref = NameRef::decode(n->slot);
-        if (ref.kind != NameKind::Local || is_protected_name(n->id)) break;
+        if (ref.kind != NameKind::Local || is_protected_name(n->id) || s.names_tool(n->id)) break;
         f.locals[ref.index] = items[i];
     }
     return i;

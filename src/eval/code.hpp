@@ -108,6 +108,10 @@ struct FunctionCode {
     // Every name bound or used in the scope with its storage, sorted by symbol id, for
     // bindings that are not Name nodes (def and class names, except-as, imports).
     std::vector<std::pair<Symbol, eval::NameRef>> names;
+    // Whether a slot of the script's code is named as one of the tools of the run `tools_run`
+    // (a run's serial number): asked once per run, not at each store.
+    mutable std::uint64_t tools_run = 0;
+    mutable bool slot_names_tool = false;
 
     // A function's in_place_arity: its positional parameters for plain positional ones in a
     // function that is neither a generator nor async, else -1.

@@ -18,7 +18,6 @@
 #include "objects/set_body.hpp"
 #include "runtime/state.hpp"
 #include "runtime/thread_spares.hpp"
-#include "tools/registry.hpp"
 
 namespace quorvane::eval {
 
@@ -94,12 +93,9 @@ Result<void> run(Frame& outer, const void* scope, Span<Comprehension*> gens, Emi
     return run_clauses(inner.frame, gens, 0, first, emit);
 }
 
-// Whether a comprehension runs in its compiled form: not in runs with tools (their calls and
-// stores take the tree-walker's paths, as loops do there), nor with async clauses or awaits.
+// Whether a comprehension runs in its compiled form: not with async clauses or awaits.
 bool runs_compiled(const Frame& f, const void* scope, Span<Comprehension*> gens) {
-    const tools::Tools* registry = f.state->run_tools;
-    if (!f.tree || (registry && !registry->empty()) ||
-        static_cast<const FunctionCode*>(scope)->awaits)
+    if (!f.tree || f.state->general_paths || static_cast<const FunctionCode*>(scope)->awaits)
         return false;
     for (const Comprehension* g : gens)
         if (g->is_async) return false;

@@ -9,7 +9,6 @@
 #include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
-#include "tools/dispatch.hpp"
 
 namespace quorvane::eval {
 
@@ -57,12 +56,9 @@ const std::uint32_t PREDEFINED_NAME_COUNT = sym::PREDEFINED_COUNT;
 const bool* const PROTECTED_NAMES = PROTECTED_TABLE.data();
 
 Result<void> check_assignable(Frame& f, Symbol name) {
-    const bool is_protected = is_protected_name(name);
-    const tools::Tools* registry = f.state->run_tools;
-    if (!is_protected && (!registry || registry->empty())) [[likely]]
+    if (!is_protected_name(name) && !f.state->names_tool(name)) [[likely]]
         return {};
     const std::string_view text = f.state->symbols.text(name);
-    if (!is_protected && !registry->contains_key(text)) return {};
     return fail(error::ErrorKind::SecurityError,
                 fill("cannot assign to name '{}': doing this would erase the existing tool", text));
 }
@@ -70,11 +66,8 @@ Result<void> check_assignable(Frame& f, Symbol name) {
 Result<Value> load_global(state::InterpreterState& s, const state::Variables& globals,
                           Symbol name) {
     if (const Value* v = globals.find(name)) return *v;
-    if (s.run_tools && !s.run_tools->empty()) [[unlikely]] {
-        const std::string_view text = s.symbols.text(name);
-        if (!tools::is_static_tool_name(text) && s.run_tools->contains_key(text))
-            return Value::static_name(Kind::ToolName, text);
-    }
+    if (s.tool_bits(name) & state::InterpreterState::TOOL_DISPATCHED) [[unlikely]]
+        return Value::static_name(Kind::ToolName, s.symbols.text(name));
     if (name.id < s.fallback_names.size() && !s.fallback_names[name.id].is_none())
         return s.fallback_names[name.id];
     return fail(EvalError::error(error::InterpreterError::name_not_defined(s.symbols.text(name))));

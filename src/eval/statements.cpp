@@ -23,8 +23,6 @@
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
-#include "tools/dispatch.hpp"
-#include "tools/registry.hpp"
 
 namespace quorvane::eval {
 
@@ -67,10 +65,10 @@ Result<bool> run_pass(Frame& f, Span<Stmt*> body) {
     return fail(std::move(r).error());
 }
 
-// Whether loops may run compiled in `f`: not in runs with tools.
+// Whether loops may run compiled in `f`. The compiled nodes send the calls and stores of a
+// run's tools' names to the general paths, so runs with tools compile too.
 bool compiles_loops(const Frame& f) {
-    const tools::Tools* registry = f.state->run_tools;
-    return f.tree && (!registry || registry->empty());
+    return f.tree && !f.state->general_paths;
 }
 
 // A library function's first calls run on the tree-walker, where most loops end in a few
@@ -376,9 +374,7 @@ Result<NameRef> definition_ref(Frame& f, const FunctionDef* d) {
                     security::name_refusal(security::NameContext::FunctionName, name));
     // A definition may not take the name of one of the run's tools, which calls of that name
     // reach.
-    const tools::Tools* registry = f.state->run_tools;
-    if (registry && !registry->empty() && registry->contains_key(name) &&
-        !tools::is_static_tool_name(name))
+    if (f.state->tool_bits(d->name) & state::InterpreterState::TOOL_DISPATCHED)
         return fail(error::ErrorKind::SecurityError,
                     fill("'{}' is not allowed to be overridden", name));
     return ref;
@@ -406,8 +402,7 @@ EvalError stamp_script_line(const Frame& f, EvalError e, std::uint32_t line) {
     return stamp_line(std::move(e), line);
 }
 
-// Loops run in their compiled form, but in runs with tools, whose calls and stores then take
-// the tree-walker's paths anyway, and in library code walked on an early call, which walks a
+// Loops run in their compiled form, but in library code walked on an early call, which walks a
 // loop's first passes (eval_while, eval_for).
 bool runs_compiled(const Frame& f, const Stmt* s) {
     if (s->kind != StmtKind::For && s->kind != StmtKind::While) return false;

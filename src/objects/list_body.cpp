@@ -256,8 +256,10 @@ Result<void> list_insert(ListBody& body, std::size_t index, Value item) {
 
 Result<void> list_set(ListBody& body, std::size_t index, Value item) {
     Value& place = body.items[index];
-    // An int or a float over an int or a float changes no charge and releases nothing.
-    if (eight_byte_number(place) && eight_byte_number(item)) {
+    // An int or a float over an int or a float changes no charge and releases nothing; nor does
+    // any value holding no object over one of its size (a bool over a bool, None).
+    if ((eight_byte_number(place) && eight_byte_number(item)) ||
+        (!place.is_object() && !item.is_object() && inline_size(place) == inline_size(item))) {
         std::construct_at(&place, item);
         return {};
     }

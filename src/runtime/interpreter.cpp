@@ -1,5 +1,7 @@
 #include "runtime/interpreter.hpp"
 
+#include <atomic>
+
 #include "eval/code.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/builtins.hpp"
@@ -100,6 +102,21 @@ private:
     bool kept_ = false;
 };
 
+// Each tool's name interned, with what it is to the run's code marked on its symbol: a name
+// that is no tool is then told apart by its id alone.
+void mark_tool_names(state::InterpreterState& s, const tools::Tools& registry) {
+    static std::atomic<std::uint64_t> runs{0};
+    s.tool_names.clear();
+    s.tools_run = registry.empty() ? 0 : ++runs;
+    registry.for_each_name([&](std::string_view name) {
+        const Symbol symbol = s.symbols.intern(name);
+        if (symbol.id >= s.tool_names.size()) s.tool_names.resize(symbol.id + 1, 0);
+        s.tool_names[symbol.id] =
+            state::InterpreterState::TOOL_REGISTERED |
+            (tools::is_static_tool_name(name) ? 0 : state::InterpreterState::TOOL_DISPATCHED);
+    });
+}
+
 } // namespace
 
 InterpreterResponse Interpreter::execute(std::string_view source, InputVariables inputs,
@@ -120,6 +137,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
     run.blocking_caller = blocking_caller;
     s.run_tools = &run.registry;
     s.run_has_tools = !run.registry.empty();
+    mark_tool_names(s, run.registry);
     tools::ToolRunScope run_scope(run);
     InterpreterResponse response;
     auto finish = [&](std::optional<InterpreterError> error) {
@@ -137,6 +155,8 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         run.blocking_caller = false;
         s.run_tools = nullptr;
         s.run_has_tools = false;
+        s.tool_names.clear();
+        s.tools_run = 0;
         s.end_bounds();
         response.stdout_text = s.output;
         response.error = std::move(error);

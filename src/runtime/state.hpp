@@ -213,9 +213,25 @@ public:
     std::unique_ptr<tools::ToolRun> tool_run;
     // The run's registry while a run is in progress (none otherwise), read by name resolution.
     const tools::Tools* run_tools = nullptr;
-    // The run's registry holds a tool: names in call position may name tools, so calls take
-    // the tree-walker's path. Set with `run_tools`, read once per call.
+    // The run's registry holds a tool. Set with `run_tools`.
     bool run_has_tools = false;
+    // The tests' reference: loops and comprehensions stay on the tree-walker, calls take its
+    // call and stores the general paths, as in a run where every name might be a tool. The
+    // compiled forms are held to match it. Set only through the test-only module.
+    bool general_paths = false;
+    // The run's number, unique in the process while tools are in it; 0 without them.
+    std::uint64_t tools_run = 0;
+    // Per symbol id, what the name is to the run's tools (TOOL_* bits): read instead of the
+    // registry, so a name that is no tool costs no look at its text. Filled with `run_tools`.
+    std::vector<std::uint8_t> tool_names;
+    static constexpr std::uint8_t TOOL_REGISTERED = 1; // stores to the name are refused
+    static constexpr std::uint8_t TOOL_DISPATCHED = 2; // calls and reads of it reach the tool
+    std::uint8_t tool_bits(Symbol name) const {
+        return name.id < tool_names.size() ? tool_names[name.id] : 0;
+    }
+    // Whether `name` is one of the run's tools: its stores, reads and calls take the general
+    // paths, which check it.
+    bool names_tool(Symbol name) const { return tool_bits(name) != 0; }
     // The random module's generator seed; the generator itself comes with that module.
     std::uint64_t random_seed = 5489;
     // The random module's Mersenne Twister: 624 words and the position; empty until first use.

@@ -75,6 +75,10 @@ public:
     bool contains_key(std::string_view name) const { return get(name) != nullptr; }
     const ToolDefinition* get(std::string_view name) const;
     bool empty() const { return entries_.empty(); }
+    template <typename F>
+    void for_each_name(F&& fn) const {
+        for (const auto& entry : entries_) fn(std::string_view(entry.first));
+    }
     std::size_t size() const { return entries_.size(); }
 
 private:

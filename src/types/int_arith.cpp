@@ -31,44 +31,50 @@ Result<Value> int_limit_error(std::uint64_t limit) {
     return raise_error(Exc::OverflowError, fill("int exceeds max_int_bits limit ({} bits)", limit));
 }
 
+// An operand as GMP reads it: a big int's own number in place, other ints set into `scratch`.
+mpz_srcptr operand(const Value& v, Mpz& scratch) {
+    if (v.is(Kind::BigInt)) return value::bigint_mpz(v);
+    value::value_to_mpz(v, scratch.z);
+    return scratch.z;
+}
+
 Result<Value> big_binary(ArithOp op, const Value& a, const Value& b) {
-    Mpz x, y, r;
-    value::value_to_mpz(a, x.z);
-    value::value_to_mpz(b, y.z);
+    Mpz x_scratch, y_scratch, r;
+    const mpz_srcptr x = operand(a, x_scratch), y = operand(b, y_scratch);
     switch (op) {
     case ArithOp::Add:
-        QV_TRY(check_room(value::bigint_cost(std::max(bits_of(x.z), bits_of(y.z)) + 1)));
-        mpz_add(r.z, x.z, y.z);
+        QV_TRY(check_room(value::bigint_cost(std::max(bits_of(x), bits_of(y)) + 1)));
+        mpz_add(r.z, x, y);
         break;
     case ArithOp::Sub:
-        QV_TRY(check_room(value::bigint_cost(std::max(bits_of(x.z), bits_of(y.z)) + 1)));
-        mpz_sub(r.z, x.z, y.z);
+        QV_TRY(check_room(value::bigint_cost(std::max(bits_of(x), bits_of(y)) + 1)));
+        mpz_sub(r.z, x, y);
         break;
     case ArithOp::Mul: {
         // A product has at least one bit less than its factors together: one sure to pass the
         // limit is refused before it is computed.
         const std::uint64_t limit = max_int_bits();
-        if (mpz_sgn(x.z) && mpz_sgn(y.z) && bits_of(x.z) + bits_of(y.z) - 1 > limit)
+        if (mpz_sgn(x) && mpz_sgn(y) && bits_of(x) + bits_of(y) - 1 > limit)
             return int_limit_error(limit);
-        QV_TRY(check_room(value::bigint_cost(bits_of(x.z) + bits_of(y.z))));
-        QV_TRY(value::charge_work_time(value::mul_work_ns(bits_of(x.z), bits_of(y.z))));
-        mpz_mul(r.z, x.z, y.z);
+        QV_TRY(check_room(value::bigint_cost(bits_of(x) + bits_of(y))));
+        QV_TRY(value::charge_work_time(value::mul_work_ns(bits_of(x), bits_of(y))));
+        mpz_mul(r.z, x, y);
         break;
     }
     case ArithOp::FloorDiv:
-        if (mpz_sgn(y.z) == 0)
+        if (mpz_sgn(y) == 0)
             return raise_error(Exc::ZeroDivisionError, std::string(FLOORDIV_BY_ZERO));
-        QV_TRY(value::charge_work_time(value::div_work_ns(bits_of(x.z), bits_of(y.z))));
-        mpz_fdiv_q(r.z, x.z, y.z);
+        QV_TRY(value::charge_work_time(value::div_work_ns(bits_of(x), bits_of(y))));
+        mpz_fdiv_q(r.z, x, y);
         break;
     case ArithOp::Mod:
-        if (mpz_sgn(y.z) == 0) return raise_error(Exc::ZeroDivisionError, std::string(MOD_BY_ZERO));
-        QV_TRY(value::charge_work_time(value::div_work_ns(bits_of(x.z), bits_of(y.z))));
-        mpz_fdiv_r(r.z, x.z, y.z);
+        if (mpz_sgn(y) == 0) return raise_error(Exc::ZeroDivisionError, std::string(MOD_BY_ZERO));
+        QV_TRY(value::charge_work_time(value::div_work_ns(bits_of(x), bits_of(y))));
+        mpz_fdiv_r(r.z, x, y);
         break;
-    case ArithOp::BitAnd: mpz_and(r.z, x.z, y.z); break;
-    case ArithOp::BitOr: mpz_ior(r.z, x.z, y.z); break;
-    case ArithOp::BitXor: mpz_xor(r.z, x.z, y.z); break;
+    case ArithOp::BitAnd: mpz_and(r.z, x, y); break;
+    case ArithOp::BitOr: mpz_ior(r.z, x, y); break;
+    case ArithOp::BitXor: mpz_xor(r.z, x, y); break;
     default: return Value::not_implemented();
     }
     return value::int_from_mpz(r.z);

@@ -2,6 +2,7 @@
 // or floats is computed in place when its three operations reach no check point; larger
 // arithmetic trees over such operands are tried unboxed in one pass (arith_tree.cpp).
 #include "eval/compiled/nodes.hpp"
+#include "eval/compiled/tool_names.hpp"
 #include "eval/constant_fold.hpp"
 #include "eval/numbers.hpp"
 #include "eval/operators.hpp"
@@ -211,12 +212,14 @@ ExprFn leaves_handler(Leaf l, Leaf r) {
 // compile_append_binop's node, for a left operand of leaf kind L (the target), where numbers
 // did not decide it: a str in the target that only it holds is appended to; anything else, or
 // a node whose fold is yet to be decided, is binop's, whose operations and failures these are.
-// No tool may be in the run, whose store checks the name after the value is made.
+// The target may be no tool of the run, whose store checks the name after the value is made.
 template <Leaf L>
 Result<Value> binop_append(Frame& f, const ENode& n) {
     const Value* held =
         L == Leaf::Local ? &f.locals[n.left->slot] : globals_of(f).find(Symbol{n.left->slot});
-    if (!held || !held->is(Kind::String) || f.state->run_has_tools ||
+    const bool tool = L == Leaf::Local ? slot_names_tool(f, n.left->slot)
+                                       : stores_generally(*f.state, Symbol{n.left->slot});
+    if (!held || !held->is(Kind::String) || tool ||
         n.expr->as<BinOp>()->fold.state != FoldCache::Never)
         return binop(f, n);
     return nested(

@@ -11,6 +11,7 @@
 #include "eval/classes/class_lookup.hpp"
 #include "eval/compiled/function_body.hpp"
 #include "eval/compiled/nodes.hpp"
+#include "eval/compiled/tool_names.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/call_frame.hpp"
@@ -584,7 +585,7 @@ template <bool room>
 }
 
 Result<Value> call_named(Frame& f, const ENode& n) {
-    if (f.state->run_has_tools) [[unlikely]]
+    if (calls_tool(*f.state, n.expr->as<Call>())) [[unlikely]]
         return eval_expr(f, n.expr);
     return enter_call_node_with_room<1, named_call_on_segment>(
         f, n, [&]() __attribute__((always_inline)) { return named_call<true>(f, n); });
@@ -713,7 +714,7 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
 }
 
 Result<Value> call_method(Frame& f, const ENode& n) {
-    if (f.state->run_has_tools) [[unlikely]]
+    if (f.state->general_paths) [[unlikely]]
         return eval_expr(f, n.expr);
     return enter_call_node_with_room<2, method_call_on_segment>(
         f, n, [&]() __attribute__((always_inline)) { return charged_method_call(f, n); });
@@ -737,7 +738,7 @@ inline const Value* super_operand(Frame& f, const ENode* n) {
 // its value is called on as call_method calls it.
 Result<Value> call_super_of(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
-    if (s.run_has_tools) [[unlikely]]
+    if (calls_tool(s, SYM_super)) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(
         f, QV_NODE_BODY {
@@ -779,7 +780,7 @@ Result<Value> call_super_of(Frame& f, const ENode& n) {
 // then calls what the name holds or fails as the super() call nests.
 Result<Value> call_super(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
-    if (s.run_has_tools) [[unlikely]]
+    if (calls_tool(s, SYM_super)) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(
         f, QV_NODE_BODY {
@@ -846,7 +847,7 @@ bool plain_arguments(const Call* c) {
 
 Result<Value> call_for_await(Frame& f, const ENode& n, functions::AwaitedCall& awaited) {
     state::InterpreterState& s = *f.state;
-    if (s.run_has_tools) [[unlikely]]
+    if (calls_tool(s, n.expr->as<Call>())) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(f, [&]() -> Result<Value> {
         Value callee = QV_TRY(callee_of(f, n.left));

@@ -20,7 +20,7 @@ namespace quorvane::eval::compiled {
     if (c.local_target) [[likely]] {
         f.locals[c.slot] = std::move(item);
     } else if (!(c.slots && store_slots(f, c, item)) &&
-               !(c.nest && store_nested(f, c.nest, item))) {
+               !(c.nest && store_nested(f, c.g->target, c.nest, item))) {
         if (auto bound = assign_target(f, c.g->target, std::move(item)); !bound)
             return fail(std::move(bound).error());
     }
@@ -32,12 +32,12 @@ namespace quorvane::eval::compiled {
 }
 
 // One pair of an enumerate or a two-iterable zip taken by clause `c`, whose target is two local
-// names: the pair goes into their slots as take_clause_item would unpack its tuple. While a tool
-// is in the run the tuple is made and taken as any item.
+// names: the pair goes into their slots as take_clause_item would unpack its tuple. When either
+// name is a tool of the run the tuple is made and taken as any item.
 [[gnu::always_inline]] inline Truth take_clause_pair(Frame& f, const Clause& c, Value& first,
                                                      Value& second) {
     state::InterpreterState& s = *f.state;
-    if (s.run_has_tools) [[unlikely]] {
+    if (slots_name_tool(f, c.slots, 2)) [[unlikely]] {
         auto pair = value::make_tuple({first, second});
         if (!pair) return fail(std::move(pair).error());
         return take_clause_item(f, c, *pair);

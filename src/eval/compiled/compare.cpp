@@ -48,6 +48,57 @@ Result<Value> compare(Frame& f, const ENode& n) {
         });
 }
 
+// A bound local's or a literal's value where it stands; null for other operands.
+[[gnu::always_inline]] inline const Value* leaf_in_place(Frame& f, const ENode* n) {
+    if (n->leaf == Leaf::Local) {
+        const Value& v = f.locals[n->slot];
+        return is_unbound(v) ? nullptr : &v;
+    }
+    return n->leaf == Leaf::Const ? &n->k : nullptr;
+}
+
+// A chain of two comparisons of local names and literals (`0 <= i < n`), decided in place as
+// compare decides it, before the node's level is entered: reading them runs no code. Charged as
+// the path through the level charges it: the node's operation, one for each operand read and
+// the work of each link; a false first link leaves the last operand unread. -1 when not decided
+// so, with nothing charged.
+int decide_chain_in_place(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    if (!fits_in_one_step(s, 3)) return -1;
+    const Value* a = leaf_in_place(f, n.left);
+    const Value* b = leaf_in_place(f, n.kids[0]);
+    if (!a || !b) return -1;
+    const Compare* c = n.expr->as<Compare>();
+    std::uint64_t work = 0;
+    int decided = decide_values(c->ops[0], *a, *b, work);
+    if (decided < 0) return -1;
+    std::uint64_t ops = 3;
+    if (decided) {
+        const Value* last = leaf_in_place(f, n.kids[1]);
+        if (!last) return -1;
+        decided = decide_values(c->ops[1], *b, *last, work);
+        if (decided < 0) return -1;
+        ops = 4;
+    }
+    if (s.ops + ops + work >= s.ops_check_at) return -1;
+    s.ops += ops + work;
+    return decided;
+}
+
+Result<Value> compare_chain2(Frame& f, const ENode& n) {
+    if (const int decided = decide_chain_in_place(f, n); decided >= 0)
+        return Value::from_bool(decided);
+    return compare(f, n);
+}
+
+Truth test_chain2(Frame& f, const ENode& n) {
+    if (const int decided = decide_chain_in_place(f, n); decided >= 0) return decided != 0;
+    auto v = compare(f, n);
+    if (!v) [[unlikely]]
+        return fail(std::move(v).error());
+    return truthy(*v);
+}
+
 // A single comparison: scalars decided in place, the rest by compare_op. The operands are read in
 // place where nothing evaluated after them can rebind their slots.
 [[gnu::always_inline]] inline Result<Value> compare_one_body(Frame& f, const ENode& n) {
@@ -526,6 +577,11 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
             fn = shaped.first;
             test = shaped.second;
         }
+    } else if (const auto in_place =
+                   [](const ENode* e) { return e->leaf == Leaf::Local || e->leaf == Leaf::Const; };
+               cmp->ops.size == 2 && in_place(left) && in_place(rest[0]) && in_place(rest[1])) {
+        fn = compare_chain2;
+        test = test_chain2;
     }
     ENode& n = c.expr_node(fn, cmp);
     n.tree = tree;

@@ -108,13 +108,15 @@ Step for_items(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
 
 // `for a, b in` an enumerate or a zip of two iterables, into two local names or two module
 // variables: each pair is bound as it is read, without the tuple the iterator would make for
-// the unpacking to take apart. While a tool is in the run the pair is stored as the general
-// store takes it.
+// the unpacking to take apart. When either name is a tool of the run the pair is stored as the
+// general store takes it.
 Step for_pairs(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
     const Expr* target = n.stmt->as<For>()->target;
     Value first, second;
+    const bool tool =
+        n.slots ? slots_name_tool(f, n.slots, 2) : symbols_name_tool(*f.state, n.names, 2);
     while (QV_TRY(quorvane::eval::builtins::pair_into(iterable, first, second))) {
-        if (f.state->run_has_tools) [[unlikely]] {
+        if (tool) [[unlikely]] {
             QV_TRY(store_target(f, n, target, QV_TRY(value::make_tuple({first, second}))));
         } else if (n.slots) {
             f.locals[n.slots[0]] = std::move(first);

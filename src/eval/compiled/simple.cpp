@@ -52,11 +52,7 @@ template <typename T>
     return fail(stamped(f, std::move(r).error(), s));
 }
 
-bool has_tools(const state::InterpreterState& s) {
-    return s.run_has_tools;
-}
-
-// assign_local with tools in the run: the store checks the name.
+// assign_local into a slot named as a tool of the run: the store checks the name.
 [[gnu::noinline]] Step assign_local_checked(Frame& f, const SNode& n) {
     auto v = run(f, n.e);
     if (!v) [[unlikely]]
@@ -74,7 +70,7 @@ Step assign_local(Frame& f, const SNode& n, Value&) {
     state::InterpreterState& s = *f.state;
     if (const Step entered = enter_step(s); !entered) [[unlikely]]
         return entered;
-    if (has_tools(s)) [[unlikely]]
+    if (slot_names_tool(f, n.slot)) [[unlikely]]
         return assign_local_checked(f, n);
     if constexpr (L == Leaf::Local) {
         const Value& v = f.locals[n.e->slot];
@@ -142,8 +138,9 @@ Step assign_global(Frame& f, const SNode& n, Value&) {
     auto v = run(f, n.e);
     if (!v) [[unlikely]]
         return fail(stamped(f, std::move(v).error(), n.stmt));
-    auto r = has_tools(s) ? assign_target(f, n.stmt->as<Assign>()->targets[0], std::move(*v))
-                          : set_global(s, globals_of(f), Symbol{n.slot}, std::move(*v));
+    auto r = stores_generally(s, Symbol{n.slot})
+                 ? assign_target(f, n.stmt->as<Assign>()->targets[0], std::move(*v))
+                 : set_global(s, globals_of(f), Symbol{n.slot}, std::move(*v));
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
     return Flow::Next;
@@ -222,7 +219,7 @@ Step assign_chain_locals(Frame& f, const SNode& n, Value&) {
     state::InterpreterState& s = *f.state;
     if (const Step entered = enter_step(s); !entered) [[unlikely]]
         return entered;
-    if (has_tools(s)) [[unlikely]]
+    if (assign_names_tool(s, n.stmt->as<Assign>())) [[unlikely]]
         return assign_entered(f, n);
     Value v;
     if (Truth read = run_into(f, n.e, v); !read) [[unlikely]]
@@ -270,7 +267,8 @@ Step unpack_locals(Frame& f, const SNode& n, Value&) {
 // and while a tool is in the run, it runs as unpack_locals.
 Step unpack_display(Frame& f, const SNode& n, Value& ret) {
     state::InterpreterState& s = *f.state;
-    if (n.e->expr->as<Tuple>()->fold.state != FoldCache::Never || s.run_has_tools) [[unlikely]]
+    if (n.e->expr->as<Tuple>()->fold.state != FoldCache::Never ||
+        slots_name_tool(f, n.slots, n.slot_count)) [[unlikely]]
         return unpack_locals(f, n, ret);
     if (const Step entered = enter_step(s); !entered) [[unlikely]]
         return entered;
@@ -292,7 +290,8 @@ Step unpack_display(Frame& f, const SNode& n, Value& ret) {
 // `name = value` binds it, in order.
 Step unpack_display_globals(Frame& f, const SNode& n, Value& ret) {
     state::InterpreterState& s = *f.state;
-    if (n.e->expr->as<Tuple>()->fold.state != FoldCache::Never || s.run_has_tools) [[unlikely]]
+    if (n.e->expr->as<Tuple>()->fold.state != FoldCache::Never ||
+        symbols_name_tool(s, n.names, n.slot_count)) [[unlikely]]
         return assign(f, n, ret);
     QV_TRY(enter_stmt(s));
     InPlace<Value, DISPLAY_UNPACK_MOST> values;
@@ -675,7 +674,7 @@ namespace {
 Result<bool> store_globals(Frame& f, const SNode& n, const Value& v) {
     state::InterpreterState& s = *f.state;
     const Value* items = exact_items(v, n.slot_count);
-    if (!items || s.run_has_tools) return false;
+    if (!items || symbols_name_tool(s, n.names, n.slot_count)) return false;
     state::Variables& globals = globals_of(f);
     for (std::uint32_t i = 0; i < n.slot_count; ++i)
         QV_TRY(set_global(s, globals, n.names[i], items[i]));
@@ -693,10 +692,11 @@ Result<void> store_global_pair(Frame& f, const SNode& n, Value first, Value seco
 
 Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v) {
     if (n.slots && store_slots(f, n, v)) return {};
-    if (n.nest && store_nested(f, n.nest, v)) return {};
+    if (n.nest && store_nested(f, target, n.nest, v)) return {};
     if (n.names && QV_TRY(store_globals(f, n, v))) return {};
     // A module variable (a loop's, a with item's) is bound as `name = value` binds it.
-    if (is_global(target) && !has_tools(*f.state) && !is_protected_name(target->as<Name>()->id))
+    if (is_global(target) && !stores_generally(*f.state, target->as<Name>()->id) &&
+        !is_protected_name(target->as<Name>()->id))
         return set_global(*f.state, globals_of(f), target->as<Name>()->id, std::move(v));
     return assign_target(f, target, std::move(v));
 }

@@ -7,13 +7,13 @@
 
 #include "eval/classes/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
+#include "eval/compiled/tool_names.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/call_arguments.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "objects/function_object.hpp"
 #include "objects/tuple.hpp"
-#include "tools/registry.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -108,7 +108,7 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
 template <bool LONE_STAR>
 Result<Value> star_call_named(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
-    if (s.run_has_tools) [[unlikely]]
+    if (calls_tool(s, n.expr->as<Call>())) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(f, [&]() -> Result<Value> {
         const Value callee = QV_TRY(run(f, n.left));
@@ -126,7 +126,7 @@ Result<Value> star_call_named(Frame& f, const ENode& n) {
 template <bool LONE_STAR>
 Result<Value> star_call_method(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
-    if (s.run_has_tools) [[unlikely]]
+    if (s.general_paths) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(f, [&]() -> Result<Value> {
         const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();

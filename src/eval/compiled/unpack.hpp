@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "eval/compiled/nodes.hpp"
+#include "eval/compiled/tool_names.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
 
@@ -45,13 +46,12 @@ template <typename Node>
     for (std::uint32_t i = 0; i < count; ++i) locals[slots[i]] = from[i];
 }
 
-// `v` unpacked into the slots of `n` when it is a tuple or list of their number and no tool is
-// in the run; false (nothing stored) for the general unpacking.
+// `v` unpacked into the slots of `n` when it is a tuple or list of their number and no slot is
+// named as a tool of the run; false (nothing stored) for the general unpacking.
 template <typename Node>
 [[gnu::always_inline]] inline bool store_slots(Frame& f, const Node& n, const Value& v) {
-    const state::InterpreterState& s = *f.state;
     const Value* items = exact_items(v, n.slot_count);
-    if (!items || s.run_has_tools) return false;
+    if (!items || slots_name_tool(f, n.slots, n.slot_count)) return false;
     // Read once: the stores could alias the node and the frame for the compiler.
     copy_into_slots(f.locals, n, items, n.slot_count);
     return true;
@@ -89,11 +89,12 @@ inline void store_nest(Value* locals, const std::uint32_t*& p, const Value& v) {
     }
 }
 
-// `v` unpacked into the nested target of pattern `nest` when every level fits and no tool is in
-// the run, as the general unpacking stores it; false (nothing stored) otherwise, for the general
-// unpacking, which then fails where it does.
-inline bool store_nested(Frame& f, const std::uint32_t* nest, const Value& v) {
-    if (f.state->run_has_tools) return false;
+// `v` unpacked into the nested target `target` of pattern `nest` when every level fits and no
+// name of it is a tool of the run, as the general unpacking stores it; false (nothing stored)
+// otherwise, for the general unpacking, which then fails where it does.
+inline bool store_nested(Frame& f, const ast::Expr* target, const std::uint32_t* nest,
+                         const Value& v) {
+    if (target_names_tool(*f.state, target)) return false;
     const std::uint32_t* p = nest;
     if (!nest_fits(p, v)) return false;
     p = nest;

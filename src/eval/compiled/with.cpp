@@ -3,6 +3,7 @@
 // the exits as the walked flow.
 #include "eval/with.hpp"
 #include "eval/compiled/nodes.hpp"
+#include "eval/compiled/tool_names.hpp"
 #include "eval/names.hpp"
 
 namespace quorvane::eval::compiled {
@@ -26,12 +27,12 @@ Result<Value> with_manager(Frame& f, std::uint32_t index, const void* context) {
     return run(f, w.n->kids[index]);
 }
 
-// A local name (no protected one) with no tool in the run takes the value into its slot; any
-// other target is stored as an assignment's.
+// A local name (no protected one, no tool of the run) takes the value into its slot; any other
+// target is stored as an assignment's.
 Result<void> with_bind(Frame& f, std::uint32_t index, Value entered, const void* context) {
     const WithBlock& w = *static_cast<const WithBlock*>(context);
     const Expr* target = w.n->stmt->as<With>()->items[index]->optional_vars;
-    if (target->kind == ExprKind::Name && !f.state->run_has_tools) {
+    if (target->kind == ExprKind::Name && !stores_generally(*f.state, target->as<Name>()->id)) {
         const NameRef ref = NameRef::decode(target->as<Name>()->slot);
         if (ref.kind == NameKind::Local && !is_protected_name(target->as<Name>()->id)) {
             f.locals[ref.index] = std::move(entered);

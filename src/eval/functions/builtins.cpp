@@ -405,7 +405,27 @@ Result<std::optional<bool>> instance_hook(const Value& given, Symbol hook, const
     return std::optional<bool>(QV_TRY(truthy(QV_TRY(protocol::call_dunder1(*method, given, v)))));
 }
 
+// Whether `v` is a value of a builtin kind that only its own type is named for, and `given`
+// names that type (`isinstance(s, str)`): true at once.
+bool of_own_type(const Value& v, const Value& given) {
+    if (!given.is(Kind::BuiltinName)) return false;
+    switch (v.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::Float:
+    case Kind::String:
+    case Kind::Bytes:
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::Dict:
+    case Kind::Set:
+    case Kind::Frozenset: return value::name_text(given) == value::type_name(v);
+    default: return false;
+    }
+}
+
 Result<bool> is_instance(const Value& v, const Value& given) {
+    if (of_own_type(v, given)) return true;
     // A class is checked at once: it has no body, and is no union or alias.
     if (given.is(Kind::Class)) return is_instance_of_class(v, given);
     // functools.cached_property makes builtin descriptors, and is the Python class its

@@ -885,17 +885,13 @@ using KeywordSlots = InPlace<Kwarg, 4>;
 
 // A bare name called is the run's tool of that name before anything else, a variable of the
 // name included; None when it names no tool.
-[[gnu::noinline]] Value tool_named(Frame& f, const tools::Tools& registry, Symbol name) {
-    const std::string_view text = f.state->symbols.text(name);
-    if (tools::is_static_tool_name(text) || !registry.contains_key(text)) return Value();
-    return Value::static_name(Kind::ToolName, text);
-}
-
 [[gnu::always_inline]] inline Value tool_in_call_position(Frame& f, const ast::Expr* callee) {
-    const tools::Tools* registry = f.state->run_tools;
-    if (callee->kind != ast::ExprKind::Name || !registry || registry->empty()) [[likely]]
+    const state::InterpreterState& s = *f.state;
+    if (callee->kind != ast::ExprKind::Name || !s.run_has_tools) [[likely]]
         return Value();
-    return tool_named(f, *registry, callee->as<ast::Name>()->id);
+    const Symbol name = callee->as<ast::Name>()->id;
+    if (!(s.tool_bits(name) & state::InterpreterState::TOOL_DISPATCHED)) return Value();
+    return Value::static_name(Kind::ToolName, s.symbols.text(name));
 }
 
 // A call node's shape, decided at its first evaluation (a library source's are decided as it

@@ -8,6 +8,7 @@
 
 #include "eval/compiled/loop_limit.hpp"
 #include "eval/compiled/nodes.hpp"
+#include "eval/compiled/tool_names.hpp"
 #include "eval/exceptions/exceptions.hpp"
 #include "eval/functions/generator_frame.hpp"
 #include "eval/internal.hpp"
@@ -841,7 +842,7 @@ compiled::Truth yielded_value(Step& st, const Stmt& stmt) {
     switch (stmt.use) {
     case Use::Discard: break;
     case Use::Local:
-        if (!st.s.run_tools || st.s.run_tools->empty()) [[likely]] {
+        if (!compiled::slot_names_tool(st.f, n.slot)) [[likely]] {
             st.f.locals[n.slot] = std::move(v);
             break;
         }

@@ -61,8 +61,14 @@ constexpr TypeKind TYPE_KINDS[] = {
 };
 
 std::optional<Kind> kind_of_type(std::string_view name) {
+    // The type last found is tried first: a loop reads the methods of one type (`dict.get`).
+    thread_local const TypeKind* last = &TYPE_KINDS[0];
+    if (last->name == name) return last->kind;
     for (const TypeKind& t : TYPE_KINDS) {
-        if (t.name == name) return t.kind;
+        if (t.name == name) {
+            last = &t;
+            return t.kind;
+        }
     }
     return std::nullopt;
 }
@@ -129,6 +135,24 @@ bool applies_to(std::string_view type, const Value& receiver) {
     else if (receiver.is(Kind::Instance))
         own = receiver.as<value::InstanceObject>()->cls.as<value::ClassObject>()->builtin_base;
     return own == type || types::issubclass_builtin(own, type).value_or(false);
+}
+
+// Whether `receiver` is a value of the very type `kind` names, one kind to one type name: the
+// method applies to it as it is (`dict.get(d, k)`, `str.lower(s)`).
+bool exact_receiver(Kind kind, const Value& receiver) {
+    switch (kind) {
+    case Kind::Dict:
+    case Kind::List:
+    case Kind::String:
+    case Kind::Int:
+    case Kind::Float:
+    case Kind::Set:
+    case Kind::Frozenset:
+    case Kind::Tuple:
+    case Kind::Bytes:
+    case Kind::ByteArray: return receiver.kind() == kind;
+    default: return false;
+    }
 }
 
 // The value a member of an enum mixing in a builtin type (int, str, float) holds; `v` itself
@@ -272,6 +296,11 @@ ResolvedMethod resolved_method(const Value& callee, std::string_view type,
 Result<Value> call_type_method(const Value& callee, const Args& args) {
     const auto [type, method] = names_of(callee);
     const auto [name, kind] = resolved_method(callee, type, method);
+    // The common call, a plain method on a value of its own type, needs none of the cases below.
+    if (kind && !args.positional.empty() && exact_receiver(*kind, args.positional[0]) &&
+        !is_class_level(name) && name != SYM___new__ && name != SYM___init__ &&
+        name != SYM___str__ && method != "__class_getitem__")
+        return call_method(args.positional[0], name, {args.positional.subspan(1), args.keywords});
     if (method == "__class_getitem__") {
         const std::string qualname = fill("{}.__class_getitem__", type.substr(type.rfind('.') + 1));
         QV_TRY(check({qualname, 1, 1, Wording::Exact}, args));

@@ -106,7 +106,8 @@ bool index_below(const Value& v, std::size_t size) {
     return v.is(Kind::Int) && v.int_value() >= 0 && static_cast<std::size_t>(v.int_value()) < size;
 }
 
-// pick(pool, indices, r): the tuple of the pool's items at the first r indices.
+} // namespace
+
 Result<Value> pick(const Args& args) {
     QV_TRY(helper_call(args, {Kind::Tuple, Kind::List, Kind::Int}));
     const std::span<const Value> pool = value::tuple_items(args.positional[0]);
@@ -124,7 +125,6 @@ Result<Value> pick(const Args& args) {
     return value::make_tuple(std::move(out));
 }
 
-// pick_each(pools, indices): the tuple of one item of each pool.
 Result<Value> pick_each(const Args& args) {
     QV_TRY(helper_call(args, {Kind::Tuple, Kind::List}));
     const std::span<const Value> pools = value::tuple_items(args.positional[0]);
@@ -140,6 +140,8 @@ Result<Value> pick_each(const Args& args) {
     }
     return value::make_tuple(std::move(out));
 }
+
+namespace {
 
 // advance(iterator, n): reads up to n items, one operation each as a builtin loop charges;
 // the number read.

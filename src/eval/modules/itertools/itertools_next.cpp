@@ -5,6 +5,7 @@
 // reads an item, and the class's own __next__ runs instead.
 #include "eval/modules/itertools/itertools_next.hpp"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/itertools/itertools_steps.hpp"
 #include "eval/modules/library/library_source.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol/protocol.hpp"
@@ -602,6 +604,106 @@ Result<NativeOutcome> grouper_next(const Value& self, std::span<const Value>, Va
     return NativeOutcome::Done;
 }
 
+// The combinatoric classes' __next__: `_done` ends them; the first call gives the tuple of the
+// first indices (`_first`, or product's `_indices` still None), each later one the step's
+// tuple, and the end, `_done` set, once the step gives None. The pools, indices and counts are
+// read as the class reads them; the helpers check their kinds as they check them for it.
+struct Combinatoric {
+    // The attributes passed to `first` and to `step`, in order, the pool(s) first.
+    std::array<Symbol, 3> first_names;
+    std::uint32_t first_count;
+    std::array<Symbol, 4> step_names;
+    std::uint32_t step_count;
+    Result<Value> (*first)(const Args&);
+    Result<Value> (*step)(const Args&);
+};
+
+// The attributes `names` of `self` into `out`; false when one is missing.
+Result<bool> read_all(Places& places, const Value& self, std::span<const Symbol> names,
+                      Value* out) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!has(places, self, names[i])) return false;
+        out[i] = QV_TRY(read(places, self, names[i]));
+    }
+    return true;
+}
+
+Result<NativeOutcome> combinatoric_next(Places& places, const Combinatoric& c, const Value& self,
+                                        Value& item) {
+    if (!holds(places, self, SYM__done, Kind::Bool)) return NativeOutcome::Decline;
+    if (QV_TRY(read(places, self, SYM__done)).bool_value()) return NativeOutcome::End;
+    Value values[4];
+    if (!QV_TRY(read_all(places, self, {c.step_names.data(), c.step_count}, values)))
+        return NativeOutcome::Decline;
+    // Product starts by making its indices: it has no `_first`.
+    const bool product = c.step_names[0] == SYM__pools;
+    if (product && values[1].is_none()) {
+        if (!values[0].is(Kind::Tuple)) return NativeOutcome::Decline;
+        const std::size_t count = value::tuple_items(values[0]).size();
+        QV_TRY(write(places, self, SYM__indices,
+                     QV_TRY(value::make_list(std::vector<Value>(count, Value::from_int(0))))));
+        values[1] = QV_TRY(read(places, self, SYM__indices));
+        item = QV_TRY(c.first(Args{std::span<const Value>(values, 2), {}}));
+        return NativeOutcome::Done;
+    }
+    if (!product) {
+        if (!holds(places, self, SYM__first, Kind::Bool)) return NativeOutcome::Decline;
+        if (QV_TRY(read(places, self, SYM__first)).bool_value()) {
+            QV_TRY(write(places, self, SYM__first, Value::from_bool(false)));
+            Value first[3];
+            if (!QV_TRY(read_all(places, self, {c.first_names.data(), c.first_count}, first)))
+                return NativeOutcome::Decline;
+            item = QV_TRY(c.first(Args{std::span<const Value>(first, c.first_count), {}}));
+            return NativeOutcome::Done;
+        }
+    }
+    Value result = QV_TRY(c.step(Args{std::span<const Value>(values, c.step_count), {}}));
+    if (result.is_none()) {
+        QV_TRY(write(places, self, SYM__done, Value::from_bool(true)));
+        return NativeOutcome::End;
+    }
+    item = std::move(result);
+    return NativeOutcome::Done;
+}
+
+Result<NativeOutcome> product_next(const Value& self, std::span<const Value>, Value& item) {
+    static Places places;
+    static constexpr Combinatoric PRODUCT{
+        {SYM__pools, SYM__indices}, 2, {SYM__pools, SYM__indices}, 2, pick_each, next_product};
+    return combinatoric_next(places, PRODUCT, self, item);
+}
+
+Result<NativeOutcome> permutations_next(const Value& self, std::span<const Value>, Value& item) {
+    static Places places;
+    static constexpr Combinatoric PERMUTATIONS{{SYM__pool, SYM__indices, SYM__r},
+                                               3,
+                                               {SYM__pool, SYM__indices, SYM__cycles, SYM__r},
+                                               4,
+                                               pick,
+                                               next_permutation};
+    return combinatoric_next(places, PERMUTATIONS, self, item);
+}
+
+Result<NativeOutcome> combinations_next(const Value& self, std::span<const Value>, Value& item) {
+    static Places places;
+    static constexpr Combinatoric COMBINATIONS{{SYM__pool, SYM__indices, SYM__r},
+                                               3,
+                                               {SYM__pool, SYM__indices, SYM__r},
+                                               3,
+                                               pick,
+                                               next_combination};
+    return combinatoric_next(places, COMBINATIONS, self, item);
+}
+
+Result<NativeOutcome> combinations_with_replacement_next(const Value& self, std::span<const Value>,
+                                                         Value& item) {
+    static Places places;
+    static constexpr Combinatoric COMBINATIONS{
+        {SYM__pool, SYM__indices, SYM__r}, 3, {SYM__pool, SYM__indices, SYM__r}, 3, pick,
+        next_combination_with_replacement};
+    return combinatoric_next(places, COMBINATIONS, self, item);
+}
+
 struct FastClass {
     std::string_view name;
     value::NativeMethod step;
@@ -620,6 +722,10 @@ constexpr FastClass FAST_CLASSES[] = {
     {"zip_longest", zip_longest_next},
     {"_tee", tee_next},
     {"groupby", groupby_next},
+    {"product", product_next},
+    {"permutations", permutations_next},
+    {"combinations", combinations_next},
+    {"combinations_with_replacement", combinations_with_replacement_next},
 };
 
 } // namespace

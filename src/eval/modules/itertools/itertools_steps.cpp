@@ -27,32 +27,71 @@ Result<void> shaped(const Args& args, std::initializer_list<Kind> kinds) {
     return {};
 }
 
+// The numbers of an index list: on the stack for the short lists of nearly every call, so a
+// step allocates nothing but its tuple.
+class Indices {
+public:
+    Indices() = default;
+    Indices(const Indices&) = delete;
+    Indices& operator=(const Indices&) = delete;
+    void resize(std::size_t n) {
+        if (n > INLINE) {
+            heap_.resize(n);
+            data_ = heap_.data();
+        }
+        size_ = n;
+    }
+    std::int64_t& operator[](std::size_t i) { return data_[i]; }
+    std::int64_t operator[](std::size_t i) const { return data_[i]; }
+    std::size_t size() const { return size_; }
+    std::int64_t* begin() { return data_; }
+    std::int64_t* end() { return data_ + size_; }
+
+private:
+    static constexpr std::size_t INLINE = 32;
+    std::int64_t inline_[INLINE];
+    std::vector<std::int64_t> heap_;
+    std::int64_t* data_ = inline_;
+    std::size_t size_ = 0;
+};
+
 // The ints of an index list, each below `bound`, as plain numbers.
-Result<std::vector<std::int64_t>> indices_of(const Value& list, std::size_t bound) {
+Result<void> indices_of(const Value& list, std::size_t bound, Indices& out) {
     const std::vector<Value>& items = value::list_body(list)->items;
-    std::vector<std::int64_t> out;
-    out.reserve(items.size());
-    for (const Value& v : items) {
+    out.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Value& v = items[i];
         if (!v.is(Kind::Int) || v.int_value() < 0 ||
             static_cast<std::uint64_t>(v.int_value()) >= bound)
             return out_of_place();
-        out.push_back(v.int_value());
+        out[i] = v.int_value();
     }
-    return out;
+    return {};
 }
 
-void store(const Value& list, const std::vector<std::int64_t>& indices) {
+void store(const Value& list, const Indices& indices) {
     std::vector<Value>& items = value::list_body(list)->items;
     for (std::size_t i = 0; i < indices.size(); ++i) items[i] = Value::from_int(indices[i]);
 }
 
+// The tuple of `count` items, each `item(i)`, gathered on the stack when they are few.
+template <typename F>
+Result<Value> tuple_of(std::size_t count, F item) {
+    constexpr std::size_t FEW = 32;
+    if (count > FEW) {
+        std::vector<Value> out;
+        out.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) out.push_back(item(i));
+        return value::make_tuple(std::move(out));
+    }
+    Value out[FEW];
+    for (std::size_t i = 0; i < count; ++i) out[i] = item(i);
+    return value::make_tuple_moving(std::span<Value>(out, count));
+}
+
 // The tuple of the pool's items at the first r indices.
-Result<Value> pick(std::span<const Value> pool, const std::vector<std::int64_t>& indices,
-                   std::size_t r) {
-    std::vector<Value> out;
-    out.reserve(r);
-    for (std::size_t i = 0; i < r; ++i) out.push_back(pool[static_cast<std::size_t>(indices[i])]);
-    return value::make_tuple(std::move(out));
+Result<Value> pick(std::span<const Value> pool, const Indices& indices, std::size_t r) {
+    return tuple_of(r, [&](std::size_t i) { return pool[static_cast<std::size_t>(indices[i])]; });
 }
 
 Result<std::size_t> length_of(const Value& r, std::size_t most) {
@@ -66,7 +105,8 @@ Result<std::size_t> length_of(const Value& r, std::size_t most) {
 Result<Value> next_product(const Args& args) {
     QV_TRY(shaped(args, {Kind::Tuple, Kind::List}));
     const std::span<const Value> pools = value::tuple_items(args.positional[0]);
-    std::vector<std::int64_t> indices = QV_TRY(indices_of(args.positional[1], SIZE_MAX));
+    Indices indices;
+    QV_TRY(indices_of(args.positional[1], SIZE_MAX, indices));
     if (indices.size() != pools.size()) return out_of_place();
     for (const Value& pool : pools) {
         if (!pool.is(Kind::Tuple)) return out_of_place();
@@ -77,23 +117,22 @@ Result<Value> next_product(const Args& args) {
         if (!advanced) indices[i] = 0;
     }
     if (!advanced) return Value();
-    std::vector<Value> out;
-    out.reserve(pools.size());
-    for (std::size_t k = 0; k < pools.size(); ++k) {
-        const auto items = value::tuple_items(pools[k]);
-        if (static_cast<std::size_t>(indices[k]) >= items.size()) return out_of_place();
-        out.push_back(items[static_cast<std::size_t>(indices[k])]);
-    }
+    for (std::size_t k = 0; k < pools.size(); ++k)
+        if (static_cast<std::size_t>(indices[k]) >= value::tuple_items(pools[k]).size())
+            return out_of_place();
     store(args.positional[1], indices);
-    return value::make_tuple(std::move(out));
+    return tuple_of(pools.size(), [&](std::size_t k) {
+        return value::tuple_items(pools[k])[static_cast<std::size_t>(indices[k])];
+    });
 }
 
 Result<Value> next_permutation(const Args& args) {
     QV_TRY(shaped(args, {Kind::Tuple, Kind::List, Kind::List, Kind::Int}));
     const std::span<const Value> pool = value::tuple_items(args.positional[0]);
     const std::size_t n = pool.size();
-    std::vector<std::int64_t> indices = QV_TRY(indices_of(args.positional[1], n));
-    std::vector<std::int64_t> cycles = QV_TRY(indices_of(args.positional[2], n + 1));
+    Indices indices, cycles;
+    QV_TRY(indices_of(args.positional[1], n, indices));
+    QV_TRY(indices_of(args.positional[2], n + 1, cycles));
     const std::size_t r = QV_TRY(length_of(args.positional[3], n));
     if (indices.size() != n || cycles.size() != r) return out_of_place();
     for (std::size_t i = r; i-- > 0;) {
@@ -118,7 +157,8 @@ Result<Value> next_combination(const Args& args) {
     QV_TRY(shaped(args, {Kind::Tuple, Kind::List, Kind::Int}));
     const std::span<const Value> pool = value::tuple_items(args.positional[0]);
     const std::size_t n = pool.size();
-    std::vector<std::int64_t> indices = QV_TRY(indices_of(args.positional[1], n));
+    Indices indices;
+    QV_TRY(indices_of(args.positional[1], n, indices));
     const std::size_t r = QV_TRY(length_of(args.positional[2], n));
     if (indices.size() != r) return out_of_place();
     std::size_t i = r;
@@ -135,7 +175,8 @@ Result<Value> next_combination_with_replacement(const Args& args) {
     QV_TRY(shaped(args, {Kind::Tuple, Kind::List, Kind::Int}));
     const std::span<const Value> pool = value::tuple_items(args.positional[0]);
     const std::size_t n = pool.size();
-    std::vector<std::int64_t> indices = QV_TRY(indices_of(args.positional[1], n));
+    Indices indices;
+    QV_TRY(indices_of(args.positional[1], n, indices));
     const std::size_t r = QV_TRY(length_of(args.positional[2], SIZE_MAX));
     if (indices.size() != r) return out_of_place();
     if (r == 0) return Value();

@@ -7,6 +7,11 @@
 
 namespace quorvane::eval::modules::itertools {
 
+// pick(pool, indices, r): the tuple of the pool's items at the first r indices; the first
+// result of permutations and the combinations.
+Result<Value> pick(const Args& args);
+// pick_each(pools, indices): the tuple of one item of each pool; the first result of product.
+Result<Value> pick_each(const Args& args);
 // next_product(pools, indices): the rightmost index advancing first.
 Result<Value> next_product(const Args& args);
 // next_permutation(pool, indices, cycles, r): CPython's cycle-count walk over positions.
