@@ -398,7 +398,10 @@ PyObject* interpreter_export_state(PyObject* self, PyObject*) {
     PyInterpreter* interpreter = as_interpreter(self);
     RunningGuard guard(interpreter->running);
     if (!guard.taken()) return nullptr;
+    // Pending tool results the state holds are waited for; their tools need the GIL to finish.
+    PyThreadState* saved = PyEval_SaveThread();
     auto blob = interpreter->engine->export_state();
+    PyEval_RestoreThread(saved);
     if (!blob) {
         raise_pyerr(module_state(Py_TYPE(self)), blob.error());
         return nullptr;
