@@ -185,6 +185,40 @@ def mk(k):
     return f
 fs = [mk(i) for i in range(3)]
 """,
+    """
+import array, hashlib, itertools, string, operator, functools, collections
+digest = hashlib.sha256(b'abc')
+tpl = string.Template('$a and ${b}')
+arr = array.array('i', [1, 2, 3])
+lazies = [itertools.count(3, 2), itertools.cycle('ab'), itertools.islice(range(9), 2, None),
+          itertools.chain([1], [2]), itertools.product('ab', repeat=2), enumerate('xy', 1),
+          reversed([1, 2]), filter(None, [0, 1])]
+next(lazies[0])
+grouped = itertools.groupby('aabbc')
+async def agen():
+    yield 1
+ag = agen()
+class A:
+    def who(self):
+        return 'a'
+class B(A):
+    def who(self):
+        return super().who()
+    @classmethod
+    def make(cls):
+        return cls()
+sc = super(B, B)
+methods = [str.upper, B.make, B().who, dict.fromkeys, int.from_bytes]
+err = ValueError('v')
+note = err.add_note
+ns = [A, B.who, A.who]
+frozen = frozenset({(1, 2), 'x'})
+nested = [[[[1]]], {'k': {'j': (1, [2])}}]
+getters = [operator.itemgetter(1, 2), operator.attrgetter('a.b')]
+dd = collections.defaultdict(lambda: 5)
+dd['z']
+part = functools.partial(B.make)
+""",
 ]
 
 # Ends in the worker: a rough use of every variable, each operation on its own.
