@@ -370,24 +370,24 @@ def apply(doc, edits):
     doc = json.loads(json.dumps(doc))
     duplicate = None
     for kind, path, member, value in edits:
+        # An earlier edit may have taken the record away.
         try:
             node = at(doc, path)
         except (KeyError, IndexError, TypeError):
             continue
-        if isinstance(node, dict) and member not in node:
-            continue
-        if isinstance(node, list) and member >= len(node):
+        if not isinstance(node, (dict, list)) or member not in (
+                node if isinstance(node, dict) else range(len(node))):
             continue
         if kind == "remove":
             del node[member]
-        elif kind == "rename":
+        elif kind == "rename" and isinstance(node, dict):
             node[value] = node.pop(member)
         elif kind == "duplicate":
             duplicate = (node, member, value)
         elif kind == "repeat":
             node.insert(member, json.loads(json.dumps(node[member])))
         else:
-            node[member] = value
+            node[member] = json.loads(json.dumps(value))
     return dump(doc, duplicate)
 
 
@@ -445,14 +445,16 @@ def main():
     tried = crashes = 0
     worker_proc = Worker(args.build, os.environ.copy())
     single = len(plans)
+    pools = {}
     while time.monotonic() < deadline:
         if plans:
             doc, edits = plans.pop()
         else:
             # The single edits are done: combinations of two to four at random.
-            doc = rng.choice(docs)
-            pool = list(edits_of(doc, rng, 1))
-            edits = rng.sample(pool, rng.randint(2, 4))
+            i = rng.randrange(len(docs))
+            if i not in pools:
+                pools[i] = list(edits_of(docs[i], rng, 1))
+            doc, edits = docs[i], rng.sample(pools[i], rng.randint(2, 4))
         blob = frame + apply(doc, edits).encode()
         tried += 1
         verdict = worker_proc.run(blob)
