@@ -3,6 +3,7 @@ the previous step's blob, and must print what one uninterrupted Interpreter prin
 the blob keeps besides the variables (the modules' state), pending tool results held in
 containers, and crafted records the import must refuse."""
 
+import asyncio
 import json
 import struct
 import threading
@@ -167,6 +168,32 @@ def test_export_waits_for_a_pending_result_whose_tool_is_still_running():
     target = Interpreter()
     target.import_state(interp.export_state())
     assert target.get_variable("box") == {"v": "late"}
+
+
+def test_on_the_thread_of_the_event_loop_an_unended_call_is_refused_not_waited_for():
+    async def slow(**kwargs):
+        await asyncio.sleep(0)
+        return 5
+
+    async def main():
+        interp = Interpreter(tools={"s": Tool(slow, parallelizable=True)})
+        assert (await interp.execute_async("xs = [s()]")).error is None
+        # The call needs this thread's loop, which runs only once this coroutine waits.
+        with pytest.raises(SandboxRuntimeError, match="variable 'xs'.*has not ended"):
+            interp.export_state()
+        with pytest.raises(ToolError, match="has not ended"):
+            interp.get_variable("xs")
+        for _ in range(500):
+            await asyncio.sleep(0.01)
+            try:
+                return interp.export_state()
+            except SandboxRuntimeError:
+                pass
+        raise AssertionError("the call never ended")
+
+    target = Interpreter()
+    target.import_state(asyncio.run(main()))
+    assert target.get_variable("xs") == [5]
 
 
 NAMED = """
