@@ -1,8 +1,8 @@
 #include "runtime/snapshot_modules.hpp"
 
 #include "eval/modules/calendar.hpp"
-#include "eval/modules/decimal_contexts.hpp"
-#include "eval/modules/random_twister.hpp"
+#include "eval/modules/decimal/decimal_contexts.hpp"
+#include "eval/modules/random/random_twister.hpp"
 #include "runtime/snapshot_json.hpp"
 #include "runtime/snapshot_read.hpp"
 #include "runtime/snapshot_write.hpp"
@@ -12,7 +12,7 @@ namespace quorvane::snapshot {
 
 namespace {
 
-using eval::modules::mt::N;
+using eval::modules::random::N;
 
 // A fresh interpreter's decimal precision, before a context is made.
 constexpr std::uint32_t DEFAULT_PRECISION = 28;
@@ -97,7 +97,7 @@ Result<ModuleState> read_module_state(ValueReader& r) {
             }
             case 1: {
                 Value ctx = QV_TRY(r.value());
-                if (!eval::modules::is_decimal_context(ctx))
+                if (!eval::modules::decimal::is_decimal_context(ctx))
                     return read_error("decimal_context: not a decimal.Context");
                 m.decimal_context = std::move(ctx);
                 return {};

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/class_object.hpp"
 #include "objects/list_body.hpp"
@@ -35,7 +35,7 @@ Result<Value> names(std::span<const std::string_view> all, std::size_t length) {
 // list its functions read): leap years and weekdays, its exceptions, the Calendar classes, and
 // the module functions that are methods of one TextCalendar, whose first weekday
 // setfirstweekday changes.
-const LibrarySource MAKE_CALENDAR = R"py(
+const library::LibrarySource MAKE_CALENDAR = R"py(
 def make_calendar(day_name, day_abbr, month_name, month_abbr):
     import datetime
     from itertools import repeat
@@ -469,7 +469,7 @@ def make_calendar(day_name, day_abbr, month_name, month_abbr):
             'month_abbr': _localized_month(month_abbr, '%b')}
 )py";
 
-const LibraryKey KEY{"calendar.__library__"};
+const library::LibraryKey KEY{"calendar.__library__"};
 
 Result<std::optional<Value>> library_name(std::string_view name);
 
@@ -560,7 +560,7 @@ Result<std::optional<Value>> library_name(std::string_view name) {
             QV_TRY(names(DAY_NAMES, std::string_view::npos)), QV_TRY(names(DAY_NAMES, 3)),
             QV_TRY(names(MONTH_NAMES, std::string_view::npos)), QV_TRY(names(MONTH_NAMES, 3))};
     };
-    return library_member(KEY, "make_calendar", MAKE_CALENDAR, helpers, name);
+    return library::library_member(KEY, "make_calendar", MAKE_CALENDAR, helpers, name);
 }
 
 Symbol first_weekday_name() {
@@ -572,9 +572,9 @@ Symbol first_weekday_name() {
 const Module CALENDAR_MODULE{"calendar", {}, calendar_constant};
 
 std::optional<Value> calendar_first_weekday() {
-    const Value names = kept_library_names(KEY);
+    const Value names = library::kept_library_names(KEY);
     if (names.is_none()) return std::nullopt;
-    auto c = library_name(names, "c");
+    auto c = library::library_name(names, "c");
     if (!c || !*c || !(*c)->is(Kind::Instance)) return std::nullopt;
     const Value* day = (*c)->as<value::InstanceObject>()->attrs.find(first_weekday_name());
     if (!day || (day->is(Kind::Int) && day->int_value() == 0)) return std::nullopt;
