@@ -10,8 +10,8 @@ was. A crash (a signal, or AddressSanitizer's report when the workers run under 
 in the worker's process: its blob is saved and the worker is started again.
 
 Usage: snapshot_crafted_fuzz.py [--minutes M] [--seed S] [--build BUILD_DIR] [--out DIR]
-Workers run as `sys.executable` with the environment given (LD_PRELOAD and ASAN_OPTIONS for a
-sanitizer build, see the Makefile's SANITIZED variables).
+Workers (fuzz_runs.Worker) run as `sys.executable` in this process's environment: LD_PRELOAD
+and ASAN_OPTIONS for a sanitizer build, as the Makefile's SANITIZED variables set them.
 """
 
 import argparse
@@ -24,7 +24,12 @@ import subprocess
 import sys
 import time
 
+from fuzz_runs import Worker
 from snapshot_fuzz import load_quorvane
+
+# Seconds a worker gets for one blob (its import, use and export again) before it counts as
+# hung; the uses stop at their own limits well before.
+BLOB_TIMEOUT = 120
 
 SOURCES = [
     """
@@ -250,13 +255,13 @@ def config(quorvane):
                            max_execution_time=5.0)
 
 
-# ---- the worker: imports blobs read from stdin, one per line ----
+# ---- the worker: imports blobs read from stdin, one JSON line each (base64 text) ----
 
 def worker(build):
     quorvane = load_quorvane(build)
     errors = documented_errors(quorvane)
     for line in sys.stdin:
-        blob = base64.b64decode(line)
+        blob = base64.b64decode(json.loads(line))
         target = quorvane.Interpreter(config=config(quorvane))
         target.execute("keep = [1, 'k']")
         verdict = "refused"
@@ -282,7 +287,13 @@ def worker(build):
                 quorvane.Interpreter(config=config(quorvane)).import_state(again)
             except errors:
                 pass
-        print(verdict, flush=True)
+        print(json.dumps(verdict), flush=True)
+
+
+def worker_script(build):
+    here = str(pathlib.Path(__file__).resolve().parent)
+    return (f"import sys\nsys.path.insert(0, {here!r})\nimport snapshot_crafted_fuzz\n"
+            f"snapshot_crafted_fuzz.worker({build!r})\n")
 
 
 def make_blobs(build):
@@ -391,32 +402,6 @@ def apply(doc, edits):
     return dump(doc, duplicate)
 
 
-class Worker:
-    def __init__(self, build, env):
-        self.proc = subprocess.Popen(
-            [sys.executable, __file__, "--worker", "--build", build or ""], env=env,
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-
-    def run(self, blob):
-        """The worker's verdict, or None when it died (its stderr then tells why)."""
-        try:
-            self.proc.stdin.write(base64.b64encode(blob).decode() + "\n")
-            self.proc.stdin.flush()
-            line = self.proc.stdout.readline()
-        except BrokenPipeError:
-            line = ""
-        return line.strip() or None
-
-    def death(self):
-        self.proc.stdin.close()
-        self.proc.wait()
-        return self.proc.returncode, self.proc.stderr.read()[-6000:]
-
-    def close(self):
-        self.proc.stdin.close()
-        self.proc.wait()
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--minutes", type=float, default=1.0)
@@ -443,7 +428,7 @@ def main():
     deadline = time.monotonic() + args.minutes * 60
     counts = {}
     tried = crashes = 0
-    worker_proc = Worker(args.build, os.environ.copy())
+    worker_proc = Worker(worker_script(args.build))
     single = len(plans)
     pools = {}
     while time.monotonic() < deadline:
@@ -457,15 +442,13 @@ def main():
             doc, edits = docs[i], rng.sample(pools[i], rng.randint(2, 4))
         blob = frame + apply(doc, edits).encode()
         tried += 1
-        verdict = worker_proc.run(blob)
-        if verdict is None:
+        status, verdict = worker_proc.run(base64.b64encode(blob).decode(), BLOB_TIMEOUT)
+        if status != "ok":
             crashes += 1
-            code, err = worker_proc.death()
             out.mkdir(parents=True, exist_ok=True)
-            (out / f"crash-{seed}-{tried}.blob").write_bytes(blob)
-            print(f"--- crash {crashes} (exit {code}, seed {seed}, blob {tried}): edits {edits}\n"
-                  f"{err}", flush=True)
-            worker_proc = Worker(args.build, os.environ.copy())
+            (out / f"{status}-{seed}-{tried}.blob").write_bytes(blob)
+            print(f"--- {status} {crashes} (seed {seed}, blob {tried}): edits {edits}\n"
+                  f"{verdict or ''}", flush=True)
             continue
         kind = verdict.split(" ")[0]
         counts[kind] = counts.get(kind, 0) + 1
@@ -473,10 +456,10 @@ def main():
             out.mkdir(parents=True, exist_ok=True)
             (out / f"{kind}-{seed}-{tried}.blob").write_bytes(blob)
             print(f"--- {verdict} (seed {seed}, blob {tried}): edits {edits}", flush=True)
-    worker_proc.close()
+    worker_proc.stop()
     summary = ", ".join(f"{n} {k}" for k, n in sorted(counts.items()))
     print(f"seed {seed}: {tried} blobs ({min(tried, single)} of {single} single edits), "
-          f"{summary}, {crashes} crashes")
+          f"{summary}, {crashes} crashes or hangs")
     return 1 if crashes or counts.get("changed") or counts.get("undocumented") else 0
 
 
