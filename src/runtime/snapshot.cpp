@@ -203,9 +203,6 @@ Result<std::string> write_state(state::InterpreterState& s) {
         writer.out += '}';
         return {};
     };
-    // The class records are written before the variables, though they follow them in the blob,
-    // as the import reads them first: a body a class and the variables share is given in full
-    // in the class's record.
     // The modules' state follows the variables, and may share their bodies (decimal's
     // current context held by a variable too).
     const bool modules = has_module_state(s);
@@ -220,6 +217,9 @@ Result<std::string> write_state(state::InterpreterState& s) {
         }
         return {};
     };
+    // The class records are written before the variables, though they follow them in the blob,
+    // as the import reads them first: a body a class and the variables share is given in full
+    // in the class's record.
     SharedBodies shared;
     {
         std::string scratch;
