@@ -14,6 +14,7 @@
 #include "objects/chainmap_view.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/number_objects.hpp"
 #include "objects/range_slice.hpp"
@@ -24,6 +25,7 @@
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/registry.hpp"
+#include "tools/resolver.hpp"
 #include "types/array_items.hpp"
 #include "types/memoryview.hpp"
 
@@ -678,6 +680,7 @@ Inbound py_to_value(PyObject* object, bool in_run) {
 namespace {
 
 PyObject* fresh_to_py(const Value& v);
+PyObject* sandbox_failure(EvalError e);
 
 PyObject* unsupported_outbound(const Value& v) {
     raise_text(PyExc_TypeError,
@@ -738,12 +741,43 @@ PyObject* timezone_of_us(std::int64_t us, std::uint32_t name) {
     return host_timezone(delta.p, name);
 }
 
+// The zone of a time or datetime as the host gets it: a fixed offset and its name.
+struct OutboundZone {
+    bool aware = false;
+    std::int64_t offset_us = 0;
+    std::uint32_t name = 0; // interned, 0 for none
+};
+
+// The zone of an aware value. A zone object of a script's tzinfo class answers through its
+// utcoffset() and tzname() for the value, run as the sandbox runs them: without the GIL, which
+// a tool they call takes. A utcoffset() of None makes the value naive.
+std::optional<OutboundZone> outbound_zone(const Value& v) {
+    if (!value::datetime_aware(v)) return OutboundZone{};
+    if (!value::holds_zone_object(v))
+        return OutboundZone{true, value::datetime_offset_us(v), value::zone_name(v)};
+    PyThreadState* saved = PyEval_SaveThread();
+    Result<std::optional<std::int64_t>> offset = value::utc_offset(v);
+    Result<std::optional<std::string>> text =
+        offset && *offset ? value::zone_tzname(v) : std::optional<std::string>();
+    Result<std::uint32_t> name = text && *text ? value::intern_zone_name(**text) : 0u;
+    PyEval_RestoreThread(saved);
+    const auto failed = [](EvalError e) -> std::optional<OutboundZone> {
+        sandbox_failure(std::move(e));
+        return std::nullopt;
+    };
+    if (!offset) return failed(std::move(offset).error());
+    if (!text) return failed(std::move(text).error());
+    if (!name) return failed(std::move(name).error());
+    if (!*offset) return OutboundZone{};
+    return OutboundZone{true, **offset, *name};
+}
+
 // The keyword arguments tzinfo= and fold= of a time or datetime.
-PyObject* zone_kwargs(const Value& v) {
+PyObject* zone_kwargs(const Value& v, const OutboundZone& zone) {
     Owned kwargs(PyDict_New());
     if (!kwargs) return nullptr;
-    if (value::datetime_aware(v)) {
-        Owned tz(timezone_of_us(value::datetime_offset_us(v), value::zone_name(v)));
+    if (zone.aware) {
+        Owned tz(timezone_of_us(zone.offset_us, zone.name));
         if (!tz || PyDict_SetItemString(kwargs.p, "tzinfo", tz.p) < 0) return nullptr;
     }
     if (value::value_fold(v)) {
@@ -761,13 +795,14 @@ PyObject* datetime_to_py(const Value& v) {
                       static_cast<int>(us / 60'000'000 % 60), static_cast<int>(us / 1'000'000 % 60),
                       static_cast<int>(us % 1'000'000)));
     if (!args) return nullptr;
-    Owned kwargs(zone_kwargs(v));
+    const std::optional<OutboundZone> zone = outbound_zone(v);
+    if (!zone) return nullptr;
+    Owned kwargs(zone_kwargs(v, *zone));
     if (!kwargs) return nullptr;
-    if (!value::datetime_aware(v))
-        return call_module("datetime", "datetime", args.release(), kwargs.p);
+    if (!zone->aware) return call_module("datetime", "datetime", args.release(), kwargs.p);
     // The UTC instant must lie within the years 1 to 9999.
     const std::int64_t instant =
-        (value::days_from_civil(d) - 1) * value::US_PER_DAY + us - value::datetime_offset_us(v);
+        (value::days_from_civil(d) - 1) * value::US_PER_DAY + us - zone->offset_us;
     const std::int64_t last = value::days_from_civil({9999, 12, 31}) * value::US_PER_DAY;
     if (instant < 0 || instant >= last) {
         PyErr_SetString(PyExc_TypeError, "datetime is not representable at that UTC offset");
@@ -861,6 +896,9 @@ public:
         return made;
     }
 
+    // Where a conversion within a run leaves the run's error; null outside a run.
+    std::optional<EvalError>* limit_out() const { return run_limit_; }
+
 private:
     static std::size_t element_count(const Value& v) {
         switch (v.kind()) {
@@ -881,6 +919,47 @@ private:
 };
 
 thread_local Outbound* Outbound::current = nullptr;
+
+// A sandbox failure met while converting: within a run the run reports it; elsewhere the host
+// gets a ValueError with its text.
+PyObject* sandbox_failure(EvalError e) {
+    if (Outbound::current && Outbound::current->limit_out()) {
+        *Outbound::current->limit_out() = std::move(e);
+        PyErr_SetString(PyExc_RuntimeError, "the conversion failed in the sandbox");
+        return nullptr;
+    }
+    std::string text = "the sandbox failed";
+    if (e.is_error()) {
+        text = e.interpreter_error().display();
+    } else if (e.is_exception() && e.value().is(Kind::Exception)) {
+        text = value::exception_type_name(*value::exception_object(e.value()));
+        if (auto message = value::exception_message(e.value()); message && !message->empty())
+            text = fill("{}: {}", text, *message);
+    }
+    raise_text(PyExc_ValueError, text);
+    return nullptr;
+}
+
+// A pending tool result held inside the value: waited for (its tool needs the GIL to finish)
+// and converted as the tool's value. A failed tool fails the conversion as the tool's error:
+// within a run the run reports it, elsewhere it is raised as the package's ToolError.
+PyObject* pending_to_py(const Value& v) {
+    PyThreadState* saved = PyEval_SaveThread();
+    Result<Value> resolved = tools::resolve(v);
+    PyEval_RestoreThread(saved);
+    if (resolved) return value_to_py(*resolved);
+    if (Outbound::current->limit_out() || !resolved.error().is_error())
+        return sandbox_failure(std::move(resolved).error());
+    const error::InterpreterError& e = resolved.error().interpreter_error();
+    Owned cls(module_attr("quorvane", "ToolError"));
+    if (!cls) return nullptr;
+    Owned text(new_str(e.display()));
+    Owned name(text ? new_str(e.name) : nullptr);
+    Owned args(name ? PyTuple_Pack(2, text.p, name.p) : nullptr);
+    Owned made(args ? PyObject_CallObject(cls.p, args.p) : nullptr);
+    if (made) PyErr_SetObject(cls.p, made.p);
+    return nullptr;
+}
 
 PyObject* fresh_to_py(const Value& v) {
     NestingLevel level;
@@ -980,7 +1059,9 @@ PyObject* fresh_to_py(const Value& v) {
     case Kind::DateTime: return datetime_to_py(v);
     case Kind::Time: {
         const std::int64_t us = value::time_us(v);
-        Owned kwargs(zone_kwargs(v));
+        const std::optional<OutboundZone> zone = outbound_zone(v);
+        if (!zone) return nullptr;
+        Owned kwargs(zone_kwargs(v, *zone));
         if (!kwargs) return nullptr;
         return call_module("datetime", "time",
                            Py_BuildValue("(iiii)", static_cast<int>(us / 3'600'000'000),
@@ -1002,6 +1083,7 @@ PyObject* fresh_to_py(const Value& v) {
         return timezone_of_us(value::timezone_us(v), value::zone_name(v));
     }
     case Kind::Decimal: return decimal_to_py(v);
+    case Kind::LazyProxy: return pending_to_py(v);
     case Kind::Fraction: {
         const auto* f = v.as<value::FractionObject>();
         Owned n(value_to_py(f->numerator));

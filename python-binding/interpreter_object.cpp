@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <new>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -23,6 +24,7 @@
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 #include "tool_handler.hpp"
+#include "tools/lazy_proxy.hpp"
 #include "tools/registry.hpp"
 #include "tools/resolver.hpp"
 
@@ -384,6 +386,23 @@ PyObject* interpreter_execute_async(PyObject* self, PyObject* args, PyObject* kw
     return Py_NewRef(future.p);
 }
 
+// Whether this thread runs an asyncio event loop: a pending tool result is then not waited
+// for, as its call may need that loop. No loop runs where asyncio was never imported.
+bool runs_event_loop() {
+    PyObject* name = PyUnicode_FromString("asyncio.events");
+    PyObject* events = name ? PyImport_GetModule(name) : nullptr;
+    Py_XDECREF(name);
+    bool running = false;
+    if (events) {
+        PyObject* loop = PyObject_CallMethod(events, "_get_running_loop", nullptr);
+        running = loop && loop != Py_None;
+        Py_XDECREF(loop);
+        Py_DECREF(events);
+    }
+    PyErr_Clear();
+    return running;
+}
+
 PyObject* interpreter_get_variable(PyObject* self, PyObject* args, PyObject* kwds) {
     static const char* KEYWORDS[] = {"name", nullptr};
     PyObject* name_object;
@@ -398,6 +417,8 @@ PyObject* interpreter_get_variable(PyObject* self, PyObject* args, PyObject* kwd
     if (!guard.taken()) return nullptr;
     state::StateScope scope(interpreter->engine->state());
     state::CallBounds bounds(interpreter->engine->state());
+    std::optional<tools::NoWaitScope> no_wait;
+    if (runs_event_loop()) no_wait.emplace();
     std::optional<Value> value = interpreter->engine->get_variable(name);
     if (!value) return Py_NewRef(Py_None);
     if (value->is(Kind::LazyProxy)) {
@@ -447,7 +468,12 @@ PyObject* interpreter_export_state(PyObject* self, PyObject*) {
     PyInterpreter* interpreter = as_interpreter(self);
     RunningGuard guard(interpreter->running);
     if (!guard.taken()) return nullptr;
+    // Pending tool results the state holds are waited for; their tools need the GIL to finish.
+    std::optional<tools::NoWaitScope> no_wait;
+    if (runs_event_loop()) no_wait.emplace();
+    PyThreadState* saved = PyEval_SaveThread();
     auto blob = interpreter->engine->export_state();
+    PyEval_RestoreThread(saved);
     if (!blob) {
         raise_pyerr(module_state(Py_TYPE(self)), blob.error());
         return nullptr;

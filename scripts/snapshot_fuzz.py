@@ -7,7 +7,11 @@ limit, exceptions with cause, context and notes, coroutines that never ran), exp
 variable by behaviour: its repr, calls on fixed arguments and which names are one object. A
 state that cannot be exported must fail at export naming a variable.
 
-Usage: snapshot_fuzz.py [--minutes M] [--seed S] [--build BUILD_DIR]
+With --chains it runs chained resumes instead: random runs of 10 to 50 steps, each step in a
+fresh Interpreter imported from the blob of the step before, against one uninterrupted
+Interpreter, comparing every step's output (see `check_chain`).
+
+Usage: snapshot_fuzz.py [--minutes M] [--seed S] [--build BUILD_DIR] [--chains]
 """
 
 import argparse
@@ -287,16 +291,242 @@ def check_one(quorvane, rng):
     return None
 
 
+# ---- chained resumes ----
+#
+# A chain is a run of steps; each step runs in a fresh Interpreter imported from the blob the
+# previous step exported, and in one Interpreter that runs every step. Steps define things
+# (closures, decorated functions, classes, dataclasses, enums, generator functions, zones)
+# and later steps use them: call them, make new functions with them, change their state.
+
+CHAIN_HEADER = ("import functools, contextlib, dataclasses, enum, random, decimal, calendar, "
+                "datetime")
+
+
+class ChainGen:
+    """Writes the steps of one chain. `uses` holds, for what earlier steps defined, the lines
+    a later step may run on it; each use prints what it computes."""
+
+    def __init__(self, rng):
+        self.rng = rng
+        self.n = 0
+        self.uses = []
+
+    def fresh(self, stem):
+        self.n += 1
+        return f"{stem}{self.n}"
+
+    def scalar(self):
+        return self.rng.choice(["1", "-7", "2**70", "'s'", "None", "(1, 'a')", "[2, 3]",
+                                "decimal.Decimal('1.50')", "0.5", "frozenset({4})"])
+
+    def later(self, *lines, then=()):
+        """Lines a later step may run; `then` the lines of further steps, each after the one
+        before, that use what these lines made."""
+        self.uses.append((lines, tuple(then)))
+
+    def factory(self):
+        v = self.fresh("mk")
+        self.later(f"{v}_g = {v}({self.scalar()})", f"print({v}_g(1), {v}_g.__qualname__)",
+                   then=[(f"print({v}_g(2, y=3), {v}_g.__name__)", f"{v}_alias = {v}_g"),
+                         (f"print({v}_alias(4), {v}_alias is {v}_g)",)])
+        self.later(f"{v}_h = {v}({v}({self.scalar()}))",
+                   f"print({v}_h(5)[1](6), {v}_h.__defaults__[0](7), {v}_h.__kwdefaults__['z'][0](8))")
+        self.later(f"{v}_first(2)", f"print({v}_first(3, y=4, z=5), {v}_first.__name__)")
+        return [f"def {v}(k):", "    def f(x, y=k, *, z=[k]):", "        return (x, y, k, z)",
+                "    return f", f"{v}_first = {v}({self.scalar()})", f"print({v}_first(0))"]
+
+    def decorators(self):
+        v = self.fresh("deco")
+        self.later("@" + v, f"def {v}_f(a, b=2):", "    '''doc'''", "    return a * b",
+                   then=[(f"print({v}_f(3), {v}_f.__name__, {v}_f.__doc__, {v}_f.__wrapped__(1))",
+                          f"{v}_ff = {v}({v}_f)"),
+                         (f"print({v}_ff(2, b=5), {v}_ff.__name__, {v}_ff.__wrapped__(1))",)])
+        self.later(f"{v}_p = functools.partial({v}, lambda *a: sum(a))",
+                   then=[(f"print({v}_p()(1, 2), {v}_p.args == ())", f"{v}_q = {v}_p()"),
+                         (f"print({v}_q(3, 4))",)])
+        self.later("@functools.lru_cache(maxsize=4)", f"@{v}", f"def {v}_c(n):",
+                   "    return [n] * 2", f"print({v}_c(2))",
+                   then=[(f"print({v}_c(2) is {v}_c(2), {v}_c(3), {v}_c.cache_info())",)])
+        self.later("@contextlib.contextmanager", f"def {v}_m(tag):", "    yield [tag]",
+                   "    print('left', tag)",
+                   then=[(f"with {v}_m('{v}') as got:", "    print(got)")])
+        self.later("@functools.singledispatch", f"@{v}", f"def {v}_s(x):", "    return 'obj'",
+                   then=[(f"@{v}_s.register(int)", "def _(x):", "    return 'int'"),
+                         (f"@{v}_s.register(str)", f"@{v}", "def _(x):", "    return 'str'"),
+                         (f"print({v}_s(1), {v}_s('a'), {v}_s(1.5))",)])
+        self.later(f"class {v}_P:", "    def __init__(self):", "        self._x = 0",
+                   "    @property", f"    @{v}", "    def x(self):", "        return self._x",
+                   "    @x.setter", "    def x(self, v):", "        self._x = v",
+                   f"{v}_po = {v}_P()",
+                   then=[(f"{v}_po.x = 5", f"print({v}_po.x, vars({v}_po))"),
+                         (f"print({v}_po.x, {v}_P.x.fget.__name__)",)])
+        return [f"def {v}(f):", "    @functools.wraps(f)", "    def w(*a, **k):",
+                "        return ('w', f(*a, **k))", "    return w"]
+
+    def classes(self):
+        v = self.fresh("K")
+        names = ["b", "a", "zz", "c", "m"]
+        self.rng.shuffle(names)
+        self.later(f"{v}_n = {v}({self.scalar()})", f"print(vars({v}_n), {v}_n.twice)")
+        self.later(*[f"{v}_o.{n} = {self.scalar()}" for n in names[:2]],
+                   f"print(list(vars({v}_o)), {v}.count, {v}_o.bump())")
+        self.later(*[f"{v}_o.{n} = {i}" for i, n in enumerate(names[2:])],
+                   f"{v}.count += 1", f"print(vars({v}_o), {v}_o.bump(), {v}.count)")
+        self.later(f"del {v}_o.v", f"{v}_o.v = 'back'", f"print(list(vars({v}_o)))")
+        return [f"class {v}:", "    count = 0", "    def __init__(self, v):", "        self.v = v",
+                "        self.log = []", "    @property", "    def twice(self):",
+                "        return (self.v, self.v)", "    def bump(self):",
+                "        self.log.append(len(self.log))", "        return list(self.log)",
+                f"{v}_o = {v}({self.scalar()})", f"{v}_o.{names[-1]}x = 1",
+                f"print(vars({v}_o))"]
+
+    def dataclasses(self):
+        v = self.fresh("D")
+        self.later(f"{v}_x = {v}(1)", f"{v}_x.items.append({v}(0))",
+                   then=[(f"print({v}_x, {v}_x == {v}(1), {v}_x < {v}(2, 'b'))",
+                          f"{v}_x.tag = 'changed'"),
+                         (f"print({v}_x, dataclasses.fields({v}_x)[1].name)",)])
+        self.later(f"print(dataclasses.replace({v}(3), tag='z'), dataclasses.asdict({v}(4)))")
+        self.later(f"print(sorted([{v}(2), {v}(1, 'q')]), {v}(5).items)")
+        return ["@dataclasses.dataclass(order=True)", f"class {v}:", "    n: int",
+                "    tag: str = 'a'", "    items: list = dataclasses.field(default_factory=list)"]
+
+    def enums(self):
+        v = self.fresh("E")
+        self.later(f"print(list({v}), {v}.B, {v}(2), {v}['C'].value, {v}.B is {v}(2))")
+        self.later(f"{v}_m = {v}.C", f"{v}_map = {{{v}.A: 1, {v}_m: [{v}.B]}}",
+                   then=[(f"print({v}_m, {v}_m.name, {v}_m in {v}, {v}_map[{v}.C], {v}_m is {v}.C)",)])
+        return [f"class {v}(enum.Enum):", "    A = 1", "    B = 2", "    C = 'c'"]
+
+    def generators(self):
+        # A generator object itself does not outlive its run suspended (the run closes it) nor
+        # an export (its frame is not in the blob): what crosses the steps is its results.
+        v = self.fresh("gen")
+        self.later(f"{v}_r = list({v}(4))", f"print({v}_r, sum({v}(3)))",
+                   then=[(f"print({v}_r, {v}_r is {v}_r)",)])
+        self.later(f"{v}_it = {v}(5)", f"print(next({v}_it), list({v}_it), list({v}_it))")
+        return [f"def {v}(n):", "    for i in range(n):", "        yield i * i"]
+
+    def pending(self):
+        v = self.fresh("res")
+        self.later(f"print({v})")
+        self.later(f"{v}['more'] = [p(a=9, b=k) for k in range(2)]",
+                   f"{v}_box.append(p(a=1, b=2))")
+        self.later(f"print({v}, {v}_box)")
+        return [f"{v} = {{'list': [p(a=k, b=1) for k in range(3)], 'one': p(a=0, b=0)}}",
+                f"{v}_box = [p(a=5, b=5)]"]
+
+    def library_state(self):
+        return self.rng.choice([
+            [f"random.seed({self.rng.randrange(100)})", "print(random.random())"],
+            ["print(random.random(), random.randrange(10), random.gauss(0, 1))"],
+            ["xs = list(range(8))", "random.shuffle(xs)", "print(xs, random.choice('abc'))"],
+            [f"decimal.getcontext().prec = {self.rng.randint(2, 30)}",
+             "print(decimal.Decimal(1) / 7)"],
+            ["print(decimal.Decimal(2).sqrt(), decimal.getcontext().prec)"],
+            ["decimal.getcontext().rounding = decimal.ROUND_DOWN", "print(decimal.Decimal(2) / 3)"],
+            [f"calendar.setfirstweekday({self.rng.randrange(7)})",
+             "print(calendar.firstweekday(), calendar.weekheader(2))"],
+            ["print(calendar.firstweekday(), calendar.monthcalendar(2024, 2)[0])"],
+        ])
+
+    def zones(self):
+        v = self.fresh("Z")
+        self.later(f"{v}_d = datetime.datetime(2024, {self.rng.randint(1, 12)}, 3, 4, "
+                   f"tzinfo={v}({self.rng.randint(-12, 12)}))",
+                   then=[(f"print({v}_d, {v}_d.utcoffset(), {v}_d.tzname(), "
+                          f"{v}_d.astimezone(datetime.timezone.utc))",
+                          f"{v}_later = {v}_d + datetime.timedelta(days=40)"),
+                         (f"print({v}_later, {v}_later - {v}_d, {v}_later.tzinfo.h)",)])
+        self.later(f"{v}_t = datetime.time(5, 6, tzinfo={v}(1))",
+                   then=[(f"print({v}_t, {v}_t.utcoffset(), {v}_t.isoformat())",)])
+        return [f"class {v}(datetime.tzinfo):", "    def __init__(self, h):", "        self.h = h",
+                "    def utcoffset(self, d):", "        return datetime.timedelta(hours=self.h)",
+                "    def tzname(self, d):", f"        return '{v}' + str(self.h)",
+                "    def dst(self, d):", "        return datetime.timedelta(0)"]
+
+    def step(self):
+        makers = [self.factory, self.decorators, self.classes, self.dataclasses, self.enums,
+                  self.generators, self.pending, self.zones, self.library_state]
+        lines = [CHAIN_HEADER]
+        if self.uses and self.rng.random() < 0.6:
+            for _ in range(min(len(self.uses), self.rng.randint(1, 3))):
+                now, then = self.uses.pop(self.rng.randrange(len(self.uses)))
+                lines += now
+                if then:
+                    self.later(*then[0], then=then[1:])
+        else:
+            lines += self.rng.choice(makers)()
+        return "\n".join(lines) + "\n"
+
+
+def chain_tools(quorvane):
+    return {"p": quorvane.Tool(lambda a, b: [a, b, a * 10 + b], parallelizable=True)}
+
+
+def check_chain(quorvane, rng, steps=None):
+    """Runs one chain: (a description of its first difference or None, the steps run, whether
+    an export refused the state, naming the variable)."""
+    gen = ChainGen(rng)
+    count = steps if steps is not None else rng.randint(10, 50)
+    whole = quorvane.Interpreter(tools=chain_tools(quorvane))
+    blob = None
+    codes = []
+    for i in range(count):
+        code = gen.step()
+        codes.append(code)
+        listing = "\n# ---- step\n".join(codes)
+        resumed = quorvane.Interpreter(tools=chain_tools(quorvane))
+        if blob is not None:
+            try:
+                resumed.import_state(blob)
+            except Exception as e:  # every exported state must import
+                return f"step {i}: import failed: {type(e).__name__}: {e}\n{listing}", i, False
+        want = whole.execute(code)
+        got = resumed.execute(code)
+        if (want.stdout, str(want.error)) != (got.stdout, str(got.error)):
+            lines = difflib.unified_diff(f"{want.stdout}{want.error}".splitlines(),
+                                         f"{got.stdout}{got.error}".splitlines(), "whole",
+                                         "resumed", lineterm="")
+            return f"step {i}: difference\n{listing}\n" + "\n".join(lines), i, False
+        try:
+            blob = resumed.export_state()
+        except quorvane.SandboxRuntimeError as e:
+            if "variable '" not in str(e):
+                return f"step {i}: export refusal names no variable: {e}\n{listing}", i, False
+            return None, i + 1, True
+    return None, count, False
+
+
+def chains_main(quorvane, rng, seed, deadline):
+    chains = steps = refusals = failures = 0
+    while time.monotonic() < deadline:
+        chains += 1
+        problem, ran, refused = check_chain(quorvane, rng)
+        steps += ran
+        refusals += refused
+        if problem:
+            failures += 1
+            print(f"--- chain {chains} (seed {seed})\n{problem}", flush=True)
+    print(f"seed {seed}: {chains} chains, {steps} steps, {refusals} export refusals, "
+          f"{failures} differences")
+    return 1 if failures else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--minutes", type=float, default=1.0)
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--build", default=os.environ.get("QUORVANE_BUILD_DIR"))
+    parser.add_argument("--chains", action="store_true",
+                        help="chained resumes against one uninterrupted interpreter")
     args = parser.parse_args()
     quorvane = load_quorvane(args.build)
     seed = args.seed if args.seed is not None else random.randrange(2**32)
     rng = random.Random(seed)
     deadline = time.monotonic() + args.minutes * 60
+    if args.chains:
+        return chains_main(quorvane, rng, seed, deadline)
     states = failures = 0
     while time.monotonic() < deadline:
         states += 1

@@ -182,15 +182,13 @@ def test_fresh_interpreter_exports_no_variables():
 @pytest.mark.parametrize(
     "code, detail",
     [
-        ("xs = [slow()]", "the enum variant Value::LazyProxy cannot be serialized"),
         ("import collections\nq = collections.deque()\nq.append(q)", "contains itself"),
         ("import collections\nd = collections.defaultdict(list)\nd['k'] = d", "contains itself"),
         ("xs = []\nfor _ in range(5000): xs = [xs]", "too deep"),
-        ("class C:\n    p = slow()", "the enum variant Value::LazyProxy cannot be serialized"),
     ],
 )
 def test_export_refusals(code, detail):
-    interp = Interpreter(tools={"slow": Tool(lambda: 1, parallelizable=True)})
+    interp = Interpreter()
     run(interp, code)
     with pytest.raises(SandboxRuntimeError) as info:
         interp.export_state()

@@ -222,3 +222,18 @@ def test_generated_states_round_trip_behaving_as_before():
     for _ in range(400):
         problem = snapshot_fuzz.check_one(quorvane, rng)
         assert problem is None, problem
+
+
+def test_chained_resumes_print_as_one_uninterrupted_interpreter():
+    import pathlib
+    import sys
+
+    import quorvane
+
+    sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "scripts"))
+    import snapshot_fuzz
+
+    rng = random.Random(58)
+    for _ in range(12):
+        problem, _, _ = snapshot_fuzz.check_chain(quorvane, rng)
+        assert problem is None, problem

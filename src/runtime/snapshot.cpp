@@ -21,6 +21,7 @@
 #include "runtime/snapshot_classes.hpp"
 #include "runtime/snapshot_functions.hpp"
 #include "runtime/snapshot_json.hpp"
+#include "runtime/snapshot_modules.hpp"
 #include "runtime/snapshot_read.hpp"
 #include "runtime/snapshot_write.hpp"
 #include "runtime/state.hpp"
@@ -202,6 +203,20 @@ Result<std::string> write_state(state::InterpreterState& s) {
         writer.out += '}';
         return {};
     };
+    // The modules' state follows the variables, and may share their bodies (decimal's
+    // current context held by a variable too).
+    const bool modules = has_module_state(s);
+    auto module_state = [&](ValueWriter& writer) -> Result<void> {
+        if (!modules) return {};
+        if (auto ok = write_module_state(writer); !ok) {
+            if (ok.error().is_error() &&
+                ok.error().interpreter_error().kind == ErrorKind::LimitExceeded)
+                return ok;
+            return fail(ErrorKind::RuntimeError,
+                        fill("module state: {}", failure_text(ok.error())));
+        }
+        return {};
+    };
     // The class records are written before the variables, though they follow them in the blob,
     // as the import reads them first: a body a class and the variables share is given in full
     // in the class's record.
@@ -212,6 +227,7 @@ Result<std::string> write_state(state::InterpreterState& s) {
         counter.shared = &shared;
         counter.seen_classes = &seen;
         QV_TRY(each_variable(counter));
+        QV_TRY(module_state(counter));
         QV_TRY(write_classes(counter));
     }
     shared.counting = false;
@@ -226,6 +242,15 @@ Result<std::string> write_state(state::InterpreterState& s) {
     w.written_before = classes.size();
     const std::size_t classes_written = seen.list.size();
     QV_TRY(each_variable(w));
+    std::string module_json;
+    if (modules) {
+        ValueWriter mw(s, module_json);
+        mw.seen_classes = &seen;
+        mw.cell_ids = &cell_ids;
+        mw.shared = &shared;
+        mw.written_before = classes.size() + json.size();
+        QV_TRY(module_state(mw));
+    }
     w.shared = nullptr;
     // Both walks meet the same classes; a blob naming a class it has no record of would not
     // import.
@@ -233,6 +258,10 @@ Result<std::string> write_state(state::InterpreterState& s) {
         return fail(ErrorKind::RuntimeError, "a class was met by one walk of the values only");
     json += ",\"classes\":";
     json += classes;
+    if (modules) {
+        json += ",\"modules\":";
+        json += module_json;
+    }
     json += '}';
     if (json.size() + 4 > IMPORT_LIMIT)
         return fail(ErrorKind::RuntimeError,
@@ -283,6 +312,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob,
     std::vector<Value> hashed_instances;
     std::unordered_map<std::uint64_t, Value> shared_bodies;
     std::vector<PendingCoroutine> pending_coroutines;
+    ModuleState module_state;
     std::optional<LimitBeside> beside(std::in_place, s.heap);
     {
         NoUserHooks no_hooks(s.heap);
@@ -294,14 +324,18 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob,
             // The variables refer to bodies the class records give in full.
             r.shared = std::move(shared_bodies);
             r.class_named = [&](std::string_view name) { return classes.named(name); };
-            static constexpr std::string_view FIELDS[] = {"variables", "classes"};
-            static constexpr bool REQUIRED[] = {true, false};
-            bool seen[2] = {};
+            static constexpr std::string_view FIELDS[] = {"variables", "classes", "modules"};
+            static constexpr bool REQUIRED[] = {true, false, false};
+            bool seen[3] = {};
             QV_TRY(j.record(
                 "struct SerializedState with 2 elements", FIELDS, REQUIRED, 1,
                 [&](std::size_t i) -> Result<void> {
                     if ((i == 1) != class_pass) return j.skip();
                     if (i == 1) return classes.read(r);
+                    if (i == 2) {
+                        module_state = QV_TRY(read_module_state(r));
+                        return {};
+                    }
                     variables = QV_TRY(r.name_map());
                     return {};
                 },
@@ -378,6 +412,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob,
     for (auto& [name, v] : variables) (void)s.set_variable(s.symbols.intern(name), std::move(v));
     s.classes = state::Variables();
     classes.install(s.classes);
+    QV_TRY(install_module_state(s, std::move(module_state)));
     // The account holds the new values alone: the output buffer stays, uncharged.
     s.heap.credit(s.output_charged);
     s.output_charged = 0;

@@ -428,6 +428,9 @@ Result<void> ClassTable::read_record(ValueReader& r, const std::string& key, con
         seen));
     if (name.find('\0') != std::string::npos)
         return read_error(fill("class '{}' has a name with a null character", key));
+    // A named tuple's fields are its tuple's items: every access to one reads them.
+    if (c.named_tuple && !c.dataclass_fields)
+        return read_error(fill("named-tuple class '{}' has no fields", key));
     // The class was made under its key; the charge counts the name it takes, and each entry of
     // its namespace as the class statement charges it.
     std::int64_t charge =

@@ -527,6 +527,9 @@ parse_module(std::string_view source, std::span<const Symbol> cells, std::string
     });
     if (!parsed) return fail(EvalError::error(std::move(parsed).error()));
     module->tree = std::move(parsed->tree);
+    // The definitions the body makes when it runs cut their own source out of this text, so
+    // that a function a restored function made is written in full again.
+    module->tree->source = source;
     auto analysed =
         grow_stack([&] { return eval::analyse_scopes(*module, parsed->scopes, s.symbols); });
     if (!analysed) return fail(EvalError::error(std::move(analysed).error()));

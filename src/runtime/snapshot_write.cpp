@@ -34,6 +34,7 @@
 #include "objects/hash_digest.hpp"
 #include "objects/iterator_object.hpp"
 #include "objects/lazy_iterator.hpp"
+#include "objects/lazy_proxy_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/name_pair.hpp"
 #include "objects/number_objects.hpp"
@@ -51,6 +52,7 @@
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
+#include "tools/resolver.hpp"
 #include "types/array_items.hpp"
 
 namespace quorvane::snapshot {
@@ -452,11 +454,19 @@ Result<void> ValueWriter::name_map(const std::vector<std::pair<std::string, Valu
     return {};
 }
 
+// Attributes in the order they were set, which vars() and __dict__ show; the reader keeps the
+// order it reads.
 Result<void> ValueWriter::attr_map(const value::AttrMap& attrs) {
-    std::vector<std::pair<std::string, Value>> entries;
-    for (const auto& [name, v] : attrs.entries())
-        entries.emplace_back(std::string(s.symbols.text(name)), v);
-    return name_map(entries);
+    std::vector<std::pair<Symbol, Value>> entries(attrs.entries().begin(), attrs.entries().end());
+    out += '{';
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i) out += ',';
+        write_json_string(out, s.symbols.text(entries[i].first));
+        out += ':';
+        QV_TRY(value(entries[i].second));
+    }
+    out += '}';
+    return {};
 }
 
 Result<void> ValueWriter::keyword_map(const std::vector<std::pair<Value, Value>>& entries) {
@@ -606,6 +616,18 @@ bool is_shareable(const Value& v) {
 }
 
 Result<void> ValueWriter::value(const Value& v) {
+    // A pending tool result held anywhere is waited for and written as its value; every copy
+    // shares the outcome, so each walk of the values writes the same.
+    if (v.is(Kind::LazyProxy)) [[unlikely]] {
+        auto resolved = tools::resolve_lazy(v);
+        if (!resolved)
+            return write_error(fill("the pending result of tool '{}' failed: {}",
+                                    v.as<value::LazyProxyObject>()->tool_name,
+                                    resolved.error().is_error()
+                                        ? resolved.error().interpreter_error().message
+                                        : std::string("it raised")));
+        return value(*resolved);
+    }
     if (shared && is_shareable(v)) [[unlikely]]
         return shared_value(v);
     QV_TRY(enter(v));

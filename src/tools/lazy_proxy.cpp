@@ -18,6 +18,8 @@ Result<Value> make_lazy_proxy(std::string tool_name, std::shared_ptr<ParallelTas
 
 namespace {
 
+thread_local bool no_wait = false;
+
 Result<Value> outcome_of(const std::string& name, ParallelTask& task) {
     if (task.failure) return std::unexpected(tool_failure(name, task.failure->message));
     if (task.end != CallEnd::Done)
@@ -31,6 +33,14 @@ Result<Value> outcome_of(const std::string& name, ParallelTask& task) {
 
 } // namespace
 
+NoWaitScope::NoWaitScope() : saved_(no_wait) {
+    no_wait = true;
+}
+
+NoWaitScope::~NoWaitScope() {
+    no_wait = saved_;
+}
+
 bool pending_ended(const Value& proxy) {
     const value::PendingResult& cell = *proxy.as<value::LazyProxyObject>()->pending;
     if (cell.outcome) return true;
@@ -42,6 +52,11 @@ Result<Value> resolve_pending(const ToolRun* run, const Value& proxy) {
     const auto* object = proxy.as<value::LazyProxyObject>();
     value::PendingResult& cell = *object->pending;
     if (cell.outcome) return *cell.outcome;
+    if (no_wait && !pending_ended(proxy))
+        return std::unexpected(tool_failure(
+            object->tool_name,
+            "its call has not ended, and it is not waited for on the thread that runs the "
+            "event loop it may need"));
     ParallelTask& task = *cell.task;
     const WaitLimit limit = run ? run_wait_limit(*run) : WaitLimit{};
     const std::optional<Duration> left = run ? remaining_tool_timeout(*run) : std::nullopt;

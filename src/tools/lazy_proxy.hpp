@@ -50,6 +50,20 @@ Result<Value> resolve_pending(const ToolRun* run, const Value& proxy);
 // Whether the call behind a LazyProxy has ended, so that resolving it waits no more.
 bool pending_ended(const Value& proxy);
 
+// While one lives on a thread, resolving a result whose call has not ended fails at once with
+// the tool's error instead of waiting: that thread runs the host's event loop, which the call
+// may need to end.
+class NoWaitScope {
+public:
+    NoWaitScope();
+    ~NoWaitScope();
+    NoWaitScope(const NoWaitScope&) = delete;
+    NoWaitScope& operator=(const NoWaitScope&) = delete;
+
+private:
+    bool saved_;
+};
+
 } // namespace quorvane::tools
 
 namespace quorvane::value {

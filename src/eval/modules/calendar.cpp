@@ -1,12 +1,16 @@
 // calendar: leap years and weekdays of the proleptic Gregorian calendar, the English month and
 // day names, and on them the Calendar classes and the text calendars of months and years, over
 // the C locale.
+#include "eval/modules/calendar.hpp"
+
 #include <algorithm>
 
 #include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/class_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -465,6 +469,8 @@ def make_calendar(day_name, day_abbr, month_name, month_abbr):
             'month_abbr': _localized_month(month_abbr, '%b')}
 )py";
 
+const library::LibraryKey KEY{"calendar.__library__"};
+
 Result<std::optional<Value>> library_name(std::string_view name);
 
 Result<std::optional<Value>> calendar_constant(std::string_view name) {
@@ -549,7 +555,6 @@ Result<std::optional<Value>> library_name(std::string_view name) {
                                                  "month_name",
                                                  "month_abbr"};
     if (std::find(std::begin(NAMES), std::end(NAMES), name) == std::end(NAMES)) return std::nullopt;
-    static const library::LibraryKey KEY{"calendar.__library__"};
     auto helpers = []() -> Result<std::array<Value, 4>> {
         return std::array{
             QV_TRY(names(DAY_NAMES, std::string_view::npos)), QV_TRY(names(DAY_NAMES, 3)),
@@ -558,8 +563,29 @@ Result<std::optional<Value>> library_name(std::string_view name) {
     return library::library_member(KEY, "make_calendar", MAKE_CALENDAR, helpers, name);
 }
 
+Symbol first_weekday_name() {
+    return state::current().symbols.intern("_firstweekday");
+}
+
 } // namespace
 
 const Module CALENDAR_MODULE{"calendar", {}, calendar_constant};
+
+std::optional<Value> calendar_first_weekday() {
+    const Value names = library::kept_library_names(KEY);
+    if (names.is_none()) return std::nullopt;
+    auto c = library::library_name(names, "c");
+    if (!c || !*c || !(*c)->is(Kind::Instance)) return std::nullopt;
+    const Value* day = (*c)->as<value::InstanceObject>()->attrs.find(first_weekday_name());
+    if (!day || (day->is(Kind::Int) && day->int_value() == 0)) return std::nullopt;
+    return *day;
+}
+
+Result<void> set_calendar_first_weekday(Value day) {
+    const auto c = QV_TRY(library_name("c"));
+    if (!c || !c->is(Kind::Instance)) return {};
+    return value::instance_set_attr(*c->as<value::InstanceObject>(), first_weekday_name(),
+                                    std::move(day));
+}
 
 } // namespace quorvane::eval::modules

@@ -1,0 +1,128 @@
+#include "runtime/snapshot_modules.hpp"
+
+#include "eval/modules/calendar.hpp"
+#include "eval/modules/decimal/decimal_contexts.hpp"
+#include "eval/modules/random/random_twister.hpp"
+#include "runtime/snapshot_json.hpp"
+#include "runtime/snapshot_read.hpp"
+#include "runtime/snapshot_write.hpp"
+#include "runtime/state.hpp"
+
+namespace quorvane::snapshot {
+
+namespace {
+
+using eval::modules::random::N;
+
+// A fresh interpreter's decimal precision, before a context is made.
+constexpr std::uint32_t DEFAULT_PRECISION = 28;
+
+// The generator's words: 624, the position (at most 624), and the two words of the value gauss
+// keeps when it keeps one.
+bool valid_words(const std::vector<std::uint32_t>& words) {
+    return (words.size() == N + 1 || words.size() == N + 3) && words[N] <= N;
+}
+
+} // namespace
+
+bool has_module_state(const state::InterpreterState& s) {
+    return !s.random_state.empty() || s.decimal_context.is(Kind::Instance) ||
+           s.decimal_precision != DEFAULT_PRECISION || s.decimal_flags != 0 ||
+           eval::modules::calendar_first_weekday();
+}
+
+Result<void> write_module_state(ValueWriter& w) {
+    state::InterpreterState& s = w.s;
+    std::string& out = w.out;
+    out += '{';
+    bool first = true;
+    auto field = [&](std::string_view name) {
+        if (!first) out += ',';
+        first = false;
+        write_json_string(out, name);
+        out += ':';
+    };
+    if (!s.random_state.empty()) {
+        field("random");
+        out += '[';
+        for (std::size_t i = 0; i < s.random_state.size(); ++i) {
+            if (i) out += ',';
+            write_json_u64(out, s.random_state[i]);
+        }
+        out += ']';
+    }
+    if (s.decimal_context.is(Kind::Instance)) {
+        field("decimal_context");
+        QV_TRY(w.value(s.decimal_context));
+    } else {
+        if (s.decimal_precision != DEFAULT_PRECISION) {
+            field("decimal_precision");
+            write_json_u64(out, s.decimal_precision);
+        }
+        if (s.decimal_flags != 0) {
+            field("decimal_flags");
+            write_json_u64(out, s.decimal_flags);
+        }
+    }
+    if (auto day = eval::modules::calendar_first_weekday()) {
+        field("calendar_firstweekday");
+        QV_TRY(w.value(*day));
+    }
+    out += '}';
+    return {};
+}
+
+Result<ModuleState> read_module_state(ValueReader& r) {
+    static constexpr std::string_view FIELDS[] = {"random", "decimal_context", "decimal_precision",
+                                                  "decimal_flags", "calendar_firstweekday"};
+    static constexpr bool REQUIRED[5] = {};
+    bool seen[5] = {};
+    ModuleState m;
+    JsonReader& j = r.j;
+    QV_TRY(j.record(
+        "struct ModuleState with 5 elements", FIELDS, REQUIRED, 0,
+        [&](std::size_t i) -> Result<void> {
+            if (j.null()) return {};
+            switch (i) {
+            case 0: {
+                std::vector<std::uint32_t> words;
+                QV_TRY(j.array([&]() -> Result<void> {
+                    if (words.size() > N + 3) return read_error("random: too many words");
+                    words.push_back(QV_TRY(j.u32()));
+                    return {};
+                }));
+                if (!valid_words(words)) return read_error("random: not a generator's state");
+                m.random_words = std::move(words);
+                return {};
+            }
+            case 1: {
+                Value ctx = QV_TRY(r.value());
+                if (!eval::modules::decimal::is_decimal_context(ctx))
+                    return read_error("decimal_context: not a decimal.Context");
+                m.decimal_context = std::move(ctx);
+                return {};
+            }
+            case 2: {
+                const std::uint32_t prec = QV_TRY(j.u32());
+                if (prec == 0) return read_error("decimal_precision: not a precision");
+                m.decimal_precision = prec;
+                return {};
+            }
+            case 3: m.decimal_flags = QV_TRY(j.u32()); return {};
+            default: m.first_weekday = QV_TRY(r.value()); return {};
+            }
+        },
+        seen));
+    return m;
+}
+
+Result<void> install_module_state(state::InterpreterState& s, ModuleState m) {
+    if (m.random_words) s.random_state = std::move(*m.random_words);
+    if (m.decimal_context) s.decimal_context = std::move(*m.decimal_context);
+    if (m.decimal_precision) s.decimal_precision = *m.decimal_precision;
+    if (m.decimal_flags) s.decimal_flags = *m.decimal_flags;
+    if (m.first_weekday) QV_TRY(eval::modules::set_calendar_first_weekday(*m.first_weekday));
+    return {};
+}
+
+} // namespace quorvane::snapshot
