@@ -10,10 +10,13 @@ programs.
 With `--source chains`, the programs are hostile_chains.py's deep wrapper chains instead, each
 judged on its own (crash, hang, time overrun, unusable interpreter), with no host to compare;
 `--source loops` runs hostile_loops.py's native loops of the script's length and its memory the
-account might miss, judged the same way and on resident memory.
+account might miss, judged the same way and on resident memory. `--source containers` runs the
+container state machines (fuzz_containers.py), each keeping one container through long
+histories compared step by step with the host's own.
 
 Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
-               [--source gen|hypothesmith|both|chains|dags|results|loops] [--out DIR] [--host-python PYTHON3.11]
+               [--source gen|hypothesmith|both|chains|dags|results|loops|containers] [--out DIR]
+               [--host-python PYTHON3.11]
 """
 
 import argparse
@@ -451,7 +454,7 @@ def main():
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
     ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags", "results",
-                                          "loops"],
+                                          "loops", "containers"],
                     default="both")
     ap.add_argument("--out", default="build/fuzz")
     ap.add_argument("--host-python", default=None,
@@ -492,6 +495,11 @@ def main():
         tried, findings = hostile_loops.fuzz(
             hostile_loops.programs(args.seed, args.count), sandbox_prelude(args.build),
             pathlib.Path(args.out), deadline, log=lambda s: print(s, flush=True))
+    elif args.source == "containers":
+        import fuzz_containers
+        tried, findings = fuzz_containers.fuzz(sandbox_prelude(args.build), args.seed, deadline,
+                                               pathlib.Path(args.out),
+                                               log=lambda s: print(s, flush=True))
     elif args.source == "chains":
         import hostile_chains
         tried, findings = hostile_chains.fuzz(sandbox_prelude(args.build), args.seed, deadline,
