@@ -41,7 +41,6 @@ class K:
 
 eq_log = []
 victim = {}
-fresh = [0]
 
 class M:
     """A key whose comparisons are logged and change the container named `victim`."""
@@ -53,8 +52,7 @@ class M:
     def __eq__(self, other):
         eq_log.append(self.v)
         if self.mode == 1:
-            fresh[0] += 1
-            victim[("m", fresh[0])] = 0
+            victim[("m", self.v)] = 0
         elif self.mode == 2 and len(victim) > 0:
             del victim[next(iter(victim))]
         return isinstance(other, M) and self.v == other.v
@@ -212,9 +210,11 @@ class DictMachine(SandboxModel):
     @rule(key=MUTATING_KEYS, value=VALUES, store=st.booleans())
     def mutating_key(self, key, value, store):
         value = self.counts(value)
-        # The key's comparisons insert or delete entries while the dict is searched.
+        # The key's comparisons insert or delete entries while the dict is searched. Whether an
+        # insertion grows the table there, and so makes CPython search again, depends on its
+        # growth policy: the comparisons are not counted, and an insertion repeated adds nothing.
         op = f"d[{key}] = {value}" if store else f"print({key} in d)"
-        self.step(f"eq_log.clear()\n{op}\nprint(eq_log, len(d))")
+        self.step(f"eq_log.clear()\n{op}\nprint(len(eq_log) > 0, len(d))")
 
     @rule(pairs=PAIRS, how=st.sampled_from(["update", "|=", "update_kw", "update_list"]))
     def update(self, pairs, how):
