@@ -5,6 +5,7 @@
 #include <span>
 
 #include "objects/bulk_copy.hpp"
+#include "objects/exception_value.hpp"
 #include "objects/pyhash.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
@@ -512,15 +513,20 @@ Result<void> dict_merge(DictBody& to, const DictBody& from) {
         }
         return {};
     }
-    // The entries are read first: an __eq__ run by the stores may change `from`.
+    // The entries are read first: an __eq__ run by the stores may change `from`, which fails
+    // the merge once it has added an entry to it or rebuilt it, as CPython's.
     std::vector<DictEntry> entries;
     entries.reserve(from.used);
     for (const DictEntry& e : from.entries) {
         if (e.hash != DELETED_HASH) entries.push_back(e);
     }
+    const std::size_t from_entries = from.entries.size();
+    const std::uint64_t from_tables = from.tables;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         QV_TRY(dict_set_hashed(to, std::move(entries[i].key), entries[i].hash,
                                std::move(entries[i].value)));
+        if (from.entries.size() != from_entries || from.tables != from_tables)
+            return raise_error(Exc::RuntimeError, "dict mutated during update");
         QV_TRY(check_step(i));
     }
     return {};

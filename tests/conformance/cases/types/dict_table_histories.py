@@ -83,3 +83,19 @@ a[::2] = array('i')
 b = bytearray(b'abcdef')
 b[1::2] = b''
 print(a, b)
+
+# A comparison that adds to the dict a merge reads fails the merge.
+class Adds:
+    def __hash__(self):
+        return 5
+    def __eq__(self, other):
+        source[('added', len(source))] = 0
+        return False
+source = {}
+source[Adds()] = 0
+for merge in (lambda: {5: 0} | source, lambda: {5: 0}.update(source), lambda: {5: 0, **source}):
+    try:
+        merge()
+        print('merged', len(source))
+    except RuntimeError as e:
+        print(e, len(source))
