@@ -41,9 +41,11 @@ class K:
 
 eq_log = []
 victim = {}
+armed = False
 
 class M:
-    """A key whose comparisons are logged and change the container named `victim`."""
+    """A key whose comparisons are logged and, while `armed`, change the container named
+    `victim`."""
     def __init__(self, v, mode):
         self.v = v
         self.mode = mode
@@ -51,7 +53,9 @@ class M:
         return 5
     def __eq__(self, other):
         eq_log.append(self.v)
-        if self.mode == 1:
+        if not armed:
+            pass
+        elif self.mode == 1:
             victim[("m", self.v)] = 0
         elif self.mode == 2 and len(victim) > 0:
             del victim[next(iter(victim))]
@@ -210,11 +214,13 @@ class DictMachine(SandboxModel):
     @rule(key=MUTATING_KEYS, value=VALUES, store=st.booleans())
     def mutating_key(self, key, value, store):
         value = self.counts(value)
-        # The key's comparisons insert or delete entries while the dict is searched. Whether an
-        # insertion grows the table there, and so makes CPython search again, depends on its
+        # The key's comparisons insert or delete entries while the dict is searched, in this step
+        # only: copies and merges compare keys where CPython's own layouts make them meet. Whether
+        # an insertion grows the table there, and so makes CPython search again, depends on its
         # growth policy: the comparisons are not counted, and an insertion repeated adds nothing.
         op = f"d[{key}] = {value}" if store else f"print({key} in d)"
-        self.step(f"eq_log.clear()\n{op}\nprint(len(eq_log) > 0, len(d))")
+        self.step(f"eq_log.clear()\narmed = True\ntry:\n    {op}\nfinally:\n    armed = False\n"
+                  "print(len(eq_log) > 0, len(d))")
 
     @rule(pairs=PAIRS, how=st.sampled_from(["update", "|=", "update_kw", "update_list"]))
     def update(self, pairs, how):
