@@ -106,7 +106,8 @@ oracle-programs:
 # Differential fuzzing against CPython 3.11 for FUZZ_MINUTES; findings go to build/fuzz.
 # FUZZ_SOURCE=chains runs the deep wrapper chains instead (scripts/hostile_chains.py),
 # FUZZ_SOURCE=loops the native loops and hidden memory (scripts/hostile_loops.py),
-# FUZZ_SOURCE=nesting the deeply nested sources and values (scripts/hostile_nesting.py).
+# FUZZ_SOURCE=nesting the deeply nested sources and values (scripts/hostile_nesting.py),
+# FUZZ_SOURCE=containers the container state machines (scripts/fuzz_containers.py).
 FUZZ_MINUTES ?= 60
 FUZZ_SOURCE ?= both
 fuzz: build

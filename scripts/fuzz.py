@@ -12,9 +12,12 @@ judged on its own (crash, hang, time overrun, unusable interpreter), with no hos
 `--source loops` runs hostile_loops.py's native loops of the script's length and its memory the
 account might miss, judged the same way and on resident memory; `--source nesting` runs
 hostile_nesting.py's deeply nested sources and values, judged as the chains are.
+`--source containers` runs the container state machines (fuzz_containers.py), each keeping one
+container through long histories compared step by step with the host's own.
 
 Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
-               [--source gen|hypothesmith|both|chains|dags|results|loops|nesting] [--out DIR] [--host-python PYTHON3.11]
+               [--source gen|hypothesmith|both|chains|dags|results|loops|nesting|containers]
+               [--out DIR] [--host-python PYTHON3.11]
 """
 
 import argparse
@@ -382,7 +385,7 @@ def main():
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
     ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags", "results",
-                                          "loops", "nesting"],
+                                          "loops", "nesting", "containers"],
                     default="both")
     ap.add_argument("--out", default="build/fuzz")
     ap.add_argument("--host-python", default=None,
@@ -427,6 +430,11 @@ def main():
         import hostile_nesting
         tried, findings = hostile_nesting.fuzz(sandbox_prelude(args.build), args.seed, deadline,
                                                args.count, pathlib.Path(args.out),
+                                               log=lambda s: print(s, flush=True))
+    elif args.source == "containers":
+        import fuzz_containers
+        tried, findings = fuzz_containers.fuzz(sandbox_prelude(args.build), args.seed, deadline,
+                                               pathlib.Path(args.out),
                                                log=lambda s: print(s, flush=True))
     elif args.source == "chains":
         import hostile_chains

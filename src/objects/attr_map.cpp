@@ -1,6 +1,7 @@
 #include "objects/attr_map.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 namespace quorvane::value {
 
@@ -73,7 +74,10 @@ void AttrMap::reindex() const {
 void AttrMap::index_entry(std::size_t i) const {
     const std::uint32_t mask = index_[0];
     std::uint32_t s = slot(entries_[i].first, mask);
-    while (index_[1 + s] != 0) s = (s + 1) & mask;
+    // The index is kept at most half full: the walk meets a free slot within one turn.
+    for (std::uint64_t left = std::uint64_t{mask} + 1; index_[1 + s] != 0 && left != 0; --left)
+        s = (s + 1) & mask;
+    assert(index_[1 + s] == 0);
     index_[1 + s] = static_cast<std::uint32_t>(i + 1);
 }
 

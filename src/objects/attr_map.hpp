@@ -14,6 +14,7 @@
 // read as a whole (entries()), which costs as much as the reading.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -111,12 +112,18 @@ private:
     std::size_t position(Symbol name) const {
         if (!may_hold(name)) return NPOS;
         if (index_) {
+            // At most half of the slots are taken, so a free one ends the walk; it ends after
+            // every slot at the latest.
             const std::uint32_t mask = index_[0];
-            for (std::uint32_t s = slot(name, mask);; s = (s + 1) & mask) {
+            std::uint32_t s = slot(name, mask);
+            for (std::uint64_t left = std::uint64_t{mask} + 1; left != 0; --left) {
                 const std::uint32_t p = index_[1 + s];
                 if (p == 0) return NPOS;
                 if (entries_[p - 1].first == name) return p - 1;
+                s = (s + 1) & mask;
             }
+            assert(!"an attribute index with no free slot");
+            return NPOS;
         }
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i].first == name) return i;

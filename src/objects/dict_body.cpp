@@ -1,9 +1,11 @@
 #include "objects/dict_body.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <span>
 
 #include "objects/bulk_copy.hpp"
+#include "objects/exception_value.hpp"
 #include "objects/pyhash.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
@@ -28,17 +30,59 @@ std::size_t usable(std::size_t index_size) {
     return index_size * 2 / 3;
 }
 
-// Puts entry `pos` of `entries` in `index`, which holds no equal key and has a free slot.
-void place_entry(DictIndex& index, const DictEntries& entries, std::size_t pos) {
-    const std::size_t mask = index.size() - 1;
-    const auto h = static_cast<std::uint64_t>(entries[pos].hash);
-    std::size_t i = h & mask;
-    std::uint64_t perturb = h;
-    while (index[i] != EMPTY) {
+// Whether one more entry fits without a rebuild: the entry array has a place for it and an
+// EMPTY slot stays in the index after it takes one.
+[[gnu::always_inline]] inline bool has_room(const DictBody& d) {
+    const std::size_t limit = usable(d.index.size());
+    return d.entries.size() < limit && d.fill < limit;
+}
+
+// The index slots a key of hash `hash` visits, in CPython's order. Once the perturbation has
+// shifted out (64 / PERTURB_SHIFT steps at most) the step i * 5 + 1 walks every slot in turn,
+// so after that many steps and the table's size every slot has been visited: the walk ends
+// there, which no table that keeps an EMPTY slot reaches.
+struct Probe {
+    std::size_t mask;
+    std::size_t i;
+    std::uint64_t perturb;
+    std::size_t steps_left;
+
+    Probe(std::size_t size, std::int64_t hash)
+        : mask(size - 1), i(static_cast<std::uint64_t>(hash) & mask),
+          perturb(static_cast<std::uint64_t>(hash)), steps_left(size + 64 / PERTURB_SHIFT + 1) {}
+
+    // Moves to the next slot; false once every slot has been visited.
+    [[gnu::always_inline]] bool next() {
         perturb >>= PERTURB_SHIFT;
         i = (i * 5 + perturb + 1) & mask;
+        if (--steps_left != 0) [[likely]]
+            return true;
+        assert(!"a dict index with no EMPTY slot");
+        return false;
     }
-    index[i] = static_cast<std::int32_t>(pos);
+};
+
+constexpr std::size_t NO_SLOT = SIZE_MAX;
+
+// The first slot of the walk of `hash` that holds no entry (EMPTY or a deletion marker), where
+// an entry of a key the index lacks may go; NO_SLOT in a table without one.
+std::size_t free_slot(const DictIndex& index, std::int64_t hash) {
+    Probe p(index.size(), hash);
+    do {
+        if (index[p.i] < 0) return p.i;
+    } while (p.next());
+    return NO_SLOT;
+}
+
+// Points index slot `at` (from free_slot) at entry `pos`, counting the slot once it was EMPTY.
+[[gnu::always_inline]] inline void point_slot(DictBody& d, std::size_t at, std::size_t pos) {
+    if (d.index[at] == EMPTY) ++d.fill;
+    d.index[at] = static_cast<std::int32_t>(pos);
+}
+
+// Puts entry `pos` of `entries` in `index`, a new table with room for it.
+void place_entry(DictIndex& index, const DictEntries& entries, std::size_t pos) {
+    index[free_slot(index, entries[pos].hash)] = static_cast<std::int32_t>(pos);
 }
 
 void index_entry(DictBody& d, std::size_t pos) {
@@ -81,8 +125,10 @@ Result<void> rebuild_in_blocks(DictBody& d, std::size_t size, std::size_t gap) {
     }
     d.entries = std::move(live);
     d.index = std::move(index);
+    d.fill = d.used;
     d.first = gap;
     ++d.mutations;
+    ++d.tables;
     return {};
 }
 
@@ -103,8 +149,10 @@ Result<void> rebuild(DictBody& d, std::size_t size, std::size_t gap = 0) {
     }
     d.first = gap;
     d.index.assign(size, EMPTY);
+    d.fill = d.used;
     for (std::size_t pos = gap; pos < d.entries.size(); ++pos) index_entry(d, pos);
     ++d.mutations;
+    ++d.tables;
     return {};
 }
 
@@ -115,16 +163,19 @@ std::size_t index_size_for(std::size_t n) {
     return size;
 }
 
-// Room for one more entry.
-Result<void> reserve_one(DictBody& d) {
+// Room for one more entry: true when the index was made or rebuilt for it, which moves the slot
+// a search found.
+Result<bool> reserve_one(DictBody& d) {
     if (d.index.empty()) {
         // Made whole rather than assigned, which goes through the vector's general fill.
         d.index = DictIndex(MIN_INDEX, EMPTY);
+        d.fill = 0;
         d.entries.reserve(usable(MIN_INDEX));
-        return {};
+        return true;
     }
-    if (d.entries.size() < usable(d.index.size())) return {};
-    return rebuild(d, index_size_for(d.used * 3 / 2 + 1));
+    if (has_room(d)) return false;
+    QV_TRY(rebuild(d, index_size_for(d.used * 3 / 2 + 1)));
+    return true;
 }
 
 struct Slot {
@@ -135,17 +186,15 @@ struct Slot {
 // `compared` (when given) is set once a comparison that may run the program's __eq__ is made.
 Result<Slot> lookup(DictBody& d, const Value& key, std::int64_t hash, bool* compared = nullptr) {
 restart:
-    if (d.index.empty()) return Slot{0, EMPTY};
-    const std::size_t mask = d.index.size() - 1;
-    const auto h = static_cast<std::uint64_t>(hash);
-    std::size_t i = h & mask;
-    std::uint64_t perturb = h;
-    std::optional<std::size_t> free_slot;
-    for (;;) {
+    if (d.index.empty()) return Slot{NO_SLOT, EMPTY};
+    Probe p(d.index.size(), hash);
+    std::size_t free_at = NO_SLOT;
+    do {
+        const std::size_t i = p.i;
         const std::int32_t ix = d.index[i];
-        if (ix == EMPTY) return Slot{free_slot.value_or(i), EMPTY};
+        if (ix == EMPTY) return Slot{free_at != NO_SLOT ? free_at : i, EMPTY};
         if (ix == DUMMY) {
-            if (!free_slot) free_slot = i;
+            if (free_at == NO_SLOT) free_at = i;
         } else {
             DictEntry& e = d.entries[static_cast<std::size_t>(ix)];
             if (e.hash == hash) {
@@ -155,19 +204,23 @@ restart:
                 int same = quick_equal(e.key, key);
                 if (same < 0) {
                     if (compared) *compared = true;
-                    const std::uint64_t before = d.mutations;
+                    const std::uint64_t tables = d.tables;
                     const Value stored = e.key; // kept alive while user code runs
                     same = QV_TRY(values_equal(stored, key));
-                    if (d.mutations != before) goto restart;
+                    // As CPython, the search goes on unless the comparison replaced the table
+                    // or took the compared key out of its entry.
+                    const auto at = static_cast<std::size_t>(ix);
+                    if (d.tables != tables || at >= d.entries.size() ||
+                        d.entries[at].hash != hash || !d.entries[at].key.same_payload(stored))
+                        goto restart;
                 }
                 if (same) return Slot{i, ix};
                 // Keys chosen to share a hash make each probe walk past all the others.
                 QV_TRY(charge_work(1));
             }
         }
-        perturb >>= PERTURB_SHIFT;
-        i = (i * 5 + perturb + 1) & mask;
-    }
+    } while (p.next());
+    return Slot{free_at, EMPTY};
 }
 
 void take_out(DictBody& d, const Slot& slot) {
@@ -194,6 +247,7 @@ Result<Value> make_dict_sized(std::size_t n, std::uint64_t entries_cost) {
     if (n > 0) {
         const std::size_t size = index_size_for(n - 1);
         d->index = DictIndex(size, EMPTY);
+        d->fill = 0;
         d->entries.reserve(usable(size));
     }
     return out;
@@ -205,6 +259,7 @@ void dict_reserve(DictBody& d, std::size_t n) {
     const std::size_t size = index_size_for(std::min(n, COPY_BLOCK) - 1);
     if (size <= d.index.size()) return;
     d.index = DictIndex(size, EMPTY);
+    d.fill = 0;
     d.entries.reserve(usable(size));
 }
 
@@ -252,24 +307,24 @@ constexpr std::int32_t UNDECIDED = -3;
 // where lookup must compare, charging for keys that share the hash.
 [[gnu::always_inline]] inline std::int32_t quick_probe(const DictBody& d, const Value& key,
                                                        std::int64_t hash, std::size_t& at) {
-    const std::size_t mask = d.index.size() - 1;
-    const auto h = static_cast<std::uint64_t>(hash);
-    std::size_t i = h & mask;
-    std::size_t free_slot = SIZE_MAX;
-    for (std::uint64_t perturb = h;; perturb >>= PERTURB_SHIFT, i = (i * 5 + perturb + 1) & mask) {
-        const std::int32_t ix = d.index[i];
+    Probe p(d.index.size(), hash);
+    std::size_t free_at = NO_SLOT;
+    do {
+        const std::int32_t ix = d.index[p.i];
         if (ix == EMPTY) {
-            at = free_slot != SIZE_MAX ? free_slot : i;
+            at = free_at != NO_SLOT ? free_at : p.i;
             return EMPTY;
         }
         if (ix == DUMMY) {
-            if (free_slot == SIZE_MAX) free_slot = i;
+            if (free_at == NO_SLOT) free_at = p.i;
             continue;
         }
         const DictEntry& e = d.entries[static_cast<std::size_t>(ix)];
         if (e.hash != hash) continue;
         return quick_number_equal(e.key, key) > 0 ? ix : UNDECIDED;
-    }
+    } while (p.next());
+    // A table without an EMPTY slot: lookup decides, and an insertion rebuilds it.
+    return UNDECIDED;
 }
 
 // The entry of an int, float or str key when the search decides at once (see dict_find_quick);
@@ -292,7 +347,7 @@ constexpr std::int32_t UNDECIDED = -3;
 // with room for it; the entry is charged already.
 [[gnu::always_inline]] inline Result<void> add_entry(DictBody& d, std::size_t at, Value key,
                                                      std::int64_t hash, Value value) {
-    d.index[at] = static_cast<std::int32_t>(d.entries.size());
+    point_slot(d, at, d.entries.size());
     d.entries.push_back(DictEntry{hash, std::move(key), std::move(value)});
     ++d.used;
     ++d.mutations;
@@ -326,48 +381,32 @@ Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value va
         const std::int32_t ix = quick_probe(d, key, hash, at);
         if (ix >= 0)
             return dict_replace_value(d, d.entries[static_cast<std::size_t>(ix)], std::move(value));
-        if (ix == EMPTY && d.entries.size() < usable(d.index.size())) {
+        if (ix == EMPTY && has_room(d)) {
             QV_TRY(charge_object(&d, static_cast<std::uint64_t>(entry_cost(key, value))));
             return add_entry(d, at, std::move(key), hash, std::move(value));
         }
     }
-    const Slot slot = QV_TRY(lookup(d, key, hash));
+    bool compared = false;
+    const Slot slot = QV_TRY(lookup(d, key, hash, &compared));
     if (slot.entry != EMPTY) {
         return dict_replace_value(d, d.entries[static_cast<std::size_t>(slot.entry)],
                                   std::move(value));
     }
     const auto cost = static_cast<std::uint64_t>(entry_cost(key, value));
     QV_TRY(charge_object(&d, cost));
-    const std::uint64_t before = d.index.size();
-    if (auto room = reserve_one(d); !room) [[unlikely]] {
+    Result<bool> rebuilt = reserve_one(d);
+    if (!rebuilt) [[unlikely]] {
         credit_object(&d, cost);
-        return room;
+        return std::unexpected(std::move(rebuilt).error());
     }
-    std::size_t at = slot.index_slot;
-    if (d.index.size() != before || d.index[at] != EMPTY) {
-        // The table was built or rebuilt: find the first free slot again.
-        const std::size_t mask = d.index.size() - 1;
-        const auto h = static_cast<std::uint64_t>(hash);
-        std::uint64_t perturb = h;
-        at = h & mask;
-        while (d.index[at] >= 0) {
-            perturb >>= PERTURB_SHIFT;
-            at = (at * 5 + perturb + 1) & mask;
-        }
-    }
+    // A new or rebuilt table places every entry afresh, and a comparison of the search may
+    // have put an entry in the free slot it found: the slot is found again then.
+    const std::size_t at = *rebuilt || compared ? free_slot(d.index, hash) : slot.index_slot;
     return add_entry(d, at, std::move(key), hash, std::move(value));
 }
 
 void dict_append_distinct(DictBody& d, Value key, std::int64_t hash, Value value) {
-    const std::size_t mask = d.index.size() - 1;
-    const auto h = static_cast<std::uint64_t>(hash);
-    std::uint64_t perturb = h;
-    std::size_t at = h & mask;
-    while (d.index[at] != EMPTY) {
-        perturb >>= PERTURB_SHIFT;
-        at = (at * 5 + perturb + 1) & mask;
-    }
-    d.index[at] = static_cast<std::int32_t>(d.entries.size());
+    point_slot(d, free_slot(d.index, hash), d.entries.size());
     d.entries.push_back(DictEntry{hash, std::move(key), std::move(value)});
     ++d.used;
     ++d.mutations;
@@ -405,7 +444,7 @@ std::size_t dict_set_pairs_quick(DictBody& d, std::span<const Value> keys,
     std::uint64_t unused = 0;
     std::size_t i = 0;
     for (; i < n; ++i) {
-        if (d.index.empty() || d.entries.size() >= usable(d.index.size())) {
+        if (d.index.empty() || !has_room(d)) {
             if (!reserve_one(d)) break;
         }
         std::int64_t hash = 0;
@@ -450,8 +489,10 @@ Result<void> dict_merge(DictBody& to, const DictBody& from) {
         to.entries.clear();
         to.entries.reserve(usable(size));
         to.index.assign(size, EMPTY);
+        to.fill = 0;
         to.first = 0;
         ++to.mutations;
+        ++to.tables;
         Result<void> copied = in_blocks(entries.size(), [&](std::size_t begin, std::size_t end) {
             for (const DictEntry& e : entries.subspan(begin, end - begin)) {
                 if (e.hash == DELETED_HASH) continue;
@@ -465,22 +506,27 @@ Result<void> dict_merge(DictBody& to, const DictBody& from) {
             credit_object(&to, cost);
             return copied;
         }
-        to.used = to.entries.size();
+        to.used = to.fill = to.entries.size();
         if (to.attrs_of) [[unlikely]] {
             for (const DictEntry& e : to.entries)
                 QV_TRY(vars_changed(*to.attrs_of, e.key, &e.value));
         }
         return {};
     }
-    // The entries are read first: an __eq__ run by the stores may change `from`.
+    // The entries are read first: an __eq__ run by the stores may change `from`, which fails
+    // the merge once it has added an entry to it or rebuilt it, as CPython's.
     std::vector<DictEntry> entries;
     entries.reserve(from.used);
     for (const DictEntry& e : from.entries) {
         if (e.hash != DELETED_HASH) entries.push_back(e);
     }
+    const std::size_t from_entries = from.entries.size();
+    const std::uint64_t from_tables = from.tables;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         QV_TRY(dict_set_hashed(to, std::move(entries[i].key), entries[i].hash,
                                std::move(entries[i].value)));
+        if (from.entries.size() != from_entries || from.tables != from_tables)
+            return raise_error(Exc::RuntimeError, "dict mutated during update");
         QV_TRY(check_step(i));
     }
     return {};
@@ -526,19 +572,17 @@ std::optional<std::pair<Value, Value>> dict_pop_end(DictBody& d, bool last) {
         while (d.entries[pos].hash == DELETED_HASH) ++pos;
     }
     DictEntry& e = d.entries[pos];
-    // Find the index slot that points at this entry.
-    const std::size_t mask = d.index.size() - 1;
-    const auto h = static_cast<std::uint64_t>(e.hash);
-    std::size_t i = h & mask;
-    std::uint64_t perturb = h;
-    while (d.index[i] != static_cast<std::int32_t>(pos)) {
-        perturb >>= PERTURB_SHIFT;
-        i = (i * 5 + perturb + 1) & mask;
+    // The index slot that points at this entry, on the walk of its hash.
+    Probe p(d.index.size(), e.hash);
+    while (d.index[p.i] != static_cast<std::int32_t>(pos)) {
+        if (!p.next()) return std::nullopt;
     }
     std::pair<Value, Value> out{std::move(e.key), std::move(e.value)};
-    take_out(d, Slot{i, static_cast<std::int32_t>(pos)});
+    take_out(d, Slot{p.i, static_cast<std::int32_t>(pos)});
     if (last) {
-        // Trailing holes are dropped so that the entry array does not grow with pops.
+        // Trailing holes are dropped so that the entry array does not grow with pops; their
+        // index slots stay deletion markers, counted in `fill`, as the next insertions go after
+        // them.
         while (!d.entries.empty() && d.entries.back().hash == DELETED_HASH) d.entries.pop_back();
         d.first = std::min(d.first, d.entries.size());
     }
@@ -571,15 +615,8 @@ Result<bool> dict_move_to_front(DictBody& d, const Value& key) {
     }
     const std::size_t pos = --d.first;
     d.entries[pos] = std::move(moved);
-    const std::size_t mask = d.index.size() - 1;
-    const auto h = static_cast<std::uint64_t>(hash);
-    std::uint64_t perturb = h;
-    std::size_t at = h & mask;
-    while (d.index[at] >= 0) {
-        perturb >>= PERTURB_SHIFT;
-        at = (at * 5 + perturb + 1) & mask;
-    }
-    d.index[at] = static_cast<std::int32_t>(pos);
+    // The walk meets the marker the entry left (or a new table's EMPTY slot) at the latest.
+    point_slot(d, free_slot(d.index, hash), pos);
     ++d.used;
     ++d.mutations;
     return true;
@@ -590,8 +627,10 @@ void dict_clear(DictBody& d) {
     d.entries.clear();
     d.index.clear();
     d.used = 0;
+    d.fill = 0;
     d.first = 0;
     ++d.mutations;
+    ++d.tables;
     std::uint64_t keep = DICT_BASE;
     if (d.type == ObjType::DefaultDict)
         keep += inline_size(static_cast<DefaultDictBody&>(d).factory);

@@ -34,10 +34,17 @@ struct DictBody : Object {
     DictEntries entries;  // insertion order, with holes where keys were removed
     DictIndex index;      // entry positions by hash; empty until the first insert
     std::size_t used = 0; // live entries
+    // Index slots no longer EMPTY: live entries and deletion markers. An insertion that would
+    // take the last of the slots entries may fill rebuilds the table first, so every probe
+    // meets an EMPTY slot.
+    std::size_t fill = 0;
     // No live entry lies before this position: walks from the front start here, so removing
     // entries from the front (a FIFO, an lru eviction) never walks the holes it left.
     std::size_t first = 0;
     std::uint64_t mutations = 0; // bumped by every insertion, removal and rebuild
+    // Bumped each time the index is made anew (a rebuild, a clear): a search whose comparison
+    // ran the program's code starts again only then, or when the entry compared lost its key.
+    std::uint64_t tables = 0;
     // The instance or function whose vars() dict this is: each change here is made to its
     // attributes too (objects/vars_dict.hpp).
     Object* attrs_of = nullptr;

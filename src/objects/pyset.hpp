@@ -40,6 +40,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -114,6 +115,10 @@ public:
 
     std::size_t size() const { return used_; }
     bool empty() const { return used_ == 0; }
+    // The rounds of a probe that has visited every slot: once the perturbation has shifted out
+    // (64 / PERTURB_SHIFT rounds at most), the step i * 5 + 1 starts a round at every slot in
+    // turn. A table that keeps an unused slot ends every probe sooner.
+    std::size_t probe_rounds() const { return slots_.size() + 64 / PERTURB_SHIFT + 1; }
     std::size_t mask() const { return slots_.size() - 1; }
     std::size_t fill() const { return fill_; }
     std::size_t capacity() const { return slots_.size(); }
@@ -146,7 +151,7 @@ public:
         std::size_t i = static_cast<std::size_t>(hash) & mask;
         std::uint64_t perturb = static_cast<std::uint64_t>(hash);
         std::optional<std::size_t> freeslot;
-        for (;;) {
+        for (std::size_t rounds = probe_rounds();;) {
             const std::size_t last = i + LINEAR_PROBES <= mask ? i + LINEAR_PROBES : i;
             for (std::size_t j = i; j <= last; ++j) {
                 const Slot& s = slots_[j];
@@ -184,6 +189,18 @@ public:
             }
             perturb >>= PERTURB_SHIFT;
             i = static_cast<std::size_t>(i * 5 + 1 + perturb) & mask;
+            if (--rounds == 0) {
+                // No unused slot, which growth at 3/5 full never leaves: the key takes a dummy
+                // met on the way, or the table grows.
+                assert(!"a set table with no unused slot");
+                if (freeslot && slots_[*freeslot].dummy()) {
+                    place(*freeslot, std::move(key), hash);
+                    ++used_;
+                    return 1;
+                }
+                if (!resize(used_ * 4, eq)) return -1;
+                goto restart;
+            }
         }
     }
 
@@ -206,7 +223,7 @@ public:
         const std::size_t mask = this->mask();
         std::size_t i = static_cast<std::size_t>(hash) & mask;
         std::uint64_t perturb = static_cast<std::uint64_t>(hash);
-        for (;;) {
+        for (std::size_t rounds = probe_rounds();;) {
             const std::size_t last = i + LINEAR_PROBES <= mask ? i + LINEAR_PROBES : i;
             for (std::size_t j = i; j <= last; ++j) {
                 const Slot& s = slots[j];
@@ -219,6 +236,10 @@ public:
             }
             perturb >>= PERTURB_SHIFT;
             i = static_cast<std::size_t>(i * 5 + 1 + perturb) & mask;
+            if (--rounds == 0) {
+                assert(!"a set table with no unused slot");
+                return -1;
+            }
         }
     }
 
@@ -358,7 +379,7 @@ private:
         const std::size_t mask = this->mask();
         std::size_t i = static_cast<std::size_t>(hash) & mask;
         std::uint64_t perturb = static_cast<std::uint64_t>(hash);
-        for (;;) {
+        for (std::size_t rounds = probe_rounds();;) {
             const std::size_t last = i + LINEAR_PROBES <= mask ? i + LINEAR_PROBES : i;
             for (std::size_t j = i; j <= last; ++j) {
                 const Slot& s = slots_[j];
@@ -381,6 +402,10 @@ private:
             }
             perturb >>= PERTURB_SHIFT;
             i = static_cast<std::size_t>(i * 5 + 1 + perturb) & mask;
+            if (--rounds == 0) {
+                assert(!"a set table with no unused slot");
+                return {Status::Absent, 0};
+            }
         }
     }
 
@@ -432,7 +457,7 @@ private:
         const std::size_t mask = this->mask();
         std::size_t i = static_cast<std::size_t>(hash) & mask;
         std::uint64_t perturb = static_cast<std::uint64_t>(hash);
-        for (;;) {
+        for (std::size_t rounds = probe_rounds();;) {
             const std::size_t last = i + LINEAR_PROBES <= mask ? i + LINEAR_PROBES : i;
             for (std::size_t j = i; j <= last; ++j) {
                 if (!slots_[j].key) {
@@ -442,7 +467,15 @@ private:
             }
             perturb >>= PERTURB_SHIFT;
             i = static_cast<std::size_t>(i * 5 + 1 + perturb) & mask;
+            if (--rounds == 0) break;
         }
+        // A new table is made larger than its keys, so the walk above always ends in a slot.
+        assert(!"a new set table with no free slot");
+        const std::size_t j = static_cast<std::size_t>(
+            std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.key; }) -
+            slots_.begin());
+        place(j, std::move(key), hash);
+        return j;
     }
 
     // The smallest power of two above `minimum_used` (at least 8); the active keys are placed
@@ -563,10 +596,12 @@ bool fill_from_quick(const SetTable<Key>& walked, const SetTable<Key>& probed, b
     return out.fill_distinct({kept, count});
 }
 
-// a | b (union): a copy of a with b merged in.
+// a | b (union): a copy of a with b merged in; a | a is the copy alone, whose layout a merge
+// that grows the table would change.
 template <typename Key, typename Eq>
 int set_union(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Key>& out, Eq&& eq) {
     if (a.copy_into(out, eq) < 0) return -1;
+    if (&a == &b) return 0;
     return out.merge_from(b, eq);
 }
 

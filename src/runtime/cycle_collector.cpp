@@ -317,6 +317,7 @@ void clear(Object* o, std::vector<Value>& out) {
         d->entries.clear();
         d->index.clear();
         d->used = 0;
+        d->fill = 0;
         d->first = 0;
         ++d->mutations;
         return;

@@ -386,38 +386,6 @@ Result<Value> array_slice(const value::ArrayBody& a, const SliceIndices& s) {
     return value::make_array(a.code, std::move(out));
 }
 
-// An array slice takes only an array of the same type code, whose items are already checked.
-Result<void> array_slice_assign(const Value& array, const Value& key, const Value& v) {
-    value::ArrayBody& a = *value::array_body(array);
-    const SliceIndices s = QV_TRY(array_slice_indices(a, key));
-    if (!v.is(Kind::Array))
-        return raise_error(Exc::TypeError, fill("can only assign array (not \"{}\") to array slice",
-                                                value::type_name(v)));
-    if (value::array_typecode(v) != a.code)
-        return raise_error(Exc::TypeError, "bad argument type for built-in operation");
-    // A copy: the array may be assigned to a slice of itself.
-    const std::string items = value::array_body(v)->bytes;
-    // As CPython, an exported array refuses any store that could resize it, even an empty one.
-    const auto needed = static_cast<std::int64_t>(items.size() / a.itemsize);
-    if (needed == 0 || needed != s.length) QV_TRY(value::array_check_resizable(a));
-    if (s.step == 1) {
-        const std::int64_t stop = std::max(s.start, s.stop);
-        return value::array_splice(a, static_cast<std::size_t>(s.start),
-                                   static_cast<std::size_t>(stop), items);
-    }
-    const std::size_t count = items.size() / a.itemsize;
-    if (static_cast<std::int64_t>(count) != s.length)
-        return raise_error(Exc::ValueError,
-                           fill("attempt to assign array of size {} to extended slice of size {}",
-                                count, s.length));
-    for (std::int64_t i = 0; i < s.length; ++i) {
-        QV_TRY(value::check_step(static_cast<std::size_t>(i)));
-        std::memcpy(a.bytes.data() + static_cast<std::size_t>(s.at(i)) * a.itemsize,
-                    items.data() + static_cast<std::size_t>(i) * a.itemsize, a.itemsize);
-    }
-    return {};
-}
-
 Result<void> array_slice_delete(value::ArrayBody& a, const Value& key) {
     const SliceIndices s = QV_TRY(array_slice_indices(a, key));
     QV_TRY(value::array_check_resizable(a));
@@ -438,6 +406,40 @@ Result<void> array_slice_delete(value::ArrayBody& a, const Value& key) {
         if (!drop[i]) kept.append(a.bytes, i * a.itemsize, a.itemsize);
     }
     return value::array_set_bytes(a, std::move(kept));
+}
+
+// An array slice takes only an array of the same type code, whose items are already checked.
+Result<void> array_slice_assign(const Value& array, const Value& key, const Value& v) {
+    value::ArrayBody& a = *value::array_body(array);
+    const SliceIndices s = QV_TRY(array_slice_indices(a, key));
+    if (!v.is(Kind::Array))
+        return raise_error(Exc::TypeError, fill("can only assign array (not \"{}\") to array slice",
+                                                value::type_name(v)));
+    if (value::array_typecode(v) != a.code)
+        return raise_error(Exc::TypeError, "bad argument type for built-in operation");
+    // A copy: the array may be assigned to a slice of itself.
+    const std::string items = value::array_body(v)->bytes;
+    // As CPython, an exported array refuses any store that could resize it, even an empty one.
+    const auto needed = static_cast<std::int64_t>(items.size() / a.itemsize);
+    if (needed == 0 || needed != s.length) QV_TRY(value::array_check_resizable(a));
+    if (s.step == 1) {
+        const std::int64_t stop = std::max(s.start, s.stop);
+        return value::array_splice(a, static_cast<std::size_t>(s.start),
+                                   static_cast<std::size_t>(stop), items);
+    }
+    const std::size_t count = items.size() / a.itemsize;
+    // An empty array deletes the extended slice, whatever its length, as CPython's array does.
+    if (count == 0) return array_slice_delete(a, key);
+    if (static_cast<std::int64_t>(count) != s.length)
+        return raise_error(Exc::ValueError,
+                           fill("attempt to assign array of size {} to extended slice of size {}",
+                                count, s.length));
+    for (std::int64_t i = 0; i < s.length; ++i) {
+        QV_TRY(value::check_step(static_cast<std::size_t>(i)));
+        std::memcpy(a.bytes.data() + static_cast<std::size_t>(s.at(i)) * a.itemsize,
+                    items.data() + static_cast<std::size_t>(i) * a.itemsize, a.itemsize);
+    }
+    return {};
 }
 
 Result<Value> array_getitem(const Value& array, const Value& key) {
@@ -765,6 +767,8 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
                               static_cast<std::size_t>(stop - s.start), replacement);
                 return {};
             }
+            // No bytes delete the extended slice, whatever its length, as CPython's bytearray.
+            if (replacement.empty()) return delitem(container, key);
             if (static_cast<std::int64_t>(replacement.size()) != s.length)
                 return raise_error(
                     Exc::ValueError,

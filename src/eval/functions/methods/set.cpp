@@ -121,7 +121,11 @@ const char* qual(const Value& self, const char* set_name, const char* frozen_nam
 Result<Value> set_union(const Value& self, const Args& args) {
     QV_TRY(check({qual(self, "set.union", "frozenset.union"), 0, -1, Wording::Expected}, args));
     Value out = QV_TRY(value::set_copy(*set_body(self), self.kind()));
-    for (const Value& other : args.positional) QV_TRY(add_all(*set_body(out), other));
+    // The set itself among the others adds nothing: it is skipped, as a merge of it could
+    // grow the copy's table and so change its order.
+    for (const Value& other : args.positional) {
+        if (!other.same_payload(self)) QV_TRY(add_all(*set_body(out), other));
+    }
     return out;
 }
 
