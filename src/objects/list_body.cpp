@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "objects/bulk_copy.hpp"
+#include "objects/spare_room.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/thread_spares.hpp"
 
@@ -58,6 +59,7 @@ void close_places(std::vector<Value>& items, std::size_t index, std::size_t coun
         items.pop_back();
     else
         items.resize(size - count);
+    give_back_room(items);
 }
 
 } // namespace
