@@ -122,6 +122,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         s.nesting_depth = 0;
         s.frames.trim();
         release_unheld_classes(s);
+        value::free_dropped(s.heap);
         account_trees();
         s.active_exceptions.clear();
         s.output_redirects.clear();

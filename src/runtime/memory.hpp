@@ -203,7 +203,8 @@ public:
     // Adds `bytes` whatever the limit (saturating); `check` tells later whether it passed.
     void charge_unchecked(std::uint64_t bytes);
     void credit(std::uint64_t bytes) { accounted_ = bytes > accounted_ ? 0 : accounted_ - bytes; }
-    Result<void> check() const;
+    // Fails when the account is past the limit, after freeing what a charge would free first.
+    Result<void> check();
 
     // id() of a heap object: a per-interpreter number handed out on first request, never
     // reused, never an address. Objects hash by identity as `id >> 4`, as CPython does.
