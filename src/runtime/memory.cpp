@@ -148,6 +148,7 @@ Result<void> Heap::charge_over(std::uint64_t bytes) {
     if (total > limit_ && total - std::min(total, held_for_close(this)) > limit_)
         return std::unexpected(limit_error(total));
     accounted_ = total;
+    if (bytes >= LARGE_CHARGE) large_work(bytes);
     return {};
 }
 
