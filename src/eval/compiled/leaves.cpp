@@ -81,7 +81,7 @@ bool inline_constant(const Constant* c, Value& out) {
     }
 }
 
-bool may_rebind_locals(const Expr* e) {
+bool Compiler::may_rebind_locals(const Expr* e) {
     switch (e->kind) {
     case ExprKind::NamedExpr:
     case ExprKind::Yield:
@@ -89,6 +89,8 @@ bool may_rebind_locals(const Expr* e) {
     case ExprKind::Await: return true;
     default: break;
     }
+    if (const auto known = store_.rebinds.find(e); known != store_.rebinds.end())
+        return known->second;
     bool found = false;
     for_each_child(const_cast<Expr*>(e), [&](const auto* child) {
         if constexpr (std::is_same_v<decltype(child), const Expr*>)
@@ -96,6 +98,7 @@ bool may_rebind_locals(const Expr* e) {
         else
             found = true;
     });
+    store_.rebinds.emplace(e, found);
     return found;
 }
 
