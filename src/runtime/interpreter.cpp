@@ -112,6 +112,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         run.registry = tools_ ? *tools_ : *call_tools;
     }
     run.start = s.start_time;
+    run.memory_limit = s.heap.limit();
     run.cancelled = std::move(cancelled);
     s.run_tools = &run.registry;
     s.run_has_tools = !run.registry.empty();
