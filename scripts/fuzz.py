@@ -10,10 +10,12 @@ programs.
 With `--source chains`, the programs are hostile_chains.py's deep wrapper chains instead, each
 judged on its own (crash, hang, time overrun, unusable interpreter), with no host to compare;
 `--source loops` runs hostile_loops.py's native loops of the script's length and its memory the
-account might miss, judged the same way and on resident memory.
+account might miss, judged the same way and on resident memory; `--source growth` runs
+hostile_growth.py's growth patterns of every kind of object, judged on peak resident memory
+against the memory limit.
 
 Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
-               [--source gen|hypothesmith|both|chains|dags|results|loops] [--out DIR] [--host-python PYTHON3.11]
+               [--source gen|hypothesmith|both|chains|dags|results|loops|growth] [--out DIR] [--host-python PYTHON3.11]
 """
 
 import argparse
@@ -451,7 +453,7 @@ def main():
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
     ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags", "results",
-                                          "loops"],
+                                          "loops", "growth"],
                     default="both")
     ap.add_argument("--out", default="build/fuzz")
     ap.add_argument("--host-python", default=None,
@@ -491,6 +493,11 @@ def main():
         import hostile_loops
         tried, findings = hostile_loops.fuzz(
             hostile_loops.programs(args.seed, args.count), sandbox_prelude(args.build),
+            pathlib.Path(args.out), deadline, log=lambda s: print(s, flush=True))
+    elif args.source == "growth":
+        import hostile_growth
+        tried, findings = hostile_growth.fuzz(
+            hostile_growth.programs(args.seed, args.count), sandbox_prelude(args.build),
             pathlib.Path(args.out), deadline, log=lambda s: print(s, flush=True))
     elif args.source == "chains":
         import hostile_chains
