@@ -24,18 +24,18 @@ import os
 import pathlib
 import random
 import re
-import select
 import shutil
 import subprocess
 import sys
 import time
+
+from fuzz_runs import HOST_TIMEOUT, Worker, keep_finding
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 LIMITS = {"max_execution_time": 2, "max_memory_bytes": 64 * 1024 * 1024}
 # How long past its time limit a sandbox run may take before it counts as stuck.
 HANG_MARGIN = 8
-HOST_TIMEOUT = 5
 
 # ---- the program generator ----
 
@@ -215,63 +215,6 @@ def sandbox_prelude(build):
             f"sys.path.insert(0, {str(build / 'pkg')!r})")
 
 
-class Worker:
-    """A persistent process answering one JSON line per program; restarted after a crash or
-    a hang."""
-
-    def __init__(self, script, python=sys.executable):
-        self.script = script
-        self.python = python
-        self.proc = None
-
-    def start(self):
-        env = dict(os.environ, PYTHONHASHSEED="0")
-        self.proc = subprocess.Popen([self.python, "-c", self.script], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                     env=env)
-
-    def stop(self):
-        if self.proc:
-            self.proc.kill()
-            self.proc.wait()
-            self.proc = None
-
-    def run(self, src, timeout):
-        """("ok", reply) | ("crash", stderr tail) | ("hang", None)."""
-        if not self.proc:
-            self.start()
-        try:
-            self.proc.stdin.write(json.dumps(src) + "\n")
-            self.proc.stdin.flush()
-        except BrokenPipeError:
-            pass
-        ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
-        if not ready:
-            self.stop()
-            return "hang", None
-        line = self.proc.stdout.readline()
-        if not line:
-            self.proc.wait()
-            err = self.proc.stderr.read()[-1500:]
-            code = self.proc.returncode
-            self.proc = None
-            return "crash", f"exit {code}\n{err}"
-        return "ok", json.loads(line)
-
-    def is_stable(self, src, first, runs=3):
-        """Whether fresh processes, each with its own address layout, print what `first`
-        holds."""
-        for _ in range(runs):
-            fresh = Worker(self.script, self.python)
-            try:
-                status, again = fresh.run(src, HOST_TIMEOUT)
-            finally:
-                fresh.stop()
-            if status != "ok" or again != first:
-                return False
-        return True
-
-
 class Recorded:
     """The host side answered from stored replies of CPython 3.11 (program -> reply); it
     cannot judge any other program."""
@@ -396,19 +339,6 @@ def minimise(host, sandbox, src, kind):
         else:
             i += 1
     return "".join(blocks)
-
-
-def keep_finding(findings, finding, heading, out_dir, prefix="", log=print):
-    """Adds `finding` (kind, program, detail) to `findings`, logs it under `heading` and, with
-    `out_dir`, writes its program there as PREFIXKIND-NNNN.py, headed by the detail."""
-    kind, program, detail = finding
-    findings.append(finding)
-    shown = json.dumps(detail)[:1500]
-    log(f"[{kind}] {heading}:\n{program}\n{shown}\n")
-    if out_dir:
-        out_dir.mkdir(parents=True, exist_ok=True)
-        (out_dir / f"{prefix}{kind}-{len(findings):04d}.py").write_text(
-            f"# {kind}: {shown}\n{program}")
 
 
 def fuzz(programs, prelude, host, out_dir=None, deadline=None, log=print):

@@ -16,7 +16,7 @@ import random
 import sys
 import time
 
-import fuzz as fuzz_driver
+import fuzz_runs
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
@@ -330,7 +330,7 @@ for line in sys.stdin:
 """
 
 
-class ChainWorker(fuzz_driver.Worker):
+class ChainWorker(fuzz_runs.Worker):
     """The fuzzer's worker process, given a program and the limits to run it under."""
 
     def __init__(self, prelude):
@@ -367,7 +367,7 @@ def fuzz(prelude, seed, deadline, count=None, out_dir=None, log=print):
             v = verdict(worker, src, config)
             if not v:
                 continue
-            fuzz_driver.keep_finding(findings, (v[0], src, {"config": config, "reply": v[1]}),
+            fuzz_runs.keep_finding(findings, (v[0], src, {"config": config, "reply": v[1]}),
                                      f"after {tried} programs", out_dir, "chain-", log)
     finally:
         worker.stop()

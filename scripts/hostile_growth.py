@@ -15,7 +15,7 @@ Used by scripts/fuzz.py as `--source growth`.
 import random
 import time
 
-import fuzz as fuzz_driver
+import fuzz_runs
 import hostile_loops
 
 LIMIT = 16 * 1024 * 1024
@@ -229,6 +229,6 @@ def fuzz(jobs, prelude, out_dir=None, deadline=None, log=print):
         if not v:
             continue
         job = minimised(job, v[0], prelude)
-        fuzz_driver.keep_finding(findings, (v[0], shown(job), v[1]), f"after {tried} programs",
+        fuzz_runs.keep_finding(findings, (v[0], shown(job), v[1]), f"after {tried} programs",
                                  out_dir, "growth-", log)
     return tried, findings

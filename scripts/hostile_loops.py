@@ -23,7 +23,7 @@ import subprocess
 import sys
 import time
 
-import fuzz as fuzz_driver
+import fuzz_runs
 
 LIMITS = {"max_execution_time": 2, "max_memory_bytes": 48 * 1024 * 1024}
 # A cancelled run has no limit near: only the host's cancellation stops it.
@@ -423,6 +423,6 @@ def fuzz(jobs, prelude, out_dir=None, deadline=None, log=print):
             continue
         job, smaller = minimised(job, v[0], prelude)
         v = smaller or v
-        fuzz_driver.keep_finding(findings, (v[0], shown(job), v[1]), f"after {tried} programs",
+        fuzz_runs.keep_finding(findings, (v[0], shown(job), v[1]), f"after {tried} programs",
                                  out_dir, "loops-", log)
     return tried, findings

@@ -14,7 +14,7 @@ import subprocess
 import sys
 import time
 
-import fuzz as fuzz_driver
+import fuzz_runs
 
 LIMITS = {"max_execution_time": 2, "max_memory_bytes": 32 * 1024 * 1024}
 # A run may take this much past its time limit (start-up, the refusal's unwinding).
@@ -345,7 +345,7 @@ def fuzz(sources, prelude, out_dir=None, deadline=None, log=print):
         v = run_one(src, prelude)
         if not v:
             continue
-        fuzz_driver.keep_finding(findings, (v[0], src, v[1]), f"after {tried} programs",
+        fuzz_runs.keep_finding(findings, (v[0], src, v[1]), f"after {tried} programs",
                                  out_dir, "results-", log)
     return tried, findings
 

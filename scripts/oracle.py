@@ -18,7 +18,6 @@ import argparse
 import ast
 import concurrent.futures
 import hashlib
-import importlib.util
 import json
 import os
 import pathlib
@@ -133,9 +132,7 @@ def write_parser_snippets() -> None:
 
 
 def write_fuzz_found() -> None:
-    spec = importlib.util.spec_from_file_location("fuzz", ROOT / "scripts" / "fuzz.py")
-    fuzz = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(fuzz)
+    import fuzz
     host = fuzz.Worker(fuzz.HOST_WORKER)
     outputs = {}
     try:

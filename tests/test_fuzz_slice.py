@@ -2,7 +2,6 @@
 run in the sandbox, each in a worker process, and the programs on which it once differed from
 CPython 3.11 are compared with that interpreter's stored outputs (`make oracle` writes them)."""
 
-import importlib.util
 import json
 import pathlib
 import sys
@@ -11,10 +10,9 @@ import pytest
 
 from isolated import PRELUDE
 
-_spec = importlib.util.spec_from_file_location(
-    "fuzz", pathlib.Path(__file__).resolve().parent.parent / "scripts" / "fuzz.py")
-fuzz = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(fuzz)
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "scripts"))
+import fuzz  # noqa: E402
+import hostile_loops  # noqa: E402
 
 
 def test_generated_programs_never_crash_hang_or_leave_the_interpreter_unusable():
@@ -66,13 +64,6 @@ def test_the_differences_found_before_stay_mended():
     assert tried == len(FOUND_DIFFERENCES)
     assert findings == []
 
-
-# The hostile sources report their findings through the fuzz driver, imported as `fuzz`.
-sys.modules.setdefault("fuzz", fuzz)
-_spec = importlib.util.spec_from_file_location(
-    "hostile_loops", pathlib.Path(__file__).resolve().parent.parent / "scripts" / "hostile_loops.py")
-hostile_loops = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(hostile_loops)
 
 
 def test_hostile_loops_end_inside_their_limits():

@@ -1,12 +1,12 @@
 // Assignment and deletion targets. A store is one step on one object: `a.b[i] = v` evaluates
 // `a.b` once and stores into that object.
-#include "eval/attribute_cache.hpp"
+#include "eval/builtins/item_loop.hpp"
+#include "eval/classes/attribute_cache.hpp"
 #include "eval/in_place.hpp"
 #include "eval/internal.hpp"
-#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
@@ -86,7 +86,7 @@ EvalError too_many_values(std::size_t t) {
 }
 
 EvalError cannot_unpack(const Value& v, EvalError start) {
-    if (!not_iterable_type(v, start)) return start;
+    if (!protocol::not_iterable_type(v, start)) return start;
     return EvalError::error(error::ErrorKind::TypeError,
                             fill("cannot unpack non-iterable {} object", value::type_name(v)));
 }
@@ -127,7 +127,7 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
     std::vector<Value> items;
     while ((star >= 0 || items.size() <= t) && QV_TRY(walk->next_charged(item))) {
         items.push_back(std::move(item));
-        QV_TRY(check_gathered_room(heap, items.size()));
+        QV_TRY(builtins::check_gathered_room(heap, items.size()));
     }
     const std::size_t n = items.size();
     if (star < 0) {
@@ -222,7 +222,7 @@ Result<void> assign_target(Frame& f, const Expr* target, Value v) {
     case ExprKind::Attribute: {
         auto* a = target->as<Attribute>();
         Value object = QV_TRY(eval_operand(f, a->value));
-        return site_set_attribute(object, a, std::move(v));
+        return classes::site_set_attribute(object, a, std::move(v));
     }
     case ExprKind::Subscript: {
         auto* s = target->as<Subscript>();
@@ -276,7 +276,7 @@ Result<void> eval_ann_assign(Frame& f, const AnnAssign* a) {
         QV_TRY(eval_operand(f, s->slice));
     }
     // Annotations are evaluated in module and class bodies, not in functions.
-    if (f.class_namespace) return annotate_in_class(f, a);
+    if (f.class_namespace) return classes::annotate_in_class(f, a);
     if (!f.code) return annotate_in_module(f, a);
     return {};
 }

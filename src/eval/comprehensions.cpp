@@ -1,7 +1,7 @@
 #include "eval/comprehensions.hpp"
 
-#include "eval/async_protocol.hpp"
 #include "eval/compiled/body.hpp"
+#include "eval/protocol/async_protocol.hpp"
 
 #include <memory>
 #include <optional>
@@ -29,7 +29,7 @@ using namespace ast;
 // The items of one clause: a walk over its iterable, or the awaited steps of an `async for`.
 struct ClauseWalk {
     Walk* walk = nullptr;
-    AsyncSteps* steps = nullptr;
+    protocol::AsyncSteps* steps = nullptr;
 
     Result<bool> next(Frame& f, Value& item) {
         return steps ? steps->next(f, item) : walk->next(item);
@@ -45,12 +45,12 @@ Result<void> run_clauses(Frame& f, Span<Comprehension*> gens, std::uint32_t i, C
     if (i == gens.size) return emit(f);
     const Comprehension* g = gens[i];
     std::optional<Walk> own;
-    std::optional<AsyncSteps> own_steps;
+    std::optional<protocol::AsyncSteps> own_steps;
     ClauseWalk walk = first;
     if (i > 0) {
         Value iterable = QV_TRY(eval_expr(f, g->iter));
         if (g->is_async)
-            walk.steps = &own_steps.emplace(QV_TRY(AsyncSteps::start(iterable)));
+            walk.steps = &own_steps.emplace(QV_TRY(protocol::AsyncSteps::start(iterable)));
         else
             walk.walk = &own.emplace(QV_TRY(Walk::start(iterable)));
     }
@@ -83,10 +83,10 @@ template <class Emit>
 Result<void> run(Frame& outer, const void* scope, Span<Comprehension*> gens, Emit& emit) {
     Value iterable = QV_TRY(eval_expr(outer, gens[0]->iter));
     std::optional<Walk> walk;
-    std::optional<AsyncSteps> steps;
+    std::optional<protocol::AsyncSteps> steps;
     ClauseWalk first;
     if (gens[0]->is_async)
-        first.steps = &steps.emplace(QV_TRY(AsyncSteps::start(iterable)));
+        first.steps = &steps.emplace(QV_TRY(protocol::AsyncSteps::start(iterable)));
     else
         first.walk = &walk.emplace(QV_TRY(Walk::start(iterable)));
     ComprehensionFrame inner;
@@ -180,7 +180,7 @@ Result<void> ComprehensionFrame::open(Frame& outer, const FunctionCode& code) {
 }
 
 Result<void> run_generator_expression(Frame& inner, const ast::GeneratorExp* g, Walk* first,
-                                      AsyncSteps* first_async) {
+                                      protocol::AsyncSteps* first_async) {
     auto emit = [&](Frame& f) -> Result<void> {
         QV_TRY(functions::yield_item(f, QV_TRY(eval_expr(f, g->elt))));
         return {};

@@ -17,9 +17,11 @@ struct DictComp;
 struct GeneratorExp;
 } // namespace quorvane::ast
 
-namespace quorvane::eval {
-
+namespace quorvane::eval::protocol {
 class AsyncSteps;
+}
+
+namespace quorvane::eval {
 
 // The slots and cells of one comprehension run, and the stand-in function whose closure holds
 // the free variables taken from the enclosing frame. Frames with few slots keep them inline,
@@ -54,6 +56,6 @@ Result<Value> eval_dict_comp(Frame& f, const ast::DictComp* c);
 // generator was made, the first over `first` (or, for `async for`, `first_async`), begun then;
 // each element is yielded.
 Result<void> run_generator_expression(Frame& inner, const ast::GeneratorExp* g, Walk* first,
-                                      AsyncSteps* first_async);
+                                      protocol::AsyncSteps* first_async);
 
 } // namespace quorvane::eval

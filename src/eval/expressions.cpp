@@ -1,4 +1,5 @@
-#include "eval/attribute_cache.hpp"
+#include "eval/builtins/item_loop.hpp"
+#include "eval/classes/attribute_cache.hpp"
 #include "eval/compiled/walker_parts.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/constant_fold.hpp"
@@ -6,11 +7,10 @@
 #include "eval/functions/generators.hpp"
 #include "eval/imports.hpp"
 #include "eval/internal.hpp"
-#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "eval/str_append.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/bytes_object.hpp"
@@ -40,7 +40,7 @@ EvalError not_supported(std::string_view what) {
 
 Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_star) {
     auto started = Walk::start(v);
-    if (!started && name_star && not_iterable_type(v, started.error()))
+    if (!started && name_star && protocol::not_iterable_type(v, started.error()))
         return value::raise_error(
             Exc::TypeError, fill("Value after * must be an iterable, not {}", value::type_name(v)));
     Walk w = QV_TRY(std::move(started));
@@ -48,7 +48,7 @@ Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_s
     Value item;
     while (QV_TRY(w.next_charged(item))) {
         out.push_back(std::move(item));
-        QV_TRY(check_gathered_room(heap, out.size()));
+        QV_TRY(builtins::check_gathered_room(heap, out.size()));
     }
     return {};
 }
@@ -61,7 +61,7 @@ Result<void> insert_pending(value::DictBody& body, std::vector<Value>& pending) 
 }
 
 Result<void> merge_mapping(value::DictBody& body, Value m) {
-    if (auto mapping = QV_TRY(user_mapping_as_dict(m))) m = std::move(*mapping);
+    if (auto mapping = QV_TRY(protocol::user_mapping_as_dict(m))) m = std::move(*mapping);
     if (m.is(Kind::ChainMap)) m = QV_TRY(types::chain_contents(m));
     if (!m.is(Kind::Dict) && !m.is(Kind::OrderedDict) && !m.is(Kind::DefaultDict) &&
         !m.is(Kind::Counter))
@@ -271,14 +271,14 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     case ExprKind::YieldFrom: return functions::eval_yield_from(f, e->as<YieldFrom>());
     case ExprKind::Compare: return eval_compare(f, e->as<Compare>());
     case ExprKind::Call: return eval_call(f, e->as<Call>());
-    case ExprKind::FormattedValue: return eval_formatted_value(f, e->as<FormattedValue>());
-    case ExprKind::JoinedStr: return eval_joined_str(f, e->as<JoinedStr>());
+    case ExprKind::FormattedValue: return format::eval_formatted_value(f, e->as<FormattedValue>());
+    case ExprKind::JoinedStr: return format::eval_joined_str(f, e->as<JoinedStr>());
     case ExprKind::Constant: return literal_value(f, e->as<Constant>());
     case ExprKind::Attribute: {
         auto* a = e->as<Attribute>();
         const Value* leaf = leaf_value(f, a->value);
         Value object = QV_TRY(tools::resolve(leaf ? *leaf : QV_TRY(eval_receiver(f, a->value))));
-        return site_get_attribute(object, a);
+        return classes::site_get_attribute(object, a);
     }
     case ExprKind::Subscript: return eval_subscript(f, e->as<Subscript>());
     case ExprKind::Starred: return eval_expr(f, e->as<Starred>()->value);

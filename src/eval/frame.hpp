@@ -10,9 +10,11 @@
 #include "objects/generator_object.hpp"
 #include "runtime/state.hpp"
 
-namespace quorvane::eval {
-
+namespace quorvane::eval::classes {
 struct EnumBody;
+}
+
+namespace quorvane::eval {
 
 struct Frame {
     state::InterpreterState* state = nullptr;
@@ -29,7 +31,7 @@ struct Frame {
     // The class namespace while a class body runs (classes build on this).
     value::AttrMap* class_namespace = nullptr;
     // What an enum class body keeps besides its namespace; null in other bodies.
-    EnumBody* enum_body = nullptr;
+    classes::EnumBody* enum_body = nullptr;
     // The generator whose body this frame runs, which its yields suspend; null elsewhere.
     value::GeneratorFrame* generator = nullptr;
 };

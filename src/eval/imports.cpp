@@ -3,10 +3,10 @@
 #include "eval/imports.hpp"
 
 #include "eval/eval.hpp"
-#include "eval/exception_keywords.hpp"
+#include "eval/exceptions/exception_keywords.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/names.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "objects/exception_value.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -45,7 +45,7 @@ Result<void> bind(Frame& f, Symbol name, Value v) {
 Result<Value> dotted_module(std::string_view name, bool has_asname) {
     if (name == "collections.abc")
         return has_asname ? modules::collections_abc_value()
-                          : modules::module_value(modules::COLLECTIONS_MODULE);
+                          : modules::module_value(modules::collections::COLLECTIONS_MODULE);
     if (modules::is_known_module(name.substr(0, name.find('.'))))
         return fail(security_error(DOTTED_IMPORT));
     return fail(modules::module_not_found(name));
@@ -53,7 +53,7 @@ Result<Value> dotted_module(std::string_view name, bool has_asname) {
 
 EvalError cannot_import(std::string_view name, std::string_view module) {
     // The modules have no file, so CPython's text names no location.
-    return import_failure(
+    return exceptions::import_failure(
         Exc::ImportError,
         fill("cannot import name '{}' from '{}' (unknown location)", name, module), module);
 }
@@ -95,7 +95,7 @@ Result<void> eval_import_from(Frame& f, const ast::ImportFrom* s) {
         }
         auto member = modules::module_member(module, name, f.globals != nullptr);
         if (!member) {
-            if (is_raised(member.error(), Exc::AttributeError))
+            if (protocol::is_raised(member.error(), Exc::AttributeError))
                 return fail(cannot_import(name, module_name));
             return fail(std::move(member).error());
         }

@@ -72,6 +72,7 @@ Result<Value> eval_slice(Frame& f, const ast::Slice* s);
 // one nesting level), without making the slice object.
 Result<void> eval_slice_bounds(Frame& f, const ast::Slice* s, Value (&bounds)[3]);
 Result<Value> eval_call(Frame& f, const ast::Call* c);
+namespace format {
 Result<Value> eval_joined_str(Frame& f, const ast::JoinedStr* j);
 Result<Value> eval_formatted_value(Frame& f, const ast::FormattedValue* v);
 // A replacement field's value, converted (!r, !s, !a: `conversion` is the letter, -1 for none)
@@ -81,10 +82,13 @@ Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion
 // As above, for a field whose constant spec `spec` keeps parsed.
 Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
                               format::KeptFormat& spec);
+} // namespace format
 
 // def and lambda: a function object for the definition, its defaults evaluated now.
 Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* args, Symbol name,
                             const ast::Stmt* def, const ast::Expr* lambda);
+
+namespace classes {
 
 // Classes: the class statement, instantiation, and members read and written through
 // instances, classes and super() objects.
@@ -215,6 +219,8 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const
 bool is_unbound_builtin_method(const Value& entry);
 // The value model's hooks for the text of user-class values (__repr__, __str__).
 void install_class_hooks(state::InterpreterState& s);
+
+} // namespace classes
 
 // The value of a literal.
 Result<Value> constant_value(const ast::Constant* c);

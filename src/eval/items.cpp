@@ -2,11 +2,12 @@
 // every function and exception has, builtin methods as bound methods; everything else goes
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 
-#include "eval/base_methods.hpp"
-#include "eval/builtin_attributes.hpp"
-#include "eval/builtin_bases.hpp"
-#include "eval/class_lookup.hpp"
-#include "eval/exceptions.hpp"
+#include "eval/builtins/builtin_attributes.hpp"
+#include "eval/builtins/item_loop.hpp"
+#include "eval/classes/base_methods.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/classes/class_lookup.hpp"
+#include "eval/exceptions/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
@@ -16,14 +17,13 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/type_methods.hpp"
-#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
-#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "eval/str_symbol.hpp"
+#include "eval/typing/generic_alias.hpp"
 #include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_body.hpp"
@@ -71,14 +71,14 @@ EvalError no_attribute(const Value& object, Symbol name) {
     const std::string_view alias = object.is(Kind::Type) ? value::name_text(object) : "";
     // An Annotated alias reads its attributes from the type it annotates.
     if (alias.starts_with("typing.Annotated[")) {
-        if (auto origin = alias_attribute(object, "__origin__"); origin && *origin)
+        if (auto origin = typing::alias_attribute(object, "__origin__"); origin && *origin)
             return no_attribute(**origin, name);
     }
     // typing's special forms, and the unpacking of a class (Unpack[int], whose origin is one),
     // refuse with the attribute's name alone.
     if (alias.starts_with("typing.") ||
         (alias.starts_with('*') && alias.find('[') == std::string_view::npos)) {
-        cls = alias.starts_with('*') ? std::nullopt : typing_origin_name(alias);
+        cls = alias.starts_with('*') ? std::nullopt : typing::typing_origin_name(alias);
         if (!cls) return value::raise_new(Exc::AttributeError, std::string(symbol_text(name)));
     } else if (alias.find('[') != std::string_view::npos) {
         // An unpacked alias (*tuple[int]) reads its attributes from its origin.
@@ -113,7 +113,7 @@ Result<std::optional<Value>> named_tuple_field(const Value& instance, const Valu
     const Value* fields = inst->cls.as<value::ClassObject>()->dict.find(SYM__fields);
     if (!fields || !fields->is(Kind::Tuple)) return std::nullopt;
     // A class of its own item access is not read as a named tuple.
-    if (lookup_in_mro(inst->cls, SYM___getitem__)) return std::nullopt;
+    if (classes::lookup_in_mro(inst->cls, SYM___getitem__)) return std::nullopt;
     const auto names = value::tuple_items(*fields);
     const auto i = sequence_index(key, names.size());
     if (!i) return fail(EvalError::raise(QV_TRY(value::index_error("tuple"))));
@@ -144,7 +144,7 @@ Result<std::optional<Value>> view_tuple_key(const Value& view, const Value& key,
     const std::span<const Value> items = value::tuple_items(key);
     const auto indexes = [](const Value& v) {
         return types::detail::is_int_like(v) ||
-               (v.is(Kind::Instance) && find_dunder(v, SYM___index__));
+               (v.is(Kind::Instance) && protocol::find_dunder(v, SYM___index__));
     };
     if (std::all_of(items.begin(), items.end(), indexes)) {
         if (items.empty())
@@ -189,7 +189,7 @@ Result<Value> get_item(const Value& container, const Value& key) {
             if (auto i = sequence_index(key, a.size())) return types::array_read(a, *i);
         }
         break;
-    case Kind::Class: return class_get_item(container, key);
+    case Kind::Class: return classes::class_get_item(container, key);
     case Kind::MemoryView:
         if (key.is(Kind::Tuple)) {
             if (auto index = QV_TRY(view_tuple_key(container, key, false)))
@@ -207,21 +207,22 @@ Result<Value> get_item(const Value& container, const Value& key) {
         }
         break;
     case Kind::Type:
-        if (auto typed = subscript_typing_name(container, key)) return std::move(*typed);
+        if (auto typed = typing::subscript_typing_name(container, key)) return std::move(*typed);
         // list[T][int], G[T][int]: an alias with type variables takes their values.
-        if (alias_origin(container) || QV_TRY(class_alias_origin(container)))
-            return subscript_type(container, key);
+        if (typing::alias_origin(container) || QV_TRY(typing::class_alias_origin(container)))
+            return typing::subscript_type(container, key);
         break;
     case Kind::ModuleFunction:
-        if (auto alias = subscript_generic_class(container, key)) return std::move(*alias);
+        if (auto alias = typing::subscript_generic_class(container, key)) return std::move(*alias);
         break;
     case Kind::BuiltinName:
         if (value::is_builtin_type_name(value::name_text(container)))
-            return subscript_type(container, key);
+            return typing::subscript_type(container, key);
         break;
     default: break;
     }
-    if (container.is(Kind::Instance) || key.is(Kind::Instance)) return user_getitem(container, key);
+    if (container.is(Kind::Instance) || key.is(Kind::Instance))
+        return protocol::user_getitem(container, key);
     return types::getitem(container, key);
 }
 
@@ -256,11 +257,11 @@ bool walked_by_evaluator(const Value& v) {
 bool number_or_text(const Value& v) {
     if (value::is_number(v) || v.is(Kind::String)) return true;
     if (!v.is(Kind::Instance)) return false;
-    if (const Value* body = container_body(v);
+    if (const Value* body = classes::container_body(v);
         body && (value::is_number(*body) || body->is(Kind::String)))
         return true;
-    return find_dunder(v, SYM___index__) || find_dunder(v, SYM___int__) ||
-           find_dunder(v, SYM___float__);
+    return protocol::find_dunder(v, SYM___index__) || protocol::find_dunder(v, SYM___int__) ||
+           protocol::find_dunder(v, SYM___float__);
 }
 
 // The value a slice store of a list or a bytearray takes for `v` when only the evaluator can
@@ -270,8 +271,9 @@ bool number_or_text(const Value& v) {
 // the store's refusal.
 Result<Value> slice_store_items(const Value& container, Value v) {
     if (!walked_by_evaluator(v)) return v;
-    if (v.is(Kind::Instance) && !find_dunder(v, SYM___iter__) && !find_dunder(v, SYM___getitem__))
-        if (const Value* body = container_body(v)) return *body;
+    if (v.is(Kind::Instance) && !protocol::find_dunder(v, SYM___iter__) &&
+        !protocol::find_dunder(v, SYM___getitem__))
+        if (const Value* body = classes::container_body(v)) return *body;
     if (container.is(Kind::ByteArray)) {
         if (number_or_text(v)) return v;
         const Value source[1] = {std::move(v)};
@@ -279,7 +281,7 @@ Result<Value> slice_store_items(const Value& container, Value v) {
     }
     Result<Walk> walk = Walk::start(v);
     if (!walk) {
-        if (is_raised(walk.error(), Exc::TypeError)) return v;
+        if (protocol::is_raised(walk.error(), Exc::TypeError)) return v;
         return fail(std::move(walk).error());
     }
     std::vector<Value> items;
@@ -287,7 +289,7 @@ Result<Value> slice_store_items(const Value& container, Value v) {
     Value item;
     while (QV_TRY(walk->next_charged(item))) {
         items.push_back(std::move(item));
-        QV_TRY(check_gathered_room(heap, items.size()));
+        QV_TRY(builtins::check_gathered_room(heap, items.size()));
     }
     return value::make_list(std::move(items));
 }
@@ -351,9 +353,9 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
     if (key.is(Kind::Slice) && (container.is(Kind::List) || container.is(Kind::ByteArray)))
         v = QV_TRY(slice_store_items(container, std::move(v)));
     else if (key.is(Kind::Slice) && v.is(Kind::Instance) && !container.is(Kind::Instance))
-        if (const Value* body = container_body(v)) v = *body;
+        if (const Value* body = classes::container_body(v)) v = *body;
     if (container.is(Kind::Instance) || key.is(Kind::Instance))
-        return user_setitem(container, key, v);
+        return protocol::user_setitem(container, key, v);
     return types::setitem(container, key, std::move(v));
 }
 
@@ -370,7 +372,8 @@ Result<void> delete_item(const Value& container, const Value& key) {
         if (removed) return {};
         return fail(EvalError::raise(QV_TRY(value::key_error(key))));
     }
-    if (container.is(Kind::Instance) || key.is(Kind::Instance)) return user_delitem(container, key);
+    if (container.is(Kind::Instance) || key.is(Kind::Instance))
+        return protocol::user_delitem(container, key);
     return types::delitem(container, key);
 }
 
@@ -384,7 +387,7 @@ namespace {
 // methods that the type does not define over it.
 bool inherits_object_method(std::string_view type, std::string_view method) {
     if (method == "__format__") return true;
-    return is_base_method(method) && value::defining_type(type, method) == "object";
+    return classes::is_base_method(method) && value::defining_type(type, method) == "object";
 }
 
 // The builtin callables whose __call__ is a method-wrapper bound to them; type's own
@@ -413,8 +416,9 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
     // Reading `__class__` gives the value's type, as type(v) does, unless the instance's class
     // defines its own (a property), which wins as in CPython; writing it is refused.
     if (name == SYM___class__) {
-        if (object.is(Kind::Instance) && lookup_in_mro(user_type_of(object), SYM___class__))
-            return instance_get_attribute(object, name);
+        if (object.is(Kind::Instance) &&
+            classes::lookup_in_mro(classes::user_type_of(object), SYM___class__))
+            return classes::instance_get_attribute(object, name);
         const Value type = functions::builtin_value("type");
         return functions::call_builtin(type, Args{{&object, 1}, {}});
     }
@@ -432,7 +436,7 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
         if (name == SYM___doc__) return fn->doc;
         break;
     }
-    case Kind::Exception: return exception_get_attribute(object, name);
+    case Kind::Exception: return exceptions::exception_get_attribute(object, name);
     case Kind::Generator:
     case Kind::Coroutine:
     case Kind::AsyncGenerator:
@@ -466,36 +470,40 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
         if (name == SYM___name__ || name == SYM___qualname__) {
             // An alias ("list[int]") is known by its origin, a dotted name ("collections.deque")
             // by its last part.
-            std::string_view full = alias_origin(object).value_or(value::name_text(object));
+            std::string_view full = typing::alias_origin(object).value_or(value::name_text(object));
             return value::make_str(full.substr(full.rfind('.') + 1));
         }
-        if (name == SYM___base__ && functions::is_class_value(object)) return class_base(object);
+        if (name == SYM___base__ && functions::is_class_value(object))
+            return classes::class_base(object);
         if (auto method = QV_TRY(functions::iterator_type_method(object, name)))
             return std::move(*method);
         // list.__init__, int.__new__: the type's own, which classes deriving from it call.
         if ((name == SYM___init__ || name == SYM___new__) && functions::has_type_methods(object))
             return functions::type_method(object, name);
-        if (has_builtin_class_method(object, name) || is_metaclass_method(name))
+        if (classes::has_builtin_class_method(object, name) || classes::is_metaclass_method(name))
             return value::make_bound_method(object, Value(), std::string(symbol_text(name)));
-        if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
+        if (auto found = QV_TRY(builtins::builtin_data_attribute(object, name)))
+            return std::move(*found);
         if (functions::has_type_methods(object)) return functions::type_method(object, name);
         // What a builtin type without methods of its own takes from object is found along its
         // bases before its metaclass's (`type.__eq__` is object's).
         if (object.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(object)) &&
             inherits_object_method(value::name_text(object), symbol_text(name)))
             return get_attribute(functions::builtin_value("object"), name);
-        if (auto part = QV_TRY(alias_attribute(object, symbol_text(name)))) return std::move(*part);
-        if (auto r = QV_TRY(modules::abstract_class_attribute(object, symbol_text(name))))
+        if (auto part = QV_TRY(typing::alias_attribute(object, symbol_text(name))))
+            return std::move(*part);
+        if (auto r = QV_TRY(modules::abc::abstract_class_attribute(object, symbol_text(name))))
             return std::move(*r);
         break;
-    case Kind::Class: return class_get_attribute(object, name);
-    case Kind::Instance: return instance_get_attribute(object, name);
-    case Kind::EnumMember: return enum_member_attribute(object, name);
+    case Kind::Class: return classes::class_get_attribute(object, name);
+    case Kind::Instance: return classes::instance_get_attribute(object, name);
+    case Kind::EnumMember: return classes::enum_member_attribute(object, name);
     case Kind::Module: return modules::module_member(object, symbol_text(name));
     case Kind::ModuleFunction: return modules::module_function_member(object, symbol_text(name));
     case Kind::ReMatch:
     case Kind::RePattern:
-        if (auto v = QV_TRY(modules::re_attribute(object, symbol_text(name)))) return std::move(*v);
+        if (auto v = QV_TRY(modules::re::re_attribute(object, symbol_text(name))))
+            return std::move(*v);
         break;
     case Kind::Partial:
     case Kind::LruCache:
@@ -504,11 +512,12 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
             return std::move(*v);
         break;
     case Kind::Super:
-    case Kind::SuperClass: return super_get_attribute(object, name);
-    case Kind::Property: return property_get_attribute(object, name);
+    case Kind::SuperClass: return classes::super_get_attribute(object, name);
+    case Kind::Property: return classes::property_get_attribute(object, name);
     default: break;
     }
-    if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
+    if (auto found = QV_TRY(builtins::builtin_data_attribute(object, name)))
+        return std::move(*found);
     if (name == SYM___hash__ && functions::is_unhashable_kind(object.kind())) return Value();
     if (functions::find_method(object.kind(), name) &&
         (!(object.is(Kind::BuiltinIter) || object.is(Kind::Lazy) ||
@@ -534,22 +543,23 @@ Result<void> set_attribute(const Value& object, Symbol name, std::string_view te
     switch (object.kind()) {
     case Kind::Function:
     case Kind::Lambda: {
-        if (auto done = set_function_field(object, name, v)) return std::move(*done);
+        if (auto done = builtins::set_function_field(object, name, v)) return std::move(*done);
         return value::function_set_attr(*object.as<value::FunctionObject>(), name, std::move(v));
     }
-    case Kind::Instance: return instance_set_attribute(object, name, std::move(v));
-    case Kind::Class: return class_store_attribute(object, name, std::move(v));
+    case Kind::Instance: return classes::instance_set_attribute(object, name, std::move(v));
+    case Kind::Class: return classes::class_store_attribute(object, name, std::move(v));
     // The maps of the values below do not count the names they hold.
     case Kind::Partial:
         state::current().symbols.pin(name);
         return functions::partial_set_attribute(object, name, std::move(v));
     case Kind::EnumMember:
         state::current().symbols.pin(name);
-        return enum_member_set_attribute(object, name, std::move(v));
+        return classes::enum_member_set_attribute(object, name, std::move(v));
     case Kind::Exception:
-        if (value::user_class_of(object)) return instance_set_attribute(object, name, std::move(v));
+        if (value::user_class_of(object))
+            return classes::instance_set_attribute(object, name, std::move(v));
         state::current().symbols.pin(name);
-        return exception_set_attribute(object, name, std::move(v));
+        return exceptions::exception_set_attribute(object, name, std::move(v));
     case Kind::DefaultDict:
         // The one writable field of a builtin container, as in CPython: any value is kept.
         if (symbol_text(name) != "default_factory") break;
@@ -565,7 +575,7 @@ Result<void> set_attribute(const Value& object, Symbol name, std::string_view te
         return {};
     default: break;
     }
-    return fail(attribute_write_refusal(object, name));
+    return fail(builtins::attribute_write_refusal(object, name));
 }
 
 Result<void> delete_attribute(const Value& object, Symbol name) {
@@ -581,11 +591,11 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
         if (QV_TRY(functions::partial_delete_attribute(object, name))) return {};
         break;
     }
-    case Kind::Instance: return instance_delete_attribute(object, name);
-    case Kind::EnumMember: return enum_member_delete_attribute(object, name);
-    case Kind::Class: return class_remove_attribute(object, name);
+    case Kind::Instance: return classes::instance_delete_attribute(object, name);
+    case Kind::EnumMember: return classes::enum_member_delete_attribute(object, name);
+    case Kind::Class: return classes::class_remove_attribute(object, name);
     case Kind::Exception: break;
-    default: return fail(attribute_write_refusal(object, name));
+    default: return fail(builtins::attribute_write_refusal(object, name));
     }
     return fail(no_attribute(object, name));
 }

@@ -2,19 +2,19 @@
 
 #include <limits>
 
+#include "eval/builtins/item_loop.hpp"
 #include "eval/internal.hpp"
-#include "eval/item_loop.hpp"
 
-#include "eval/builtin_bases.hpp"
-#include "eval/builtin_iterators.hpp"
-#include "eval/builtin_step.hpp"
+#include "eval/builtins/builtin_iterators.hpp"
+#include "eval/builtins/builtin_step.hpp"
+#include "eval/builtins/native_method_run.hpp"
+#include "eval/builtins/native_methods.hpp"
+#include "eval/builtins/size_hint.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
-#include "eval/native_method_run.hpp"
-#include "eval/native_methods.hpp"
-#include "eval/protocol.hpp"
-#include "eval/protocol_table.hpp"
-#include "eval/size_hint.hpp"
+#include "eval/protocol/protocol.hpp"
+#include "eval/protocol/protocol_table.hpp"
 #include "objects/bulk_copy.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
@@ -80,17 +80,17 @@ Result<Value> make_iterator(const Value& iterable) {
     case Kind::AsyncGenStep: return iterable;
     case Kind::LazyProxy: return make_iterator(QV_TRY(tools::resolve(iterable)));
     case Kind::Instance: {
-        UserIteration u = QV_TRY(user_iter(iterable));
-        if (u.by_index) return sequence_iterator(u.iterator);
+        protocol::UserIteration u = QV_TRY(protocol::user_iter(iterable));
+        if (u.by_index) return builtins::sequence_iterator(u.iterator);
         return std::move(u.iterator);
     }
-    case Kind::Class: return make_iterator(QV_TRY(class_iteration(iterable)));
+    case Kind::Class: return make_iterator(QV_TRY(classes::class_iteration(iterable)));
     case Kind::Type:
-        if (auto items = QV_TRY(alias_items(iterable))) return builtin_iterator(*items);
-        return builtin_iterator(iterable);
+        if (auto items = QV_TRY(alias_items(iterable))) return builtins::builtin_iterator(*items);
+        return builtins::builtin_iterator(iterable);
     // A StringIO is its own iterator of lines, as every io stream.
     case Kind::StringIO: QV_TRY(types::start_iteration(iterable)); return iterable;
-    default: return builtin_iterator(iterable);
+    default: return builtins::builtin_iterator(iterable);
     }
 }
 
@@ -101,14 +101,14 @@ bool is_iterator(const Value& v) {
     case Kind::Generator:
     case Kind::AsyncGenStep:
     case Kind::StringIO: return true;
-    case Kind::Instance: return value_dunder(v, value::DUNDER_NEXT) != nullptr;
+    case Kind::Instance: return protocol::value_dunder(v, value::DUNDER_NEXT) != nullptr;
     default: return false;
     }
 }
 
 Result<std::optional<Value>> next_item(const Value& iterator) {
     switch (iterator.kind()) {
-    case Kind::BuiltinIter: return step_builtin_iterator(iterator);
+    case Kind::BuiltinIter: return builtins::step_builtin_iterator(iterator);
     case Kind::Lazy: {
         auto* lazy = iterator.as<value::LazyObject>();
         if (lazy->position >= lazy->items.size()) return Out();
@@ -120,7 +120,7 @@ Result<std::optional<Value>> next_item(const Value& iterator) {
         // up; StopIteration ends them.
         Result<Value> r = functions::call_method(iterator, SYM___next__, Args{});
         if (r) return Out(std::move(*r));
-        if (is_raised(r.error(), Exc::StopIteration)) return Out();
+        if (protocol::is_raised(r.error(), Exc::StopIteration)) return Out();
         return fail(std::move(r).error());
     }
     case Kind::StringIO: {
@@ -131,7 +131,7 @@ Result<std::optional<Value>> next_item(const Value& iterator) {
     default: break;
     }
     Value item;
-    if (!QV_TRY(user_next(iterator, item))) return Out();
+    if (!QV_TRY(protocol::user_next(iterator, item))) return Out();
     return Out(std::move(item));
 }
 
@@ -194,29 +194,30 @@ Result<Walk> Walk::start(const Value& iterable) {
     case Kind::AsyncGenStep: w.mode_ = Mode::Iterator; break;
     case Kind::Generator: w.mode_ = Mode::Generator; break;
     case Kind::EnumMember:
-        if (!is_flag(iterable)) return fail(types::start_iteration(iterable).error());
-        return start(QV_TRY(value::make_list(flag_items(iterable))));
+        if (!protocol::is_flag(iterable)) return fail(types::start_iteration(iterable).error());
+        return start(QV_TRY(value::make_list(protocol::flag_items(iterable))));
     case Kind::Instance: {
         // The body of a builtin value the instance extends, when no class of its MRO defines
         // __iter__, is walked in place, as the body's own iterator would walk it.
-        if (const Value* body = builtin_body(iterable);
-            body && walks_in_place(body->kind()) && !value_dunder(iterable, value::DUNDER_ITER))
+        if (const Value* body = classes::builtin_body(iterable);
+            body && walks_in_place(body->kind()) &&
+            !protocol::value_dunder(iterable, value::DUNDER_ITER))
             return start(*body);
-        UserIteration u = QV_TRY(user_iter(iterable));
+        protocol::UserIteration u = QV_TRY(protocol::user_iter(iterable));
         if (!u.iterator.is(Kind::Instance)) return start(u.iterator);
         if (u.by_index) {
             w.mode_ = Mode::UserIndex;
             w.self_charging_ = true;
-            w.size_ = library_steps(u) ? std::numeric_limits<std::uint64_t>::max()
-                                       : state::current().limits.max_while_iterations;
+            w.size_ = protocol::library_steps(u) ? std::numeric_limits<std::uint64_t>::max()
+                                                 : state::current().limits.max_while_iterations;
             w.iterable_ = std::move(u.iterator);
             break;
         }
-        const bool library = library_steps(u);
+        const bool library = protocol::library_steps(u);
         w.step_instance(std::move(u.iterator), library);
         break;
     }
-    case Kind::Class: return start(QV_TRY(class_iteration(iterable)));
+    case Kind::Class: return start(QV_TRY(classes::class_iteration(iterable)));
     case Kind::Type:
         if (auto items = QV_TRY(alias_items(iterable))) return start(*items);
         w.other_ = QV_TRY(types::start_iteration(iterable));
@@ -229,7 +230,7 @@ Result<Walk> Walk::start(const Value& iterable) {
 Result<Walk> Walk::stepping(const Value& iterator) {
     if (!iterator.is(Kind::Instance) || !is_iterator(iterator)) return start(iterator);
     Walk w;
-    w.step_instance(iterator, library_steps(UserIteration{iterator, false}));
+    w.step_instance(iterator, protocol::library_steps(protocol::UserIteration{iterator, false}));
     return w;
 }
 
@@ -238,9 +239,9 @@ void Walk::step_instance(Value iterator, bool library) {
     state::InterpreterState& s = state::current();
     size_ = library ? std::numeric_limits<std::uint64_t>::max() : s.limits.max_while_iterations;
     mode_ = Mode::UserNext;
-    if (library && has_native_next(iterator)) {
+    if (library && builtins::has_native_next(iterator)) {
         mode_ = Mode::NativeNext;
-        kept_ = *value_dunder(iterator, value::DUNDER_NEXT);
+        kept_ = *protocol::value_dunder(iterator, value::DUNDER_NEXT);
         state_ = &s;
     }
     iterable_ = std::move(iterator);
@@ -254,11 +255,12 @@ Result<bool> Walk::next_native(Value& item) {
     if (fn.native_version !=
         iterable_.as<value::InstanceObject>()->cls.as<value::ClassObject>()->version) [[unlikely]] {
         mode_ = Mode::UserNext;
-        return user_next(iterable_, item);
+        return protocol::user_next(iterable_, item);
     }
-    Result<value::NativeOutcome> r = run_method_inline(*state_, fn.native, iterable_, {}, item);
+    Result<value::NativeOutcome> r =
+        builtins::run_method_inline(*state_, fn.native, iterable_, {}, item);
     if (!r) [[unlikely]] {
-        if (is_raised(r.error(), Exc::StopIteration)) return false;
+        if (protocol::is_raised(r.error(), Exc::StopIteration)) return false;
         return fail(std::move(r).error());
     }
     switch (*r) {
@@ -266,7 +268,7 @@ Result<bool> Walk::next_native(Value& item) {
     case value::NativeOutcome::End: return false;
     case value::NativeOutcome::Decline: break;
     }
-    return user_next_written(iterable_, item);
+    return protocol::user_next_written(iterable_, item);
 }
 
 Result<bool> Walk::next_other(Value& item) {
@@ -325,10 +327,10 @@ Result<bool> Walk::next_other(Value& item) {
     case Mode::QuickIterator:
         // A list, tuple or ASCII str iterator's steps short of its end; the end goes through
         // its own step.
-        if (quick_builtin_item(iterable_, item)) return true;
+        if (builtins::quick_builtin_item(iterable_, item)) return true;
         [[fallthrough]];
     case Mode::Iterator: {
-        if (iterable_.is(Kind::BuiltinIter)) return step_builtin_into(iterable_, item);
+        if (iterable_.is(Kind::BuiltinIter)) return builtins::step_builtin_into(iterable_, item);
         std::optional<Value> v = QV_TRY(next_item(iterable_));
         if (!v) return false;
         item = std::move(*v);
@@ -340,8 +342,8 @@ Result<bool> Walk::next_other(Value& item) {
         if (pos_++ >= size_)
             return fail(error::ErrorKind::LimitExceeded,
                         fill("iterator exceeded maximum iterations ({})", size_));
-        if (mode_ == Mode::UserNext) return user_next(iterable_, item);
-        return user_item_at(iterable_, static_cast<std::int64_t>(pos_ - 1), item);
+        if (mode_ == Mode::UserNext) return protocol::user_next(iterable_, item);
+        return protocol::user_item_at(iterable_, static_cast<std::int64_t>(pos_ - 1), item);
     }
     case Mode::Other: {
         std::optional<Value> v = QV_TRY(other_->next());
@@ -353,7 +355,7 @@ Result<bool> Walk::next_other(Value& item) {
     return false;
 }
 
-Result<void> gathered_room_over(std::size_t items) {
+Result<void> builtins::gathered_room_over(std::size_t items) {
     value::Heap* heap = value::current_heap();
     const std::uint64_t bytes = items * value::LIST_SLOT;
     if (!heap || heap->accounted() + bytes <= heap->limit()) return {};
@@ -386,7 +388,7 @@ constexpr std::size_t FULL_ROOM = 1 << 20;
 // At every item gathered one by one the room check; at every 1024th the block's operations.
 [[gnu::always_inline]] inline Result<void> gathered_item(const value::Heap* heap,
                                                          std::size_t items) {
-    QV_TRY(check_gathered_room(heap, items));
+    QV_TRY(builtins::check_gathered_room(heap, items));
     if ((items & 1023) == 0) return charge_items(1024);
     return {};
 }
@@ -404,7 +406,7 @@ Result<void> add_dict_part(std::vector<Value>& out, const value::DictBody& d,
         else {
             // Fresh pairs, held against the limit as a list of them would be.
             out.push_back(QV_TRY(value::make_tuple({e->key, e->value})));
-            QV_TRY(check_gathered_room(value::current_heap(), out.size()));
+            QV_TRY(builtins::check_gathered_room(value::current_heap(), out.size()));
         }
     }
     return {};
@@ -559,7 +561,7 @@ Result<std::vector<Value>> collect(const Value& iterable) {
                 auto& g = *static_cast<Gathered*>(context);
                 if (g.out.empty()) g.out.reserve(FIRST_ROOM);
                 g.out.push_back(item);
-                QV_TRY(check_gathered_room(g.heap, g.out.size()));
+                QV_TRY(builtins::check_gathered_room(g.heap, g.out.size()));
                 return true;
             },
             &gathered);
@@ -571,7 +573,7 @@ Result<std::vector<Value>> collect(const Value& iterable) {
     }
     // Instances and the other iterables step through the walk; a map over a sized iterator has
     // room made for all it gives when their list fits.
-    if (const std::size_t left = map_items_left(iterable);
+    if (const std::size_t left = builtins::map_items_left(iterable);
         left > FIRST_ROOM &&
         (!heap || heap->accounted() + left * value::LIST_SLOT <= heap->limit()))
         out.reserve(left);
@@ -580,12 +582,12 @@ Result<std::vector<Value>> collect(const Value& iterable) {
     const bool builtin_iterator = iterable.is(Kind::BuiltinIter);
     state::InterpreterState* const s = state::current_or_null();
     Walk w = QV_TRY(Walk::start(iterable));
-    if (iterable.is(Kind::Instance)) QV_TRY(read_size_hint(iterable));
+    if (iterable.is(Kind::Instance)) QV_TRY(builtins::read_size_hint(iterable));
     Value item;
     for (;;) {
         Result<bool> more = true;
         if (builtin_iterator) {
-            more = step_builtin_into(iterable, item);
+            more = builtins::step_builtin_into(iterable, item);
             if (s && more && *more) {
                 if (Result<void> charged = s->increment_ops(); !charged)
                     more = std::unexpected(std::move(charged).error());
@@ -597,7 +599,7 @@ Result<std::vector<Value>> collect(const Value& iterable) {
             // than growing one by one.
             if (out.empty()) out.reserve(FIRST_ROOM);
             out.push_back(std::move(item));
-            Result<void> room = check_gathered_room(heap, out.size());
+            Result<void> room = builtins::check_gathered_room(heap, out.size());
             if (room) continue;
             more = std::unexpected(std::move(room).error());
         }

@@ -1,16 +1,16 @@
 // Reading any mapping as CPython's `**` does: a dict kind directly, anything else through its
 // keys() and item lookup (user mappings, Counter, ChainMap); and the item protocol a ChainMap
 // runs on its maps.
-#include "eval/abc_checks.hpp"
-#include "eval/builtin_bases.hpp"
-#include "eval/exception_types.hpp"
-#include "eval/exceptions.hpp"
+#include "eval/classes/abc_checks.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/exceptions/exception_types.hpp"
+#include "eval/exceptions/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
@@ -30,7 +30,8 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const 
         return out;
     }
     // A dict subclass without its own __iter__ is read as its dict, as CPython's merge does.
-    if (const Value* body = builtin_body(v); body && !find_dunder(v, SYM___iter__)) {
+    if (const Value* body = classes::builtin_body(v);
+        body && !protocol::find_dunder(v, SYM___iter__)) {
         if (body->is(Kind::Dict) || body->is(Kind::OrderedDict) || body->is(Kind::DefaultDict) ||
             body->is(Kind::Counter))
             return mapping_items(*body);
@@ -39,7 +40,7 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const 
     if (!keys) {
         const EvalError& e = keys.error();
         const Value attribute_error = exc_type_value(Exc::AttributeError);
-        if (e.is_exception() && QV_TRY(matches_handler(e.value(), attribute_error)))
+        if (e.is_exception() && QV_TRY(exceptions::matches_handler(e.value(), attribute_error)))
             return std::nullopt;
         return fail(keys.error());
     }
@@ -58,7 +59,7 @@ namespace {
 // isinstance(v, Mapping).
 bool is_mapping(const Value& v) {
     if (value::has_dict_body(v) || v.is(Kind::ChainMap)) return true;
-    return v.is(Kind::Instance) && value_is_abc_instance(v, "Mapping").value_or(false);
+    return v.is(Kind::Instance) && classes::value_is_abc_instance(v, "Mapping").value_or(false);
 }
 
 Result<void> call_update(const Value& target, const Value& other) {
@@ -69,7 +70,8 @@ Result<void> call_update(const Value& target, const Value& other) {
 
 // Whether the failure is a raised KeyError (of a subclass too), which a ChainMap passes over.
 Result<bool> raised_key_error(const EvalError& e) {
-    return e.is_exception() && QV_TRY(matches_handler(e.value(), exc_type_value(Exc::KeyError)));
+    return e.is_exception() &&
+           QV_TRY(exceptions::matches_handler(e.value(), exc_type_value(Exc::KeyError)));
 }
 
 Result<std::optional<Value>> map_lookup(const Value& map, const Value& key) {

@@ -3,9 +3,9 @@
 // Patterns follow CPython: singletons by identity, sequences are any sequence but text and
 // bytes, mappings any mapping, class patterns by isinstance with __match_args__ inherited.
 #include "eval/match.hpp"
-#include "eval/abc_checks.hpp"
+#include "eval/classes/abc_checks.hpp"
 
-#include "eval/exceptions.hpp"
+#include "eval/exceptions/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -133,7 +133,7 @@ Result<bool> match_mapping(Frame& f, const MatchMapping* p, const Value& subject
     if (!is_mapping(subject))
         return subject.is(Kind::ChainMap) ||
                        (subject.is(Kind::Instance) &&
-                        value_is_abc_instance(subject, "Mapping").value_or(false))
+                        classes::value_is_abc_instance(subject, "Mapping").value_or(false))
                    ? match_mapping_instance(f, p, subject, out)
                    : Result<bool>(false);
     value::DictBody& body = *value::dict_body(subject);
@@ -194,7 +194,7 @@ std::string class_name(const Value& cls) {
 bool is_attribute_error(const EvalError& e) {
     if (e.is_error()) return e.interpreter_error().kind == error::ErrorKind::AttributeError;
     if (!e.is_exception() || !e.value().is(Kind::Exception)) return false;
-    auto r = matches_handler(e.value(), exc_type_value(Exc::AttributeError));
+    auto r = exceptions::matches_handler(e.value(), exc_type_value(Exc::AttributeError));
     return r && *r;
 }
 

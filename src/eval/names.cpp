@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "eval/enum_body.hpp"
+#include "eval/classes/enum_body.hpp"
 #include "eval/internal.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
@@ -127,7 +127,7 @@ Result<void> store_name(Frame& f, Symbol name, NameRef ref, Value v) {
     }
     case NameKind::Class:
         if (f.enum_body)
-            return enum_body_store(*f.enum_body, *f.class_namespace, name, std::move(v));
+            return classes::enum_body_store(*f.enum_body, *f.class_namespace, name, std::move(v));
         if (f.class_namespace) {
             f.class_namespace->set(name, std::move(v));
             return {};

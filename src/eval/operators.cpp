@@ -1,18 +1,18 @@
 #include "eval/operators.hpp"
 #include "eval/arith_fast.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/classes/builtin_bases.hpp"
 
 #include <cmath>
 
-#include "eval/class_lookup.hpp"
-#include "eval/inplace.hpp"
+#include "eval/builtins/inplace.hpp"
+#include "eval/builtins/set_lookup.hpp"
+#include "eval/classes/class_lookup.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
-#include "eval/protocol.hpp"
-#include "eval/protocol_call.hpp"
-#include "eval/protocol_table.hpp"
-#include "eval/set_lookup.hpp"
-#include "eval/type_union.hpp"
+#include "eval/protocol/protocol.hpp"
+#include "eval/protocol/protocol_call.hpp"
+#include "eval/protocol/protocol_table.hpp"
+#include "eval/typing/type_union.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_body.hpp"
@@ -101,13 +101,16 @@ std::optional<Value> int_power_fast(std::int64_t x, std::int64_t e) {
 Result<Value> slow_arith(Operator op, const Value& a, const Value& b, bool inplace) {
     if (a.is(Kind::LazyProxy) || b.is(Kind::LazyProxy)) [[unlikely]]
         return slow_arith(op, QV_TRY(tools::resolve(a)), QV_TRY(tools::resolve(b)), inplace);
-    if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_binary_op(op, a, b, inplace);
-    if (has_user_methods(a) || has_user_methods(b)) {
-        Value r = QV_TRY(binary_dunders(op, a, b));
+    if (a.is(Kind::Instance) || b.is(Kind::Instance))
+        return protocol::user_binary_op(op, a, b, inplace);
+    if (protocol::has_user_methods(a) || protocol::has_user_methods(b)) {
+        Value r = QV_TRY(protocol::binary_dunders(op, a, b));
         if (!r.is(Kind::NotImplemented)) return r;
-        if (std::optional<Value> flag = QV_TRY(flag_binary_op(op, a, b))) return std::move(*flag);
+        if (std::optional<Value> flag = QV_TRY(protocol::flag_binary_op(op, a, b)))
+            return std::move(*flag);
     }
-    if (std::optional<Value> view = QV_TRY(view_set_op(op, a, b))) return std::move(*view);
+    if (std::optional<Value> view = QV_TRY(builtins::view_set_op(op, a, b)))
+        return std::move(*view);
     Value r = QV_TRY(types::binary_op(arith_op(op), a, b));
     if (!r.is(Kind::NotImplemented)) return r;
     if (op == Operator::Mod && a.is(Kind::String)) {
@@ -115,7 +118,7 @@ Result<Value> slow_arith(Operator op, const Value& a, const Value& b, bool inpla
     }
     if (op == Operator::BitOr) {
         if (std::optional<Value> u = QV_TRY(chainmap_union(a, b))) return std::move(*u);
-        if (std::optional<Value> u = QV_TRY(type_union(a, b))) return std::move(*u);
+        if (std::optional<Value> u = QV_TRY(typing::type_union(a, b))) return std::move(*u);
     }
     return fail(types::binary_type_error(arith_op(op), a, b, inplace));
 }
@@ -166,17 +169,20 @@ Result<Value> inplace_op(Operator op, const Value& a, const Value& b) {
     if (a.is(Kind::LazyProxy) || b.is(Kind::LazyProxy)) [[unlikely]]
         return inplace_op(op, QV_TRY(tools::resolve(a)), QV_TRY(tools::resolve(b)));
     if (a.is(Kind::Instance)) {
-        if (std::optional<Value> r = QV_TRY(user_inplace_op(op, a, b))) return std::move(*r);
+        if (std::optional<Value> r = QV_TRY(protocol::user_inplace_op(op, a, b)))
+            return std::move(*r);
     } else if (a.is_object()) {
         // A list, deque, array or bytearray concatenates in place once the other operand's
         // __radd__ declines: CPython tries its sequence slot after both number slots.
-        if (op == Operator::Add && b.is(Kind::Instance) && concatenates_in_place(a.kind()))
-            if (const Value* m = value_dunder(
+        if (op == Operator::Add && b.is(Kind::Instance) &&
+            builtins::concatenates_in_place(a.kind()))
+            if (const Value* m = protocol::value_dunder(
                     b, value::Dunder(value::DUNDER_REFLECTED + static_cast<std::uint8_t>(op)))) {
-                Value r = QV_TRY(call_dunder_entry(*m, b, a));
+                Value r = QV_TRY(protocol::call_dunder_entry(*m, b, a));
                 if (!r.is(Kind::NotImplemented)) return r;
             }
-        if (std::optional<Value> r = QV_TRY(builtin_inplace_op(op, a, b))) return std::move(*r);
+        if (std::optional<Value> r = QV_TRY(builtins::builtin_inplace_op(op, a, b)))
+            return std::move(*r);
     }
     return arith<true>(op, a, b);
 }
@@ -185,9 +191,9 @@ Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
     if (v.is(Kind::LazyProxy)) [[unlikely]]
         return unary_op(op, QV_TRY(tools::resolve(v)));
     if (op == ast::UnaryOpKind::Not) return Value::from_bool(!QV_TRY(truthy(v)));
-    if (v.is(Kind::Instance)) return user_unary_op(op, v);
+    if (v.is(Kind::Instance)) return protocol::user_unary_op(op, v);
     if (v.is(Kind::EnumMember) && op == ast::UnaryOpKind::Invert) {
-        if (std::optional<Value> r = QV_TRY(flag_invert(v))) return std::move(*r);
+        if (std::optional<Value> r = QV_TRY(protocol::flag_invert(v))) return std::move(*r);
     }
     if (v.is(Kind::Int)) {
         const std::int64_t x = v.int_value();
@@ -231,15 +237,15 @@ Result<bool> object_truthy(const Value& v) {
         // value is true.
         const auto& inst = *v.as<value::InstanceObject>();
         value::ClassObject& c = *inst.cls.as<value::ClassObject>();
-        if (inst.body.is_none() && !class_dunder(c, value::DUNDER_BOOL) &&
-            !class_dunder(c, value::DUNDER_LEN))
+        if (inst.body.is_none() && !protocol::class_dunder(c, value::DUNDER_BOOL) &&
+            !protocol::class_dunder(c, value::DUNDER_LEN))
             return true;
-        return user_truthy(v);
+        return protocol::user_truthy(v);
     }
-    if (has_user_methods(v) && (find_dunder(v, SYM___bool__) || find_dunder(v, SYM___len__)))
-        [[unlikely]]
-        return user_truthy(v);
-    if (v.is(Kind::EnumMember) && is_flag(v)) [[unlikely]]
+    if (protocol::has_user_methods(v) && (protocol::find_dunder(v, SYM___bool__) ||
+                                          protocol::find_dunder(v, SYM___len__))) [[unlikely]]
+        return protocol::user_truthy(v);
+    if (v.is(Kind::EnumMember) && protocol::is_flag(v)) [[unlikely]]
         return value::is_truthy(v.as<value::EnumMemberObject>()->value);
     if (v.is(Kind::ChainMap)) [[unlikely]]
         return types::chain_truthy(v);
@@ -273,22 +279,22 @@ Result<bool> contains(const Value& container, const Value& needle) {
     case Kind::Dict: return types::contains(container, needle);
     case Kind::Set:
     case Kind::Frozenset:
-        return set_lookup(needle,
-                          [&](const Value& key) { return types::contains(container, key); });
+        return builtins::set_lookup(
+            needle, [&](const Value& key) { return types::contains(container, key); });
     default: break;
     }
     if (container.is(Kind::Instance) ||
-        (container.is(Kind::Class) && find_dunder(container, SYM___contains__)))
-        return user_contains(container, needle);
+        (container.is(Kind::Class) && protocol::find_dunder(container, SYM___contains__)))
+        return protocol::user_contains(container, needle);
     // A substring test reads a bytes subclass value as its bytes (a str one the builtin layer
     // reads itself, naming the needle's class when it holds no text).
-    if (const Value* body = builtin_body(needle);
+    if (const Value* body = classes::builtin_body(needle);
         body && (container.is(Kind::Bytes) || container.is(Kind::ByteArray)))
         return types::contains(container, *body);
-    if (is_flag(container)) return flag_contains(container, needle);
+    if (protocol::is_flag(container)) return protocol::flag_contains(container, needle);
     // An enum class holds its own members; CPython 3.11 refuses values that are no members.
     if (container.is(Kind::Class) && container.as<value::ClassObject>()->enum_kind &&
-        !find_dunder(container, SYM___contains__)) {
+        !protocol::find_dunder(container, SYM___contains__)) {
         if (!needle.is(Kind::EnumMember))
             return raise_error(Exc::TypeError,
                                fill("unsupported operand type(s) for 'in': '{}' and 'EnumType'",
@@ -304,8 +310,8 @@ Result<bool> contains(const Value& container, const Value& needle) {
         return entry && entry->same_payload(needle);
     }
     if (container.is(Kind::Class) && !container.as<value::ClassObject>()->enum_kind &&
-        !find_dunder(container, SYM___iter__)) {
-        const Value meta = user_type_of(container);
+        !protocol::find_dunder(container, SYM___iter__)) {
+        const Value meta = classes::user_type_of(container);
         return raise_error(Exc::TypeError,
                            fill("argument of type '{}' is not iterable",
                                 meta.is_none() ? "type" : meta.as<value::ClassObject>()->name));
@@ -313,8 +319,9 @@ Result<bool> contains(const Value& container, const Value& needle) {
     // A range compares an instance with each of its numbers, unless it is an int subclass
     // value whose class leaves == to int.
     const bool range_walk = container.is(Kind::Range) && needle.is(Kind::Instance);
-    if (const Value* body = builtin_body(needle);
-        range_walk && body && value::is_integer(*body) && !find_dunder(needle, SYM___eq__))
+    if (const Value* body = classes::builtin_body(needle);
+        range_walk && body && value::is_integer(*body) &&
+        !protocol::find_dunder(needle, SYM___eq__))
         return types::contains(container, *body);
     if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter) ||
         container.is(Kind::StringIO) || container.is(Kind::Class) || range_walk) {
@@ -354,13 +361,14 @@ bool orders_by_its_type(const Value& a, const Value& b) {
 }
 
 Result<Value> order(CmpOp op, const Value& a, const Value& b) {
-    if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_compare(compare_kind(op), a, b);
+    if (a.is(Kind::Instance) || b.is(Kind::Instance))
+        return protocol::user_compare(compare_kind(op), a, b);
     if (orders_by_its_type(a, b)) {
         Value r = QV_TRY(types::compare(compare_kind(op), a, b));
         if (!r.is(Kind::NotImplemented)) return r;
     }
-    if (has_user_methods(a) || has_user_methods(b)) {
-        Value r = QV_TRY(compare_dunders(compare_kind(op), a, b));
+    if (protocol::has_user_methods(a) || protocol::has_user_methods(b)) {
+        Value r = QV_TRY(protocol::compare_dunders(compare_kind(op), a, b));
         if (!r.is(Kind::NotImplemented)) return r;
     }
     // Decimals take the builtin path, which raises their signals.
@@ -449,9 +457,9 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
         if (a.is(Kind::Int) && b.is(Kind::Int))
             return Value::from_bool(a.int_value() == b.int_value());
         if (a.is(Kind::Instance) || b.is(Kind::Instance))
-            return user_compare(types::CompareOp::Eq, a, b);
-        if (has_user_methods(a) || has_user_methods(b)) {
-            Value r = QV_TRY(compare_dunders(types::CompareOp::Eq, a, b));
+            return protocol::user_compare(types::CompareOp::Eq, a, b);
+        if (protocol::has_user_methods(a) || protocol::has_user_methods(b)) {
+            Value r = QV_TRY(protocol::compare_dunders(types::CompareOp::Eq, a, b));
             if (!r.is(Kind::NotImplemented)) return r;
         }
         return Value::from_bool(QV_TRY(value::values_equal(a, b)));
@@ -459,9 +467,9 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
         if (a.is(Kind::Int) && b.is(Kind::Int))
             return Value::from_bool(a.int_value() != b.int_value());
         if (a.is(Kind::Instance) || b.is(Kind::Instance))
-            return user_compare(types::CompareOp::Ne, a, b);
-        if (has_user_methods(a) || has_user_methods(b)) {
-            Value r = QV_TRY(compare_dunders(types::CompareOp::Ne, a, b));
+            return protocol::user_compare(types::CompareOp::Ne, a, b);
+        if (protocol::has_user_methods(a) || protocol::has_user_methods(b)) {
+            Value r = QV_TRY(protocol::compare_dunders(types::CompareOp::Ne, a, b));
             if (!r.is(Kind::NotImplemented)) return r;
         }
         return Value::from_bool(!QV_TRY(value::values_equal(a, b)));

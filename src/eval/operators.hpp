@@ -36,6 +36,8 @@ std::string_view operator_symbol(ast::Operator op);
 types::ArithOp arith_op(ast::Operator op);
 // &, |, - and ^ between a keys or items view and an iterable that is no set: the iterable made
 // a set first; nothing for other operands.
+namespace builtins {
 Result<std::optional<Value>> view_set_op(ast::Operator op, const Value& a, const Value& b);
+}
 
 } // namespace quorvane::eval

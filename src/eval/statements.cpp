@@ -1,10 +1,10 @@
-#include "eval/async_protocol.hpp"
-#include "eval/attribute_cache.hpp"
+#include "eval/classes/attribute_cache.hpp"
 #include "eval/compiled/body.hpp"
 #include "eval/compiled/loop_limit.hpp"
 #include "eval/compiled/walker_parts.hpp"
-#include "eval/exception_groups.hpp"
-#include "eval/exceptions.hpp"
+#include "eval/exceptions/exception_groups.hpp"
+#include "eval/exceptions/exceptions.hpp"
+#include "eval/exceptions/try_star.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/imports.hpp"
@@ -13,8 +13,8 @@
 #include "eval/match.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol/async_protocol.hpp"
 #include "eval/str_append.hpp"
-#include "eval/try_star.hpp"
 #include "eval/with.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
@@ -109,7 +109,7 @@ Result<void> eval_for(Frame& f, const For* loop) {
 
 Result<void> eval_async_for(Frame& f, const For* loop) {
     Value iterable = QV_TRY(eval_operand(f, loop->iter));
-    AsyncSteps steps = QV_TRY(AsyncSteps::start(iterable));
+    protocol::AsyncSteps steps = QV_TRY(protocol::AsyncSteps::start(iterable));
     Value item;
     while (QV_TRY(steps.next(f, item))) {
         QV_TRY(assign_target(f, loop->target, std::move(item)));
@@ -123,25 +123,25 @@ Result<void> eval_if(Frame& f, const If* s) {
 }
 
 Result<bool> clause_matches(Frame& f, const Expr* type, const Value& exception) {
-    return matches_handler(exception, QV_TRY(eval_operand(f, type)));
+    return exceptions::matches_handler(exception, QV_TRY(eval_operand(f, type)));
 }
 
 // Runs the except clause of `t` that matches `failure`, what the try body raised; `failure`
 // itself leaves when none matches.
 Result<void> handle_try_failure(Frame& f, const Try* t, EvalError failure) {
-    Value exception = QV_TRY(caught_exception(failure));
+    Value exception = QV_TRY(exceptions::caught_exception(failure));
     if (exception.is_none()) return fail(std::move(failure));
     for (const ExceptHandler* h : t->handlers) {
         if (h->type) {
             auto matched = clause_matches(f, h->type, exception);
             if (!matched)
-                return fail(
-                    after_pending(failure, with_context(std::move(matched).error(), exception)));
+                return fail(exceptions::after_pending(
+                    failure, exceptions::with_context(std::move(matched).error(), exception)));
             if (!*matched) continue;
         }
         state::InterpreterState& s = *f.state;
         if (!s.active_exceptions.empty())
-            set_implicit_context(exception, s.active_exceptions.back());
+            exceptions::set_implicit_context(exception, s.active_exceptions.back());
         NameRef ref;
         if (h->name.present) {
             ref = binding_ref(f, h->name.name);
@@ -153,8 +153,8 @@ Result<void> handle_try_failure(Frame& f, const Try* t, EvalError failure) {
         if (h->name.present) (void)delete_name(f, h->name.name, ref);
         if (!r) {
             if (r.error().is_exception() && r.error().value().is(Kind::Exception))
-                set_implicit_context(r.error().value(), exception);
-            return fail(after_pending(failure, std::move(r).error()));
+                exceptions::set_implicit_context(r.error().value(), exception);
+            return fail(exceptions::after_pending(failure, std::move(r).error()));
         }
         return r;
     }
@@ -170,7 +170,7 @@ Result<void> eval_try(Frame& f, const Try* t) {
     }
     // The finally block runs on every way out but the unwinding of a generator's body; a
     // failure of its own replaces the pending one.
-    if (!t->finalbody.empty()) QV_TRY(run_finally(f, t->finalbody, r));
+    if (!t->finalbody.empty()) QV_TRY(exceptions::run_finally(f, t->finalbody, r));
     return r;
 }
 
@@ -178,9 +178,9 @@ Result<void> eval_try(Frame& f, const Try* t) {
 // an exception class; None for anything else.
 Result<Value> exception_from(const Value& v) {
     if (v.is(Kind::Exception)) return v;
-    if (v.is(Kind::ExceptionType)) return construct_exception(v, {});
-    if (!v.is(Kind::Class) || !is_exception_class(v)) return Value();
-    Value made = QV_TRY(instantiate(v, Args{}));
+    if (v.is(Kind::ExceptionType)) return exceptions::construct_exception(v, {});
+    if (!v.is(Kind::Class) || !exceptions::is_exception_class(v)) return Value();
+    Value made = QV_TRY(classes::instantiate(v, Args{}));
     if (made.is(Kind::Exception)) return made;
     return fail(error::ErrorKind::TypeError,
                 fill("calling {} should have returned an instance of BaseException, not {}",
@@ -230,10 +230,10 @@ Result<void> eval_aug_assign(Frame& f, const AugAssign* a) {
     case ExprKind::Attribute: {
         auto* at = t->as<Attribute>();
         Value object = QV_TRY(eval_operand(f, at->value));
-        Value current = QV_TRY(site_get_attribute(object, at));
+        Value current = QV_TRY(classes::site_get_attribute(object, at));
         Value rhs = QV_TRY(eval_operand(f, a->value));
         Value result = QV_TRY(inplace_op(a->op, current, rhs));
-        return site_set_attribute(object, at, std::move(result));
+        return classes::site_set_attribute(object, at, std::move(result));
     }
     case ExprKind::Subscript: {
         auto* s = t->as<Subscript>();
@@ -266,7 +266,7 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
     switch (s->kind) {
     case StmtKind::FunctionDef:
     case StmtKind::AsyncFunctionDef: return eval_function_def(f, s->as<FunctionDef>());
-    case StmtKind::ClassDef: return eval_class_def(f, s->as<ClassDef>());
+    case StmtKind::ClassDef: return classes::eval_class_def(f, s->as<ClassDef>());
     case StmtKind::Return: {
         auto* r = s->as<Return>();
         Value v;
@@ -297,7 +297,7 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
     case StmtKind::With: return eval_with(f, s->as<With>(), false);
     case StmtKind::AsyncWith: return eval_with(f, s->as<With>(), true);
     case StmtKind::Match: return eval_match(f, s->as<Match>());
-    case StmtKind::TryStar: return eval_try_star(f, s->as<Try>());
+    case StmtKind::TryStar: return exceptions::eval_try_star(f, s->as<Try>());
     case StmtKind::Raise: return eval_raise(f, s->as<Raise>());
     case StmtKind::Assert: return eval_assert(f, s->as<Assert>());
     case StmtKind::Import: return eval_import(f, s->as<Import>());

@@ -1,5 +1,5 @@
 #include "eval/str_symbol.hpp"
-#include "eval/class_lookup.hpp"
+#include "eval/classes/class_lookup.hpp"
 #include "objects/class_object.hpp"
 #include "objects/counted_names.hpp"
 #include "objects/pyhash.hpp"
@@ -117,7 +117,7 @@ NameProbe::NameProbe(const Value& str, const Value& object, std::initializer_lis
         name_ = state.symbols.intern_counted(s->view(), made);
     counted_ = state.symbols.counted(name_);
     for (Symbol hook : hooks)
-        if (counted_ && find_special(object, hook)) {
+        if (counted_ && classes::find_special(object, hook)) {
             state.symbols.pin(name_);
             counted_ = false;
         }

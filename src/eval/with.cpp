@@ -5,18 +5,18 @@
 
 #include <optional>
 
-#include "eval/async_protocol.hpp"
-#include "eval/builtin_bases.hpp"
-#include "eval/builtin_managers.hpp"
-#include "eval/class_lookup.hpp"
-#include "eval/exceptions.hpp"
+#include "eval/builtins/builtin_managers.hpp"
+#include "eval/builtins/native_methods.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/classes/class_lookup.hpp"
+#include "eval/exceptions/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
-#include "eval/native_methods.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol/async_protocol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
@@ -60,16 +60,17 @@ bool binds_by_code(const Value& entry) {
 Result<Value> bound_early(const Value& manager, const Value& entry, Symbol name, bool& bound) {
     bound = binds_by_code(entry);
     if (!bound) return entry;
-    return bind_entry(entry, manager, user_type_of(manager), name);
+    return classes::bind_entry(entry, manager, classes::user_type_of(manager), name);
 }
 
 // Calls the method `entry` that the class of `manager` gave for `name`.
 Result<Value> call_found(const Value& manager, const Value& entry, Symbol name,
                          std::span<const Value> args) {
     Value out;
-    if (QV_TRY(run_native_method(entry, manager, args, out)) != value::NativeOutcome::Decline)
+    if (QV_TRY(builtins::run_native_method(entry, manager, args, out)) !=
+        value::NativeOutcome::Decline)
         return out;
-    return call_special(manager, entry, name, Args{args, {}});
+    return classes::call_special(manager, entry, name, Args{args, {}});
 }
 
 // Calls the method `name` of `manager`: `found`, the one its class gave (already bound to
@@ -94,7 +95,7 @@ Result<void> exit_manager(Frame& f, const EnteredManager& entered, const Protoco
     const bool pending = failure && !failure->is_flow();
     Value args[3];
     if (auto built = build_exit_args(pending ? failure : nullptr, args); !built)
-        return fail(pending ? after_pending(*failure, std::move(built).error())
+        return fail(pending ? exceptions::after_pending(*failure, std::move(built).error())
                             : std::move(built).error());
     state::InterpreterState& s = state::current();
     // While the exit method runs, the pending exception is the one being handled.
@@ -106,8 +107,8 @@ Result<void> exit_manager(Frame& f, const EnteredManager& entered, const Protoco
         EvalError e = std::move(out).error();
         if (!pending) return fail(std::move(e));
         if (e.is_exception() && e.value().is(Kind::Exception))
-            set_implicit_context(e.value(), args[1]);
-        return fail(after_pending(*failure, std::move(e)));
+            exceptions::set_implicit_context(e.value(), args[1]);
+        return fail(exceptions::after_pending(*failure, std::move(e)));
     }
     if (pending && QV_TRY(truthy(*out))) return {};
     return r;
@@ -125,14 +126,14 @@ Result<EnteredManager> enter_manager(Frame& f, Value manager, const ast::WithIte
     Value enter;
     bool enter_bound = false;
     bool enter_found = false;
-    if (!is_builtin_manager(e.manager) && value::user_class_of(e.manager)) {
-        const bool stream = !async && without_body(e.manager).is(Kind::StringIO);
-        const Value* found = find_special(e.manager, p.enter);
+    if (!builtins::is_builtin_manager(e.manager) && value::user_class_of(e.manager)) {
+        const bool stream = !async && classes::without_body(e.manager).is(Kind::StringIO);
+        const Value* found = classes::find_special(e.manager, p.enter);
         if (!found && !stream)
             return value::raise_error(Exc::TypeError, fill(p.missing, value::type_name(e.manager)));
         const std::optional<Value> enter_entry =
             found ? std::optional<Value>(*found) : std::nullopt;
-        found = find_special(e.manager, p.exit);
+        found = classes::find_special(e.manager, p.exit);
         if (!found && !stream)
             return value::raise_error(Exc::TypeError,
                                       fill(p.missing_exit, value::type_name(e.manager)));
@@ -146,9 +147,9 @@ Result<EnteredManager> enter_manager(Frame& f, Value manager, const ast::WithIte
             e.exit_found = true;
         }
     } else {
-        if (!has_special_method(e.manager, p.enter))
+        if (!protocol::has_special_method(e.manager, p.enter))
             return value::raise_error(Exc::TypeError, fill(p.missing, value::type_name(e.manager)));
-        if (!has_special_method(e.manager, p.exit))
+        if (!protocol::has_special_method(e.manager, p.exit))
             return value::raise_error(Exc::TypeError,
                                       fill(p.missing_exit, value::type_name(e.manager)));
     }
@@ -209,16 +210,16 @@ Result<void> run_with(Frame& f, const ast::With* w, bool async, WithBody body, c
 
 Result<Value> call_context_method(const Value& manager, Symbol name, std::span<const Value> args) {
     // A builtin manager (decimal's localcontext) is answered by its kind.
-    if (is_builtin_manager(manager) && (name == SYM___enter__ || name == SYM___exit__))
-        return builtin_manager_method(manager, name, args);
+    if (builtins::is_builtin_manager(manager) && (name == SYM___enter__ || name == SYM___exit__))
+        return builtins::builtin_manager_method(manager, name, args);
     if (value::user_class_of(manager)) {
-        if (const Value* entry = find_special(manager, name))
+        if (const Value* entry = classes::find_special(manager, name))
             return call_found(manager, Value(*entry), name, args);
     }
     // A memoryview is its own manager and is released by the exit.
     if (manager.is(Kind::MemoryView)) return functions::call_method(manager, name, Args{args, {}});
     // A StringIO is its own manager and is closed by the exit, as every io stream.
-    if (const Value& stream = without_body(manager); stream.is(Kind::StringIO)) {
+    if (const Value& stream = classes::without_body(manager); stream.is(Kind::StringIO)) {
         auto& body = *stream.as<value::StringIoBody>();
         if (name == SYM___exit__) {
             body.closed = true;
@@ -236,9 +237,10 @@ Result<Value> call_context_method(const Value& manager, Symbol name, std::span<c
 Result<void> build_exit_args(const EvalError* failure, Value (&out)[3]) {
     out[0] = out[1] = out[2] = Value();
     if (!failure || failure->is_flow()) return {};
-    Value exception = failure->is_exception()
-                          ? failure->value()
-                          : QV_TRY(interpreter_error_to_exception(failure->interpreter_error()));
+    Value exception =
+        failure->is_exception()
+            ? failure->value()
+            : QV_TRY(exceptions::interpreter_error_to_exception(failure->interpreter_error()));
     if (exception.is(Kind::Exception)) out[0] = value::exception_object(exception)->type;
     out[1] = std::move(exception);
     return {};

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "eval/functions/coroutines.hpp"
-#include "eval/protocol_table.hpp"
+#include "eval/protocol/protocol_table.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
@@ -124,7 +124,7 @@ Result<void> check_hashable(const std::vector<Value>& instances) {
     for (const Value& v : instances) {
         const auto& inst = *v.as<value::InstanceObject>();
         auto& c = *inst.cls.as<value::ClassObject>();
-        if (eval::class_dunder(c, value::DUNDER_HASH) == &eval::UNHASHABLE)
+        if (eval::protocol::class_dunder(c, value::DUNDER_HASH) == &eval::protocol::UNHASHABLE)
             return read_error(fill("unhashable type: '{}'", c.name));
         if (!inst.body.is_none()) QV_TRY(value::hash_value(inst.body));
     }

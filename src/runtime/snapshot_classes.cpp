@@ -5,10 +5,10 @@
 #include <map>
 #include <unordered_set>
 
-#include "eval/class_lookup.hpp"
+#include "eval/classes/class_lookup.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
-#include "eval/type_union.hpp"
+#include "eval/typing/type_union.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/function_object.hpp"
@@ -504,8 +504,8 @@ Result<void> write_classes(ValueWriter& w) {
 Result<Value> ClassTable::named(std::string_view name) {
     // A dotted name is a class a library module defines: the importing interpreter's own.
     if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
-        if (auto cls = eval::module_class(name); cls) return cls;
-        if (name == "types.UnionType") return eval::union_class();
+        if (auto cls = eval::classes::module_class(name); cls) return cls;
+        if (name == "types.UnionType") return eval::typing::union_class();
         if (const auto* m = eval::modules::find_module(name.substr(0, dot)); m && m->constant) {
             auto found = m->constant(name.substr(dot + 1));
             if (found && *found && (*found)->is(Kind::Class)) return **found;
@@ -571,7 +571,7 @@ Result<void> ClassTable::finish() {
         }
     }
     for (const auto& [name, cls] : classes_) {
-        if (cls.as<ClassObject>()->enum_kind) QV_TRY(eval::index_enum_members(cls));
+        if (cls.as<ClassObject>()->enum_kind) QV_TRY(eval::classes::index_enum_members(cls));
     }
     return {};
 }

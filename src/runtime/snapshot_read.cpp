@@ -18,7 +18,7 @@
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
@@ -1072,7 +1072,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         for (auto& [name, v] : call) keywords.push_back({s.symbols.intern(name), v});
         if (seen[3]) {
             const std::string_view own = std::string_view(texts[1]).substr(texts[1].rfind('.') + 1);
-            Result<Value> cls = eval::module_class(owner);
+            Result<Value> cls = eval::classes::module_class(owner);
             const Value* member =
                 cls && cls->is(Kind::Class)
                     ? cls->as<value::ClassObject>()->dict.find(s.symbols.intern(own))
@@ -1801,7 +1801,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         const auto& c = *cls.as<ClassObject>();
         if ((c.enum_kind == value::EnumKind::Flag || c.enum_kind == value::EnumKind::IntFlag) &&
             !c.enum_index.is_none() && member_value.is(Kind::Int) && member_value.int_value() >= 0)
-            return eval::flag_member(cls, member_value.int_value());
+            return eval::protocol::flag_member(cls, member_value.int_value());
         return make_enum_member(cls, std::move(member_name), std::move(member_value),
                                 static_cast<value::EnumKind>(*ek));
     }

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "eval/format.hpp"
+#include "eval/format/format.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/value_hooks.hpp"

@@ -2,7 +2,7 @@
 // the host interpreter), with the sandbox's width and precision limits.
 #include <gtest/gtest.h>
 
-#include "eval/format.hpp"
+#include "eval/format/format.hpp"
 #include "objects/exception_value.hpp"
 #include "outcome.hpp"
 #include "value_test_values.hpp"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "eval/format.hpp"
+#include "eval/format/format.hpp"
 #include "objects/exception_value.hpp"
 #include "outcome.hpp"
 #include "runtime/symbol.hpp"

@@ -1,7 +1,7 @@
 // Subscripted typing names: the text of each kind of type argument.
 #include <gtest/gtest.h>
 
-#include "eval/generic_alias.hpp"
+#include "eval/typing/generic_alias.hpp"
 #include "runtime/state.hpp"
 #include "types_test_support.hpp"
 
@@ -22,7 +22,7 @@ Value type_named(std::string_view name) {
 }
 
 std::string subscript(std::string_view name, const Value& arguments) {
-    auto r = quorvane::eval::subscript_typing_name(type_named(name), arguments);
+    auto r = quorvane::eval::typing::subscript_typing_name(type_named(name), arguments);
     if (!r) return "<not typing>";
     if (!*r) return error_text(r->error());
     return std::string(value::name_text(**r));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "eval/modules/library_sources.hpp"
+#include "eval/modules/library/library_sources.hpp"
 #include "parser/tokenizer.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
@@ -24,7 +24,7 @@ std::set<std::string> names_past_base(const SymbolTable& symbols) {
 }
 
 TEST(LibrarySources, SeededNamesAreThoseTheTokenizerInterns) {
-    const auto sources = quorvane::eval::modules::library_sources();
+    const auto sources = quorvane::eval::modules::library::library_sources();
     ASSERT_GT(sources.size(), 20u);
     SymbolTable tokenized;
     std::vector<quorvane::parser::Token> tokens;
@@ -34,7 +34,8 @@ TEST(LibrarySources, SeededNamesAreThoseTheTokenizerInterns) {
         ASSERT_TRUE(quorvane::parser::tokenize(source, 0, tokenized, tokens, error))
             << error.message;
     }
-    const std::vector<std::string> seeded = quorvane::eval::modules::library_source_names();
+    const std::vector<std::string> seeded =
+        quorvane::eval::modules::library::library_source_names();
     EXPECT_EQ(std::set<std::string>(seeded.begin(), seeded.end()), names_past_base(tokenized));
     EXPECT_EQ(seeded.size(), names_past_base(tokenized).size());
 }

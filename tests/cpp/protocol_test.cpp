@@ -2,7 +2,7 @@
 // function the functools module calls; the expected texts are CPython 3.11's.
 #include <gtest/gtest.h>
 
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "objects/exception_value.hpp"
 #include "run_script.hpp"
 #include "runtime/state.hpp"
@@ -30,7 +30,7 @@ class Plain:
 
 quorvane::Result<void> decorate(quorvane::interpreter::Interpreter& interp, const char* name) {
     quorvane::state::StateScope scope(interp.state());
-    return quorvane::eval::add_total_ordering(*interp.get_variable(name));
+    return quorvane::eval::protocol::add_total_ordering(*interp.get_variable(name));
 }
 
 } // namespace
@@ -67,7 +67,7 @@ TEST(TotalOrdering, RefusesAClassWithoutOrderingMethods) {
     quorvane::interpreter::Interpreter interp;
     ASSERT_EQ(run(interp, CLASSES).error, "");
     quorvane::state::StateScope scope(interp.state());
-    auto r = quorvane::eval::add_total_ordering(*interp.get_variable("Plain"));
+    auto r = quorvane::eval::protocol::add_total_ordering(*interp.get_variable("Plain"));
     ASSERT_FALSE(r);
     ASSERT_TRUE(r.error().is_exception());
     EXPECT_EQ(*quorvane::value::exception_message(r.error().value()),

@@ -25,7 +25,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "eval/module_copy.hpp"
+#include "eval/modules/library/module_copy.hpp"
 #include "parser/front_end.hpp"
 #include "parser/parser.hpp"
 #include "parser/visit.hpp"
@@ -957,7 +957,7 @@ void own_bodies(const ast::Tree& tree, Node* node) {
     if constexpr (std::is_same_v<Node, ast::Stmt>) {
         if (node->kind == ast::StmtKind::FunctionDef ||
             node->kind == ast::StmtKind::AsyncFunctionDef)
-            eval::own_body(tree, node->template as<ast::FunctionDef>());
+            eval::modules::library::own_body(tree, node->template as<ast::FunctionDef>());
     }
     ast::for_each_child(node, [&](auto* child) { own_bodies(tree, child); });
 }
@@ -978,7 +978,7 @@ void dump_copied(const std::string& source, SymbolTable& symbols, std::string& o
     // Names of its own first, so that the copy's ids differ from the original's.
     SymbolTable other;
     for (std::string_view name : {"zeta", "eta", "theta", "self", "iota"}) other.intern(name);
-    auto copy = eval::copy_module(module, symbols, other);
+    auto copy = eval::modules::library::copy_module(module, symbols, other);
     if (!copy) {
         out += "!! copy failed";
         return;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "eval/builtin_bases.hpp"
-#include "eval/protocol.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
@@ -69,7 +69,7 @@ Result<Value> int_arg(const Value& v) {
 }
 
 Result<double> float_arg(const Value& given) {
-    const Value* body = builtin_body(given);
+    const Value* body = classes::builtin_body(given);
     const Value& v = body ? *body : given;
     switch (v.kind()) {
     case Kind::Float: return v.float_value();
@@ -82,7 +82,7 @@ Result<double> float_arg(const Value& given) {
         return d;
     }
     case Kind::Instance:
-        if (auto r = QV_TRY(user_float(v))) return r->float_value();
+        if (auto r = QV_TRY(protocol::user_float(v))) return r->float_value();
         break;
     case Kind::String:
     case Kind::Complex: break;
@@ -94,7 +94,7 @@ Result<double> float_arg(const Value& given) {
 }
 
 Result<std::string_view> str_arg(const Signature& sig, std::size_t i, const Value& given) {
-    const Value* body = builtin_body(given);
+    const Value* body = classes::builtin_body(given);
     const Value& v = body ? *body : given;
     if (v.is(Kind::String)) return value::str_view(v);
     const std::string label = sig.count == 1 && sig.positional_only == 1 ? std::string()
@@ -111,7 +111,7 @@ bool bytes_like(const Value& v) {
 
 Result<std::string_view> bytes_arg(const Value& v) {
     if (bytes_like(v)) return *types::buffer_bytes(v);
-    if (const Value* body = builtin_body(v); body && bytes_like(*body))
+    if (const Value* body = classes::builtin_body(v); body && bytes_like(*body))
         return *types::buffer_bytes(*body);
     return raise_error(Exc::TypeError,
                        fill("a bytes-like object is required, not '{}'", value::type_name(v)));

@@ -1,6 +1,6 @@
 // Attribute reads through the site's cache, and subscripts; local receivers and keys are read
 // in place.
-#include "eval/attribute_cache.hpp"
+#include "eval/classes/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/internal.hpp"
 #include "objects/array_body.hpp"
@@ -33,9 +33,9 @@ Result<Value> attribute(Frame& f, const ENode& n) {
                 *object = std::move(resolved);
             }
             const Attribute* site = n.expr->as<Attribute>();
-            if (const Value* v = site_quick_attribute(*object, site)) [[likely]]
+            if (const Value* v = classes::site_quick_attribute(*object, site)) [[likely]]
                 return *v;
-            return site_get_attribute(*object, site);
+            return classes::site_get_attribute(*object, site);
         });
 }
 
@@ -43,7 +43,8 @@ Result<Value> attribute(Frame& f, const ENode& n) {
 [[gnu::noinline]] Result<Value> local_attribute_other(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (fits_in_one_step(s, 1)) [[likely]] {
-        if (const Value* v = site_quick_attribute(f.locals[n.slot], n.expr->as<Attribute>())) {
+        if (const Value* v =
+                classes::site_quick_attribute(f.locals[n.slot], n.expr->as<Attribute>())) {
             s.ops += 2;
             return *v;
         }
@@ -58,8 +59,8 @@ Result<Value> local_attribute(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     const Value& object = f.locals[n.slot];
     if (object.is(Kind::Instance) && fits_in_one_step(s, 1)) [[likely]] {
-        if (const Value* v = site_own_attribute(*object.as<value::InstanceObject>(),
-                                                n.expr->as<Attribute>())) [[likely]] {
+        if (const Value* v = classes::site_own_attribute(*object.as<value::InstanceObject>(),
+                                                         n.expr->as<Attribute>())) [[likely]] {
             s.ops += 2;
             return *v;
         }
@@ -74,7 +75,7 @@ Result<Value> global_attribute(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (fits_in_one_step(s, 1)) [[likely]] {
         if (const Value* object = globals_of(f).find(Symbol{n.slot})) [[likely]] {
-            if (const Value* v = site_quick_attribute(*object, n.expr->as<Attribute>()))
+            if (const Value* v = classes::site_quick_attribute(*object, n.expr->as<Attribute>()))
                 [[likely]] {
                 s.ops += 2;
                 return *v;
@@ -92,11 +93,11 @@ Result<Value> local_attribute_chain(Frame& f, const ENode& n) {
     const Value& object = f.locals[n.slot];
     if (object.is(Kind::Instance) && s.ops + 3 < s.ops_check_at &&
         s.nesting_depth + 1 < s.limits.max_recursion_depth) [[likely]] {
-        const Value* middle =
-            site_own_attribute(*object.as<value::InstanceObject>(), n.left->expr->as<Attribute>());
+        const Value* middle = classes::site_own_attribute(*object.as<value::InstanceObject>(),
+                                                          n.left->expr->as<Attribute>());
         if (middle && middle->is(Kind::Instance)) [[likely]] {
-            if (const Value* v = site_own_attribute(*middle->as<value::InstanceObject>(),
-                                                    n.expr->as<Attribute>())) [[likely]] {
+            if (const Value* v = classes::site_own_attribute(*middle->as<value::InstanceObject>(),
+                                                             n.expr->as<Attribute>())) [[likely]] {
                 s.ops += 3;
                 return *v;
             }

@@ -5,7 +5,7 @@
 #include "eval/constant_fold.hpp"
 #include "eval/numbers.hpp"
 #include "eval/operators.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "eval/str_append.hpp"
 
 namespace quorvane::eval::compiled {
@@ -22,7 +22,7 @@ numbers_fast(const state::InterpreterState& s, Operator op, const Value& x, cons
         if (number_binary(op, s.heap.max_int_bits, a, b)) return value_of(a);
     } else if ((x.is(Kind::Instance) && !y.is(Kind::LazyProxy)) ||
                (y.is(Kind::Instance) && !x.is(Kind::LazyProxy))) {
-        return user_binary_op(op, x, y, false);
+        return protocol::user_binary_op(op, x, y, false);
     }
     return binary_op(op, x, y);
 }

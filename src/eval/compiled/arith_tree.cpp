@@ -56,9 +56,9 @@ template <TreeStep::What W>
         const Value* object =
             p.object == TreeStep::Local ? &f.locals[p.slot] : attribute_object(f, p);
         if (!object) return false;
-        const Value* v = site_quick_attribute(*object, p.site);
+        const Value* v = classes::site_quick_attribute(*object, p.site);
         if (!v) [[unlikely]]
-            v = site_cached_attribute(*object, p.site);
+            v = classes::site_cached_attribute(*object, p.site);
         return v && number_of(*v, out);
     } else {
         const Value* v = named<W>(f, p.slot);
@@ -86,10 +86,11 @@ template <TreeStep::What W>
     const Value* object = p.object == TreeStep::Local ? &f.locals[p.slot] : attribute_object(f, p);
     if (!p.site || !object) return object;
     if (object->is(Kind::Instance)) [[likely]] {
-        if (const Value* v = site_own_attribute(*object->as<value::InstanceObject>(), p.site))
+        if (const Value* v =
+                classes::site_own_attribute(*object->as<value::InstanceObject>(), p.site))
             return v;
     }
-    return site_cached_attribute(*object, p.site);
+    return classes::site_cached_attribute(*object, p.site);
 }
 
 // The item of the array at `key` as a number, read from its machine form; false for indexes
@@ -435,9 +436,9 @@ template <Read R>
         const Value* object =
             R == Read::AttributeOfLocal ? &f.locals[p.slot] : globals_of(f).find(Symbol{p.slot});
         if (!object) return false;
-        const Value* v = site_quick_attribute(*object, p.site);
+        const Value* v = classes::site_quick_attribute(*object, p.site);
         if (!v) [[unlikely]]
-            v = site_cached_attribute(*object, p.site);
+            v = classes::site_cached_attribute(*object, p.site);
         return v && number_of(*v, out);
     }
 }

@@ -75,7 +75,7 @@ Step function_def(Frame& f, const SNode& n, Value&) {
 
 Step class_def(Frame& f, const SNode& n, Value& ret) {
     return compound(f, n.stmt, [&]() -> Step {
-        return from_walked(eval_class_def(f, n.stmt->as<ClassDef>()), ret);
+        return from_walked(classes::eval_class_def(f, n.stmt->as<ClassDef>()), ret);
     });
 }
 

@@ -6,9 +6,9 @@
 // call.
 #include <vector>
 
-#include "eval/attribute_cache.hpp"
-#include "eval/builtin_bases.hpp"
-#include "eval/class_lookup.hpp"
+#include "eval/classes/attribute_cache.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/classes/class_lookup.hpp"
 #include "eval/compiled/function_body.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/functions/builtins.hpp"
@@ -20,7 +20,7 @@
 #include "eval/functions/nested_call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
-#include "eval/protocol_table.hpp"
+#include "eval/protocol/protocol_table.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -301,7 +301,7 @@ template <std::uint32_t Charged, ExprFn on_segment, typename F>
     if (v.is(Kind::Instance)) {
         const auto& inst = *v.as<value::InstanceObject>();
         if (inst.body.is_none() ||
-            class_dunder(*inst.cls.as<value::ClassObject>(), value::DUNDER_LEN))
+            protocol::class_dunder(*inst.cls.as<value::ClassObject>(), value::DUNDER_LEN))
             return -1;
         return kept_size(inst.body);
     }
@@ -473,7 +473,7 @@ Result<Value> construct_in_place(Frame& f, const ENode& n, const Value& cls, Val
 
 // An instance called: a __call__ function of its class runs with the instance first.
 [[gnu::noinline]] Result<Value> instance_called(Frame& f, const ENode& n, Value instance) {
-    if (const Value* call = find_special(instance, SYM___call__);
+    if (const Value* call = classes::find_special(instance, SYM___call__);
         call && in_place(f, *call, positional_count(n) + 1)) {
         const Value fn = *call;
         return call_in_place(f, n, *fn.as<value::FunctionObject>(), &instance);
@@ -596,15 +596,17 @@ Result<Value> call_named(Frame& f, const ENode& n) {
 [[gnu::noinline]] Result<Value>
 call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, const Value& receiver) {
     const Value body = receiver.as<value::InstanceObject>()->body;
-    if (n.count == 0) return body_method_result(receiver, body, QV_TRY(method(body, Args{})));
+    if (n.count == 0)
+        return classes::body_method_result(receiver, body, QV_TRY(method(body, Args{})));
     if (n.count == 1 && positional_count(n) == 1) {
         Value held_arg;
         const Value* arg = QV_TRY(argument_of(f, n.kids[0], held_arg));
-        return body_method_result(receiver, body, QV_TRY(method(body, Args{{arg, 1}, {}})));
+        return classes::body_method_result(receiver, body,
+                                           QV_TRY(method(body, Args{{arg, 1}, {}})));
     }
     Arguments arguments;
     QV_TRY(push_arguments(f, n, arguments));
-    return body_method_result(receiver, body, QV_TRY(method(body, arguments.args())));
+    return classes::body_method_result(receiver, body, QV_TRY(method(body, arguments.args())));
 }
 
 // `receiver.name(...)` once no function of an instance's class answers it: a function of a
@@ -616,11 +618,11 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
     if (receiver.is(Kind::Instance)) {
         // A method of the builtin value the instance extends that the site found before.
         if (const functions::MethodFn method =
-                site_known_body_method(*receiver.as<value::InstanceObject>(), a))
+                classes::site_known_body_method(*receiver.as<value::InstanceObject>(), a))
             return call_body_method_node(f, n, method, receiver);
     }
     bool with_class = false;
-    if (const Value* fn = site_class_method(receiver, a, with_class)) {
+    if (const Value* fn = classes::site_class_method(receiver, a, with_class)) {
         // `C.name(...)`: with the class first for a classmethod's function.
         const Value callee = *fn;
         Value* first = with_class ? &receiver : nullptr;
@@ -629,7 +631,7 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
         if (with_class) return call_with_receiver(f, n, callee, std::move(receiver));
         return call_with_arguments(f, n, callee);
     }
-    if (const Value* method = super_plain_method(receiver, a->attr)) {
+    if (const Value* method = classes::super_plain_method(receiver, a->attr)) {
         // `super(C, self).name(...)`: the function found after C, with the instance first.
         const Value callee = *method;
         Value self = receiver.as<value::SuperObject>()->receiver;
@@ -638,19 +640,19 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
         return call_with_receiver(f, n, callee, std::move(self));
     }
     Arguments arguments;
-    if (const Value* self = super_object_init(receiver, a->attr)) {
+    if (const Value* self = classes::super_object_init(receiver, a->attr)) {
         // `super(C, self).__init__(...)` reaching object's: run on the instance, no method made.
         const Value instance = *self;
         QV_TRY(push_arguments(f, n, arguments));
-        return reached_object_init(instance, arguments.args());
+        return classes::reached_object_init(instance, arguments.args());
     }
-    if (const functions::MethodFn method = site_body_method(receiver, a)) {
+    if (const functions::MethodFn method = classes::site_body_method(receiver, a)) {
         // Run on the body, held while the method runs, as the instance's bound method runs it.
         const Value body = receiver.as<value::InstanceObject>()->body;
         QV_TRY(push_arguments(f, n, arguments));
-        return body_method_result(receiver, body, QV_TRY(method(body, arguments.args())));
+        return classes::body_method_result(receiver, body, QV_TRY(method(body, arguments.args())));
     }
-    const Value callee = QV_TRY(site_get_attribute(receiver, a));
+    const Value callee = QV_TRY(classes::site_get_attribute(receiver, a));
     QV_TRY(push_arguments(f, n, arguments));
     return invoke(*f.state, callee, arguments.args());
 }
@@ -673,8 +675,8 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
     }
     const Value* fn = nullptr;
     if (read->is(Kind::Instance)) [[likely]]
-        fn = site_known_method(*read->as<value::InstanceObject>(), a);
-    if (!fn) fn = site_plain_method(*read, a);
+        fn = classes::site_known_method(*read->as<value::InstanceObject>(), a);
+    if (!fn) fn = classes::site_plain_method(*read, a);
     if (fn && in_place(f, *fn, positional_count(n) + 1)) {
         value::FunctionObject& callee = *fn->as<value::FunctionObject>();
         const HeldFunction held_fn{callee};
@@ -747,7 +749,7 @@ Result<Value> call_super_of(Frame& f, const ENode& n) {
                 const Value* cls = super_operand(f, made.kids[0]);
                 const Value* self = super_operand(f, made.kids[1]);
                 if (const Value* fn =
-                        cls && self ? super_plain_method(*cls, *self, a->attr) : nullptr) {
+                        cls && self ? classes::super_plain_method(*cls, *self, a->attr) : nullptr) {
                     s.ops += 4;
                     const Value callee = *fn;
                     Value receiver = *self;
@@ -755,13 +757,13 @@ Result<Value> call_super_of(Frame& f, const ENode& n) {
                         return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
                     return call_with_receiver(f, n, callee, std::move(receiver));
                 }
-                if (cls && self && super_object_init(*cls, *self, a->attr)) {
+                if (cls && self && classes::super_object_init(*cls, *self, a->attr)) {
                     // object.__init__ reached: run on the instance, as call_attribute runs it.
                     s.ops += 4;
                     const Value instance = *self;
                     Arguments arguments;
                     QV_TRY(push_arguments(f, n, arguments));
-                    return reached_object_init(instance, arguments.args());
+                    return classes::reached_object_init(instance, arguments.args());
                 }
             }
             Value held;
@@ -789,20 +791,20 @@ Result<Value> call_super(Frame& f, const ENode& n) {
             QV_TRY(s.increment_ops());
             QV_TRY(s.increment_ops());
             Value receiver;
-            if (const Value* fn = super_plain_method(f, a->attr, receiver)) {
+            if (const Value* fn = classes::super_plain_method(f, a->attr, receiver)) {
                 const Value callee = *fn;
                 if (in_place(f, callee, positional_count(n) + 1))
                     return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
                 return call_with_receiver(f, n, callee, std::move(receiver));
             }
-            if (super_object_init(f, a->attr, receiver)) {
+            if (classes::super_object_init(f, a->attr, receiver)) {
                 // object.__init__ reached: run on the instance, as call_attribute runs it.
                 Arguments arguments;
                 QV_TRY(push_arguments(f, n, arguments));
-                return reached_object_init(receiver, arguments.args());
+                return classes::reached_object_init(receiver, arguments.args());
             }
-            receiver = QV_TRY(eval_super(f));
-            const Value callee = QV_TRY(site_get_attribute(receiver, a));
+            receiver = QV_TRY(classes::eval_super(f));
+            const Value callee = QV_TRY(classes::site_get_attribute(receiver, a));
             return call_with_arguments(f, n, callee);
         });
 }

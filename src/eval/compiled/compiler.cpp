@@ -5,7 +5,7 @@
 #include "eval/compiled/function_body.hpp"
 #include "eval/compiled/unpack.hpp"
 #include "eval/eval.hpp"
-#include "eval/module_copy.hpp"
+#include "eval/modules/library/module_copy.hpp"
 #include "eval/names.hpp"
 
 namespace quorvane::eval {
@@ -259,7 +259,7 @@ const Block& compile_body(const Frame& f, const FunctionDef* def) {
     Store& store = store_of(**f.tree);
     Compiler compiler(store);
     Block& body = *store.array<Block>(1);
-    if (!own_body(**f.tree, def)) {
+    if (!quorvane::eval::modules::library::own_body(**f.tree, def)) {
         // This call fails with the memory error; a later one copies the body and compiles it.
         const SNode** stmts = store.array<const SNode*>(1);
         stmts[0] = &compiler.stmt_node(refused_stmt, def->body[0]);
@@ -279,7 +279,7 @@ constexpr std::uint8_t WALKED_CALLS = 4;
 bool walks_early_call(const Frame& f, const FunctionDef* def) {
     if (def->walked_calls >= WALKED_CALLS || f.generator || !(*f.tree)->body_copier) return false;
     ++def->walked_calls;
-    return own_body(**f.tree, def);
+    return quorvane::eval::modules::library::own_body(**f.tree, def);
 }
 
 Result<Value> run_first(Frame& frame, value::FunctionObject& fn) {

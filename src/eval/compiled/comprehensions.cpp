@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "eval/builtin_iterators.hpp"
+#include "eval/builtins/builtin_iterators.hpp"
 #include "eval/compiled/body.hpp"
 #include "eval/compiled/clause_step.hpp"
 #include "eval/compiled/nodes.hpp"
@@ -56,9 +56,9 @@ Result<void> run_clauses(Frame& f, const ENode& n, std::uint32_t i, const Value&
         Walk inner = QV_TRY(Walk::start(source));
         return run_clauses(f, n, i + 1, source, inner, emit);
     };
-    if (c.slots && c.slot_count == 2 && is_pair_iterator(iterable)) {
+    if (c.slots && c.slot_count == 2 && builtins::is_pair_iterator(iterable)) {
         Value first, second;
-        while (QV_TRY(pair_into(iterable, first, second))) {
+        while (QV_TRY(builtins::pair_into(iterable, first, second))) {
             if (QV_TRY(take_clause_pair(f, c, first, second))) QV_TRY(taken());
         }
         return {};

@@ -2,7 +2,7 @@
 // blocks answer.
 #include <limits>
 
-#include "eval/builtin_iterators.hpp"
+#include "eval/builtins/builtin_iterators.hpp"
 #include "eval/compiled/loop_limit.hpp"
 #include "eval/compiled/tested.hpp"
 #include "eval/compiled/unpack.hpp"
@@ -113,7 +113,7 @@ Step for_items(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
 Step for_pairs(Frame& f, const SNode& n, const Value& iterable, Value& ret) {
     const Expr* target = n.stmt->as<For>()->target;
     Value first, second;
-    while (QV_TRY(pair_into(iterable, first, second))) {
+    while (QV_TRY(quorvane::eval::builtins::pair_into(iterable, first, second))) {
         if (f.state->run_has_tools) [[unlikely]] {
             QV_TRY(store_target(f, n, target, QV_TRY(value::make_tuple({first, second}))));
         } else if (n.slots) {
@@ -159,7 +159,8 @@ Step for_generator(Frame& f, const SNode& n, const Value& generator, Value& ret)
         [[likely]]
         return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
     if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return for_items(f, n, iterable, ret);
-    if ((n.slots || n.names) && n.slot_count == 2 && is_pair_iterator(iterable))
+    if ((n.slots || n.names) && n.slot_count == 2 &&
+        quorvane::eval::builtins::is_pair_iterator(iterable))
         return for_pairs(f, n, iterable, ret);
     if (iterable.is(Kind::Generator)) return for_generator(f, n, iterable, ret);
     Walk walk = QV_TRY(Walk::start(iterable));

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "eval/compiled/nodes.hpp"
-#include "eval/protocol_table.hpp"
+#include "eval/protocol/protocol_table.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -110,8 +110,8 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     const auto& inst = *v.as<value::InstanceObject>();
     if (!inst.body.is_none()) return false;
     value::ClassObject& c = *inst.cls.as<value::ClassObject>();
-    return !class_dunder(c, value::DUNDER_COMPARE) &&
-           !class_dunder(c, Dunder(value::DUNDER_COMPARE + 1));
+    return !protocol::class_dunder(c, value::DUNDER_COMPARE) &&
+           !protocol::class_dunder(c, value::Dunder(value::DUNDER_COMPARE + 1));
 }
 
 // `x == y` for an instance and an instance or None, both comparing as object's: 1 or 0, or -1
@@ -280,8 +280,8 @@ auto fixed_compare_handler(const ast::Compare* c)
     state::InterpreterState& s = *f.state;
     const Value& object = f.locals[n.slot];
     if (!object.is(Kind::Instance) || !fits_in_one_step(s, 1)) return nullptr;
-    const Value* v =
-        site_own_attribute(*object.as<value::InstanceObject>(), n.expr->as<ast::Attribute>());
+    const Value* v = classes::site_own_attribute(*object.as<value::InstanceObject>(),
+                                                 n.expr->as<ast::Attribute>());
     if (v) s.ops += 2;
     return v;
 }
@@ -310,8 +310,8 @@ auto fixed_compare_handler(const ast::Compare* c)
     state::InterpreterState& s = *f.state;
     const Value& object = f.locals[n.slot];
     if (!object.is(Kind::Instance) || !fits_in_one_step(s, 1)) return -1;
-    const Value* v =
-        site_own_attribute(*object.as<value::InstanceObject>(), n.expr->as<ast::Attribute>());
+    const Value* v = classes::site_own_attribute(*object.as<value::InstanceObject>(),
+                                                 n.expr->as<ast::Attribute>());
     const int t = v ? scalar_truth(*v) : -1;
     if (t >= 0) s.ops += 2;
     return t;

@@ -49,9 +49,9 @@ Result<Value> joined_str(Frame& f, const ENode& n) {
                 }
                 Value spec;
                 if (const ENode* s = n.kids[2 * i + 1]) spec = QV_TRY(run(f, s));
-                QV_TRY(
-                    append_formatted(out, std::move(v), part->as<FormattedValue>()->conversion,
-                                     spec.is_none() ? std::string_view() : value::str_view(spec)));
+                QV_TRY(format::append_formatted(
+                    out, std::move(v), part->as<FormattedValue>()->conversion,
+                    spec.is_none() ? std::string_view() : value::str_view(spec)));
             }
             return value::make_str(out);
         });

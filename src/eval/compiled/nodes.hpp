@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "eval/attribute_cache.hpp"
+#include "eval/classes/attribute_cache.hpp"
 #include "eval/compiled/step.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
@@ -465,11 +465,11 @@ template <Leaf L>
         const Value& object = f.locals[slot];
         const ast::Attribute* site = (right ? n.right : n.left)->expr->as<ast::Attribute>();
         if (object.is(Kind::Instance)) [[likely]] {
-            if (const Value* v = site_own_attribute(*object.as<value::InstanceObject>(), site))
-                [[likely]]
+            if (const Value* v = classes::site_own_attribute(*object.as<value::InstanceObject>(),
+                                                             site)) [[likely]]
                 return v;
         }
-        return site_cached_attribute(object, site);
+        return classes::site_cached_attribute(object, site);
     }
     return &n.k;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "eval/arith_fast.hpp"
-#include "eval/attribute_store.hpp"
+#include "eval/classes/attribute_store.hpp"
 #include "eval/compiled/unpack.hpp"
 #include "eval/in_place.hpp"
 #include "eval/internal.hpp"
@@ -320,7 +320,7 @@ Step assign_attribute(Frame& f, const SNode& n, Value&) {
         Value held;
         const Value* object = QV_TRY(read_operand(f, n.e2, held));
         const Attribute* a = n.stmt->as<Assign>()->targets[0]->as<Attribute>();
-        return site_store(*object, a, v, f.state->heap);
+        return classes::site_store(*object, a, v, f.state->heap);
     }();
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
@@ -342,7 +342,8 @@ Step assign_attributes(Frame& f, const SNode& n, Value&) {
         const Span<Expr*> targets = n.stmt->as<Assign>()->targets[0]->as<Tuple>()->elts;
         for (std::uint32_t i = 0; i < n.count; ++i) {
             const Value object = QV_TRY(run(f, n.kids[i]));
-            QV_TRY(site_store(object, targets[i]->as<Attribute>(), values.moving()[i], s.heap));
+            QV_TRY(classes::site_store(object, targets[i]->as<Attribute>(), values.moving()[i],
+                                       s.heap));
         }
         return {};
     }();
@@ -361,7 +362,7 @@ template <Leaf L>
     if constexpr (L == Leaf::Local) return is_unbound(v) ? nullptr : &v;
     if (!v.is(Kind::Instance) || f.state->nesting_depth >= f.state->limits.max_recursion_depth)
         return nullptr;
-    return site_own_attribute(*v.as<value::InstanceObject>(), n.expr->as<Attribute>());
+    return classes::site_own_attribute(*v.as<value::InstanceObject>(), n.expr->as<Attribute>());
 }
 
 // `local.name = leaf` (a local, an inline constant or a local's attribute stored on a local):
@@ -378,7 +379,7 @@ Step assign_attribute_leaf(Frame& f, const SNode& n, Value& ret) {
         if (const Value* given = stored_leaf<L>(f, *n.e)) [[likely]] {
             auto& inst = *object.as<value::InstanceObject>();
             const Attribute* a = n.stmt->as<Assign>()->targets[0]->as<Attribute>();
-            if (site_store_at_once(inst, a, *given, s.heap)) [[likely]] {
+            if (classes::site_store_at_once(inst, a, *given, s.heap)) [[likely]] {
                 s.ops += ops;
                 return Flow::Next;
             }
@@ -471,16 +472,16 @@ Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
         // A local receiver is read in place where the value cannot rebind its slot.
         Value held;
         const Value& object = *QV_TRY(read_operand(f, n.e2, held, n.keeps_locals));
-        const Value* quick = site_quick_attribute(object, at);
-        Value current = quick ? *quick : QV_TRY(site_get_attribute(object, at));
+        const Value* quick = classes::site_quick_attribute(object, at);
+        Value current = quick ? *quick : QV_TRY(classes::site_get_attribute(object, at));
         Value rhs = QV_TRY(run(f, n.e));
         // The attribute's place is found after the right side ran, which may have changed it.
         if (a->op == Operator::Add && object.is(Kind::Instance) &&
-            QV_TRY(append_in_place(site_own_slot(*object.as<value::InstanceObject>(), at), current,
-                                   rhs)))
+            QV_TRY(append_in_place(classes::site_own_slot(*object.as<value::InstanceObject>(), at),
+                                   current, rhs)))
             return {};
         Value result = QV_TRY(inplace_numbers(a->op, current, rhs));
-        return site_store(object, at, result, f.state->heap);
+        return classes::site_store(object, at, result, f.state->heap);
     }();
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
@@ -501,7 +502,8 @@ Step aug_assign_attribute_leaf(Frame& f, const SNode& n, Value& ret) {
         !s.unreachable_generators.empty())
         return aug_assign_attribute(f, n, ret);
     const AugAssign* a = n.stmt->as<AugAssign>();
-    Value* target = site_own_slot(*object.as<value::InstanceObject>(), a->target->as<Attribute>());
+    Value* target =
+        classes::site_own_slot(*object.as<value::InstanceObject>(), a->target->as<Attribute>());
     const Value* rhs = target ? stored_leaf<R>(f, *n.e) : nullptr;
     if (!rhs) return aug_assign_attribute(f, n, ret);
     if (target->is(Kind::Int) && rhs->is(Kind::Int)) {

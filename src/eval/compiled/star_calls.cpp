@@ -5,7 +5,7 @@
 // tree-walker.
 #include <utility>
 
-#include "eval/attribute_cache.hpp"
+#include "eval/classes/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/call_arguments.hpp"
@@ -143,19 +143,19 @@ Result<Value> star_call_method(Frame& f, const ENode& n) {
                 return method(receiver, args);
             }
         }
-        if (const Value* fn = site_plain_method(receiver, a)) {
+        if (const Value* fn = classes::site_plain_method(receiver, a)) {
             const Value callee = *fn;
             functions::UnpackedArguments arguments(callee, nullptr, Symbol{});
             QV_TRY(arguments.push(receiver));
             QV_TRY(gather_all<LONE_STAR>(f, n, arguments));
             return invoke(s, callee, arguments.args());
         }
-        if (site_body_method(receiver, a)) {
+        if (classes::site_body_method(receiver, a)) {
             functions::UnpackedArguments arguments(none, &receiver, a->attr);
             QV_TRY(arguments_of<LONE_STAR>(f, n, arguments, star, args));
             return functions::call_method(receiver, a->attr, args);
         }
-        const Value callee = QV_TRY(site_get_attribute(receiver, a));
+        const Value callee = QV_TRY(classes::site_get_attribute(receiver, a));
         functions::UnpackedArguments arguments(callee, nullptr, Symbol{});
         QV_TRY(arguments_of<LONE_STAR>(f, n, arguments, star, args));
         return invoke(s, callee, args);

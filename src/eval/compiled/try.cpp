@@ -3,7 +3,7 @@
 // its block runs; the finally block runs on every way out, a flow of its own replacing the
 // pending outcome.
 #include "eval/compiled/nodes.hpp"
-#include "eval/exceptions.hpp"
+#include "eval/exceptions/exceptions.hpp"
 #include "eval/names.hpp"
 
 namespace quorvane::eval::compiled {
@@ -15,22 +15,23 @@ namespace {
 // Runs the clause of `n` that matches `failure`, what the try body raised; `failure` itself
 // leaves when none matches.
 Result<Flow> handle(Frame& f, const SNode& n, EvalError failure, Value& ret) {
-    Value exception = QV_TRY(caught_exception(failure));
+    Value exception = QV_TRY(exceptions::caught_exception(failure));
     if (exception.is_none()) return fail(std::move(failure));
     for (std::uint32_t i = 0; i < n.handler_count; ++i) {
         const Handler& clause = n.handlers[i];
         if (clause.type) {
             auto type = run(f, clause.type);
             if (!type)
-                return fail(
-                    after_pending(failure, with_context(std::move(type).error(), exception)));
-            auto matched = matches_handler(exception, *type);
-            if (!matched) return fail(with_context(std::move(matched).error(), exception));
+                return fail(exceptions::after_pending(
+                    failure, exceptions::with_context(std::move(type).error(), exception)));
+            auto matched = exceptions::matches_handler(exception, *type);
+            if (!matched)
+                return fail(exceptions::with_context(std::move(matched).error(), exception));
             if (!*matched) continue;
         }
         state::InterpreterState& s = *f.state;
         if (!s.active_exceptions.empty())
-            set_implicit_context(exception, s.active_exceptions.back());
+            exceptions::set_implicit_context(exception, s.active_exceptions.back());
         const ExceptHandler* h = clause.h;
         NameRef ref;
         if (h->name.present) {
@@ -43,8 +44,8 @@ Result<Flow> handle(Frame& f, const SNode& n, EvalError failure, Value& ret) {
         if (h->name.present) (void)delete_name(f, h->name.name, ref);
         if (!r) {
             if (r.error().is_exception() && r.error().value().is(Kind::Exception))
-                set_implicit_context(r.error().value(), exception);
-            return fail(after_pending(failure, std::move(r).error()));
+                exceptions::set_implicit_context(r.error().value(), exception);
+            return fail(exceptions::after_pending(failure, std::move(r).error()));
         }
         return r;
     }
@@ -60,8 +61,8 @@ Result<Flow> run_finally(Frame& f, const SNode& n, Result<Flow> r, Value& ret) {
         if (r) return out;
         if (r.error().is_exception() && out.error().is_exception() &&
             out.error().value().is(Kind::Exception))
-            set_implicit_context(out.error().value(), r.error().value());
-        return fail(after_pending(r.error(), std::move(out).error()));
+            exceptions::set_implicit_context(out.error().value(), r.error().value());
+        return fail(exceptions::after_pending(r.error(), std::move(out).error()));
     }
     if (*out != Flow::Next) return out;
     return r;

@@ -1,5 +1,5 @@
 // format(v, spec): the __format__ of each builtin kind, and the user __format__ before it.
-#include "eval/format.hpp"
+#include "eval/format/format.hpp"
 
 #include <charconv>
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <optional>
 
-#include "eval/builtin_bases.hpp"
-#include "eval/format.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/format/access.hpp"
+#include "eval/format/format.hpp"
 #include "eval/format/mini_language.hpp"
 #include "numeric/bigint.hpp"
 #include "numeric/float_text.hpp"
@@ -241,7 +241,7 @@ Result<std::optional<Value>> char_index(const Value& v) {
 Result<std::string> str_char_argument(const Value& given) {
     if (const std::optional<Value> index = QV_TRY(char_index(given)))
         return str_char_argument(*index);
-    const Value& v = without_body(given);
+    const Value& v = classes::without_body(given);
     if (v.is(Kind::String)) {
         if (value::str_length(v) == 1) return std::string(value::str_view(v));
     } else if (v.is(Kind::Bool) || v.is(Kind::Int) || v.is(Kind::BigInt)) {
@@ -260,7 +260,7 @@ Result<std::string> str_char_argument(const Value& given) {
 Result<std::string> bytes_char_argument(const Value& given) {
     if (const std::optional<Value> index = QV_TRY(char_index(given)))
         return bytes_char_argument(*index);
-    const Value& v = without_body(given);
+    const Value& v = classes::without_body(given);
     if ((v.is(Kind::Bytes) || v.is(Kind::ByteArray)) && bytes_of(v).size() == 1)
         return std::string(bytes_of(v));
     if (v.is(Kind::Bool) || v.is(Kind::Int) || v.is(Kind::BigInt)) {
@@ -276,9 +276,9 @@ Result<std::string> bytes_char_argument(const Value& given) {
 }
 
 Result<std::string> bytes_argument(const Value& v) {
-    if (is_bytes_like(without_body(v))) {
+    if (is_bytes_like(classes::without_body(v))) {
         std::string out;
-        QV_TRY(value::append_text_checked(out, bytes_of(without_body(v))));
+        QV_TRY(value::append_text_checked(out, bytes_of(classes::without_body(v))));
         return out;
     }
     if (has_user_class(v)) {
@@ -298,7 +298,7 @@ Result<std::string> bytes_argument(const Value& v) {
 // The operand's values: an instance of a class deriving from tuple gives its items, as a tuple
 // does.
 const Value& operand_values(const Value& args) {
-    const Value* body = builtin_body(args);
+    const Value* body = classes::builtin_body(args);
     return body && body->is(Kind::Tuple) ? *body : args;
 }
 
@@ -361,7 +361,7 @@ private:
     }
 
     Result<std::int64_t> star_argument(bool precision) {
-        const Value v = without_body(QV_TRY(next_argument()));
+        const Value v = classes::without_body(QV_TRY(next_argument()));
         if (v.is(Kind::BigInt))
             return value::raise_error(Exc::OverflowError,
                                       precision ? "Python int too large to convert to C int"

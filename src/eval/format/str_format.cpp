@@ -1,7 +1,7 @@
 // str.format and str.format_map, following CPython's template grammar: literal text with
 // doubled braces, replacement fields "{name!conv:spec}" whose name is an argument index or
 // keyword followed by ".attr" and "[key]" steps, and a format part that may hold nested fields.
-#include "eval/format.hpp"
+#include "eval/format/format.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "eval/functions/generators.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/modules/asyncio_mod.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "objects/generator_object.hpp"
 
 namespace quorvane::eval::functions {
@@ -52,7 +52,8 @@ Result<bool> run_body(AsyncGeneratorObject& ag, bool throwing, Value message, Va
 }
 
 bool ends_generator(const EvalError& e) {
-    return is_raised(e, Exc::StopAsyncIteration) || is_raised(e, Exc::GeneratorExit);
+    return protocol::is_raised(e, Exc::StopAsyncIteration) ||
+           protocol::is_raised(e, Exc::GeneratorExit);
 }
 
 // A step's outcome as asend and athrow give it: an item ends the step, as does an error,
@@ -240,7 +241,7 @@ Result<Value> send_default(AsyncGenStepObject& st, bool throwing, Value message)
         return value::raise_error(Exc::TypeError,
                                   fill("'{}' object is not an iterator", value::type_name(inner)));
     }
-    if (!r && is_raised(r.error(), Exc::StopAsyncIteration))
+    if (!r && protocol::is_raised(r.error(), Exc::StopAsyncIteration))
         return fail(stop_iteration(st.args[0]));
     return r;
 }
@@ -292,7 +293,7 @@ Result<Value> await_async_step(Frame& f, const Value& step) {
                                   "object coroutine_wrapper can't be used in 'await' expression");
     if (st.mode == AsyncStepMode::Default) {
         Result<Value> r = await_value(f, st.generator);
-        if (!r && is_raised(r.error(), Exc::StopAsyncIteration)) return st.args[0];
+        if (!r && protocol::is_raised(r.error(), Exc::StopAsyncIteration)) return st.args[0];
         return r;
     }
     Outcome o = QV_TRY(step_send(st, Value()));
@@ -304,7 +305,7 @@ Result<Value> await_async_step(Frame& f, const Value& step) {
         }
         EvalError e = std::move(sent).error();
         // Closing the awaiting body closes the step, not the generator.
-        if (!e.is_exception() || is_raised(e, Exc::GeneratorExit)) {
+        if (!e.is_exception() || protocol::is_raised(e, Exc::GeneratorExit)) {
             st.state = AsyncStepState::Closed;
             return fail(std::move(e));
         }

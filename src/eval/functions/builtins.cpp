@@ -1,33 +1,33 @@
 #include "eval/functions/builtins.hpp"
-#include "eval/abc_checks.hpp"
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
-#include "eval/dataclass.hpp"
-#include "eval/enum_body.hpp"
-#include "eval/exception_bases.hpp"
-#include "eval/format.hpp"
+#include "eval/classes/abc_checks.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/classes/dataclass.hpp"
+#include "eval/classes/enum_body.hpp"
+#include "eval/exceptions/exception_bases.hpp"
+#include "eval/format/format.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
+#include "eval/typing/generic_alias.hpp"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 
-#include "eval/class_lookup.hpp"
-#include "eval/exception_types.hpp"
-#include "eval/exceptions.hpp"
+#include "eval/classes/class_lookup.hpp"
+#include "eval/exceptions/exception_types.hpp"
+#include "eval/exceptions/exceptions.hpp"
 #include "eval/iterate.hpp"
-#include "eval/modules/cached_property_class.hpp"
-#include "eval/modules/library_sources.hpp"
+#include "eval/modules/functools/cached_property_class.hpp"
+#include "eval/modules/library/library_sources.hpp"
 #include "eval/modules/module.hpp"
-#include "eval/protocol.hpp"
-#include "eval/text_request.hpp"
-#include "eval/type_union.hpp"
+#include "eval/protocol/protocol.hpp"
+#include "eval/protocol/text_request.hpp"
+#include "eval/typing/type_union.hpp"
 #include "numeric/bigint.hpp"
 #include "numeric/float_text.hpp"
 #include "numeric/number_text.hpp"
@@ -71,13 +71,13 @@ Result<Value> b_len(const Args& args) {
     case Kind::Dict: return Value::from_int(std::int64_t(value::dict_body(v)->size()));
     case Kind::Set:
     case Kind::Frozenset: return Value::from_int(std::int64_t(value::set_body(v)->table.size()));
-    case Kind::Instance: return Value::from_int(QV_TRY(user_len(v)));
-    case Kind::Class: return Value::from_int(QV_TRY(class_length(v)));
+    case Kind::Instance: return Value::from_int(QV_TRY(protocol::user_len(v)));
+    case Kind::Class: return Value::from_int(QV_TRY(classes::class_length(v)));
     case Kind::EnumMember:
         // A flag holds as many members as it has bits of its class's members.
-        if (is_flag(v) && !find_dunder(v, SYM___len__))
-            return Value::from_int(std::int64_t(flag_items(v).size()));
-        return Value::from_int(QV_TRY(user_len(v)));
+        if (protocol::is_flag(v) && !protocol::find_dunder(v, SYM___len__))
+            return Value::from_int(std::int64_t(protocol::flag_items(v).size()));
+        return Value::from_int(QV_TRY(protocol::user_len(v)));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
 }
@@ -111,7 +111,7 @@ Result<Value> b_range(const Args& args) {
 
 Result<Value> b_repr(const Args& args) {
     QV_TRY(check({"repr", 1, 1, Wording::Exact}, args));
-    const TextRequestScope request(TextRequest::ReprCall);
+    const protocol::TextRequestScope request(protocol::TextRequest::ReprCall);
     return value::make_str(QV_TRY(value::repr(args.positional[0])));
 }
 
@@ -128,23 +128,23 @@ Result<Value> b_str(const Args& args) {
             const auto n = static_cast<std::size_t>(end - digits);
             return value::make_str_sized({digits, n}, n);
         }
-        const TextRequestScope request(TextRequest::StrCall);
+        const protocol::TextRequestScope request(protocol::TextRequest::StrCall);
         return value::make_str(QV_TRY(value::str(*a[0])));
     }
     // The decoding form: str(bytes, encoding, errors) is bytes.decode(encoding, errors).
     std::vector<Value> codec;
     for (std::size_t i = 1; i < 3; ++i) {
         if (!a[i]) continue;
-        if (!without_body(*a[i]).is(Kind::String))
+        if (!classes::without_body(*a[i]).is(Kind::String))
             return raise_error(Exc::TypeError, fill("str() argument '{}' must be str, not {}",
                                                     STR.name(i), argument_type_name(*a[i])));
         // CPython reads both as C strings before it looks at the object.
-        if (value::str_view(without_body(*a[i])).find('\0') != std::string_view::npos)
+        if (value::str_view(classes::without_body(*a[i])).find('\0') != std::string_view::npos)
             return raise_error(Exc::ValueError, "embedded null character");
-        codec.push_back(without_body(*a[i]));
+        codec.push_back(classes::without_body(*a[i]));
     }
     if (!a[1]) codec.insert(codec.begin(), QV_TRY(value::make_str("utf-8")));
-    Value source = a[0] ? without_body(*a[0]) : QV_TRY(value::make_bytes(""));
+    Value source = a[0] ? classes::without_body(*a[0]) : QV_TRY(value::make_bytes(""));
     if (source.is(Kind::MemoryView))
         source = QV_TRY(value::make_bytes(types::view_bytes(*QV_TRY(types::usable_view(source)))));
     else if (source.is(Kind::Array))
@@ -200,7 +200,7 @@ Result<Value> b_int(const Args& args) {
         const std::int64_t base = QV_TRY(index_arg(*base_value, true));
         if (base != 0 && (base < 2 || base > 36))
             return raise_error(Exc::ValueError, "int() base must be >= 2 and <= 36, or 0");
-        const Value& text = without_body(v);
+        const Value& text = classes::without_body(v);
         if (!is_text_like(text))
             return raise_error(Exc::TypeError, "int() can't convert non-string with explicit base");
         return int_of_text(text, static_cast<int>(base));
@@ -233,7 +233,7 @@ Result<Value> b_int(const Args& args) {
     case Kind::Decimal:
     case Kind::Fraction: return call_method(v, SYM___trunc__, {});
     case Kind::Instance:
-        if (auto r = QV_TRY(user_int(v))) return std::move(*r);
+        if (auto r = QV_TRY(protocol::user_int(v))) return std::move(*r);
         break;
     case Kind::EnumMember:
         // IntEnum and IntFlag members are ints; members of float enums convert as floats.
@@ -283,7 +283,7 @@ Result<Value> b_float(const Args& args) {
     case Kind::Decimal:
     case Kind::Fraction: return call_method(v, SYM___float__, {});
     case Kind::Instance:
-        if (auto r = QV_TRY(user_float(v))) return std::move(*r);
+        if (auto r = QV_TRY(protocol::user_float(v))) return std::move(*r);
         break;
     case Kind::EnumMember:
         // Members of int and float enums convert as their values.
@@ -316,7 +316,7 @@ Result<Value> b_dict(const Args& args) {
     value::DictBody& body = *value::dict_body(dict);
     if (!args.positional.empty()) {
         Value src = args.positional[0];
-        if (auto mapping = QV_TRY(user_mapping_as_dict(src))) src = std::move(*mapping);
+        if (auto mapping = QV_TRY(protocol::user_mapping_as_dict(src))) src = std::move(*mapping);
         if (src.is(Kind::ChainMap)) src = QV_TRY(types::chain_contents(src));
         if (src.is(Kind::Dict) || src.is(Kind::OrderedDict) || src.is(Kind::Counter) ||
             src.is(Kind::DefaultDict)) {
@@ -349,23 +349,23 @@ bool is_instance_of_name(const Value& v, std::string_view name) {
         if (name == "float") return k == EnumKind::Float;
     }
     // Named-tuple classes are tuples.
-    return name == "tuple" && !named_tuple_class(v).is_none();
+    return name == "tuple" && !classes::named_tuple_class(v).is_none();
 }
 
 // The metaclass's __instancecheck__ or __subclasscheck__ of `cls` applied to `v`, when it
 // defines one; else ABCMeta's, asking the class's __subclasshook__.
 Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const Value& v) {
-    const Value* m = find_special(cls, hook);
-    if (!m) return abc_subclass_hook(cls, hook, v);
+    const Value* m = classes::find_special(cls, hook);
+    if (!m) return classes::abc_subclass_hook(cls, hook, v);
     const Value arg[] = {v};
-    return QV_TRY(truthy(QV_TRY(call_special(cls, Value(*m), hook, Args{arg, {}}))));
+    return QV_TRY(truthy(QV_TRY(classes::call_special(cls, Value(*m), hook, Args{arg, {}}))));
 }
 
 } // namespace
 
 bool plain_class_check(const Value& sub, const Value& cls) {
     const auto& c = *cls.as<value::ClassObject>();
-    return sub.is(Kind::Class) && c.metaclass.is_none() && is_subclass_of(sub, cls) &&
+    return sub.is(Kind::Class) && c.metaclass.is_none() && classes::is_subclass_of(sub, cls) &&
            !c.dict.find(SYM__is_protocol);
 }
 
@@ -400,14 +400,14 @@ Result<bool> is_instance(const Value& v, const Value& given) {
     if (given.is(Kind::Class)) return is_instance_of_class(v, given);
     // functools.cached_property makes builtin descriptors, and is the Python class its
     // subclasses derive from.
-    if (modules::is_cached_property_maker(given)) {
+    if (modules::functools::is_cached_property_maker(given)) {
         if (v.is(Kind::Property) && v.as<value::PropertyObject>()->cached) return true;
-        return is_instance(v, QV_TRY(modules::cached_property_class()));
+        return is_instance(v, QV_TRY(modules::functools::cached_property_class()));
     }
-    const Value& cls = without_body(given);
-    if (auto members = QV_TRY(union_members(cls))) return is_instance(v, *members);
-    if (auto members = QV_TRY(typing_union_members(cls))) return is_instance(v, *members);
-    QV_TRY(refuse_alias_check(cls, "isinstance"));
+    const Value& cls = classes::without_body(given);
+    if (auto members = QV_TRY(typing::union_members(cls))) return is_instance(v, *members);
+    if (auto members = QV_TRY(typing::typing_union_members(cls))) return is_instance(v, *members);
+    QV_TRY(typing::refuse_alias_check(cls, "isinstance"));
     switch (cls.kind()) {
     case Kind::Tuple:
         return class_tuple_check(cls, "maximum recursion depth exceeded in __instancecheck__",
@@ -416,10 +416,10 @@ Result<bool> is_instance(const Value& v, const Value& given) {
     case Kind::Type: {
         const std::string_view name = value::name_text(cls);
         // An instance of a class deriving from a builtin type is a value of that type.
-        if (const Value* body = builtin_body(v); body && name != "object") {
+        if (const Value* body = classes::builtin_body(v); body && name != "object") {
             if (QV_TRY(is_instance(*body, cls))) return true;
         }
-        if (auto abstract = value_is_abc_instance(v, name)) return *abstract;
+        if (auto abstract = classes::value_is_abc_instance(v, name)) return *abstract;
         if (name == "type" && is_class_value(v)) return true;
         if (auto abstract = types::isinstance_builtin(v, name);
             abstract && name.find('.') != std::string_view::npos)
@@ -428,13 +428,15 @@ Result<bool> is_instance(const Value& v, const Value& given) {
     }
     case Kind::ExceptionType:
         if (!v.is(Kind::Exception)) return false;
-        return matches_handler(v, cls);
+        return exceptions::matches_handler(v, cls);
     case Kind::ModuleFunction:
         if (const modules::Function* fn = modules::function_of(cls);
             fn && !fn->instance_type.empty()) {
-            if (auto own = QV_TRY(module_class_of(without_body(v))); own && own->same_payload(cls))
+            if (auto own = QV_TRY(classes::module_class_of(classes::without_body(v)));
+                own && own->same_payload(cls))
                 return true;
-            return types::isinstance_builtin(without_body(v), fn->instance_type).value_or(false);
+            return types::isinstance_builtin(classes::without_body(v), fn->instance_type)
+                .value_or(false);
         }
         return raise_error(Exc::TypeError,
                            "isinstance() arg 2 must be a type, a tuple of types, or "
@@ -451,14 +453,14 @@ Result<bool> is_instance(const Value& v, const Value& given) {
 // subclass of a plain class; otherwise the metaclass's __instancecheck__ or a protocol's
 // members decide, else the MRO of v's class, then the classes registered with an ABC.
 Result<bool> is_instance_of_class(const Value& v, const Value& cls) {
-    const Value t = user_type_of(v);
+    const Value t = classes::user_type_of(v);
     if (t.same_payload(cls) || plain_class_check(t, cls)) return true;
     if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v))) return *hooked;
-    if (auto structural = QV_TRY(protocol_check(v, cls, false))) return *structural;
-    if (t.is(Kind::Class) && is_subclass_of(t, cls)) return true;
-    if (const std::vector<Value>* registry = abc_registry(cls)) {
+    if (auto structural = QV_TRY(classes::protocol_check(v, cls, false))) return *structural;
+    if (t.is(Kind::Class) && classes::is_subclass_of(t, cls)) return true;
+    if (const std::vector<Value>* registry = classes::abc_registry(cls)) {
         const Value type = QV_TRY(b_type(Args{std::span<const Value>(&v, 1), {}}));
-        if (QV_TRY(directly_registered(cls, type))) return true;
+        if (QV_TRY(classes::directly_registered(cls, type))) return true;
         for (const Value& r : *registry) {
             if (QV_TRY(is_subclass(type, r))) return true;
         }
@@ -469,13 +471,15 @@ Result<bool> is_instance_of_class(const Value& v, const Value& cls) {
 // An instance whose class defines its own __class__ is also an instance of the class that
 // reports, as CPython's isinstance reads it when the type itself does not match.
 Result<bool> is_instance_by_class_attribute(const Value& v, const Value& cls) {
-    if (!v.is(Kind::Instance) || !lookup_in_mro(user_type_of(v), SYM___class__)) return false;
+    if (!v.is(Kind::Instance) || !classes::lookup_in_mro(classes::user_type_of(v), SYM___class__))
+        return false;
     auto reported = get_attribute(v, SYM___class__);
     if (!reported) {
-        if (is_attribute_error(reported.error())) return false;
+        if (classes::is_attribute_error(reported.error())) return false;
         return fail(std::move(reported).error());
     }
-    if (!is_class_value(*reported) || reported->same_payload(user_type_of(v))) return false;
+    if (!is_class_value(*reported) || reported->same_payload(classes::user_type_of(v)))
+        return false;
     return is_subclass(*reported, cls);
 }
 
@@ -537,9 +541,9 @@ std::string_view class_name_text(const Value& v) {
 
 // issubclass(a, abc) by the classes registered with `abc`.
 Result<bool> registered_subclass(const Value& a, const Value& abc) {
-    const std::vector<Value>* registry = abc_registry(abc);
+    const std::vector<Value>* registry = classes::abc_registry(abc);
     if (!registry) return false;
-    if (QV_TRY(directly_registered(abc, a))) return true;
+    if (QV_TRY(classes::directly_registered(abc, a))) return true;
     for (const Value& r : *registry) {
         if (QV_TRY(is_subclass(a, r))) return true;
     }
@@ -548,19 +552,19 @@ Result<bool> registered_subclass(const Value& a, const Value& abc) {
 
 Result<bool> is_subclass(const Value& a, const Value& given) {
     if (given.is(Kind::Class) && plain_class_check(a, given)) return true;
-    if (modules::is_cached_property_maker(given))
-        return is_subclass(a, QV_TRY(modules::cached_property_class()));
-    const Value& b = without_body(given);
-    if (auto members = QV_TRY(union_members(b))) return is_subclass(a, *members);
-    if (auto members = QV_TRY(typing_union_members(b))) return is_subclass(a, *members);
-    QV_TRY(refuse_alias_check(b, "issubclass"));
+    if (modules::functools::is_cached_property_maker(given))
+        return is_subclass(a, QV_TRY(modules::functools::cached_property_class()));
+    const Value& b = classes::without_body(given);
+    if (auto members = QV_TRY(typing::union_members(b))) return is_subclass(a, *members);
+    if (auto members = QV_TRY(typing::typing_union_members(b))) return is_subclass(a, *members);
+    QV_TRY(typing::refuse_alias_check(b, "issubclass"));
     if (b.is(Kind::Tuple))
         return class_tuple_check(b, "maximum recursion depth exceeded in __subclasscheck__",
                                  [&](const Value& c) { return is_subclass(a, c); });
     if (b.is(Kind::Class)) {
         if (auto hooked = QV_TRY(metaclass_check(b, SYM___subclasscheck__, a))) return *hooked;
         if (!a.same_payload(b))
-            if (auto structural = QV_TRY(protocol_check(a, b, true))) return *structural;
+            if (auto structural = QV_TRY(classes::protocol_check(a, b, true))) return *structural;
     }
     if (!is_class_value(b))
         return raise_error(Exc::TypeError,
@@ -576,10 +580,11 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
         }
         if (class_name_text(b) == "object") return true;
         if (b.is(Kind::Type))
-            if (auto abstract = class_is_abc_subclass(a, class_name_text(b))) return *abstract;
+            if (auto abstract = classes::class_is_abc_subclass(a, class_name_text(b)))
+                return *abstract;
         if (c->builtin_base == "type" && class_name_text(b) == "type") return true;
         // An enum of a data type (IntEnum, class E(float, Enum)) derives from that type.
-        if (const auto data = enum_data_type(*c);
+        if (const auto data = classes::enum_data_type(*c);
             data && !b.is(Kind::ExceptionType) &&
             types::issubclass_builtin(*data, class_name_text(b)).value_or(false))
             return true;
@@ -591,11 +596,11 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
             return !b.is(Kind::ExceptionType) &&
                    types::issubclass_builtin(c->builtin_base, class_name_text(b)).value_or(false);
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
-               class_derives_exception(*c, class_name_text(b));
+               exceptions::class_derives_exception(*c, class_name_text(b));
     }
     if (b.is(Kind::Class)) return registered_subclass(a, b);
     if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
-        return exception_type_issubclass(class_name_text(a), class_name_text(b));
+        return exceptions::exception_type_issubclass(class_name_text(a), class_name_text(b));
     if (class_name_text(b) == "object") return true;
     if (a.is(Kind::ExceptionType) || b.is(Kind::ExceptionType)) return false;
     return types::issubclass_builtin(class_name_text(a), class_name_text(b)).value_or(false);
@@ -631,7 +636,7 @@ Result<Value> b_type(const Args& args) {
         break;
     default: break;
     }
-    if (auto cls = QV_TRY(module_class_of(v))) return *cls;
+    if (auto cls = QV_TRY(classes::module_class_of(v))) return *cls;
     const std::string_view name = type_name(v);
     Value builtin = builtin_value(name);
     if (!builtin.is_none()) return builtin;
@@ -718,7 +723,7 @@ Result<Value> type_instance_check(const Value& cls, const Value& v, bool subclas
     if (cls.is(Kind::Class)) {
         const Value t = subclass ? v : QV_TRY(b_type(Args{std::span<const Value>(&v, 1), {}}));
         return Value::from_bool(t.is(Kind::Class) &&
-                                (t.same_payload(cls) || is_subclass_of(t, cls)));
+                                (t.same_payload(cls) || classes::is_subclass_of(t, cls)));
     }
     return Value::from_bool(subclass ? QV_TRY(is_subclass(v, cls)) : QV_TRY(is_instance(v, cls)));
 }
@@ -782,7 +787,7 @@ BuiltinNames make_builtin_names() {
         if (exc_name(kind).find('.') == std::string_view::npos)
             entries.emplace_back(exc_name(kind), exc_type_value(kind));
     }
-    for (const ExceptionTypeAlias& a : exception_type_aliases())
+    for (const exceptions::ExceptionTypeAlias& a : exceptions::exception_type_aliases())
         entries.emplace_back(a.name, exc_type_value(*find_exc(a.target)));
     for (std::uint16_t i = 0; i < COUNT; ++i) entries.emplace_back(TABLE[i].name, value_at(i));
     // Three modules read as values without an import.
@@ -792,7 +797,7 @@ BuiltinNames make_builtin_names() {
     entries.emplace_back("NotImplemented", Value::not_implemented());
     // The library sources' names follow, so a library copy keeps the ids of its source; the
     // values stop at the last builtin name's.
-    const std::vector<std::string> library = modules::library_source_names();
+    const std::vector<std::string> library = modules::library::library_source_names();
     std::vector<std::string_view> names;
     names.reserve(entries.size() + library.size());
     for (const auto& e : entries) names.push_back(e.first);
@@ -821,8 +826,8 @@ const SharedSymbols& builtin_symbols() {
 
 void install_builtin_names(state::InterpreterState& s) {
     s.fallback_names = builtin_names().values;
-    install_class_hooks(s);
-    install_protocol_hooks(s);
+    classes::install_class_hooks(s);
+    protocol::install_protocol_hooks(s);
     install_mapping_hooks(s);
     s.hooks.generator_next = generator_next;
     s.hooks.call = call_value;

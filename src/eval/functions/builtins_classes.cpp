@@ -1,11 +1,11 @@
 // The builtins of the class runtime: property, staticmethod, classmethod, super with
 // arguments, and type(name, bases, dict).
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/classes/property.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/internal.hpp"
-#include "eval/property.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/function_object.hpp"
@@ -17,7 +17,7 @@ using value::raise_error;
 
 Result<Value> b_property(const Args& args) {
     Value made = QV_TRY(value::make_property(Value(), Value(), Value(), Value()));
-    QV_TRY(init_property(made, args));
+    QV_TRY(classes::init_property(made, args));
     return made;
 }
 
@@ -57,9 +57,11 @@ Result<Value> b_super(const Args& args) {
     QV_TRY(check(Signature::any_positional("super"), args));
     QV_TRY(check({"super()", 0, 2, Wording::Expected}, args));
     if (args.positional.empty()) return raise_error(Exc::RuntimeError, "super(): no arguments");
-    if (args.positional.size() == 2) return make_super_of(args.positional[0], args.positional[1]);
-    if (!is_class_value(args.positional[0])) return make_super_of(args.positional[0], Value());
-    return make_unbound_super(args.positional[0]);
+    if (args.positional.size() == 2)
+        return classes::make_super_of(args.positional[0], args.positional[1]);
+    if (!is_class_value(args.positional[0]))
+        return classes::make_super_of(args.positional[0], Value());
+    return classes::make_unbound_super(args.positional[0]);
 }
 
 Result<Value> b_object(const Args& args) {
@@ -76,9 +78,9 @@ Result<Value> b_object(const Args& args) {
 }
 
 Result<Value> type_new(const Args& args) {
-    const Value& name = without_body(args.positional[0]);
-    const Value& bases = without_body(args.positional[1]);
-    const Value& ns = without_body(args.positional[2]);
+    const Value& name = classes::without_body(args.positional[0]);
+    const Value& bases = classes::without_body(args.positional[1]);
+    const Value& ns = classes::without_body(args.positional[2]);
     if (!name.is(Kind::String))
         return raise_error(Exc::TypeError, fill("type.__new__() argument 1 must be str, not {}",
                                                 argument_type_name(args.positional[0])));
@@ -90,7 +92,7 @@ Result<Value> type_new(const Args& args) {
                                                 argument_type_name(args.positional[2])));
     if (value::name_text(name).find('\0') != std::string_view::npos)
         return raise_error(Exc::ValueError, "type name must not contain null characters");
-    return create_class_from_dict(Value(), name, bases, ns, Args{{}, args.keywords});
+    return classes::create_class_from_dict(Value(), name, bases, ns, Args{{}, args.keywords});
 }
 
 } // namespace quorvane::eval::functions

@@ -3,7 +3,7 @@
 // them for sys.stderr (unless a redirect_stderr gives it a target), or hands them to the write
 // method of a `file` object; input() is refused, as a sandboxed program has no console.
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/internal.hpp"
 #include "objects/str_object.hpp"
@@ -30,7 +30,7 @@ Result<PrintOptions> print_options(const Args& args) {
     PrintOptions o;
     for (int i = 0; i < 2; ++i) {
         if (!given(a[i])) continue;
-        const Value& text = without_body(*a[i]);
+        const Value& text = classes::without_body(*a[i]);
         if (!text.is(Kind::String))
             return raise_error(Exc::TypeError, fill("{} must be None or a string, not {}",
                                                     PRINT.name(i), value::type_name(*a[i])));

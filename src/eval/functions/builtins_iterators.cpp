@@ -4,15 +4,15 @@
 #include <array>
 
 #include "eval/api/core.hpp"
-#include "eval/async_protocol.hpp"
-#include "eval/builtin_iterators.hpp"
+#include "eval/builtins/builtin_iterators.hpp"
 #include "eval/functions/async_generators.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/async_protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/iterator_object.hpp"
 #include "runtime/state.hpp"
@@ -94,7 +94,7 @@ Result<Value> b_next(const Args& args) {
     // With a default, a StopIteration the step raises is the end, as CPython's next() takes it;
     // without one it passes as raised.
     if (!item) {
-        if (args.positional.size() == 2 && is_raised(item.error(), Exc::StopIteration))
+        if (args.positional.size() == 2 && protocol::is_raised(item.error(), Exc::StopIteration))
             return args.positional[1];
         return fail(std::move(item).error());
     }
@@ -106,11 +106,11 @@ Result<Value> b_next(const Args& args) {
 Result<Value> b_aiter(const Args& args) {
     QV_TRY(check({"aiter", 1, 1, Wording::Exact}, args));
     const Value& v = args.positional[0];
-    if (!has_async_iter(v))
+    if (!protocol::has_async_iter(v))
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not an async iterable", type_name(v)));
-    Value it = QV_TRY(async_iter(v));
-    if (!has_async_next(it))
+    Value it = QV_TRY(protocol::async_iter(v));
+    if (!protocol::has_async_next(it))
         return raise_error(
             Exc::TypeError,
             fill("aiter() returned not an async iterator of type '{}'", type_name(it)));
@@ -122,10 +122,10 @@ Result<Value> b_aiter(const Args& args) {
 Result<Value> b_anext(const Args& args) {
     QV_TRY(check({"anext", 1, 2, Wording::Expected}, args));
     const Value& it = args.positional[0];
-    if (!has_async_next(it))
+    if (!protocol::has_async_next(it))
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not an async iterator", type_name(it)));
-    Value awaitable = QV_TRY(async_next(it));
+    Value awaitable = QV_TRY(protocol::async_next(it));
     if (args.positional.size() == 1) return awaitable;
     return anext_with_default(std::move(awaitable), args.positional[1]);
 }
@@ -177,14 +177,15 @@ Result<Value> b_enumerate(const Args& args) {
 Result<Value> b_reversed(const Args& args) {
     QV_TRY(check({"reversed", 1, 1, Wording::Expected}, args));
     const Value& v = args.positional[0];
-    if (v.is(Kind::Instance)) return user_reversed(v);
+    if (v.is(Kind::Instance)) return protocol::user_reversed(v);
     // An enum class runs backwards over its members; another class asks its metaclass.
     if (v.is(Kind::Class) && v.as<value::ClassObject>()->enum_kind) {
-        if (auto it = QV_TRY(builtin_reverse_iterator(QV_TRY(class_iteration(v)))))
+        if (auto it =
+                QV_TRY(builtins::builtin_reverse_iterator(QV_TRY(classes::class_iteration(v)))))
             return std::move(*it);
     }
-    if (v.is(Kind::Class) && has_user_methods(v)) return user_reversed(v);
-    if (auto it = QV_TRY(builtin_reverse_iterator(v))) return std::move(*it);
+    if (v.is(Kind::Class) && protocol::has_user_methods(v)) return protocol::user_reversed(v);
+    if (auto it = QV_TRY(builtins::builtin_reverse_iterator(v))) return std::move(*it);
     return raise_error(Exc::TypeError, fill("'{}' object is not reversible", type_name(v)));
 }
 

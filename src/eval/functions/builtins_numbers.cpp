@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/builtins/item_loop.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
-#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "numeric/bigint.hpp"
 #include "numeric/decimal_arith.hpp"
 #include "objects/datetime_value.hpp"
@@ -182,7 +182,7 @@ Result<Value> min_max(const Args& args, bool is_max) {
         return consider_other(item);
     };
     if (args.positional.size() == 1) {
-        QV_TRY(each_item(args.positional[0], consider));
+        QV_TRY(builtins::each_item(args.positional[0], consider));
     } else {
         for (const Value& item : args.positional) QV_TRY(consider(item));
     }
@@ -194,14 +194,15 @@ Result<Value> min_max(const Args& args, bool is_max) {
 
 Result<Value> any_all(const Args& args, bool want) {
     QV_TRY(check({want ? "all" : "any", 1, 1, Wording::Exact}, args));
-    const bool every = QV_TRY(each_item(args.positional[0], [&](const Value& item) -> Result<bool> {
-        switch (item.kind()) {
-        case Kind::Int: return (item.int_value() != 0) == want;
-        case Kind::Bool: return item.bool_value() == want;
-        case Kind::Float: return (item.float_value() != 0.0) == want;
-        default: return QV_TRY(truthy(item)) == want;
-        }
-    }));
+    const bool every =
+        QV_TRY(builtins::each_item(args.positional[0], [&](const Value& item) -> Result<bool> {
+            switch (item.kind()) {
+            case Kind::Int: return (item.int_value() != 0) == want;
+            case Kind::Bool: return item.bool_value() == want;
+            case Kind::Float: return (item.float_value() != 0.0) == want;
+            default: return QV_TRY(truthy(item)) == want;
+            }
+        }));
     return Value::from_bool(every ? want : !want);
 }
 
@@ -227,9 +228,9 @@ Result<Value> b_abs(const Args& args) {
             value::timedelta_us(v) < 0 ? ast::UnaryOpKind::USub : ast::UnaryOpKind::UAdd, v);
     default: break;
     }
-    if (auto r = QV_TRY(call_unary_dunder(v, SYM___abs__))) return std::move(*r);
+    if (auto r = QV_TRY(protocol::call_unary_dunder(v, SYM___abs__))) return std::move(*r);
     // A body abs() refuses leaves the refusal naming the instance's class.
-    if (const Value* body = builtin_body(v);
+    if (const Value* body = classes::builtin_body(v);
         body && (is_real_number(*body) || body->is(Kind::Complex) || body->is(Kind::TimeDelta)))
         return b_abs(Args{std::span<const Value>(body, 1), {}});
     if (!is_real_number(v))
@@ -241,7 +242,8 @@ Result<Value> b_abs(const Args& args) {
 Result<Value> b_round(const Args& args) {
     static constexpr Signature ROUND{"round", "number, ndigits=None", Wording::Keywords};
     const Bound<2> a = QV_TRY(bind<2>(ROUND, args));
-    if (auto r = QV_TRY(user_round(*a[0], a[1] ? std::optional<Value>(*a[1]) : std::nullopt)))
+    if (auto r =
+            QV_TRY(protocol::user_round(*a[0], a[1] ? std::optional<Value>(*a[1]) : std::nullopt)))
         return std::move(*r);
     if (a[1] && !a[1]->is_none() && !a[1]->is(Kind::Int) && !a[1]->is(Kind::BigInt) &&
         !a[1]->is(Kind::Bool)) {
@@ -273,7 +275,7 @@ Result<Value> b_pow(const Args& args) {
     const Bound<3> a = QV_TRY(bind<3>(POW, args));
     if (!a[2] || a[2]->is_none()) return binary_op(ast::Operator::Pow, *a[0], *a[1]);
     if (a[0]->is(Kind::Instance) || a[1]->is(Kind::Instance) || a[2]->is(Kind::Instance))
-        return user_pow_mod(*a[0], *a[1], *a[2]);
+        return protocol::user_pow_mod(*a[0], *a[1], *a[2]);
     return types::pow_mod(*a[0], *a[1], *a[2]);
 }
 
@@ -281,7 +283,7 @@ Result<Value> b_divmod(const Args& args) {
     QV_TRY(check({"divmod", 2, 2, Wording::Expected}, args));
     const Value& a = args.positional[0];
     const Value& b = args.positional[1];
-    if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_divmod(a, b);
+    if (a.is(Kind::Instance) || b.is(Kind::Instance)) return protocol::user_divmod(a, b);
     if (a.is(Kind::TimeDelta) && b.is(Kind::TimeDelta))
         return value::make_tuple({QV_TRY(binary_op(ast::Operator::FloorDiv, a, b)),
                                   QV_TRY(binary_op(ast::Operator::Mod, a, b))});
@@ -311,7 +313,7 @@ Result<Value> b_divmod(const Args& args) {
     auto q = binary_op(ast::Operator::FloorDiv, a, b);
     // Kinds whose // declines (a Decimal with a float or a Fraction) name divmod().
     if (!q) {
-        if (exact_kinds && is_raised(q.error(), Exc::TypeError))
+        if (exact_kinds && protocol::is_raised(q.error(), Exc::TypeError))
             return raise_error(Exc::TypeError,
                                fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
                                     type_name(a), type_name(b)));
@@ -356,7 +358,7 @@ Result<Value> b_sum(const Args& args) {
         hold();
         return true;
     };
-    QV_TRY(each_item(
+    QV_TRY(builtins::each_item(
         *iterable, [&](const Value& item) __attribute__((always_inline))->Result<bool> {
             if (held == Kind::Int && item.is(Kind::Int)) {
                 std::int64_t sum;

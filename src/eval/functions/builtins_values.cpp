@@ -7,16 +7,16 @@
 #include <cstdint>
 
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
-#include "eval/exception_types.hpp"
-#include "eval/exceptions.hpp"
-#include "eval/format.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/exceptions/exception_types.hpp"
+#include "eval/exceptions/exceptions.hpp"
+#include "eval/format/format.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
-#include "eval/modules/user_collections.hpp"
-#include "eval/protocol.hpp"
+#include "eval/modules/collections/user_collections.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "eval/str_symbol.hpp"
 #include "numeric/bigint_work.hpp"
 #include "objects/bytes_object.hpp"
@@ -91,7 +91,7 @@ Result<Value> byte_content(std::string_view fn, const Args& args) {
         return copied("");
     }
     const Value& src = *a[0];
-    if (const Value& text = without_body(src); text.is(Kind::String)) {
+    if (const Value& text = classes::without_body(src); text.is(Kind::String)) {
         if (!a[1]) return raise_error(Exc::TypeError, "string argument without an encoding");
         for (std::size_t i = 1; i < 3; ++i)
             if (a[i]) QV_TRY(str_arg(BYTES.renamed(fn), i, *a[i]));
@@ -105,7 +105,7 @@ Result<Value> byte_content(std::string_view fn, const Args& args) {
     if (a[2]) return raise_error(Exc::TypeError, "errors without a string argument");
     // bytes() asks __bytes__; bytearray() does not.
     if (src.is(Kind::Instance) && !mutable_kind) {
-        if (auto r = QV_TRY(call_unary_dunder(src, SYM___bytes__))) {
+        if (auto r = QV_TRY(protocol::call_unary_dunder(src, SYM___bytes__))) {
             if (!r->is(Kind::Bytes))
                 return raise_error(Exc::TypeError,
                                    fill("__bytes__ returned non-bytes (type {})", type_name(*r)));
@@ -129,7 +129,7 @@ Result<Value> byte_content(std::string_view fn, const Args& args) {
     auto walk = Walk::start(src);
     if (!walk) {
         // Only a TypeError is told as the value's: what an __iter__ raised otherwise stands.
-        if (!is_raised(walk.error(), Exc::TypeError))
+        if (!protocol::is_raised(walk.error(), Exc::TypeError))
             return std::unexpected(std::move(walk).error());
         return raise_error(Exc::TypeError,
                            fill("cannot convert '{}' object to {}", type_name(src), fn));
@@ -177,12 +177,12 @@ Result<Value> int_digits(std::string_view fn, std::string_view spec, const Args&
 Result<bool> is_attribute_error(const EvalError& e) {
     if (e.is_error()) return e.interpreter_error().kind == error::ErrorKind::AttributeError;
     if (!e.is_exception()) return false;
-    return matches_handler(e.value(), exc_type_value(Exc::AttributeError));
+    return exceptions::matches_handler(e.value(), exc_type_value(Exc::AttributeError));
 }
 
 // The name given to getattr and its siblings: a str, or the TypeError they raise.
 Result<const Value*> attribute_name(const Value& given) {
-    const Value& v = without_body(given);
+    const Value& v = classes::without_body(given);
     if (!v.is(Kind::String))
         return raise_error(Exc::TypeError,
                            fill("attribute name must be string, not '{}'", type_name(given)));
@@ -218,7 +218,7 @@ bool is_callable(const Value& v) {
     }
     if (!value::user_class_of(v)) return false;
     // An instance of a class deriving from functools.partial calls its partial.
-    if (const Value* body = builtin_body(v); body && body->is(Kind::Partial)) return true;
+    if (const Value* body = classes::builtin_body(v); body && body->is(Kind::Partial)) return true;
     return get_attribute(v, state::current().symbols.intern("__call__")).has_value();
 }
 
@@ -295,23 +295,24 @@ Result<Value> b_complex(const Args& args) {
     const Bound<2> a = QV_TRY(bind<2>(COMPLEX, args));
     if (!a[0] && !a[1]) return value::make_complex(0.0, 0.0);
     if (a[0] && !a[1]) {
-        if (auto r = QV_TRY(user_complex(*a[0]))) return std::move(*r);
+        if (auto r = QV_TRY(protocol::user_complex(*a[0]))) return std::move(*r);
     }
-    if (a[0] && without_body(*a[0]).is(Kind::String)) {
+    if (a[0] && classes::without_body(*a[0]).is(Kind::String)) {
         if (a[1])
             return raise_error(Exc::TypeError,
                                "complex() can't take second arg if first is a string");
-        if (auto c = QV_TRY(types::complex_from_text(value::str_view(without_body(*a[0])))))
+        if (auto c =
+                QV_TRY(types::complex_from_text(value::str_view(classes::without_body(*a[0])))))
             return value::make_complex(c->first, c->second);
         return raise_error(Exc::ValueError, "complex() arg is a malformed string");
     }
-    if (a[1] && without_body(*a[1]).is(Kind::String))
+    if (a[1] && classes::without_body(*a[1]).is(Kind::String))
         return raise_error(Exc::TypeError, "complex() second arg can't be a string");
     // real + imag * 1j, each part a number: a complex imag part contributes its real part to
     // the imaginary result and its imaginary part (negated) to the real one.
     auto parts = [](const Value& given,
                     std::string_view which) -> Result<std::pair<double, double>> {
-        const Value& v = without_body(given);
+        const Value& v = classes::without_body(given);
         switch (v.kind()) {
         case Kind::Complex: {
             const auto* c = v.as<value::ComplexObject>();
@@ -362,7 +363,7 @@ namespace {
 // ord() of all but one ASCII character given alone, and its errors.
 [[gnu::noinline]] Result<Value> ord_general(const Args& args) {
     QV_TRY(check({"ord", 1, 1, Wording::Exact}, args));
-    const Value& v = without_body(args.positional[0]);
+    const Value& v = classes::without_body(args.positional[0]);
     if (v.is(Kind::String)) {
         const std::uint64_t n = value::str_length(v);
         if (n != 1)
@@ -523,7 +524,8 @@ Result<Value> b_vars(const Args& args) {
     if (v.is(Kind::Function) || v.is(Kind::Lambda))
         return value::function_vars(*v.as<value::FunctionObject>());
     auto* cls = v.is(Kind::Class) ? v.as<value::ClassObject>() : nullptr;
-    if (cls && !cls->vars_dict.is_none()) return modules::make_mappingproxy(cls->vars_dict);
+    if (cls && !cls->vars_dict.is_none())
+        return modules::collections::make_mappingproxy(cls->vars_dict);
     const value::AttrMap* attrs = nullptr;
     if (cls) attrs = &cls->dict;
     if (v.is(Kind::Exception)) attrs = &value::exception_object(v)->attrs;
@@ -537,13 +539,13 @@ Result<Value> b_vars(const Args& args) {
     // A class's namespace is a read-only view, which later changes of the class reach, as
     // CPython's mappingproxy.
     cls->vars_dict = dict;
-    return modules::make_mappingproxy(dict);
+    return modules::collections::make_mappingproxy(dict);
 }
 
 Result<Value> b_memoryview(const Args& args) {
     static constexpr Signature MEMORYVIEW{"memoryview", "object", Wording::Keywords};
     const Bound<1> a = QV_TRY(bind<1>(MEMORYVIEW, args));
-    const Value& v = without_body(*a[0]);
+    const Value& v = classes::without_body(*a[0]);
     if (v.is(Kind::MemoryView)) return types::copy_view(v);
     if (!v.is(Kind::Bytes) && !v.is(Kind::ByteArray) && !v.is(Kind::Array))
         return raise_error(

@@ -6,14 +6,15 @@
 #include <optional>
 #include <unordered_map>
 
-#include "eval/attribute_cache.hpp"
+#include "eval/builtins/item_loop.hpp"
 #include "eval/call_shape.hpp"
-#include "eval/class_lookup.hpp"
+#include "eval/classes/attribute_cache.hpp"
+#include "eval/classes/class_lookup.hpp"
+#include "eval/classes/dataclass.hpp"
 #include "eval/compiled/body.hpp"
 #include "eval/compiled/function_body.hpp"
-#include "eval/dataclass.hpp"
-#include "eval/exception_keywords.hpp"
-#include "eval/exception_types.hpp"
+#include "eval/exceptions/exception_keywords.hpp"
+#include "eval/exceptions/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call_arguments.hpp"
 #include "eval/functions/call_frame.hpp"
@@ -23,17 +24,16 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/nested_call.hpp"
 #include "eval/functions/type_methods.hpp"
-#include "eval/generic_alias.hpp"
 #include "eval/imports.hpp"
 #include "eval/in_place.hpp"
 #include "eval/internal.hpp"
-#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
-#include "eval/modules/abc_mixins.hpp"
+#include "eval/modules/abc/abc_mixins.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/names.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "eval/str_symbol.hpp"
+#include "eval/typing/generic_alias.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
@@ -577,19 +577,21 @@ namespace {
     case Kind::BuiltinName: return call_builtin(callee, args);
     case Kind::BuiltinTypeMethod: return call_type_method(callee, args);
     case Kind::Type:
-        if (auto origin = alias_origin(callee)) return call_builtin(builtin_value(*origin), args);
-        if (auto origin = QV_TRY(collections_alias_origin(callee)))
+        if (auto origin = typing::alias_origin(callee))
+            return call_builtin(builtin_value(*origin), args);
+        if (auto origin = QV_TRY(typing::collections_alias_origin(callee)))
             return call_value(*origin, args);
-        if (auto origin = QV_TRY(class_alias_origin(callee))) return instantiate(*origin, args);
+        if (auto origin = QV_TRY(typing::class_alias_origin(callee)))
+            return classes::instantiate(*origin, args);
         if (auto made = call_singleton_type(callee, args)) return std::move(*made);
-        if (auto made = call_typing_alias(callee, args)) return std::move(*made);
-        if (auto made = modules::call_abstract_class(callee, args)) return std::move(*made);
-        if (value::name_text(callee) == "dataclasses.InitVar") return make_init_var(args);
+        if (auto made = typing::call_typing_alias(callee, args)) return std::move(*made);
+        if (auto made = modules::abc::call_abstract_class(callee, args)) return std::move(*made);
+        if (value::name_text(callee) == "dataclasses.InitVar") return classes::make_init_var(args);
         break;
-    case Kind::ExceptionType: return eval::construct_builtin_exception(callee, args);
+    case Kind::ExceptionType: return eval::exceptions::construct_builtin_exception(callee, args);
     case Kind::ToolName: return call_tool_name(callee, args);
     case Kind::LazyProxy: return call_value(QV_TRY(tools::resolve(callee)), args);
-    case Kind::Class: return instantiate(callee, args);
+    case Kind::Class: return classes::instantiate(callee, args);
     case Kind::ModuleFunction: return modules::call_module_function(callee, args);
     case Kind::LruCache: return call_lru_cache(callee, args);
     case Kind::Partial:
@@ -597,19 +599,20 @@ namespace {
     case Kind::OperatorGetter: return nested_call([&] { return call_wrapper(callee, args); });
     case Kind::BoundMethod: {
         const auto* m = callee.as<value::BoundMethodObject>();
-        if (!m->function.is_none()) return call_with_first(m->function, m->receiver, args);
+        if (!m->function.is_none()) return classes::call_with_first(m->function, m->receiver, args);
         // A builtin class's method counts its own call level.
-        if (is_builtin_class_method(*m)) return call_builtin_class_method(*m, args);
+        if (classes::is_builtin_class_method(*m))
+            return classes::call_builtin_class_method(*m, args);
         return nested_call([&] { return call_wrapper(callee, args); });
     }
-    case Kind::Instance: return call_instance(callee, args);
+    case Kind::Instance: return classes::call_instance(callee, args);
     case Kind::Property: {
         // A staticmethod object calls its function; a dataclass's generated method runs.
         const auto* p = callee.as<value::PropertyObject>();
         if (p->descriptor == value::DescriptorKind::StaticMethod)
             return nested_call([&] { return call_wrapper(callee, args); });
         if (p->descriptor == value::DescriptorKind::Generated)
-            return call_generated_method(callee, args);
+            return classes::call_generated_method(callee, args);
         break;
     }
     default: break;
@@ -717,7 +720,8 @@ Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
         }
     }
     auto walk = Walk::start(v);
-    if (!walk && !not_iterable_type(v, walk.error())) return std::unexpected(walk.error());
+    if (!walk && !protocol::not_iterable_type(v, walk.error()))
+        return std::unexpected(walk.error());
     if (!walk)
         return value::raise_error(Exc::TypeError,
                                   fill("{} argument after * must be an iterable, not {}",
@@ -727,7 +731,7 @@ Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
     Value item;
     while (QV_TRY(walk->next_charged(item))) {
         QV_TRY(push(std::move(item)));
-        QV_TRY(check_gathered_room(heap, positional_.size()));
+        QV_TRY(builtins::check_gathered_room(heap, positional_.size()));
     }
     return {};
 }
@@ -1020,12 +1024,12 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             // `super().name(...)`, the super() call charged as its node: a plain function found
             // after the defining class runs with the method's first argument prepended.
             QV_TRY(f.state->increment_ops());
-            if (const Value* fn = super_plain_method(f, a->attr, t.receiver)) {
+            if (const Value* fn = classes::super_plain_method(f, a->attr, t.receiver)) {
                 t.callee = *fn;
                 t.with_self = true;
             } else {
-                t.receiver = QV_TRY(eval_super(f));
-                t.callee = QV_TRY(site_get_attribute(t.receiver, a));
+                t.receiver = QV_TRY(classes::eval_super(f));
+                t.callee = QV_TRY(classes::site_get_attribute(t.receiver, a));
             }
             return call_with_arguments(f, c, shape, t);
         }
@@ -1035,22 +1039,22 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             t.direct_method = functions::find_method(t.receiver.kind(), a->attr);
         if (t.direct_method) {
             t.method = a->attr;
-        } else if (const Value* fn = site_plain_method(t.receiver, a)) {
+        } else if (const Value* fn = classes::site_plain_method(t.receiver, a)) {
             // A method of an instance's class called on it: the function runs with the
             // instance as its first argument, as the bound method would pass it.
             t.callee = *fn;
             t.with_self = true;
-        } else if (site_body_method(t.receiver, a)) {
+        } else if (classes::site_body_method(t.receiver, a)) {
             t.method = a->attr;
             t.body_method = true;
         } else {
-            t.callee = QV_TRY(site_get_attribute(t.receiver, a));
+            t.callee = QV_TRY(classes::site_get_attribute(t.receiver, a));
         }
     } else if (Value tool = shape & SHAPE_NAMED ? tool_in_call_position(f, c->func) : Value();
                !tool.is_none()) {
         t.callee = std::move(tool);
     } else if (shape & SHAPE_SUPER && !globals_of(f).find(SYM_super)) {
-        return eval_super(f);
+        return classes::eval_super(f);
     } else if (shape & SHAPE_IMPORT) {
         t.import_call = true;
     } else {

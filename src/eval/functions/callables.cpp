@@ -6,15 +6,15 @@
 #include <algorithm>
 
 #include "eval/api/signature.hpp"
+#include "eval/classes/property.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/call_arguments.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/in_place.hpp"
 #include "eval/internal.hpp"
-#include "eval/modules/functools_dispatch.hpp"
-#include "eval/modules/functools_partial_state.hpp"
+#include "eval/modules/functools/functools_dispatch.hpp"
+#include "eval/modules/functools/functools_partial_state.hpp"
 #include "eval/modules/modules.hpp"
-#include "eval/property.hpp"
 #include "eval/str_symbol.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
@@ -221,7 +221,8 @@ Result<Value> call_lru_cache(const Value& wrapper, const Args& args) {
 }
 
 Result<Value> single_dispatch_for(const Value& dispatcher, const Value& type) {
-    return modules::dispatch_implementation(*dispatcher.as<SingleDispatchObject>(), type);
+    return modules::functools::dispatch_implementation(*dispatcher.as<SingleDispatchObject>(),
+                                                       type);
 }
 
 Result<Value> call_single_dispatch(const Value& dispatcher, const Args& args) {
@@ -229,8 +230,8 @@ Result<Value> call_single_dispatch(const Value& dispatcher, const Args& args) {
     if (args.positional.empty())
         return value::raise_error(Exc::TypeError,
                                   fill("{} requires at least 1 positional argument", sd->name));
-    return call_value(QV_TRY(modules::dispatch_implementation(
-                          *sd, modules::dispatch_type_of(args.positional[0]))),
+    return call_value(QV_TRY(modules::functools::dispatch_implementation(
+                          *sd, modules::functools::dispatch_type_of(args.positional[0]))),
                       args);
 }
 
@@ -310,14 +311,14 @@ Result<std::optional<Value>> callable_attribute(const Value& v, std::string_view
             return d;
         }
         if (const Value* own = p->attrs.find(intern(name))) return *own;
-        return modules::partial_state_method(v, name);
+        return modules::functools::partial_state_method(v, name);
     }
     case Kind::LruCache: {
         const Value& fn = v.as<LruCacheObject>()->function;
         if (name == "__wrapped__") return fn;
         if (name == "__name__" || name == "__qualname__" || name == "__doc__" ||
             name == "__module__" || name == "__annotations__")
-            return get_attribute(named_callable(fn), intern(name));
+            return get_attribute(classes::named_callable(fn), intern(name));
         return std::nullopt;
     }
     case Kind::SingleDispatch: {
@@ -326,9 +327,9 @@ Result<std::optional<Value>> callable_attribute(const Value& v, std::string_view
         if (name == "__name__") return value::make_str(value::dispatcher_name(*sd));
         if (name == "__qualname__") return value::make_str(value::dispatcher_qualname(*sd));
         if (name == "__doc__") return get_attribute(sd->default_function, intern(name));
-        if (name == "register") return modules::dispatcher_register(v);
+        if (name == "register") return modules::functools::dispatcher_register(v);
         if (name == "registry") return dispatch_registry(*sd);
-        if (name == "dispatch") return modules::dispatcher_dispatch(v);
+        if (name == "dispatch") return modules::functools::dispatcher_dispatch(v);
         return std::nullopt;
     }
     default: return std::nullopt;

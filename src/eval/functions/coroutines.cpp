@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "eval/class_lookup.hpp"
+#include "eval/classes/class_lookup.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/async_generators.hpp"
 #include "eval/functions/call.hpp"
@@ -12,7 +12,7 @@
 #include "eval/internal.hpp"
 #include "eval/modules/asyncio_mod.hpp"
 #include "eval/operators.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
 #include "objects/generator_object.hpp"
@@ -114,9 +114,9 @@ Result<Value> await_tool(Frame& f, const Value& proxy) {
 // to the task driving the body until it is done, then its result. This is what its __await__
 // does, without a generator of its own for each waiting task.
 Result<Value> call_future(const Value& future, Symbol name) {
-    const Value* method = find_special(future, name);
+    const Value* method = classes::find_special(future, name);
     if (!method) return get_attribute(future, name);
-    return call_special(future, *method, name, Args{});
+    return classes::call_special(future, *method, name, Args{});
 }
 
 Result<Value> await_future(Frame& f, const Value& future) {
@@ -134,17 +134,17 @@ Result<Value> await_future(Frame& f, const Value& future) {
 // An object whose class has __await__: the iterator it returns is delegated to.
 Result<Value> await_awaitable(Frame& f, const Value& v) {
     if (const Value* blocking =
-            f.generator ? find_special(v, SYM__asyncio_future_blocking) : nullptr) {
+            f.generator ? classes::find_special(v, SYM__asyncio_future_blocking) : nullptr) {
         // A class whose flag is None stands for one bare yield to the loop (sleep(0)).
         if (blocking->is_none()) return yield_value(f, Value());
         return await_future(f, v);
     }
-    const Value* method = find_special(v, SYM___await__);
+    const Value* method = classes::find_special(v, SYM___await__);
     if (!method)
         return value::raise_error(
             Exc::TypeError,
             fill("object {} can't be used in 'await' expression", value::type_name(v)));
-    Value iterator = QV_TRY(call_special(v, *method, SYM___await__, Args{}));
+    Value iterator = QV_TRY(classes::call_special(v, *method, SYM___await__, Args{}));
     if (iterator.is(Kind::Coroutine))
         return value::raise_error(Exc::TypeError, "__await__() returned a coroutine");
     // An async generator's step is its own __await__ iterator; a coroutine's iterator stands

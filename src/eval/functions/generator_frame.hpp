@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "eval/async_protocol.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/frame.hpp"
 #include "eval/functions/resumable_body.hpp"
 #include "eval/functions/slot_arrays.hpp"
 #include "eval/iterate.hpp"
+#include "eval/protocol/async_protocol.hpp"
 #include "objects/generator_object.hpp"
 #include "runtime/fiber.hpp"
 
@@ -44,7 +44,7 @@ struct ExpressionFrame {
     eval::ComprehensionFrame comprehension;
     std::optional<eval::Walk> first;
     // The first clause's steps instead, when it is an `async for`.
-    std::optional<eval::AsyncSteps> first_async;
+    std::optional<eval::protocol::AsyncSteps> first_async;
     std::uint32_t level = 0;
     std::unique_ptr<std::optional<eval::Walk>[]> walks;
 };

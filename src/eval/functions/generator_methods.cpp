@@ -1,8 +1,8 @@
 // The methods of generator values (__next__, __iter__, send, throw, close) and of coroutines
 // (send, throw, close); those of async generators are added with them.
 #include "eval/api/core.hpp"
-#include "eval/exception_types.hpp"
-#include "eval/exceptions.hpp"
+#include "eval/exceptions/exception_types.hpp"
+#include "eval/exceptions/exceptions.hpp"
 #include "eval/functions/async_generators.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
@@ -23,7 +23,7 @@ bool is_exception_class(const Value& v) {
     if (v.is(Kind::ExceptionType)) return true;
     if (!v.is(Kind::Class)) return false;
     const std::string& base = v.as<value::ClassObject>()->builtin_base;
-    return !base.empty() && exception_type_issubclass(base, "BaseException");
+    return !base.empty() && exceptions::exception_type_issubclass(base, "BaseException");
 }
 
 } // namespace
@@ -52,7 +52,7 @@ Result<Value> thrown_exception(std::string_view qualname, const Args& args) {
     if (args.positional.size() > 1) {
         const Value& v = args.positional[1];
         // A value that is already an instance of the class is raised as it is.
-        if (v.is(Kind::Exception) && QV_TRY(matches_handler(v, thrown))) return v;
+        if (v.is(Kind::Exception) && QV_TRY(exceptions::matches_handler(v, thrown))) return v;
         if (v.is(Kind::Tuple)) {
             const auto items = value::tuple_items(v);
             call_args.assign(items.begin(), items.end());

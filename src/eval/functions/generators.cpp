@@ -2,7 +2,7 @@
 #include "eval/compiled/body.hpp"
 #include "eval/compiled/clause_step.hpp"
 #include "eval/compiled/nodes.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -12,20 +12,20 @@
 #include <utility>
 #include <vector>
 
-#include "eval/async_protocol.hpp"
-#include "eval/builtin_iterators.hpp"
+#include "eval/builtins/builtin_iterators.hpp"
+#include "eval/builtins/item_loop.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/eval.hpp"
-#include "eval/exceptions.hpp"
+#include "eval/exceptions/exceptions.hpp"
 #include "eval/functions/async_generators.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generator_frame.hpp"
 #include "eval/internal.hpp"
-#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol/async_protocol.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -126,9 +126,9 @@ struct ClauseWalks {
 // two-iterable zip that a target of two local names takes are read without their tuples.
 [[gnu::always_inline]] inline Result<std::optional<bool>>
 take_next(Frame& f, const compiled::Clause& c, Walk& walk) {
-    if (c.slots && c.slot_count == 2 && is_pair_iterator(walk.walked())) {
+    if (c.slots && c.slot_count == 2 && builtins::is_pair_iterator(walk.walked())) {
         Value first, second;
-        if (!QV_TRY(pair_into(walk.walked(), first, second))) return std::nullopt;
+        if (!QV_TRY(builtins::pair_into(walk.walked(), first, second))) return std::nullopt;
         return QV_TRY(compiled::take_clause_pair(f, c, first, second));
     }
     Value item;
@@ -276,10 +276,11 @@ namespace {
 // What a failure leaving a body raises: a StopIteration becomes RuntimeError, as in CPython, so
 // it cannot end a loop around the generator by accident.
 EvalError leaving_body(EvalError e, bool async_body) {
-    if (!is_raised(e, Exc::StopIteration) && !(async_body && is_raised(e, Exc::StopAsyncIteration)))
+    if (!protocol::is_raised(e, Exc::StopIteration) &&
+        !(async_body && protocol::is_raised(e, Exc::StopAsyncIteration)))
         return e;
     const char* text = !async_body ? "generator raised StopIteration"
-                       : is_raised(e, Exc::StopIteration)
+                       : protocol::is_raised(e, Exc::StopIteration)
                            ? "async generator raised StopIteration"
                            : "async generator raised StopAsyncIteration";
     return value::raise_new_from(Exc::RuntimeError, text, e.value());
@@ -572,7 +573,7 @@ Result<Value> close(GeneratorObject& obj) {
         if (*r) return fail(error::ErrorKind::RuntimeError, "generator ignored GeneratorExit");
         return Value();
     }
-    if (is_raised(r.error(), Exc::GeneratorExit)) return Value();
+    if (protocol::is_raised(r.error(), Exc::GeneratorExit)) return Value();
     return fail(std::move(r).error());
 }
 
@@ -629,14 +630,14 @@ bool walks_as_long_range(const value::RangeObject& r) {
 std::string iterator_type_name(const Value& v, const Value& walked) {
     if (v.is(Kind::Instance)) {
         if (!walked.is(Kind::Instance)) return iterator_type_name(walked, walked);
-        if (value::is_same(walked, v) && !find_dunder(v, SYM___iter__)) return "iterator";
+        if (value::is_same(walked, v) && !protocol::find_dunder(v, SYM___iter__)) return "iterator";
         return std::string(value::type_name(walked));
     }
     if (v.is(Kind::Range) && walks_as_long_range(*v.as<value::RangeObject>()))
         return "longrange_iterator";
     if (v.is(Kind::DictView) && value::dict_view_ordered(v)) return "odict_iterator";
     if (v.is(Kind::BuiltinIter)) return std::string(value::type_name(v));
-    Result<Value> iterator = builtin_iterator(v);
+    Result<Value> iterator = builtins::builtin_iterator(v);
     return std::string(value::type_name(iterator ? *iterator : v));
 }
 
@@ -664,7 +665,7 @@ Result<Value> delegate(Frame& f, const Value& source) {
             continue;
         }
         EvalError e = std::move(r).error();
-        if (is_raised(e, Exc::GeneratorExit)) {
+        if (protocol::is_raised(e, Exc::GeneratorExit)) {
             QV_TRY(close(inner));
             return fail(std::move(e));
         }
@@ -803,7 +804,7 @@ Result<Value> start_expression(Frame& f, const ast::GeneratorExp* g, const Expre
     auto frame = std::make_unique<value::ExpressionGeneratorFrame>(s);
     value::ExpressionFrame& x = frame->x;
     if (g->generators[0]->is_async)
-        x.first_async = QV_TRY(AsyncSteps::start(iterable));
+        x.first_async = QV_TRY(protocol::AsyncSteps::start(iterable));
     else
         x.first = QV_TRY(Walk::start(iterable));
     x.node = g;
@@ -955,7 +956,7 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
             // As list() and tuple() gather an iterable they walk, each item is checked.
             if (into == Gathering::Tuple && items.empty() && short_count < SHORT_TUPLE) {
                 short_items[short_count++] = std::move(item);
-                QV_TRY(check_gathered_room(heap, short_count));
+                QV_TRY(builtins::check_gathered_room(heap, short_count));
                 continue;
             }
             if (short_count == SHORT_TUPLE) {
@@ -965,7 +966,7 @@ Result<Value> gather_generator_expression(Frame& f, const ast::GeneratorExp* e,
             }
             if (items.empty()) items.reserve(8);
             items.push_back(std::move(item));
-            QV_TRY(check_gathered_room(heap, items.size()));
+            QV_TRY(builtins::check_gathered_room(heap, items.size()));
         }
     });
     if (!gathered) {
@@ -1181,7 +1182,7 @@ Result<std::optional<Value>> delegate_of(const Value& source) {
     // An instance whose __iter__ is a generator function delegates to the generator it makes,
     // send and throw included, as CPython's iter() then `yield from` does.
     if (source.is(Kind::Instance)) {
-        if (std::optional<Value> iter = find_dunder(source, SYM___iter__);
+        if (std::optional<Value> iter = quorvane::eval::protocol::find_dunder(source, SYM___iter__);
             iter && iter->is(Kind::Function) && iter->as<value::FunctionObject>()->is_generator &&
             !iter->as<value::FunctionObject>()->is_async) {
             // The call makes the generator and runs nothing, as calling it would.

@@ -1,7 +1,7 @@
 #include "eval/functions/method_dispatch.hpp"
 
 #include "eval/api/arguments.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "objects/exception_value.hpp"
@@ -94,7 +94,7 @@ MethodFn find_method(Kind kind, Symbol name) {
 
 Result<Value> call_method(const Value& receiver, Symbol name, const Args& args) {
     if (MethodFn fn = find_method(receiver.kind(), name)) return fn(receiver, args);
-    if (builtin_body(receiver)) return call_body_method(receiver, name, args);
+    if (classes::builtin_body(receiver)) return classes::call_body_method(receiver, name, args);
     return value::raise_error(
         Exc::AttributeError,
         fill("'{}' object has no attribute '{}'", value::type_name(receiver), keyword_text(name)));

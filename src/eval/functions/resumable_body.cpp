@@ -8,13 +8,13 @@
 
 #include "eval/compiled/loop_limit.hpp"
 #include "eval/compiled/nodes.hpp"
-#include "eval/exceptions.hpp"
+#include "eval/exceptions/exceptions.hpp"
 #include "eval/functions/generator_frame.hpp"
 #include "eval/internal.hpp"
-#include "eval/module_copy.hpp"
+#include "eval/modules/library/module_copy.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "eval/str_append.hpp"
 #include "eval/with.hpp"
 #include "objects/exception_value.hpp"
@@ -338,7 +338,7 @@ const ResumableBody* resumable_body(value::FunctionObject& fn) {
     const auto* def = fn.def->as<ast::FunctionDef>();
     // Without the stack to copy a borrowed body the generator runs on the general path, whose
     // compiled body fails with the memory error.
-    if (!own_body(*fn.tree, def)) {
+    if (!modules::library::own_body(*fn.tree, def)) {
         state.generator_form_known = false;
         return nullptr;
     }
@@ -607,7 +607,8 @@ enum class TryPhase : std::uint8_t { Body, Handler, Else, Finally };
 Result<void> enter_handler(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t k,
                            Value exception) {
     state::InterpreterState& s = st.s;
-    if (!s.active_exceptions.empty()) set_implicit_context(exception, s.active_exceptions.back());
+    if (!s.active_exceptions.empty())
+        exceptions::set_implicit_context(exception, s.active_exceptions.back());
     const ast::ExceptHandler* h = stmt.node->handlers[k].h;
     level.phase = static_cast<std::uint8_t>(TryPhase::Handler);
     level.count = k;
@@ -639,7 +640,7 @@ Outcome run_handler(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_
     if (const ast::ExceptHandler* h = stmt.node->handlers[k].h; h->name.present)
         (void)delete_name(st.f, h->name.name, binding_ref(st.f, h->name.name));
     if (!r && r.error().is_exception() && r.error().value().is(Kind::Exception))
-        set_implicit_context(r.error().value(), exception);
+        exceptions::set_implicit_context(r.error().value(), exception);
     return r;
 }
 
@@ -647,22 +648,23 @@ Outcome run_handler(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_
 // failure leaves when none matches.
 Outcome handle(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth,
                EvalError failure) {
-    Value exception = QV_TRY(caught_exception(failure));
+    Value exception = QV_TRY(exceptions::caught_exception(failure));
     if (exception.is_none()) return fail(std::move(failure));
     const compiled::SNode& n = *stmt.node;
     for (std::uint32_t k = 0; k < n.handler_count; ++k) {
         if (const ENode* type_node = n.handlers[k].type) {
             auto type = compiled::run(st.f, type_node);
             if (!type)
-                return fail(
-                    after_pending(failure, with_context(std::move(type).error(), exception)));
-            auto matched = matches_handler(exception, *type);
-            if (!matched) return fail(with_context(std::move(matched).error(), exception));
+                return fail(exceptions::after_pending(
+                    failure, exceptions::with_context(std::move(type).error(), exception)));
+            auto matched = exceptions::matches_handler(exception, *type);
+            if (!matched)
+                return fail(exceptions::with_context(std::move(matched).error(), exception));
             if (!*matched) continue;
         }
         QV_TRY(enter_handler(st, stmt, level, k, std::move(exception)));
         Outcome r = run_handler(st, stmt, level, depth);
-        if (!r) return fail(after_pending(failure, std::move(r).error()));
+        if (!r) return fail(exceptions::after_pending(failure, std::move(r).error()));
         return r;
     }
     return fail(std::move(failure));
@@ -690,8 +692,8 @@ Outcome run_finally(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_
         if (!failure) return out;
         if (failure->is_exception() && out.error().is_exception() &&
             out.error().value().is(Kind::Exception))
-            set_implicit_context(out.error().value(), failure->value());
-        return fail(after_pending(*failure, std::move(out).error()));
+            exceptions::set_implicit_context(out.error().value(), failure->value());
+        return fail(exceptions::after_pending(*failure, std::move(out).error()));
     }
     if (*out != Exit::Next) return out;
     if (failure) return fail(std::move(*failure));
@@ -992,7 +994,7 @@ Result<bool> delegate_step(Step& st, ResumeLevel& level, bool first, Value& retu
     if (!st.throwing)
         return internal::resume(inner, false, std::move(st.message), st.out, &returned);
     EvalError e = EvalError::raise(std::move(st.message));
-    if (is_raised(e, Exc::GeneratorExit)) {
+    if (protocol::is_raised(e, Exc::GeneratorExit)) {
         QV_TRY(internal::close(inner));
         return fail(std::move(e));
     }

@@ -1,13 +1,13 @@
 #include "eval/functions/type_methods.hpp"
 
 #include "eval/api/signature.hpp"
-#include "eval/base_methods.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/classes/base_methods.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/classes/property.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
-#include "eval/property.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -124,7 +124,7 @@ std::pair<std::string_view, std::string_view> names_of(const Value& callee) {
 bool applies_to(std::string_view type, const Value& receiver) {
     std::string_view own = value::type_name(receiver);
     // An instance of a class deriving from a builtin type is a value of that type.
-    if (const Value* body = eval::builtin_body(receiver))
+    if (const Value* body = eval::classes::builtin_body(receiver))
         own = value::type_name(*body);
     else if (receiver.is(Kind::Instance))
         own = receiver.as<value::InstanceObject>()->cls.as<value::ClassObject>()->builtin_base;
@@ -157,7 +157,7 @@ Result<Value> type_new_call(std::string_view type, const Args& args) {
              .value_or(false))
         return raise_error(Exc::TypeError, fill("{}.__new__({}): {} is not a subtype of {}", type,
                                                 name, name, type));
-    return eval::new_with_body(cls, rest);
+    return eval::classes::new_with_body(cls, rest);
 }
 
 // A type's method called without its receiver, in CPython's words for what reaches it.
@@ -211,7 +211,8 @@ Result<Value> type_method(const Value& type, Symbol name) {
     const std::string_view method = state::current().symbols.text(name);
     const auto kind = kind_of_type(type_text);
     const bool construction = name == SYM___new__ || name == SYM___init__;
-    const bool property_method = kind == Kind::Property && eval::is_property_method(method);
+    const bool property_method =
+        kind == Kind::Property && eval::classes::is_property_method(method);
     const bool class_getitem = method == "__class_getitem__" && has_class_getitem(type_text);
     // The attribute slots every type has, object's or its own (`int.__getattribute__`): a
     // class deriving from the type reads them here.
@@ -305,14 +306,14 @@ Result<Value> call_type_method(const Value& callee, const Args& args) {
         return value::make_str(QV_TRY(value::repr(self)));
     }
     if (name == SYM___init__) {
-        QV_TRY(eval::init_body(self, rest));
+        QV_TRY(eval::classes::init_body(self, rest));
         return Value();
     }
     // property's own methods; what it takes from object (`property.__eq__`) is object's.
-    if (kind == Kind::Property && eval::is_property_method(method))
-        return eval::call_property_method(self, method, rest);
-    if (kind == Kind::Property && owner == "object" && eval::is_base_method(method))
-        return eval::call_base_method(self, method, rest);
+    if (kind == Kind::Property && eval::classes::is_property_method(method))
+        return eval::classes::call_property_method(self, method, rest);
+    if (kind == Kind::Property && owner == "object" && eval::classes::is_base_method(method))
+        return eval::classes::call_base_method(self, method, rest);
     // int's methods read a bool as the int it is: int.__repr__(True) is '1'. Its __str__ (object's)
     // and __format__ show the value as its own type does.
     if (self.is(Kind::Bool) && owner == "int" && name != SYM___str__ && name != SYM___format__)

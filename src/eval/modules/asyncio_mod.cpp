@@ -16,10 +16,10 @@
 
 #include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
-#include "eval/generic_alias.hpp"
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/typing/generic_alias.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
@@ -31,7 +31,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-const LibrarySource MAKE_ASYNCIO = R"(
+const library::LibrarySource MAKE_ASYNCIO = R"(
 def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, waits):
     import heapq
 
@@ -669,7 +669,7 @@ def make_asyncio(poll_tools, open_asyncgens, operations, generic_alias, text, wa
 
 // The module's functions that asyncio.run of a coroutine never reaches (sleep, create_task, the
 // loop and task queries): made at the first read of one, on the names of the module's maker.
-const LibrarySource MAKE_ASYNCIO_TASKS = R"(
+const library::LibrarySource MAKE_ASYNCIO_TASKS = R"(
 def make_asyncio_tasks(running, running_loop, current_loop, is_coroutine, no_loop, Loop, text):
     class Yield:
         # Awaiting it yields once to the loop (the evaluator does it without a generator).
@@ -748,7 +748,7 @@ def make_asyncio_tasks(running, running_loop, current_loop, is_coroutine, no_loo
 
 // gather and wait_for, with the future gather returns: made at the first use of one, on the
 // loop's functions and classes that the module's maker returns.
-const LibrarySource MAKE_ASYNCIO_WAITS = R"(
+const library::LibrarySource MAKE_ASYNCIO_WAITS = R"(
 def make_asyncio_waits(running_loop, current_loop, ensure_future, CancelledError, Future):
     def release_waiter(waiter, *args):
         if not waiter.done():
@@ -887,7 +887,7 @@ def make_asyncio_waits(running_loop, current_loop, ensure_future, CancelledError
 // The texts of asyncio's values: reprs, the loop's report of a failing callback and a task's
 // print_stack. A library of its own, made at the first repr, so a run that shows none of them
 // never parses it.
-const LibrarySource MAKE_ASYNCIO_TEXT = R"(
+const library::LibrarySource MAKE_ASYNCIO_TEXT = R"(
 def make_asyncio_text():
     import sys
 
@@ -1108,14 +1108,14 @@ Result<Value> operations(const Args&) {
 
 // generic_alias(cls, item): Future[int] and Task[int], as types.GenericAlias writes them.
 Result<Value> generic_alias(const Args& args) {
-    return subscript_generic_user_class(args.positional[0], args.positional[1]);
+    return typing::subscript_generic_user_class(args.positional[0], args.positional[1]);
 }
 
 // text(name): the function `name` of the library of texts, made at its first use.
 Result<Value> text(const Args& args) {
-    static const LibraryKey KEY{"asyncio.__text__"};
-    const auto found = QV_TRY(library_member(KEY, "make_asyncio_text", MAKE_ASYNCIO_TEXT,
-                                             value::str_view(args.positional[0])));
+    static const library::LibraryKey KEY{"asyncio.__text__"};
+    const auto found = QV_TRY(library::library_member(KEY, "make_asyncio_text", MAKE_ASYNCIO_TEXT,
+                                                      value::str_view(args.positional[0])));
     return found ? *found : Value();
 }
 
@@ -1128,16 +1128,17 @@ Result<Value> exports();
 
 // gather or wait_for, made at the first use of either, on the names of the module's maker.
 Result<Value> wait_function(std::string_view name) {
-    static const LibraryKey KEY{"asyncio.__waits__"};
+    static const library::LibraryKey KEY{"asyncio.__waits__"};
     auto helpers = []() -> Result<std::vector<Value>> {
         const Value names = QV_TRY(exports());
         std::vector<Value> out;
         for (const std::string_view used :
              {"_running_loop", "_current_loop", "ensure_future", "CancelledError", "Future"})
-            out.push_back(*QV_TRY(library_name(names, used)));
+            out.push_back(*QV_TRY(library::library_name(names, used)));
         return out;
     };
-    return *QV_TRY(library_member(KEY, "make_asyncio_waits", MAKE_ASYNCIO_WAITS, helpers, name));
+    return *QV_TRY(
+        library::library_member(KEY, "make_asyncio_waits", MAKE_ASYNCIO_WAITS, helpers, name));
 }
 
 // waits(name): what the loop's own code calls gather through.
@@ -1154,21 +1155,21 @@ constexpr Function HELPERS[] = {
     {{"asyncio", "waits"}, waits},
 };
 
-const LibraryKey EXPORTS_KEY{EXPORTS};
+const library::LibraryKey EXPORTS_KEY{EXPORTS};
 
 Result<Value> exports() {
-    if (Value names = kept_library_names(EXPORTS_KEY); !names.is_none()) return names;
+    if (Value names = library::kept_library_names(EXPORTS_KEY); !names.is_none()) return names;
     state::InterpreterState& s = state::current();
-    static const LibraryKey MAKER_KEY{"asyncio.make_asyncio"};
-    const Value maker = QV_TRY(library_maker(MAKER_KEY, "make_asyncio", MAKE_ASYNCIO));
+    static const library::LibraryKey MAKER_KEY{"asyncio.make_asyncio"};
+    const Value maker = QV_TRY(library::library_maker(MAKER_KEY, "make_asyncio", MAKE_ASYNCIO));
     const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1]),
                              function_value(HELPERS[2]), function_value(HELPERS[3]),
                              function_value(HELPERS[4]), function_value(HELPERS[5])};
-    const LibraryHooks hooks;
+    const library::LibraryHooks hooks;
     // The maker's code is marked as one, so what it defines is already named as the module's.
     Value names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
     s.module_classes.emplace_back(std::string(EXPORTS), names);
-    keep_library_names(EXPORTS_KEY, names);
+    library::keep_library_names(EXPORTS_KEY, names);
     return names;
 }
 
@@ -1178,17 +1179,18 @@ constexpr std::string_view TASKS_NAMES[] = {"sleep",     "create_task",      "cu
 // A function of the group asyncio.run never reaches, made at the first use of one, on the
 // names of the module's maker.
 Result<Value> tasks_function(std::string_view name) {
-    static const LibraryKey KEY{"asyncio.__tasks__"};
+    static const library::LibraryKey KEY{"asyncio.__tasks__"};
     auto helpers = []() -> Result<std::vector<Value>> {
         const Value names = QV_TRY(exports());
         std::vector<Value> out;
         for (const std::string_view used :
              {"_running", "_running_loop", "_current_loop", "_is_coroutine", "_no_loop", "_Loop"})
-            out.push_back(*QV_TRY(library_name(names, used)));
+            out.push_back(*QV_TRY(library::library_name(names, used)));
         out.push_back(function_value(HELPERS[4]));
         return out;
     };
-    return *QV_TRY(library_member(KEY, "make_asyncio_tasks", MAKE_ASYNCIO_TASKS, helpers, name));
+    return *QV_TRY(
+        library::library_member(KEY, "make_asyncio_tasks", MAKE_ASYNCIO_TASKS, helpers, name));
 }
 
 // A member of the module: the exports are some fifteen names, compared in place rather than
@@ -1222,7 +1224,7 @@ namespace {
 // Calls the hook `name` of the loop with an async generator; None before asyncio has been
 // loaded, as no loop runs then.
 Result<Value> call_asyncgen_hook(std::string_view name, const Value& generator) {
-    const Value names = kept_library_names(EXPORTS_KEY);
+    const Value names = library::kept_library_names(EXPORTS_KEY);
     if (names.is_none()) return Value();
     Value key = QV_TRY(value::make_str(name));
     value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key));

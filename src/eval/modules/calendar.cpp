@@ -3,7 +3,7 @@
 // the C locale.
 #include <algorithm>
 
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
@@ -31,7 +31,7 @@ Result<Value> names(std::span<const std::string_view> all, std::size_t length) {
 // list its functions read): leap years and weekdays, its exceptions, the Calendar classes, and
 // the module functions that are methods of one TextCalendar, whose first weekday
 // setfirstweekday changes.
-const LibrarySource MAKE_CALENDAR = R"py(
+const library::LibrarySource MAKE_CALENDAR = R"py(
 def make_calendar(day_name, day_abbr, month_name, month_abbr):
     import datetime
     from itertools import repeat
@@ -549,13 +549,13 @@ Result<std::optional<Value>> library_name(std::string_view name) {
                                                  "month_name",
                                                  "month_abbr"};
     if (std::find(std::begin(NAMES), std::end(NAMES), name) == std::end(NAMES)) return std::nullopt;
-    static const LibraryKey KEY{"calendar.__library__"};
+    static const library::LibraryKey KEY{"calendar.__library__"};
     auto helpers = []() -> Result<std::array<Value, 4>> {
         return std::array{
             QV_TRY(names(DAY_NAMES, std::string_view::npos)), QV_TRY(names(DAY_NAMES, 3)),
             QV_TRY(names(MONTH_NAMES, std::string_view::npos)), QV_TRY(names(MONTH_NAMES, 3))};
     };
-    return library_member(KEY, "make_calendar", MAKE_CALENDAR, helpers, name);
+    return library::library_member(KEY, "make_calendar", MAKE_CALENDAR, helpers, name);
 }
 
 } // namespace

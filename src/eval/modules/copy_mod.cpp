@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "eval/api/core.hpp"
-#include "eval/class_lookup.hpp"
+#include "eval/classes/class_lookup.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "objects/array_body.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
@@ -45,7 +45,7 @@ Result<Value> shallow_copy(const Value& x);
 bool class_defines(const Value& instance, std::string_view name) {
     Symbol s;
     if (!state::current().symbols.find(name, s)) return false;
-    return lookup_in_mro(instance.as<InstanceObject>()->cls, s) != nullptr;
+    return classes::lookup_in_mro(instance.as<InstanceObject>()->cls, s) != nullptr;
 }
 
 Result<Value> call_own_method(const Value& instance, std::string_view name,
@@ -72,7 +72,7 @@ Result<Value> rebuild_instance(const Value& instance, F&& each) {
 // reduction (callable, arguments, state, list items, dict items), the state handed to
 // __setstate__ or merged into the new instance's attributes. Deep copies copy the arguments
 // and the state with the memo.
-const LibrarySource RECONSTRUCT = R"(
+const library::LibrarySource RECONSTRUCT = R"(
 def _newobj(cls):
     new = getattr(cls, '__new__', None)
     return object.__new__(cls) if new is None else new(cls)
@@ -145,14 +145,15 @@ Result<Value> reduction(const Value& instance) {
             QV_TRY(value::dict_set(*value::dict_body(state),
                                    QV_TRY(value::make_str(symbol_text(name))), v));
     }
-    const Value newobj = QV_TRY(library_definition("copy._newobj", "_newobj", RECONSTRUCT));
+    const Value newobj =
+        QV_TRY(library::library_definition("copy._newobj", "_newobj", RECONSTRUCT));
     return value::make_tuple({newobj, QV_TRY(value::make_tuple({from->cls})), std::move(state)});
 }
 
 // The copy of `instance` rebuilt from its reduction; `memo` is None for a shallow copy.
 Result<Value> reconstruct(const Value& instance, const Value& memo) {
     const Value rebuild =
-        QV_TRY(library_definition("copy._copy_reduced", "_copy_reduced", RECONSTRUCT));
+        QV_TRY(library::library_definition("copy._copy_reduced", "_copy_reduced", RECONSTRUCT));
     const Value call_args[] = {instance, QV_TRY(reduction(instance)), memo};
     return functions::call_value(rebuild, Args{call_args, {}});
 }
@@ -320,7 +321,8 @@ private:
         const Value key = types::object_id(memo_);
         Result<Value> kept = get_item(memo_, key);
         if (!kept) {
-            if (!is_raised(kept.error(), Exc::KeyError)) return fail(std::move(kept.error()));
+            if (!protocol::is_raised(kept.error(), Exc::KeyError))
+                return fail(std::move(kept.error()));
             return store(key, QV_TRY(value::make_list(std::vector<Value>{x})));
         }
         const Value append = QV_TRY(get_attribute(*kept, SYM_append));
@@ -483,7 +485,7 @@ constexpr Function COPY_FUNCTIONS[] = {
 };
 
 // copy.Error (also named copy.error), the exception class of the module.
-const LibrarySource ERROR_CLASS = R"(
+const library::LibrarySource ERROR_CLASS = R"(
 class Error(Exception):
     pass
 Error.__module__ = 'copy'
@@ -491,7 +493,7 @@ Error.__module__ = 'copy'
 
 Result<std::optional<Value>> copy_constant(std::string_view name) {
     if (name == "Error" || name == "error")
-        return QV_TRY(library_definition("copy.Error", "Error", ERROR_CLASS));
+        return QV_TRY(library::library_definition("copy.Error", "Error", ERROR_CLASS));
     return std::nullopt;
 }
 

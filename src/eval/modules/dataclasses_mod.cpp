@@ -1,13 +1,13 @@
 // dataclasses: the dataclass decorator (bare or with options), field, fields, asdict,
 // astuple, replace, is_dataclass, make_dataclass, MISSING, KW_ONLY and FrozenInstanceError.
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
-#include "eval/class_lookup.hpp"
-#include "eval/dataclass.hpp"
-#include "eval/exception_types.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/classes/class_lookup.hpp"
+#include "eval/classes/dataclass.hpp"
+#include "eval/exceptions/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "eval/str_symbol.hpp"
@@ -27,7 +27,7 @@ namespace quorvane::eval::modules {
 namespace {
 
 Result<void> read_options(std::string_view fn, std::span<const Kwarg> keywords,
-                          DataclassOptions& o) {
+                          classes::DataclassOptions& o) {
     for (const Kwarg& k : keywords) {
         const std::string_view name = symbol_text(k.name);
         bool* target = name == "init"          ? &o.init
@@ -53,7 +53,7 @@ Result<void> read_options(std::string_view fn, std::span<const Kwarg> keywords,
 // dataclass(cls=None, /, **options), as CPython's a Python function: with options, the
 // function `wrap` applying them. `check(options)` refuses an unknown option at once;
 // `apply(options, cls)` makes the class.
-const LibrarySource MAKE_DATACLASS_DECORATOR = R"py(
+const library::LibrarySource MAKE_DATACLASS_DECORATOR = R"py(
 def make_dataclass_decorator(check, apply):
     def dataclass(cls=None, /, **options):
         check(options)
@@ -68,7 +68,7 @@ def make_dataclass_decorator(check, apply):
 )py";
 
 // The options of dataclass(), a dict, as keywords.
-Result<DataclassOptions> options_of(const Value& options) {
+Result<classes::DataclassOptions> options_of(const Value& options) {
     if (!options.is(Kind::Dict))
         return value::raise_error(Exc::TypeError, "dataclass options must be a dict");
     std::vector<Kwarg> keywords;
@@ -77,7 +77,7 @@ Result<DataclassOptions> options_of(const Value& options) {
     const value::DictEntry* e;
     while (value::dict_next(*value::dict_body(options), i, e))
         keywords.push_back({names.take(e->key), e->value});
-    DataclassOptions o;
+    classes::DataclassOptions o;
     QV_TRY(read_options("dataclass", keywords, o));
     return o;
 }
@@ -91,19 +91,19 @@ Result<Value> dc_check_options(const Args& args) {
 Result<Value> dc_apply(const Args& args) {
     static constexpr Signature APPLY{"_apply", "options, cls", Wording::Python};
     const auto [options, cls] = QV_TRY(bind<2>(APPLY, args));
-    return make_dataclass(*cls, QV_TRY(options_of(*options)));
+    return classes::make_dataclass(*cls, QV_TRY(options_of(*options)));
 }
 
 constexpr Function DC_CHECK_OPTIONS{{"dataclasses", "_check_options"}, dc_check_options};
 constexpr Function DC_APPLY{{"dataclasses", "_apply"}, dc_apply};
 
 Result<Value> dc_field(const Args& args) {
-    return make_field(args);
+    return classes::make_field(args);
 }
 
 // The dataclass a value is, or is an instance of; None otherwise.
 Value dataclass_of(const Value& v) {
-    Value cls = v.is(Kind::Class) ? v : user_type_of(v);
+    Value cls = v.is(Kind::Class) ? v : classes::user_type_of(v);
     // Named tuples hold their fields as dataclasses do but are none.
     if (cls.is(Kind::Class) && cls.as<value::ClassObject>()->dataclass_fields &&
         !cls.as<value::ClassObject>()->named_tuple)
@@ -118,7 +118,7 @@ Result<Value> dc_fields(const Args& args) {
     if (cls.is_none())
         return value::raise_error(Exc::TypeError,
                                   "must be called with a dataclass type or instance");
-    return field_values(cls);
+    return classes::field_values(cls);
 }
 
 Result<Value> dc_is_dataclass(const Args& args) {
@@ -139,7 +139,7 @@ Result<Value> instance_arg(const Signature& sig, const Args& args) {
 // asdict and astuple as dataclasses writes them: dataclass instances through the factory,
 // named tuples, lists, tuples and dicts (and their subclasses) rebuilt as their own type from
 // the converted items, anything else deep-copied.
-const LibrarySource CONVERSIONS = R"(
+const library::LibrarySource CONVERSIONS = R"(
 import copy
 from dataclasses import fields, is_dataclass
 
@@ -192,12 +192,14 @@ def _astuple_inner(obj, tuple_factory):
 )";
 
 Result<Value> dc_asdict(const Args& args) {
-    const Value asdict = QV_TRY(library_definition("dataclasses.asdict", "asdict", CONVERSIONS));
+    const Value asdict =
+        QV_TRY(library::library_definition("dataclasses.asdict", "asdict", CONVERSIONS));
     return functions::call_value(asdict, args);
 }
 
 Result<Value> dc_astuple(const Args& args) {
-    const Value astuple = QV_TRY(library_definition("dataclasses.astuple", "astuple", CONVERSIONS));
+    const Value astuple =
+        QV_TRY(library::library_definition("dataclasses.astuple", "astuple", CONVERSIONS));
     return functions::call_value(astuple, args);
 }
 
@@ -234,7 +236,7 @@ Result<Value> dc_replace(const Args& args) {
 
 // make_dataclass(cls_name, fields, *, bases=(), namespace=None, **options): a class made by
 // type() from the fields (names, (name, type) or (name, type, Field) items), then decorated.
-const LibrarySource MAKE_DATACLASS = R"(
+const library::LibrarySource MAKE_DATACLASS = R"(
 from dataclasses import dataclass
 
 _KEYWORDS = frozenset((
@@ -278,25 +280,25 @@ def make_dataclass(cls_name, fields, *, bases=(), namespace=None, init=True, rep
 )";
 
 Result<Value> dc_make_dataclass(const Args& args) {
-    const Value maker =
-        QV_TRY(library_definition("dataclasses.make_dataclass", "make_dataclass", MAKE_DATACLASS));
+    const Value maker = QV_TRY(library::library_definition("dataclasses.make_dataclass",
+                                                           "make_dataclass", MAKE_DATACLASS));
     return functions::call_value(maker, args);
 }
 
 Result<std::optional<Value>> dc_constant(std::string_view name) {
     if (name == "dataclass") {
-        static const LibraryKey KEY{"dataclasses.__decorator__"};
-        return library_member(
+        static const library::LibraryKey KEY{"dataclasses.__decorator__"};
+        return library::library_member(
             KEY, "make_dataclass_decorator", MAKE_DATACLASS_DECORATOR,
             [] {
                 return std::array{function_value(DC_CHECK_OPTIONS), function_value(DC_APPLY)};
             },
             name);
     }
-    if (name == "MISSING") return QV_TRY(missing_sentinel());
-    if (name == "Field") return QV_TRY(field_class());
-    if (name == "KW_ONLY") return QV_TRY(kw_only_sentinel());
-    if (name == "_DataclassParams") return QV_TRY(params_class());
+    if (name == "MISSING") return QV_TRY(classes::missing_sentinel());
+    if (name == "Field") return QV_TRY(classes::field_class());
+    if (name == "KW_ONLY") return QV_TRY(classes::kw_only_sentinel());
+    if (name == "_DataclassParams") return QV_TRY(classes::params_class());
     if (name == "InitVar") return QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
     if (name == "FrozenInstanceError") return exc_type_value(Exc::FrozenInstanceError);
     return std::nullopt;

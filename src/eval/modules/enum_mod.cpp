@@ -5,7 +5,7 @@
 #include "eval/api/core.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/internal.hpp"
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/str_symbol.hpp"
 #include "objects/class_object.hpp"
@@ -44,7 +44,7 @@ Result<Value> enum_unique(const Args& args) {
 }
 
 // The boundaries a Flag class may be made with, as enum defines them.
-const LibrarySource FLAG_BOUNDARY = R"(
+const library::LibrarySource FLAG_BOUNDARY = R"(
 from enum import StrEnum, auto
 
 class FlagBoundary(StrEnum):
@@ -55,7 +55,7 @@ class FlagBoundary(StrEnum):
 )";
 
 // The names of enum written in the sandboxed language as enum writes them.
-const LibrarySource MAKE_ENUM = R"py(
+const library::LibrarySource MAKE_ENUM = R"py(
 def make_enum(set_global):
     from enum import Enum, EnumType, Flag, IntFlag, ReprEnum, StrEnum, KEEP, STRICT
 
@@ -346,17 +346,19 @@ Result<Value> has_data_type(const Args& args) {
 Result<std::optional<Value>> enum_constant(std::string_view name) {
     if (name == "FlagBoundary" || name == "STRICT" || name == "CONFORM" || name == "EJECT" ||
         name == "KEEP") {
-        static const LibraryKey KEY{"enum.FlagBoundary"};
-        const Value boundary = QV_TRY(library_definition(KEY, "FlagBoundary", FLAG_BOUNDARY));
+        static const library::LibraryKey KEY{"enum.FlagBoundary"};
+        const Value boundary =
+            QV_TRY(library::library_definition(KEY, "FlagBoundary", FLAG_BOUNDARY));
         if (name == "FlagBoundary") return boundary;
-        return QV_TRY(class_get_attribute(boundary, state::current().symbols.intern(name)));
+        return QV_TRY(
+            classes::class_get_attribute(boundary, state::current().symbols.intern(name)));
     }
     static constexpr std::pair<std::string_view, std::string_view> CLASSES[] = {
         {"Enum", "enum.Enum"}, {"IntEnum", "enum.IntEnum"},   {"StrEnum", "enum.StrEnum"},
         {"Flag", "enum.Flag"}, {"IntFlag", "enum.IntFlag"},   {"ReprEnum", "enum.ReprEnum"},
         {"auto", "enum.auto"}, {"EnumMeta", "enum.EnumMeta"}, {"EnumType", "enum.EnumType"}};
     for (const auto& [known, dotted] : CLASSES) {
-        if (name == known) return QV_TRY(module_class(dotted));
+        if (name == known) return QV_TRY(classes::module_class(dotted));
     }
     // The names make_enum returns: another (unique) makes none of them.
     static constexpr std::string_view LIBRARY_NAMES[] = {"member",
@@ -376,8 +378,8 @@ Result<std::optional<Value>> enum_constant(std::string_view name) {
     if (std::find(std::begin(LIBRARY_NAMES), std::end(LIBRARY_NAMES), name) ==
         std::end(LIBRARY_NAMES))
         return std::nullopt;
-    static const LibraryKey KEY{"enum.__library__"};
-    return library_member(
+    static const library::LibraryKey KEY{"enum.__library__"};
+    return library::library_member(
         KEY, "make_enum", MAKE_ENUM, [] { return std::array{function_value(HELPERS[0])}; }, name);
 }
 

@@ -2,7 +2,7 @@
 // arithmetic lives in fraction_arith.
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
 #include "text/fill.hpp"
@@ -20,8 +20,9 @@ Result<Value> fraction_new(const Args& args) {
     const Value cls;
     const auto out = QV_TRY(bind_method<3>(NEW, cls, args));
     if (!out[1]) return fraction::fraction_from_pair(Value::from_int(0), Value::from_int(1));
-    if (!given(out[2])) return fraction::fraction_from_value(without_body(*out[1]));
-    return fraction::fraction_from_pair(without_body(*out[1]), without_body(*out[2]));
+    if (!given(out[2])) return fraction::fraction_from_value(classes::without_body(*out[1]));
+    return fraction::fraction_from_pair(classes::without_body(*out[1]),
+                                        classes::without_body(*out[2]));
 }
 
 // Fraction.from_float(f) and Fraction.from_decimal(dec): ints are accepted as CPython does.

@@ -2,7 +2,7 @@
 // module defines them. The compiler reads the imports themselves (the annotations feature
 // keeps annotations as text); this module only answers the names.
 #include "eval/internal.hpp"
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/str_object.hpp"
@@ -11,7 +11,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-const LibrarySource FEATURES_SOURCE = R"(
+const library::LibrarySource FEATURES_SOURCE = R"(
 class _Feature:
     def __init__(self, optionalRelease, mandatoryRelease, compiler_flag):
         self.optional = optionalRelease
@@ -57,7 +57,8 @@ _NAMES = {
 )";
 
 Result<std::optional<Value>> future_constant(std::string_view name) {
-    const Value names = QV_TRY(library_definition("__future__._NAMES", "_NAMES", FEATURES_SOURCE));
+    const Value names =
+        QV_TRY(library::library_definition("__future__._NAMES", "_NAMES", FEATURES_SOURCE));
     const Value key = QV_TRY(value::make_str(name));
     if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key)))
         return std::optional<Value>(e->value);

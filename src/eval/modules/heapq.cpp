@@ -2,9 +2,9 @@
 // holds its items in the same order CPython leaves them; merge, nsmallest and nlargest
 // written in the sandboxed language.
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/iterate.hpp"
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/list_body.hpp"
 #include "objects/sequence_view.hpp"
@@ -82,7 +82,7 @@ Result<void> sift_up(ListBody& heap, std::size_t pos) {
 // The heap argument of a function of the heap and an item, or of the heap alone.
 Result<ListBody*> heap_arg(const Signature& sig, const Args& args) {
     QV_TRY(check(sig, args));
-    const Value& heap = without_body(args.positional[0]);
+    const Value& heap = classes::without_body(args.positional[0]);
     if (!heap.is(Kind::List))
         return raise_error(Exc::TypeError, fill("{}() argument{} must be list, not {}", sig.bare(),
                                                 sig.count == 1 ? "" : " 1",
@@ -143,7 +143,7 @@ constexpr Function HEAPQ_FUNCTIONS[] = {
 // max-heap when reversed); nsmallest and nlargest use min or max for one item, sorted when n
 // covers a sized input, else a heap of the n best (a max-heap for nsmallest) decorated with
 // the input order.
-const LibrarySource MAKE_SELECTION = R"py(
+const library::LibrarySource MAKE_SELECTION = R"py(
 def make_selection(heapify, heappop, heapreplace):
     def _siftdown_max(heap, startpos, pos):
         newitem = heap[pos]
@@ -333,8 +333,8 @@ def make_selection(heapify, heappop, heapreplace):
 
 Result<std::optional<Value>> heapq_constant(std::string_view name) {
     if (name != "merge" && name != "nsmallest" && name != "nlargest") return std::nullopt;
-    static const LibraryKey KEY{"heapq.__library__"};
-    return library_member(
+    static const library::LibraryKey KEY{"heapq.__library__"};
+    return library::library_member(
         KEY, "make_selection", MAKE_SELECTION,
         [] {
             return std::array{function_value(HEAPQ_FUNCTIONS[4]),

@@ -10,13 +10,13 @@
 #include "eval/api/arguments.hpp"
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
-#include "eval/builtin_bases.hpp"
-#include "eval/exception_types.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/exceptions/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/str_text.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "objects/bytes_object.hpp"
@@ -199,7 +199,7 @@ private:
     // str, None, bool, int and float (and instances of their subclasses).
     static bool inline_item(const Value& v) {
         const Value& plain = v.is(Kind::EnumMember) ? types::detail::unwrap_enum(v) : v;
-        const Value* body = builtin_body(plain);
+        const Value* body = classes::builtin_body(plain);
         switch ((body ? *body : plain).kind()) {
         case Kind::String:
         case Kind::None:
@@ -229,7 +229,7 @@ private:
                 return key_text(plain);
             [[fallthrough]];
         default:
-            if (const Value* body = builtin_body(k)) return key_text(*body);
+            if (const Value* body = classes::builtin_body(k)) return key_text(*body);
             if (o_.skipkeys) return std::nullopt;
             return value::raise_error(
                 Exc::TypeError,
@@ -383,7 +383,7 @@ private:
         }
         default:
             // Instances of classes deriving from builtin types are written as their values.
-            if (const Value* body = builtin_body(v)) return write_here(out, *body, depth);
+            if (const Value* body = classes::builtin_body(v)) return write_here(out, *body, depth);
             break;
         }
         if (o_.default_fn.is_none())
@@ -441,7 +441,7 @@ std::unexpected<EvalError> unexpected_keyword(std::string_view cls, std::string_
 // json.JSONEncoder, whose encode() is dumps() with the encoder's options, so that a subclass's
 // default() serves the values dumps cannot write; and dumps(obj, cls=...) as CPython's, which
 // hands every option (and any further keyword) to the class.
-const LibrarySource ENCODER_SOURCE = R"py(
+const library::LibrarySource ENCODER_SOURCE = R"py(
 def encoder():
     from json import dumps
 
@@ -501,8 +501,8 @@ def encoder():
 )py";
 
 Result<Value> encoder_part(std::string_view name) {
-    static const LibraryKey KEY{"json.encoder"};
-    auto found = QV_TRY(library_member(KEY, "encoder", ENCODER_SOURCE, name));
+    static const library::LibraryKey KEY{"json.encoder"};
+    auto found = QV_TRY(library::library_member(KEY, "encoder", ENCODER_SOURCE, name));
     return *found;
 }
 
@@ -529,7 +529,7 @@ Result<Value> dumps(const Args& args) {
     o.ensure_ascii = QV_TRY(flag(out[2], true));
     o.allow_nan = QV_TRY(flag(out[4], true));
     o.sort_keys = QV_TRY(flag(out[9], false));
-    if (out[6]) out[6] = &without_body(*out[6]);
+    if (out[6]) out[6] = &classes::without_body(*out[6]);
     if (out[6] && !out[6]->is_none()) {
         if (out[6]->is(Kind::String)) {
             o.indent = std::string(value::name_text(*out[6]));
@@ -552,11 +552,11 @@ Result<Value> dumps(const Args& args) {
         while (n < 2 && QV_TRY(walk->next(pair[n]))) ++n;
         if (n < 2) return fail(not_enough_values(2, n));
         if (QV_TRY(walk->next(extra))) return fail(too_many_values(2));
-        for (Value& text : pair) text = without_body(text);
+        for (Value& text : pair) text = classes::without_body(text);
         if (o.indent) {
             if (!pair[0].is(Kind::String)) o.item_separator_value = pair[0];
             if (!pair[1].is(Kind::String)) o.key_separator_value = pair[1];
-        } else if (!without_body(*out[0]).is(Kind::String)) {
+        } else if (!classes::without_body(*out[0]).is(Kind::String)) {
             for (const auto& [text, position] : {std::pair{&pair[1], 5}, std::pair{&pair[0], 6}})
                 if (!text->is(Kind::String))
                     return value::raise_error(Exc::TypeError,
@@ -932,7 +932,7 @@ Result<Value> loads(const Args& args) {
     const Keywords keywords = split_keywords(args, NAMED);
     const Bound<8> out = QV_TRY(bind<8>(LOADS, Args{args.positional, keywords.kept}));
     if (keywords.other) return unexpected_keyword("JSONDecoder", *keywords.other);
-    const Value& s = without_body(*out[0]);
+    const Value& s = classes::without_body(*out[0]);
     // Bytes are decoded in the encoding they show, without their byte-order mark; a str may not
     // begin with one.
     static constexpr std::string_view BOM = "\xEF\xBB\xBF";
@@ -983,7 +983,7 @@ Result<Value> new_json_decode_error(const Args& given) {
                                     Wording::Python};
     const auto [self, msg, doc_arg, pos] = QV_TRY(bind_method<4>(INIT, Value(), given));
     const Value args[] = {*msg, *doc_arg, *pos};
-    const Value& doc = without_body(args[1]);
+    const Value& doc = classes::without_body(args[1]);
     if (!doc.is(Kind::String) || !args[2].is(Kind::Int) || args[2].int_value() < 0)
         return value::raise_error(Exc::TypeError,
                                   "JSONDecodeError() takes a str document and an int position");

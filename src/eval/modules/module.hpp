@@ -68,7 +68,9 @@ std::optional<Value> module_class_value(std::string_view dotted);
 
 // The attributes of match and pattern values of re: their data, or their methods bound to
 // them; nothing for another name.
+namespace re {
 Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name);
+}
 
 // A call of a ModuleFunction value.
 Result<Value> call_module_function(const Value& module_function, const Args& args);

@@ -4,17 +4,17 @@
 #include <algorithm>
 
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
-#include "eval/class_lookup.hpp"
+#include "eval/builtins/item_loop.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/classes/class_lookup.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
-#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/modules/operator_hint.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
@@ -159,7 +159,9 @@ bool not_iterable(const Value& v) {
     case Kind::Complex:
     case Kind::Decimal:
     case Kind::Fraction: return true;
-    case Kind::Instance: return !find_special(v, SYM___iter__) && !find_special(v, SYM___getitem__);
+    case Kind::Instance:
+        return !classes::find_special(v, SYM___iter__) &&
+               !classes::find_special(v, SYM___getitem__);
     default: return false;
     }
 }
@@ -173,7 +175,7 @@ Result<Value> count_or_index(std::string_view name, bool index, const Args& args
     const Value& needle = args.positional[1];
     std::int64_t count = 0, position = 0;
     const bool finished =
-        QV_TRY(each_item(args.positional[0], [&](const Value& item) -> Result<bool> {
+        QV_TRY(builtins::each_item(args.positional[0], [&](const Value& item) -> Result<bool> {
             bool same;
             if (item.is(Kind::Int) && needle.is(Kind::Int)) {
                 same = item.int_value() == needle.int_value();
@@ -329,17 +331,17 @@ Result<Value> length_hint(const Args& args) {
     const Value& v = args.positional[0];
     Result<Value> length =
         functions::call_value(functions::builtin_value("len"), {args.positional.first(1), {}});
-    if (length || !is_raised(length.error(), Exc::TypeError)) return length;
+    if (length || !protocol::is_raised(length.error(), Exc::TypeError)) return length;
     if (v.is(Kind::BuiltinIter) || v.is(Kind::Lazy)) {
         Result<std::optional<std::int64_t>> left = iterator_remaining(v);
-        if (!left && is_raised(left.error(), Exc::TypeError)) return fallback;
+        if (!left && protocol::is_raised(left.error(), Exc::TypeError)) return fallback;
         const std::optional<std::int64_t> n = QV_TRY(std::move(left));
         return n ? Value::from_int(*n) : fallback;
     }
     const Symbol hint_name = state::current().symbols.intern("__length_hint__");
-    const Value* hint = value::user_class_of(v) ? find_special(v, hint_name) : nullptr;
+    const Value* hint = value::user_class_of(v) ? classes::find_special(v, hint_name) : nullptr;
     if (!hint) return fallback;
-    const Value hinted = QV_TRY(call_special(v, *hint, hint_name, {}));
+    const Value hinted = QV_TRY(classes::call_special(v, *hint, hint_name, {}));
     if (hinted.is(Kind::NotImplemented)) return fallback;
     if (!hinted.is(Kind::Int) && !hinted.is(Kind::Bool))
         return raise_error(Exc::TypeError, fill("__length_hint__ must be an integer, not {}",
@@ -368,7 +370,7 @@ Result<Value> attrgetter(const Args& args) {
     // they are made, as a name of a million dots makes a million.
     std::uint64_t cost = 16;
     for (const Value& given : args.positional) {
-        const Value& v = without_body(given);
+        const Value& v = classes::without_body(given);
         if (!v.is(Kind::String))
             return raise_error(Exc::TypeError, "attribute name must be a string");
         const std::string_view text = value::name_text(v);
@@ -379,7 +381,7 @@ Result<Value> attrgetter(const Args& args) {
     const Value made = Value::adopt(Kind::OperatorGetter, g);
     std::vector<std::vector<std::string>> paths;
     for (const Value& given : args.positional) {
-        const std::string_view text = value::name_text(without_body(given));
+        const std::string_view text = value::name_text(classes::without_body(given));
         std::vector<std::string> path;
         std::size_t start = 0;
         for (std::size_t dot; (dot = text.find('.', start)) != std::string_view::npos;
@@ -397,9 +399,9 @@ Result<Value> methodcaller(const Args& args) {
     if (args.positional.empty())
         return raise_error(Exc::TypeError, "methodcaller needs at least one argument, the "
                                            "method name");
-    if (!without_body(args.positional[0]).is(Kind::String))
+    if (!classes::without_body(args.positional[0]).is(Kind::String))
         return raise_error(Exc::TypeError, "method name must be a string");
-    const std::string_view name = value::name_text(without_body(args.positional[0]));
+    const std::string_view name = value::name_text(classes::without_body(args.positional[0]));
     auto* g = QV_TRY(value::new_object<value::OperatorGetterObject>(
         16 + name.size() + 16 * (args.positional.size() + args.keywords.size())));
     g->getter = value::GetterKind::Method;

@@ -2,7 +2,7 @@
 // module-function values answer for attribute reads and calls.
 #include <array>
 
-#include "eval/exception_keywords.hpp"
+#include "eval/exceptions/exception_keywords.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
@@ -20,13 +20,38 @@ namespace quorvane::eval::modules {
 namespace {
 
 const std::array<const Module*, 32> MODULES = {
-    &ASYNCIO_MODULE,    &MATH_MODULE,        &CMATH_MODULE,     &BISECT_MODULE,    &CALENDAR_MODULE,
-    &ARRAY_MODULE,      &OPERATOR_MODULE,    &JSON_MODULE,      &RE_MODULE,        &DATETIME_MODULE,
-    &STATISTICS_MODULE, &COLLECTIONS_MODULE, &STRING_MODULE,    &TEXTWRAP_MODULE,  &BASE64_MODULE,
-    &HASHLIB_MODULE,    &HEAPQ_MODULE,       &ITERTOOLS_MODULE, &FUNCTOOLS_MODULE, &TYPING_MODULE,
-    &ENUM_MODULE,       &DATACLASSES_MODULE, &DECIMAL_MODULE,   &FRACTIONS_MODULE, &COPY_MODULE,
-    &CONTEXTLIB_MODULE, &ABC_MODULE,         &IO_MODULE,        &SYS_MODULE,       &RANDOM_MODULE,
-    &STRUCT_MODULE,     &FUTURE_MODULE,
+    &ASYNCIO_MODULE,
+    &math::MATH_MODULE,
+    &cmath::CMATH_MODULE,
+    &BISECT_MODULE,
+    &CALENDAR_MODULE,
+    &ARRAY_MODULE,
+    &OPERATOR_MODULE,
+    &JSON_MODULE,
+    &re::RE_MODULE,
+    &datetime::DATETIME_MODULE,
+    &STATISTICS_MODULE,
+    &collections::COLLECTIONS_MODULE,
+    &STRING_MODULE,
+    &textwrap::TEXTWRAP_MODULE,
+    &base64::BASE64_MODULE,
+    &hashlib::HASHLIB_MODULE,
+    &HEAPQ_MODULE,
+    &itertools::ITERTOOLS_MODULE,
+    &functools::FUNCTOOLS_MODULE,
+    &TYPING_MODULE,
+    &ENUM_MODULE,
+    &DATACLASSES_MODULE,
+    &decimal::DECIMAL_MODULE,
+    &FRACTIONS_MODULE,
+    &COPY_MODULE,
+    &contextlib::CONTEXTLIB_MODULE,
+    &abc::ABC_MODULE,
+    &IO_MODULE,
+    &SYS_MODULE,
+    &random::RANDOM_MODULE,
+    &STRUCT_MODULE,
+    &FUTURE_MODULE,
 };
 
 // "collections.abc" is no key of the table: a module value of its own, marked by this index.
@@ -137,7 +162,8 @@ std::optional<Value> module_class_value(std::string_view dotted) {
 }
 
 EvalError module_not_found(std::string_view name) {
-    return import_failure(Exc::ModuleNotFoundError, fill("No module named '{}'", name), name);
+    return exceptions::import_failure(Exc::ModuleNotFoundError, fill("No module named '{}'", name),
+                                      name);
 }
 
 Result<Value> module_member(const Value& module, std::string_view name, bool library) {
@@ -149,7 +175,7 @@ Result<Value> module_member(const Value& module, std::string_view name, bool lib
     if (name == "__name__") return value::make_str(module_name);
     const Module* m = module_of(module);
     if (!m) return fail(no_attribute(module_name, name));
-    if (m == &COLLECTIONS_MODULE && name == "abc") return collections_abc_value();
+    if (m == &collections::COLLECTIONS_MODULE && name == "abc") return collections_abc_value();
     if (m->constant) {
         if (auto c = QV_TRY(m->constant(name))) return std::move(*c);
     }
@@ -192,7 +218,7 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
             Result<Value> r = functions::type_method(type, state::current().symbols.intern(name));
             if (r) return r;
         }
-        if (auto method = QV_TRY(module_class_method(module_function, name)))
+        if (auto method = QV_TRY(classes::module_class_method(module_function, name)))
             return std::move(*method);
         if (auto cls = value::class_refusal_name(module_function))
             return fail(

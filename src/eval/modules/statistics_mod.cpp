@@ -5,10 +5,10 @@
 // interpreter, on first use, and the functions are taken from the table it defines.
 #include <cmath>
 
-#include "eval/exception_types.hpp"
+#include "eval/exceptions/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "numeric/bigint_gmp.hpp"
@@ -26,7 +26,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-const LibrarySource STATISTICS_SOURCE = R"(
+const library::LibrarySource STATISTICS_SOURCE = R"(
 from decimal import Decimal
 from fractions import Fraction
 from itertools import repeat
@@ -577,7 +577,7 @@ Result<Value> exact_sums(const Args& args) {
 }
 
 // NormalDist, as CPython's statistics module writes it.
-const LibrarySource NORMAL_DIST_SOURCE = R"py(
+const library::LibrarySource NORMAL_DIST_SOURCE = R"py(
 from math import erf, exp, fabs, hypot, log, sqrt, tau
 from statistics import StatisticsError, _mean_stdev
 
@@ -781,16 +781,16 @@ class NormalDist:
 
 // The class of linear_regression's results, a named tuple made at its first use rather than
 // with the functions.
-const LibrarySource LINEAR_REGRESSION_SOURCE = R"(
+const library::LibrarySource LINEAR_REGRESSION_SOURCE = R"(
 from collections import namedtuple
 LinearRegression = namedtuple('LinearRegression', ('slope', 'intercept'), module='statistics')
 )";
 
 // The value of that name in the table the source defines.
 Result<Value> defined(std::string_view name) {
-    static const LibraryKey KEY{"statistics.functions"};
-    const Value table = QV_TRY(library_definition(KEY, "functions", STATISTICS_SOURCE));
-    return *QV_TRY(library_name(table, name));
+    static const library::LibraryKey KEY{"statistics.functions"};
+    const Value table = QV_TRY(library::library_definition(KEY, "functions", STATISTICS_SOURCE));
+    return *QV_TRY(library::library_name(table, name));
 }
 
 template <const char* NAME>
@@ -801,12 +801,12 @@ Result<Value> call(const Args& args) {
 Result<std::optional<Value>> statistics_constant(std::string_view name) {
     if (name == "StatisticsError") return exc_type_value(Exc::StatisticsError);
     if (name == "LinearRegression") {
-        static const LibraryKey KEY{"statistics.LinearRegression"};
-        return library_definition(KEY, "LinearRegression", LINEAR_REGRESSION_SOURCE);
+        static const library::LibraryKey KEY{"statistics.LinearRegression"};
+        return library::library_definition(KEY, "LinearRegression", LINEAR_REGRESSION_SOURCE);
     }
     if (name == "NormalDist") {
-        static const LibraryKey KEY{"statistics.NormalDist"};
-        return library_definition(KEY, "NormalDist", NORMAL_DIST_SOURCE);
+        static const library::LibraryKey KEY{"statistics.NormalDist"};
+        return library::library_definition(KEY, "NormalDist", NORMAL_DIST_SOURCE);
     }
     return std::nullopt;
 }

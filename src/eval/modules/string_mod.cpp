@@ -1,5 +1,5 @@
 // string: the Template class, capwords and the character-class constants.
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/str_object.hpp"
 
@@ -28,7 +28,7 @@ constexpr StringConstant CONSTANTS[] = {
 // A class written in the sandboxed language so that subclasses can change `delimiter`,
 // `idpattern`, `braceidpattern`, `flags` or the whole `pattern`: each class compiles its
 // pattern when it is defined, as CPython's does.
-const LibrarySource TEMPLATE = R"py(
+const library::LibrarySource TEMPLATE = R"py(
 import re as _re
 from collections import ChainMap as _ChainMap
 
@@ -136,15 +136,18 @@ class Template:
 Template.__init_subclass__()
 )py";
 
-const LibrarySource CAPWORDS = R"py(
+const library::LibrarySource CAPWORDS = R"py(
 def capwords(s, sep=None):
     return (sep or ' ').join(map(str.capitalize, s.split(sep)))
 )py";
 
 Result<std::optional<Value>> string_constant(std::string_view name) {
-    static const LibraryKey TEMPLATE_KEY{"string.Template"}, CAPWORDS_KEY{"string.capwords"};
-    if (name == "Template") return QV_TRY(library_definition(TEMPLATE_KEY, "Template", TEMPLATE));
-    if (name == "capwords") return QV_TRY(library_definition(CAPWORDS_KEY, "capwords", CAPWORDS));
+    static const library::LibraryKey TEMPLATE_KEY{"string.Template"},
+        CAPWORDS_KEY{"string.capwords"};
+    if (name == "Template")
+        return QV_TRY(library::library_definition(TEMPLATE_KEY, "Template", TEMPLATE));
+    if (name == "capwords")
+        return QV_TRY(library::library_definition(CAPWORDS_KEY, "capwords", CAPWORDS));
     for (const StringConstant& c : CONSTANTS) {
         if (c.name == name) return value::make_str(c.text);
     }

@@ -8,13 +8,13 @@
 #include <limits>
 
 #include "eval/api/arguments.hpp"
-#include "eval/builtin_bases.hpp"
-#include "eval/exception_types.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/exceptions/exception_types.hpp"
 #include "eval/functions/methods/str_text.hpp"
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
@@ -142,7 +142,7 @@ EvalError format_type_error(const Value& v) {
 // The format of a str or bytes value. The module's functions look it up in a cache of
 // formats first, so an unhashable one is refused as such.
 Result<Format> format_of(const Value& given) {
-    const Value& v = without_body(given);
+    const Value& v = classes::without_body(given);
     if (v.is(Kind::String)) {
         // CPython reads a str format through its ASCII bytes.
         const std::string_view text = value::name_text(v);
@@ -165,7 +165,7 @@ Result<Format> format_arg(const Signature& sig, const Args& args) {
 
 // The bytes of a readable buffer (an array's are its items in machine form).
 Result<std::string_view> buffer_arg(const Value& given) {
-    const Value& v = without_body(given);
+    const Value& v = classes::without_body(given);
     if (v.is(Kind::Bytes)) return value::bytes_view(v);
     if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
     if (v.is(Kind::Array)) return std::string_view(value::array_body(v)->bytes);
@@ -202,7 +202,7 @@ struct Integer {
 
 // A value with no __index__ is a struct.error; what an __index__ raises passes, as in CPython.
 Result<Integer> integer_arg(const Value& given) {
-    const Value& v = without_body(given);
+    const Value& v = classes::without_body(given);
     if (v.is(Kind::Float) || v.is(Kind::String) || v.is(Kind::None))
         return fail(struct_error("required argument is not an integer"));
     const std::optional<Value> index = QV_TRY(types::index_int(v));
@@ -224,7 +224,7 @@ Result<Integer> integer_arg(const Value& given) {
 }
 
 Result<double> float_arg(const Value& given) {
-    const Value& v = without_body(given);
+    const Value& v = classes::without_body(given);
     switch (v.kind()) {
     case Kind::Float: return v.float_value();
     case Kind::Int:
@@ -235,7 +235,7 @@ Result<double> float_arg(const Value& given) {
         return d;
     }
     case Kind::Instance:
-        if (auto f = QV_TRY(user_float(v))) return f->float_value();
+        if (auto f = QV_TRY(protocol::user_float(v))) return f->float_value();
         return fail(struct_error("required argument is not a float"));
     case Kind::EnumMember:
         // An IntEnum member is its int.
@@ -337,7 +337,7 @@ Result<void> pack_values(const Format& f, std::span<const Value> values, std::st
         const std::uint64_t base = at + item.offset;
         if (item.code == 'x') continue;
         if (item.code == 's' || item.code == 'p') {
-            const Value& v = without_body(values[next++]);
+            const Value& v = classes::without_body(values[next++]);
             if (!v.is(Kind::Bytes) && !v.is(Kind::ByteArray))
                 return fail(
                     struct_error(fill("argument for '{}' must be a bytes object", item.code)));
@@ -360,7 +360,7 @@ Result<void> pack_values(const Format& f, std::span<const Value> values, std::st
             QV_TRY(work.at(pos - at));
             switch (item.code) {
             case 'c': {
-                const Value& b = without_body(v);
+                const Value& b = classes::without_body(v);
                 if (!b.is(Kind::Bytes) || value::bytes_view(b).size() != 1)
                     return fail(struct_error("char format requires a bytes object of length 1"));
                 out[pos] = value::bytes_view(b)[0];
@@ -529,7 +529,7 @@ Result<Value> pack_into(const Args& args) {
                                      : "pack_into expected offset argument"));
     // As CPython: the count of values, the buffer, the offset and its room, then the values.
     QV_TRY(check_count("pack_into", f, args.positional.subspan(3)));
-    const Value& target = without_body(args.positional[1]);
+    const Value& target = classes::without_body(args.positional[1]);
     auto target_bytes = [&]() -> Result<std::span<char>> {
         const std::optional<std::span<char>> buffer = types::writable_buffer(target);
         if (!buffer)
@@ -577,7 +577,7 @@ Result<Value> iter_unpack(const Args& args) {
 Result<Value> struct_format(const Args& args) {
     static constexpr Signature STRUCT{"Struct", "format", Wording::Keywords};
     const Value& format = *QV_TRY(one(STRUCT, args));
-    const Value& v = without_body(format);
+    const Value& v = classes::without_body(format);
     if (!v.is(Kind::String) && !v.is(Kind::Bytes)) return fail(format_type_error(v));
     return format;
 }
@@ -593,7 +593,7 @@ constexpr Function STRUCT_UNPACK_FROM_ARGUMENTS{{"struct", "_unpack_from_argumen
                                                 struct_unpack_from_arguments};
 
 // Struct(format): the format kept with its size; its methods call the functions above.
-const LibrarySource MAKE_STRUCT = R"py(
+const library::LibrarySource MAKE_STRUCT = R"py(
 def make_struct(struct_format, unpack_from_arguments):
     # The methods of one argument, which CPython takes by position only.
     def one_argument(method, args, kwargs):
@@ -660,8 +660,8 @@ def make_struct(struct_format, unpack_from_arguments):
 Result<std::optional<Value>> struct_constant(std::string_view name) {
     if (name == "error") return exc_type_value(Exc::StructError);
     if (name == "Struct") {
-        static const LibraryKey KEY{"_struct.__library__"};
-        return library_member(
+        static const library::LibraryKey KEY{"_struct.__library__"};
+        return library::library_member(
             KEY, "make_struct", MAKE_STRUCT,
             [] {
                 return std::array{function_value(STRUCT_FORMAT),

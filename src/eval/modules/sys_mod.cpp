@@ -1,7 +1,7 @@
 // sys: exit, exc_info and five constants. It gives no access to the interpreter or the host; its
 // stream constants are markers that print recognises, or the targets of the running redirections.
 #include "eval/api/core.hpp"
-#include "eval/exception_types.hpp"
+#include "eval/exceptions/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/str_object.hpp"

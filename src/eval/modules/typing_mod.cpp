@@ -8,11 +8,11 @@
 #include "eval/api/python_method.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
-#include "eval/generic_alias.hpp"
-#include "eval/generic_alias_text.hpp"
 #include "eval/internal.hpp"
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/typing/generic_alias.hpp"
+#include "eval/typing/generic_alias_text.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -96,7 +96,7 @@ constexpr std::string_view MARKERS[] = {
 
 // The names with behaviour of their own, in the sandboxed language: TypedDict classes make
 // dicts, a NewType is callable and gives its argument back, get_type_hints reads annotations.
-const LibrarySource MAKE_TYPING = R"py(
+const library::LibrarySource MAKE_TYPING = R"py(
 def make_typing():
     class TypedDict:
         def __new__(cls, *args, total=True, **kwargs):
@@ -487,7 +487,7 @@ def make_typing():
             'clear_overloads': clear_overloads, '_AnyBase': _AnyBase, '_AnyMeta': _AnyMeta}
 )py";
 
-const LibraryKey TYPING_KEY{"typing.__library__"};
+const library::LibraryKey TYPING_KEY{"typing.__library__"};
 
 // The names make_typing returns that a script reads: another name (List, cast) makes none of
 // its classes.
@@ -498,7 +498,7 @@ constexpr std::string_view LIBRARY_NAMES[] = {
     "reveal_type",   "dataclass_transform", "overload",       "get_overloads", "clear_overloads"};
 
 Result<std::optional<Value>> library_name(std::string_view name) {
-    return library_member(TYPING_KEY, "make_typing", MAKE_TYPING, name);
+    return library::library_member(TYPING_KEY, "make_typing", MAKE_TYPING, name);
 }
 
 } // namespace
@@ -516,12 +516,12 @@ Result<Value> type_argument(const Signature& sig, const Args& args) {
 
 Result<Value> typing_get_origin(const Args& args) {
     static constexpr Signature GET_ORIGIN{"get_origin", "tp", Wording::Python};
-    return get_origin(QV_TRY(type_argument(GET_ORIGIN, args)));
+    return typing::get_origin(QV_TRY(type_argument(GET_ORIGIN, args)));
 }
 
 Result<Value> typing_get_args(const Args& args) {
     static constexpr Signature GET_ARGS{"get_args", "tp", Wording::Python};
-    return get_args(QV_TRY(type_argument(GET_ARGS, args)));
+    return typing::get_args(QV_TRY(type_argument(GET_ARGS, args)));
 }
 
 // _check_type_text(text): the SyntaxError of a forward reference that is no expression.
@@ -530,7 +530,7 @@ Result<Value> typing_check_type_text(const Args& args) {
     const Value& text = *QV_TRY(bind<1>(CHECK, args))[0];
     if (!text.is(Kind::String))
         return value::raise_error(Exc::TypeError, "_check_type_text() takes a str");
-    QV_TRY(check_type_text(value::str_view(text)));
+    QV_TRY(typing::check_type_text(value::str_view(text)));
     return Value::none();
 }
 
@@ -542,7 +542,7 @@ Result<Value> typing_eval_type_text(const Args& args) {
     if (!text->is(Kind::String) || !namespaces->is(Kind::Tuple))
         return value::raise_error(Exc::TypeError,
                                   "_eval_type_text() takes a str and a tuple of namespaces");
-    return evaluate_type_text(value::str_view(*text), value::tuple_items(*namespaces));
+    return typing::evaluate_type_text(value::str_view(*text), value::tuple_items(*namespaces));
 }
 
 // cast(typ, val): val itself.
@@ -574,7 +574,7 @@ Result<Value> typing_runtime_checkable(const Args& args) {
 }
 
 Result<std::optional<Value>> typing_constant(std::string_view name) {
-    if (name == "NamedTuple") return QV_TRY(module_class("typing.NamedTuple"));
+    if (name == "NamedTuple") return QV_TRY(classes::module_class("typing.NamedTuple"));
     if (name == "TYPE_CHECKING") return Value::from_bool(false);
     // Text is str itself.
     if (name == "Text") return functions::builtin_value("str");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/methods/bytes_hex.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
@@ -95,7 +95,7 @@ const Value* arg_at(const Args& args, std::size_t i) {
 // The needle of find and its kin: bytes-like or one byte as an int.
 Result<std::string> needle_of(const Value& v) {
     if (bytes_like(v)) return std::string(data_of(v));
-    if (const Value* body = builtin_body(v)) return needle_of(*body);
+    if (const Value* body = classes::builtin_body(v)) return needle_of(*body);
     if (v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt))
         return std::string(1, static_cast<char>(QV_TRY(byte_value(v))));
     return raise_error(
@@ -173,7 +173,7 @@ Result<Value> tail_match(const Value& self, const Args& args, std::string_view q
         return value::text_equal(
             data.substr(static_cast<std::size_t>(suffix ? end - n : start), c.size()), c);
     };
-    const Value& what = without_body(args.positional[0]);
+    const Value& what = classes::without_body(args.positional[0]);
     if (bytes_like(what)) return Value::from_bool(one(data_of(what)));
     if (what.is(Kind::Tuple)) {
         for (const Value& item : value::tuple_items(what)) {
@@ -303,7 +303,7 @@ Result<Value> b_join(const Value& self, const Args& args) {
     std::vector<Value> items = QV_TRY(iterable_items(iterable, "can only join an iterable"));
     std::string_view sep = data_of(self);
     std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
-    for (Value& item : items) item = without_body(item);
+    for (Value& item : items) item = classes::without_body(item);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!bytes_like(items[i]))
             return raise_error(Exc::TypeError,
@@ -424,7 +424,7 @@ Result<Value> justify(const Value& self, const Args& args, std::string_view name
     std::int64_t width = QV_TRY(index_arg(args.positional[0]));
     char fillc = ' ';
     if (const Value* f = arg_at(args, 1)) {
-        f = &without_body(*f);
+        f = &classes::without_body(*f);
         if (!bytes_like(*f) || data_of(*f).size() != 1)
             return raise_error(Exc::TypeError,
                                fill("{}() argument 2 must be a byte string of length 1, not {}",
@@ -644,7 +644,7 @@ Result<Value> b_decode(const Value& self, const Args& args) {
     Bound<2> bound = QV_TRY(bind<2>(DECODE, args));
     for (int i = 0; i < 2; ++i) {
         if (!bound[i]) continue;
-        bound[i] = &without_body(*bound[i]);
+        bound[i] = &classes::without_body(*bound[i]);
         if (!bound[i]->is(Kind::String))
             return raise_error(Exc::TypeError,
                                fill("decode() argument '{}' must be str, not {}",
@@ -664,7 +664,7 @@ Result<Value> b_hex(const Value& self, const Args& args) {
 // bytes.fromhex is a class method: the receiver gives the kind of the result.
 Result<Value> b_fromhex(const Value& self, const Args& args) {
     const Value& given = *QV_TRY(one({qualified(self, "fromhex"), 1, 1, Wording::Exact}, args));
-    const Value& s = without_body(given);
+    const Value& s = classes::without_body(given);
     if (!s.is(Kind::String))
         return raise_error(Exc::TypeError, fill("fromhex() argument must be str, not {}",
                                                 argument_type_name(given)));

@@ -1,5 +1,5 @@
 #include "eval/functions/methods/bytes_hex.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/classes/builtin_bases.hpp"
 
 #include <string>
 
@@ -20,7 +20,7 @@ namespace {
 // The separator character, checked in CPython's order: its length first (so an object without
 // one fails as len() does), then its type, then that it is ASCII.
 Result<char> separator_of(const Value& given) {
-    const Value& sep = without_body(given);
+    const Value& sep = classes::without_body(given);
     const std::int64_t length = QV_TRY(types::len(sep));
     if (length != 1) return raise_error(Exc::ValueError, "sep must be length 1.");
     unsigned char c;

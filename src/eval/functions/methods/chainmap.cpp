@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eval/abc_checks.hpp"
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
-#include "eval/class_lookup.hpp"
-#include "eval/exception_types.hpp"
-#include "eval/exceptions.hpp"
+#include "eval/classes/abc_checks.hpp"
+#include "eval/classes/class_lookup.hpp"
+#include "eval/exceptions/exception_types.hpp"
+#include "eval/exceptions/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/internal.hpp"
@@ -59,7 +59,8 @@ Result<Value> not_in_first(const Value* key) {
 Result<Value> first_call(const Value& first, Symbol name, const Args& args, const Value* key) {
     Result<Value> r = call_on(first, name, args);
     if (r || !r.error().is_exception()) return r;
-    if (!QV_TRY(matches_handler(r.error().value(), exc_type_value(Exc::KeyError)))) return r;
+    if (!QV_TRY(exceptions::matches_handler(r.error().value(), exc_type_value(Exc::KeyError))))
+        return r;
     return not_in_first(key);
 }
 
@@ -166,15 +167,15 @@ Result<Value> cm_update(const Value& self, const Args& args) {
             return call_method(maps.front(), SYM_update, args);
     }
     if (other) {
-        const bool mapping =
-            value::is_dict_kind(*other) || other->is(Kind::ChainMap) ||
-            (other->is(Kind::Instance) && value_is_abc_instance(*other, "Mapping").value_or(false));
+        const bool mapping = value::is_dict_kind(*other) || other->is(Kind::ChainMap) ||
+                             (other->is(Kind::Instance) &&
+                              classes::value_is_abc_instance(*other, "Mapping").value_or(false));
         std::optional<Value> keys;
         if (mapping) {
             keys = *other;
         } else {
             Result<Value> method = get_attribute(*other, SYM_keys);
-            if (!method && !is_attribute_error(method.error()))
+            if (!method && !classes::is_attribute_error(method.error()))
                 return fail(std::move(method).error());
             if (method) keys = QV_TRY(call_value(*method, Args{}));
         }

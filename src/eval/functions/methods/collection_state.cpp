@@ -2,8 +2,8 @@
 #include "eval/functions/methods/collection_state.hpp"
 
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
-#include "eval/builtin_iterators.hpp"
+#include "eval/builtins/builtin_iterators.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/internal.hpp"
@@ -15,7 +15,7 @@
 namespace quorvane::eval::functions {
 
 Result<Value> reduce_collection(const Value& self, const Args& args, bool ex) {
-    const Value& body = without_body(self);
+    const Value& body = classes::without_body(self);
     // __reduce_ex__ is object's, which calls the type's __reduce__.
     if (ex)
         QV_TRY(check({"object.__reduce_ex__", 1, 1, Wording::Exact}, args));
@@ -30,7 +30,7 @@ Result<Value> reduce_collection(const Value& self, const Args& args, bool ex) {
         if (!self.as<value::InstanceObject>()->attrs.entries().empty())
             state = QV_TRY(b_vars(Args{std::span<const Value>(&self, 1), {}}));
     } else {
-        cls = *QV_TRY(module_class_of(body));
+        cls = *QV_TRY(classes::module_class_of(body));
     }
     if (body.is(Kind::Deque)) {
         Value arguments = QV_TRY(value::make_tuple({}));
@@ -38,11 +38,11 @@ Result<Value> reduce_collection(const Value& self, const Args& args, bool ex) {
             const Value parts[] = {arguments, Value::from_int(static_cast<std::int64_t>(*maxlen))};
             arguments = QV_TRY(value::make_tuple(std::vector<Value>(parts, parts + 2)));
         }
-        return value::make_tuple({cls, arguments, state, QV_TRY(builtin_iterator(body))});
+        return value::make_tuple({cls, arguments, state, QV_TRY(builtins::builtin_iterator(body))});
     }
     const Value items = QV_TRY(call_method(body, SYM_items, {}));
-    return value::make_tuple(
-        {cls, QV_TRY(value::make_tuple({})), state, Value(), QV_TRY(builtin_iterator(items))});
+    return value::make_tuple({cls, QV_TRY(value::make_tuple({})), state, Value(),
+                              QV_TRY(builtins::builtin_iterator(items))});
 }
 
 namespace methods {
@@ -52,7 +52,7 @@ namespace {
 // __init__ again: a list, a set, a bytearray and a deque take the new items (and bound) in
 // place of the old, the dicts add them, as their constructors' arguments give.
 Result<Value> collection_init(const Value& self, const Args& args) {
-    QV_TRY(init_body(self, args));
+    QV_TRY(quorvane::eval::classes::init_body(self, args));
     return Value();
 }
 

@@ -2,15 +2,15 @@
 // so they grow into big integers and may be floats.
 #include <vector>
 
-#include "eval/abc_checks.hpp"
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
+#include "eval/builtins/inplace.hpp"
+#include "eval/builtins/item_loop.hpp"
+#include "eval/classes/abc_checks.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/ordering.hpp"
-#include "eval/inplace.hpp"
 #include "eval/internal.hpp"
-#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
@@ -107,7 +107,8 @@ Result<void> add_to_count(value::DictBody& d, const Value& key, const Value& cou
 // an instance of a dict subclass, a collections.abc.Mapping class), rather than count its items.
 bool gives_counts(const Value& other) {
     if (is_dict_kind(other) || other.is(Kind::ChainMap)) return true;
-    return other.is(Kind::Instance) && value_is_abc_instance(other, "Mapping").value_or(false);
+    return other.is(Kind::Instance) &&
+           classes::value_is_abc_instance(other, "Mapping").value_or(false);
 }
 
 // update and subtract (self, iterable=None, /, **kwds): the keywords are counts to add.
@@ -125,7 +126,7 @@ Result<Value> update_impl(const Signature& sig, const Value& self, const Args& a
                 QV_TRY(plain ? value::dict_set(d, k, v) : add_to_count(d, k, v, subtract));
         } else {
             // Counted as they come, as CPython counts them: nothing is gathered first.
-            QV_TRY(each_item(other, [&](const Value& k) -> Result<bool> {
+            QV_TRY(builtins::each_item(other, [&](const Value& k) -> Result<bool> {
                 QV_TRY(subtract ? add_to_count(d, k, Value::from_int(1), true) : count_one(d, k));
                 return true;
             }));
@@ -274,7 +275,7 @@ Result<Value> counter_inplace(const Value& self, const Args& args) {
     std::vector<Value> all(args.positional.begin(), args.positional.end());
     all.insert(all.begin(), self);
     const auto [me, other] = QV_TRY(bind<2>(SIGNATURES[at], Args{all, args.keywords}));
-    return std::move(*QV_TRY(builtin_inplace_op(OP, self, *other)));
+    return std::move(*QV_TRY(builtins::builtin_inplace_op(OP, self, *other)));
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // The methods of date, time, datetime, timedelta and timezone values, as CPython's datetime
 // module answers them. There is no clock and no local time zone: a naive value reads as UTC.
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
-#include "eval/modules/datetime_fields.hpp"
-#include "eval/modules/library_source.hpp"
+#include "eval/modules/datetime/datetime_fields.hpp"
+#include "eval/modules/library/library_source.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
@@ -105,7 +105,7 @@ Result<void> no_arguments(const Value& self, std::string_view method, const Args
 Result<Value> dt_strftime(const Value& self, const Args& args) {
     static constexpr Signature STRFTIME{"strftime", "format", Wording::Keywords};
     const Value& given = *QV_TRY(one(STRFTIME, args));
-    const Value& format = without_body(given);
+    const Value& format = classes::without_body(given);
     if (!format.is(Kind::String))
         return raise_error(Exc::TypeError, fill("strftime() argument 1 must be str, not {}",
                                                 argument_type_name(given)));
@@ -144,7 +144,7 @@ Result<Value> dt_toordinal(const Value& self, const Args& args) {
 
 // datetime.IsoCalendarDate: a tuple with its items named, no named tuple (no _fields or
 // _asdict); pickled as the plain tuple it holds.
-const modules::LibrarySource ISO_CALENDAR_DATE = R"py(
+const modules::library::LibrarySource ISO_CALENDAR_DATE = R"py(
 class IsoCalendarDate(tuple):
     __module__ = 'datetime'
     __slots__ = ()
@@ -176,7 +176,7 @@ Result<Value> dt_isocalendar(const Value& self, const Args& args) {
     const value::IsoWeekDate iso = value::iso_calendar(fields(self).date);
     static constexpr std::string_view DOTTED = "datetime.IsoCalendarDate";
     const Value cls =
-        QV_TRY(modules::library_definition(DOTTED, "IsoCalendarDate", ISO_CALENDAR_DATE));
+        QV_TRY(modules::library::library_definition(DOTTED, "IsoCalendarDate", ISO_CALENDAR_DATE));
     // Messages name the class as CPython's type names it, by module and class.
     cls.as<value::ClassObject>()->name = DOTTED;
     const Value items[] = {Value::from_int(iso.year), Value::from_int(iso.week),
@@ -313,7 +313,7 @@ Result<Value> datetime_isoformat(const Value& self, const Args& args) {
 // A replace() field: absent keeps `current`; otherwise an integer.
 Result<std::int64_t> field(const Value* v, std::int64_t current) {
     if (!v) return current;
-    return modules::int_field(*v);
+    return modules::datetime::int_field(*v);
 }
 
 Result<std::int64_t> time_of_day(const Value* const* a, std::int64_t current_us) {
@@ -333,7 +333,7 @@ Result<std::int64_t> time_of_day(const Value* const* a, std::int64_t current_us)
 // The fold given, or `current`.
 Result<bool> fold_arg(const Value* fold, bool current) {
     if (!fold) return current;
-    const std::int64_t f = QV_TRY(modules::int_field(*fold));
+    const std::int64_t f = QV_TRY(modules::datetime::int_field(*fold));
     if (f != 0 && f != 1) return raise_error(Exc::ValueError, "fold must be either 0 or 1");
     return f == 1;
 }
@@ -352,7 +352,7 @@ Result<Value> date_replace(const Value& self, const Args& args) {
     const std::int64_t year = QV_TRY(field(a[0], d.year));
     const std::int64_t month = QV_TRY(field(a[1], d.month));
     const std::int64_t day = QV_TRY(field(a[2], d.day));
-    QV_TRY(modules::checked_civil(year, month, day));
+    QV_TRY(modules::datetime::checked_civil(year, month, day));
     return value::make_date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
@@ -377,7 +377,7 @@ Result<Value> datetime_replace(const Value& self, const Args& args) {
     const std::int64_t year = QV_TRY(field(a[0], d.year));
     const std::int64_t month = QV_TRY(field(a[1], d.month));
     const std::int64_t day = QV_TRY(field(a[2], d.day));
-    QV_TRY(modules::checked_civil(year, month, day));
+    QV_TRY(modules::datetime::checked_civil(year, month, day));
     const std::int64_t us = QV_TRY(time_of_day(a.data() + 3, value::datetime_us(self)));
     const auto zone = QV_TRY(zone_of(self, a[7]));
     const bool fold = QV_TRY(fold_arg(a[8], value::value_fold(self)));

@@ -3,11 +3,11 @@
 #include <array>
 
 #include "eval/api/core.hpp"
-#include "eval/format.hpp"
+#include "eval/format/format.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
-#include "eval/modules/decimal_args.hpp"
-#include "eval/modules/decimal_contexts.hpp"
+#include "eval/modules/decimal/decimal_args.hpp"
+#include "eval/modules/decimal/decimal_contexts.hpp"
 #include "eval/modules/module.hpp"
 #include "numeric/decimal_core.hpp"
 #include "objects/bytes_object.hpp"
@@ -42,7 +42,7 @@ constexpr std::string_view ROUNDING_VALUES =
 Result<DecimalContext> context_arg(const Value* v) {
     decimal::core::status() = 0;
     if (!v || v->is_none()) return decimal::current_context();
-    if (!modules::is_decimal_context(*v))
+    if (!modules::decimal::is_decimal_context(*v))
         return raise_error(Exc::TypeError, "optional argument must be a context");
     return decimal::context_of(*v);
 }
@@ -74,7 +74,7 @@ Result<ContextBound<N>> bind_context_args(const Args& args,
                                           const std::array<std::string_view, N>& names,
                                           std::size_t required) {
     ContextBound<N> out;
-    QV_TRY(modules::bind_decimal_args(args, names, required, out.a));
+    QV_TRY(modules::decimal::bind_decimal_args(args, names, required, out.a));
     out.context = QV_TRY(context_arg(out.a[N - 1]));
     return out;
 }
@@ -520,7 +520,8 @@ Result<Value> dec_float(const Value& self, const Args& args) {
 Result<Value> dec_round(const Value& self, const Args& args) {
     if (!args.keywords.empty())
         return raise_error(Exc::TypeError, "Decimal.__round__() takes no keyword arguments");
-    if (args.positional.size() > 1) return modules::decimal_too_many(1, args.positional.size());
+    if (args.positional.size() > 1)
+        return modules::decimal::decimal_too_many(1, args.positional.size());
     if (args.positional.empty()) return types::round_number(self, std::nullopt);
     const Value& ndigits = args.positional[0];
     if (!ndigits.is(Kind::Int) && !ndigits.is(Kind::Bool) && !ndigits.is(Kind::BigInt))

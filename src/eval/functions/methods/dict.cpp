@@ -2,12 +2,12 @@
 // own methods are in counter.cpp). Views are live: they share the receiver's body.
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
-#include "eval/builtin_iterators.hpp"
+#include "eval/builtins/builtin_iterators.hpp"
+#include "eval/builtins/item_loop.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
@@ -61,7 +61,7 @@ detail::gathered_update_element(const Value& item, std::size_t index,
     } else {
         Result<std::vector<Value>> all = collect(item);
         if (!all) {
-            if (!is_raised(all.error(), Exc::TypeError))
+            if (!protocol::is_raised(all.error(), Exc::TypeError))
                 return std::unexpected(std::move(all).error());
             return raise_error(Exc::TypeError, fill("cannot convert dictionary update sequence "
                                                     "element #{} to a sequence",
@@ -92,7 +92,7 @@ std::optional<std::vector<std::pair<Value, Value>>> dict_pairs(const Value& othe
 } // namespace
 
 Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_pairs(const Value& other) {
-    if (auto mapping = QV_TRY(user_mapping_as_dict(other))) return dict_pairs(*mapping);
+    if (auto mapping = QV_TRY(protocol::user_mapping_as_dict(other))) return dict_pairs(*mapping);
     if (other.is(Kind::ChainMap)) return dict_pairs(QV_TRY(types::chain_contents(other)));
     return dict_pairs(other);
 }
@@ -130,7 +130,7 @@ Result<void> store_zip_pairs(value::DictBody& d, const Value& zip) {
             val = v[0];
             ++key_walk.position;
             ++value_walk.position;
-        } else if (!QV_TRY(zip_pair_into(zip, key, val))) {
+        } else if (!QV_TRY(builtins::zip_pair_into(zip, key, val))) {
             return {};
         }
         QV_TRY(charge_items(1));
@@ -141,7 +141,7 @@ Result<void> store_zip_pairs(value::DictBody& d, const Value& zip) {
 } // namespace
 
 Result<void> store_pairs(value::DictBody& d, const Value& pairs, bool unpacked) {
-    if (is_pair_zip(pairs)) return store_zip_pairs(d, pairs);
+    if (builtins::is_pair_zip(pairs)) return store_zip_pairs(d, pairs);
     Walk w = QV_TRY(Walk::start(pairs));
     Value item;
     for (std::size_t i = 0; QV_TRY(w.next_charged(item)); ++i) {
@@ -356,7 +356,7 @@ Result<Value> dict_fromkeys(const Value& self, const Args& args) {
         return out;
     }
     // Other keys are stored as they come, as CPython iterates them: nothing is gathered first.
-    QV_TRY(each_item(keys, [&](const Value& k) -> Result<bool> {
+    QV_TRY(builtins::each_item(keys, [&](const Value& k) -> Result<bool> {
         QV_TRY(value::dict_set(d, k, v));
         return true;
     }));

@@ -1,17 +1,17 @@
 // Explicit dunder calls on builtin values (`(1).__add__(2)`, `xs.__len__()`): each behaves as
 // the Python operation it names, with NotImplemented where the operand kinds do not match.
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
-#include "eval/builtin_iterators.hpp"
-#include "eval/format.hpp"
+#include "eval/builtins/builtin_iterators.hpp"
+#include "eval/builtins/inplace.hpp"
+#include "eval/builtins/set_lookup.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/format/format.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "eval/inplace.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
-#include "eval/set_lookup.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/number_objects.hpp"
@@ -83,7 +83,7 @@ bool is_sequence(Kind k) {
 // A value of a class deriving from a builtin type is read by its body, as the builtin type's
 // own method reads its operand: (5).__add__(J(2)) is 7.
 const Value& operand_of(const Value& v) {
-    const Value* body = builtin_body(v);
+    const Value* body = classes::builtin_body(v);
     return body ? *body : v;
 }
 
@@ -155,7 +155,7 @@ bool declines(const Value& self, const Value& other) {
     case Kind::Time:
     case Kind::TimeDelta:
     case Kind::TimeZone: {
-        const Value* body = builtin_body(other);
+        const Value* body = classes::builtin_body(other);
         const Kind k = body ? body->kind() : other.kind();
         const bool dated = self.is(Kind::Date) || self.is(Kind::DateTime);
         return k != self.kind() && !(dated && (k == Kind::Date || k == Kind::DateTime));
@@ -179,7 +179,7 @@ bool is_set_like(const Value& v) {
 // [1].__eq__((1,)) are NotImplemented, and a value with no comparison of its own (None, a dict's
 // values) answers only itself. The other kinds are left to the general comparison.
 bool equality_declines(const Value& self, const Value& given) {
-    const Value* body = builtin_body(given);
+    const Value* body = classes::builtin_body(given);
     const Value& other = body ? *body : given;
     const Kind o = other.kind();
     switch (self.kind()) {
@@ -223,7 +223,7 @@ bool equality_declines(const Value& self, const Value& given) {
 // The orderings of bytes, arrays and sets answer only their own kinds (bytes, an array, or a set
 // or frozenset), leaving a bytearray or a dict view to reflect; a memoryview has no order.
 bool ordering_declines(const Value& self, const Value& given) {
-    const Value* body = builtin_body(given);
+    const Value* body = classes::builtin_body(given);
     const Value& other = body ? *body : given;
     if (self.is(Kind::Bytes)) return other.is(Kind::ByteArray);
     if (self.is(Kind::Array)) return !other.is(Kind::Array);
@@ -238,7 +238,7 @@ Result<Value> comparison(const Value& self, const Args& args) {
     const Value& given = args.positional[0];
     if (declines(self, given)) return Value::not_implemented();
     // A subclass's value compares by its body, as the base type's own method reads it.
-    const Value* body = builtin_body(given);
+    const Value* body = classes::builtin_body(given);
     const Value& other = body ? *body : given;
     if constexpr (OP == CompareOp::Eq || OP == CompareOp::Ne) {
         if (equality_declines(self, given)) return Value::not_implemented();
@@ -284,7 +284,8 @@ Result<Value> inplace(const Value& self, const Args& args) {
     else
         QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
-    if (auto changed = QV_TRY(builtin_inplace_op(OP, self, other))) return std::move(*changed);
+    if (auto changed = QV_TRY(builtins::builtin_inplace_op(OP, self, other)))
+        return std::move(*changed);
     // A sequence repeats in place by an index, whatever the operand.
     if (OP == ast::Operator::Mult)
         return value::raise_error(
@@ -331,7 +332,7 @@ Result<Value> dunder_contains(const Value& self, const Args& args) {
     const Value& x = text ? operand_of(args.positional[0]) : args.positional[0];
     const auto lookup = [&](const Value& key) { return types::contains(self, key); };
     if (self.is(Kind::Set) || self.is(Kind::Frozenset))
-        return Value::from_bool(QV_TRY(set_lookup(x, lookup)));
+        return Value::from_bool(QV_TRY(builtins::set_lookup(x, lookup)));
     return Value::from_bool(QV_TRY(lookup(x)));
 }
 
@@ -412,7 +413,7 @@ Result<Value> dunder_format(const Value& self, const Args& args) {
     const std::string_view owner = format_owner(self);
     const Value& given = *QV_TRY(one({fill("{}.__format__", owner), 1, 1, Wording::Exact}, args));
     // A spec of a class deriving from str is read by its text.
-    const Value& spec = without_body(given);
+    const Value& spec = classes::without_body(given);
     if (!spec.is(Kind::String))
         return value::raise_error(Exc::TypeError,
                                   quorvane::fill("__format__() argument {}must be str, not {}",
@@ -446,7 +447,8 @@ std::string_view reversed_owner(const Value& self) {
 
 Result<Value> dunder_reversed(const Value& self, const Args& args) {
     QV_TRY(check({fill("{}.__reversed__", reversed_owner(self)), 0, 0, Wording::Exact}, args));
-    if (auto reversed = QV_TRY(builtin_reverse_iterator(self))) return std::move(*reversed);
+    if (auto reversed = QV_TRY(builtins::builtin_reverse_iterator(self)))
+        return std::move(*reversed);
     return value::raise_error(Exc::TypeError,
                               fill("'{}' object is not reversible", value::type_name(self)));
 }

@@ -1,8 +1,8 @@
 // The methods of exceptions: with_traceback, add_note, __reduce__ and __setstate__ on every
 // exception; split, subgroup and derive on exception groups only.
 #include "eval/api/core.hpp"
-#include "eval/exception_groups.hpp"
-#include "eval/exception_reduce.hpp"
+#include "eval/exceptions/exception_groups.hpp"
+#include "eval/exceptions/exception_reduce.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/internal.hpp"
 #include "eval/str_symbol.hpp"
@@ -61,21 +61,21 @@ Result<Value> exception_setstate(const Value& self, const Args& args) {
 
 Result<Value> group_split(const Value& self, const Args& args) {
     const Value& arg = *QV_TRY(one({"BaseExceptionGroup.split", 1, 1, Wording::Expected}, args));
-    const GroupMatcher m = QV_TRY(group_matcher(arg));
-    GroupSplit s = QV_TRY(split_group(self, m));
+    const exceptions::GroupMatcher m = QV_TRY(exceptions::group_matcher(arg));
+    exceptions::GroupSplit s = QV_TRY(split_group(self, m));
     return value::make_tuple({std::move(s.match), std::move(s.rest)});
 }
 
 Result<Value> group_subgroup(const Value& self, const Args& args) {
     const Value& arg = *QV_TRY(one({"BaseExceptionGroup.subgroup", 1, 1, Wording::Expected}, args));
-    const GroupMatcher m = QV_TRY(group_matcher(arg));
-    return QV_TRY(split_group(self, m)).match;
+    const exceptions::GroupMatcher m = QV_TRY(exceptions::group_matcher(arg));
+    return QV_TRY(exceptions::split_group(self, m)).match;
 }
 
 // CPython refuses keywords under the method's name, then counts as an unnamed tuple parser.
 Result<Value> group_derive(const Value& self, const Args& args) {
     QV_TRY(check(Signature::any_positional("BaseExceptionGroup.derive"), args));
-    return base_derive(self, *QV_TRY(one({"", 1, 1, Wording::Takes}, args)));
+    return exceptions::base_derive(self, *QV_TRY(one({"", 1, 1, Wording::Takes}, args)));
 }
 
 } // namespace
@@ -85,13 +85,13 @@ bool exception_has_method(const Value& exception, Symbol name) {
         name == SYM___setstate__)
         return true;
     return (name == SYM_split || name == SYM_subgroup || name == SYM_derive) &&
-           is_exception_group(exception);
+           exceptions::is_exception_group(exception);
 }
 
 void add_exception_methods(MethodTable& t) {
     t.add(Kind::Exception, SYM_with_traceback, exception_with_traceback);
     t.add(Kind::Exception, SYM_add_note, exception_add_note);
-    t.add(Kind::Exception, SYM___reduce__, exception_reduce);
+    t.add(Kind::Exception, SYM___reduce__, exceptions::exception_reduce);
     t.add(Kind::Exception, SYM___setstate__, exception_setstate);
     t.add(Kind::Exception, SYM_split, group_split);
     t.add(Kind::Exception, SYM_subgroup, group_subgroup);

@@ -4,7 +4,7 @@
 
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
-#include "eval/format.hpp"
+#include "eval/format/format.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_table.hpp"

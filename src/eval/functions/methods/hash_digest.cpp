@@ -6,11 +6,11 @@
 #include <cctype>
 
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/methods/hash_feed.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
-#include "eval/modules/hashlib_blake2.hpp"
+#include "eval/modules/hashlib/hashlib_blake2.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/dict_body.hpp"
@@ -86,17 +86,17 @@ Result<void> check_count(const Value& self, std::string_view method, int n, cons
 // The running hash of a digest value: OpenSSL's context, or BLAKE2's state.
 struct RunningHash {
     EVP_MD_CTX* ctx = nullptr;
-    modules::blake2::State* blake2 = nullptr;
+    modules::hashlib::State* blake2 = nullptr;
     RunningHash() = default;
     RunningHash(const RunningHash&) = delete;
     RunningHash& operator=(const RunningHash&) = delete;
     ~RunningHash() {
         EVP_MD_CTX_free(ctx);
-        modules::blake2::free_state(blake2);
+        modules::hashlib::free_state(blake2);
     }
     void feed(std::string_view piece) {
         if (blake2)
-            modules::blake2::feed(*blake2, piece);
+            modules::hashlib::feed(*blake2, piece);
         else
             EVP_DigestUpdate(ctx, piece.data(), piece.size());
     }
@@ -125,8 +125,8 @@ Result<std::unique_ptr<RunningHash>> fresh_hash(const value::HashDigestBody& d) 
     if (is_blake2(d)) {
         const std::size_t block = blake2_block(d);
         const std::string_view params = d.params;
-        r->blake2 = modules::blake2::start(
-            block == 64 ? modules::blake2::Variant::B : modules::blake2::Variant::S,
+        r->blake2 = modules::hashlib::start(
+            block == 64 ? modules::hashlib::Variant::B : modules::hashlib::Variant::S,
             params.substr(0, block), params.substr(block + 1), params[block] != 0);
         return r;
     }
@@ -140,7 +140,7 @@ Result<std::unique_ptr<RunningHash>> copy_hash(const value::HashDigestBody& d,
                                                const RunningHash& from) {
     auto r = std::make_unique<RunningHash>();
     if (from.blake2) {
-        r->blake2 = modules::blake2::copy(*from.blake2);
+        r->blake2 = modules::hashlib::copy(*from.blake2);
         return r;
     }
     r->ctx = EVP_MD_CTX_new();
@@ -162,7 +162,7 @@ Result<RunningHash*> running(value::HashDigestBody& d) {
 
 Result<Value> hd_update(const Value& self, const Args& args) {
     QV_TRY(check_count(self, "update", 1, args));
-    const Value& data = without_body(args.positional[0]);
+    const Value& data = classes::without_body(args.positional[0]);
     std::string_view bytes;
     if (bytes_like(data))
         bytes = QV_TRY(bytes_arg(data));
@@ -178,7 +178,7 @@ Result<Value> hd_update(const Value& self, const Args& args) {
 // of a SHAKE digest.
 Result<std::string> compute(value::HashDigestBody& d, std::size_t length = 0) {
     const RunningHash& r = *QV_TRY(running(d));
-    if (r.blake2) return modules::blake2::digest_so_far(*r.blake2);
+    if (r.blake2) return modules::hashlib::digest_so_far(*r.blake2);
     const auto copied = QV_TRY(copy_hash(d, r));
     const EVP_MD* md = EVP_MD_CTX_get0_md(copied->ctx);
     std::string out(is_shake(d) ? length : static_cast<std::size_t>(EVP_MD_get_size(md)), '\0');

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint_gmp.hpp"
@@ -115,11 +115,11 @@ Result<Value> int_pow(const Value& self, const Args& args) {
         return v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt);
     };
     // A value of a class deriving from int is read by its body.
-    const Value& e = without_body(args.positional[0]);
+    const Value& e = classes::without_body(args.positional[0]);
     if (!is_int(e)) return Value::not_implemented();
     if (args.positional.size() == 1 || args.positional[1].is_none())
         return types::binary_op(types::ArithOp::Pow, self, e);
-    const Value& m = without_body(args.positional[1]);
+    const Value& m = classes::without_body(args.positional[1]);
     if (!is_int(m)) return Value::not_implemented();
     Mpz b, x, n, r;
     to_mpz(self, b.z);
@@ -142,7 +142,7 @@ Result<Value> int_pow(const Value& self, const Args& args) {
 // (e).__rpow__(b[, m]): pow(b, e[, m]).
 Result<Value> int_rpow(const Value& self, const Args& args) {
     QV_TRY(check({"int.", 1, 2, Wording::Expected}, args));
-    const Value& base = without_body(args.positional[0]);
+    const Value& base = classes::without_body(args.positional[0]);
     if (!base.is(Kind::Int) && !base.is(Kind::Bool) && !base.is(Kind::BigInt))
         return Value::not_implemented();
     if (args.positional.size() == 1 || args.positional[1].is_none())
@@ -153,7 +153,7 @@ Result<Value> int_rpow(const Value& self, const Args& args) {
 
 Result<std::string> byteorder_of(std::string_view method, const Value* v) {
     if (!v) return std::string("big");
-    v = &without_body(*v);
+    v = &classes::without_body(*v);
     if (!v->is(Kind::String))
         return raise_error(Exc::TypeError, fill("{}() argument 'byteorder' must be str, not {}",
                                                 method, argument_type_name(*v)));
@@ -206,7 +206,7 @@ Result<Value> int_from_bytes(const Value&, const Args& args) {
     std::string order = QV_TRY(byteorder_of("from_bytes", bound[1]));
     bool is_signed = bound[2] && value::is_truthy(*bound[2]);
     std::string data;
-    const Value& b = without_body(*bound[0]);
+    const Value& b = classes::without_body(*bound[0]);
     const bool little = order == "little";
     if (b.is(Kind::Bytes)) {
         QV_TRY(types::check_int_bytes(value::bytes_view(b), little, is_signed));

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "eval/api/core.hpp"
+#include "eval/builtins/size_hint.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
-#include "eval/size_hint.hpp"
 #include "objects/bulk_copy.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
@@ -50,7 +50,7 @@ Result<Value> list_extend(const Value& self, const Args& args) {
     }
     if (iterable.is(Kind::Instance)) {
         Walk walk = QV_TRY(Walk::start(iterable));
-        QV_TRY(read_size_hint(iterable));
+        QV_TRY(builtins::read_size_hint(iterable));
         Value item;
         while (QV_TRY(walk.next_charged(item))) QV_TRY(value::list_append(body, item));
         return Value::none();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "eval/dataclass.hpp"
+#include "eval/classes/dataclass.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
@@ -41,14 +41,14 @@ Result<Value> predefined_class(std::string_view class_name) {
         ns.set(SYM___module__, QV_TRY(value::make_str(p.module)));
         const std::string_view own = p.name.substr(p.name.rfind('.') + 1);
         ns.set(SYM___qualname__, QV_TRY(value::make_str(own)));
-        Value cls = QV_TRY(create_class(Value(), p.name, {}, std::move(ns), Args{}));
+        Value cls = QV_TRY(classes::create_class(Value(), p.name, {}, std::move(ns), Args{}));
         std::vector<value::DataclassField> fields;
         for (std::string_view f : p.fields) {
             value::DataclassField field;
             field.name = s.symbols.intern(f);
             fields.push_back(std::move(field));
         }
-        QV_TRY(build_named_tuple(cls, std::move(fields)));
+        QV_TRY(classes::build_named_tuple(cls, std::move(fields)));
         s.predefined_classes.push_back(cls);
         return cls;
     }

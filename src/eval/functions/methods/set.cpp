@@ -1,10 +1,10 @@
 // The methods of set and frozenset. Results are built by inserting in CPython's order, so they
 // iterate and print as CPython's do.
 #include "eval/api/core.hpp"
+#include "eval/builtins/set_lookup.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
-#include "eval/set_lookup.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/set_body.hpp"
@@ -72,8 +72,8 @@ Result<Value> set_add(const Value& self, const Args& args) {
 
 // Removes `x` (a set as its frozenset): whether it was there.
 Result<bool> discard(const Value& self, const Value& x) {
-    return set_lookup(x,
-                      [&](const Value& key) { return value::set_discard(*set_body(self), key); });
+    return builtins::set_lookup(
+        x, [&](const Value& key) { return value::set_discard(*set_body(self), key); });
 }
 
 Result<Value> set_discard(const Value& self, const Args& args) {

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
-#include "eval/format.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/format/format.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/split_parts.hpp"
 #include "eval/functions/methods/str_text.hpp"
 #include "eval/iterate.hpp"
-#include "eval/protocol.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
@@ -35,7 +35,7 @@ using value::str_view;
 
 Result<const Value*> str_arg(const Value& v, std::string_view prefix) {
     if (v.is(Kind::String)) return &v;
-    if (const Value* body = builtin_body(v); body && body->is(Kind::String)) return body;
+    if (const Value* body = classes::builtin_body(v); body && body->is(Kind::String)) return body;
     return raise_error(Exc::TypeError, fill("{}must be str, not {}", prefix, value::type_name(v)));
 }
 
@@ -185,7 +185,7 @@ Result<Value> tail_match(const Value& self, const Args& args, std::string_view q
                          bool suffix) {
     QV_TRY(check({qualname, 1, 3, Wording::Takes}, args));
     std::string_view name = qualname.substr(4);
-    const Value& what = without_body(args.positional[0]);
+    const Value& what = classes::without_body(args.positional[0]);
     // The window is read before the affix is examined, as CPython parses its arguments.
     const std::int64_t len = static_cast<std::int64_t>(str_length(self));
     const std::int64_t start = QV_TRY(slice_position(arg_at(args, 1), len, 0));
@@ -203,7 +203,7 @@ Result<Value> tail_match(const Value& self, const Args& args, std::string_view q
     if (what.is(Kind::String)) return Value::from_bool(QV_TRY(one(what)));
     if (what.is(Kind::Tuple)) {
         for (const Value& entry : value::tuple_items(what)) {
-            const Value& item = without_body(entry);
+            const Value& item = classes::without_body(entry);
             if (!item.is(Kind::String))
                 return raise_error(Exc::TypeError,
                                    fill("tuple for {} must only contain str, not {}", name,
@@ -428,7 +428,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
             QV_TRY(split_whitespace(text, value::str_object(self)->ascii, maxsplit, reverse));
         return make_str_list(self, QV_TRY(parts.checked()));
     }
-    const Value& separator = without_body(*bound[0]);
+    const Value& separator = classes::without_body(*bound[0]);
     if (!separator.is(Kind::String))
         return raise_error(Exc::TypeError,
                            fill("must be str or None, not {}", value::type_name(*bound[0])));
@@ -494,7 +494,7 @@ Result<Value> str_join(const Value& self, const Args& args) {
     std::uint64_t length = items.empty() ? 0 : str_length(self) * (items.size() - 1);
     auto text_of = [](const Value& item) -> const Value& {
         if (item.is(Kind::String)) return item;
-        const Value* body = builtin_body(item);
+        const Value* body = classes::builtin_body(item);
         return body && body->is(Kind::String) ? *body : item;
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -556,7 +556,7 @@ Result<Value> strip_impl(const Value& self, const Args& args, std::string_view q
                          int which) {
     QV_TRY(check({qualname, 0, 1, Wording::Expected}, args));
     const Value* chars = arg_at(args, 0);
-    if (chars) chars = &without_body(*chars);
+    if (chars) chars = &classes::without_body(*chars);
     const bool whitespace = !chars || chars->is_none();
     if (!whitespace && !chars->is(Kind::String))
         return raise_error(Exc::TypeError, fill("{} arg must be None or str", qualname.substr(4)));
@@ -607,7 +607,7 @@ Result<Value> str_replace(const Value& self, const Args& args) {
 // The fill character of center, ljust and rjust.
 Result<std::string_view> fill_char(const Value* v) {
     if (!v) return std::string_view(" ");
-    v = &without_body(*v);
+    v = &classes::without_body(*v);
     if (!v->is(Kind::String))
         return raise_error(
             Exc::TypeError,
@@ -750,7 +750,7 @@ Result<Value> str_rpartition(const Value& self, const Args& args) {
 Result<Value> affix_impl(const Value& self, const Args& args, std::string_view qualname,
                          bool suffix) {
     const Value& given = *QV_TRY(one({qualname, 1, 1, Wording::Exact}, args));
-    const Value& a = without_body(given);
+    const Value& a = classes::without_body(given);
     if (!a.is(Kind::String))
         return raise_error(Exc::TypeError, fill("{}() argument must be str, not {}",
                                                 qualname.substr(4), argument_type_name(given)));
@@ -776,7 +776,7 @@ Result<Value> str_encode(const Value& self, const Args& args) {
     Bound<2> bound = QV_TRY(bind<2>(ENCODE, args));
     for (int i = 0; i < 2; ++i) {
         if (!bound[i]) continue;
-        bound[i] = &without_body(*bound[i]);
+        bound[i] = &classes::without_body(*bound[i]);
         if (!bound[i]->is(Kind::String))
             return raise_error(Exc::TypeError,
                                fill("encode() argument '{}' must be str, not {}",
@@ -810,9 +810,9 @@ Result<std::optional<Value>> table_lookup(const Value& table, char32_t c) {
         return std::optional<Value>(items[c]);
     }
     default: {
-        auto r = user_getitem(table, key);
+        auto r = protocol::user_getitem(table, key);
         if (r) return std::optional<Value>(std::move(*r));
-        if (is_raised(r.error(), Exc::LookupError)) return std::optional<Value>();
+        if (protocol::is_raised(r.error(), Exc::LookupError)) return std::optional<Value>();
         return std::unexpected(std::move(r).error());
     }
     }
@@ -834,7 +834,7 @@ Result<Value> str_translate(const Value& self, const Args& args) {
             out.append(text.substr(start, pos - start));
             continue;
         }
-        const Value& m = without_body(*mapped);
+        const Value& m = classes::without_body(*mapped);
         if (m.is_none()) continue;
         if (m.is(Kind::String)) {
             // Room is made before the buffer grows, as far as the limit allows.
@@ -884,8 +884,9 @@ Result<Value> str_maketrans(const Value&, const Args& args) {
         }
         return result;
     }
-    const Value& y = without_body(args.positional[1]);
-    const Value* z = args.positional.size() == 3 ? &without_body(args.positional[2]) : nullptr;
+    const Value& y = classes::without_body(args.positional[1]);
+    const Value* z =
+        args.positional.size() == 3 ? &classes::without_body(args.positional[2]) : nullptr;
     // The second and third arguments are parsed before the first is examined.
     if (!y.is(Kind::String))
         return raise_error(Exc::TypeError, fill("maketrans() argument 2 must be str, not {}",
@@ -893,13 +894,13 @@ Result<Value> str_maketrans(const Value&, const Args& args) {
     if (z && !z->is(Kind::String))
         return raise_error(Exc::TypeError, fill("maketrans() argument 3 must be str, not {}",
                                                 argument_type_name(args.positional[2])));
-    if (!without_body(x).is(Kind::String))
+    if (!classes::without_body(x).is(Kind::String))
         return raise_error(Exc::TypeError, fill("maketrans() argument 1 must be str, not {}",
                                                 argument_type_name(x)));
-    if (str_length(without_body(x)) != str_length(y))
+    if (str_length(classes::without_body(x)) != str_length(y))
         return raise_error(Exc::ValueError,
                            "the first two maketrans arguments must have equal length");
-    std::string_view xs = str_view(without_body(x)), ys = str_view(y);
+    std::string_view xs = str_view(classes::without_body(x)), ys = str_view(y);
     // Each character is an entry of the table: charged as the items of a walk.
     QV_TRY(value::charge_work((xs.size() + (z ? str_view(*z).size() : 0)) / value::WORK_ITEMS));
     for (std::size_t i = 0, j = 0; i < xs.size();) {

@@ -3,7 +3,7 @@
 // drops it; write returns the number of characters as a text stream's does. Both streams are
 // UTF-8 text and no terminal.
 #include "eval/api/core.hpp"
-#include "eval/builtin_bases.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
 #include "objects/str_object.hpp"
@@ -29,7 +29,7 @@ Result<void> check_stream(const Value& self, Symbol name) {
 
 // Writes one argument of write or writelines; its length in characters.
 Result<std::uint64_t> put(const Value& self, const Value& given) {
-    const Value& text = without_body(given);
+    const Value& text = quorvane::eval::classes::without_body(given);
     if (!text.is(Kind::String))
         return raise_error(Exc::TypeError,
                            fill("write() argument must be str, not {}", argument_type_name(given)));

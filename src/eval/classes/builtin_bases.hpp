@@ -1,0 +1,116 @@
+// Classes deriving from builtin types (list, dict, int, str, collections.deque, ...). Each
+// instance of such a class carries the builtin value it extends, its body, beside its own
+// attributes. Wherever the user classes of the instance's MRO define no method of their own,
+// builtin operations on the instance act on the body, and the builtin type's methods reached
+// through the instance run on the body, as CPython's inherited slots and methods do.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "objects/args.hpp"
+#include "objects/error.hpp"
+#include "runtime/symbol.hpp"
+
+namespace quorvane::value {
+struct ClassObject;
+}
+
+namespace quorvane::eval::functions {
+using MethodFn = Result<Value> (*)(const Value& receiver, const Args& args);
+}
+
+namespace quorvane::eval::classes {
+
+// Records the builtin type that `base` stands for as the one `c` extends: its type name
+// ("list", "OrderedDict") in `builtin_base`, its constructor in `body_type`. False when `base`
+// is no such type. TypeError "type 'bool' is not an acceptable base type" for builtin types
+// that cannot be extended; "multiple bases have instance lay-out conflict" when `c` already
+// extends another one.
+Result<bool> take_builtin_type(value::ClassObject& c, const Value& base);
+// Records the builtin type extended by `base_class` (a user class) as extended by `c` too.
+Result<void> inherit_builtin_type(value::ClassObject& c, const value::ClassObject& base_class);
+
+// The body of an instance of such a class; null for every other value.
+const Value* builtin_body(const Value& v);
+// The body when it has items (lengths, iteration, membership, subscripts), null for number
+// bodies; the body when it stores items by subscript (list, dict types, deque), else null.
+const Value* container_body(const Value& v);
+const Value* item_store_body(const Value& v);
+// `v`'s body when it has one, else `v` itself; in line, as most values a builtin is given are
+// no instance.
+inline const Value& without_body(const Value& v) {
+    if (!v.is(Kind::Instance)) [[likely]]
+        return v;
+    const Value* body = builtin_body(v);
+    return body ? *body : v;
+}
+// The operands of a builtin operation once no method of a user class answered: `a` and `b`
+// with bodies in place of the instances that have them. False when neither has one, or when
+// an operand is an instance without a body.
+bool body_operands(const Value& a, const Value& b, Value& x, Value& y);
+
+// object.__new__(cls) called directly for such a class: TypeError "object.__new__(L) is not
+// safe, use list.__new__()", naming the class or builtin type whose __new__ makes its values.
+Result<void> check_object_new(const Value& cls);
+// object.__new__ for such a class: an instance whose body the type's constructor builds from
+// the arguments (immutable types), or an empty one that __init__ fills (mutable types).
+Result<Value> new_with_body(const Value& cls, const Args& args);
+// The builtin type's __init__ on an instance's body or on a plain value of the type
+// (`receiver`): list, set, deque and bytearray are emptied once the arguments are read and take
+// the new items, dict-like types add them, a property takes its accessors. Immutable types take
+// nothing here (`takes_init_arguments` is false for them).
+Result<void> init_body(const Value& receiver, const Args& args);
+bool takes_init_arguments(const Value& body);
+
+// The builtin type's attribute `name` read through an instance with a body: a method bound to
+// the instance, or the body's data attribute (`maxlen`, `real`, ...); nothing without one.
+Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name);
+// instance.name(*args) for a builtin method of the instance's body.
+Result<Value> call_body_method(const Value& instance, Symbol name, const Args& args);
+// The method of the body's type that instance.name(...) runs on the body as it is: null for
+// __dunder__ names, and for the methods that make a value of the instance's class (fromkeys,
+// float.fromhex, copy of the collections types) or of a type call_body_method decides for.
+functions::MethodFn direct_body_method(const Value& body, Symbol name);
+// What such a method gave, as the instance's method gives it: an in-place operator hands back
+// its receiver (`super().__iadd__(o)` is the instance); the methods of an immutable type make
+// a value of the type itself, even one equal to the body.
+Result<Value> body_method_result(const Value& instance, const Value& body, Value result);
+
+// The builtin type's attribute `name` read through a class deriving from it: its unbound
+// method (`L.append`), or a class method that builds an instance of the class
+// (`call_class_builder`): fromkeys of dict types, fromhex of bytes and bytearray; nothing for
+// other names.
+Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol name);
+bool is_class_builder(const Value& cls, std::string_view method);
+Result<Value> call_class_builder(const Value& cls, std::string_view method, const Args& args);
+
+// A date, datetime or time as a value of `cls`, a class deriving from its type: `cls` called
+// with the value's fields and tzinfo= when set, as CPython 3.11's class methods and arithmetic
+// make them (the fold is not passed on).
+Result<Value> call_class_with_fields(const Value& cls, const Value& plain);
+
+// The deque a builtin + or * made from an operand whose body is a deque, as a value of that
+// operand's class (its copy() extended or repeated, as CPython's deque does); `result` as it
+// is for other operands.
+Result<Value> keep_deque_class(const Value& a, const Value& b, Value result);
+
+// The ChainMap a builtin | made from an operand whose body is a ChainMap, as a value of that
+// operand's class called with its maps (ChainMap's __or__ copies the instance, its __ror__
+// calls self.__class__); `result` as it is for other operands.
+Result<Value> keep_chain_class(const Value& a, const Value& b, Value result);
+
+// instance[key] by the body; for a dict body, an absent key goes to the class's __missing__,
+// and so does it for a defaultdict or Counter body when the class defines its own.
+Result<Value> body_getitem(const Value& instance, const Value& key);
+// The body's repr as CPython shows it for a subclass: the class's name in place of the type's
+// for the types whose repr names it ("S({1})", "D(<class 'int'>, {})"), else the body's own.
+Result<std::string> body_repr(const Value& instance);
+// hash() by the body: TypeError "unhashable type: '{}'" for mutable types.
+Result<std::int64_t> body_hash(const Value& instance);
+// format(instance, spec) by the builtin type's __format__: str() of the instance for an empty
+// spec, its body formatted otherwise, an unknown code named by the instance's class.
+Result<std::string> body_format(const Value& instance, std::string_view spec);
+
+} // namespace quorvane::eval::classes

@@ -1,0 +1,164 @@
+// The exact integer functions of math on GMP integers: gcd, lcm, isqrt, factorial, comb and
+// perm. Results are bounded by max_int_bits; factorial, comb and perm estimate the size of
+// their result first and refuse one past the bound before computing it.
+#include <cmath>
+#include <numbers>
+
+#include "eval/api/core.hpp"
+#include "eval/iterate.hpp"
+#include "eval/modules/math/math_support.hpp"
+#include "numeric/bigint_gmp.hpp"
+#include "types/support.hpp"
+
+namespace quorvane::eval::modules::math {
+
+namespace {
+
+// An integer argument through __index__ (TypeError "'{}' object cannot be interpreted as an
+// integer").
+Result<void> integer(const Value& v, mpz_t out) {
+    const Value i = QV_TRY(int_arg(v));
+    value::value_to_mpz(i, out);
+    return {};
+}
+
+Result<Value> limited(mpz_t z) {
+    return value::int_from_mpz_limited(z, types::detail::max_int_bits());
+}
+
+EvalError too_many_bits() {
+    return value::raise_new(Exc::OverflowError, fill("int exceeds max_int_bits limit ({} bits)",
+                                                     types::detail::max_int_bits()));
+}
+
+// log2 of a positive integer.
+double log2_of(const mpz_t z) {
+    long e = 0;
+    const double m = mpz_get_d_2exp(&e, z);
+    return std::log2(m) + static_cast<double>(e);
+}
+
+Result<Value> fold(std::string_view name, const Args& args, bool lcm) {
+    QV_TRY(check(Signature::any_positional(name), args));
+    value::Mpz acc, x;
+    mpz_set_ui(acc.z, lcm ? 1 : 0);
+    for (const Value& v : args.positional) {
+        QV_TRY(integer(v, x.z));
+        // Each step is linear in the size of what it folds: one operation per 64 limbs, so
+        // many arguments folded into a huge lcm are charged as they go.
+        QV_TRY(charge_items(1 + (mpz_size(acc.z) + mpz_size(x.z)) / 64));
+        if (lcm) {
+            if (mpz_sizeinbase(acc.z, 2) + mpz_sizeinbase(x.z, 2) >
+                types::detail::max_int_bits() + 1) {
+                value::Mpz trial;
+                mpz_lcm(trial.z, acc.z, x.z);
+                if (mpz_sizeinbase(trial.z, 2) > types::detail::max_int_bits())
+                    return fail(too_many_bits());
+                mpz_swap(acc.z, trial.z);
+            } else {
+                mpz_lcm(acc.z, acc.z, x.z);
+            }
+        } else {
+            mpz_gcd(acc.z, acc.z, x.z);
+        }
+    }
+    return limited(acc.z);
+}
+
+// A non-negative integer argument of comb and perm ("{} must be a non-negative integer").
+Result<void> nonneg(const Value& v, std::string_view which, mpz_t out) {
+    QV_TRY(integer(v, out));
+    if (mpz_sgn(out) < 0)
+        return value::raise_error(Exc::ValueError,
+                                  fill("{} must be a non-negative integer", which));
+    return {};
+}
+
+} // namespace
+
+Result<Value> math_gcd(const Args& args) {
+    return fold("math.gcd", args, false);
+}
+
+Result<Value> math_lcm(const Args& args) {
+    return fold("math.lcm", args, true);
+}
+
+Result<Value> math_isqrt(const Args& args) {
+    QV_TRY(check({"math.isqrt", 1, 1, Wording::Exact}, args));
+    value::Mpz n;
+    QV_TRY(integer(args.positional[0], n.z));
+    if (mpz_sgn(n.z) < 0)
+        return value::raise_error(Exc::ValueError, "isqrt() argument must be nonnegative");
+    mpz_sqrt(n.z, n.z);
+    return value::int_from_mpz(n.z);
+}
+
+Result<Value> math_factorial(const Args& args) {
+    QV_TRY(check({"math.factorial", 1, 1, Wording::Exact}, args));
+    value::Mpz n;
+    QV_TRY(integer(args.positional[0], n.z));
+    if (mpz_sgn(n.z) < 0)
+        return value::raise_error(Exc::ValueError, "factorial() not defined for negative values");
+    if (!mpz_fits_slong_p(n.z))
+        return value::raise_error(Exc::OverflowError,
+                                  "factorial() argument should not exceed 9223372036854775807");
+    const unsigned long k = mpz_get_ui(n.z);
+    // log2 n! = lgamma(n + 1) / ln 2.
+    const double bits = std::lgamma(static_cast<double>(k) + 1.0) / std::numbers::ln2;
+    if (bits > static_cast<double>(types::detail::max_int_bits()) + 1.0)
+        return fail(too_many_bits());
+    mpz_fac_ui(n.z, k);
+    return limited(n.z);
+}
+
+// comb(n, k): n! / (k! (n - k)!), 0 for k > n.
+Result<Value> math_comb(const Args& args) {
+    QV_TRY(check({"math.comb", 2, 2, Wording::Expected}, args));
+    value::Mpz n, k, r;
+    QV_TRY(nonneg(args.positional[0], "n", n.z));
+    QV_TRY(nonneg(args.positional[1], "k", k.z));
+    if (mpz_cmp(k.z, n.z) > 0) return Value::from_int(0);
+    mpz_sub(r.z, n.z, k.z);
+    if (mpz_cmp(r.z, k.z) < 0) mpz_swap(r.z, k.z);
+    if (mpz_sgn(k.z) == 0) return Value::from_int(1);
+    // With k <= n / 2 the result has at least k log2(n / k) bits.
+    const double bits = mpz_get_d(k.z) * (log2_of(n.z) - log2_of(k.z));
+    if (bits > static_cast<double>(types::detail::max_int_bits()) + 1.0)
+        return fail(too_many_bits());
+    mpz_bin_ui(r.z, n.z, mpz_get_ui(k.z));
+    return limited(r.z);
+}
+
+// perm(n, k=None): n! / (n - k)!, 0 for k > n.
+Result<Value> math_perm(const Args& args) {
+    QV_TRY(check({"math.perm", 1, 2, Wording::Expected}, args));
+    const std::size_t count = args.positional.size();
+    // Without k, perm(n) is factorial(n), with factorial's errors.
+    if (count == 1 || args.positional[1].is_none())
+        return math_factorial(Args{args.positional.first(1), {}});
+    value::Mpz n, k, r;
+    QV_TRY(nonneg(args.positional[0], "n", n.z));
+    if (count == 2 && !args.positional[1].is_none())
+        QV_TRY(nonneg(args.positional[1], "k", k.z));
+    else
+        mpz_set(k.z, n.z);
+    if (mpz_cmp(k.z, n.z) > 0) return Value::from_int(0);
+    if (mpz_sgn(k.z) == 0) return Value::from_int(1);
+    // Each of the k factors is at least n - k + 1.
+    mpz_sub(r.z, n.z, k.z);
+    mpz_add_ui(r.z, r.z, 1);
+    const double bits = mpz_get_d(k.z) * log2_of(r.z);
+    const double factorial_bits =
+        std::lgamma(mpz_get_d(k.z) + 1.0) / std::numbers::ln2; // covers n - k + 1 = 1
+    if (std::max(bits, factorial_bits) > static_cast<double>(types::detail::max_int_bits()) + 1.0)
+        return fail(too_many_bits());
+    const unsigned long kk = mpz_get_ui(k.z);
+    value::Mpz f;
+    mpz_bin_ui(r.z, n.z, kk);
+    mpz_fac_ui(f.z, kk);
+    mpz_mul(r.z, r.z, f.z);
+    return limited(r.z);
+}
+
+} // namespace quorvane::eval::modules::math

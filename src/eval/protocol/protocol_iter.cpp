@@ -1,0 +1,110 @@
+// The iteration protocol of instances: __iter__ giving an iterator that __next__ steps, or
+// the old sequence protocol probing __getitem__ with 0, 1, ... until IndexError.
+#include "eval/builtins/builtin_iterators.hpp"
+#include "eval/builtins/native_methods.hpp"
+#include "eval/classes/builtin_bases.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/iterate.hpp"
+#include "eval/protocol/protocol.hpp"
+#include "eval/protocol/protocol_call.hpp"
+#include "eval/protocol/protocol_table.hpp"
+#include "objects/exception_value.hpp"
+#include "runtime/symbol_names.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
+
+namespace quorvane::eval::protocol {
+
+using value::raise_error;
+
+namespace {
+
+// The __next__ `m` of `iterator` called: false when it raises StopIteration.
+Result<bool> call_next(const Value& m, const Value& iterator, Value& item) {
+    Result<Value> r = call_dunder_entry(m, iterator);
+    if (!r) {
+        if (is_raised(r.error(), Exc::StopIteration)) return false;
+        return fail(std::move(r).error());
+    }
+    item = std::move(*r);
+    return true;
+}
+
+bool is_builtin_iterator(const Value& v) {
+    return v.is(Kind::Lazy) || v.is(Kind::Generator) || v.is(Kind::BuiltinIter);
+}
+
+} // namespace
+
+Result<UserIteration> user_iter(const Value& v) {
+    // `__iter__ = None` in a class body declares its instances not iterable.
+    const Value* m = value_dunder(v, value::DUNDER_ITER);
+    if (m && !m->is_none()) {
+        Value it = QV_TRY(call_dunder0(*m, v));
+        if (is_builtin_iterator(it) || value_dunder(it, value::DUNDER_NEXT))
+            return UserIteration{std::move(it), false};
+        return raise_error(Exc::TypeError,
+                           fill("iter() returned non-iterator of type '{}'", value::type_name(it)));
+    }
+    if (const Value* body = classes::container_body(v); body && !m)
+        return UserIteration{QV_TRY(builtins::subclass_body_iterator(*body)), false};
+    if (!m && value_dunder(v, value::DUNDER_GETITEM)) return UserIteration{v, true};
+    return raise_error(Exc::TypeError, fill("'{}' object is not iterable", value::type_name(v)));
+}
+
+bool library_steps(const UserIteration& u) {
+    const Value* m =
+        value_dunder(u.iterator, u.by_index ? value::DUNDER_GETITEM : value::DUNDER_NEXT);
+    return m && m->is(Kind::Function) && m->as<value::FunctionObject>()->globals;
+}
+
+Result<bool> user_next(const Value& iterator, Value& item) {
+    const Value* m = value_dunder(iterator, value::DUNDER_NEXT);
+    if (!m)
+        return raise_error(Exc::TypeError,
+                           fill("'{}' object is not an iterator", value::type_name(iterator)));
+    // A native __next__ failing with StopIteration ends the walk, as the class's own would.
+    Result<value::NativeOutcome> native = builtins::run_native_method(*m, iterator, {}, item);
+    if (!native) [[unlikely]] {
+        if (is_raised(native.error(), Exc::StopIteration)) return false;
+        return fail(std::move(native).error());
+    }
+    switch (*native) {
+    case value::NativeOutcome::Done: return true;
+    case value::NativeOutcome::End: return false;
+    case value::NativeOutcome::Decline: break;
+    }
+    return call_next(*m, iterator, item);
+}
+
+Result<bool> user_next_written(const Value& iterator, Value& item) {
+    const Value* m = value_dunder(iterator, value::DUNDER_NEXT);
+    if (!m) return user_next(iterator, item);
+    return call_next(*m, iterator, item);
+}
+
+Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item) {
+    const Value* m = value_dunder(sequence, value::DUNDER_GETITEM);
+    if (!m) return false;
+    Result<Value> r = call_dunder_entry(*m, sequence, Value::from_int(index));
+    if (!r) {
+        if (is_raised(r.error(), Exc::IndexError) || is_raised(r.error(), Exc::StopIteration))
+            return false;
+        return fail(std::move(r).error());
+    }
+    item = std::move(*r);
+    return true;
+}
+
+Result<Value> user_reversed(const Value& v) {
+    if (auto r = QV_TRY(call_unary_dunder(v, SYM___reversed__))) return std::move(*r);
+    if (const Value* body = classes::container_body(v))
+        return functions::call_builtin(functions::builtin_value("reversed"),
+                                       Args{std::span<const Value>(body, 1), {}});
+    if (!find_dunder(v, SYM___len__) || !find_dunder(v, SYM___getitem__))
+        return raise_error(Exc::TypeError,
+                           fill("'{}' object is not reversible", value::type_name(v)));
+    return builtins::reverse_sequence_iterator(v, QV_TRY(user_len(v)));
+}
+
+} // namespace quorvane::eval::protocol
