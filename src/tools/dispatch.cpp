@@ -51,7 +51,7 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
         }
         // An answer that would pass the memory limit beside those already waiting is let go
         // here, outside the task's lock (its host objects are freed under the GIL), rather than
-        // held until the run takes it: pending answers are the run's memory too.
+        // held until the run takes it.
         std::unique_ptr<ToolCall> dropped;
         std::uint64_t held = 0;
         if (end == CallEnd::Done) {
@@ -63,10 +63,12 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
             }
         }
         std::lock_guard lock(task->mutex);
-        task->held = held;
-        if (end == CallEnd::Done) {
+        // An answer let go still counts until it is taken or dropped, so the run meets the
+        // memory limit at its next check point as it would have holding it.
+        if (end == CallEnd::Done || end == CallEnd::TooLarge) {
+            task->held = held;
             task->held_total = held_total;
-            *held_total += task->held;
+            *held_total += held;
         }
         task->end = end;
         task->done = true;

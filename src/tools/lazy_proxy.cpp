@@ -24,7 +24,11 @@ namespace {
 
 Result<Value> outcome_of(const std::string& name, ParallelTask& task) {
     if (task.failure) return std::unexpected(tool_failure(name, task.failure->message));
-    if (task.end == CallEnd::TooLarge) return std::unexpected(task.too_large());
+    if (task.end == CallEnd::TooLarge) {
+        EvalError refused = task.too_large();
+        if (task.held_total) *task.held_total -= std::exchange(task.held, 0);
+        return std::unexpected(std::move(refused));
+    }
     if (task.end != CallEnd::Done)
         return std::unexpected(call_end_error(name, task.end, task.budget));
     // From here the answer is charged as the values it becomes.
