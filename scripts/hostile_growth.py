@@ -13,9 +13,8 @@ Used by scripts/fuzz.py as `--source growth`.
 """
 
 import random
-import time
+import sys
 
-import fuzz_runs
 import hostile_loops
 
 LIMIT = 16 * 1024 * 1024
@@ -185,7 +184,7 @@ def programs(seed, count=None):
             n += 1
 
 
-def checked(job, prelude):
+def confirmed(job, prelude):
     """The verdict on `job`, a time overrun only if a second run shows it too (the machine is
     shared)."""
     v = hostile_loops.run_one(job, prelude, LIMITS, RESIDENT_ALLOWED)
@@ -195,19 +194,20 @@ def checked(job, prelude):
 
 
 def minimised(job, kind, prelude):
-    """`job` at the smallest count and size that still give a finding of `kind`."""
+    """`job` at the smallest count and size that still give a finding of `kind`, and that
+    finding (None when `job` itself is the smallest)."""
     k, n = job["size"]
     for smaller_k in COUNTS[:COUNTS.index(k)]:
         c = make_case(job["template"], smaller_k, n)
-        v = c and checked(c, prelude)
+        v = c and confirmed(c, prelude)
         if v and v[0] == kind:
-            return minimised(c, kind, prelude)
+            return minimised(c, kind, prelude)[0], v
     for smaller_n in SIZES[:SIZES.index(n)]:
         c = make_case(job["template"], k, smaller_n)
-        v = c and checked(c, prelude)
+        v = c and confirmed(c, prelude)
         if v and v[0] == kind:
-            return c
-    return job
+            return c, v
+    return job, None
 
 
 def shown(job):
@@ -219,16 +219,5 @@ def shown(job):
 
 def fuzz(jobs, prelude, out_dir=None, deadline=None, log=print):
     """Runs each job of `jobs`; the number tried and the findings as (kind, program, detail)."""
-    findings = []
-    tried = 0
-    for job in jobs:
-        if deadline and time.time() > deadline:
-            break
-        tried += 1
-        v = checked(job, prelude)
-        if not v:
-            continue
-        job = minimised(job, v[0], prelude)
-        fuzz_runs.keep_finding(findings, (v[0], shown(job), v[1]), f"after {tried} programs",
-                                 out_dir, "growth-", log)
-    return tried, findings
+    return hostile_loops.fuzz(jobs, prelude, out_dir, deadline, log, sys.modules[__name__],
+                              "growth-")

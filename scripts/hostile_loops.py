@@ -410,19 +410,22 @@ def shown(job):
     return f"# {how}\n{src}"
 
 
-def fuzz(jobs, prelude, out_dir=None, deadline=None, log=print):
-    """Runs each job of `jobs`; the number tried and the findings as (kind, program, detail)."""
+def fuzz(jobs, prelude, out_dir=None, deadline=None, log=print, source=None, prefix="loops-"):
+    """Runs each job of `jobs`; the number tried and the findings as (kind, program, detail).
+    `source` is the module whose confirmed, minimised and shown judge the jobs (this one's by
+    default), `prefix` that of the files findings are written to."""
+    source = source or sys.modules[__name__]
     findings = []
     tried = 0
     for job in jobs:
         if deadline and time.time() > deadline:
             break
         tried += 1
-        v = confirmed(job, prelude)
+        v = source.confirmed(job, prelude)
         if not v:
             continue
-        job, smaller = minimised(job, v[0], prelude)
+        job, smaller = source.minimised(job, v[0], prelude)
         v = smaller or v
-        fuzz_runs.keep_finding(findings, (v[0], shown(job), v[1]), f"after {tried} programs",
-                                 out_dir, "loops-", log)
+        fuzz_runs.keep_finding(findings, (v[0], source.shown(job), v[1]),
+                               f"after {tried} programs", out_dir, prefix, log)
     return tried, findings

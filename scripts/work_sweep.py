@@ -166,7 +166,7 @@ ROWS = [
     ("format int ,", BIG, "r = format(n, ',')"),
     ("int * int", BIG, "r = n * n"),
     ("int // int", BIG + "m = 3 ** 50_000\n", "r = n // m"),
-    ("pow mod", BIG, "r = pow(n, n, n + 2)"),
+    ("pow mod", BIG, "r = pow(n, 65537, n + 2)"),
     ("int bit_count", BIG, "r = n.bit_count()"),
     ("float(str)", "t = '1' * 10**6\n", "r = float(t)"),
     ("repr float list", "fs = [0.1] * 10**5\n", "r = repr(fs)"),
