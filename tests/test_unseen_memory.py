@@ -169,6 +169,11 @@ NATIVE_WORK = [
     ("int.to_bytes", "n = (1 << 800_000) - 1", "r = n.to_bytes(100_000, 'big')", 800),
     ("int.from_bytes", "b = b'\\xff' * 100_000", "r = int.from_bytes(b, 'big')", 4000),
     ("str.maketrans", "a = 'a' * 10**5\nb = 'b' * 10**5", "r = str.maketrans(a, b)", 400),
+    ("json.loads of many values", "import json\nj = '[' + '0,' * 10**5 + '0]'", "r = json.loads(j)",
+     80),
+    ("struct.calcsize of a long format", "import struct\nf = 'i' * 10**5", "r = struct.calcsize(f)",
+     80),
+    ("array.byteswap", "import array\na = array.array('i', bytes(10**6))", "a.byteswap()", 100),
 ]
 
 
