@@ -174,6 +174,10 @@ NATIVE_WORK = [
     ("struct.calcsize of a long format", "import struct\nf = 'i' * 10**5", "r = struct.calcsize(f)",
      80),
     ("array.byteswap", "import array\na = array.array('i', bytes(10**6))", "a.byteswap()", 100),
+    ("math.factorial", "import math", "r = math.factorial(20000)", 10),
+    ("math.isqrt of a long int", "import math\nn = (1 << 800_000) - 1", "r = math.isqrt(n)", 2),
+    ("math.gcd of long ints", "import math\nn = (1 << 800_000) - 1\nm = (1 << 799_999) - 1",
+     "r = math.gcd(n, m)", 2),
 ]
 
 
