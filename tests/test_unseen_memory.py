@@ -178,6 +178,7 @@ NATIVE_WORK = [
     ("math.isqrt of a long int", "import math\nn = (1 << 800_000) - 1", "r = math.isqrt(n)", 2),
     ("math.gcd of long ints", "import math\nn = (1 << 800_000) - 1\nm = (1 << 799_999) - 1",
      "r = math.gcd(n, m)", 2),
+    ("copy.deepcopy of many ints", "import copy\nxs = [0] * 10**5", "r = copy.deepcopy(xs)", 4),
 ]
 
 
