@@ -107,7 +107,8 @@ oracle-programs:
 # FUZZ_SOURCE=chains runs the deep wrapper chains instead (scripts/hostile_chains.py),
 # FUZZ_SOURCE=loops the native loops and hidden memory (scripts/hostile_loops.py),
 # FUZZ_SOURCE=nesting the deeply nested sources and values (scripts/hostile_nesting.py),
-# FUZZ_SOURCE=containers the container state machines (scripts/fuzz_containers.py).
+# FUZZ_SOURCE=containers the container state machines (scripts/fuzz_containers.py),
+# FUZZ_SOURCE=growth the growth patterns against the memory limit (scripts/hostile_growth.py).
 FUZZ_MINUTES ?= 60
 FUZZ_SOURCE ?= both
 fuzz: build

@@ -13,10 +13,12 @@ judged on its own (crash, hang, time overrun, unusable interpreter), with no hos
 account might miss, judged the same way and on resident memory; `--source nesting` runs
 hostile_nesting.py's deeply nested sources and values, judged as the chains are.
 `--source containers` runs the container state machines (fuzz_containers.py), each keeping one
-container through long histories compared step by step with the host's own.
+container through long histories compared step by step with the host's own. `--source growth`
+runs hostile_growth.py's growth patterns of every kind of object, judged on peak resident
+memory against the memory limit.
 
 Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
-               [--source gen|hypothesmith|both|chains|dags|results|loops|nesting|containers]
+               [--source gen|hypothesmith|both|chains|dags|results|loops|nesting|containers|growth]
                [--out DIR] [--host-python PYTHON3.11]
 """
 
@@ -385,7 +387,7 @@ def main():
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
     ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags", "results",
-                                          "loops", "nesting", "containers"],
+                                          "loops", "nesting", "containers", "growth"],
                     default="both")
     ap.add_argument("--out", default="build/fuzz")
     ap.add_argument("--host-python", default=None,
@@ -436,6 +438,11 @@ def main():
         tried, findings = fuzz_containers.fuzz(sandbox_prelude(args.build), args.seed, deadline,
                                                pathlib.Path(args.out),
                                                log=lambda s: print(s, flush=True))
+    elif args.source == "growth":
+        import hostile_growth
+        tried, findings = hostile_growth.fuzz(
+            hostile_growth.programs(args.seed, args.count), sandbox_prelude(args.build),
+            pathlib.Path(args.out), deadline, log=lambda s: print(s, flush=True))
     elif args.source == "chains":
         import hostile_chains
         tried, findings = hostile_chains.fuzz(sandbox_prelude(args.build), args.seed, deadline,

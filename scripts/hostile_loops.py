@@ -352,14 +352,16 @@ os._exit(0)
 """
 
 
-def run_one(job, prelude):
-    """None when the sandbox behaved, else (kind, detail)."""
-    script = WORKER.format(prelude=prelude, limits=LIMITS, cancel_limits=CANCEL_LIMITS,
+def run_one(job, prelude, limits=None, resident_allowed=None):
+    """None when the sandbox behaved, else (kind, detail). `limits` replace LIMITS for a run
+    not cancelled, and `resident_allowed` the resident bound of RESIDENT_FACTOR limits."""
+    limits = limits or LIMITS
+    script = WORKER.format(prelude=prelude, limits=limits, cancel_limits=CANCEL_LIMITS,
                            cancel_after=CANCEL_AFTER, tools=TOOLS, kill_after=KILL_AFTER / 2)
     env = dict(os.environ, PYTHONHASHSEED="0")
     proc = subprocess.Popen([sys.executable, "-c", script], stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
-    bound = (CANCEL_AFTER if job["cancelled"] else LIMITS["max_execution_time"]) * job["runs"]
+    bound = (CANCEL_AFTER if job["cancelled"] else limits["max_execution_time"]) * job["runs"]
     try:
         out, err = proc.communicate(json.dumps(job), timeout=bound + KILL_AFTER)
     except subprocess.TimeoutExpired:
@@ -375,8 +377,8 @@ def run_one(job, prelude):
         return "unusable", reply
     if not job["cancelled"] and reply["elapsed"] > bound + TIME_MARGIN * job["runs"]:
         return "slow", reply
-    limit = (CANCEL_LIMITS if job["cancelled"] else LIMITS)["max_memory_bytes"]
-    if reply["peak"] - reply["idle"] > RESIDENT_FACTOR * limit:
+    limit = (CANCEL_LIMITS if job["cancelled"] else limits)["max_memory_bytes"]
+    if reply["peak"] - reply["idle"] > (resident_allowed or RESIDENT_FACTOR * limit):
         return "resident", reply
     return None
 
@@ -408,19 +410,22 @@ def shown(job):
     return f"# {how}\n{src}"
 
 
-def fuzz(jobs, prelude, out_dir=None, deadline=None, log=print):
-    """Runs each job of `jobs`; the number tried and the findings as (kind, program, detail)."""
+def fuzz(jobs, prelude, out_dir=None, deadline=None, log=print, source=None, prefix="loops-"):
+    """Runs each job of `jobs`; the number tried and the findings as (kind, program, detail).
+    `source` is the module whose confirmed, minimised and shown judge the jobs (this one's by
+    default), `prefix` that of the files findings are written to."""
+    source = source or sys.modules[__name__]
     findings = []
     tried = 0
     for job in jobs:
         if deadline and time.time() > deadline:
             break
         tried += 1
-        v = confirmed(job, prelude)
+        v = source.confirmed(job, prelude)
         if not v:
             continue
-        job, smaller = minimised(job, v[0], prelude)
+        job, smaller = source.minimised(job, v[0], prelude)
         v = smaller or v
-        fuzz_runs.keep_finding(findings, (v[0], shown(job), v[1]), f"after {tried} programs",
-                                 out_dir, "loops-", log)
+        fuzz_runs.keep_finding(findings, (v[0], source.shown(job), v[1]),
+                               f"after {tried} programs", out_dir, prefix, log)
     return tried, findings

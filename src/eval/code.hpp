@@ -170,8 +170,12 @@ analyse_scopes(Module& module, const parser::ScopeTable& scopes, const SymbolTab
 // The state of `code`, a code of the module of `tree`, in that tree: made at the first ask.
 CodeState& code_state(const ast::Tree& tree, const FunctionCode& code);
 
-// The qualified name of `code` in `tree`: the code's own text, or one made once for the tree.
-const std::string& code_qualname(const ast::Tree& tree, const FunctionCode& code);
+// The qualified name of `code` in `tree`: the code's own text, or one made once for the tree;
+// null for a name longer than KEPT_QUALNAME, which each of its users makes and holds itself.
+// A name grows with the nesting of its code, so a tree keeping every one of a deep nest would
+// hold their lengths' sum, the square of the depth, where the account does not see it.
+inline constexpr std::size_t KEPT_QUALNAME = 512;
+const std::string* code_qualname(const ast::Tree& tree, const FunctionCode& code);
 
 // The text of the definition of the function `fn`, which a state snapshot stores and parses
 // again: the text a restored function was given, else the part of the source of its tree that

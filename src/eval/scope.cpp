@@ -234,11 +234,15 @@ analyse_scopes(Module& module, const parser::ScopeTable& scopes, const SymbolTab
     return Layout(module, scopes, symbols).run();
 }
 
-const std::string& code_qualname(const ast::Tree& tree, const FunctionCode& code) {
-    if (!code.qualified.empty()) return code.qualified;
+const std::string* code_qualname(const ast::Tree& tree, const FunctionCode& code) {
+    if (!code.qualified.empty()) return &code.qualified;
     CodeState& state = code_state(tree, code);
-    if (state.qualified.empty()) state.qualified = code.qualname();
-    return state.qualified;
+    if (state.qualified.empty()) {
+        std::string made = code.qualname();
+        if (made.size() > KEPT_QUALNAME) return nullptr;
+        state.qualified = std::move(made);
+    }
+    return &state.qualified;
 }
 
 std::string_view definition_text(const value::FunctionObject& fn) {

@@ -57,8 +57,8 @@ Result<void> charge_bigint_text(const Value& v, int base) {
         if (h->accounted() > h->limit() || text > h->limit() - h->accounted())
             QV_TRY(check_room(text));
     }
-    // Other bases are a linear pass over the bits.
-    if (base != 10) return {};
+    // Other bases are a linear pass over the bits, charged as a walk over their digits.
+    if (base != 10) return charge_work((bits / (base == 16 ? 4 : base == 8 ? 3 : 1)) / WORK_CHUNK);
     return charge_work_time(decimal_text_work_ns(bits));
 }
 

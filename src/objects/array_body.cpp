@@ -1,6 +1,7 @@
 #include "objects/array_body.hpp"
 
 #include "objects/exception_value.hpp"
+#include "objects/spare_room.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -44,6 +45,7 @@ Result<void> array_splice(ArrayBody& a, std::size_t start, std::size_t stop, std
     QV_TRY(recharge_object(&a, static_cast<std::int64_t>(raw.size()) -
                                    static_cast<std::int64_t>(count)));
     a.bytes.replace(from, count, raw);
+    if (raw.size() < count) give_back_room(a.bytes);
     return {};
 }
 

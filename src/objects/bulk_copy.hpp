@@ -30,11 +30,12 @@ Result<void> in_blocks(std::size_t n, Step&& step) {
 }
 
 // Runs `swap(i, n - 1 - i)` for each i below n / 2, in blocks with a check point between two:
-// a reversal in place of millions of items.
+// a reversal in place of millions of items, charged as the items it moves.
 template <typename Swap>
 Result<void> reverse_in_blocks(std::size_t n, Swap&& swap) {
     return in_blocks(n / 2, [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) swap(i, n - 1 - i);
+        note_moved_items(2 * (to - from));
     });
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "objects/bulk_copy.hpp"
+#include "objects/spare_room.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/thread_spares.hpp"
 
@@ -38,6 +39,7 @@ std::int64_t inline_cost(const Value& v) {
 // constructed over; the `count` places closed at `index` must be empty already.
 Value* open_places(std::vector<Value>& items, std::size_t index, std::size_t count) {
     const std::size_t tail = items.size() - index;
+    note_moved_items(tail);
     items.resize(items.size() + count);
     Value* at = items.data() + index;
     std::memmove(static_cast<void*>(at + count), static_cast<const void*>(at),
@@ -48,6 +50,7 @@ Value* open_places(std::vector<Value>& items, std::size_t index, std::size_t cou
 void close_places(std::vector<Value>& items, std::size_t index, std::size_t count) {
     const std::size_t size = items.size();
     if (index + count < size) {
+        note_moved_items(size - index - count);
         Value* at = items.data() + index;
         std::memmove(static_cast<void*>(at), static_cast<const void*>(at + count),
                      (size - index - count) * sizeof(Value));
@@ -58,6 +61,7 @@ void close_places(std::vector<Value>& items, std::size_t index, std::size_t coun
         items.pop_back();
     else
         items.resize(size - count);
+    give_back_room(items);
 }
 
 } // namespace

@@ -258,7 +258,6 @@ bool free_dropped_piece(Heap& h) noexcept {
     if (draining) return true;
     draining = true;
     drained = 0;
-    bool finished = false;
     while (drained < FREE_PIECE && !h.dropped.empty()) {
         const Heap::Dropped d = h.dropped.back();
         h.dropped.pop_back();
@@ -270,7 +269,6 @@ bool free_dropped_piece(Heap& h) noexcept {
             h.dropped.push_back(d);
             continue;
         }
-        finished = true;
         forget(&h, d.object);
         if (d.object->type == ObjType::Tuple)
             destroy_trailing(static_cast<TupleObject*>(d.object), d.items * sizeof(Value));
@@ -279,9 +277,14 @@ bool free_dropped_piece(Heap& h) noexcept {
         drain();
     }
     draining = false;
-    // The last of them gone, the allocator gives the pages they held back to the system.
-    if (finished && h.dropped.empty()) malloc_trim(0);
     return true;
+}
+
+void free_dropped(Heap& h) noexcept {
+    if (h.dropped.empty()) return;
+    while (free_dropped_piece(h)) {}
+    // What they held is given back to the system once, here, not at each piece.
+    malloc_trim(0);
 }
 
 } // namespace quorvane::value

@@ -145,6 +145,8 @@ inline constexpr std::uint64_t FREE_PIECE = std::uint64_t{1} << 16;
 void release(Object* object) noexcept;
 // Frees a piece of `heap`'s dropped containers; false when none was left.
 bool free_dropped_piece(Heap& heap) noexcept;
+// Frees all of them: at the end of a run, so none waits for a later run of its interpreter.
+void free_dropped(Heap& heap) noexcept;
 
 inline void incref(Object* o) noexcept {
     ++o->refs;

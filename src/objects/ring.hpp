@@ -81,7 +81,7 @@ public:
         return *this;
     }
     ~Ring() {
-        clear();
+        destroy_items();
         release(places_, room_);
     }
     void swap(Ring& o) noexcept {
@@ -166,8 +166,8 @@ public:
         return iterator(this, a);
     }
     void clear() {
-        for (std::size_t i = 0; i < size_; ++i) std::destroy_at(&(*this)[i]);
-        head_ = size_ = 0;
+        destroy_items();
+        shrink_if_sparse();
     }
     template <typename It>
     void assign(It from, It to) {
@@ -205,6 +205,10 @@ public:
     }
 
 private:
+    void destroy_items() {
+        for (std::size_t i = 0; i < size_; ++i) std::destroy_at(&(*this)[i]);
+        head_ = size_ = 0;
+    }
     static T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
     static void release(T* p, std::size_t n) {
         if (p) std::allocator<T>().deallocate(p, n);
@@ -220,8 +224,14 @@ private:
         room_ = room;
         head_ = 0;
     }
+    // Halved until the items fill at least a quarter of it: an erase of many at once, or a
+    // clear, shrinks the ring as far as pops of each would.
     void shrink_if_sparse() {
-        if (room_ > MIN_ROOM && size_ * 4 < room_) regrow(room_ / 2);
+        if (room_ <= MIN_ROOM || size_ * 4 >= room_) [[likely]]
+            return;
+        std::size_t room = room_ / 2;
+        while (room > MIN_ROOM && size_ * 4 < room) room /= 2;
+        regrow(room);
     }
 
     T* places_ = nullptr;

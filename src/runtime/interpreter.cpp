@@ -133,6 +133,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         run.registry = tools_ ? *tools_ : *call_tools;
     }
     run.start = s.start_time;
+    run.memory_limit = s.heap.limit();
     run.cancelled = std::move(cancelled);
     run.blocking_caller = blocking_caller;
     s.run_tools = &run.registry;
@@ -145,6 +146,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         s.nesting_depth = 0;
         s.frames.trim();
         release_unheld_classes(s);
+        value::free_dropped(s.heap);
         account_trees();
         s.active_exceptions.clear();
         s.output_redirects.clear();

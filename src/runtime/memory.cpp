@@ -148,6 +148,7 @@ Result<void> Heap::charge_over(std::uint64_t bytes) {
     if (total > limit_ && total - std::min(total, held_for_close(this)) > limit_)
         return std::unexpected(limit_error(total));
     accounted_ = total;
+    if (bytes >= LARGE_CHARGE) large_work(bytes);
     return {};
 }
 
@@ -170,10 +171,12 @@ EvalError object_too_large() {
                             fill("an object may not exceed {} bytes", Object::MAX_CHARGE));
 }
 
-Result<void> Heap::check() const {
-    if (accounted_ > limit_ && accounted_ - std::min(accounted_, held_for_close(this)) > limit_)
-        return std::unexpected(limit_error(accounted_));
-    return {};
+Result<void> Heap::check() {
+    if (accounted_ <= limit_) [[likely]]
+        return {};
+    // Past the limit only once what a charge would free first is gone: the dropped containers
+    // still charged and the unreachable cycles.
+    return charge_over(0);
 }
 
 // Ids look like CPython's (16-byte aligned numbers in the range of heap addresses) so that

@@ -180,7 +180,7 @@ public:
         if (accounted_ <= limit_ && bytes <= limit_ - accounted_) [[likely]] {
             accounted_ += bytes;
             if (bytes >= LARGE_CHARGE) [[unlikely]]
-                check_soon();
+                large_work(bytes);
             return {};
         }
         return charge_over(bytes);
@@ -200,10 +200,19 @@ public:
     void check_soon() const {
         if (operations_check_at) *operations_check_at = 0;
     }
+    // The work a large charge stands for, as operations of the run: one per LARGE_WORK_BYTES
+    // charged, so the builtins that make large results in one native call (a padding, a split,
+    // a repetition) pay for them as a loop writing them would, and the next operation checks.
+    static constexpr std::uint64_t LARGE_WORK_BYTES = 1024;
+    void large_work(std::uint64_t bytes) const {
+        if (operations) *operations += bytes / LARGE_WORK_BYTES;
+        check_soon();
+    }
     // Adds `bytes` whatever the limit (saturating); `check` tells later whether it passed.
     void charge_unchecked(std::uint64_t bytes);
     void credit(std::uint64_t bytes) { accounted_ = bytes > accounted_ ? 0 : accounted_ - bytes; }
-    Result<void> check() const;
+    // Fails when the account is past the limit, after freeing what a charge would free first.
+    Result<void> check();
 
     // id() of a heap object: a per-interpreter number handed out on first request, never
     // reused, never an address. Objects hash by identity as `id >> 4`, as CPython does.
@@ -473,6 +482,14 @@ Result<void> in_work_pieces(std::string_view text, Step&& step) {
 // that cannot fail: the caller's next check point (`charge_work`, the state's own) meets them.
 inline void note_work(std::uint64_t operations) {
     if (const Heap* h = current_heap(); h && h->operations) *h->operations += operations;
+}
+
+// A native step that moves items a script sized (an insert at the front of a long list, a
+// reversal) notes one operation per WORK_ITEMS items it moves.
+inline constexpr std::size_t WORK_ITEMS = 64;
+[[gnu::always_inline]] inline void note_moved_items(std::size_t items) {
+    if (items >= WORK_ITEMS) [[unlikely]]
+        note_work(items / WORK_ITEMS);
 }
 
 // Equality and order of two texts or byte strings. A walk past WORK_CHUNK common bytes notes one

@@ -115,7 +115,7 @@ public:
             return {};
         return increment_ops_slow();
     }
-    Result<void> check_memory() const { return heap.check(); }
+    Result<void> check_memory() { return heap.check(); }
     // `n` operations at once, for builtin work that grows with its operands.
     Result<void> charge_ops(std::uint64_t n) {
         ops += n;

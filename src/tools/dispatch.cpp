@@ -36,6 +36,7 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
         return make_lazy_proxy(std::string(name), std::move(task));
     }
     task->call = std::move(*prepared);
+    task->memory_limit = run.memory_limit;
     // The call's own budget starts when it gets its permit; the wait for the permit is bounded
     // by the run itself.
     auto job = [task, cancelled = run.cancelled, limit = run_wait_limit(run),
@@ -48,11 +49,26 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
         } else {
             end = run_within(*task->call, task->budget, cancelled.get());
         }
-        std::lock_guard lock(task->mutex);
+        // An answer that would pass the memory limit beside those already waiting is let go
+        // here, outside the task's lock (its host objects are freed under the GIL), rather than
+        // held until the run takes it.
+        std::unique_ptr<ToolCall> dropped;
+        std::uint64_t held = 0;
         if (end == CallEnd::Done) {
-            task->held = task->call->held_bytes();
+            held = task->call->held_bytes();
+            const std::uint64_t waiting = held_total->load(std::memory_order_relaxed);
+            if (held > task->memory_limit || waiting > task->memory_limit - held) {
+                end = CallEnd::TooLarge;
+                dropped = std::move(task->call);
+            }
+        }
+        std::lock_guard lock(task->mutex);
+        // An answer let go still counts until it is taken or dropped, so the run meets the
+        // memory limit at its next check point as it would have holding it.
+        if (end == CallEnd::Done || end == CallEnd::TooLarge) {
+            task->held = held;
             task->held_total = held_total;
-            *held_total += task->held;
+            *held_total += held;
         }
         task->end = end;
         task->done = true;
@@ -212,7 +228,8 @@ EvalError call_end_error(std::string_view name, CallEnd end,
         }
         break;
     case CallEnd::Done:
-    case CallEnd::NoBudget: break;
+    case CallEnd::NoBudget:
+    case CallEnd::TooLarge: break;
     }
     return tool_failure(name, "tool timed out (no remaining execution budget)");
 }

@@ -41,6 +41,7 @@ struct ToolRun {
     // against the memory limit at the run's check points.
     std::shared_ptr<std::atomic<std::uint64_t>> held_bytes =
         std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::uint64_t memory_limit = UINT64_MAX; // the run's max_memory_bytes
 };
 
 // Makes `run` the thread's current run for a scope, for `resolve` of a pending result.
@@ -81,7 +82,9 @@ Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinitio
 Result<ToolArguments> tool_arguments(const Args& args);
 
 // How a call within its budget ended.
-enum class CallEnd : std::uint8_t { Done, NoBudget, TimedOut, Cancelled };
+// TooLarge: a parallel call's answer that the memory limit had no room for while it waits to
+// be taken, let go as it came.
+enum class CallEnd : std::uint8_t { Done, NoBudget, TimedOut, Cancelled, TooLarge };
 // Runs a prepared call within `budget` (none: no limit). A zero budget never starts it; a
 // call that returns past its budget (a plain callable cannot be interrupted) is timed out.
 CallEnd run_within(ToolCall& call, const std::optional<Duration>& budget,

@@ -7,6 +7,10 @@
 
 namespace quorvane::tools {
 
+EvalError ParallelTask::too_large() const {
+    return value::memory_limit_error(held, memory_limit);
+}
+
 Result<Value> make_lazy_proxy(std::string tool_name, std::shared_ptr<ParallelTask> task) {
     value::LazyProxyObject* proxy =
         QV_TRY(value::new_object<value::LazyProxyObject>(LAZY_PROXY_COST));
@@ -22,6 +26,11 @@ thread_local bool no_wait = false;
 
 Result<Value> outcome_of(const std::string& name, ParallelTask& task) {
     if (task.failure) return std::unexpected(tool_failure(name, task.failure->message));
+    if (task.end == CallEnd::TooLarge) {
+        EvalError refused = task.too_large();
+        if (task.held_total) *task.held_total -= std::exchange(task.held, 0);
+        return std::unexpected(std::move(refused));
+    }
     if (task.end != CallEnd::Done)
         return std::unexpected(call_end_error(name, task.end, task.budget));
     // From here the answer is charged as the values it becomes.

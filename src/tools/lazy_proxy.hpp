@@ -31,9 +31,14 @@ struct ParallelTask {
     // the task is let go (resolved, or its pending result dropped).
     std::uint64_t held = 0;
     std::shared_ptr<std::atomic<std::uint64_t>> held_total;
+    // The run's memory limit, which the answers waiting together must fit; an answer that did
+    // not (CallEnd::TooLarge) is let go, and `held` keeps its size until it is taken.
+    std::uint64_t memory_limit = UINT64_MAX;
     ~ParallelTask() {
         if (held_total) *held_total -= held;
     }
+    // The refusal of an answer too large to wait.
+    EvalError too_large() const;
 };
 
 // The charge of a pending result: what a call holds until it is resolved, the proxy and its

@@ -15,6 +15,7 @@
 #include "objects/range_slice.hpp"
 #include "objects/re_objects.hpp"
 #include "objects/sequence_view.hpp"
+#include "objects/spare_room.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
@@ -765,6 +766,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
                 QV_TRY(value::recharge_object(container.object(), delta));
                 bytes.replace(static_cast<std::size_t>(s.start),
                               static_cast<std::size_t>(stop - s.start), replacement);
+                if (delta < 0) value::give_back_room(bytes);
                 return {};
             }
             // No bytes delete the extended slice, whatever its length, as CPython's bytearray.
@@ -862,6 +864,7 @@ Result<void> delitem(const Value& container, const Value& key) {
             }
             bytes.resize(to);
         }
+        value::give_back_room(bytes);
         value::credit_object(container.object(), static_cast<std::size_t>(s.length));
         return {};
     }

@@ -134,7 +134,8 @@ TEST_F(MethodsTest, HashDigestGathersInputAndCharges) {
     Value d = Value::adopt(quorvane::Kind::HashDigest, h);
     std::uint64_t before = heap.accounted();
     EXPECT_EQ(call(d, "update", {Bytes("ab")}), "None");
-    EXPECT_EQ(heap.accounted(), before + 2);
+    // The input kept, and the running hash the first update starts (512 bytes).
+    EXPECT_EQ(heap.accounted(), before + 2 + 512);
     EXPECT_EQ(call(d, "update", {S("a")}), "!TypeError: Strings must be encoded before hashing");
     EXPECT_EQ(call(d, "hexdigest"),
               "'fb8e20fc2e4c3f248c60c39bd652f3c1347298bb977b8b4d5903b85055620603'");

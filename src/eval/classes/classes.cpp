@@ -242,8 +242,8 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     // The body runs in a frame of its own whose variables are the namespace; names it does
     // not bind come from the enclosing function's cells or the module.
     ns.set(SYM___module__, QV_TRY(module_name_value(f)));
-    ns.set(SYM___qualname__,
-           QV_TRY(value::make_str(*f.tree ? code_qualname(**f.tree, *code) : code->qualname())));
+    const std::string* kept = *f.tree ? code_qualname(**f.tree, *code) : nullptr;
+    ns.set(SYM___qualname__, QV_TRY(value::make_str(kept ? *kept : code->qualname())));
     if (!d->body.empty() && d->body[0]->kind == ast::StmtKind::Expr) {
         const ast::Expr* e = d->body[0]->as<ast::ExprStmt>()->value;
         if (e->kind == ast::ExprKind::Constant &&

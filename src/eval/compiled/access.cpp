@@ -296,7 +296,7 @@ const ENode* compile_subscript(Compiler& c, const Subscript* s) {
         set_leaf(n, s->slice, true);
     }
     if (str_leaves) set_leaf(n, s->value, false);
-    n.keeps_locals = !may_rebind_locals(s->slice);
+    n.keeps_locals = !c.may_rebind_locals(s->slice);
     return &n;
 }
 

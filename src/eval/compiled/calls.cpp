@@ -915,7 +915,7 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     n.count = static_cast<std::uint32_t>(operands.size());
     n.slot2 = call->args.size;
     n.keeps_locals = true;
-    for (const Expr* e : operands) n.keeps_locals = n.keeps_locals && !may_rebind_locals(e);
+    for (const Expr* e : operands) n.keeps_locals = n.keeps_locals && !c.may_rebind_locals(e);
     return &n;
 }
 

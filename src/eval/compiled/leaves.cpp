@@ -110,9 +110,13 @@ bool may_rebind_within(const Expr* e, std::uint32_t& budget) {
 
 } // namespace
 
-bool may_rebind_locals(const Expr* e) {
+bool Compiler::may_rebind_locals(const Expr* e) {
+    if (const auto known = store_.rebinds.find(e); known != store_.rebinds.end())
+        return known->second;
     std::uint32_t budget = REBIND_WALK_NODES;
-    return may_rebind_within(e, budget);
+    const bool found = may_rebind_within(e, budget);
+    store_.rebinds.emplace(e, found);
+    return found;
 }
 
 Leaf leaf_of(const Expr* e) {

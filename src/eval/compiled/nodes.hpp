@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "eval/classes/attribute_cache.hpp"
@@ -380,6 +381,8 @@ struct Store {
     ast::Arena arena;
     std::vector<ENode*> exprs;
     std::vector<const ArithTree*> trees;
+    // What Compiler::may_rebind_locals found for each node it was asked of.
+    std::unordered_map<const ast::Expr*, bool> rebinds;
 
     Store() = default;
     Store(const Store&) = delete;
@@ -435,6 +438,10 @@ public:
     // Whether a part could not be compiled for want of stack within the memory limit: what
     // was made then fails with that limit when it runs, so it is not kept for later calls.
     bool refused() const { return refused_; }
+    // Whether evaluating `e` may rebind a local slot of the running frame: only `:=` can, or a
+    // suspension (yield, await) that lets other code run before the frame goes on. Known once
+    // per node of the tree: every call of a nest of calls asks it of all below.
+    bool may_rebind_locals(const ast::Expr* e);
 
 private:
     Store& store_;
@@ -490,10 +497,6 @@ template <Leaf L, Leaf R>
     return s.ops + LEAVES_OPS<L, R> < s.ops_check_at &&
            s.nesting_depth + levels < s.limits.max_recursion_depth;
 }
-// Whether evaluating `e` may rebind a local slot of the running frame: only `:=` can, or a
-// suspension (yield, await) that lets other code run before the frame goes on. A large operand
-// is assumed to.
-bool may_rebind_locals(const ast::Expr* e);
 // The slot, module variable or constant of a leaf, into the operand fields of `n` (left or
 // right).
 void set_leaf(ENode& n, const ast::Expr* e, bool right);

@@ -773,7 +773,7 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
             const Subscript* item = target->as<Subscript>();
             parts.push_back(item->value);
             parts.push_back(item->slice);
-            n.keeps_locals = n.keeps_locals && !may_rebind_locals(item->slice);
+            n.keeps_locals = n.keeps_locals && !c.may_rebind_locals(item->slice);
         }
         n.kids = c.list(Span<Expr*>{parts.data(), static_cast<std::uint32_t>(parts.size())});
         n.count = targets.size;
@@ -791,7 +791,7 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
             const Leaf leaf = value->leaf != Leaf::Other ? value->leaf : operand_leaf(a->value);
             if (const StmtFn leaf_fn = assign_attribute_leaf_of(leaf)) n.run = leaf_fn;
         }
-        n.keeps_locals = fn == assign_item && !may_rebind_locals(t->as<Subscript>()->slice);
+        n.keeps_locals = fn == assign_item && !c.may_rebind_locals(t->as<Subscript>()->slice);
         return &n;
     }
     // Protected builtins are refused whatever the run: their stores take the general path.
@@ -835,8 +835,8 @@ const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
             if (const StmtFn leaf_fn = aug_assign_attribute_leaf_of(leaf)) n.run = leaf_fn;
         }
         n.keeps_locals =
-            (t->kind == ExprKind::Attribute || !may_rebind_locals(t->as<Subscript>()->slice)) &&
-            !may_rebind_locals(a->value);
+            (t->kind == ExprKind::Attribute || !c.may_rebind_locals(t->as<Subscript>()->slice)) &&
+            !c.may_rebind_locals(a->value);
         return &n;
     }
     if (t->kind != ExprKind::Name) return walked_stmt(c, a);

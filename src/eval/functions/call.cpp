@@ -1115,10 +1115,14 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     Value fv = QV_TRY(value::make_function(lambda ? Kind::Lambda : Kind::Function));
     auto* fn = fv.as<value::FunctionObject>();
     fn->name = lambda ? SYM_lambda_name : name;
-    if (*f.tree)
-        fn->qualname.borrow(code_qualname(**f.tree, *code));
-    else
+    if (const std::string* kept = *f.tree ? code_qualname(**f.tree, *code) : nullptr) {
+        fn->qualname.borrow(*kept);
+    } else {
         fn->qualname = code->qualname();
+        // A long name no tree keeps is the function's own, and charged to it.
+        if (fn->qualname.size() > KEPT_QUALNAME)
+            QV_TRY(value::charge_object(fn, fn->qualname.size()));
+    }
     fn->def = def;
     fn->lambda = lambda;
     fn->compiled_body =

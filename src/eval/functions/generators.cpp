@@ -56,8 +56,11 @@ using value::GeneratorObject;
 // of a function), its clauses and its element.
 struct ExpressionNodes {
     // The nodes, kept with the expression's code.
-    compiled::Store store;
-    const compiled::ENode* first;
+    mutable compiled::Store store;
+    // The first iterable's, made at its first use by a walked function body (first_node):
+    // compiled code compiles it in its own nodes, so compiling it with every expression of a
+    // nest would compile the levels below each level again.
+    mutable const compiled::ENode* first = nullptr;
     const compiled::Clause* clauses;
     const compiled::ENode* element;
     // The name its generators carry, made once.
@@ -97,7 +100,6 @@ Result<const ExpressionNodes*> expression_nodes(const Frame& f, const ast::Gener
         if (c->is_async) return nullptr;
     auto nodes = std::make_shared<ExpressionNodes>();
     compiled::Compiler c(nodes->store);
-    nodes->first = c.expr(e->generators[0]->iter);
     nodes->clauses = c.clauses(e->generators);
     nodes->element = c.expr(e->elt);
     if (c.refused()) {
@@ -851,11 +853,25 @@ Result<Value> start_expression(Frame& f, const ast::GeneratorExp* g, const Expre
 
 } // namespace
 
+namespace {
+
+Result<const compiled::ENode*> first_node(const ExpressionNodes& nodes,
+                                          const ast::GeneratorExp* g) {
+    if (nodes.first) return nodes.first;
+    compiled::Compiler c(nodes.store);
+    const compiled::ENode* first = c.expr(g->generators[0]->iter);
+    if (c.refused()) return fail(compiled::compile_refusal());
+    nodes.first = first;
+    return first;
+}
+
+} // namespace
+
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     const auto& code = *static_cast<const FunctionCode*>(g->scope);
     const ExpressionNodes* nodes = code.awaits ? nullptr : QV_TRY(expression_nodes(f, g, code));
     // Module and class bodies run as the tree-walker runs them.
-    Value iterable = nodes && f.code ? QV_TRY(compiled::run(f, nodes->first))
+    Value iterable = nodes && f.code ? QV_TRY(compiled::run(f, QV_TRY(first_node(*nodes, g))))
                                      : QV_TRY(eval_expr(f, g->generators[0]->iter));
     return start_expression(f, g, nodes, iterable);
 }

@@ -244,7 +244,10 @@ class DeepCopy {
 public:
     DeepCopy(Value memo, Value nil) : memo_(std::move(memo)), nil_(std::move(nil)) {}
 
+    // One operation per value met, scalars too: a deep copy of a million ints is a walk of
+    // a million items.
     Result<Value> copy(const Value& x) {
+        value::note_work(1);
         if (std::optional<Value> known = QV_TRY(recall(x))) return *known;
         if (uncopyable(x)) return fail(cannot_pickle(x));
         // A time or datetime holding a script's zone holds a copy of it, as CPython's do.

@@ -649,6 +649,7 @@ private:
     }
 
     Result<Value> value_at() {
+        if (++values_ % VALUES_PER_OPERATION == 0) QV_TRY(value::charge_work(1));
         return grow_stack([&] { return value_here(); });
     }
 
@@ -892,6 +893,10 @@ private:
     const Hooks& hooks_;
     bool ascii_;
     std::size_t pos_ = 0;
+    // The values read, charged one operation per VALUES_PER_OPERATION: a document of millions
+    // of small values is one call.
+    static constexpr std::size_t VALUES_PER_OPERATION = 64;
+    std::size_t values_ = 0;
     std::unordered_map<std::string_view, Value> keys_; // the keys read, by their text
 };
 

@@ -83,6 +83,8 @@ std::uint64_t code_size(char code, bool native) {
 constexpr std::uint64_t MAX_SIZE = std::numeric_limits<std::int64_t>::max();
 
 Result<Format> parse_format(std::string_view text) {
+    // A walk over the format: a long one is long work before any value is packed.
+    QV_TRY(value::charge_work(text.size() / value::WORK_ITEMS));
     Format f;
     std::size_t i = 0;
     if (!text.empty()) {

@@ -269,6 +269,7 @@ Result<Value> ar_byteswap(const Value& self, const Args& args) {
     QV_TRY(check({"array.byteswap", 0, 0, Wording::Exact}, args));
     value::ArrayBody& body = items_of(self);
     const std::size_t size = body.itemsize;
+    QV_TRY(value::charge_work(body.bytes.size() / value::WORK_CHUNK));
     for (std::size_t at = 0; at < body.bytes.size(); at += size)
         std::reverse(body.bytes.begin() + static_cast<std::ptrdiff_t>(at),
                      body.bytes.begin() + static_cast<std::ptrdiff_t>(at + size));

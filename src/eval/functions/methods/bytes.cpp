@@ -15,6 +15,7 @@
 #include "objects/bulk_copy.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/list_body.hpp"
+#include "objects/spare_room.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/check_point.hpp"
 #include "runtime/symbol_names.hpp"
@@ -736,8 +737,10 @@ Result<void> grow(value::ByteArrayBody& b, std::size_t added) {
     return value::charge_object(&b, added);
 }
 
+// After the bytes were removed.
 void shrink(value::ByteArrayBody& b, std::size_t removed) {
     value::credit_object(&b, removed);
+    value::give_back_room(b.bytes);
 }
 
 Result<Value> ba_append(const Value& self, const Args& args) {
@@ -819,8 +822,9 @@ Result<Value> ba_clear(const Value& self, const Args& args) {
     QV_TRY(check({"bytearray.clear", 0, 0, Wording::Exact}, args));
     value::ByteArrayBody& b = body_of(self);
     QV_TRY(check_resizable(b));
-    shrink(b, b.bytes.size());
+    const std::size_t removed = b.bytes.size();
     b.bytes.clear();
+    shrink(b, removed);
     return Value::none();
 }
 

@@ -118,6 +118,7 @@ Result<Value> dq_rotate(const Value& self, const Args& args) {
         // into a free place of the ring, with a check point every so many.
         const bool right = k <= len / 2;
         const std::size_t steps = right ? k : len - k;
+        value::note_moved_items(steps);
         for (std::size_t i = 0; i < steps; ++i) {
             if (right)
                 d.items.step_right();
@@ -182,6 +183,7 @@ Result<Value> dq_insert(const Value& self, const Args& args) {
     if (i < 0) i = std::max<std::int64_t>(0, i + n);
     if (i > n) i = n;
     QV_TRY(value::charge_object(&d, slot_cost(args.positional[1])));
+    value::note_moved_items(static_cast<std::size_t>(std::min(i, n - i)));
     d.items.insert(d.items.begin() + i, args.positional[1]);
     return Value::none();
 }

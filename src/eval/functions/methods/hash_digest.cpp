@@ -102,6 +102,11 @@ struct RunningHash {
     }
 };
 
+// What a running hash holds beside its digest (OpenSSL's context with its digest's state, up
+// to SHA-3's; BLAKE2's state), charged to the digest from the first time it has one: a copy
+// made of it is charged what it is.
+constexpr std::uint64_t RUNNING_HASH_COST = 512;
+
 void drop_running(void* r) {
     delete static_cast<RunningHash*>(r);
 }
@@ -147,6 +152,7 @@ Result<std::unique_ptr<RunningHash>> copy_hash(const value::HashDigestBody& d,
 // made or imported with its input).
 Result<RunningHash*> running(value::HashDigestBody& d) {
     if (!d.state) {
+        QV_TRY(value::charge_object(&d, RUNNING_HASH_COST));
         auto r = QV_TRY(fresh_hash(d));
         QV_TRY(value::in_work_pieces(d.data, [&](std::string_view piece) { r->feed(piece); }));
         install(d, std::move(r));

@@ -188,6 +188,8 @@ Result<Value> int_to_bytes(const Value& self, const Args& args) {
     const std::uint64_t room = static_cast<std::uint64_t>(length) * 8;
     if (is_signed ? (room == 0 ? bits > 0 : bits > room - 1) : bits > room)
         return raise_error(Exc::OverflowError, "int too big to convert");
+    // The bytes are written, and complemented or reversed, a walk over each.
+    QV_TRY(value::charge_work(static_cast<std::uint64_t>(length) / value::WORK_CHUNK));
     std::string out(static_cast<std::size_t>(length), '\0');
     std::size_t count = 0;
     mpz_export(out.data(), &count, -1, 1, 0, 0, z.z); // little-endian bytes
@@ -232,6 +234,7 @@ Result<Value> int_from_bytes(const Value&, const Args& args) {
         data = std::string(value::bytes_view(made));
     }
     QV_TRY(types::check_int_bytes(data, little, is_signed));
+    QV_TRY(value::charge_work(data.size() / value::WORK_CHUNK));
     if (little) std::reverse(data.begin(), data.end());
     Mpz z;
     if (!data.empty()) mpz_import(z.z, data.size(), 1, 1, 0, 0, data.data());

@@ -20,7 +20,10 @@ namespace quorvane::eval::functions::methods {
 using value::list_body;
 using value::raise_error;
 
+// One operation per item compared, as `in` charges its walk: count, index and remove walk
+// lists, tuples and deques with it.
 Result<bool> same_or_equal(const Value& a, const Value& b) {
+    value::note_work(1);
     if (a.is(Kind::Int) && b.is(Kind::Int)) return a.int_value() == b.int_value();
     if (value::is_same(a, b)) return true;
     return value::values_equal(a, b);

@@ -901,6 +901,8 @@ Result<Value> str_maketrans(const Value&, const Args& args) {
         return raise_error(Exc::ValueError,
                            "the first two maketrans arguments must have equal length");
     std::string_view xs = str_view(classes::without_body(x)), ys = str_view(y);
+    // Each character is an entry of the table: charged as the items of a walk.
+    QV_TRY(value::charge_work((xs.size() + (z ? str_view(*z).size() : 0)) / value::WORK_ITEMS));
     for (std::size_t i = 0, j = 0; i < xs.size();) {
         char32_t a = unicode::decode(xs, i), b = unicode::decode(ys, j);
         QV_TRY(value::dict_set(d, Value::from_int(a), Value::from_int(b)));

@@ -9,6 +9,7 @@
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
+#include "objects/spare_room.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
@@ -182,6 +183,7 @@ Result<Value> sio_truncate(const Value& self, const Args& args) {
     if (at < b.buf.size()) {
         value::credit_object(&b, b.buf.size() - at);
         b.buf.resize(at);
+        value::give_back_room(b.buf);
         b.mark_cp = static_cast<std::uint64_t>(size);
         b.mark_at = at;
     }

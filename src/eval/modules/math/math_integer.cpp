@@ -1,6 +1,7 @@
 // The exact integer functions of math on GMP integers: gcd, lcm, isqrt, factorial, comb and
 // perm. Results are bounded by max_int_bits; factorial, comb and perm estimate the size of
 // their result first and refuse one past the bound before computing it.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +9,7 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/math/math_support.hpp"
 #include "numeric/bigint_gmp.hpp"
+#include "numeric/bigint_work.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::eval::modules::math {
@@ -29,6 +31,14 @@ Result<Value> limited(mpz_t z) {
 EvalError too_many_bits() {
     return value::raise_new(Exc::OverflowError, fill("int exceeds max_int_bits limit ({} bits)",
                                                      types::detail::max_int_bits()));
+}
+
+// The work of a product tree whose result has `bits` bits (factorial, comb, perm), or of the
+// Newton steps of a square root of an operand that size: a few balanced products of its halves,
+// charged before GMP runs it.
+Result<void> charge_product_tree(double bits) {
+    const auto half = static_cast<std::uint64_t>(std::max(bits, 0.0) / 2);
+    return value::charge_work_time(4 * value::mul_work_ns(half, half));
 }
 
 // log2 of a positive integer.
@@ -59,6 +69,9 @@ Result<Value> fold(std::string_view name, const Args& args, bool lcm) {
                 mpz_lcm(acc.z, acc.z, x.z);
             }
         } else {
+            // A gcd of two long operands runs as some sixteen products of their size.
+            const std::uint64_t small = std::min(mpz_sizeinbase(acc.z, 2), mpz_sizeinbase(x.z, 2));
+            QV_TRY(value::charge_work_time(16 * value::mul_work_ns(small, small)));
             mpz_gcd(acc.z, acc.z, x.z);
         }
     }
@@ -90,6 +103,7 @@ Result<Value> math_isqrt(const Args& args) {
     QV_TRY(integer(args.positional[0], n.z));
     if (mpz_sgn(n.z) < 0)
         return value::raise_error(Exc::ValueError, "isqrt() argument must be nonnegative");
+    QV_TRY(charge_product_tree(static_cast<double>(mpz_sizeinbase(n.z, 2))));
     mpz_sqrt(n.z, n.z);
     return value::int_from_mpz(n.z);
 }
@@ -108,6 +122,7 @@ Result<Value> math_factorial(const Args& args) {
     const double bits = std::lgamma(static_cast<double>(k) + 1.0) / std::numbers::ln2;
     if (bits > static_cast<double>(types::detail::max_int_bits()) + 1.0)
         return fail(too_many_bits());
+    QV_TRY(charge_product_tree(bits));
     mpz_fac_ui(n.z, k);
     return limited(n.z);
 }
@@ -126,6 +141,7 @@ Result<Value> math_comb(const Args& args) {
     const double bits = mpz_get_d(k.z) * (log2_of(n.z) - log2_of(k.z));
     if (bits > static_cast<double>(types::detail::max_int_bits()) + 1.0)
         return fail(too_many_bits());
+    QV_TRY(charge_product_tree(bits));
     mpz_bin_ui(r.z, n.z, mpz_get_ui(k.z));
     return limited(r.z);
 }
@@ -153,6 +169,7 @@ Result<Value> math_perm(const Args& args) {
         std::lgamma(mpz_get_d(k.z) + 1.0) / std::numbers::ln2; // covers n - k + 1 = 1
     if (std::max(bits, factorial_bits) > static_cast<double>(types::detail::max_int_bits()) + 1.0)
         return fail(too_many_bits());
+    QV_TRY(charge_product_tree(std::max(bits, factorial_bits)));
     const unsigned long kk = mpz_get_ui(k.z);
     value::Mpz f;
     mpz_bin_ui(r.z, n.z, kk);

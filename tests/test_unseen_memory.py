@@ -1,0 +1,224 @@
+"""Memory and work the account might not see: room kept by bodies that shrank, containers dropped
+but not yet freed, compiled code and names that grow with nesting, native state, and native
+calls whose work is far larger than the operations charged for them. Each program runs in a
+process of its own; the tests bound its peak resident memory by the limit and check that the
+operation limit stops long native work, never that anything is slow."""
+
+import json
+import os
+
+import pytest
+
+import quorvane
+from isolated import run_host_program
+
+SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
+SLOWDOWN = 3 if SANITIZED else 1
+
+LIMIT = 8 * 2**20
+# The allocator's own pages, the interpreter's caches and the estimate's per-kind sizes come
+# on top of the account.
+ALLOWED = 2 * LIMIT + 16 * 2**20
+
+# Runs `source` in a fresh Interpreter under `config` and reports its outcome, the peak resident
+# memory it grew by over the idle process, and whether the interpreter still works.
+PEAK_RUN = """
+import json, quorvane
+def status(field):
+    for line in open('/proc/self/status'):
+        if line.startswith(field):
+            return int(line.split()[1]) * 1024
+interp = quorvane.Interpreter(config=quorvane.Config(**{config!r}))
+interp.execute("x = 1")
+with open('/proc/self/clear_refs', 'w') as f:
+    f.write('5')
+resident = status('VmRSS')
+r = interp.execute({source!r})
+peak = status('VmHWM') - resident
+outcome = r.stdout if r.error is None else str(r.error)
+print(json.dumps([outcome, peak, interp.execute("print(6 * 7)").stdout]))
+"""
+
+
+def peak_run(source, **config):
+    config.setdefault("max_memory_bytes", LIMIT)
+    config.setdefault("max_execution_time", 10)
+    proc = run_host_program(PEAK_RUN.format(config=config, source=source))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    return json.loads(proc.stdout.splitlines()[-1])
+
+
+# A body made large, shrunk to almost nothing and kept, thousands of times: each keeps no more
+# room than its contents need.
+SHRUNK = [
+    ("list cleared", "x = [0] * 5000\n    x.clear()"),
+    ("list sliced away", "x = [0] * 5000\n    del x[1:]"),
+    ("list emptied by assignment", "x = [0] * 5000\n    x[:] = []"),
+    ("bytearray cleared", "x = bytearray(80000)\n    x.clear()"),
+    ("bytearray sliced away", "x = bytearray(80000)\n    del x[::2]\n    del x[1:]"),
+    ("StringIO truncated", "x = io.StringIO('a' * 80000)\n    x.truncate(0)"),
+    ("array emptied", "x = array.array('d', bytes(80000))\n    del x[:]"),
+]
+
+
+@pytest.mark.parametrize("name, shrink", SHRUNK, ids=[c[0] for c in SHRUNK])
+def test_a_body_that_shrank_gives_back_its_room(name, shrink):
+    source = ("import array, collections, io\nkeep = []\nfor i in range(4000):\n"
+              f"    {shrink}\n    keep.append(x)\nprint(len(keep))")
+    outcome, peak, again = peak_run(source, max_operations=10**8)
+    assert outcome == "4000\n"
+    if not SANITIZED:
+        assert peak < ALLOWED, peak
+    assert again == "42\n"
+
+
+def test_containers_dropped_in_a_run_are_freed_by_its_end():
+    program = """
+import quorvane
+def resident():
+    for line in open('/proc/self/status'):
+        if line.startswith('VmRSS'):
+            return int(line.split()[1]) * 1024
+before = resident()
+kept = []
+for _ in range(20):
+    interp = quorvane.Interpreter()
+    assert interp.execute("data = list(range(10**6)); del data").error is None
+    kept.append(interp)
+print(resident() - before)
+interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=32 * 2**20))
+print(interp.execute("x = [[] for _ in range(400_000)]").error)
+r = interp.execute("for q in range(100):\\n    print(q)")
+print(r.error, r.stdout.count("\\n"))
+"""
+    proc = run_host_program(program)
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    grown, refused, printed = proc.stdout.splitlines()
+    if not SANITIZED:
+        # Twenty lists of a million ints pending would hold over 300 MB.
+        assert int(grown) < 64 * 2**20, grown
+    assert refused.startswith("LimitExceeded: memory usage")
+    assert printed == "None 100"
+
+
+# Nests whose cost grows with the square of the depth when each level keeps or remakes what
+# lies below it: they end inside the limits, the interpreter usable after.
+NESTS = [
+    ("a chain of nested lambdas called in turn",
+     "f = " + "lambda: " * 8000 + "1\nx = f" + "()" * 8000 + "\nprint(x)"),
+    ("nested generator expressions", "x = " + "list(y for y in " * 1000 + "[1]" + ")" * 1000
+     + "\nprint(x)"),
+    ("nested generator expressions in a function", "def f():\n    return "
+     + "list(y for y in " * 500 + "[1]" + ")" * 500 + "\nprint(f())"),
+]
+
+
+@pytest.mark.parametrize("name, source", NESTS, ids=[c[0] for c in NESTS])
+def test_deep_nests_stay_inside_the_limits(name, source):
+    program = PEAK_RUN.replace(
+        "r = interp.execute({source!r})",
+        "import time\nstart = time.process_time()\nr = interp.execute({source!r})\n"
+        "used = time.process_time() - start").replace(
+        "print(json.dumps([outcome, peak,", "print(json.dumps([used, outcome, peak,")
+    config = {"max_operations": 2 * 10**6, "max_memory_bytes": 10**7, "max_execution_time": 2,
+              "max_recursion_depth": 20000}
+    proc = run_host_program(program.format(config=config, source=source))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    used, outcome, peak, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome == "1\n" or outcome == "[1]\n" or outcome.startswith(
+        ("LimitExceeded", "RecursionError")), outcome
+    assert used < 2 + 1.5 * SLOWDOWN
+    if not SANITIZED:
+        assert peak < 2 * 10**7 + 16 * 2**20, peak
+    assert again == "42\n"
+
+
+def test_running_hashes_are_charged_what_they_hold():
+    outcome, peak, again = peak_run(
+        "import hashlib\nkeep = [hashlib.sha3_512(b'x') for _ in range(10**5)]")
+    assert outcome.startswith("LimitExceeded: memory usage"), outcome
+    if not SANITIZED:
+        assert peak < ALLOWED, peak
+    assert again == "42\n"
+
+
+# Native calls on large inputs, each repeated: (name, setup, call, times). The setup fits the
+# operation limit; each call does work far larger than its handful of nodes, and is charged for
+# it, so the limit stops the loop long before its work is done.
+WORK_LIMIT = 50_000
+NATIVE_WORK = [
+    ("bytes.split into a million parts", "b = b'a' * 10**6", "r = b.split(b'a')", 4),
+    ("str.split into a million parts", "s = ',' * 10**6", "r = s.split(',')", 4),
+    ("str.center", "", "r = 'x'.center(6 * 10**6)", 40),
+    ("bytes.center", "", "r = b'x'.center(6 * 10**6)", 40),
+    ("str.expandtabs", "t = '\\t' * 1000", "r = t.expandtabs(6000)", 40),
+    ("bytes(n)", "", "r = bytes(6 * 10**6)", 40),
+    ("list * n", "", "r = [0] * 10**6", 4),
+    ("tuple * n", "", "r = (0,) * 10**6", 4),
+    ("list.count", "xs = [0] * 10**5", "r = xs.count(1)", 4),
+    ("list.index", "xs = [0] * 10**5 + [1]", "r = xs.index(1)", 4),
+    ("tuple.count", "xs = (0,) * 10**5", "r = xs.count(1)", 4),
+    ("deque.count", "import collections\nd = collections.deque([0] * 3 * 10**4)", "r = d.count(1)",
+     10),
+    ("list.insert at the front", "xs = [0] * 10**5", "xs.insert(0, 1)", 400),
+    ("list.reverse", "xs = [0] * 10**5", "xs.reverse()", 400),
+    ("bytearray.reverse", "b = bytearray(10**6)", "b.reverse()", 40),
+    ("deque.rotate", "import collections\nd = collections.deque([0] * 3 * 10**4)",
+     "d.rotate(15_000)", 1000),
+    ("hex of a long int", "n = (1 << 800_000) - 1", "r = hex(n)", 400),
+    ("int.to_bytes", "n = (1 << 800_000) - 1", "r = n.to_bytes(100_000, 'big')", 800),
+    ("int.from_bytes", "b = b'\\xff' * 100_000", "r = int.from_bytes(b, 'big')", 4000),
+    ("str.maketrans", "a = 'a' * 10**5\nb = 'b' * 10**5", "r = str.maketrans(a, b)", 400),
+    ("json.loads of many values", "import json\nj = '[' + '0,' * 10**5 + '0]'", "r = json.loads(j)",
+     80),
+    ("struct.calcsize of a long format", "import struct\nf = 'i' * 10**5", "r = struct.calcsize(f)",
+     80),
+    ("array.byteswap", "import array\na = array.array('i', bytes(10**6))", "a.byteswap()", 100),
+    ("math.factorial", "import math", "r = math.factorial(20000)", 10),
+    ("math.isqrt of a long int", "import math\nn = (1 << 800_000) - 1", "r = math.isqrt(n)", 2),
+    ("math.gcd of long ints", "import math\nn = (1 << 800_000) - 1\nm = (1 << 799_999) - 1",
+     "r = math.gcd(n, m)", 2),
+    ("copy.deepcopy of many ints", "import copy\nxs = [0] * 10**5", "r = copy.deepcopy(xs)", 4),
+]
+
+
+@pytest.mark.parametrize("name, setup, call, times", NATIVE_WORK, ids=[c[0] for c in NATIVE_WORK])
+def test_long_native_work_is_charged_its_operations(name, setup, call, times):
+    config = quorvane.Config(max_operations=WORK_LIMIT, max_memory_bytes=2**31)
+    assert quorvane.Interpreter(config=config).execute(setup + "\npass").error is None
+    r = quorvane.Interpreter(config=config).execute(
+        f"{setup}\nfor _ in range({times}):\n    {call}\npass")
+    assert str(r.error).startswith(f"LimitExceeded: exceeded maximum of {WORK_LIMIT} operations")
+
+
+def test_parallel_answers_too_large_to_wait_are_let_go_as_they_come():
+    program = """
+import time, quorvane
+def resident():
+    for line in open('/proc/self/status'):
+        if line.startswith('VmRSS'):
+            return int(line.split()[1]) * 1024
+answered = []
+def tool(n):
+    answer = 'a' * 20_000_000
+    answered.append(n)
+    return answer
+interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=10**7),
+                              tools={"get": quorvane.Tool(tool, parallelizable=True)})
+before = resident()
+assert interp.execute("xs = [get(n=i) for i in range(10)]").error is None
+# The tools run on the pool after the run; their answers are let go as each comes.
+deadline = time.monotonic() + 30
+while (len(answered) < 10 or resident() - before > 64 * 2**20) and time.monotonic() < deadline:
+    time.sleep(0.05)
+print(resident() - before)
+print(interp.execute("n = len(xs[3])").error)
+print(interp.execute("print(6 * 7)").stdout, end="")
+"""
+    proc = run_host_program(program)
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    grown, taken, again = proc.stdout.splitlines()
+    if not SANITIZED:
+        assert int(grown) < 64 * 2**20, grown
+    assert taken.startswith("LimitExceeded: memory usage"), taken
+    assert again == "42"
