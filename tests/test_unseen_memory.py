@@ -58,12 +58,18 @@ SHRUNK = [
     ("bytearray sliced away", "x = bytearray(80000)\n    del x[::2]\n    del x[1:]"),
     ("StringIO truncated", "x = io.StringIO('a' * 80000)\n    x.truncate(0)"),
     ("array emptied", "x = array.array('d', bytes(80000))\n    del x[:]"),
+    ("dict cleared", "x = dict.fromkeys(range(2000))\n    x.clear()"),
+    ("Counter cleared", "x = collections.Counter(range(2000))\n    x.clear()"),
+    ("instance attributes cleared",
+     "x = N()\n    for j in range(2000):\n        setattr(x, str(j), j)\n"
+     "    vars(x).clear()"),
 ]
 
 
 @pytest.mark.parametrize("name, shrink", SHRUNK, ids=[c[0] for c in SHRUNK])
 def test_a_body_that_shrank_gives_back_its_room(name, shrink):
-    source = ("import array, collections, io\nkeep = []\nfor i in range(4000):\n"
+    source = ("import array, collections, io\nclass N:\n    pass\nkeep = []\n"
+              "for i in range(4000):\n"
               f"    {shrink}\n    keep.append(x)\nprint(len(keep))")
     outcome, peak, again = peak_run(source, max_operations=10**8)
     assert outcome == "4000\n"

@@ -37,6 +37,8 @@ bool AttrMap::remove(Symbol name, Value* removed) {
         ++holes_;
         if (holes_ * 2 >= entries_.size()) close_holes();
     }
+    // A map emptied gives back its room, as a cleared dict does.
+    if (entries_.empty()) clear();
     if (removed) *removed = std::move(gone);
     return true;
 }
@@ -50,7 +52,7 @@ void AttrMap::close_holes() const {
 }
 
 void AttrMap::clear() {
-    entries_.clear();
+    Entries().swap(entries_);
     names_ = 0;
     holes_ = 0;
     index_.reset();

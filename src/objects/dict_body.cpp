@@ -623,9 +623,11 @@ Result<bool> dict_move_to_front(DictBody& d, const Value& key) {
 }
 
 void dict_clear(DictBody& d) {
+    // Both arrays are given back, not just emptied: a dict cleared and kept holds no more than
+    // it is charged.
     DictEntries old = std::move(d.entries);
-    d.entries.clear();
-    d.index.clear();
+    d.entries = DictEntries();
+    DictIndex().swap(d.index);
     d.used = 0;
     d.fill = 0;
     d.first = 0;

@@ -202,11 +202,14 @@ private:
     TokenizeError& error_;
     std::vector<std::uint32_t> indents_{0};
     std::vector<std::uint32_t> alt_indents_{0};
-    // The open brackets, innermost last, with where each opened.
+    // The open brackets, innermost last, with where each opened: the byte and the start of its
+    // line, so that its column is counted only for a message, not at each bracket of a long
+    // line.
     struct Open {
         char bracket;
         std::uint32_t line;
-        std::uint32_t column;
+        std::size_t line_start;
+        std::size_t at;
     };
     std::vector<Open> brackets_;
     bool at_line_start_ = true;
@@ -380,7 +383,7 @@ bool Tokenizer::run() {
         const Open& open = brackets_.back();
         error_.unclosed = true;
         return fail_placed(fill("'{}' was never closed", std::string_view(&open.bracket, 1)), pos_,
-                           open.line, open.column);
+                           open.line, column_of(open.line_start, open.at));
     }
     if (line_has_tokens_ && !out_.empty() && out_.back().kind != Tok::Newline &&
         out_.back().kind != Tok::Indent && out_.back().kind != Tok::Dedent)
@@ -733,7 +736,7 @@ bool Tokenizer::op() {
     switch (kind) {
     case Tok::LPar:
     case Tok::LSqb:
-    case Tok::LBrace: brackets_.push_back(Open{c, line_, column_of(line_start_, p)}); break;
+    case Tok::LBrace: brackets_.push_back(Open{c, line_, line_start_, p}); break;
     case Tok::RPar:
     case Tok::RSqb:
     case Tok::RBrace: {
@@ -766,7 +769,7 @@ bool Tokenizer::op() {
 bool Tokenizer::run_fragment(std::uint32_t line) {
     line_ = line;
     at_line_start_ = false;
-    brackets_.push_back(Open{'\0', line, 0});
+    brackets_.push_back(Open{'\0', line, 0, 0});
     for (;;) {
         while (pos_ < src_.size() &&
                (src_[pos_] == ' ' || src_[pos_] == '\t' || src_[pos_] == '\f'))
