@@ -78,6 +78,29 @@ def test_a_body_that_shrank_gives_back_its_room(name, shrink):
     assert again == "42\n"
 
 
+# Tables keep their size when keys are removed one by one, as CPython's do (a set's order
+# depends on it): the room they keep stays charged, so keeping thousands of them ends at the
+# memory limit rather than past it.
+THINNED = [
+    ("set thinned by discards", "x = set(range(1000))\n    for k in list(x)[1:]:\n        x.discard(k)"),
+    ("set thinned by pops", "x = set(range(1000))\n    while len(x) > 1:\n        x.pop()"),
+    ("dict thinned by deletions",
+     "x = dict.fromkeys(range(1000))\n    for k in list(x)[1:]:\n        del x[k]"),
+    ("dict thinned by popitem", "x = dict.fromkeys(range(1000))\n    while len(x) > 1:\n        x.popitem()"),
+]
+
+
+@pytest.mark.parametrize("name, thin", THINNED, ids=[c[0] for c in THINNED])
+def test_a_table_thinned_by_removals_stays_charged(name, thin):
+    source = (f"keep = []\nfor i in range(4000):\n    {thin}\n    keep.append(x)\n"
+              "print(len(keep))")
+    outcome, peak, again = peak_run(source, max_operations=10**8)
+    assert outcome == "4000\n" or outcome.startswith("LimitExceeded: memory usage"), outcome
+    if not SANITIZED:
+        assert peak < ALLOWED, peak
+    assert again == "42\n"
+
+
 def test_containers_dropped_in_a_run_are_freed_by_its_end():
     program = """
 import quorvane

@@ -25,6 +25,15 @@ constexpr unsigned PERTURB_SHIFT = 5;
     return static_cast<std::int64_t>(DICT_ENTRY + inline_size(key) + inline_size(value));
 }
 
+// Keeps the charge for the room the dict's arrays hold beyond its entries'.
+void settle_dict_room(DictBody& d) {
+    const std::uint64_t bytes =
+        d.entries.capacity() * sizeof(DictEntry) + d.index.capacity() * sizeof(std::int32_t);
+    constexpr std::uint64_t smallest =
+        MIN_INDEX * sizeof(std::int32_t) + MIN_INDEX * 2 / 3 * sizeof(DictEntry);
+    settle_room(&d, d.room_charged, room_beyond(bytes, DICT_ENTRY * d.used, smallest));
+}
+
 // Entries may fill two thirds of the index table.
 std::size_t usable(std::size_t index_size) {
     return index_size * 2 / 3;
@@ -129,6 +138,7 @@ Result<void> rebuild_in_blocks(DictBody& d, std::size_t size, std::size_t gap) {
     d.first = gap;
     ++d.mutations;
     ++d.tables;
+    settle_dict_room(d);
     return {};
 }
 
@@ -153,6 +163,7 @@ Result<void> rebuild(DictBody& d, std::size_t size, std::size_t gap = 0) {
     for (std::size_t pos = gap; pos < d.entries.size(); ++pos) index_entry(d, pos);
     ++d.mutations;
     ++d.tables;
+    settle_dict_room(d);
     return {};
 }
 
@@ -232,6 +243,7 @@ void take_out(DictBody& d, const Slot& slot) {
     if (static_cast<std::size_t>(slot.entry) == d.first) {
         while (d.first < d.entries.size() && d.entries[d.first].hash == DELETED_HASH) ++d.first;
     }
+    settle_dict_room(d);
 }
 
 } // namespace
@@ -507,6 +519,7 @@ Result<void> dict_merge(DictBody& to, const DictBody& from) {
             return copied;
         }
         to.used = to.fill = to.entries.size();
+        settle_dict_room(to);
         if (to.attrs_of) [[unlikely]] {
             for (const DictEntry& e : to.entries)
                 QV_TRY(vars_changed(*to.attrs_of, e.key, &e.value));
@@ -637,6 +650,7 @@ void dict_clear(DictBody& d) {
     if (d.type == ObjType::DefaultDict)
         keep += inline_size(static_cast<DefaultDictBody&>(d).factory);
     if (d.charged() > keep) credit_object(&d, d.charged() - keep);
+    d.room_charged = 0;
     if (d.attrs_of) [[unlikely]] {
         for (const DictEntry& e : old) {
             if (e.hash != DELETED_HASH) (void)vars_changed(*d.attrs_of, e.key, nullptr);

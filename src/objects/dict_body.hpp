@@ -48,6 +48,8 @@ struct DictBody : Object {
     // The instance or function whose vars() dict this is: each change here is made to its
     // attributes too (objects/vars_dict.hpp).
     Object* attrs_of = nullptr;
+    // The charge for the room of tables thinned by removals (settle_room).
+    std::uint64_t room_charged = 0;
 
     explicit DictBody(ObjType t = ObjType::Dict) : Object(t) {}
     std::size_t size() const { return used; }

@@ -122,6 +122,8 @@ public:
     std::size_t mask() const { return slots_.size() - 1; }
     std::size_t fill() const { return fill_; }
     std::size_t capacity() const { return slots_.size(); }
+    std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
+    static constexpr std::size_t smallest_bytes() { return MIN_SIZE * sizeof(Slot); }
     const Slot& slot(std::size_t index) const { return slots_[index]; }
 
     // The first active slot at `pos` or later: its key and hash; `pos` moves past it.

@@ -27,6 +27,12 @@ std::uint64_t table_cost(const SetBody& s) {
     return SET_RECORD + SET_ENTRY * s.table.size() + s.scalar_bytes;
 }
 
+// Keeps the charge for the room the set's table holds beyond its elements'.
+void settle_set_room(SetBody& s) {
+    settle_room(&s, s.room_charged,
+                room_beyond(s.table.bytes(), SET_ENTRY * s.table.size(), s.table.smallest_bytes()));
+}
+
 void tally(SetBody& s, std::uint64_t inline_bytes, bool added) {
     const std::size_t eight = inline_bytes == 8 ? 1 : 0;
     if (added) {
@@ -68,7 +74,7 @@ bool holds_eight_byte_only(const SetBody& s) {
 
 // The charge of the keys a stopped merge placed, whatever the limit: the set holds them.
 void keep_charged(SetBody& s) {
-    const std::uint64_t total = table_cost(s);
+    const std::uint64_t total = table_cost(s) + s.room_charged;
     if (total <= s.charged()) return;
     if (Heap* h = heap_of(&s)) h->charge_unchecked(total - s.charged());
     s.set_charged(total);
@@ -281,6 +287,8 @@ Result<bool> set_add_hashed(SetBody& s, Value item, std::int64_t hash) {
         tally(s, cost - SET_ENTRY, true);
     else
         credit_object(&s, cost);
+    if (s.room_charged) [[unlikely]]
+        settle_set_room(s);
     QV_TRY(check(added, failure));
     return added == 1;
 }
@@ -334,6 +342,7 @@ Result<bool> set_discard_hashed(SetBody& s, const Value& item, std::int64_t hash
     if (removed == 1) {
         tally(s, cost - SET_ENTRY, false);
         credit_object(&s, cost);
+        settle_set_room(s);
     }
     return removed == 1;
 }
@@ -343,6 +352,7 @@ std::optional<Value> set_pop(SetBody& s) {
     if (out) {
         tally(s, inline_size(*out), false);
         credit_object(&s, element_cost(*out));
+        settle_set_room(s);
     }
     return out;
 }
@@ -352,6 +362,7 @@ void set_clear(SetBody& s) {
     s.scalar_bytes = 0;
     s.eight_byte_count = 0;
     if (s.charged() > SET_RECORD) credit_object(&s, s.charged() - SET_RECORD);
+    s.room_charged = 0;
 }
 
 Result<Value> set_copy(const SetBody& s, Kind kind) {
@@ -367,8 +378,10 @@ Result<Value> set_copy(const SetBody& s, Kind kind) {
 }
 
 Result<void> set_recharge(SetBody& s) {
-    return recharge_object(&s, static_cast<std::int64_t>(table_cost(s)) -
-                                   static_cast<std::int64_t>(s.charged()));
+    QV_TRY(recharge_object(&s, static_cast<std::int64_t>(table_cost(s) + s.room_charged) -
+                                   static_cast<std::int64_t>(s.charged())));
+    settle_set_room(s);
+    return {};
 }
 
 Result<void> set_recharge_from(SetBody& s, const SetBody& a, const SetBody& b) {

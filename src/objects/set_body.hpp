@@ -20,6 +20,8 @@ struct SetBody : Object {
     // kept with every change so the charge needs no walk.
     std::uint64_t scalar_bytes = 0;
     std::size_t eight_byte_count = 0;
+    // The charge for the room of a table thinned by removals (settle_room).
+    std::uint64_t room_charged = 0;
     SetBody() : Object(ObjType::Set) {}
 };
 

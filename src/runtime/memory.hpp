@@ -420,6 +420,31 @@ inline void record_new(Object* o, std::uint64_t cost) {
     return {};
 }
 
+// A hash table keeps its size when keys are removed, until it is rebuilt, as CPython's do, so a
+// table emptied by removals holds far more than its entries' charges. The part of its bytes
+// beyond twice those charges (a table grown the usual way stays inside that) and beyond its
+// smallest table (charged with its record) is charged as `held`, moved here to `room` whenever the
+// table or its count changes. The growth is charged past the limit, which the next check point
+// reports: a removal cannot fail.
+inline void settle_room(Object* o, std::uint64_t& held, std::uint64_t room) {
+    if (room == held) [[likely]]
+        return;
+    if (room > held) {
+        const std::uint64_t more = room - held;
+        if (o->charged() + more > Object::MAX_CHARGE) return;
+        if (Heap* h = heap_of(o)) h->charge_unchecked(more);
+        o->set_charged(o->charged() + more);
+    } else {
+        credit_object(o, held - room);
+    }
+    held = room;
+}
+inline std::uint64_t room_beyond(std::uint64_t table_bytes, std::uint64_t entries_charge,
+                                 std::uint64_t smallest_table) {
+    const std::uint64_t covered = 2 * entries_charge + smallest_table;
+    return table_bytes > covered ? table_bytes - covered : 0;
+}
+
 // Sets an object's whole charge after its contents changed size (a bytearray, a StringIO
 // buffer): growth may fail the limit and then changes nothing.
 inline Result<void> set_object_charge(Object* o, std::uint64_t total) {
