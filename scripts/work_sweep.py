@@ -289,7 +289,7 @@ ROWS = [
     ("random.shuffle", L, "import random\nrandom.shuffle(xs)"),
     ("random.sample", L, "import random\nr = random.sample(xs, 10**5)"),
     ("random.choices", L, "import random\nr = random.choices(xs, k=10**5)"),
-    ("random.randbytes", "", "import random\nr = random.randbytes(6 * 10**6)"),
+    ("random.randbytes", "", "import random\nr = random.randbytes(10**5)"),
     ("random.getrandbits", "", "import random\nr = random.getrandbits(10**6)"),
     ("decimal", "", "import decimal\ndecimal.getcontext().prec = 5000\nr = decimal.Decimal(2).sqrt()"),
     ("decimal str", "import decimal\nt = '1' * 10**5\n", "r = decimal.Decimal(t)"),
@@ -347,6 +347,8 @@ def main():
     worst, flagged = None, []
     free = quorvane.Config(max_operations=10**12, max_memory_bytes=2**31)
     for name, setup, call in rows:
+        # Long digit strings are what some rows measure.
+        setup = "import sys\nsys.set_int_max_str_digits(0)\n" + setup
         interp = quorvane.Interpreter(config=free)
         r = interp.execute(setup + call)
         if r.error is not None:

@@ -195,6 +195,8 @@ NATIVE_WORK = [
     ("deque.rotate", "import collections\nd = collections.deque([0] * 3 * 10**4)",
      "d.rotate(15_000)", 1000),
     ("hex of a long int", "n = (1 << 800_000) - 1", "r = hex(n)", 400),
+    ("format of a long int with grouping", "import sys\nsys.set_int_max_str_digits(0)\nn = 7 ** 100_000",
+     "r = format(n, ',')", 4),
     ("int.to_bytes", "n = (1 << 800_000) - 1", "r = n.to_bytes(100_000, 'big')", 800),
     ("int.from_bytes", "b = b'\\xff' * 100_000", "r = int.from_bytes(b, 'big')", 4000),
     ("str.maketrans", "a = 'a' * 10**5\nb = 'b' * 10**5", "r = str.maketrans(a, b)", 400),

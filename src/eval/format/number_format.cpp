@@ -4,6 +4,7 @@
 
 #include "eval/format/mini_language.hpp"
 #include "numeric/bigint_gmp.hpp"
+#include "numeric/bigint_work.hpp"
 #include "numeric/float_text.hpp"
 #include "numeric/number_text.hpp"
 #include "objects/exception_value.hpp"
@@ -99,7 +100,8 @@ Result<std::string> format_int_value(const Value& v, const FormatSpec& spec) {
             Exc::ValueError, "Negative zero coercion (z) not allowed in integer format specifier");
     if (spec.type == 'c') return format_char(v, spec);
 
-    if (base == 10 && v.is(Kind::BigInt)) QV_TRY(value::check_decimal_digits(v));
+    // The digits of a big int are charged as str() and hex() charge them.
+    if (v.is(Kind::BigInt)) QV_TRY(value::charge_bigint_text(v, base));
     std::string digits = magnitude_digits(v, base);
     std::string prefix;
     if (spec.alternate && base != 10) prefix = base == 2 ? "0b" : base == 8 ? "0o" : "0x";
