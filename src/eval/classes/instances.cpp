@@ -390,8 +390,12 @@ namespace quorvane::eval::classes {
 Result<Value> call_instance(const Value& instance, const Args& args) {
     if (const Value* call = find_special(instance, SYM___call__))
         return call_special(instance, Value(*call), SYM___call__, args);
-    // An instance of a class deriving from functools.partial calls its partial.
-    if (const Value* body = builtin_body(instance); body && body->is(Kind::Partial))
+    // An instance of a class deriving from functools.partial calls its partial, and one
+    // deriving from staticmethod its staticmethod.
+    const value::PropertyObject* wrapper = method_wrapper_body(instance);
+    if (const Value* body = builtin_body(instance);
+        body && (body->is(Kind::Partial) ||
+                 (wrapper && wrapper->descriptor == value::DescriptorKind::StaticMethod)))
         return functions::call_value(*body, args);
     return value::raise_error(Exc::TypeError,
                               fill("'{}' object is not callable", value::type_name(instance)));
@@ -963,7 +967,7 @@ Result<bool> user_repr(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___repr__, "__repr__"))) return true;
     // A property or StringIO body shows as the instance itself, as object.__repr__ does.
     const Value* body = builtin_body(v);
-    if (!body || body->is(Kind::Property) || body->is(Kind::StringIO)) return false;
+    if (!body || property_body(v) || body->is(Kind::StringIO)) return false;
     out += QV_TRY(body_repr(v));
     return true;
 }
@@ -984,7 +988,7 @@ Result<bool> user_str(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___repr__, "__str__"))) return true;
     // A property or StringIO body shows as the instance itself, as object.__repr__ does.
     const Value* body = builtin_body(v);
-    if (!body || body->is(Kind::Property) || body->is(Kind::StringIO)) return false;
+    if (!body || property_body(v) || body->is(Kind::StringIO)) return false;
     out += QV_TRY(body_repr(v));
     return true;
 }
