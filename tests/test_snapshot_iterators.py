@@ -135,3 +135,30 @@ def test_a_record_without_its_walk_is_exhausted():
     target = Interpreter()
     target.import_state(blob({"id": 0, "kind": "ListIterator"}))
     assert run(target, "print(list(it))") == "[]\n"
+
+
+@pytest.mark.parametrize("make", ["iter(range(5))", "reversed(range(0, 20, 3))",
+                                  "iter('h\\u00e9llo')", "iter([1, 2, 3])"])
+@pytest.mark.parametrize("taken", [1, 9])
+def test_imported_iterator_moves_by_setstate_as_the_exported_one(make, taken):
+    # A range's walk keeps its range once it ran out, and __setstate__ moves it back; the
+    # other walks gave up their sequence and stay out.
+    setup = f"it = {make}\nfor _ in range({taken}): next(it, None)\n"
+    probe = "it.__setstate__(2)\nprint(list(it))"
+    source = Interpreter()
+    run(source, setup)
+    target = Interpreter()
+    target.import_state(source.export_state())
+    assert run(target, probe) == run(source, probe)
+
+
+def test_range_walk_that_ran_out_in_an_older_blob_stays_out():
+    # Older blobs wrote a range's walk that ran out without its range.
+    source = Interpreter()
+    run(source, "it = iter(range(3))\nnext(it)")
+    blob = source.export_state()
+    assert b'"exhausted":false' in blob
+    target = Interpreter()
+    target.import_state(blob.replace(b'"exhausted":false', b'"exhausted":true'))
+    assert run(target, "print(it.__setstate__(0), list(it), type(it).__name__)") == \
+        "None [] range_iterator\n"

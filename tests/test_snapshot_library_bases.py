@@ -260,6 +260,21 @@ class F(Fraction):
     def twice(self): return self * 2
 d = D('1.5'); f = F(1, 3)
 """, "print(d, d.half(), d + 1, type(d).__name__, f, f.twice(), f.limit_denominator(2))"),
+    ("classmethod, staticmethod, super and count", """
+import itertools
+class CM(classmethod): pass
+class SM(staticmethod): pass
+class S(super): pass
+class Cnt(itertools.count): pass
+class A:
+    @CM
+    def f(cls): return cls.__name__
+    @SM
+    def g(x): return x * 2
+class B(A): pass
+c = Cnt(3, 2); next(c)
+s = S(B, B())
+""", "print(A.f(), B().g(2), vars(A)['f'].__func__.__name__, next(c), repr(c), s.f(), type(s).__name__)"),
 ]
 
 

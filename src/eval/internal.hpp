@@ -112,7 +112,8 @@ bool is_abc_metaclass(const Value& cls);
 // count iterator, `type` for a module class itself); nothing for other values.
 Result<std::optional<Value>> module_class_of(const Value& v);
 // `Class.name` for a module class whose values are of a builtin kind with methods
-// (collections.deque.append): the unbound method; nothing for another name or class.
+// (collections.deque.append): the unbound method, or object's __subclasshook__ for any module
+// class; nothing for another name or class.
 Result<std::optional<Value>> module_class_method(const Value& cls, std::string_view name);
 // Enum classes: members made from the namespace when the class is created, lookup by value
 // and by name, iteration and length.

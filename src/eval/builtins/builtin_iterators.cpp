@@ -107,6 +107,8 @@ Result<Out> step_str_back(IteratorObject& it) {
     return Out(std::move(c));
 }
 
+// A range's walk keeps its range at the end, as CPython's range iterators do: __setstate__ may
+// move it back.
 Result<Out> step_range(IteratorObject& it) {
     const auto* r = it.source.as<value::RangeObject>();
     // A forward walk of a range of int64 bounds ends at the first element past its stop, with
@@ -114,13 +116,13 @@ Result<Out> step_range(IteratorObject& it) {
     if (!r->wide && !it.reverse) [[likely]] {
         const __int128 v = static_cast<__int128>(r->start) +
                            static_cast<__int128>(it.position) * static_cast<__int128>(r->step);
-        if (r->step > 0 ? v >= r->stop : v <= r->stop) return finish(it);
+        if (r->step > 0 ? v >= r->stop : v <= r->stop) return Out();
         ++it.position;
         return Out(Value::from_int(static_cast<std::int64_t>(v)));
     }
     const unsigned __int128 n = types::range_size(*r);
     const auto pos = static_cast<unsigned __int128>(it.position);
-    if (pos >= n) return finish(it);
+    if (pos >= n) return Out();
     ++it.position;
     return Out(QV_TRY(types::range_element(*r, it.reverse ? n - 1 - pos : pos)));
 }

@@ -13,6 +13,7 @@
 #include "eval/classes/class_lookup.hpp"
 #include "eval/classes/dataclass.hpp"
 #include "eval/classes/member.hpp"
+#include "eval/classes/property.hpp"
 #include "eval/functions/call_frame.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
@@ -351,7 +352,8 @@ Result<Value> module_attribute(const Value& module, const ast::Attribute* site) 
 
 const Value* site_held_instance(const void* entry) {
     const auto* held = static_cast<const Value*>(entry);
-    return find_special(*held, SYM___get__) ? nullptr : held;
+    // A staticmethod's or classmethod's subclass binds as the wrapper its body is.
+    return find_special(*held, SYM___get__) || method_wrapper_body(*held) ? nullptr : held;
 }
 
 const Value* site_cached_attribute(const Value& object, const ast::Attribute* site) {

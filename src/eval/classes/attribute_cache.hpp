@@ -101,7 +101,7 @@ inline constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
 
 // The instance a class holds as the entry `entry` of a READ_INSTANCE way, when the instance's
 // own class defines no __get__ (its class may gain one at any time, so it is asked at each
-// read); null otherwise.
+// read) and it is no staticmethod or classmethod of a subclass; null otherwise.
 const Value* site_held_instance(const void* entry);
 
 // The value of `object.name` at `site` when the site's cache answers it at once, inline:

@@ -29,6 +29,7 @@
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/iterator_object.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/value_equal.hpp"
@@ -48,8 +49,9 @@ namespace {
 
 // The builtin types a class may derive from, by the names their values report.
 constexpr std::string_view EXTENDABLE[] = {
-    "int",       "float",     "complex",  "str", "bytes",  "list", "tuple",     "dict",    "set",
-    "frozenset", "bytearray", "property", "map", "filter", "zip",  "enumerate", "reversed"};
+    "int",  "float",     "complex",   "str",         "bytes",        "list", "tuple",
+    "dict", "set",       "frozenset", "bytearray",   "property",     "map",  "filter",
+    "zip",  "enumerate", "reversed",  "classmethod", "staticmethod", "super"};
 constexpr std::string_view FINAL[] = {"bool", "range", "slice", "memoryview"};
 constexpr std::string_view COLLECTIONS[] = {"OrderedDict", "defaultdict", "Counter", "deque"};
 // The datetime classes that can be extended.
@@ -117,7 +119,19 @@ bool is_dict_type(std::string_view name) {
 bool is_mutable_type(std::string_view name) {
     return name == "list" || name == "dict" || name == "set" || name == "OrderedDict" ||
            name == "defaultdict" || name == "Counter" || name == "deque" || name == "bytearray" ||
-           name == "ChainMap" || name == "_io.StringIO" || name == "property";
+           name == "ChainMap" || name == "_io.StringIO" || name == "property" ||
+           name == "classmethod" || name == "staticmethod";
+}
+
+// The value an instance of a class deriving from `name`, a mutable type, starts with, for its
+// __init__ to fill: the type called without arguments, or for staticmethod and classmethod
+// (which take their callable in __init__) one wrapping nothing yet.
+Result<Value> empty_body(std::string_view name, const Value& type) {
+    if (name == "classmethod")
+        return value::make_method_wrapper(value::DescriptorKind::ClassMethod, Value());
+    if (name == "staticmethod")
+        return value::make_method_wrapper(value::DescriptorKind::StaticMethod, Value());
+    return functions::call_value(type, {});
 }
 
 // The builtin type a typing alias or generic alias stands for (`typing.List[int]`,
@@ -279,7 +293,9 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
                                       "type 'datetime.timezone' is not an acceptable base type");
         const bool stream = fn && fn->names.first == "io" && fn->instance_type == "_io.StringIO";
         const bool array = fn && fn->names.first == "array" && fn->instance_type == "array";
-        if (!collection && !temporal && !number && !partial && !stream && !array) return false;
+        const bool counter = fn && fn->names.first == "itertools" && fn->instance_type == "count";
+        if (!collection && !temporal && !number && !partial && !stream && !array && !counter)
+            return false;
         QV_TRY(adopt(c, fn->instance_type, base));
         return true;
     }
@@ -354,7 +370,7 @@ Result<void> check_object_new(const Value& cls) {
 
 Result<Value> new_with_body(const Value& cls, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
-    Value body = is_mutable_type(c.builtin_base) ? QV_TRY(functions::call_value(c.body_type, {}))
+    Value body = is_mutable_type(c.builtin_base) ? QV_TRY(empty_body(c.builtin_base, c.body_type))
                                                  : QV_TRY(functions::call_value(c.body_type, args));
     Value instance = QV_TRY(value::make_instance(cls));
     instance.as<value::InstanceObject>()->body = std::move(body);
@@ -415,7 +431,10 @@ Result<InitArguments> without_items(Kind kind, const Args& args) {
 Result<void> init_body(const Value& receiver, const Args& args) {
     const Value& body = without_body(receiver);
     const Kind kind = body.kind();
-    if (kind == Kind::Property) return init_property(receiver, args);
+    if (kind == Kind::Property)
+        return body.as<value::PropertyObject>()->descriptor == value::DescriptorKind::Property
+                   ? init_property(receiver, args)
+                   : init_method_wrapper(body, args);
     if (kind == Kind::StringIO) {
         // StringIO's __init__ takes the initial value and newline afresh, at position 0.
         const Value model = QV_TRY(functions::call_value(
@@ -495,7 +514,7 @@ Result<void> init_body(const Value& receiver, const Args& args) {
 Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) {
     const Value* body = builtin_body(instance);
     if (!body) return std::nullopt;
-    const bool property = body->is(Kind::Property);
+    const bool property = property_body(instance) != nullptr;
     // A class method that builds a value (fromkeys, from_bytes) builds one of the class.
     const Value& cls = instance.as<value::InstanceObject>()->cls;
     if (is_class_builder(cls, symbol_text(name)))
@@ -583,7 +602,7 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
     const std::string_view text = symbol_text(name);
     if (const Value& cls = instance.as<value::InstanceObject>()->cls; is_class_builder(cls, text))
         return call_class_builder(cls, text, args);
-    if (body.is(Kind::Property) && is_property_method(text))
+    if (property_body(instance) && is_property_method(text))
         return call_property_method(instance, text, args);
     if ((body.is(Kind::Deque) || body.is(Kind::OrderedDict)) &&
         (name == SYM___reduce__ || name == SYM___reduce_ex__))
@@ -779,6 +798,11 @@ Result<std::string> body_repr(const Value& instance) {
     case Kind::Time:
     case Kind::TimeDelta:
     case Kind::Fraction: return class_name(instance) + text.substr(text.find('('));
+    case Kind::BuiltinIter:
+        // count's repr names the instance's type, as CPython's does.
+        if (body.as<value::IteratorObject>()->name == value::BuiltinIterName::Count)
+            return class_name(instance) + text.substr(text.find('('));
+        return text;
     default: return text;
     }
 }

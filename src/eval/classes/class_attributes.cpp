@@ -272,8 +272,8 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     // type.__call__ bound to the class, a method-wrapper: calling it calls the class.
     if (name == SYM___call__ && !c.enum_kind)
         return value::make_bound_method(cls, Value(), "__call__");
-    if (name == SYM___init_subclass__)
-        return value::make_bound_method(cls, Value(), "__init_subclass__");
+    if (name == SYM___init_subclass__ || name == SYM___subclasshook__)
+        return value::make_bound_method(cls, Value(), std::string(symbol_text(name)));
     // type's unions and checks, bound to the class (`C.__or__(None)` is `C | None`).
     if (name == SYM___or__ || name == SYM___ror__ || is_metaclass_method(name))
         return value::make_bound_method(cls, Value(), std::string(symbol_text(name)));

@@ -196,6 +196,9 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
             return call_descriptor_get(entry, *get, instance, owner);
         if (const PropertyObject* p = property_body(entry))
             return property_get(entry, *p, instance, owner, name);
+        // A staticmethod's or classmethod's subclass binds as the wrapper its body is.
+        if (method_wrapper_body(entry))
+            return bind_entry(*builtin_body(entry), instance, owner, name);
         return entry;
     }
     default: return entry;

@@ -390,8 +390,12 @@ namespace quorvane::eval::classes {
 Result<Value> call_instance(const Value& instance, const Args& args) {
     if (const Value* call = find_special(instance, SYM___call__))
         return call_special(instance, Value(*call), SYM___call__, args);
-    // An instance of a class deriving from functools.partial calls its partial.
-    if (const Value* body = builtin_body(instance); body && body->is(Kind::Partial))
+    // An instance of a class deriving from functools.partial calls its partial, and one
+    // deriving from staticmethod its staticmethod.
+    const value::PropertyObject* wrapper = method_wrapper_body(instance);
+    if (const Value* body = builtin_body(instance);
+        body && (body->is(Kind::Partial) ||
+                 (wrapper && wrapper->descriptor == value::DescriptorKind::StaticMethod)))
         return functions::call_value(*body, args);
     return value::raise_error(Exc::TypeError,
                               fill("'{}' object is not callable", value::type_name(instance)));
@@ -555,6 +559,12 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, const Ar
         QV_TRY(check({name, 0, 0, Wording::Exact}, args));
         return Value();
     }
+    // object's hook, which issubclass() through ABCMeta asks: it leaves the check to the
+    // usual mechanism, whatever the class and arguments.
+    if (method == "__subclasshook__") {
+        QV_TRY(check(Signature::any_positional("__subclasshook__"), args));
+        return Value::not_implemented();
+    }
     if (method == "__getattribute__") {
         QV_TRY(check({"__getattribute__", 1, 1, Wording::Slot}, args));
         const Symbol name = QV_TRY(attribute_name(pos[0], true));
@@ -610,8 +620,8 @@ Result<Value> builtin_new(const Args& args, bool direct) {
 }
 
 constexpr std::string_view OBJECT_METHODS[] = {
-    "__init__",    "__new__",           "__setattr__", "__getattribute__",
-    "__delattr__", "__init_subclass__", "__sizeof__"};
+    "__init__",    "__new__",           "__setattr__",      "__getattribute__",
+    "__delattr__", "__init_subclass__", "__subclasshook__", "__sizeof__"};
 constexpr std::string_view TYPE_METHODS[] = {
     "__call__",          "mro",        "__or__", "__ror__", "__instancecheck__",
     "__subclasscheck__", "__prepare__"};
@@ -677,7 +687,8 @@ bool is_object_method(std::string_view method) {
 
 bool is_type_own_method(std::string_view method) {
     return method != "__prepare__" && (is_listed(method, true) || method == "__repr__") &&
-           method != "__new__" && method != "__init_subclass__" && method != "__sizeof__";
+           method != "__new__" && method != "__init_subclass__" && method != "__subclasshook__" &&
+           method != "__sizeof__";
 }
 
 bool is_metaclass_method(std::string_view method) {
@@ -750,7 +761,8 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
         return value::slot_owner_of_class(m).has_value() || is_metaclass_method(m.method);
     default: return false;
     }
-    if (is_metaclass_method(m.method)) return true;
+    // object's __subclasshook__, which every type inherits.
+    if (is_metaclass_method(m.method) || m.method == "__subclasshook__") return true;
     if (m.method == "mro" && is_builtin_type(r)) return true;
     // A builtin type's attribute slot, its own or object's (`int.__getattribute__`).
     if (r.is(Kind::BuiltinName) && !is_object_name(r, "type") && value::slot_owner_of_class(m))
@@ -836,7 +848,7 @@ Result<Value> class_method_call(const value::BoundMethodObject& m, const Args& a
     // A library type's own slot (`collections.deque.__getattribute__`) is unbound too.
     const bool library_slot = m.receiver.is(Kind::Type) && value::slot_owner_of_class(m);
     if ((m.receiver.is(Kind::BuiltinName) || exception_type || library_slot) &&
-        m.method != "__init_subclass__") {
+        m.method != "__init_subclass__" && m.method != "__subclasshook__") {
         // Unbound: object.__setattr__(self, name, value), Exception.__str__(self).
         const std::optional<Exc> kind = exception_type ? exc_of(m.receiver) : std::nullopt;
         const std::optional<std::string_view> slot_owner = value::slot_owner_of_class(m);
@@ -963,7 +975,7 @@ Result<bool> user_repr(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___repr__, "__repr__"))) return true;
     // A property or StringIO body shows as the instance itself, as object.__repr__ does.
     const Value* body = builtin_body(v);
-    if (!body || body->is(Kind::Property) || body->is(Kind::StringIO)) return false;
+    if (!body || property_body(v) || body->is(Kind::StringIO)) return false;
     out += QV_TRY(body_repr(v));
     return true;
 }
@@ -984,7 +996,7 @@ Result<bool> user_str(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___repr__, "__str__"))) return true;
     // A property or StringIO body shows as the instance itself, as object.__repr__ does.
     const Value* body = builtin_body(v);
-    if (!body || body->is(Kind::Property) || body->is(Kind::StringIO)) return false;
+    if (!body || property_body(v) || body->is(Kind::StringIO)) return false;
     out += QV_TRY(body_repr(v));
     return true;
 }

@@ -264,6 +264,10 @@ Result<std::optional<Value>> module_class_method(const Value& cls, std::string_v
         {"collections.Counter", "Counter"}};
     const std::optional<std::string> dotted = modules::module_class_name(cls);
     if (!dotted) return std::nullopt;
+    // object's __subclasshook__, which every class inherits: it answers alike whatever class
+    // it is bound to.
+    if (name == "__subclasshook__")
+        return QV_TRY(get_attribute(functions::builtin_value("object"), SYM___subclasshook__));
     for (const auto& [class_name, type_text] : VALUE_TYPES) {
         if (class_name != *dotted) continue;
         const Value type = QV_TRY(value::make_str(type_text, Kind::Type));

@@ -28,7 +28,27 @@ using value::PropertyObject;
 value::PropertyObject* property_body(const Value& entry) {
     const Value* body = builtin_body(entry);
     if (!body || !body->is(Kind::Property)) return nullptr;
-    return body->as<PropertyObject>();
+    auto* p = body->as<PropertyObject>();
+    return p->descriptor == DescriptorKind::Property ? p : nullptr;
+}
+
+const value::PropertyObject* method_wrapper_body(const Value& entry) {
+    const Value* body = builtin_body(entry);
+    if (!body || !body->is(Kind::Property)) return nullptr;
+    const auto* p = body->as<PropertyObject>();
+    return p->descriptor == DescriptorKind::StaticMethod ||
+                   p->descriptor == DescriptorKind::ClassMethod
+               ? p
+               : nullptr;
+}
+
+Result<void> init_method_wrapper(const Value& wrapper, const Args& args) {
+    auto& p = *wrapper.as<PropertyObject>();
+    const std::string_view name =
+        p.descriptor == DescriptorKind::ClassMethod ? "classmethod" : "staticmethod";
+    QV_TRY(check({name, 1, 1, Wording::Expected}, args));
+    p.getter = args.positional[0];
+    return {};
 }
 
 value::PropertyObject* property_of(const Value& entry) {

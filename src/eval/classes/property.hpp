@@ -27,6 +27,12 @@ value::PropertyObject* property_body(const Value& entry);
 // Without a doc the getter's __doc__ is taken; an instance of a class deriving from property
 // keeps it as its own __doc__ attribute, since the class's __doc__ would hide the property's.
 Result<void> init_property(const Value& receiver, const Args& args);
+// staticmethod.__init__(callable) and classmethod.__init__(callable) on `wrapper`, a plain
+// one or the body of an instance of a class deriving from either: it wraps `callable` now.
+Result<void> init_method_wrapper(const Value& wrapper, const Args& args);
+// The staticmethod or classmethod that the body of an instance of a class deriving from either
+// is; null for every other value.
+const value::PropertyObject* method_wrapper_body(const Value& entry);
 
 // p.getter(f), p.setter(f), p.deleter(f): a copy of `prop` with that accessor, made by calling
 // the class of `prop` with the four fields.
