@@ -10,6 +10,7 @@ finding too.
 
 import argparse
 import json
+import os
 import pathlib
 import subprocess
 import sys
@@ -87,9 +88,12 @@ def fuzz(prelude, seed, deadline, out_dir, machines=None, log=print):
             "import fuzz_containers\n"
             "fuzz_containers.child(sys.argv[1], float(sys.argv[2]), int(sys.argv[3]), "
             "pathlib.Path(sys.argv[4]))\n")
+    # The host hashes strs as the sandbox does, CPython's under PYTHONHASHSEED=0: where they sit
+    # in a table decides which key a search compares first.
+    env = dict(os.environ, PYTHONHASHSEED="0")
     workers = {name: subprocess.Popen(
         [sys.executable, "-c", code, name, str(deadline), str(seed + i), str(out_dir)],
-        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
         for i, name in enumerate(names)}
     findings = []
     tried = 0

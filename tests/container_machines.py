@@ -173,9 +173,20 @@ class DictMachine(SandboxModel):
             text = text.replace(value, number)
         return text
 
+    def step(self, code):
+        # A NaN hashes by its identity, which the sandbox numbers its own way: once one has been
+        # in the dict, its keys sit elsewhere than the host's.
+        if "nan" in code:
+            self.nan_seen = True
+        return super().step(code)
+
     @initialize(kind=st.sampled_from(sorted(DICT_MAKERS)), data=st.data())
     def make(self, kind, data):
         self.kind = kind
+        self.nan_seen = False
+        # The strs of the history hash as the sandbox's when the host runs under
+        # PYTHONHASHSEED=0.
+        self.same_str_hashes = self.interp.execute("print(hash('a'))").stdout == f"{hash('a')}\n"
         maker = data.draw(st.sampled_from(DICT_MAKERS[kind]))
         made = maker.format(keys=data.draw(KEY_LISTS), pairs=self.counts(data.draw(PAIRS)))
         self.step(f"d = {made}\nvictim = d\nprint(repr(d), len(d))")
@@ -209,8 +220,10 @@ class DictMachine(SandboxModel):
 
     # The comparisons of dict and defaultdict only: CPython's OrderedDict searches a stored key
     # twice, and a Counter's repr and arithmetic build dicts of its keys, which compare them
-    # again.
-    @precondition(lambda self: self.kind in ("dict", "defaultdict"))
+    # again. Which key such a comparison meets first depends on where the keys sit, and so on
+    # their hashes being the same on both sides.
+    @precondition(lambda self: self.kind in ("dict", "defaultdict") and self.same_str_hashes
+                  and not self.nan_seen)
     @rule(key=MUTATING_KEYS, value=VALUES, store=st.booleans())
     def mutating_key(self, key, value, store):
         value = self.counts(value)

@@ -1,17 +1,35 @@
 """A fixed-seed slice of the container state machines (tests/container_machines.py): each keeps
 one container of the sandbox alive through a long history and compares every step with the
-same container of the host. `make fuzz FUZZ_SOURCE=containers` runs them for longer."""
+same container of the host. `make fuzz FUZZ_SOURCE=containers` runs them for longer.
+
+Each runs in a host process of its own under PYTHONHASHSEED=0, whose strs hash as the sandbox's:
+the histories whose comparisons change a dict while it is searched depend on where its keys sit."""
+
+import pathlib
 
 import pytest
-from hypothesis import HealthCheck, settings
-from hypothesis.stateful import run_state_machine_as_test
 
 from container_machines import MACHINES
+from isolated import run_host_program
 
-SLICE = settings(max_examples=40, stateful_step_count=60, derandomize=True, database=None,
-                 deadline=None, suppress_health_check=list(HealthCheck))
+TESTS = pathlib.Path(__file__).resolve().parent
+
+SLICE = """
+import sys
+sys.path.insert(0, {tests!r})
+from hypothesis import HealthCheck, settings
+from hypothesis.stateful import run_state_machine_as_test
+import container_machines
+
+machine = next(m for m in container_machines.MACHINES if m.__name__ == {name!r})
+run_state_machine_as_test(machine, settings=settings(
+    max_examples=40, stateful_step_count=60, derandomize=True, database=None, deadline=None,
+    suppress_health_check=list(HealthCheck)))
+"""
 
 
 @pytest.mark.parametrize("machine", MACHINES, ids=lambda m: m.__name__)
 def test_a_long_history_agrees_with_cpython(machine):
-    run_state_machine_as_test(machine, settings=SLICE)
+    # The timeout only catches a hang: a slice ends in seconds.
+    done = run_host_program(SLICE.format(tests=str(TESTS), name=machine.__name__), timeout=1200)
+    assert done.returncode == 0, done.stdout + done.stderr[-6000:]

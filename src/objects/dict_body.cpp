@@ -174,6 +174,15 @@ std::size_t index_size_for(std::size_t n) {
     return size;
 }
 
+// The table a full dict of `used` live entries grows to, as CPython's: the smallest power of two
+// of at least three times `used` with the bit of 8 set, which gives a dict of one or two entries
+// 16 slots, and one that lost many entries to deletions room to take more before it grows.
+std::size_t grown_size(std::size_t used) {
+    std::size_t size = MIN_INDEX;
+    while (size < (used * 3 | MIN_INDEX)) size <<= 1;
+    return size;
+}
+
 // Room for one more entry: true when the index was made or rebuilt for it, which moves the slot
 // a search found.
 Result<bool> reserve_one(DictBody& d) {
@@ -185,7 +194,7 @@ Result<bool> reserve_one(DictBody& d) {
         return true;
     }
     if (has_room(d)) return false;
-    QV_TRY(rebuild(d, index_size_for(d.used * 3 / 2 + 1)));
+    QV_TRY(rebuild(d, grown_size(d.used)));
     return true;
 }
 
@@ -387,23 +396,25 @@ Result<DictEntry*> dict_find(DictBody& d, const Value& key) {
     return dict_find_hashed(d, key, hash);
 }
 
-Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value value) {
+namespace {
+
+// The live entry of a key equal to `key`, or null once the entry of `key` and `value` was added:
+// one search for both, as CPython's insertdict and setdefault make, so a comparison that runs
+// the program's __eq__ runs once.
+Result<DictEntry*> find_or_add(DictBody& d, Value& key, std::int64_t hash, Value& value) {
     if (is_quick_key(key) && !d.index.empty()) [[likely]] {
         std::size_t at;
         const std::int32_t ix = quick_probe(d, key, hash, at);
-        if (ix >= 0)
-            return dict_replace_value(d, d.entries[static_cast<std::size_t>(ix)], std::move(value));
+        if (ix >= 0) return &d.entries[static_cast<std::size_t>(ix)];
         if (ix == EMPTY && has_room(d)) {
             QV_TRY(charge_object(&d, static_cast<std::uint64_t>(entry_cost(key, value))));
-            return add_entry(d, at, std::move(key), hash, std::move(value));
+            QV_TRY(add_entry(d, at, std::move(key), hash, std::move(value)));
+            return nullptr;
         }
     }
     bool compared = false;
     const Slot slot = QV_TRY(lookup(d, key, hash, &compared));
-    if (slot.entry != EMPTY) {
-        return dict_replace_value(d, d.entries[static_cast<std::size_t>(slot.entry)],
-                                  std::move(value));
-    }
+    if (slot.entry != EMPTY) return &d.entries[static_cast<std::size_t>(slot.entry)];
     const auto cost = static_cast<std::uint64_t>(entry_cost(key, value));
     QV_TRY(charge_object(&d, cost));
     Result<bool> rebuilt = reserve_one(d);
@@ -414,7 +425,22 @@ Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value va
     // A new or rebuilt table places every entry afresh, and a comparison of the search may
     // have put an entry in the free slot it found: the slot is found again then.
     const std::size_t at = *rebuilt || compared ? free_slot(d.index, hash) : slot.index_slot;
-    return add_entry(d, at, std::move(key), hash, std::move(value));
+    QV_TRY(add_entry(d, at, std::move(key), hash, std::move(value)));
+    return nullptr;
+}
+
+} // namespace
+
+Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value value) {
+    if (DictEntry* e = QV_TRY(find_or_add(d, key, hash, value)))
+        return dict_replace_value(d, *e, std::move(value));
+    return {};
+}
+
+Result<Value> dict_setdefault_hashed(DictBody& d, Value key, std::int64_t hash, Value value) {
+    const Value added = value;
+    if (DictEntry* e = QV_TRY(find_or_add(d, key, hash, value))) return e->value;
+    return added;
 }
 
 void dict_append_distinct(DictBody& d, Value key, std::int64_t hash, Value value) {

@@ -107,6 +107,9 @@ int dict_holds_quick(const DictBody& d, const Value& key);
 // d[key] = value: an existing equal key keeps its place and its own object; the value changes.
 Result<void> dict_set(DictBody& d, Value key, Value value);
 Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value value);
+// d.setdefault(key, value): the value of an equal key, or `value` stored with `key`, found with
+// one search.
+Result<Value> dict_setdefault_hashed(DictBody& d, Value key, std::int64_t hash, Value value);
 // Stores (keys[i], values[i]) in order as dict_set does (`values` as long as `keys`), while no code
 // of the program or charge can come between: while the keys are ints, floats or strs hashed before,
 // whose searches decide at once. The number of pairs stored, which the caller stores the rest

@@ -266,10 +266,7 @@ Result<Value> dict_setdefault(const Value& self, const Args& args) {
     value::DictBody& d = *dict_body(self);
     // One hash for the search and the insertion, as CPython's.
     const std::int64_t hash = QV_TRY(value::hash_value(*key));
-    if (value::DictEntry* e = QV_TRY(value::dict_find_hashed(d, *key, hash))) return e->value;
-    Value v = fallback ? *fallback : Value::none();
-    QV_TRY(value::dict_set_hashed(d, *key, hash, v));
-    return v;
+    return value::dict_setdefault_hashed(d, *key, hash, fallback ? *fallback : Value::none());
 }
 
 Result<Value> dict_update(const Value& self, const Args& args) {
