@@ -14,6 +14,7 @@ import os
 import pathlib
 import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -91,14 +92,20 @@ def fuzz(prelude, seed, deadline, out_dir, machines=None, log=print):
     # The host hashes strs as the sandbox does, CPython's under PYTHONHASHSEED=0: where they sit
     # in a table decides which key a search compares first.
     env = dict(os.environ, PYTHONHASHSEED="0")
+    # Each worker writes to files of its own: read one by one through pipes, the others would
+    # block once their pipe filled with the counts they print after each batch.
+    outputs = {name: (tempfile.TemporaryFile("w+"), tempfile.TemporaryFile("w+")) for name in names}
     workers = {name: subprocess.Popen(
         [sys.executable, "-c", code, name, str(deadline), str(seed + i), str(out_dir)],
-        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+        stdout=outputs[name][0], stderr=outputs[name][1], text=True, env=env)
         for i, name in enumerate(names)}
     findings = []
     tried = 0
     for name, worker in workers.items():
-        out, err = worker.communicate()
+        worker.wait()
+        for f in outputs[name]:
+            f.seek(0)
+        out, err = (f.read() for f in outputs[name])
         lines = out.strip().splitlines()
         if worker.returncode != 0 or not lines:
             kind = "hang" if "Timeout" in err else "crash"

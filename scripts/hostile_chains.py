@@ -319,9 +319,10 @@ import quorvane
 for line in sys.stdin:
     src, config = json.loads(line)
     interp = quorvane.Interpreter(config=quorvane.Config(**config))
-    start = time.monotonic()
+    # CPU time: a run past its limit burns it, a process a loaded machine stalls does not.
+    start = time.process_time()
     r = interp.execute(src)
-    elapsed = time.monotonic() - start
+    elapsed = time.process_time() - start
     again = interp.execute("print(6 * 7)")
     error = None if r.error is None else f"{{type(r.error).__name__}}: {{str(r.error)[:200]}}"
     sys.stdout.write(json.dumps({{"error": error, "elapsed": elapsed,

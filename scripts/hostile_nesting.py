@@ -164,9 +164,10 @@ for line in sys.stdin:
     src, config = json.loads(line)
     host = config.pop("host", None)
     interp = quorvane.Interpreter(config=quorvane.Config(**config))
-    start = time.monotonic()
+    # CPU time: a run past its limit burns it, a process a loaded machine stalls does not.
+    start = time.process_time()
     r = interp.execute(src)
-    elapsed = time.monotonic() - start
+    elapsed = time.process_time() - start
     error = None if r.error is None else f"{{type(r.error).__name__}}: {{str(r.error)[:200]}}"
     if host == "get_variable":
         try:
