@@ -136,8 +136,11 @@ def test_exceptions_of_the_program_stay_the_programs():
 
 
 # Ctrl-C from another thread once the run has begun (its first tool call starts the timer).
+# The host handles SIGINT as Python does by default, whatever the suite was started under (a
+# shell's background job starts with SIGINT ignored).
 SIGINT_PROGRAM = """
 import json, os, signal, threading, time, quorvane
+signal.signal(signal.SIGINT, signal.default_int_handler)
 def later():
     threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT)).start()
 def nap():

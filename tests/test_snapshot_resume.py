@@ -171,18 +171,21 @@ def test_export_waits_for_a_pending_result_whose_tool_is_still_running():
 
 
 def test_on_the_thread_of_the_event_loop_an_unended_call_is_refused_not_waited_for():
+    gate = asyncio.Event()
+
     async def slow(**kwargs):
-        await asyncio.sleep(0)
+        await gate.wait()
         return 5
 
     async def main():
         interp = Interpreter(tools={"s": Tool(slow, parallelizable=True)})
         assert (await interp.execute_async("xs = [s()]")).error is None
-        # The call needs this thread's loop, which runs only once this coroutine waits.
+        # The call needs this thread's loop, and ends only once the gate opens.
         with pytest.raises(SandboxRuntimeError, match="variable 'xs'.*has not ended"):
             interp.export_state()
         with pytest.raises(ToolError, match="has not ended"):
             interp.get_variable("xs")
+        gate.set()
         for _ in range(500):
             await asyncio.sleep(0.01)
             try:
