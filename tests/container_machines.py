@@ -16,6 +16,7 @@ long runs of `make fuzz FUZZ_SOURCE=containers`).
 
 import contextlib
 import io
+import sys
 import textwrap
 
 from hypothesis import strategies as st
@@ -98,6 +99,19 @@ class Differs(AssertionError):
     pass
 
 
+# Python 3.12 writes an OrderedDict as OrderedDict({...}): on such a host the model's
+# OrderedDict is written as 3.11 writes it, the language the sandbox runs.
+OLD_ORDERED_DICT_TEXT = '''
+import collections, reprlib
+class OrderedDict(collections.OrderedDict):
+    @reprlib.recursive_repr()
+    def __repr__(self):
+        if not self:
+            return f"{type(self).__name__}()"
+        return f"{type(self).__name__}({list(self.items())!r})"
+'''
+
+
 class SandboxModel(RuleBasedStateMachine):
     """Runs each step in the sandbox and in the host; their outputs must agree."""
 
@@ -107,6 +121,8 @@ class SandboxModel(RuleBasedStateMachine):
         self.host = {"__name__": "__main__"}
         self.history = []
         self.step(PRELUDE)
+        if sys.version_info >= (3, 12):
+            exec(OLD_ORDERED_DICT_TEXT, self.host)
 
     def step(self, code):
         self.history.append(code)
