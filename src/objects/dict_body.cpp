@@ -25,8 +25,11 @@ constexpr unsigned PERTURB_SHIFT = 5;
     return static_cast<std::int64_t>(DICT_ENTRY + inline_size(key) + inline_size(value));
 }
 
-// Keeps the charge for the room the dict's arrays hold beyond its entries'.
+// Keeps the charge for the room the dict's arrays hold beyond its entries'. There is such room
+// only in a table under a sixth full: a quarter is the bound tested at each removal.
 void settle_dict_room(DictBody& d) {
+    if (d.room_charged == 0 && d.used * 4 >= d.index.size()) [[likely]]
+        return;
     const std::uint64_t bytes =
         d.entries.capacity() * sizeof(DictEntry) + d.index.capacity() * sizeof(std::int32_t);
     constexpr std::uint64_t smallest =

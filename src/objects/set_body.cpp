@@ -27,8 +27,11 @@ std::uint64_t table_cost(const SetBody& s) {
     return SET_RECORD + SET_ENTRY * s.table.size() + s.scalar_bytes;
 }
 
-// Keeps the charge for the room the set's table holds beyond its elements'.
+// Keeps the charge for the room the set's table holds beyond its elements'. There is such room
+// only in a table under an eleventh full: an eighth is the bound tested at each removal.
 void settle_set_room(SetBody& s) {
+    if (s.room_charged == 0 && s.table.size() * 8 >= s.table.capacity()) [[likely]]
+        return;
     settle_room(&s, s.room_charged,
                 room_beyond(s.table.bytes(), SET_ENTRY * s.table.size(), s.table.smallest_bytes()));
 }
