@@ -67,7 +67,7 @@ Result<void> merge_mapping(value::DictBody& body, Value m) {
         !m.is(Kind::Counter))
         return value::raise_error(Exc::TypeError,
                                   fill("'{}' object is not a mapping", value::type_name(m)));
-    return value::dict_merge(body, *value::dict_body(m));
+    return value::dict_merge(body, *value::dict_body(m), value::merge_kind(m, m));
 }
 
 Result<Value> constant_value(const Constant* c) {

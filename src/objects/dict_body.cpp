@@ -86,9 +86,10 @@ std::size_t free_slot(const DictIndex& index, std::int64_t hash) {
     return NO_SLOT;
 }
 
-// Points index slot `at` (from free_slot) at entry `pos`, counting the slot once it was EMPTY.
+// Points index slot `at` (from free_slot) at the new entry `pos`, which takes room of the table
+// even where it reuses a deletion marker, as in CPython.
 [[gnu::always_inline]] inline void point_slot(DictBody& d, std::size_t at, std::size_t pos) {
-    if (d.index[at] == EMPTY) ++d.fill;
+    ++d.fill;
     d.index[at] = static_cast<std::int32_t>(pos);
 }
 
@@ -512,49 +513,88 @@ Result<void> dict_set(DictBody& d, Value key, Value value) {
     return dict_set_hashed(d, std::move(key), hash, std::move(value));
 }
 
-Result<void> dict_merge(DictBody& to, const DictBody& from) {
-    if (&to == &from) return {};
-    if (to.used == 0) {
-        // The keys of a dict are distinct already: they are placed without comparing them, in
-        // blocks with a check point between two. A copy stopped there leaves `to` empty.
-        const std::span<const DictEntry> entries = from.entries;
-        std::uint64_t cost = 0;
-        QV_TRY(in_blocks(entries.size(), [&](std::size_t begin, std::size_t end) {
-            for (const DictEntry& e : entries.subspan(begin, end - begin)) {
-                if (e.hash != DELETED_HASH)
-                    cost += static_cast<std::uint64_t>(entry_cost(e.key, e.value));
-            }
-        }));
-        QV_TRY(charge_object(&to, cost));
-        const std::size_t size = index_size_for(from.used);
-        to.entries.clear();
-        to.entries.reserve(usable(size));
-        to.index.assign(size, EMPTY);
-        to.fill = 0;
-        to.first = 0;
-        ++to.mutations;
-        ++to.tables;
-        Result<void> copied = in_blocks(entries.size(), [&](std::size_t begin, std::size_t end) {
-            for (const DictEntry& e : entries.subspan(begin, end - begin)) {
-                if (e.hash == DELETED_HASH) continue;
-                to.entries.push_back(e);
-                index_entry(to, to.entries.size() - 1);
-            }
-        });
-        if (!copied) {
-            DictEntries().swap(to.entries);
-            DictIndex().swap(to.index);
-            credit_object(&to, cost);
-            return copied;
-        }
-        to.used = to.fill = to.entries.size();
-        settle_dict_room(to);
-        if (to.attrs_of) [[unlikely]] {
-            for (const DictEntry& e : to.entries)
-                QV_TRY(vars_changed(*to.attrs_of, e.key, &e.value));
-        }
-        return {};
+namespace {
+
+// The table CPython's merge makes for `n` entries at once: the smallest power of two of at least
+// one and a half times `n` with the bit of 8 set, which gives up to four entries 16 slots.
+std::size_t merged_size(std::size_t n) {
+    std::size_t size = MIN_INDEX;
+    while (size < ((n * 3 + 1) / 2 | MIN_INDEX)) size <<= 1;
+    return size;
+}
+
+// Whether CPython takes the table of `from` as it is into an empty dict: a merge, when the table
+// has no holes and is the smallest or more than a third full; a copy, when at most a third of
+// its entries are holes (a copy with more is a merge, of a table with holes). Any other is laid
+// out anew with the keys inserted one by one.
+bool clones_table(const DictBody& from, MergeKind how) {
+    switch (how) {
+    case MergeKind::Insert: return false;
+    case MergeKind::Merge:
+        return from.used == from.entries.size() &&
+               (from.index.size() == MIN_INDEX || usable(from.index.size() / 2) < from.used);
+    case MergeKind::Copy: return from.used >= from.entries.size() * 2 / 3;
     }
+    return false;
+}
+
+// The copy into the empty `to` of the table of `from` as it is: its index slots, deletion
+// markers and entries, holes included, so keys of one hash meet a search in the same order in
+// both. Copied in blocks with a check point between two; a copy stopped there leaves `to` empty.
+Result<void> clone_table(DictBody& to, const DictBody& from) {
+    const std::span<const DictEntry> entries = from.entries;
+    std::uint64_t cost = 0;
+    QV_TRY(in_blocks(entries.size(), [&](std::size_t begin, std::size_t end) {
+        for (const DictEntry& e : entries.subspan(begin, end - begin)) {
+            if (e.hash != DELETED_HASH)
+                cost += static_cast<std::uint64_t>(entry_cost(e.key, e.value));
+        }
+    }));
+    QV_TRY(charge_object(&to, cost));
+    to.entries.clear();
+    to.entries.reserve(std::max(entries.size(), usable(from.index.size())));
+    to.index.clear();
+    to.index.reserve(from.index.size());
+    ++to.mutations;
+    ++to.tables;
+    Result<void> copied = in_blocks(entries.size(), [&](std::size_t begin, std::size_t end) {
+        const auto part = entries.subspan(begin, end - begin);
+        to.entries.insert(to.entries.end(), part.begin(), part.end());
+    });
+    if (copied) {
+        copied = in_blocks(from.index.size(), [&](std::size_t begin, std::size_t end) {
+            to.index.insert(to.index.end(), from.index.begin() + static_cast<std::ptrdiff_t>(begin),
+                            from.index.begin() + static_cast<std::ptrdiff_t>(end));
+        });
+    }
+    if (!copied) {
+        DictEntries().swap(to.entries);
+        DictIndex().swap(to.index);
+        to.fill = to.first = 0;
+        credit_object(&to, cost);
+        return copied;
+    }
+    to.used = from.used;
+    to.fill = from.fill;
+    to.first = from.first;
+    settle_dict_room(to);
+    if (to.attrs_of) [[unlikely]] {
+        std::size_t pos = 0;
+        for (const DictEntry* e; dict_next(to, pos, e);)
+            QV_TRY(vars_changed(*to.attrs_of, e->key, &e->value));
+    }
+    return {};
+}
+
+} // namespace
+
+Result<void> dict_merge(DictBody& to, const DictBody& from, MergeKind how) {
+    if (&to == &from || from.used == 0) return {};
+    if (to.used == 0 && clones_table(from, how)) return clone_table(to, from);
+    // As CPython's merge, one table for both dicts' entries at once, made when the table of `to`
+    // cannot take as many as `from` holds; the keys then go in one by one, compared as stores.
+    if (how != MergeKind::Insert && usable(to.index.size()) < from.used)
+        QV_TRY(rebuild(to, merged_size(to.used + from.used)));
     // The entries are read first: an __eq__ run by the stores may change `from`, which fails
     // the merge once it has added an entry to it or rebuilt it, as CPython's.
     std::vector<DictEntry> entries;
@@ -657,8 +697,11 @@ Result<bool> dict_move_to_front(DictBody& d, const Value& key) {
     }
     const std::size_t pos = --d.first;
     d.entries[pos] = std::move(moved);
-    // The walk meets the marker the entry left (or a new table's EMPTY slot) at the latest.
-    point_slot(d, free_slot(d.index, hash), pos);
+    // The walk meets the marker the entry left (or a new table's EMPTY slot) at the latest. The
+    // entry moved takes no more room than it held, unless the table was made anew without it.
+    const std::size_t at = free_slot(d.index, hash);
+    if (d.index[at] == EMPTY) ++d.fill;
+    d.index[at] = static_cast<std::int32_t>(pos);
     ++d.used;
     ++d.mutations;
     return true;

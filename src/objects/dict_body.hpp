@@ -34,9 +34,10 @@ struct DictBody : Object {
     DictEntries entries;  // insertion order, with holes where keys were removed
     DictIndex index;      // entry positions by hash; empty until the first insert
     std::size_t used = 0; // live entries
-    // Index slots no longer EMPTY: live entries and deletion markers. An insertion that would
-    // take the last of the slots entries may fill rebuilds the table first, so every probe
-    // meets an EMPTY slot.
+    // The room of the table given out: one for each entry added since the table was made, which
+    // neither a removal nor an entry that reuses a deletion marker gives back, as CPython counts
+    // it; never fewer than the index slots no longer EMPTY. An insertion that would take the
+    // last of the room rebuilds the table first, so every probe meets an EMPTY slot.
     std::size_t fill = 0;
     // No live entry lies before this position: walks from the front start here, so removing
     // entries from the front (a FIFO, an lru eviction) never walks the holes it left.
@@ -124,9 +125,26 @@ void dict_append_distinct(DictBody& d, Value key, std::int64_t hash, Value value
 Result<std::optional<std::pair<Value, Value>>> dict_remove(DictBody& d, const Value& key);
 Result<std::optional<std::pair<Value, Value>>> dict_remove_hashed(DictBody& d, const Value& key,
                                                                   std::int64_t hash);
-// to.update(from) for a dict-like `from`: the stored hashes are used, and into an empty `to` the
-// entries are copied without comparing keys, as CPython's dict copy and merge do.
-Result<void> dict_merge(DictBody& to, const DictBody& from);
+// How CPython puts the entries of one dict into another.
+enum class MergeKind : std::uint8_t {
+    Insert, // key by key, as an OrderedDict on either side is updated
+    Merge,  // dict_merge: into an empty dict, a clean and compact table is taken as it is
+    Copy,   // dict.copy() of a dict or Counter: so is a table of at most a third holes
+};
+// The merge of `from` into `to` that CPython makes for an update, dict() or `**`.
+inline MergeKind merge_kind(const Value& to, const Value& from) {
+    return to.is(Kind::OrderedDict) || from.is(Kind::OrderedDict) ? MergeKind::Insert
+                                                                  : MergeKind::Merge;
+}
+// The merge CPython's copy() of `d` makes into a new dict of its kind: a dict's is dict.copy(), the
+// others' call their type with `d`.
+inline MergeKind copy_kind(const Value& d) {
+    return d.is(Kind::Dict) ? MergeKind::Copy : merge_kind(d, d);
+}
+// to.update(from) for a dict-like `from`, with the stored hashes. Into an empty `to` the table of
+// `from` is copied as it is where CPython's copy or merge does (see MergeKind); otherwise the keys
+// are stored one by one, comparing those of one hash, after one table is made for both.
+Result<void> dict_merge(DictBody& to, const DictBody& from, MergeKind how);
 // Replaces the value of a live entry (from dict_find) in place.
 Result<void> dict_replace_value(DictBody& d, DictEntry& entry, Value value);
 // The last (or first) live entry, removed: popitem() and OrderedDict.popitem(last=False).

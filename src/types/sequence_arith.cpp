@@ -320,7 +320,7 @@ Result<Value> copy_of_dict(const Value& m) {
     Value out = m.is(Kind::DefaultDict)
                     ? QV_TRY(value::make_defaultdict(m.as<value::DefaultDictBody>()->factory))
                     : QV_TRY(value::make_dict(m.kind()));
-    QV_TRY(value::dict_merge(*value::dict_body(out), *value::dict_body(m)));
+    QV_TRY(value::dict_merge(*value::dict_body(out), *value::dict_body(m), value::copy_kind(m)));
     return out;
 }
 
@@ -417,8 +417,11 @@ Result<Value> mapping_binary(ArithOp op, const Value& a, const Value& b) {
         out =
             QV_TRY(value::make_dict(model.is(Kind::OrderedDict) ? Kind::OrderedDict : Kind::Dict));
     value::DictBody& r = *value::dict_body(out);
-    QV_TRY(value::dict_merge(r, *value::dict_body(a)));
-    QV_TRY(value::dict_merge(r, *value::dict_body(b)));
+    // dict's `|` copies its left operand as dict.copy() does; the others call their type with it.
+    const value::MergeKind first =
+        out.is(Kind::Dict) ? value::MergeKind::Copy : value::merge_kind(out, a);
+    QV_TRY(value::dict_merge(r, *value::dict_body(a), first));
+    QV_TRY(value::dict_merge(r, *value::dict_body(b), value::merge_kind(out, b)));
     return out;
 }
 

@@ -320,7 +320,7 @@ Result<Value> b_dict(const Args& args) {
         if (src.is(Kind::ChainMap)) src = QV_TRY(types::chain_contents(src));
         if (src.is(Kind::Dict) || src.is(Kind::OrderedDict) || src.is(Kind::Counter) ||
             src.is(Kind::DefaultDict)) {
-            QV_TRY(value::dict_merge(body, *value::dict_body(src)));
+            QV_TRY(value::dict_merge(body, *value::dict_body(src), value::merge_kind(dict, src)));
         } else {
             QV_TRY(methods::store_pairs(body, src));
         }

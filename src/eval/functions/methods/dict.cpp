@@ -48,7 +48,7 @@ Result<Value> empty_like(const Value& self) {
 
 Result<Value> copy_dict(const Value& self) {
     Value out = QV_TRY(empty_like(self));
-    QV_TRY(value::dict_merge(*dict_body(out), *dict_body(self)));
+    QV_TRY(value::dict_merge(*dict_body(out), *dict_body(self), value::copy_kind(self)));
     return out;
 }
 
@@ -280,7 +280,7 @@ Result<Value> dict_update(const Value& self, const Args& args) {
     if (!args.positional.empty()) {
         const Value& other = args.positional[0];
         if (is_dict_kind(other)) {
-            QV_TRY(value::dict_merge(d, *dict_body(other)));
+            QV_TRY(value::dict_merge(d, *dict_body(other), value::merge_kind(self, other)));
         } else if (auto pairs = QV_TRY(mapping_pairs(other))) {
             // A mapping's pairs are taken first, so a dict updated through a mapping of itself
             // is read before it changes.

@@ -75,3 +75,54 @@ d.update(chgxq=1, dkrtc=2)
 for key in (M(0, 2), M(1), M(2, 1)):
     armed_run(lambda: d.setdefault(key, 0))
 armed_run(lambda: M(1) in d)
+
+# dict.copy() and a dict's `|` take a table of at most a third holes as it is, deletion markers
+# and entry order included; dict(), update and ** take only a table without holes so, and lay
+# any other out anew, storing (and comparing) the keys one by one.
+def holed():
+    d = {M("a"): 0, M("b"): 0}
+    del d[M("a")]
+    d[M("c")] = 0
+    return d
+
+
+def updated(d):
+    e = {}
+    e.update(d)
+    return e
+
+
+COPIES = [("copy", lambda d: d.copy()), ("dict", dict), ("update", updated),
+          ("**", lambda d: {**d}), ("d | {}", lambda d: d | {}), ("{} | d", lambda d: {} | d)]
+for name, copy in COPIES:
+    d = holed()
+    log.clear()
+    e = copy(d)
+    made = log[:]
+    log.clear()
+    print(name, made, M("q") in e, log)
+
+# A table laid out anew is sized for its keys: 16 slots for four (a clean table too sparse to be
+# taken as it is), where x takes b's deletion marker ahead of c and d on the walk, and y finds
+# room; a table of 8 slots would grow at y and lay the keys out in their order.
+for name, copy in COPIES:
+    s = {M("a"): 0, M("b"): 0, M("c"): 0, M("d"): 0, M("z"): 0}
+    for _ in range(4):
+        del s[next(iter(s))]
+    s.update({M("b"): 0, M("c"): 0, M("d"): 0})
+    e = copy(s)
+    del e[M("b")]
+    e[M("x")] = 0
+    e[M("y")] = 0
+    log.clear()
+    print(name, M("q") in e, log)
+
+# A popped entry's room is not given back, nor is a deletion marker's that a key takes again:
+# the table of four slots' worth of stores grows at the next, before b can take x's marker.
+d = {M("x"): 0, M("a"): 0, 6: 0, 7: 0}
+del d[M("x")]
+d.popitem()
+d[7] = 0
+d[M("b")] = 0
+log.clear()
+print(M("q") in d, log)
