@@ -56,6 +56,12 @@ CASES = [
     ("starred subscripts nested", "",
      "if 0:\n    x = " + "a[*" * 4500 + "1" + "]" * 4500 + "\nprint(1)",
      {"max_recursion_depth": 5000}, "1\n"),
+    # A user repr nested 62,612 deep: each level's text is copied up the chain of returns, a
+    # quadratic walk that meets the time limit on the way back.
+    ("user reprs nested deep", "",
+     "class V:\n    def __init__(s, v):\n        s.v = v\n    def __repr__(s):\n"
+     "        return f'V({s.v!r})'\nx = 0\nfor _ in range(62612):\n    x = V(x)\ns = repr(x)",
+     {"max_recursion_depth": 75_000, "max_execution_time": 0.5}, "LimitExceeded: "),
     # One long line of 90,000 open brackets: each is placed by its byte, its column counted
     # only for a message, so the line is read in linear time.
     ("a long line of nested lists", "", "x = " + "[1, " * 90000 + "1" + "]" * 90000,

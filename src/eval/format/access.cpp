@@ -61,6 +61,10 @@ Result<void> make_text_room(std::string& out, std::size_t more, std::size_t held
 }
 
 Result<void> append_text(std::string& out, std::string_view text, std::size_t held) {
+    // A long piece (a user repr in an f-string) is charged per kilobyte copied: a text built of
+    // many long pieces, each returned up a deep chain of calls, meets the time limit as it goes.
+    if (text.size() >= value::WORK_CHUNK) [[unlikely]]
+        QV_TRY(value::charge_work(text.size() / value::WORK_CHUNK));
     // Text that fits the room `out` has allocates nothing: that room was checked as it grew.
     if (held >= HELD_TEXT || out.size() + text.size() > out.capacity())
         QV_TRY(make_text_room(out, text.size(), held));
