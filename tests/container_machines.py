@@ -251,6 +251,19 @@ class DictMachine(SandboxModel):
         self.step(f"eq_log.clear()\narmed = True\ntry:\n    {op}\nfinally:\n    armed = False\n"
                   "print(len(eq_log) > 0, len(d))")
 
+    # Merges whose comparisons change the dict they read or the one they fill: d merged into a
+    # copy or read by fromkeys, or a dict of such keys merged into d.
+    @precondition(lambda self: self.kind in ("dict", "defaultdict") and self.same_str_hashes
+                  and not self.nan_seen)
+    @rule(keys=st.lists(MUTATING_KEYS, max_size=5), victim=st.sampled_from(["d", "src"]),
+          how=st.sampled_from(["src.update(d); out = src", "out = dict.fromkeys(d, 0)",
+                               "out = {**src, **d}", "d.update(src); out = d", "d |= src; out = d",
+                               "out = dict.fromkeys(src)", "out = src | d"]))
+    def mutating_merge(self, keys, victim, how):
+        src = "{" + ", ".join(f"{k}: {i}" for i, k in enumerate(keys)) + "}"
+        self.step(f"src = {src}\nvictim = {victim}\narmed = True\ntry:\n    {how}\n"
+                  "finally:\n    armed = False\nvictim = d\nprint(repr(out), len(d), len(src))")
+
     @rule(pairs=PAIRS, how=st.sampled_from(["update", "|=", "update_kw", "update_list"]))
     def update(self, pairs, how):
         pairs = self.counts(pairs)

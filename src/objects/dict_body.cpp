@@ -586,17 +586,11 @@ Result<void> clone_table(DictBody& to, const DictBody& from) {
     return {};
 }
 
-} // namespace
+constexpr const char* MUTATED_DURING_UPDATE = "dict mutated during update";
 
-Result<void> dict_merge(DictBody& to, const DictBody& from, MergeKind how) {
-    if (&to == &from || from.used == 0) return {};
-    if (to.used == 0 && clones_table(from, how)) return clone_table(to, from);
-    // As CPython's merge, one table for both dicts' entries at once, made when the table of `to`
-    // cannot take as many as `from` holds; the keys then go in one by one, compared as stores.
-    if (how != MergeKind::Insert && usable(to.index.size()) < from.used)
-        QV_TRY(rebuild(to, merged_size(to.used + from.used)));
-    // The entries are read first: an __eq__ run by the stores may change `from`, which fails
-    // the merge once it has added an entry to it or rebuilt it, as CPython's.
+// The merge into or from an OrderedDict: the entries of `from` are taken first, and the merge
+// fails once an __eq__ run by the stores added to `from` or rebuilt it.
+Result<void> merge_snapshot(DictBody& to, const DictBody& from) {
     std::vector<DictEntry> entries;
     entries.reserve(from.used);
     for (const DictEntry& e : from.entries) {
@@ -608,7 +602,36 @@ Result<void> dict_merge(DictBody& to, const DictBody& from, MergeKind how) {
         QV_TRY(dict_set_hashed(to, std::move(entries[i].key), entries[i].hash,
                                std::move(entries[i].value)));
         if (from.entries.size() != from_entries || from.tables != from_tables)
-            return raise_error(Exc::RuntimeError, "dict mutated during update");
+            return raise_error(Exc::RuntimeError, MUTATED_DURING_UPDATE);
+        QV_TRY(check_step(i));
+    }
+    return {};
+}
+
+} // namespace
+
+Result<void> dict_presize(DictBody& d, std::size_t n) {
+    if (!d.entries.empty()) return {};
+    return rebuild(d, merged_size(n));
+}
+
+Result<void> dict_merge(DictBody& to, const DictBody& from, MergeKind how) {
+    if (&to == &from || from.used == 0) return {};
+    if (to.used == 0 && clones_table(from, how)) return clone_table(to, from);
+    // As CPython's merge, one table for both dicts' entries at once, made when the table of `to`
+    // cannot take as many as `from` holds; the keys then go in one by one, compared as stores.
+    if (how != MergeKind::Insert && usable(to.index.size()) < from.used)
+        QV_TRY(rebuild(to, merged_size(to.used + from.used)));
+    if (how == MergeKind::Insert) return merge_snapshot(to, from);
+    // As CPython's merge, the entries of `from` are read by position as the stores go: an
+    // entry an __eq__ run by a store deleted is passed over, and the merge fails once such an
+    // __eq__ changed how many entries `from` has (by adding to it, rebuilding or clearing it).
+    const std::size_t n = from.entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const DictEntry& e = from.entries[i];
+        if (e.hash == DELETED_HASH) continue;
+        QV_TRY(dict_set_hashed(to, e.key, e.hash, e.value));
+        if (from.entries.size() != n) return raise_error(Exc::RuntimeError, MUTATED_DURING_UPDATE);
         QV_TRY(check_step(i));
     }
     return {};

@@ -145,6 +145,9 @@ inline MergeKind copy_kind(const Value& d) {
 // `from` is copied as it is where CPython's copy or merge does (see MergeKind); otherwise the keys
 // are stored one by one, comparing those of one hash, after one table is made for both.
 Result<void> dict_merge(DictBody& to, const DictBody& from, MergeKind how);
+// Gives the empty `d` the table CPython makes at once for the `n` keys of a dict or set that
+// dict.fromkeys reads, the one a merge of as many makes.
+Result<void> dict_presize(DictBody& d, std::size_t n);
 // Replaces the value of a live entry (from dict_find) in place.
 Result<void> dict_replace_value(DictBody& d, DictEntry& entry, Value value);
 // The last (or first) live entry, removed: popitem() and OrderedDict.popitem(last=False).

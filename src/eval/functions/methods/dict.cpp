@@ -334,22 +334,24 @@ Result<Value> dict_fromkeys(const Value& self, const Args& args) {
     Value v = bound[1] ? *bound[1] : Value::none();
     const Value& keys = *bound[0];
     value::DictBody& d = *dict_body(out);
-    // The keys of a dict or set come with their stored hashes.
-    if (is_dict_kind(keys)) {
-        std::vector<std::pair<Value, std::int64_t>> hashed;
+    // A dict of the keys of a dict or set is made as CPython's: its table made at once, the
+    // keys read by position with their stored hashes as the stores go, so keys an __eq__ adds
+    // to the source are stored too. Other dicts and sets are walked as iterables.
+    if (out.is(Kind::Dict) && keys.is(Kind::Dict)) {
+        const value::DictBody& from = *dict_body(keys);
+        QV_TRY(value::dict_presize(d, from.used));
         std::size_t pos = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(*dict_body(keys), pos, e)) hashed.emplace_back(e->key, e->hash);
-        for (auto& [k, hash] : hashed) QV_TRY(value::dict_set_hashed(d, std::move(k), hash, v));
+        for (const value::DictEntry* e; value::dict_next(from, pos, e);)
+            QV_TRY(value::dict_set_hashed(d, e->key, e->hash, v));
         return out;
     }
-    if (keys.is(Kind::Set) || keys.is(Kind::Frozenset)) {
-        std::vector<std::pair<Value, std::int64_t>> hashed;
+    if (out.is(Kind::Dict) && (keys.is(Kind::Set) || keys.is(Kind::Frozenset))) {
+        const auto& table = value::set_body(keys)->table;
+        QV_TRY(value::dict_presize(d, table.size()));
         std::size_t pos = 0;
         const Value* k;
         std::int64_t hash;
-        while (value::set_body(keys)->table.next(pos, k, hash)) hashed.emplace_back(*k, hash);
-        for (auto& [key, h] : hashed) QV_TRY(value::dict_set_hashed(d, std::move(key), h, v));
+        while (table.next(pos, k, hash)) QV_TRY(value::dict_set_hashed(d, *k, hash, v));
         return out;
     }
     // Other keys are stored as they come, as CPython iterates them: nothing is gathered first.
