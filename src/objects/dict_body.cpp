@@ -202,6 +202,17 @@ Result<bool> reserve_one(DictBody& d) {
     return true;
 }
 
+// Before `key` is stored: a table of strs alone that takes a key of another kind is rebuilt first
+// as one for keys of any kind, at the size a growth gives; one no entry has used yet just
+// changes its kind.
+[[gnu::always_inline]] inline Result<void> store_kind(DictBody& d, const Value& key) {
+    if (!d.str_table || key.is(Kind::String)) [[likely]]
+        return {};
+    if (d.fill > 0) QV_TRY(rebuild(d, grown_size(d.used)));
+    d.str_table = false;
+    return {};
+}
+
 struct Slot {
     std::size_t index_slot; // where the key is, or where it would go
     std::int32_t entry;     // EMPTY when absent
@@ -406,6 +417,7 @@ namespace {
 // one search for both, as CPython's insertdict and setdefault make, so a comparison that runs
 // the program's __eq__ runs once.
 Result<DictEntry*> find_or_add(DictBody& d, Value& key, std::int64_t hash, Value& value) {
+    QV_TRY(store_kind(d, key));
     if (is_quick_key(key) && !d.index.empty()) [[likely]] {
         std::size_t at;
         const std::int32_t ix = quick_probe(d, key, hash, at);
@@ -486,6 +498,7 @@ std::size_t dict_set_pairs_quick(DictBody& d, std::span<const Value> keys,
     std::uint64_t unused = 0;
     std::size_t i = 0;
     for (; i < n; ++i) {
+        if (!store_kind(d, keys[i])) break;
         if (d.index.empty() || !has_room(d)) {
             if (!reserve_one(d)) break;
         }
@@ -577,6 +590,7 @@ Result<void> clone_table(DictBody& to, const DictBody& from) {
     to.used = from.used;
     to.fill = from.fill;
     to.first = from.first;
+    to.str_table = from.str_table;
     settle_dict_room(to);
     if (to.attrs_of) [[unlikely]] {
         std::size_t pos = 0;
@@ -610,9 +624,11 @@ Result<void> merge_snapshot(DictBody& to, const DictBody& from) {
 
 } // namespace
 
-Result<void> dict_presize(DictBody& d, std::size_t n) {
+Result<void> dict_presize(DictBody& d, std::size_t n, bool str_keys) {
     if (!d.entries.empty()) return {};
-    return rebuild(d, merged_size(n));
+    QV_TRY(rebuild(d, merged_size(n)));
+    d.str_table = d.str_table && str_keys;
+    return {};
 }
 
 Result<void> dict_merge(DictBody& to, const DictBody& from, MergeKind how) {
@@ -620,8 +636,10 @@ Result<void> dict_merge(DictBody& to, const DictBody& from, MergeKind how) {
     if (to.used == 0 && clones_table(from, how)) return clone_table(to, from);
     // As CPython's merge, one table for both dicts' entries at once, made when the table of `to`
     // cannot take as many as `from` holds; the keys then go in one by one, compared as stores.
-    if (how != MergeKind::Insert && usable(to.index.size()) < from.used)
+    if (how != MergeKind::Insert && usable(to.index.size()) < from.used) {
         QV_TRY(rebuild(to, merged_size(to.used + from.used)));
+        to.str_table = to.str_table && from.str_table;
+    }
     if (how == MergeKind::Insert) return merge_snapshot(to, from);
     // As CPython's merge, the entries of `from` are read by position as the stores go: an
     // entry an __eq__ run by a store deleted is passed over, and the merge fails once such an
@@ -739,6 +757,7 @@ void dict_clear(DictBody& d) {
     d.used = 0;
     d.fill = 0;
     d.first = 0;
+    d.str_table = true;
     ++d.mutations;
     ++d.tables;
     std::uint64_t keep = DICT_BASE;

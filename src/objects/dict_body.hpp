@@ -51,6 +51,10 @@ struct DictBody : Object {
     Object* attrs_of = nullptr;
     // The charge for the room of tables thinned by removals (settle_room).
     std::uint64_t room_charged = 0;
+    // Whether the table is one of strs alone, as CPython keeps a dict whose keys have all been
+    // strs (and an empty one): the first key of another kind stored in it rebuilds it at the
+    // size a growth gives, which moves where the keys sit.
+    bool str_table = true;
 
     explicit DictBody(ObjType t = ObjType::Dict) : Object(t) {}
     std::size_t size() const { return used; }
@@ -146,8 +150,8 @@ inline MergeKind copy_kind(const Value& d) {
 // are stored one by one, comparing those of one hash, after one table is made for both.
 Result<void> dict_merge(DictBody& to, const DictBody& from, MergeKind how);
 // Gives the empty `d` the table CPython makes at once for the `n` keys of a dict or set that
-// dict.fromkeys reads, the one a merge of as many makes.
-Result<void> dict_presize(DictBody& d, std::size_t n);
+// dict.fromkeys reads, the one a merge of as many makes; one of strs alone if `str_keys`.
+Result<void> dict_presize(DictBody& d, std::size_t n, bool str_keys);
 // Replaces the value of a live entry (from dict_find) in place.
 Result<void> dict_replace_value(DictBody& d, DictEntry& entry, Value value);
 // The last (or first) live entry, removed: popitem() and OrderedDict.popitem(last=False).

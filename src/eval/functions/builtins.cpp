@@ -325,10 +325,7 @@ Result<Value> b_dict(const Args& args) {
             QV_TRY(methods::store_pairs(body, src));
         }
     }
-    for (const Kwarg& k : args.keywords) {
-        Value key = QV_TRY(value::make_str(text(k.name)));
-        QV_TRY(value::dict_set(body, std::move(key), k.value));
-    }
+    QV_TRY(methods::merge_keywords(dict, args.keywords));
     return dict;
 }
 

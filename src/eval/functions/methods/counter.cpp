@@ -111,6 +111,21 @@ bool gives_counts(const Value& other) {
            classes::value_is_abc_instance(other, "Mapping").value_or(false);
 }
 
+// The keywords of update and subtract are a mapping of their own, which an empty Counter's
+// update merges as it is.
+Result<Value> update_keywords(const Value& self, std::span<const Kwarg> keywords, bool subtract) {
+    value::DictBody& d = *dict_body(self);
+    if (!subtract && d.size() == 0) {
+        QV_TRY(merge_keywords(self, keywords));
+        return Value::none();
+    }
+    for (const Kwarg& kw : keywords) {
+        Value key = QV_TRY(value::make_str(keyword_text(kw.name)));
+        QV_TRY(add_to_count(d, key, kw.value, subtract));
+    }
+    return Value::none();
+}
+
 // update and subtract (self, iterable=None, /, **kwds): the keywords are counts to add.
 Result<Value> update_impl(const Signature& sig, const Value& self, const Args& args,
                           bool subtract) {
@@ -121,6 +136,10 @@ Result<Value> update_impl(const Signature& sig, const Value& self, const Args& a
         if (gives_counts(other)) {
             // An empty Counter takes a mapping's values as they are, as CPython's fast path.
             bool plain = !subtract && d.size() == 0;
+            if (plain && is_dict_kind(other)) {
+                QV_TRY(value::dict_merge(d, *dict_body(other), value::merge_kind(self, other)));
+                return update_keywords(self, args.keywords, subtract);
+            }
             const auto pairs = QV_TRY(mapping_pairs(other));
             for (auto& [k, v] : *pairs)
                 QV_TRY(plain ? value::dict_set(d, k, v) : add_to_count(d, k, v, subtract));
@@ -132,14 +151,7 @@ Result<Value> update_impl(const Signature& sig, const Value& self, const Args& a
             }));
         }
     }
-    // The keywords are a mapping of their own, so an empty Counter takes them as they are too.
-    const bool plain = !subtract && d.size() == 0;
-    for (const Kwarg& kw : args.keywords) {
-        Value key = QV_TRY(value::make_str(keyword_text(kw.name)));
-        QV_TRY(plain ? value::dict_set(d, key, kw.value)
-                     : add_to_count(d, key, kw.value, subtract));
-    }
-    return Value::none();
+    return update_keywords(self, args.keywords, subtract);
 }
 
 Result<Value> counter_update(const Value& self, const Args& args) {

@@ -97,6 +97,25 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_pairs(const 
     return dict_pairs(other);
 }
 
+Result<void> merge_keywords(const Value& self, std::span<const Kwarg> keywords) {
+    if (keywords.empty()) return {};
+    std::vector<Value> keys;
+    keys.reserve(keywords.size());
+    std::uint64_t cost = 0;
+    for (const Kwarg& kw : keywords) {
+        keys.push_back(QV_TRY(value::make_str(keyword_text(kw.name))));
+        cost += value::dict_entry_cost(keys.back(), kw.value);
+    }
+    // The names of a call's keywords are distinct.
+    const Value gathered = QV_TRY(value::make_dict_sized(keys.size(), cost));
+    value::DictBody& g = *dict_body(gathered);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::int64_t hash = QV_TRY(value::hash_value(keys[i]));
+        value::dict_append_distinct(g, std::move(keys[i]), hash, keywords[i].value);
+    }
+    return value::dict_merge(*dict_body(self), g, value::merge_kind(self, gathered));
+}
+
 namespace {
 
 // The pairs a zip read in place stores at once, between two charges of their operations.
@@ -289,8 +308,7 @@ Result<Value> dict_update(const Value& self, const Args& args) {
             QV_TRY(store_pairs(d, other, self.is(Kind::OrderedDict)));
         }
     }
-    for (const Kwarg& kw : args.keywords)
-        QV_TRY(value::dict_set(d, QV_TRY(value::make_str(keyword_text(kw.name))), kw.value));
+    QV_TRY(merge_keywords(self, args.keywords));
     return Value::none();
 }
 
@@ -339,7 +357,7 @@ Result<Value> dict_fromkeys(const Value& self, const Args& args) {
     // to the source are stored too. Other dicts and sets are walked as iterables.
     if (out.is(Kind::Dict) && keys.is(Kind::Dict)) {
         const value::DictBody& from = *dict_body(keys);
-        QV_TRY(value::dict_presize(d, from.used));
+        QV_TRY(value::dict_presize(d, from.used, from.str_table));
         std::size_t pos = 0;
         for (const value::DictEntry* e; value::dict_next(from, pos, e);)
             QV_TRY(value::dict_set_hashed(d, e->key, e->hash, v));
@@ -347,7 +365,7 @@ Result<Value> dict_fromkeys(const Value& self, const Args& args) {
     }
     if (out.is(Kind::Dict) && (keys.is(Kind::Set) || keys.is(Kind::Frozenset))) {
         const auto& table = value::set_body(keys)->table;
-        QV_TRY(value::dict_presize(d, table.size()));
+        QV_TRY(value::dict_presize(d, table.size(), false));
         std::size_t pos = 0;
         const Value* k;
         std::int64_t hash;

@@ -89,6 +89,9 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_pairs(const 
 // each item unpacked into two as `for key, value in other` does (OrderedDict's update), with the
 // errors of that unpacking.
 Result<void> store_pairs(value::DictBody& d, const Value& pairs, bool unpacked = false);
+// Stores the keywords of a call of update(), dict() or a constructor of a dict kind into `self`
+// as CPython does: gathered in a dict of their own first, then merged as that dict.
+Result<void> merge_keywords(const Value& self, std::span<const Kwarg> keywords);
 namespace detail {
 Result<std::span<const Value>> gathered_update_element(const Value& item, std::size_t index,
                                                        std::optional<std::vector<Value>>& gathered);
