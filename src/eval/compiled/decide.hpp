@@ -43,6 +43,7 @@ template <typename T>
     case Kind::String: return value::str_view(item) == value::str_view(needle);
     case Kind::None:
     case Kind::Bool: return 0;
+    case Kind::Tuple: return value::quick_tuples_equal(item, needle, 0);
     default: return -1;
     }
 }
@@ -50,6 +51,12 @@ template <typename T>
 // `needle in container` for an int, float or str key in a dict or set whose probe meets no
 // other key of its hash: 1 or 0, or -1 for the others.
 int hashed_membership(const Value& needle, const Value& container);
+
+// `x == y` of two tuples of ints, floats, strs, None and bools, fewer than a walk level charges,
+// compared as the outermost level of a comparison walk compares them, which charges nothing: 1
+// or 0, or -1 for other items and for a comparison inside another's walk (a user __eq__ called
+// by one), whose level is charged.
+int flat_tuples_equal(const Value& x, const Value& y);
 
 // Texts up to this long are searched for one byte by a plain loop, cheaper than memchr's set-up.
 inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
@@ -166,6 +173,11 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     case Kind::Float: return ordered(op, x.float_value(), y.float_value());
     case Kind::String: return ordered(op, value::str_view(x), value::str_view(y));
     case Kind::Instance: return identity_equality(op, x, y);
+    case Kind::Tuple: {
+        if (op != ast::CmpOp::Eq && op != ast::CmpOp::NotEq) return -1;
+        const int equal = flat_tuples_equal(x, y);
+        return equal < 0 ? -1 : equal == (op == ast::CmpOp::Eq);
+    }
     default: return -1;
     }
 }
