@@ -48,6 +48,16 @@ BODIES = {
         print(seen, (float('nan'),) == (float('nan'),), (1, 2) == (1, 2, 3), () == ())
         print(lo < hi < word)
     """,
+    "starred displays of lists and tuples": """
+        xs = list(range(150))
+        t = tuple(xs[:30])
+        for k in range(2):
+            ys = [k, *xs, *t, *'ab']
+            zs = (*t, k, *xs[:k])
+            print(len(ys), ys[-5:], zs[-3:], {*t, k} == set(t) | {k})
+        print([*xs, *range(3)][-4:], [*[]], (*(),))
+        print([*5])
+    """,
     "loops and jumps": """
         total = 0
         i = 0
