@@ -10,6 +10,7 @@
 
 #include "eval/compiled/nodes.hpp"
 #include "eval/protocol/protocol_table.hpp"
+#include "numeric/bigint.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -142,9 +143,9 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     return v.is(Kind::BuiltinTypeMethod) || v.is(Kind::BoundMethod);
 }
 
-// `x op y` on two values whose comparison runs no code: identity of resolved values, ints,
-// floats and strs (their UTF-8 bytes order as their code points do), and membership in a str,
-// list or tuple (`work` receiving the operations its scan charges); -1 for the others.
+// `x op y` on two values whose comparison runs no code: identity of resolved values, ints (big
+// ones too), floats and strs (their UTF-8 bytes order as their code points do), and membership in a
+// str, list or tuple (`work` receiving the operations its scan charges); -1 for the others.
 [[gnu::always_inline]] inline int decide_values(ast::CmpOp op, const Value& x, const Value& y,
                                                 std::uint64_t& work) {
     switch (op) {
@@ -165,11 +166,17 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     default: break;
     }
     if (x.kind() != y.kind()) {
+        // A big int and an int, compared exactly.
+        if (x.is(Kind::BigInt) && y.is(Kind::Int))
+            return ordered(op, value::bigint_compare_i64(x, y.int_value()), 0);
+        if (x.is(Kind::Int) && y.is(Kind::BigInt))
+            return ordered(op, 0, value::bigint_compare_i64(y, x.int_value()));
         if (!x.is(Kind::Instance) && !y.is(Kind::Instance)) return -1;
         return identity_equality(op, x, y);
     }
     switch (x.kind()) {
     case Kind::Int: return ordered(op, x.int_value(), y.int_value());
+    case Kind::BigInt: return ordered(op, value::bigint_compare(x, y), 0);
     case Kind::Float: return ordered(op, x.float_value(), y.float_value());
     case Kind::String: return ordered(op, value::str_view(x), value::str_view(y));
     case Kind::Instance: return identity_equality(op, x, y);

@@ -1,5 +1,5 @@
-# A big int and a machine-word int in every order of +, -, *, // and %: word operands at the
-# 64-bit edges and of either sign, big ones of one, two and many limbs.
+# A big int and a machine-word int in every order of +, -, *, // and % and compared: word
+# operands at the 64-bit edges and of either sign, big ones of one, two and many limbs.
 words = [1, -1, 2, -2, 3, -7, 10**18, -(10**18) - 3, 2**63 - 1, -(2**63)]
 bigs = [2**63, -(2**63) - 1, 2**64 + 1, -(2**64), 3**60 + 7, -(3**60) - 7, 2**127 - 1, -(2**200) + 3]
 for x in bigs:
@@ -11,6 +11,8 @@ for x in bigs:
             operation()
         except ZeroDivisionError as e:
             print(name, e)
+for x in bigs:
+    print([(x < y, x <= y, x == y, x != y, x > y, x >= y, y < x, y == x) for y in words + bigs])
 # A Collatz run crosses back and forth between big and word-sized values.
 x, steps = 3**60 + 1, 0
 while x != 1:
