@@ -50,21 +50,15 @@ Result<void> charge_div_work(std::uint64_t x_bits, std::uint64_t y_bits) {
     return value::charge_work_time(value::div_work_ns(x_bits, y_bits));
 }
 
-// The bits of |y|, as GMP counts them.
-std::uint64_t word_bits(std::int64_t y) {
-    const std::uint64_t m =
-        y < 0 ? 0 - static_cast<std::uint64_t>(y) : static_cast<std::uint64_t>(y);
-    return static_cast<std::uint64_t>(std::bit_width(m));
-}
-
 // `x op y` of a big int x and an int y (`swapped`: `y op x`), with y as GMP's word operand: the
 // checks and charges of the general path, no number made for y. Not implemented for the
 // operators and orders it does not take.
 Result<Value> big_word_binary(ArithOp op, mpz_srcptr x, std::int64_t y, bool swapped) {
     Mpz r;
-    const std::uint64_t x_bits = bits_of(x), y_bits = word_bits(y);
     const std::uint64_t magnitude =
         y < 0 ? 0 - static_cast<std::uint64_t>(y) : static_cast<std::uint64_t>(y);
+    // The bits of the operands' magnitudes, as GMP counts them.
+    const std::uint64_t x_bits = bits_of(x), y_bits = std::bit_width(magnitude);
     switch (op) {
     case ArithOp::Add:
     case ArithOp::Sub:
