@@ -31,6 +31,33 @@ BODIES = {
         print(hits, inside, 9 < lo < word)
         print(lo < 'x' < word)
     """,
+    "chains of module variables and tuples compared": """
+        lo, hi, word, pair = 1, 5, 'm', (1, 'a')
+        class E:
+            tag = 'b'
+            def __eq__(self, other):
+                return (1, 'b') == (1, other.tag)
+        seen = []
+        for i in range(6):
+            key = (i % 3, 'a')
+            if lo <= i < hi and key == pair:
+                seen.append(i)
+            seen.append((key != (0, 'a'), (i, 2.0) == (i, 2), key in [(2, 'a'), pair, (0, 'b')]))
+            seen.append((('x' * 1500, i) == ('x' * 1500, i), ((i,), 1) == ((i,), 1), key < pair))
+            seen.append(((E(), i) == (E(), i), (True, None, i) != (1, None, i), 'a' < word <= 'z'))
+        print(seen, (float('nan'),) == (float('nan'),), (1, 2) == (1, 2, 3), () == ())
+        print(lo < hi < word)
+    """,
+    "starred displays of lists and tuples": """
+        xs = list(range(150))
+        t = tuple(xs[:30])
+        for k in range(2):
+            ys = [k, *xs, *t, *'ab']
+            zs = (*t, k, *xs[:k])
+            print(len(ys), ys[-5:], zs[-3:], {*t, k} == set(t) | {k})
+        print([*xs, *range(3)][-4:], [*[]], (*(),))
+        print([*5])
+    """,
     "loops and jumps": """
         total = 0
         i = 0

@@ -12,6 +12,9 @@
 namespace quorvane::value {
 
 inline constexpr std::uint64_t WORK_FLOOR_NS = 50'000;
+// Products and divisions of operands of at most this many bits are estimated below
+// WORK_FLOOR_NS, so their estimate is not worked out.
+inline constexpr std::uint64_t QUICK_WORK_BITS = 8192;
 
 // Multiplying an `a_bits` by a `b_bits` integer.
 std::uint64_t mul_work_ns(std::uint64_t a_bits, std::uint64_t b_bits);

@@ -38,7 +38,78 @@ mpz_srcptr operand(const Value& v, Mpz& scratch) {
     return scratch.z;
 }
 
+// The estimated time of a product or a division, charged where operands that large may reach
+// the floor of a charged step.
+Result<void> charge_mul_work(std::uint64_t x_bits, std::uint64_t y_bits) {
+    if (std::max(x_bits, y_bits) <= value::QUICK_WORK_BITS) return {};
+    return value::charge_work_time(value::mul_work_ns(x_bits, y_bits));
+}
+
+Result<void> charge_div_work(std::uint64_t x_bits, std::uint64_t y_bits) {
+    if (std::max(x_bits, y_bits) <= value::QUICK_WORK_BITS) return {};
+    return value::charge_work_time(value::div_work_ns(x_bits, y_bits));
+}
+
+// `x op y` of a big int x and an int y (`swapped`: `y op x`), with y as GMP's word operand: the
+// checks and charges of the general path, no number made for y. Not implemented for the
+// operators and orders it does not take.
+Result<Value> big_word_binary(ArithOp op, mpz_srcptr x, std::int64_t y, bool swapped) {
+    Mpz r;
+    const std::uint64_t magnitude =
+        y < 0 ? 0 - static_cast<std::uint64_t>(y) : static_cast<std::uint64_t>(y);
+    // The bits of the operands' magnitudes, as GMP counts them.
+    const std::uint64_t x_bits = bits_of(x), y_bits = std::bit_width(magnitude);
+    switch (op) {
+    case ArithOp::Add:
+    case ArithOp::Sub:
+        QV_TRY(check_room(value::bigint_cost(std::max(x_bits, y_bits) + 1)));
+        // x - y, or x + y; y - x is -(x - y).
+        if ((y < 0) == (op == ArithOp::Add))
+            mpz_sub_ui(r.z, x, magnitude);
+        else
+            mpz_add_ui(r.z, x, magnitude);
+        if (swapped && op == ArithOp::Sub) mpz_neg(r.z, r.z);
+        break;
+    case ArithOp::Mul: {
+        const std::uint64_t limit = max_int_bits();
+        if (y != 0 && x_bits + y_bits - 1 > limit) return int_limit_error(limit);
+        QV_TRY(check_room(value::bigint_cost(x_bits + y_bits)));
+        QV_TRY(charge_mul_work(x_bits, y_bits));
+        mpz_mul_si(r.z, x, y);
+        break;
+    }
+    case ArithOp::FloorDiv:
+    case ArithOp::Mod:
+        if (swapped) return Value::not_implemented();
+        if (y == 0)
+            return raise_error(Exc::ZeroDivisionError,
+                               std::string(op == ArithOp::Mod ? MOD_BY_ZERO : FLOORDIV_BY_ZERO));
+        QV_TRY(charge_div_work(x_bits, y_bits));
+        // Python's floor: by a negative y, the quotient by |y| rounded up and negated, and the
+        // remainder of that rounding, which has y's sign.
+        if (op == ArithOp::Mod)
+            return Value::from_int(y > 0 ? static_cast<std::int64_t>(mpz_fdiv_ui(x, magnitude))
+                                         : -static_cast<std::int64_t>(mpz_cdiv_ui(x, magnitude)));
+        if (y > 0) {
+            mpz_fdiv_q_ui(r.z, x, magnitude);
+        } else {
+            mpz_cdiv_q_ui(r.z, x, magnitude);
+            mpz_neg(r.z, r.z);
+        }
+        break;
+    default: return Value::not_implemented();
+    }
+    return value::int_from_mpz(r.z);
+}
+
 Result<Value> big_binary(ArithOp op, const Value& a, const Value& b) {
+    if (a.is(Kind::BigInt) && b.is(Kind::Int)) {
+        Value r = QV_TRY(big_word_binary(op, value::bigint_mpz(a), b.int_value(), false));
+        if (!r.is(Kind::NotImplemented)) return r;
+    } else if (a.is(Kind::Int) && b.is(Kind::BigInt)) {
+        Value r = QV_TRY(big_word_binary(op, value::bigint_mpz(b), a.int_value(), true));
+        if (!r.is(Kind::NotImplemented)) return r;
+    }
     Mpz x_scratch, y_scratch, r;
     const mpz_srcptr x = operand(a, x_scratch), y = operand(b, y_scratch);
     switch (op) {
@@ -57,19 +128,19 @@ Result<Value> big_binary(ArithOp op, const Value& a, const Value& b) {
         if (mpz_sgn(x) && mpz_sgn(y) && bits_of(x) + bits_of(y) - 1 > limit)
             return int_limit_error(limit);
         QV_TRY(check_room(value::bigint_cost(bits_of(x) + bits_of(y))));
-        QV_TRY(value::charge_work_time(value::mul_work_ns(bits_of(x), bits_of(y))));
+        QV_TRY(charge_mul_work(bits_of(x), bits_of(y)));
         mpz_mul(r.z, x, y);
         break;
     }
     case ArithOp::FloorDiv:
         if (mpz_sgn(y) == 0)
             return raise_error(Exc::ZeroDivisionError, std::string(FLOORDIV_BY_ZERO));
-        QV_TRY(value::charge_work_time(value::div_work_ns(bits_of(x), bits_of(y))));
+        QV_TRY(charge_div_work(bits_of(x), bits_of(y)));
         mpz_fdiv_q(r.z, x, y);
         break;
     case ArithOp::Mod:
         if (mpz_sgn(y) == 0) return raise_error(Exc::ZeroDivisionError, std::string(MOD_BY_ZERO));
-        QV_TRY(value::charge_work_time(value::div_work_ns(bits_of(x), bits_of(y))));
+        QV_TRY(charge_div_work(bits_of(x), bits_of(y)));
         mpz_fdiv_r(r.z, x, y);
         break;
     case ArithOp::BitAnd: mpz_and(r.z, x, y); break;

@@ -4,6 +4,7 @@
 // (arith_tree.cpp).
 #include "eval/compiled/decide.hpp"
 #include "eval/operators.hpp"
+#include "objects/cycle.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/set_body.hpp"
 
@@ -21,6 +22,37 @@ int hashed_membership(const Value& needle, const Value& container) {
     case Kind::Frozenset: return value::set_holds_quick(*value::set_body(container), needle);
     default: return -1;
     }
+}
+
+int flat_tuples_equal(const Value& x, const Value& y) {
+    const std::span<const Value> a = value::tuple_items(x), b = value::tuple_items(y);
+    if (cycle::detail::walk_depth != 0 || a.size() >= cycle::DepthGuard::SMALL_LEVEL) return -1;
+    if (x.same_payload(y)) return 1;
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const Value &p = a[i], &q = b[i];
+        if (p.same_payload(q)) continue;
+        if (p.kind() != q.kind()) return -1;
+        switch (p.kind()) {
+        case Kind::Int:
+            if (p.int_value() != q.int_value()) return 0;
+            break;
+        case Kind::Float:
+            if (p.float_value() != q.float_value()) return 0;
+            break;
+        case Kind::String: {
+            // Long texts take the full comparison, which checks the limits on them.
+            const std::string_view u = value::str_view(p), v = value::str_view(q);
+            if (u.size() > value::MAX_QUICK_TEXT || v.size() > value::MAX_QUICK_TEXT) return -1;
+            if (u != v) return 0;
+            break;
+        }
+        case Kind::None:
+        case Kind::Bool: return 0;
+        default: return -1;
+        }
+    }
+    return a.size() == b.size();
 }
 
 namespace {
@@ -48,20 +80,25 @@ Result<Value> compare(Frame& f, const ENode& n) {
         });
 }
 
-// A bound local's or a literal's value where it stands; null for other operands.
+// A bound local's, a literal's or a bound module variable's value where it stands; null for
+// other operands.
 [[gnu::always_inline]] inline const Value* leaf_in_place(Frame& f, const ENode* n) {
-    if (n->leaf == Leaf::Local) {
+    switch (n->leaf) {
+    case Leaf::Local: {
         const Value& v = f.locals[n->slot];
         return is_unbound(v) ? nullptr : &v;
     }
-    return n->leaf == Leaf::Const ? &n->k : nullptr;
+    case Leaf::Const: return &n->k;
+    case Leaf::Global: return globals_of(f).find(Symbol{n->slot});
+    default: return nullptr;
+    }
 }
 
-// A chain of two comparisons of local names and literals (`0 <= i < n`), decided in place as
-// compare decides it, before the node's level is entered: reading them runs no code. Charged as
-// the path through the level charges it: the node's operation, one for each operand read and
-// the work of each link; a false first link leaves the last operand unread. -1 when not decided
-// so, with nothing charged.
+// A chain of two comparisons of local names, module variables and literals (`0 <= i < n`),
+// decided in place as compare decides it, before the node's level is entered: reading them runs
+// no code. Charged as the path through the level charges it: the node's operation, one for each
+// operand read and the work of each link; a false first link leaves the last operand unread. -1
+// when not decided so, with nothing charged.
 int decide_chain_in_place(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (!fits_in_one_step(s, 3)) return -1;
@@ -578,7 +615,10 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
             test = shaped.second;
         }
     } else if (const auto in_place =
-                   [](const ENode* e) { return e->leaf == Leaf::Local || e->leaf == Leaf::Const; };
+                   [](const ENode* e) {
+                       return e->leaf == Leaf::Local || e->leaf == Leaf::Const ||
+                              e->leaf == Leaf::Global;
+                   };
                cmp->ops.size == 2 && in_place(left) && in_place(rest[0]) && in_place(rest[1])) {
         fn = compare_chain2;
         test = test_chain2;

@@ -10,6 +10,7 @@
 
 #include "eval/compiled/nodes.hpp"
 #include "eval/protocol/protocol_table.hpp"
+#include "numeric/bigint.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -43,6 +44,7 @@ template <typename T>
     case Kind::String: return value::str_view(item) == value::str_view(needle);
     case Kind::None:
     case Kind::Bool: return 0;
+    case Kind::Tuple: return value::quick_tuples_equal(item, needle, 0);
     default: return -1;
     }
 }
@@ -50,6 +52,12 @@ template <typename T>
 // `needle in container` for an int, float or str key in a dict or set whose probe meets no
 // other key of its hash: 1 or 0, or -1 for the others.
 int hashed_membership(const Value& needle, const Value& container);
+
+// `x == y` of two tuples of ints, floats, strs, None and bools, fewer than a walk level charges,
+// compared as the outermost level of a comparison walk compares them, which charges nothing: 1
+// or 0, or -1 for other items and for a comparison inside another's walk (a user __eq__ called
+// by one), whose level is charged.
+int flat_tuples_equal(const Value& x, const Value& y);
 
 // Texts up to this long are searched for one byte by a plain loop, cheaper than memchr's set-up.
 inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
@@ -135,9 +143,9 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     return v.is(Kind::BuiltinTypeMethod) || v.is(Kind::BoundMethod);
 }
 
-// `x op y` on two values whose comparison runs no code: identity of resolved values, ints,
-// floats and strs (their UTF-8 bytes order as their code points do), and membership in a str,
-// list or tuple (`work` receiving the operations its scan charges); -1 for the others.
+// `x op y` on two values whose comparison runs no code: identity of resolved values, ints (big
+// ones too), floats and strs (their UTF-8 bytes order as their code points do), and membership in a
+// str, list or tuple (`work` receiving the operations its scan charges); -1 for the others.
 [[gnu::always_inline]] inline int decide_values(ast::CmpOp op, const Value& x, const Value& y,
                                                 std::uint64_t& work) {
     switch (op) {
@@ -158,14 +166,25 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
     default: break;
     }
     if (x.kind() != y.kind()) {
+        // A big int and an int, compared exactly.
+        if (x.is(Kind::BigInt) && y.is(Kind::Int))
+            return ordered(op, value::bigint_compare_i64(x, y.int_value()), 0);
+        if (x.is(Kind::Int) && y.is(Kind::BigInt))
+            return ordered(op, 0, value::bigint_compare_i64(y, x.int_value()));
         if (!x.is(Kind::Instance) && !y.is(Kind::Instance)) return -1;
         return identity_equality(op, x, y);
     }
     switch (x.kind()) {
     case Kind::Int: return ordered(op, x.int_value(), y.int_value());
+    case Kind::BigInt: return ordered(op, value::bigint_compare(x, y), 0);
     case Kind::Float: return ordered(op, x.float_value(), y.float_value());
     case Kind::String: return ordered(op, value::str_view(x), value::str_view(y));
     case Kind::Instance: return identity_equality(op, x, y);
+    case Kind::Tuple: {
+        if (op != ast::CmpOp::Eq && op != ast::CmpOp::NotEq) return -1;
+        const int equal = flat_tuples_equal(x, y);
+        return equal < 0 ? -1 : equal == (op == ast::CmpOp::Eq);
+    }
     default: return -1;
     }
 }

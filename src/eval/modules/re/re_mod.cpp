@@ -224,12 +224,18 @@ Result<Value> build_match(const Value& pattern, const Subject& string, Matcher& 
                           std::size_t start, std::size_t end) {
     const auto& program = program_of(pattern);
     const std::uint32_t count = program.groups + 1;
-    std::optional<std::pair<std::size_t, std::size_t>> spans[FEW_GROUPS];
+    // A plain record, so that the array is not cleared: only its first `count` places are
+    // filled and read.
+    struct KeptSpan {
+        std::size_t first, second;
+        bool set;
+    };
+    KeptSpan spans[FEW_GROUPS];
     const bool few = count <= FEW_GROUPS;
     std::uint64_t texts = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const auto s = m.span(i);
-        if (few) spans[i] = s;
+        if (few) spans[i] = s ? KeptSpan{s->first, s->second, true} : KeptSpan{0, 0, false};
         if (s) texts += m.text().substr(s->first, s->second - s->first).size();
     }
     auto* out = QV_TRY(value::new_object<ReMatchObject>(64 + 48 * program.groups + texts));
@@ -237,7 +243,9 @@ Result<Value> build_match(const Value& pattern, const Subject& string, Matcher& 
     // A re.Scanner's phrase closes last: its group is the lastindex.
     out->last_group = program.phrases ? m.mark() + 1 : 0;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const auto s = few ? spans[i] : m.span(i);
+        const auto s = !few           ? m.span(i)
+                       : spans[i].set ? std::optional(std::pair(spans[i].first, spans[i].second))
+                                      : std::nullopt;
         if (!s) {
             out->groups.emplace_back(std::nullopt);
             continue;
@@ -847,6 +855,7 @@ Result<Value> m_groups(const Args& args) {
     const auto& m = match_of(args);
     const Value fallback = QV_TRY(default_arg("groups", args));
     std::vector<Value> t;
+    t.reserve(m.groups.size() - 1);
     for (std::size_t i = 1; i < m.groups.size(); ++i)
         t.push_back(m.groups[i] ? QV_TRY(group_value(m, i)) : fallback);
     return value::make_tuple(std::move(t));
