@@ -711,8 +711,15 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
         }
     }
     const Value* fn = nullptr;
-    if (read->is(Kind::Instance)) [[likely]]
-        fn = classes::site_known_method(*read->as<value::InstanceObject>(), a);
+    if (read->is(Kind::Instance)) [[likely]] {
+        const value::InstanceObject& inst = *read->as<value::InstanceObject>();
+        fn = classes::site_known_method(inst, a);
+        // A method of the builtin value the instance extends that the site found before.
+        if (!fn) {
+            if (const functions::MethodFn method = classes::site_known_body_method(inst, a))
+                return call_body_method_node(f, n, method, *read);
+        }
+    }
     if (!fn) fn = classes::site_plain_method(*read, a);
     if (fn && in_place(f, *fn, positional_count(n) + 1)) {
         value::FunctionObject& callee = *fn->as<value::FunctionObject>();
