@@ -741,6 +741,24 @@ BODIES = {
         xs.clear()
         pop()
     """,
+    "methods of the builtin values instances extend": """
+        class Bag(list):
+            def extend(self, items):
+                self.append(len(items))
+        class Keys(dict):
+            pass
+        bag, keys = Bag([5]), Keys(a=1)
+        for k in range(4):
+            bag.append(k)
+            bag.insert(0, bag.pop(0) + k)
+            bag.extend('ab')
+            keys.setdefault(k, bag.count(k))
+            if k == 2:
+                bag.pop = lambda *a: -1
+            print(bag.pop(), len(bag), keys.get(k), [v for v in bag])
+        print(bag, keys)
+        bag.remove(99)
+    """,
     "comparisons and sums with int literals": """
         class Box:
             def __init__(self, v):

@@ -210,6 +210,9 @@ Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, 
         return make_short_list(static_cast<std::size_t>(length), [&](std::vector<Value>& out) {
             if (step == 1)
                 out.insert(out.end(), first, first + length);
+            else if (step == -1)
+                out.insert(out.end(), std::make_reverse_iterator(first + 1),
+                           std::make_reverse_iterator(first + 1 - length));
             else
                 for (std::int64_t i = 0; i < length; ++i) out.push_back(first[i * step]);
         });

@@ -523,20 +523,50 @@ inline functions::MethodFn bound_kind_method(const value::BoundMethodObject& m) 
     return functions::find_method(m.receiver.kind(), m.method_symbol);
 }
 
-// Such a bound method called with the arguments pushed: one operation and one call level, as
-// call_value counts the call of the method it wraps, then the method on its receiver.
+// Such a bound method called with its arguments: one operation and one call level, as
+// call_value counts the call of the method it wraps, then the method on its receiver. A single
+// positional argument is read in place, as a builtin value's method call reads it.
 [[gnu::noinline]] Result<Value> call_bound_kind_method(Frame& f, const ENode& n,
                                                        const value::BoundMethodObject& m,
                                                        functions::MethodFn method) {
     Arguments arguments;
-    QV_TRY(push_arguments(f, n, arguments));
+    Value held_arg;
+    Args args;
+    if (n.count == 1 && positional_count(n) == 1)
+        args = Args{{QV_TRY(argument_of(f, n.kids[0], held_arg)), 1}, {}};
+    else if (n.count != 0) {
+        QV_TRY(push_arguments(f, n, arguments));
+        args = arguments.args();
+    }
     state::InterpreterState& s = *f.state;
     QV_TRY(s.increment_ops());
     const Result<std::uint32_t> saved = s.enter_call();
     if (!saved) [[unlikely]]
         return fail(functions::nested_recursion_error(s));
     const state::CallExit leave{s, *saved};
-    return grow_stack(s.stack_window, [&] { return method(m.receiver, arguments.args()); });
+    return grow_stack(s.stack_window, [&] { return method(m.receiver, args); });
+}
+
+// A local holding a bound method of a builtin value (`pop = xs.pop`) called, its read charged:
+// the bound method held while its method runs.
+[[gnu::noinline]] Result<Value> call_local_bound_kind_method(Frame& f, const ENode& n, Value held,
+                                                             functions::MethodFn method) {
+    return call_bound_kind_method(f, n, *held.as<value::BoundMethodObject>(), method);
+}
+
+// The method a local holding a bound method of a builtin value calls, found by the receiver's
+// kind; null when the local holds anything else or its read reaches a check point. `room` tells
+// that the read's operation is known to reach no check point.
+template <bool room>
+[[gnu::always_inline]] inline functions::MethodFn local_bound_kind_method(Frame& f,
+                                                                          const ENode& name) {
+    if (name.leaf != Leaf::Local) return nullptr;
+    const Value& local = f.locals[name.slot];
+    if (!local.is(Kind::BoundMethod)) return nullptr;
+    const state::InterpreterState& s = *f.state;
+    if (!room && s.ops + 1 >= s.ops_check_at) [[unlikely]]
+        return nullptr;
+    return bound_kind_method(*local.as<value::BoundMethodObject>());
 }
 
 // `callee(...)` once entered: the callee read, then called in place when it binds so. `room`
@@ -551,6 +581,12 @@ template <bool room>
     }
     if (known && generator_in_place(n, *known, n.count))
         return call_generator_in_place(f, n, *known->as<value::FunctionObject>(), nullptr);
+    if (!known) {
+        if (const functions::MethodFn method = local_bound_kind_method<room>(f, *n.left)) {
+            ++f.state->ops;
+            return call_local_bound_kind_method(f, n, f.locals[n.left->slot], method);
+        }
+    }
     Value callee = known ? *known : QV_TRY(run(f, n.left));
     if (!known && in_place(f, callee, positional_count(n)))
         return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
@@ -675,8 +711,15 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
         }
     }
     const Value* fn = nullptr;
-    if (read->is(Kind::Instance)) [[likely]]
-        fn = classes::site_known_method(*read->as<value::InstanceObject>(), a);
+    if (read->is(Kind::Instance)) [[likely]] {
+        const value::InstanceObject& inst = *read->as<value::InstanceObject>();
+        fn = classes::site_known_method(inst, a);
+        // A method of the builtin value the instance extends that the site found before.
+        if (!fn) {
+            if (const functions::MethodFn method = classes::site_known_body_method(inst, a))
+                return call_body_method_node(f, n, method, *read);
+        }
+    }
     if (!fn) fn = classes::site_plain_method(*read, a);
     if (fn && in_place(f, *fn, positional_count(n) + 1)) {
         value::FunctionObject& callee = *fn->as<value::FunctionObject>();

@@ -213,6 +213,11 @@ Result<Value> b_abs(const Args& args) {
     const Value& v = args.positional[0];
     switch (v.kind()) {
     case Kind::Float: return Value::from_float(std::fabs(v.float_value()));
+    case Kind::Int:
+        // The one int whose negation leaves the inline range goes the general way.
+        if (const std::int64_t i = v.int_value(); i != INT64_MIN)
+            return Value::from_int(i < 0 ? -i : i);
+        break;
     case Kind::Complex: {
         const auto* c = v.as<value::ComplexObject>();
         const double r = std::hypot(c->real, c->imag);

@@ -16,9 +16,17 @@ bool has_kind_methods_of_other(const Value& v);
 
 // Whether a receiver's methods are found by its kind (not functions, instances, classes,
 // modules or exceptions, which answer attributes of their own), so a call can skip the bound
-// method. Instances, the commonest receivers, are told at once.
+// method. Instances and the commonest containers are told at once.
 inline bool has_kind_methods(const Value& v) {
-    return !v.is(Kind::Instance) && has_kind_methods_of_other(v);
+    switch (v.kind()) {
+    case Kind::Instance: return false;
+    case Kind::List:
+    case Kind::Dict:
+    case Kind::String:
+    case Kind::Set:
+    case Kind::Tuple: return true;
+    default: return has_kind_methods_of_other(v);
+    }
 }
 
 // Whether `v` is the marker sys.stdout or sys.stderr, the one Type value with stream methods.

@@ -1,5 +1,6 @@
 # abs, round, pow, divmod, sum, min, max, sorted, any, all: results and error messages.
 print(abs(-3), abs(-2.5), abs(-0.0), abs(True), abs(3+4j), abs(-(10**30)))
+print(abs(-2**63), abs(-2**63 + 1), abs(2**63 - 1), abs(-7), abs(0), type(abs(-2**63)).__name__)
 print(round(2.5), round(3.5), round(2.675, 2), round(1234, -2), round(0.5, None), round(number=1.25, ndigits=1))
 print(pow(2, 10), pow(2, -1), pow(3, 4, 5), pow(3, -1, 7), pow(base=2, exp=5), pow(2, 3, None))
 print(divmod(7, 2), divmod(-7, 2), divmod(7.5, 2), divmod(-7, 2.0), divmod(10**20, 7))
