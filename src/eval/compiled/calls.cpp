@@ -574,8 +574,9 @@ inline functions::MethodFn bound_kind_method(const value::BoundMethodObject& m) 
 }
 
 // `callee(...)` once entered: the callee read, then called in place when it binds so. `room`
-// tells that the read's operation is known to reach no check point. Only the call in place is
-// inlined: a recursion through it holds no room on the native stack for the other paths' values.
+// tells that the read's operation is known to reach no check point. Only the call in place and
+// a builtin's are inlined: a recursion through them holds no room on the native stack for the
+// other paths' values.
 template <bool room>
 [[gnu::always_inline]] inline Result<Value> named_call(Frame& f, const ENode& n) {
     const Value* known = callee_in_place<room>(f, n.left);
@@ -583,6 +584,11 @@ template <bool room>
         value::FunctionObject& fn = *known->as<value::FunctionObject>();
         const HeldFunction held{fn};
         return call_in_place(f, n, fn, nullptr);
+    }
+    if (known && known->is(Kind::BuiltinName)) {
+        // Held while its arguments run: they may rebind the name.
+        const Value callee = *known;
+        return call_builtin_function(f, n, callee);
     }
     return named_call_other(f, n, known);
 }
