@@ -204,8 +204,10 @@ namespace detail {
 // continue on a new segment.
 bool must_grow(StackWindow& window);
 
+// Out of line, so a handler that inlines the stack check keeps none of the segment call's room
+// in its own frame: the result is built in the handler's.
 template <typename F>
-decltype(auto) call_on_fresh_segment(StackWindow& window, F&& fn) {
+[[gnu::noinline]] decltype(auto) call_on_fresh_segment(StackWindow& window, F&& fn) {
     // The segment's window is dropped when the call is back: the segment may be freed then.
     struct Forget {
         StackWindow& window;
