@@ -36,6 +36,10 @@ def test_a_bounded_deque_repeats_only_what_it_keeps():
         "from collections import ChainMap\nc = ChainMap({}, {})\nfor i in range(100_000): c[i] = i",
         "from collections import ChainMap\nc = ChainMap({}) | {i: i for i in range(50_000)}\nd = c | c",
         "from collections import Counter\nlist(Counter(x=10**12).elements())",
+        "xs = [0] * 50_000\nkeep = []\nfor _ in range(100): keep.append([*xs])",
+        "xs = (0,) * 50_000\nkeep = []\nfor _ in range(100):\n    first, *rest = xs\n"
+        "    keep.append(rest)",
+        "xs = [0] * 50_000\nkeep = []\nfor _ in range(100): keep.append([x for x in xs])",
     ],
 )
 def test_container_operator_results_are_held_to_the_memory_limit(code):
@@ -58,3 +62,22 @@ def test_counter_elements_stream_their_items():
         max_memory_bytes=2_000_000,
     )
     assert result.error is None and result.stdout == "['x', 'x', 'x']\n"
+
+
+def test_starred_targets_take_every_item_before_any_store():
+    code = (
+        "class Clearing:\n"
+        "    def __setattr__(self, name, value):\n"
+        "        xs.clear()\n"
+        "        object.__setattr__(self, name, value)\n"
+        "xs = [1, 2, 3, 4]\no = Clearing()\no.a, *rest, o.b = xs\nprint(o.a, rest, o.b, xs)\n"
+        "xs = [5, 6]\nys = [*xs, *xs]\nprint(ys)"
+    )
+    result = run(code)
+    assert result.error is None and result.stdout == "1 [2, 3] 4 []\n[5, 6, 5, 6]\n"
+
+
+def test_a_comprehension_over_a_list_it_changes_gives_what_the_list_gives():
+    result = run("xs = [1, 2, 3, 4]\nprint([xs.pop() for x in xs], xs)\n"
+                 "zs = [0]\nprint([zs.append(y) or len(zs) for y in (1, 2)], zs)")
+    assert result.error is None and result.stdout == "[4, 3] [1, 2]\n[2, 3] [0, 1, 2]\n"

@@ -49,6 +49,11 @@ def charged_operations(code):
          "        return y\nC().m()", 15),
         ("def g(a):\n    return a\ndef f(a):\n    return g(a) + g(a + 1)\nf(1)", 20),
         ("def f(n):\n    return n if n < 2 else f(n - 1) + f(n - 2)\nf(6)", 275),
+        # A starred target or display element charges one operation per item it gathers.
+        ("L = [1, 2, 3, 4]\na, *b = L", 12),
+        ("a, *b, c = (1, 2, 3, 4, 5)", 12),
+        ("T = (1, 2, 3)\nx = [0, *T, *T]", 18),
+        ("x = (*[1, 2], *range(3))", 15),
     ],
 )
 def test_small_programs_charge_one_operation_per_node(code, operations):

@@ -123,9 +123,12 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
     }
     const value::Heap* heap = value::current_heap();
     std::vector<Value> items;
-    while ((star >= 0 || items.size() <= t) && QV_TRY(walk->next_charged(item))) {
-        items.push_back(std::move(item));
-        QV_TRY(builtins::check_gathered_room(heap, items.size()));
+    // With a starred target every item is gathered: a list's or a tuple's at once.
+    if (star < 0 || !QV_TRY(append_sequence(items, v))) {
+        while ((star >= 0 || items.size() <= t) && QV_TRY(walk->next_charged(item))) {
+            items.push_back(std::move(item));
+            QV_TRY(builtins::check_gathered_room(heap, items.size()));
+        }
     }
     const std::size_t n = items.size();
     if (star < 0) {
@@ -139,7 +142,8 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
     const std::size_t s = static_cast<std::size_t>(star);
     const std::size_t after = t - 1 - s;
     for (std::size_t i = 0; i < s; ++i) QV_TRY(assign_target(f, targets[i], items[i]));
-    std::vector<Value> rest(items.begin() + s, items.end() - after);
+    std::vector<Value> rest(std::make_move_iterator(items.begin() + s),
+                            std::make_move_iterator(items.end() - after));
     Value list = QV_TRY(value::make_list(std::move(rest)));
     QV_TRY(assign_target(f, targets[s]->as<Starred>()->value, std::move(list)));
     for (std::size_t i = 0; i < after; ++i)

@@ -76,6 +76,7 @@ Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_s
     if (!started && name_star && protocol::not_iterable_type(v, started.error()))
         return value::raise_error(
             Exc::TypeError, fill("Value after * must be an iterable, not {}", value::type_name(v)));
+    if (QV_TRY(append_sequence(out, v))) return {};
     Walk w = QV_TRY(std::move(started));
     const value::Heap* heap = value::current_heap();
     Value item;

@@ -388,6 +388,22 @@ Result<void> charge_items(std::uint64_t n) {
     return s ? s->charge_ops(n) : Result<void>();
 }
 
+Result<bool> append_sequence(std::vector<Value>& out, const Value& v) {
+    std::span<const Value> items;
+    if (v.is(Kind::List))
+        items = value::list_body(v)->items;
+    else if (v.is(Kind::Tuple))
+        items = value::tuple_items(v);
+    else
+        return false;
+    const value::Heap* heap = value::current_heap();
+    if (heap && heap->accounted() + (out.size() + items.size()) * value::LIST_SLOT > heap->limit())
+        return false;
+    QV_TRY(charge_items(items.size()));
+    QV_TRY(value::append_checked(out, items));
+    return true;
+}
+
 Result<bool> Walk::next_charged(Value& item) {
     if (!QV_TRY(next(item))) return false;
     if (self_charging_) return true;

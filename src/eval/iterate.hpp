@@ -161,5 +161,10 @@ Result<std::vector<Value>> collect(const Value& iterable);
 // Charges `n` items' operations at once, for a builtin's fast path over a list, a tuple or a
 // range: what stepping them one by one with `next_charged` would charge.
 Result<void> charge_items(std::uint64_t n);
+// The items of a list or tuple appended to `out` at once, charged one operation each, as a walk
+// gathering them with `next_charged` and the room check of each would: false, with nothing done,
+// for any other value and for items whose room would pass the memory limit part way, which the
+// walk then meets at the item where it does.
+Result<bool> append_sequence(std::vector<Value>& out, const Value& v);
 
 } // namespace quorvane::eval

@@ -94,13 +94,24 @@ bool note_collision(const Eq& eq) {
         return true;
 }
 
+// The key of a slot, or none: std::optional's interface. A key type that has a value no key
+// ever is may specialise it to store that value for none, keeping each slot a word smaller.
+template <typename Key>
+struct SlotKeyOf {
+    using type = std::optional<Key>;
+};
+
+// The bytes the memory account counts for each slot of a table: a fixed estimate, the same
+// whatever the slot's own layout.
+inline constexpr std::size_t ACCOUNTED_SLOT_BYTES = 32;
+
 template <typename Key>
 class SetTable {
 public:
     // An empty slot has no key and hash 0, a dummy no key and hash -1 (never a real hash).
     struct Slot {
         std::int64_t hash = 0;
-        std::optional<Key> key;
+        typename SlotKeyOf<Key>::type key;
 
         bool active() const { return key.has_value(); }
         bool dummy() const { return !key && hash == -1; }
@@ -122,8 +133,8 @@ public:
     std::size_t mask() const { return slots_.size() - 1; }
     std::size_t fill() const { return fill_; }
     std::size_t capacity() const { return slots_.size(); }
-    std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
-    static constexpr std::size_t smallest_bytes() { return MIN_SIZE * sizeof(Slot); }
+    std::size_t bytes() const { return slots_.capacity() * ACCOUNTED_SLOT_BYTES; }
+    static constexpr std::size_t smallest_bytes() { return MIN_SIZE * ACCOUNTED_SLOT_BYTES; }
     const Slot& slot(std::size_t index) const { return slots_[index]; }
 
     // The first active slot at `pos` or later: its key and hash; `pos` moves past it.

@@ -11,6 +11,34 @@
 #include "objects/value.hpp"
 #include "objects/value_equal.hpp"
 
+namespace quorvane::pyset {
+
+// A set slot's element, or none: an inline value of kind Lazy, which no element is, stands for
+// none, so a slot is a hash and a value, with no flag of its own.
+class SlotElement {
+public:
+    SlotElement() = default;
+    explicit operator bool() const { return has_value(); }
+    bool has_value() const { return !v_.is(value::Kind::Lazy) || v_.is_object(); }
+    value::Value& operator*() { return v_; }
+    const value::Value& operator*() const { return v_; }
+    value::Value* operator->() { return &v_; }
+    const value::Value* operator->() const { return &v_; }
+    void emplace(value::Value v) { v_ = std::move(v); }
+    void reset() { v_ = none(); }
+
+private:
+    static value::Value none() { return value::Value::inline_value(value::Kind::Lazy, 0); }
+    value::Value v_ = none();
+};
+
+template <>
+struct SlotKeyOf<value::Value> {
+    using type = SlotElement;
+};
+
+} // namespace quorvane::pyset
+
 namespace quorvane::value {
 
 struct SetBody : Object {

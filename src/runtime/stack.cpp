@@ -89,7 +89,11 @@ StackSegment take_segment(std::size_t size) {
             return s;
         }
     }
-    return try_map_segment(size);
+    StackSegment s = try_map_segment(size);
+    // Deep recursion fills a segment from its top down, page after page: backed by huge pages,
+    // it faults in once every two megabytes rather than at every page.
+    if (s.base) madvise(s.base, s.size, MADV_HUGEPAGE);
+    return s;
 }
 
 void give_back(StackSegment s) {

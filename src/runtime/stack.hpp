@@ -147,6 +147,21 @@ decltype(auto) call_on_new_segment(F&& fn) {
 
 } // namespace detail
 
+// Where the calling frame's stack is, read from the stack pointer: __builtin_frame_address(0)
+// would make every frame that inlines a stack check keep a frame pointer, a register less and
+// more of its values on the stack.
+[[gnu::always_inline]] inline std::uintptr_t stack_address() {
+    std::uintptr_t sp;
+#if defined(__x86_64__)
+    asm volatile("mov %%rsp, %0" : "=r"(sp));
+#elif defined(__aarch64__)
+    asm volatile("mov %0, sp" : "=r"(sp));
+#else
+    sp = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+#endif
+    return sp;
+}
+
 // True when less than the red zone of the active stack remains (one thread-local read).
 bool stack_is_low();
 
@@ -189,8 +204,10 @@ namespace detail {
 // continue on a new segment.
 bool must_grow(StackWindow& window);
 
+// Out of line, so a handler that inlines the stack check keeps none of the segment call's room
+// in its own frame: the result is built in the handler's.
 template <typename F>
-decltype(auto) call_on_fresh_segment(StackWindow& window, F&& fn) {
+[[gnu::noinline]] decltype(auto) call_on_fresh_segment(StackWindow& window, F&& fn) {
     // The segment's window is dropped when the call is back: the segment may be freed then.
     struct Forget {
         StackWindow& window;
@@ -204,7 +221,7 @@ decltype(auto) call_on_fresh_segment(StackWindow& window, F&& fn) {
 // grow_stack(fn) with the check made against `window`.
 template <typename F>
 [[gnu::always_inline]] inline decltype(auto) grow_stack(StackWindow& window, F&& fn) {
-    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    const std::uintptr_t here = stack_address();
     if (here - window.low >= window.size ||
         window.mappings != detail::segment_mappings.load(std::memory_order_relaxed)) [[unlikely]] {
         if (detail::must_grow(window))

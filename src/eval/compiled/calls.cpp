@@ -569,16 +569,9 @@ template <bool room>
     return bound_kind_method(*local.as<value::BoundMethodObject>());
 }
 
-// `callee(...)` once entered: the callee read, then called in place when it binds so. `room`
-// tells that the read's operation is known to reach no check point.
-template <bool room>
-[[gnu::always_inline]] inline Result<Value> named_call(Frame& f, const ENode& n) {
-    const Value* known = callee_in_place<room>(f, n.left);
-    if (known && in_place(f, *known, positional_count(n))) {
-        value::FunctionObject& fn = *known->as<value::FunctionObject>();
-        const HeldFunction held{fn};
-        return call_in_place(f, n, fn, nullptr);
-    }
+// named_call past a user function read in place and bound in place: `known` is the callee read
+// in place, or null when its node must run.
+[[gnu::noinline]] Result<Value> named_call_other(Frame& f, const ENode& n, const Value* known) {
     if (known && generator_in_place(n, *known, n.count))
         return call_generator_in_place(f, n, *known->as<value::FunctionObject>(), nullptr);
     if (!known) {
@@ -614,6 +607,26 @@ template <bool room>
             return construct_in_place(f, n, callee, *init);
     }
     return call_with_arguments(f, n, callee);
+}
+
+// `callee(...)` once entered: the callee read, then called in place when it binds so. `room`
+// tells that the read's operation is known to reach no check point. Only the call in place and
+// a builtin's are inlined: a recursion through them holds no room on the native stack for the
+// other paths' values.
+template <bool room>
+[[gnu::always_inline]] inline Result<Value> named_call(Frame& f, const ENode& n) {
+    const Value* known = callee_in_place<room>(f, n.left);
+    if (known && in_place(f, *known, positional_count(n))) {
+        value::FunctionObject& fn = *known->as<value::FunctionObject>();
+        const HeldFunction held{fn};
+        return call_in_place(f, n, fn, nullptr);
+    }
+    if (known && known->is(Kind::BuiltinName)) {
+        // Held while its arguments run: they may rebind the name.
+        const Value callee = *known;
+        return call_builtin_function(f, n, callee);
+    }
+    return named_call_other(f, n, known);
 }
 
 [[gnu::noinline]] Result<Value> named_call_on_segment(Frame& f, const ENode& n) {

@@ -70,9 +70,25 @@ Result<void> run_clauses(Frame& f, const ENode& n, std::uint32_t i, const Value&
     return {};
 }
 
+// The number of items a comprehension of one clause with no condition gives over `source`, a
+// list or tuple: its items, unless the element changes the source (which the room only follows
+// as a guess); 0 when that is not known.
+std::size_t items_given(const ENode& n, const Value& source) {
+    const Span<Comprehension*> clauses = generators_of(n.expr);
+    if (clauses.size != 1 || clauses[0]->ifs.size != 0) return 0;
+    if (source.is(Kind::List)) return value::list_body(source)->items.size();
+    if (source.is(Kind::Tuple)) return value::tuple_items(source).size();
+    return 0;
+}
+
+// Runs the comprehension; `items`, when given (a list's), has room made for what it will
+// gather when that is known, so a long list is not moved as it grows. The room is host memory
+// only: the account charges each item as it is added, and the source holds as many.
 template <class Emit>
-Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
+Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit,
+                               std::vector<Value>* items = nullptr) {
     const Value source = QV_TRY(run(outer, n.left));
+    if (items) items->reserve(items_given(n, source));
     Walk first = QV_TRY(Walk::start(source));
     ComprehensionFrame inner;
     QV_TRY(inner.open(outer, *static_cast<const FunctionCode*>(scope_of(n.expr))));
@@ -88,7 +104,7 @@ Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
         QV_TRY(run_into(inner, n.kids[0], v));
         return value::list_append(body, std::move(v));
     };
-    QV_TRY(run_comprehension(f, n, emit));
+    QV_TRY(run_comprehension(f, n, emit, &body.items));
     return list;
 }
 

@@ -609,7 +609,7 @@ const SNode* compile_import(Compiler& c, const ast::Stmt* s); // import, from ..
 // grow_stack's check against `window` alone: true when the calling frame must continue on a
 // fresh segment.
 [[gnu::always_inline]] inline bool needs_fresh_segment(StackWindow& window) {
-    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    const std::uintptr_t here = stack_address();
     if (here - window.low < window.size &&
         window.mappings == detail::segment_mappings.load(std::memory_order_relaxed)) [[likely]]
         return false;
@@ -620,7 +620,7 @@ const SNode* compile_import(Compiler& c, const ast::Stmt* s); // import, from ..
 // stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs. The
 // body answers a value, or a marked outcome where its node answers in a register.
 template <typename F>
-inline std::invoke_result_t<F> nested(Frame& f, F&& body) {
+[[gnu::always_inline]] inline std::invoke_result_t<F> nested(Frame& f, F&& body) {
     state::InterpreterState& s = *f.state;
     QV_TRY(s.increment_ops());
     if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
