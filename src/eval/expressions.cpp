@@ -20,7 +20,6 @@
 #include "objects/list_body.hpp"
 #include "objects/number_objects.hpp"
 #include "objects/range_slice.hpp"
-#include "objects/sequence_view.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -40,38 +39,7 @@ EvalError not_supported(std::string_view what) {
     return EvalError::error(error::ErrorKind::SyntaxError, fill("{} is not supported yet", what));
 }
 
-namespace {
-
-// The items of a list or tuple after a `*`, appended as its walk appends them: by index, read
-// live, one operation each. The items up to the next check point go at once; the one that
-// reaches it is charged alone, and the items are read afresh after its check. False, with
-// nothing done, where the room for all of them is not there: the walk then fails where it
-// runs out.
-Result<bool> unpack_sequence(std::vector<Value>& out, const Value& v) {
-    state::InterpreterState* s = state::current_or_null();
-    const std::size_t size = value::sequence_view(v).size();
-    if (!s || !builtins::check_gathered_room(value::current_heap(), out.size() + size))
-        return false;
-    out.reserve(out.size() + size);
-    for (std::size_t i = 0;;) {
-        const std::span<const Value> items = value::sequence_view(v);
-        if (i >= items.size()) return true;
-        const std::uint64_t free = s->ops + 1 < s->ops_check_at ? s->ops_check_at - s->ops - 1 : 0;
-        const std::size_t take = std::min<std::uint64_t>(items.size() - i, free);
-        out.insert(out.end(), items.begin() + std::ptrdiff_t(i),
-                   items.begin() + std::ptrdiff_t(i + take));
-        s->ops += take;
-        i += take;
-        if (i == items.size()) return true;
-        out.push_back(items[i++]);
-        QV_TRY(s->increment_ops());
-    }
-}
-
-} // namespace
-
 Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_star) {
-    if ((v.is(Kind::List) || v.is(Kind::Tuple)) && QV_TRY(unpack_sequence(out, v))) return {};
     auto started = Walk::start(v);
     if (!started && name_star && protocol::not_iterable_type(v, started.error()))
         return value::raise_error(

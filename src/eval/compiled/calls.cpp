@@ -570,7 +570,8 @@ template <bool room>
 }
 
 // named_call past a user function read in place and bound in place: `known` is the callee read
-// in place, or null when its node must run.
+// in place, or null when its node must run; `room` as named_call's.
+template <bool room>
 [[gnu::noinline]] Result<Value> named_call_other(Frame& f, const ENode& n, const Value* known) {
     if (known && generator_in_place(n, *known, n.count))
         return call_generator_in_place(f, n, *known->as<value::FunctionObject>(), nullptr);
@@ -626,7 +627,7 @@ template <bool room>
         const Value callee = *known;
         return call_builtin_function(f, n, callee);
     }
-    return named_call_other(f, n, known);
+    return named_call_other<room>(f, n, known);
 }
 
 [[gnu::noinline]] Result<Value> named_call_on_segment(Frame& f, const ENode& n) {

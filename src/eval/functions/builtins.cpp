@@ -84,10 +84,6 @@ Result<Value> b_len(const Args& args) {
 
 namespace {
 
-std::string_view text(Symbol s) {
-    return symbol_text(s);
-}
-
 Result<Value> b_range(const Args& args) {
     QV_TRY(check({"range", 1, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
