@@ -65,7 +65,8 @@ CASES = [
     # One long line of 90,000 open brackets: each is placed by its byte, its column counted
     # only for a message, so the line is read in linear time.
     ("a long line of nested lists", "", "x = " + "[1, " * 90000 + "1" + "]" * 90000,
-     {"max_recursion_depth": 200_000, "max_execution_time": 2}, "LimitExceeded: "),
+     {"max_recursion_depth": 200_000, "max_execution_time": 2, "max_memory_bytes": 64 * 2**20},
+     "LimitExceeded: "),
     # A function body's operand nested 29,000 deep compiles and runs at the first call.
     ("calls nested in a function body", "",
      "def f(a):\n    return " + "abs(" * 29000 + "a" + ")" * 29000 + "\nprint(f(1))",
