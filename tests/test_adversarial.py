@@ -847,7 +847,8 @@ def test_a_cancellable_run_refuses_a_compile_it_could_not_cancel():
 # A body first built so deep in a recursion that the stack its compile needs would pass the
 # memory limit: that call fails with the limit, and the same function called in a later run,
 # with the room back, compiles and runs. The depth where the compile alone is refused is found
-# by halving. (name, definition of f whose deep expression is on line 3, or its use)
+# by halving. (name, definition of f whose deep expression is on line 3, or its use, and the
+# lines the refusal may name when not line 3 alone)
 DEEP_SUM = "(" * 3000 + "x" + "+1)" * 3000
 REFUSED_COMPILE = """
 import json, quorvane
@@ -862,7 +863,7 @@ while high - low > 1 and refused is None:
         low = middle
     else:
         high = middle
-        if "(at line 3)" in str(error):
+        if any(f"(at line {{line}})" in str(error) for line in {lines!r}):
             refused = str(error)
 again = interp.execute("print(f(1))")
 print(json.dumps([refused, again.stdout or str(again.error)]))
@@ -870,8 +871,11 @@ print(json.dumps([refused, again.stdout or str(again.error)]))
 REFUSED_BODIES = [
     ("def", f"\ndef f(x):\n    return {DEEP_SUM}\n"),
     ("lambda", f"\ndef f(x):\n    return (lambda: {DEEP_SUM})()\n"),
-    # A generator's body is built at its first step, whose error is the caller's line.
-    ("generator function", f"\ndef f(x):\n    return next(g(x))\ndef g(x):\n    yield {DEEP_SUM}\n"),
+    # A generator's body is built at its first step, whose error is the caller's line. Where
+    # the compile fits the generator's own stack but the expression's evaluation does not (as in
+    # a sanitized build, whose frames are larger), the step is refused at the yield's line.
+    ("generator function", f"\ndef f(x):\n    return next(g(x))\ndef g(x):\n    yield {DEEP_SUM}\n",
+     (3, 5)),
     ("comprehension", f"\ndef f(x):\n    return [{DEEP_SUM} for _ in [0]][0]\n"),
     *[(f"generator expression {use}", f"\ndef f(x):\n    return {use.format(f'{DEEP_SUM} for _ in [0]')}\n")
       for use in ["next({})", "sum({})", "list({})[0]"]],
@@ -879,9 +883,10 @@ REFUSED_BODIES = [
 ]
 
 
-@pytest.mark.parametrize("name, source", REFUSED_BODIES, ids=[c[0] for c in REFUSED_BODIES])
-def test_a_compile_refused_at_the_memory_limit_is_made_again_later(name, source):
-    proc = run_host_program(REFUSED_COMPILE.format(source=source))
+@pytest.mark.parametrize("name, source, lines", [(*c, (3,)) if len(c) == 2 else c for c in REFUSED_BODIES],
+                         ids=[c[0] for c in REFUSED_BODIES])
+def test_a_compile_refused_at_the_memory_limit_is_made_again_later(name, source, lines):
+    proc = run_host_program(REFUSED_COMPILE.format(source=source, lines=lines))
     assert proc.returncode == 0, proc.stderr[-2000:]
     refused, again = json.loads(proc.stdout.splitlines()[-1])
     assert refused and refused.startswith("LimitExceeded: memory usage"), refused
