@@ -95,6 +95,18 @@ def test_endless_and_counting_iterators_resume():
     )
 
 
+def test_a_dict_walk_keeps_its_count_of_entries_left():
+    # Keys replaced at the same size: the walk gives as many entries as the dict had when it
+    # began, then fails, in the importing interpreter too.
+    source = Interpreter()
+    run(source, "d = {1: 0, 2: 0}\nit = iter(d)\nnext(it)\ndel d[1]\nd[11] = 0")
+    target = Interpreter()
+    target.import_state(source.export_state())
+    out = run(target, "print(next(it))\ndel d[2]\nd[12] = 0\ntry: next(it)\n"
+                      "except RuntimeError as e: print(e)\nprint(next(it, 'ended'))")
+    assert out == "2\ndictionary keys changed during iteration\nended\n"
+
+
 def test_a_walk_that_failed_on_a_change_fails_again():
     source = Interpreter()
     run(source, "import collections\nd = {1: 2}\nit = iter(d)\nd[3] = 4\n"

@@ -170,7 +170,7 @@ Result<Walk> Walk::start(const Value& iterable) {
     case Kind::Counter:
     case Kind::DefaultDict:
         w.mode_ = Mode::DictKeys;
-        w.size_ = value::dict_body(iterable)->size();
+        w.size_ = w.left_ = value::dict_body(iterable)->size();
         break;
     case Kind::DictView:
         // A ChainMap's view walks a copy of its maps, an OrderedDict's checks for reordering:
@@ -184,7 +184,7 @@ Result<Walk> Walk::start(const Value& iterable) {
         case value::DictViewKind::Values: w.mode_ = Mode::DictValues; break;
         case value::DictViewKind::Items: w.mode_ = Mode::DictItems; break;
         }
-        w.size_ = value::dict_body(iterable)->size();
+        w.size_ = w.left_ = value::dict_body(iterable)->size();
         break;
     case Kind::Set:
     case Kind::Frozenset:
@@ -314,6 +314,8 @@ Result<bool> Walk::next_other(Value& item) {
         const value::DictEntry* e;
         std::size_t pos = pos_;
         if (!value::dict_next(d, pos, e)) return false;
+        if (left_ == 0) return std::unexpected(types::dict_keys_changed());
+        --left_;
         pos_ = pos;
         if (mode_ == Mode::DictItems) {
             // The pair given last is refilled when the consumer let it go, as CPython's

@@ -133,6 +133,7 @@ private:
     Value iterable_;
     std::uint64_t pos_ = 0;
     std::uint64_t size_ = 0; // dicts and sets: the size when the walk began
+    std::uint64_t left_ = 0; // dicts: the entries still to give (types::Iteration::left)
     std::int64_t current_ = 0, stop_ = 0, step_ = 0;
     std::optional<types::Iteration> other_;
     // NativeNext: the class's __next__ function; DictItems: the pair given last.

@@ -36,6 +36,8 @@ struct IteratorObject : Object {
     std::vector<Value, BlockAllocator<Value>> parts;
     std::int64_t position = 0;
     std::int64_t expected_size = -1;
+    // The walks of dicts and their views: the entries still to give (types::Iteration::left).
+    std::int64_t left = -1;
     explicit IteratorObject(BuiltinIterName n) : Object(ObjType::Iterator), name(n) {}
 };
 

@@ -161,6 +161,10 @@ Result<void> ValueWriter::builtin_iterator_record(const Value& v) {
     QV_TRY(values(it.parts));
     out += ",\"position\":";
     write_json_i64(out, position);
+    if (it.left != -1) {
+        out += ",\"left\":";
+        write_json_i64(out, it.left);
+    }
     out += '}';
     return {};
 }
@@ -168,13 +172,13 @@ Result<void> ValueWriter::builtin_iterator_record(const Value& v) {
 Result<Value> ValueReader::builtin_iterator_record() {
     static constexpr std::string_view FIELDS[] = {"id",       "kind",    "exhausted", "strict",
                                                   "reverse",  "changed", "expected",  "source",
-                                                  "function", "parts",   "position"};
+                                                  "function", "parts",   "position",  "left"};
     static constexpr bool REQUIRED[] = {true,  true,  false, false, false, false,
-                                        false, false, false, false, false};
-    bool seen[11] = {};
+                                        false, false, false, false, false, false};
+    bool seen[12] = {};
     std::optional<std::size_t> name;
     bool exhausted = true, strict = false, reverse = false, changed = false;
-    std::int64_t expected = -1, position = 0;
+    std::int64_t expected = -1, position = 0, left = -1;
     Value source, function;
     std::vector<Value> parts;
     QV_TRY(j.record(
@@ -196,7 +200,8 @@ Result<Value> ValueReader::builtin_iterator_record() {
             case 7: source = QV_TRY(value()); break;
             case 8: function = QV_TRY(value()); break;
             case 9: parts = QV_TRY(values()); break;
-            default: position = QV_TRY(j.i64()); break;
+            case 10: position = QV_TRY(j.i64()); break;
+            default: left = QV_TRY(j.i64()); break;
             }
             return {};
         },
@@ -216,6 +221,7 @@ Result<Value> ValueReader::builtin_iterator_record() {
     it->parts.assign(std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
     it->position = position;
     it->expected_size = expected;
+    it->left = walks_dict_entries(*it) && left >= types::Iteration::ENDED ? left : -1;
     QV_TRY(value::charge_object(it, value::ITERATOR_PART * it->parts.size()));
     if (!fits(*it))
         return read_error(

@@ -352,6 +352,10 @@ EvalError set_changed_size() {
     return raise_error(Exc::RuntimeError, "Set changed size during iteration").error();
 }
 
+EvalError dict_keys_changed() {
+    return raise_error(Exc::RuntimeError, "dictionary keys changed during iteration").error();
+}
+
 EvalError dict_changed_size() {
     return raise_error(Exc::RuntimeError, "dictionary changed size during iteration").error();
 }
@@ -375,11 +379,15 @@ Result<Iteration> start_iteration(const Value& v) {
         // own iterator does.
         if (value::dict_view_chain(v)) it.iterable = QV_TRY(value::view_contents(v));
         it.expected_size = walk_stamp(it.iterable);
+        if (!ordered_walk(it.iterable)) it.left = live_size(it.iterable);
         return it;
     case Kind::Dict:
-    case Kind::OrderedDict:
     case Kind::Counter:
     case Kind::DefaultDict:
+        it.expected_size = walk_stamp(v);
+        it.left = live_size(v);
+        return it;
+    case Kind::OrderedDict:
     case Kind::Set:
     case Kind::Frozenset:
     case Kind::Deque: it.expected_size = walk_stamp(v); return it;
@@ -482,6 +490,7 @@ Result<std::optional<Value>> Iteration::next() {
     }
     default: {
         const value::DictBody& d = *value::dict_body(v);
+        if (left == ENDED) return Out();
         if (walk_stamp(v) != expected_size) {
             expected_size = -1;
             if (ordered_walk(v)) return std::unexpected(ordered_dict_mutated());
@@ -490,6 +499,11 @@ Result<std::optional<Value>> Iteration::next() {
         std::size_t pos = static_cast<std::size_t>(position);
         const value::DictEntry* e;
         if (!value::dict_next(d, pos, e)) return Out();
+        if (left == 0) {
+            left = ENDED;
+            return std::unexpected(dict_keys_changed());
+        }
+        if (left > 0) --left;
         position = static_cast<std::int64_t>(pos);
         if (v.is(Kind::DictView)) {
             switch (value::dict_view_kind(v)) {

@@ -170,11 +170,18 @@ public:
     std::int64_t expected_size = -1;
     // The last (key, value) pair of a dict's items, refilled when the consumer has let it go.
     Value last_pair;
+    // A walk over a dict or its view: the entries it has still to give, as CPython's dict
+    // iterator counts them down. Finding one more fails the walk ("dictionary keys changed
+    // during iteration", its keys replaced at the same size) and ends it (ENDED). -1: not
+    // counted (other walks, and those of older snapshots).
+    std::int64_t left = -1;
+    static constexpr std::int64_t ENDED = -2;
 };
 Result<Iteration> start_iteration(const Value& iterable);
 // The RuntimeErrors of a walk over a set or a dict whose size changed under it.
 EvalError set_changed_size();
 EvalError dict_changed_size();
+EvalError dict_keys_changed();
 // "OrderedDict mutated during iteration", and whether a walk over `v` checks for it.
 EvalError ordered_dict_mutated();
 bool ordered_walk(const Value& v);

@@ -445,6 +445,7 @@ Result<Value> walk_iterator(const Value& iterable, std::optional<BuiltinIterName
     it->source = std::move(walk.iterable);
     it->position = walk.position;
     it->expected_size = walk.expected_size;
+    it->left = walk.left;
     return out;
 }
 
@@ -615,11 +616,13 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
     case BuiltinIterName::MemoryIterator:
     case BuiltinIterName::OdictIterator: {
         if (it.reverse) return step_dict_reverse(it);
-        types::Iteration walk{std::move(it.source), it.position, it.expected_size, Value()};
+        types::Iteration walk{std::move(it.source), it.position, it.expected_size, Value(),
+                              it.left};
         auto item = walk.next();
         it.source = std::move(walk.iterable);
         it.position = walk.position;
         it.expected_size = walk.expected_size;
+        it.left = walk.left;
         if (!item) return fail(item.error());
         if (!*item) return finish(it);
         return item;
