@@ -505,6 +505,11 @@ Result<std::optional<Value>> Iteration::next() {
         }
         if (left > 0) --left;
         position = static_cast<std::int64_t>(pos);
+        // An OrderedDict's walk steps to the next key as it gives one: given its last, it has
+        // ended, whatever changes come after.
+        const value::DictEntry* after;
+        if (std::size_t ahead = pos; ordered_walk(v) && !value::dict_next(d, ahead, after))
+            left = ENDED;
         if (v.is(Kind::DictView)) {
             switch (value::dict_view_kind(v)) {
             case value::DictViewKind::Values: return Out(e->value);

@@ -129,6 +129,7 @@ Result<Out> step_range(IteratorObject& it) {
 
 Result<Out> step_dict_reverse(IteratorObject& it) {
     const value::DictBody& d = *value::dict_body(it.source);
+    if (it.left == types::Iteration::ENDED) return finish(it);
     if (types::walk_stamp(it.source) != it.expected_size) {
         it.expected_size = -1;
         if (types::ordered_walk(it.source)) return std::unexpected(types::ordered_dict_mutated());
@@ -139,6 +140,12 @@ Result<Out> step_dict_reverse(IteratorObject& it) {
     while (it.position > 0) {
         const value::DictEntry& e = d.entries[static_cast<std::size_t>(--it.position)];
         if (e.hash == value::DELETED_HASH) continue;
+        // As the forward walk of an OrderedDict: given its first key, it has ended.
+        if (types::ordered_walk(it.source)) {
+            auto before = static_cast<std::size_t>(it.position);
+            while (before > d.first && d.entries[before - 1].hash == value::DELETED_HASH) --before;
+            if (before <= d.first) it.left = types::Iteration::ENDED;
+        }
         switch (part) {
         case value::DictViewKind::Values: return Out(e.value);
         case value::DictViewKind::Items: return Out(QV_TRY(value::make_tuple({e.key, e.value})));

@@ -1,7 +1,8 @@
 # A walk over a dict or its view counts down the entries the dict had when it began: keys
 # replaced at the same size let it find one more, which fails the walk, and a walk that failed so
 # has ended. A change of size fails it as before; a reversed walk and an OrderedDict's keep their
-# own checks.
+# own checks: an OrderedDict's walk steps to the next key as it gives one, so once it gave the
+# last (or, reversed, the first) it has ended, whatever changes come after.
 from collections import Counter, OrderedDict, defaultdict
 
 
@@ -69,5 +70,30 @@ for make in (dict, lambda p: defaultdict(int, p), Counter, OrderedDict):
         attempt(f"{name} {view}", lambda: replace_in_view(view))
     attempt(f"{name} next", next_after_failure)
     attempt(f"{name} reversed", reversed_walk)
-    if make is not OrderedDict:
-        attempt(f"{name} size", size_changed)
+    attempt(f"{name} size", size_changed)
+
+
+for n in (1, 2, 3):
+    for walk in (iter, reversed):
+        od = OrderedDict((i, 0) for i in range(n))
+        try:
+            for k in walk(od):
+                od[k + 10] = 0
+            print(n, walk.__name__, "ended", list(od))
+        except RuntimeError as e:
+            print(n, walk.__name__, e)
+        od = OrderedDict((i, 0) for i in range(n))
+        try:
+            for k in walk(od):
+                del od[k]
+            print(n, walk.__name__, "ended", list(od))
+        except (RuntimeError, KeyError) as e:
+            print(n, walk.__name__, type(e).__name__, e)
+    od = OrderedDict((i, 0) for i in range(n))
+    it = iter(od.items())
+    try:
+        print(next(it))
+        od.move_to_end(0)
+        print(next(it, "end"))
+    except RuntimeError as e:
+        print(n, "items", e)
