@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "eval/eval.hpp"
+#include "eval/mapping_read.hpp"
 #include "objects/args.hpp"
 
 namespace quorvane::value {
@@ -57,9 +58,20 @@ Result<void> eval_ann_assign(Frame& f, const ast::AnnAssign* a);
 // `from __future__ import annotations`.
 Result<Value> annotation_value(Frame& f, const ast::Expr* annotation);
 
-// The (key, value) pairs of a mapping, read as `**` reads them: a dict kind in order, any other
+// The (key, value) pairs of a mapping, read as `read` says: a dict kind in order, any other
 // value through keys() and its items; nothing when the value has no keys().
-Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const Value& v);
+Result<std::optional<std::vector<std::pair<Value, Value>>>>
+mapping_items(const Value& v, MappingRead read = MappingRead::Merge);
+// The (key, value) pairs `v.items()` gives, as a Python loop over it unpacks them.
+Result<std::vector<std::pair<Value, Value>>> items_pairs(const Value& v);
+// `a | b` between values of the dict family, and Counter's `+ - &` between two Counters, where
+// either is an instance of a class deriving from one and neither class defines the operator
+// itself, as CPython runs the types' own operators; nothing for other operands, or when every
+// operator declines.
+Result<std::optional<Value>> dict_family_binary(ast::Operator op, const Value& a, const Value& b);
+// Counter's `+ - | &` as written in Python, reading `a.items()`, `b[elem]`, `b.items()` and
+// `elem in a` (an instance's own methods too); NotImplemented when `b` is no Counter.
+Result<Value> counter_python_binary(ast::Operator op, const Value& a, const Value& b);
 // ChainMap | mapping and mapping | ChainMap as ChainMap's __or__ and __ror__ make them, for
 // maps of any kind; nothing when neither operand is a ChainMap or the other is no Mapping.
 Result<std::optional<Value>> chainmap_union(const Value& a, const Value& b);

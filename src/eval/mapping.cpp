@@ -19,7 +19,8 @@
 
 namespace quorvane::eval {
 
-Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const Value& v) {
+Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const Value& v,
+                                                                          MappingRead read) {
     std::vector<std::pair<Value, Value>> out;
     if (v.is(Kind::Dict) || v.is(Kind::OrderedDict) || v.is(Kind::DefaultDict) ||
         v.is(Kind::Counter)) {
@@ -29,11 +30,12 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const 
         while (value::dict_next(d, pos, e)) out.emplace_back(e->key, e->value);
         return out;
     }
-    // A dict subclass without its own __iter__ is read as its dict, as CPython's merge does.
+    // A dict subclass without its own __iter__ is read as its dict, as CPython's merge does;
+    // an OrderedDict's iterator is not dict's, so the merge reads a subclass of it through
+    // keys().
     if (const Value* body = classes::builtin_body(v);
-        body && !protocol::find_dunder(v, SYM___iter__)) {
-        if (body->is(Kind::Dict) || body->is(Kind::OrderedDict) || body->is(Kind::DefaultDict) ||
-            body->is(Kind::Counter))
+        body && read == MappingRead::Merge && !protocol::find_dunder(v, SYM___iter__)) {
+        if (body->is(Kind::Dict) || body->is(Kind::DefaultDict) || body->is(Kind::Counter))
             return mapping_items(*body);
     }
     auto keys = get_attribute(v, SYM_keys);
@@ -51,6 +53,15 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const 
         Value item = QV_TRY(get_item(v, key));
         out.emplace_back(std::move(key), std::move(item));
     }
+    return out;
+}
+
+Result<std::vector<std::pair<Value, Value>>> items_pairs(const Value& v) {
+    const Value items = QV_TRY(functions::call_value(QV_TRY(get_attribute(v, SYM_items)), Args{}));
+    std::vector<std::pair<Value, Value>> out;
+    Walk walk = QV_TRY(Walk::start(items));
+    Value item;
+    while (QV_TRY(walk.next_charged(item))) out.push_back(QV_TRY(unpack_pair(item)));
     return out;
 }
 

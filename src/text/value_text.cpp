@@ -247,8 +247,17 @@ void write_pattern_flags(std::string& out, std::uint32_t flags, bool str_pattern
     if (!text.empty()) out += ", " + text;
 }
 
+// The order of two counts that compare without user code: numbers, or two strs.
+std::optional<int> compare_counts(const Value& a, const Value& b) {
+    if (a.is(Kind::String) && b.is(Kind::String)) {
+        const int c = str_view(a).compare(str_view(b));
+        return (c > 0) - (c < 0);
+    }
+    return compare_numbers(a, b);
+}
+
 // Counter shows its entries by count, highest first, as most_common() orders them; counts
-// that do not compare leave insertion order, as CPython falls back to it.
+// that do not compare with each other leave insertion order, as CPython falls back to it.
 Result<void> write_counter(std::string& out, const DictBody& d) {
     std::vector<std::pair<Value, Value>> entries;
     std::size_t pos = 0;
@@ -256,11 +265,11 @@ Result<void> write_counter(std::string& out, const DictBody& d) {
     while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
     bool comparable = true;
     for (const auto& entry : entries) {
-        if (!compare_numbers(entry.second, entry.second)) comparable = false;
+        if (!compare_counts(entries.front().second, entry.second)) comparable = false;
     }
     if (comparable) {
         std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-            return *compare_numbers(b.second, a.second) < 0;
+            return *compare_counts(b.second, a.second) < 0;
         });
     }
     out += "Counter({";

@@ -13,6 +13,7 @@
 #include "objects/value_convert.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/memoryview.hpp"
@@ -70,6 +71,10 @@ Result<Value> int_arg(const Value& v) {
 
 Result<double> float_arg(const Value& given) {
     const Value* body = classes::builtin_body(given);
+    // A float of a subclass is read as it is; a value of another kind whose class has its own
+    // __float__ converts through it, as CPython reads any non-float.
+    if (body && !body->is(Kind::Float) && protocol::find_dunder(given, SYM___float__))
+        return QV_TRY(protocol::user_float(given))->float_value();
     const Value& v = body ? *body : given;
     switch (v.kind()) {
     case Kind::Float: return v.float_value();
@@ -90,7 +95,8 @@ Result<double> float_arg(const Value& given) {
         if (auto d = value::as_float(v)) return *d;
         break;
     }
-    return raise_error(Exc::TypeError, fill("must be real number, not {}", value::type_name(v)));
+    return raise_error(Exc::TypeError,
+                       fill("must be real number, not {}", value::type_name(given)));
 }
 
 Result<std::string_view> str_arg(const Signature& sig, std::size_t i, const Value& given) {

@@ -91,13 +91,21 @@ bool is_dict(const Value& v) {
     return v.is(Kind::Dict) || v.is(Kind::OrderedDict) || v.is(Kind::DefaultDict);
 }
 
-Result<Value> as_counter(const Value& d) {
+// The counts a Counter's +=, -= and |= read from `other`: its items(), as a Counter. A builtin
+// dict's are read in place; any other value's items() is called, which fails as the attribute
+// read does where it has none.
+Result<Value> counts_of_items(const Value& other) {
     Value out = QV_TRY(value::make_dict(Kind::Counter));
     value::DictBody& body = *value::dict_body(out);
-    std::size_t pos = 0;
-    const value::DictEntry* e;
-    while (value::dict_next(*value::dict_body(d), pos, e))
-        QV_TRY(value::dict_set_hashed(body, e->key, e->hash, e->value));
+    if (is_dict(other)) {
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(*value::dict_body(other), pos, e))
+            QV_TRY(value::dict_set_hashed(body, e->key, e->hash, e->value));
+        return out;
+    }
+    for (auto& [key, count] : QV_TRY(items_pairs(other)))
+        QV_TRY(value::dict_set(body, std::move(key), std::move(count)));
     return out;
 }
 
@@ -205,11 +213,7 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
         if (b.is(Kind::Counter)) return replace_entries(a, QV_TRY(binary_op(op, a, b)));
         if (op == Operator::BitAnd) return counter_intersect(a, b);
         // +=, -= and |= read the other's items() as counts, as Counter's in-place methods do.
-        if (!is_dict(b))
-            return value::raise_error(
-                Exc::AttributeError,
-                fill("'{}' object has no attribute 'items'", value::type_name(b)));
-        return replace_entries(a, QV_TRY(binary_op(op, a, QV_TRY(as_counter(b)))));
+        return replace_entries(a, QV_TRY(binary_op(op, a, QV_TRY(counts_of_items(b)))));
     case Kind::Deque:
         if (op == Operator::Add) {
             QV_TRY(call_method(a, SYM_extend, b));

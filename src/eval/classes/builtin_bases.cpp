@@ -245,7 +245,17 @@ Result<Value> copy_of(const Value& instance) {
     const Value& body = *builtin_body(instance);
     const Value& cls = instance.as<value::InstanceObject>()->cls;
     switch (body.kind()) {
-    case Kind::OrderedDict:
+    case Kind::OrderedDict: {
+        // The class called bare, then each key in order stored with its item as the instance's
+        // own subscript reads it, through the copy's own item store.
+        std::vector<Value> keys;
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(*value::dict_body(body), pos, e)) keys.push_back(e->key);
+        const Value out = QV_TRY(instantiate(cls, Args{}));
+        for (const Value& key : keys) QV_TRY(set_item(out, key, QV_TRY(get_item(instance, key))));
+        return out;
+    }
     case Kind::Counter: return instantiate(cls, Args{std::span<const Value>(&instance, 1), {}});
     case Kind::DefaultDict: {
         const Value args[] = {static_cast<value::DefaultDictBody*>(value::dict_body(body))->factory,
@@ -507,6 +517,16 @@ Result<void> init_body(const Value& receiver, const Args& args) {
     }
     std::vector<Value> given;
     if (checked.items) given.push_back(*checked.items);
+    // Counter's __init__ calls self.update, the class's own too; OrderedDict's stores through
+    // the instance's own item store where it has one.
+    if (kind == Kind::Counter && receiver.is(Kind::Instance)) {
+        QV_TRY(functions::call_value(QV_TRY(get_attribute(receiver, SYM_update)),
+                                     Args{given, args.keywords}));
+        return {};
+    }
+    if (receiver.is(Kind::Instance) &&
+        QV_TRY(own_store_call(receiver, SYM_update, Args{given, args.keywords})))
+        return {};
     QV_TRY(functions::call_method(body, SYM_update, Args{given, args.keywords}));
     return {};
 }
@@ -591,6 +611,7 @@ Result<Value> body_method_result(const Value& instance, const Value& body, Value
 }
 
 Result<Value> call_body_method(const Value& instance, Symbol name, const Args& args) {
+    if (const std::optional<Value> r = QV_TRY(own_store_call(instance, name, args))) return *r;
     const Value& body = *builtin_body(instance);
     if (functions::MethodFn method = direct_body_method(body, name))
         return body_method_result(instance, body, QV_TRY(method(body, args)));

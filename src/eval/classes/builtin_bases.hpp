@@ -11,6 +11,7 @@
 
 #include "objects/args.hpp"
 #include "objects/error.hpp"
+#include "parser/ast.hpp"
 #include "runtime/symbol.hpp"
 
 namespace quorvane::value {
@@ -32,6 +33,18 @@ Result<bool> take_builtin_type(value::ClassObject& c, const Value& base);
 // Records the builtin type extended by `base_class` (a user class) as extended by `c` too.
 Result<void> inherit_builtin_type(value::ClassObject& c, const value::ClassObject& base_class);
 
+// Whether `instance` extends OrderedDict or Counter in a class that overrides what their methods
+// written in Python call: an OrderedDict's __setitem__; a Counter's __getitem__, __setitem__,
+// __delitem__, get or items.
+bool stores_through_own(const Value& instance);
+// update(), a Counter's subtract() and the in-place operators' methods of such an instance, run
+// through its own methods; nothing for other instances and methods.
+Result<std::optional<Value>> own_store_call(const Value& instance, Symbol name, const Args& args);
+// `instance op= other` for such an instance (`|=` for an OrderedDict; `|=`, `+=`, `-=`, `&=`
+// for a Counter), as their methods written in Python run it; nothing for other operators.
+Result<std::optional<Value>> own_inplace(const Value& instance, ast::Operator op,
+                                         const Value& other);
+
 // The body of an instance of such a class; null for every other value.
 const Value* builtin_body(const Value& v);
 // The body when it has items (lengths, iteration, membership, subscripts), null for number
@@ -45,6 +58,12 @@ inline const Value& without_body(const Value& v) {
         return v;
     const Value* body = builtin_body(v);
     return body ? *body : v;
+}
+// An instance of a class deriving from set or frozenset as its body, `v` itself otherwise: any
+// set is read as a set, never through an __iter__ of its class.
+inline const Value& as_plain_set(const Value& v) {
+    const Value& plain = without_body(v);
+    return plain.is(Kind::Set) || plain.is(Kind::Frozenset) ? plain : v;
 }
 // The operands of a builtin operation once no method of a user class answered: `a` and `b`
 // with bodies in place of the instances that have them. False when neither has one, or when

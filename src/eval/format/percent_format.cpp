@@ -134,6 +134,10 @@ Result<Value> integer_argument(const Value& v, char32_t ch) {
     }
     default: break;
     }
+    // An int of a subclass is formatted as the int it is, its class's methods not asked.
+    if (const Value* body = classes::builtin_body(v);
+        body && (body->is(Kind::Int) || body->is(Kind::BigInt)))
+        return *body;
     if (has_user_class(v)) {
         // int() asks __int__ before __index__; %o, %x and %X take __index__ only.
         for (std::string_view dunder :
@@ -207,6 +211,9 @@ Result<double> float_argument(const Value& v) {
     }
     default: break;
     }
+    // A float of a subclass is formatted as the float it is.
+    if (const Value* body = classes::builtin_body(v); body && body->is(Kind::Float))
+        return body->float_value();
     if (has_user_class(v)) {
         for (std::string_view dunder :
              {std::string_view("__float__"), std::string_view("__index__")}) {

@@ -115,6 +115,11 @@ Result<Value> byte_content(std::string_view fn, const Args& args) {
     if (!src.is(Kind::Bytes) && !src.is(Kind::ByteArray)) {
         if (auto n = QV_TRY(types::index_int(src))) return zero_bytes(mutable_kind, *n);
     }
+    // A buffer of a subclass gives its bytes too, never through its class's __iter__.
+    if (const Value& plain = classes::without_body(src);
+        src.is(Kind::Instance) &&
+        (plain.is(Kind::Bytes) || plain.is(Kind::ByteArray) || plain.is(Kind::Array)))
+        return copied(*types::buffer_bytes(plain));
     switch (src.kind()) {
     case Kind::Int:
     case Kind::Bool:
@@ -248,7 +253,8 @@ Result<void> add_characters(value::SetBody& body, std::string_view text) {
     return charge_items(walked & 1023);
 }
 
-Result<Value> set_of(Kind kind, const Value& iterable) {
+Result<Value> set_of(Kind kind, const Value& given) {
+    const Value& iterable = classes::as_plain_set(given);
     // The table a merge into an empty set builds, made as the set's copy is.
     if (iterable.is(Kind::Set) || iterable.is(Kind::Frozenset))
         return value::set_copy(*value::set_body(iterable), kind);

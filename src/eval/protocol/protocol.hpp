@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "eval/mapping_read.hpp"
 #include "objects/error.hpp"
 #include "objects/exception_kind.hpp"
 #include "parser/ast.hpp"
@@ -141,8 +142,10 @@ Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item
 Result<Value> user_reversed(const Value& v);
 
 // A user mapping (an instance with a keys() method) read as CPython's dict(), dict.update()
-// and `{**m}` read it (`mapping_items`), as a new dict; nothing for other values.
-Result<std::optional<Value>> user_mapping_as_dict(const Value& v);
+// and `{**m}` read it, or as `read` says (`mapping_items`), as a new dict; nothing for other
+// values.
+Result<std::optional<Value>> user_mapping_as_dict(const Value& v,
+                                                  MappingRead read = MappingRead::Merge);
 
 // container[key], container[key] = v and del container[key] where the container or the key
 // is an instance: the container's dunders, or a sequence indexed by the key's __index__.

@@ -169,6 +169,8 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
         r = QV_TRY(binary_dunders(op, a, b));
     }
     if (!r.is(Kind::NotImplemented)) return r;
+    if (!inplace)
+        if (std::optional<Value> u = QV_TRY(dict_family_binary(op, a, b))) return std::move(*u);
     if (Value x, y; classes::body_operands(a, b, x, y)) {
         // printf-style formatting reads its arguments as they are.
         if (op == Operator::Mod &&
@@ -241,6 +243,16 @@ namespace {
 // Whether a subclass's in-place `op` takes a value of any class before the operator looks for
 // the other's reflected method: CPython's heap types take the in-place slot of the builtin type
 // (a sequence's concatenation, a dict's update, a Counter's methods).
+bool is_dict_family(Kind body) {
+    switch (body) {
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::DefaultDict:
+    case Kind::Counter: return true;
+    default: return false;
+    }
+}
+
 bool takes_any_operand(Operator op, Kind body) {
     switch (body) {
     case Kind::List:
@@ -273,8 +285,12 @@ Result<std::optional<Value>> user_inplace_op(Operator op, const Value& a, const 
                     fill("can't concat {} to {}", value::type_name(b), value::type_name(a)));
             return std::nullopt;
         }
+        if (std::optional<Value> r = QV_TRY(classes::own_inplace(a, op, b))) return r;
+        // The dict kinds read the other operand as their update and items() read it, its own
+        // methods too.
+        const bool whole = is_dict_family(body->kind());
         std::optional<Value> r =
-            QV_TRY(builtins::builtin_inplace_op(op, *body, classes::without_body(b)));
+            QV_TRY(builtins::builtin_inplace_op(op, *body, whole ? b : classes::without_body(b)));
         if (r && r->same_payload(*body)) return a;
         return r;
     }

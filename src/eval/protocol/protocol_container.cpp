@@ -96,12 +96,11 @@ Result<bool> user_contains(const Value& container, const Value& needle) {
 }
 
 Result<std::optional<Value>> user_index(const Value& v) {
+    // An int of a subclass is its own index, as CPython's: its class's __index__ is not asked.
+    const Value* body = classes::builtin_body(v);
+    if (body && (body->is(Kind::Int) || body->is(Kind::BigInt))) return *body;
     const Value* m = value_dunder(v, value::DUNDER_INDEX);
-    if (!m) {
-        const Value* body = classes::builtin_body(v);
-        if (body && (body->is(Kind::Int) || body->is(Kind::BigInt))) return *body;
-        return std::nullopt;
-    }
+    if (!m) return std::nullopt;
     Value r = QV_TRY(call_dunder_entry(*m, v));
     if (r.is(Kind::Bool)) return Value::from_int(r.bool_value());
     if (!r.is(Kind::Int) && !r.is(Kind::BigInt))
@@ -110,9 +109,9 @@ Result<std::optional<Value>> user_index(const Value& v) {
     return r;
 }
 
-Result<std::optional<Value>> user_mapping_as_dict(const Value& v) {
+Result<std::optional<Value>> user_mapping_as_dict(const Value& v, MappingRead read) {
     if (!v.is(Kind::Instance)) return std::nullopt;
-    auto items = QV_TRY(mapping_items(v));
+    auto items = QV_TRY(mapping_items(v, read));
     if (!items) return std::nullopt;
     Value dict = QV_TRY(value::make_dict());
     for (auto& [key, item] : *items)

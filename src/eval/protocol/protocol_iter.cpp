@@ -106,9 +106,26 @@ Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item
 
 Result<Value> user_reversed(const Value& v) {
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___reversed__))) return std::move(*r);
-    if (const Value* body = classes::container_body(v))
+    // A value with a __reversed__ of its own kind reverses as it does. A set is not reversible:
+    // its subclass's instance is refused by its own name, or reversed as a sequence of its own
+    // __len__ and __getitem__; a tuple, str, bytes, bytearray or array has no __reversed__, so
+    // one of a class that overrides either is reversed through them.
+    if (const Value* body = classes::container_body(v);
+        body && !body->is(Kind::Set) && !body->is(Kind::Frozenset)) {
+        switch (body->kind()) {
+        case Kind::Tuple:
+        case Kind::String:
+        case Kind::Bytes:
+        case Kind::ByteArray:
+        case Kind::Array:
+            if (find_dunder(v, SYM___len__) || find_dunder(v, SYM___getitem__))
+                return builtins::reverse_sequence_iterator(v, QV_TRY(user_len(v)));
+            break;
+        default: break;
+        }
         return functions::call_builtin(functions::builtin_value("reversed"),
                                        Args{std::span<const Value>(body, 1), {}});
+    }
     if (!find_dunder(v, SYM___len__) || !find_dunder(v, SYM___getitem__))
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not reversible", value::type_name(v)));

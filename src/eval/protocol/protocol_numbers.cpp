@@ -63,6 +63,9 @@ Result<std::optional<Value>> user_int(const Value& v) {
                                fill("__int__ returned non-int (type {})", value::type_name(*r)));
         return as_int(std::move(*r));
     }
+    // A real number of a subclass converts as its type does, before any __index__ is asked.
+    if (const Value* body = classes::builtin_body(v); body && is_real(*body))
+        return body_conversion(v, "int");
     if (auto r = QV_TRY(user_index(v))) return r;
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___trunc__))) {
         if (!is_int(*r))
@@ -80,6 +83,8 @@ Result<std::optional<Value>> user_float(const Value& v) {
                                                     value::type_name(v), value::type_name(*r)));
         return r;
     }
+    if (const Value* body = classes::builtin_body(v); body && is_real(*body))
+        return body_conversion(v, "float");
     if (auto r = QV_TRY(user_index(v))) {
         // An int of any size, correctly rounded; past the double range, CPython's error.
         const double d = *value::as_float(*r);

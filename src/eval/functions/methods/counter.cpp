@@ -140,7 +140,10 @@ Result<Value> update_impl(const Signature& sig, const Value& self, const Args& a
                 QV_TRY(value::dict_merge(d, *dict_body(other), value::merge_kind(self, other)));
                 return update_keywords(self, args.keywords, subtract);
             }
-            const auto pairs = QV_TRY(mapping_pairs(other));
+            // A Counter with counts adds those of other.items(), an instance's own method too.
+            const auto pairs = !plain && other.is(Kind::Instance)
+                                   ? std::optional(QV_TRY(items_pairs(other)))
+                                   : QV_TRY(mapping_pairs(other));
             for (auto& [k, v] : *pairs)
                 QV_TRY(plain ? value::dict_set(d, k, v) : add_to_count(d, k, v, subtract));
         } else {

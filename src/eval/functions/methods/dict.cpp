@@ -91,8 +91,10 @@ std::optional<std::vector<std::pair<Value, Value>>> dict_pairs(const Value& othe
 
 } // namespace
 
-Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_pairs(const Value& other) {
-    if (auto mapping = QV_TRY(protocol::user_mapping_as_dict(other))) return dict_pairs(*mapping);
+Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_pairs(const Value& other,
+                                                                          MappingRead read) {
+    if (auto mapping = QV_TRY(protocol::user_mapping_as_dict(other, read)))
+        return dict_pairs(*mapping);
     if (other.is(Kind::ChainMap)) return dict_pairs(QV_TRY(types::chain_contents(other)));
     return dict_pairs(other);
 }
@@ -300,9 +302,12 @@ Result<Value> dict_update(const Value& self, const Args& args) {
         const Value& other = args.positional[0];
         if (is_dict_kind(other)) {
             QV_TRY(value::dict_merge(d, *dict_body(other), value::merge_kind(self, other)));
-        } else if (auto pairs = QV_TRY(mapping_pairs(other))) {
+        } else if (auto pairs = QV_TRY(mapping_pairs(other, self.is(Kind::OrderedDict)
+                                                                ? MappingRead::Keys
+                                                                : MappingRead::Merge))) {
             // A mapping's pairs are taken first, so a dict updated through a mapping of itself
-            // is read before it changes.
+            // is read before it changes. OrderedDict's update is MutableMapping's, which reads
+            // every mapping but a dict through keys().
             for (auto& [k, v] : *pairs) QV_TRY(value::dict_set(d, k, v));
         } else {
             QV_TRY(store_pairs(d, other, self.is(Kind::OrderedDict)));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/mapping_read.hpp"
 #include "objects/sequence_view.hpp"
 #include "runtime/symbol.hpp"
 #include "runtime/symbol_names.hpp"
@@ -82,8 +83,9 @@ Result<std::string_view> viewed_bytes(const Value& view);
 std::unexpected<EvalError> raise_key_error(const Value& key);
 Result<Value> copy_dict(const Value& self);
 // The (key, value) pairs of a mapping argument of dict.update (a dict, a ChainMap, an object
-// with keys()), read whole; none for any other value.
-Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_pairs(const Value& other);
+// with keys()), read whole as `read` says; none for any other value.
+Result<std::optional<std::vector<std::pair<Value, Value>>>>
+mapping_pairs(const Value& other, MappingRead read = MappingRead::Merge);
 // Stores the (key, value) pairs of an iterable of pairs into `d` as the walk gives them, one
 // operation each, as CPython's update does: the pairs before a failing one stay. `unpacked`:
 // each item unpacked into two as `for key, value in other` does (OrderedDict's update), with the

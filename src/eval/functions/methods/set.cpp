@@ -2,6 +2,7 @@
 // iterate and print as CPython's do.
 #include "eval/api/core.hpp"
 #include "eval/builtins/set_lookup.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
@@ -26,7 +27,8 @@ bool is_set(const Value& v) {
 
 // Adds the items of any iterable, as update() with one argument: a set or an exact dict merged
 // at once, anything else walked, an operation an item.
-Result<void> add_all(value::SetBody& s, const Value& other) {
+Result<void> add_all(value::SetBody& s, const Value& given) {
+    const Value& other = classes::as_plain_set(given);
     if (QV_TRY(value::set_update_from(s, other))) return {};
     QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
         QV_TRY(value::set_add(s, x));
@@ -45,7 +47,7 @@ Result<Value> new_set_of(const Value& other, Kind kind) {
 
 // `other` as a set body to test membership in: itself when it is a set.
 Result<Value> as_set(const Value& other) {
-    if (is_set(other)) return other;
+    if (is_set(classes::as_plain_set(other))) return classes::as_plain_set(other);
     return new_set_of(other, Kind::Set);
 }
 
@@ -129,7 +131,8 @@ Result<Value> set_union(const Value& self, const Args& args) {
     return out;
 }
 
-Result<Value> intersect(const Value& self, const Value& other, Kind kind) {
+Result<Value> intersect(const Value& self, const Value& given, Kind kind) {
+    const Value& other = classes::as_plain_set(given);
     if (other.same_payload(self)) return value::set_copy(*set_body(self), kind);
     Value out = QV_TRY(value::make_set(kind));
     value::SetBody& result = *set_body(out);
@@ -170,7 +173,8 @@ Result<Value> set_intersection(const Value& self, const Args& args) {
 
 // difference_update() with one operand: a set's elements with their stored hashes; any other
 // iterable (a dict too) item by item, then a table with many deleted slots is rebuilt.
-Result<void> discard_all(const Value& self, const Value& other) {
+Result<void> discard_all(const Value& self, const Value& given) {
+    const Value& other = classes::as_plain_set(given);
     value::SetBody& body = *set_body(self);
     if (other.same_payload(self)) {
         value::set_clear(body);
@@ -187,7 +191,8 @@ Result<void> discard_all(const Value& self, const Value& other) {
 
 // self - other as CPython builds it: against a set or dict that is not much smaller, the
 // elements of self that it lacks go into a new set; otherwise a copy of self loses its items.
-Result<Value> subtract(const Value& self, const Value& other, Kind kind) {
+Result<Value> subtract(const Value& self, const Value& given, Kind kind) {
+    const Value& other = classes::as_plain_set(given);
     std::optional<std::size_t> other_size;
     if (is_set(other)) other_size = set_body(other)->table.size();
     if (other.is(Kind::Dict)) other_size = value::dict_body(other)->size();
@@ -218,7 +223,8 @@ Result<Value> set_difference(const Value& self, const Args& args) {
     return out;
 }
 
-Result<Value> symmetric(const Value& self, const Value& other, Kind kind) {
+Result<Value> symmetric(const Value& self, const Value& given, Kind kind) {
+    const Value& other = classes::as_plain_set(given);
     Value out = is_set(other) ? QV_TRY(value::set_copy(*set_body(other), kind))
                               : QV_TRY(new_set_of(other, kind));
     for (std::size_t i = 0; auto& [x, hash] : QV_TRY(elements(self))) {
@@ -304,8 +310,9 @@ Result<Value> set_issubset(const Value& self, const Args& args) {
 }
 
 Result<Value> set_issuperset(const Value& self, const Args& args) {
-    const Value& other = *QV_TRY(
+    const Value& given = *QV_TRY(
         one({qual(self, "set.issuperset", "frozenset.issuperset"), 1, 1, Wording::Exact}, args));
+    const Value& other = classes::as_plain_set(given);
     if (is_set(other))
         return Value::from_bool(QV_TRY(value::set_is_subset(*set_body(other), *set_body(self))));
     // Any other iterable is walked in place, to its first item the set lacks.
@@ -320,7 +327,8 @@ Result<Value> set_isdisjoint(const Value& self, const Args& args) {
     if (other.same_payload(self)) return Value::from_bool(set_body(self)->table.empty());
     if (is_set(other))
         return Value::from_bool(QV_TRY(value::set_is_disjoint(*set_body(self), *set_body(other))));
-    // Any other iterable is walked in place, to its first item the set holds.
+    // Any other iterable is walked in place, to its first item the set holds: a set of a
+    // subclass too, through its own __iter__.
     return Value::from_bool(QV_TRY(each_walked(other, [&](const Value& x) -> Result<bool> {
         return !QV_TRY(value::set_contains(*set_body(self), x));
     })));

@@ -167,19 +167,21 @@ Result<Value> math_log10(const Args& args) {
 // else the float rounded; trunc only through __trunc__.
 Result<Value> to_int(std::string_view name, Symbol method, double (*f)(double), const Args& args) {
     QV_TRY(check({name, 1, 1, Wording::Exact}, args));
-    const Value& v = classes::without_body(args.positional[0]);
+    const Value& given = args.positional[0];
+    // A class's own method first, a subclass of a number's too.
+    if (given.is(Kind::Instance)) {
+        if (auto r = QV_TRY(protocol::call_unary_dunder(given, method))) return *r;
+    }
+    const Value& v = classes::without_body(given);
     if (v.is(Kind::Int) || v.is(Kind::BigInt)) return v;
     if (v.is(Kind::Bool)) return Value::from_int(v.bool_value());
     if (v.is(Kind::Float)) return types::float_to_int(f(v.float_value()));
     if (v.is(Kind::Decimal) || v.is(Kind::Fraction))
         return functions::call_method(v, method, Args{});
-    if (v.is(Kind::Instance)) {
-        if (auto r = QV_TRY(protocol::call_unary_dunder(v, method))) return *r;
-    }
     if (method == SYM___trunc__)
-        return value::raise_error(
-            Exc::TypeError, fill("type {} doesn't define __trunc__ method", value::type_name(v)));
-    return types::float_to_int(f(QV_TRY(float_arg(v))));
+        return value::raise_error(Exc::TypeError, fill("type {} doesn't define __trunc__ method",
+                                                       value::type_name(given)));
+    return types::float_to_int(f(QV_TRY(float_arg(given))));
 }
 
 Result<Value> math_floor(const Args& args) {
