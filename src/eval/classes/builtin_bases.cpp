@@ -30,6 +30,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/iterator_object.hpp"
+#include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/value_equal.hpp"
@@ -775,6 +776,10 @@ Result<Value> keep_chain_class(const Value& a, const Value& b, Value result) {
 
 Result<Value> body_getitem(const Value& instance, const Value& key) {
     const Value& body = *builtin_body(instance);
+    // A set takes no subscript: the refusal names the instance's class, as CPython's does.
+    if (body.is(Kind::Set) || body.is(Kind::Frozenset))
+        return value::raise_error(
+            Exc::TypeError, fill("'{}' object is not subscriptable", value::type_name(instance)));
     if (body.is(Kind::DefaultDict) || body.is(Kind::Counter)) {
         // A __missing__ of the class's own stands in for the type's default.
         if (const Value* missing = find_special(instance, SYM___missing__)) {
@@ -799,6 +804,18 @@ Result<std::string> body_repr(const Value& instance) {
     if ((body.is(Kind::Set) || body.is(Kind::Frozenset)) &&
         (body.object()->flags & value::OBJ_REPR_MARK))
         return class_name(instance) + "(...)";
+    // A set's and a deque's text list what the instance's own __iter__ gives, as CPython's do.
+    const bool set = body.is(Kind::Set) || body.is(Kind::Frozenset);
+    if ((set || body.is(Kind::Deque)) && protocol::find_dunder(instance, SYM___iter__)) {
+        if (set && value::set_body(body)->table.empty()) return class_name(instance) + "()";
+        const std::string listed =
+            QV_TRY(value::repr(QV_TRY(value::make_list(QV_TRY(collect(instance))))));
+        if (set)
+            return fill("{}({{{}}})", class_name(instance), listed.substr(1, listed.size() - 2));
+        const auto& maxlen = body.as<value::DequeBody>()->maxlen;
+        return maxlen ? fill("{}({}, maxlen={})", class_name(instance), listed, *maxlen)
+                      : fill("{}({})", class_name(instance), listed);
+    }
     const value::ZoneReceiver receiver(body, instance);
     std::string text = QV_TRY(value::repr(body));
     switch (body.kind()) {

@@ -993,6 +993,11 @@ Result<bool> user_str(std::string& out, const Value& v) {
         QV_TRY(value::write_str(out, *body));
         return true;
     }
+    // A bytearray's own __str__ is its repr, by its class's name, whatever __repr__ the class has.
+    if (const Value* body = builtin_body(v); body && body->is(Kind::ByteArray)) {
+        out += QV_TRY(body_repr(v));
+        return true;
+    }
     if (QV_TRY(user_text(out, v, SYM___repr__, "__str__"))) return true;
     // A property or StringIO body shows as the instance itself, as object.__repr__ does.
     const Value* body = builtin_body(v);

@@ -112,12 +112,15 @@ Result<Value> byte_content(std::string_view fn, const Args& args) {
             return copied(value::bytes_view(*r));
         }
     }
+    // bytes() of a bytes subclass's instance is its inherited __bytes__; after an __index__, a
+    // buffer of a subclass gives its bytes, never through its class's __iter__.
+    const Value& plain = classes::without_body(src);
+    if (!mutable_kind && src.is(Kind::Instance) && plain.is(Kind::Bytes))
+        return copied(value::bytes_view(plain));
     if (!src.is(Kind::Bytes) && !src.is(Kind::ByteArray)) {
         if (auto n = QV_TRY(types::index_int(src))) return zero_bytes(mutable_kind, *n);
     }
-    // A buffer of a subclass gives its bytes too, never through its class's __iter__.
-    if (const Value& plain = classes::without_body(src);
-        src.is(Kind::Instance) &&
+    if (src.is(Kind::Instance) &&
         (plain.is(Kind::Bytes) || plain.is(Kind::ByteArray) || plain.is(Kind::Array)))
         return copied(*types::buffer_bytes(plain));
     switch (src.kind()) {

@@ -382,8 +382,23 @@ private:
             break;
         }
         default:
-            // Instances of classes deriving from builtin types are written as their values.
-            if (const Value* body = classes::builtin_body(v)) return write_here(out, *body, depth);
+            // Instances of classes deriving from the types JSON writes are written as their
+            // values; any other is refused, or given to `default`, as itself.
+            if (const Value* body = classes::builtin_body(v)) {
+                switch (body->kind()) {
+                case Kind::String:
+                case Kind::Int:
+                case Kind::BigInt:
+                case Kind::Float:
+                case Kind::List:
+                case Kind::Tuple:
+                case Kind::Dict:
+                case Kind::OrderedDict:
+                case Kind::DefaultDict:
+                case Kind::Counter: return write_here(out, *body, depth);
+                default: break;
+                }
+            }
             break;
         }
         if (o_.default_fn.is_none())

@@ -61,9 +61,21 @@ Result<bool> user_truthy(const Value& v) {
                                                     value::type_name(r)));
         return r.bool_value();
     }
-    // ChainMap's own __bool__ (any of its maps) comes before a subclass's __len__.
-    if (const Value* body = classes::builtin_body(v); body && body->is(Kind::ChainMap))
-        return truthy(*body);
+    // The own truth of a number, a timedelta and a ChainMap (any of its maps) comes before a
+    // subclass's __len__.
+    if (const Value* body = classes::builtin_body(v)) {
+        switch (body->kind()) {
+        case Kind::Int:
+        case Kind::BigInt:
+        case Kind::Float:
+        case Kind::Complex:
+        case Kind::Decimal:
+        case Kind::Fraction:
+        case Kind::TimeDelta:
+        case Kind::ChainMap: return truthy(*body);
+        default: break;
+        }
+    }
     if (const Value* m = value_dunder(v, value::DUNDER_LEN))
         return QV_TRY(length_of(QV_TRY(call_dunder_entry(*m, v)))) != 0;
     if (const Value* body = classes::builtin_body(v)) return truthy(*body);

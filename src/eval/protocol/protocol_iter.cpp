@@ -106,29 +106,35 @@ Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item
 
 Result<Value> user_reversed(const Value& v) {
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___reversed__))) return std::move(*r);
-    // A value with a __reversed__ of its own kind reverses as it does. A set is not reversible:
-    // its subclass's instance is refused by its own name, or reversed as a sequence of its own
-    // __len__ and __getitem__; a tuple, str, bytes, bytearray or array has no __reversed__, so
-    // one of a class that overrides either is reversed through them.
-    if (const Value* body = classes::container_body(v);
-        body && !body->is(Kind::Set) && !body->is(Kind::Frozenset)) {
+    // A body of a kind with a __reversed__ of its own (list, the dict kinds, deque) reverses as
+    // it does, and so does any other body the class leaves its __len__ and __getitem__; else
+    // the value is reversed as a sequence of its __getitem__ and length, the class's own or the
+    // body's, and refused without them.
+    const Value* body = classes::container_body(v);
+    const bool own_items = find_dunder(v, SYM___getitem__).has_value();
+    const bool own_length = find_dunder(v, SYM___len__).has_value();
+    if (body) {
+        bool own_reversed = false;
         switch (body->kind()) {
-        case Kind::Tuple:
-        case Kind::String:
-        case Kind::Bytes:
-        case Kind::ByteArray:
-        case Kind::Array:
-            if (find_dunder(v, SYM___len__) || find_dunder(v, SYM___getitem__))
-                return builtins::reverse_sequence_iterator(v, QV_TRY(user_len(v)));
-            break;
+        case Kind::List:
+        case Kind::Dict:
+        case Kind::OrderedDict:
+        case Kind::DefaultDict:
+        case Kind::Counter:
+        case Kind::Deque: own_reversed = true; break;
         default: break;
         }
-        return functions::call_builtin(functions::builtin_value("reversed"),
-                                       Args{std::span<const Value>(body, 1), {}});
-    }
-    if (!find_dunder(v, SYM___len__) || !find_dunder(v, SYM___getitem__))
+        const bool indexed = !body->is(Kind::Set) && !body->is(Kind::Frozenset);
+        if (own_reversed || (indexed && !own_items && !own_length))
+            return functions::call_builtin(functions::builtin_value("reversed"),
+                                           Args{std::span<const Value>(body, 1), {}});
+        if (!indexed && !own_items)
+            return raise_error(Exc::TypeError,
+                               fill("'{}' object is not reversible", value::type_name(v)));
+    } else if (!own_items) {
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not reversible", value::type_name(v)));
+    }
     return builtins::reverse_sequence_iterator(v, QV_TRY(user_len(v)));
 }
 

@@ -45,13 +45,35 @@ bool converts(const Value& body) {
            body.is(Kind::ByteArray);
 }
 
+// The first `n` code points of the UTF-8 text `s`, as "%.200R" cuts a repr.
+std::string first_code_points(const std::string& s, std::size_t n) {
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < s.size(); ++at) {
+        if ((static_cast<unsigned char>(s[at]) & 0xC0) != 0x80 && seen++ == n) break;
+    }
+    return s.substr(0, at);
+}
+
 // int(v) or float(v) of an instance by its body (a str body parses); nothing without one, or
 // with one the conversion refuses, so that the refusal names the instance's class.
 Result<std::optional<Value>> body_conversion(const Value& v, std::string_view type) {
     const Value* body = classes::builtin_body(v);
     if (!body || !converts(*body)) return std::nullopt;
-    return QV_TRY(functions::call_builtin(functions::builtin_value(type),
-                                          Args{std::span<const Value>(body, 1), {}}));
+    Result<Value> r = functions::call_builtin(functions::builtin_value(type),
+                                              Args{std::span<const Value>(body, 1), {}});
+    // A text that does not parse is shown by the instance's own repr, as CPython's message
+    // shows the value it was given: a str for int() and float(), a bytes or bytearray for
+    // float() (int() shows the bytes it read).
+    const bool text = body->is(Kind::String) ||
+                      (type == "float" && (body->is(Kind::Bytes) || body->is(Kind::ByteArray)));
+    const std::string_view head = type == "int" ? "invalid literal for int() with base 10: "
+                                                : "could not convert string to float: ";
+    if (r || !text || !is_raised(r.error(), Exc::ValueError) ||
+        !QV_TRY(value::exception_message(r.error().value())).starts_with(head))
+        return QV_TRY(std::move(r));
+    std::string shown = QV_TRY(value::repr(v));
+    if (type == "int") shown = first_code_points(shown, 200);
+    return raise_error(Exc::ValueError, std::string(head) + shown);
 }
 
 } // namespace
