@@ -703,10 +703,10 @@ std::optional<std::pair<Value, Value>> dict_pop_end(DictBody& d, bool last) {
     std::pair<Value, Value> out{std::move(e.key), std::move(e.value)};
     take_out(d, Slot{p.i, static_cast<std::int32_t>(pos)});
     if (last) {
-        // Trailing holes are dropped so that the entry array does not grow with pops; their
-        // index slots stay deletion markers, counted in `fill`, as the next insertions go after
-        // them.
-        while (!d.entries.empty() && d.entries.back().hash == DELETED_HASH) d.entries.pop_back();
+        // The entry array ends where the popped entry stood, as CPython's does: the holes after
+        // it go (so the array does not grow with pops), those before it stay. Their index slots
+        // stay deletion markers, counted in `fill`, as the next insertions go after them.
+        d.entries.resize(pos);
         d.first = std::min(d.first, d.entries.size());
     }
     credit_object(&d, static_cast<std::uint64_t>(entry_cost(out.first, out.second)));
