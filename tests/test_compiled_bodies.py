@@ -682,10 +682,11 @@ BODIES = {
         for r in rows:
             for i in range(-2, 2):
                 print(r[i] > 0, r[i] <= bound, r[-1] != r[i], r[0] == K.LIMIT if i else r[i] >= i)
-                if r[i] < 1 and r[1] != 0:
+                print(0 < r[i], bound >= r[-1], i == r[i], K.LIMIT != r[1], 2 ** 70 > r[i])
+                if r[i] < 1 and r[1] != 0 or 3 == r[0]:
                     print('low', i)
         r = rows[0] + ['a']
-        print(r[-5] < r[1], r[4] < 1)
+        print(r[-5] < r[1], 1.5 > r[-4], r[4] < 1)
     """,
     "single comparisons of a name or literal with an operand read in place": """
         vowels = 'aeiou'

@@ -461,26 +461,36 @@ template <Read A, Read B>
     return decided;
 }
 
-// A tree of one item compared (`a[i] > 0`): the key read by the way K, the item of a list, a
-// tuple or an array, the other operand read by the way B; decided as arith_tree_value decides
-// it.
-template <Read K, Read B>
+// The steps of a tree of one item compared with another operand: the item's key and its Item
+// step, the other operand, and the Compare step; the item is compared first (`a[i] > 0`), or
+// second (`0 < a[i]`) when `Second`.
+template <bool Second>
+struct ItemCompared {
+    static constexpr std::size_t KEY = Second ? 1 : 0, ITEM = KEY + 1, OTHER = Second ? 0 : 2;
+};
+
+// The number the Item step `at` reads at `key`: the item of a list or tuple, or of an array.
+[[gnu::always_inline]] inline bool item_number(Frame& f, const TreeStep& at, const Number& key,
+                                               Number& out) {
+    const Value* container = item_container(f, at);
+    if (container && container->is(Kind::Array)) return array_number_at(*container, key, out);
+    const Value* item = container ? item_at(*container, key) : nullptr;
+    return item && number_of(*item, out);
+}
+
+// A tree of one item compared: the key read by the way K, the other operand by the way B;
+// decided as arith_tree_value decides it.
+template <Read K, Read B, bool Second>
 [[gnu::always_inline]] inline int item_compare(Frame& f, const ArithTree& t) {
+    using S = ItemCompared<Second>;
     if (!may_try(*f.state, t)) return -1;
-    Number key, x, y;
-    const TreeStep& at = t.steps[1];
-    bool read = read_as<K>(f, t.steps[0], key);
-    if (read) {
-        const Value* container = item_container(f, at);
-        if (container && container->is(Kind::Array)) {
-            read = array_number_at(*container, key, x);
-        } else {
-            const Value* item = container ? item_at(*container, key) : nullptr;
-            read = item && number_of(*item, x);
-        }
-    }
-    const int decided =
-        read && read_as<B>(f, t.steps[2], y) ? compare_numbers(t.steps[3].cmp, x, y) : -1;
+    Number key, item, other;
+    const int decided = read_as<K>(f, t.steps[S::KEY], key) &&
+                                item_number(f, t.steps[S::ITEM], key, item) &&
+                                read_as<B>(f, t.steps[S::OTHER], other)
+                            ? Second ? compare_numbers(t.steps[3].cmp, other, item)
+                                     : compare_numbers(t.steps[3].cmp, item, other)
+                            : -1;
     if (decided < 0) {
         missed(t);
         return -1;
@@ -525,12 +535,23 @@ std::pair<ExprFn, TestFn> compare2_of(Read b) {
     }
 }
 
-template <Read K>
+template <Read K, bool Second>
 std::pair<ExprFn, TestFn> item_compare_of(Read b) {
     switch (b) {
-    case Read::Local: return DECIDED<item_compare<K, Read::Local>>;
-    case Read::Number: return DECIDED<item_compare<K, Read::Number>>;
-    default: return DECIDED<item_compare<K, Read::Any>>;
+    case Read::Local: return DECIDED<item_compare<K, Read::Local, Second>>;
+    case Read::Number: return DECIDED<item_compare<K, Read::Number, Second>>;
+    default: return DECIDED<item_compare<K, Read::Any, Second>>;
+    }
+}
+
+template <bool Second>
+std::pair<ExprFn, TestFn> item_compare_handlers_of(const ArithTree& t) {
+    using S = ItemCompared<Second>;
+    const Read b = read_of(t.steps[S::OTHER]);
+    switch (read_of(t.steps[S::KEY])) {
+    case Read::Local: return item_compare_of<Read::Local, Second>(b);
+    case Read::Number: return item_compare_of<Read::Number, Second>(b);
+    default: return item_compare_of<Read::Any, Second>(b);
     }
 }
 
@@ -560,9 +581,12 @@ TreeShape tree_shape(const ArithTree& t) {
         t.steps[2].what == TreeStep::Compare)
         return TreeShape::Compare2;
     if (t.count == 2 && is_operand(t.steps[0]) && is_fused(t.steps[1])) return TreeShape::Binary2;
-    if (t.count == 4 && is_operand(t.steps[0]) && t.steps[1].what == TreeStep::Item &&
-        is_operand(t.steps[2]) && t.steps[3].what == TreeStep::Compare)
-        return TreeShape::ItemCompare;
+    if (t.count == 4 && is_operand(t.steps[0]) && t.steps[3].what == TreeStep::Compare) {
+        if (t.steps[1].what == TreeStep::Item && is_operand(t.steps[2]))
+            return TreeShape::ItemCompare;
+        if (is_operand(t.steps[1]) && t.steps[2].what == TreeStep::Item)
+            return TreeShape::ComparedItem;
+    }
     if (!is_operand(t.steps[0])) return TreeShape::General;
     std::uint32_t i = 1;
     while (i < t.count && is_fused(t.steps[i])) ++i;
@@ -583,12 +607,8 @@ std::pair<ExprFn, TestFn> compare2_handlers(const ArithTree& t) {
 }
 
 std::pair<ExprFn, TestFn> item_compare_handlers(const ArithTree& t) {
-    const Read b = read_of(t.steps[2]);
-    switch (read_of(t.steps[0])) {
-    case Read::Local: return item_compare_of<Read::Local>(b);
-    case Read::Number: return item_compare_of<Read::Number>(b);
-    default: return item_compare_of<Read::Any>(b);
-    }
+    return tree_shape(t) == TreeShape::ComparedItem ? item_compare_handlers_of<true>(t)
+                                                    : item_compare_handlers_of<false>(t);
 }
 
 bool arith_binary2(Frame& f, const ArithTree& t, Value& out) {
