@@ -672,6 +672,22 @@ BODIES = {
             if o.a == K.LOW or len(cells) > step:
                 print('t', [x for x in range(4) if x * step > 3])
     """,
+    "an item at a key compared with an operand": """
+        import array
+        class K:
+            LIMIT = 2
+        bound = 1.5
+        rows = [[0, 2.5, 2 ** 70, -3.5], (3, True, -1), array.array('d', [0.5, 4.0]),
+                array.array('i', [7, -7])]
+        for r in rows:
+            for i in range(-2, 2):
+                print(r[i] > 0, r[i] <= bound, r[-1] != r[i], r[0] == K.LIMIT if i else r[i] >= i)
+                print(0 < r[i], bound >= r[-1], i == r[i], K.LIMIT != r[1], 2 ** 70 > r[i])
+                if r[i] < 1 and r[1] != 0 or 3 == r[0]:
+                    print('low', i)
+        r = rows[0] + ['a']
+        print(r[-5] < r[1], 1.5 > r[-4], r[4] < 1)
+    """,
     "single comparisons of a name or literal with an operand read in place": """
         vowels = 'aeiou'
         limit = 'm'

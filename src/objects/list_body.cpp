@@ -40,7 +40,11 @@ std::int64_t inline_cost(const Value& v) {
 Value* open_places(std::vector<Value>& items, std::size_t index, std::size_t count) {
     const std::size_t tail = items.size() - index;
     note_moved_items(tail);
-    items.resize(items.size() + count);
+    // One place, the common insert, is opened without the out-of-line resize.
+    if (count == 1)
+        items.emplace_back();
+    else
+        items.resize(items.size() + count);
     Value* at = items.data() + index;
     std::memmove(static_cast<void*>(at + count), static_cast<const void*>(at),
                  tail * sizeof(Value));

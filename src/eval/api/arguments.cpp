@@ -42,7 +42,7 @@ std::string_view argument_type_name(const Value& v) {
     return v.is_none() ? "None" : value::type_name(v);
 }
 
-Result<std::int64_t> index_arg(const Value& v, bool clamp) {
+Result<std::int64_t> index_arg_of_other(const Value& v, bool clamp) {
     switch (v.kind()) {
     case Kind::Int: return v.int_value();
     case Kind::Bool: return v.bool_value() ? 1 : 0;

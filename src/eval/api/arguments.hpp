@@ -23,10 +23,16 @@ inline bool given(const Value* v) {
 // "must be str, not None"), else the type name.
 std::string_view argument_type_name(const Value& v);
 
+// index_arg of a value that is no small int.
+Result<std::int64_t> index_arg_of_other(const Value& v, bool clamp);
 // An index (int, bool or `__index__`) as a C ssize_t: a big int saturates when `clamp`, else
 // OverflowError "Python int too large to convert to C ssize_t"; TypeError "'{}' object cannot
-// be interpreted as an integer" for other values.
-Result<std::int64_t> index_arg(const Value& v, bool clamp = false);
+// be interpreted as an integer" for other values. A small int, the common case, is read inline.
+inline Result<std::int64_t> index_arg(const Value& v, bool clamp = false) {
+    if (v.is(Kind::Int)) [[likely]]
+        return v.int_value();
+    return index_arg_of_other(v, clamp);
+}
 // An index CPython reads as a C int: OverflowError "Python int too large to convert to C int"
 // past 32 bits, otherwise as `index_arg`.
 Result<std::int64_t> c_int_arg(const Value& v);

@@ -127,6 +127,18 @@ Result<Value> subscript_leaves(Frame& f, const ENode& n) {
     const Value* key = leaf_operand<R>(f, n, true);
     if (!leaf_operands_found<L, R>(container, key) || !leaves_fit<L, R>(*f.state))
         return subscript(f, n);
+    // A list at an int, the commonest read, is told first.
+    if (container->is(Kind::List) && key->is(Kind::Int)) [[likely]] {
+        const std::vector<Value>& items = value::list_body(*container)->items;
+        const std::int64_t size = static_cast<std::int64_t>(items.size());
+        std::int64_t i = key->int_value();
+        if (i < 0) i += size;
+        if (i >= 0 && i < size) [[likely]] {
+            f.state->ops += LEAVES_OPS<L, R>;
+            return items[static_cast<std::size_t>(i)];
+        }
+        return subscript(f, n);
+    }
     if (value::is_dict_kind(*container)) {
         if (const Value* v = value::dict_find_quick(*value::dict_body(*container), *key)) {
             f.state->ops += LEAVES_OPS<L, R>;
@@ -163,12 +175,8 @@ Result<Value> subscript_leaves(Frame& f, const ENode& n) {
             }
             return subscript(f, n);
         }
-        if (kind == Kind::List)
-            items = value::list_body(*container)->items;
-        else if (kind == Kind::Tuple)
-            items = value::tuple_items(*container);
-        else
-            return subscript(f, n);
+        if (kind != Kind::Tuple) return subscript(f, n);
+        items = value::tuple_items(*container);
         const std::int64_t size = static_cast<std::int64_t>(items.size());
         std::int64_t i = key->int_value();
         if (i < 0) i += size;

@@ -461,20 +461,59 @@ template <Read A, Read B>
     return decided;
 }
 
-// The comparison node of such a tree, its operations charged as the tree's; else the general
-// comparison.
-template <Read A, Read B>
-Result<Value> compare2_value(Frame& f, const ENode& n) {
-    if (const int decided = compare2<A, B>(f, *n.tree); decided >= 0) [[likely]] {
+// The steps of a tree of one item compared with another operand: the item's key and its Item
+// step, the other operand, and the Compare step; the item is compared first (`a[i] > 0`), or
+// second (`0 < a[i]`) when `Second`.
+template <bool Second>
+struct ItemCompared {
+    static constexpr std::size_t KEY = Second ? 1 : 0, ITEM = KEY + 1, OTHER = Second ? 0 : 2;
+};
+
+// The number the Item step `at` reads at `key`: the item of a list or tuple, or of an array.
+[[gnu::always_inline]] inline bool item_number(Frame& f, const TreeStep& at, const Number& key,
+                                               Number& out) {
+    const Value* container = item_container(f, at);
+    if (container && container->is(Kind::Array)) return array_number_at(*container, key, out);
+    const Value* item = container ? item_at(*container, key) : nullptr;
+    return item && number_of(*item, out);
+}
+
+// A tree of one item compared: the key read by the way K, the other operand by the way B;
+// decided as arith_tree_value decides it.
+template <Read K, Read B, bool Second>
+[[gnu::always_inline]] inline int item_compare(Frame& f, const ArithTree& t) {
+    using S = ItemCompared<Second>;
+    if (!may_try(*f.state, t)) return -1;
+    Number key, item, other;
+    const int decided = read_as<K>(f, t.steps[S::KEY], key) &&
+                                item_number(f, t.steps[S::ITEM], key, item) &&
+                                read_as<B>(f, t.steps[S::OTHER], other)
+                            ? Second ? compare_numbers(t.steps[3].cmp, other, item)
+                                     : compare_numbers(t.steps[3].cmp, item, other)
+                            : -1;
+    if (decided < 0) {
+        missed(t);
+        return -1;
+    }
+    if (t.misses) [[unlikely]]
+        --t.misses;
+    return decided;
+}
+
+// The comparison node of a tree decided by `Decide`, its operations charged as the tree's;
+// else the general comparison.
+template <int (*Decide)(Frame&, const ArithTree&)>
+Result<Value> decided_value(Frame& f, const ENode& n) {
+    if (const int decided = Decide(f, *n.tree); decided >= 0) [[likely]] {
         QV_TRY(f.state->charge_ops(n.tree->ops));
         return Value::from_bool(decided);
     }
     return compare_one_general(f, n);
 }
 
-template <Read A, Read B>
-Truth compare2_test(Frame& f, const ENode& n) {
-    if (const int decided = compare2<A, B>(f, *n.tree); decided >= 0) [[likely]] {
+template <int (*Decide)(Frame&, const ArithTree&)>
+Truth decided_test(Frame& f, const ENode& n) {
+    if (const int decided = Decide(f, *n.tree); decided >= 0) [[likely]] {
         if (auto charged = f.state->charge_ops(n.tree->ops); !charged) [[unlikely]]
             return fail(std::move(charged).error());
         return decided != 0;
@@ -482,18 +521,37 @@ Truth compare2_test(Frame& f, const ENode& n) {
     return test_compare_one(f, n);
 }
 
+template <int (*Decide)(Frame&, const ArithTree&)>
+constexpr std::pair<ExprFn, TestFn> DECIDED{decided_value<Decide>, decided_test<Decide>};
+
 template <Read A>
 std::pair<ExprFn, TestFn> compare2_of(Read b) {
     switch (b) {
-    case Read::Local: return {compare2_value<A, Read::Local>, compare2_test<A, Read::Local>};
-    case Read::AttributeOfLocal:
-        return {compare2_value<A, Read::AttributeOfLocal>,
-                compare2_test<A, Read::AttributeOfLocal>};
-    case Read::AttributeOfGlobal:
-        return {compare2_value<A, Read::AttributeOfGlobal>,
-                compare2_test<A, Read::AttributeOfGlobal>};
-    case Read::Number: return {compare2_value<A, Read::Number>, compare2_test<A, Read::Number>};
-    default: return {compare2_value<A, Read::Any>, compare2_test<A, Read::Any>};
+    case Read::Local: return DECIDED<compare2<A, Read::Local>>;
+    case Read::AttributeOfLocal: return DECIDED<compare2<A, Read::AttributeOfLocal>>;
+    case Read::AttributeOfGlobal: return DECIDED<compare2<A, Read::AttributeOfGlobal>>;
+    case Read::Number: return DECIDED<compare2<A, Read::Number>>;
+    default: return DECIDED<compare2<A, Read::Any>>;
+    }
+}
+
+template <Read K, bool Second>
+std::pair<ExprFn, TestFn> item_compare_of(Read b) {
+    switch (b) {
+    case Read::Local: return DECIDED<item_compare<K, Read::Local, Second>>;
+    case Read::Number: return DECIDED<item_compare<K, Read::Number, Second>>;
+    default: return DECIDED<item_compare<K, Read::Any, Second>>;
+    }
+}
+
+template <bool Second>
+std::pair<ExprFn, TestFn> item_compare_handlers_of(const ArithTree& t) {
+    using S = ItemCompared<Second>;
+    const Read b = read_of(t.steps[S::OTHER]);
+    switch (read_of(t.steps[S::KEY])) {
+    case Read::Local: return item_compare_of<Read::Local, Second>(b);
+    case Read::Number: return item_compare_of<Read::Number, Second>(b);
+    default: return item_compare_of<Read::Any, Second>(b);
     }
 }
 
@@ -523,6 +581,12 @@ TreeShape tree_shape(const ArithTree& t) {
         t.steps[2].what == TreeStep::Compare)
         return TreeShape::Compare2;
     if (t.count == 2 && is_operand(t.steps[0]) && is_fused(t.steps[1])) return TreeShape::Binary2;
+    if (t.count == 4 && is_operand(t.steps[0]) && t.steps[3].what == TreeStep::Compare) {
+        if (t.steps[1].what == TreeStep::Item && is_operand(t.steps[2]))
+            return TreeShape::ItemCompare;
+        if (is_operand(t.steps[1]) && t.steps[2].what == TreeStep::Item)
+            return TreeShape::ComparedItem;
+    }
     if (!is_operand(t.steps[0])) return TreeShape::General;
     std::uint32_t i = 1;
     while (i < t.count && is_fused(t.steps[i])) ++i;
@@ -540,6 +604,11 @@ std::pair<ExprFn, TestFn> compare2_handlers(const ArithTree& t) {
     case Read::AttributeOfGlobal: return compare2_of<Read::AttributeOfGlobal>(b);
     default: return compare2_of<Read::Any>(b);
     }
+}
+
+std::pair<ExprFn, TestFn> item_compare_handlers(const ArithTree& t) {
+    return tree_shape(t) == TreeShape::ComparedItem ? item_compare_handlers_of<true>(t)
+                                                    : item_compare_handlers_of<false>(t);
 }
 
 bool arith_binary2(Frame& f, const ArithTree& t, Value& out) {

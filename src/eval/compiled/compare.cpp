@@ -605,6 +605,8 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
         } else if ((tree = c.arith_tree(cmp))) {
             const TreeShape shape = tree_shape(*tree);
             const auto two = shape == TreeShape::Compare2 ? compare2_handlers(*tree)
+                             : shape == TreeShape::ItemCompare || shape == TreeShape::ComparedItem
+                                 ? item_compare_handlers(*tree)
                              : shape == TreeShape::Chain
                                  ? std::pair<ExprFn, TestFn>{compare_chain, test_chain}
                                  : std::pair<ExprFn, TestFn>{compare_tree, test_tree};

@@ -526,12 +526,23 @@ const ENode* compile_append_binop(Compiler& c, const ast::BinOp* b);
 bool arith_tree_value(Frame& f, const ArithTree& t, Value& out);
 // The shapes of tree run without the step loop: two operands compared (`a.x == K.y`), one
 // operand and a binary step reading the other (`a op b`), and longer runs of such steps, maybe
-// compared with one more operand at the end (`i * 7919 % 10007`, `x % 2 == 0`).
-enum class TreeShape : std::uint8_t { General, Compare2, Binary2, Chain };
+// compared with one more operand at the end (`i * 7919 % 10007`, `x % 2 == 0`), and an item at
+// an operand compared with another operand, after it (`a[i] > 0`) or before it (`0 < a[i]`).
+enum class TreeShape : std::uint8_t {
+    General,
+    Compare2,
+    Binary2,
+    Chain,
+    ItemCompare,
+    ComparedItem
+};
 TreeShape tree_shape(const ArithTree& t);
 // The value and test handlers of a comparison node whose tree is a Compare2, chosen by how its
 // two operands are read.
 std::pair<ExprFn, TestFn> compare2_handlers(const ArithTree& t);
+// Those of a comparison node whose tree is an ItemCompare or a ComparedItem, chosen by how its
+// key and its other operand are read.
+std::pair<ExprFn, TestFn> item_compare_handlers(const ArithTree& t);
 // A single comparison on its general path: for handlers that could not decide it at once.
 Result<Value> compare_one_general(Frame& f, const ENode& n);
 // A Binary2 or a Chain tree's value as arith_tree_value computes it.

@@ -88,9 +88,17 @@ bool has_kind_methods_of_other(const Value& v) {
     }
 }
 
-MethodFn find_method(Kind kind, Symbol name) {
+namespace detail {
+
+std::atomic<const MethodRows*> built_rows{nullptr};
+
+MethodFn find_method_building(Kind kind, Symbol name) {
+    static const MethodRows rows{table().rows(), sym::PREDEFINED_COUNT};
+    built_rows.store(&rows, std::memory_order_release);
     return table().find(kind, name);
 }
+
+} // namespace detail
 
 Result<Value> call_method(const Value& receiver, Symbol name, const Args& args) {
     if (MethodFn fn = find_method(receiver.kind(), name)) return fn(receiver, args);

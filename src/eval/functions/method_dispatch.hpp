@@ -1,6 +1,8 @@
 // Methods of builtin values: one table per kind from the method's symbol to its function.
 #pragma once
 
+#include <atomic>
+
 #include "objects/args.hpp"
 #include "objects/error.hpp"
 
@@ -8,8 +10,27 @@ namespace quorvane::eval::functions {
 
 using MethodFn = Result<Value> (*)(const Value& receiver, const Args& args);
 
-// The method `name` of values of `kind`, or null when the kind has none of that name.
-MethodFn find_method(Kind kind, Symbol name);
+namespace detail {
+// The method table once built: `names` functions for each kind, the kinds in order.
+struct MethodRows {
+    const MethodFn* fns;
+    std::uint32_t names;
+};
+extern std::atomic<const MethodRows*> built_rows;
+// find_method before the table is built: builds it.
+MethodFn find_method_building(Kind kind, Symbol name);
+} // namespace detail
+
+// The method `name` of values of `kind`, or null when the kind has none of that name. Inline:
+// every call of a builtin value's method looks its function up.
+inline MethodFn find_method(Kind kind, Symbol name) {
+    if (const detail::MethodRows* rows = detail::built_rows.load(std::memory_order_acquire))
+        [[likely]] {
+        if (name.id >= rows->names) return nullptr;
+        return rows->fns[static_cast<std::size_t>(kind) * rows->names + name.id];
+    }
+    return detail::find_method_building(kind, name);
+}
 
 // has_kind_methods of a value that is no instance.
 bool has_kind_methods_of_other(const Value& v);

@@ -26,6 +26,8 @@ public:
         for (Kind k : kinds) add(k, name, fn);
     }
     MethodFn find(Kind kind, Symbol name) const;
+    // The functions, PREDEFINED_COUNT for each kind, the kinds in order.
+    const MethodFn* rows() const { return &fns_[0][0]; }
 
 private:
     MethodFn fns_[value::KIND_COUNT][sym::PREDEFINED_COUNT] = {};
