@@ -369,7 +369,7 @@ constexpr std::int32_t UNDECIDED = -3;
                                                            bool& decided) {
     decided = false;
     const bool flat_tuple = !is_quick_key(key);
-    if (flat_tuple && !is_flat_tuple_key(key)) return nullptr;
+    if (flat_tuple && !(key.is(Kind::Tuple) && is_flat_tuple_key(key))) return nullptr;
     decided = d.index.empty();
     if (decided) return nullptr;
     std::int64_t hash;
@@ -425,7 +425,8 @@ namespace {
 // the program's __eq__ runs once.
 Result<DictEntry*> find_or_add(DictBody& d, Value& key, std::int64_t hash, Value& value) {
     QV_TRY(store_kind(d, key));
-    if ((is_quick_key(key) || is_flat_tuple_key(key)) && !d.index.empty()) [[likely]] {
+    if ((is_quick_key(key) || (key.is(Kind::Tuple) && is_flat_tuple_key(key))) && !d.index.empty())
+        [[likely]] {
         std::size_t at;
         const std::int32_t ix = quick_probe(d, key, hash, at);
         if (ix >= 0) return &d.entries[static_cast<std::size_t>(ix)];
