@@ -326,6 +326,28 @@ def test_a_list_slice_is_charged_as_the_list_of_its_items_appended(size, part):
     assert accounted_growth(setup, f"ys = xs{part}") == accounted_growth(setup, appended)
 
 
+# An extended slice assigned from a list or a tuple: its stores that change no charge are copied
+# in place, the others charged and released as item stores; a store needing a charge may come
+# first, last or among them.
+@pytest.mark.parametrize("given", [
+    "[False] * len(places)", "(None,) * len(places)", "([2.5, 3] * len(places))[:len(places)]",
+    "units[:len(places)]", "[7] * (len(places) - 1) + ['tail']", "(units * 3)[::-1][:len(places)]",
+])
+@pytest.mark.parametrize("part", ["[::2]", "[::-3]", "[1:11:4]"])
+def test_an_extended_slice_store_is_charged_as_its_item_stores(given, part):
+    setup = SLICED_ITEMS + (f"xs = [0, True, None, 1.5] * 6\nplaces = range(len(xs)){part}\n"
+                            f"vs = {given}\ni = v = None\n")
+    one_by_one = "for i, v in zip(places, vs):\n    xs[i] = v\ni = v = None\nprint(xs)"
+    sliced = f"xs{part} = vs\nprint(xs)"
+    assert accounted_growth(setup, sliced) == accounted_growth(setup, one_by_one)
+    interp = quorvane.Interpreter()
+    interp.execute(setup)
+    stores = interp.execute(sliced).stdout
+    interp = quorvane.Interpreter()
+    interp.execute(setup)
+    assert interp.execute(one_by_one).stdout == stores
+
+
 def test_a_short_slice_refused_by_the_limit_leaves_the_account_as_it_was():
     interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=60_000))
     assert interp.execute("xs = list(range(40))\nkept = []").error is None

@@ -336,11 +336,11 @@ constexpr std::int32_t UNDECIDED = -3;
     return key.is(Kind::String) || key.is(Kind::Int) || key.is(Kind::Float);
 }
 
-// The search of an int, float or str key (hashed `hash`) in a dict with an index, when it
-// decides at once: every entry it meets of the key's hash is the key itself or an int, float or
-// str equal to it. The position of the equal key's entry; EMPTY when there is none, with `at`
-// the slot a new entry takes (the first removed one on the way, as lookup gives); UNDECIDED
-// where lookup must compare, charging for keys that share the hash.
+// The search of an int, float or str key, or a flat tuple of them, (hashed `hash`) in a dict
+// with an index, when it decides at once: every entry it meets of the key's hash is the key
+// itself or a key plainly equal to it. The position of the equal key's entry; EMPTY when there is
+// none, with `at` the slot a new entry takes (the first removed one on the way, as lookup gives);
+// UNDECIDED where lookup must compare, charging for keys that share the hash.
 [[gnu::always_inline]] inline std::int32_t quick_probe(const DictBody& d, const Value& key,
                                                        std::int64_t hash, std::size_t& at) {
     Probe p(d.index.size(), hash);
@@ -363,18 +363,25 @@ constexpr std::int32_t UNDECIDED = -3;
     return UNDECIDED;
 }
 
-// The entry of an int, float or str key when the search decides at once (see dict_find_quick);
-// `decided` tells an absent key from a search left to dict_find.
+// The entry of an int, float or str key, or a flat tuple of them, when the search decides at once
+// (see dict_find_quick); `decided` tells an absent key from a search left to dict_find.
 [[gnu::always_inline]] inline const DictEntry* quick_entry(const DictBody& d, const Value& key,
                                                            bool& decided) {
     decided = false;
-    if (!is_quick_key(key)) return nullptr;
+    const bool flat_tuple = !is_quick_key(key);
+    if (flat_tuple && !(key.is(Kind::Tuple) && is_flat_tuple_key(key))) return nullptr;
     decided = d.index.empty();
     if (decided) return nullptr;
-    const auto found = hash_value(key); // an int's, float's or str's: never fails
-    if (!found) return nullptr;
+    std::int64_t hash;
+    if (flat_tuple) {
+        hash = flat_tuple_hash(key);
+    } else {
+        const auto found = hash_value(key); // an int's, float's or str's: never fails
+        if (!found) return nullptr;
+        hash = *found;
+    }
     std::size_t at;
-    const std::int32_t ix = quick_probe(d, key, *found, at);
+    const std::int32_t ix = quick_probe(d, key, hash, at);
     decided = ix != UNDECIDED;
     return ix >= 0 ? &d.entries[static_cast<std::size_t>(ix)] : nullptr;
 }
@@ -418,7 +425,8 @@ namespace {
 // the program's __eq__ runs once.
 Result<DictEntry*> find_or_add(DictBody& d, Value& key, std::int64_t hash, Value& value) {
     QV_TRY(store_kind(d, key));
-    if (is_quick_key(key) && !d.index.empty()) [[likely]] {
+    if ((is_quick_key(key) || (key.is(Kind::Tuple) && is_flat_tuple_key(key))) && !d.index.empty())
+        [[likely]] {
         std::size_t at;
         const std::int32_t ix = quick_probe(d, key, hash, at);
         if (ix >= 0) return &d.entries[static_cast<std::size_t>(ix)];

@@ -101,12 +101,12 @@ Result<DictEntry*> dict_find_hashed(DictBody& d, const Value& key, std::int64_t 
 // __eq__, which a second search for the same key would make again.
 Result<DictEntry*> dict_find_hashed(DictBody& d, const Value& key, std::int64_t hash,
                                     bool& compared);
-// The value of an int, float or str key when the search decides at once: every entry it meets
-// of the key's hash is the key itself or an int, float or str equal to it. Null when the key is
-// absent or the search would compare otherwise (run an __eq__, or charge for keys that share
-// the hash), which dict_find then does.
+// The value of an int, float or str key, or a flat tuple of them (is_flat_tuple_key), when the
+// search decides at once: every entry it meets of the key's hash is the key itself or a key
+// plainly equal to it. Null when the key is absent or the search would compare otherwise (run
+// an __eq__, or charge for keys that share the hash), which dict_find then does.
 const Value* dict_find_quick(const DictBody& d, const Value& key);
-// Whether the dict holds an int, float or str key, decided as dict_find_quick decides: 1 or 0,
+// Whether the dict holds such a key, decided as dict_find_quick decides: 1 or 0,
 // or -1 where dict_find must search.
 int dict_holds_quick(const DictBody& d, const Value& key);
 // d[key] = value: an existing equal key keeps its place and its own object; the value changes.

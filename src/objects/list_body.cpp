@@ -25,6 +25,14 @@ bool eight_byte_number(const Value& v) {
     return v.is(Kind::Int) || v.is(Kind::Float);
 }
 
+// Whether `item` stored over `place` changes no charge and releases nothing: an int or a float
+// over an int or a float, or any value holding no object over one of its size (a bool over a
+// bool, None).
+bool stores_uncharged(const Value& place, const Value& item) {
+    return (eight_byte_number(place) && eight_byte_number(item)) ||
+           (!place.is_object() && !item.is_object() && inline_size(place) == inline_size(item));
+}
+
 std::int64_t item_cost(const Value& v) {
     return static_cast<std::int64_t>(LIST_SLOT + inline_size(v));
 }
@@ -269,8 +277,7 @@ Result<void> list_set(ListBody& body, std::size_t index, Value item) {
     Value& place = body.items[index];
     // An int or a float over an int or a float changes no charge and releases nothing; nor does
     // any value holding no object over one of its size (a bool over a bool, None).
-    if ((eight_byte_number(place) && eight_byte_number(item)) ||
-        (!place.is_object() && !item.is_object() && inline_size(place) == inline_size(item))) {
+    if (stores_uncharged(place, item)) {
         std::construct_at(&place, item);
         return {};
     }
@@ -352,6 +359,22 @@ Result<bool> list_overwrite_scalars(ListBody& body, std::size_t start,
     // them, as the charge already counts them.
     for (std::size_t i = 0; i < items.size(); ++i) std::construct_at(place + i, items[i]);
     return true;
+}
+
+Result<std::size_t> list_overwrite_stepped(ListBody& body, std::int64_t start, std::int64_t step,
+                                           std::span<const Value> items) {
+    Value* const places = body.items.data();
+    std::size_t stored = 0;
+    QV_TRY(in_blocks(items.size(), [&](std::size_t from, std::size_t to) {
+        if (stored < from) return;
+        for (std::size_t i = from; i < to; ++i) {
+            Value& place = places[start + static_cast<std::int64_t>(i) * step];
+            if (!stores_uncharged(place, items[i])) return;
+            std::construct_at(&place, items[i]);
+            stored = i + 1;
+        }
+    }));
+    return stored;
 }
 
 Result<void> list_set_items(ListBody& body, std::vector<Value> items) {

@@ -63,6 +63,12 @@ Result<void> list_splice(ListBody& body, std::size_t start, std::size_t stop,
 // otherwise.
 Result<bool> list_overwrite_scalars(ListBody& body, std::size_t start,
                                     std::span<const Value> items);
+// Copies `items` over the places start, start + step, ... (an extended slice, as many places as
+// it holds, apart from the items) while each store changes no charge and releases nothing, as
+// list_set finds it (ints and floats over them, bools over bools, None over None): how many it
+// stored, from the first on.
+Result<std::size_t> list_overwrite_stepped(ListBody& body, std::int64_t start, std::int64_t step,
+                                           std::span<const Value> items);
 // Replaces every item; `cost` is checked before anything changes.
 Result<void> list_set_items(ListBody& body, std::vector<Value> items);
 // Reorders the items in place (sort, reverse): the charge does not change.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "objects/value.hpp"
+#include "runtime/block_cache.hpp"
 
 namespace quorvane::value {
 
@@ -22,10 +23,12 @@ struct MatchGroup {
 using GroupNames = std::vector<std::pair<std::string, std::uint32_t>>;
 
 struct ReMatchObject : Object {
-    std::vector<std::optional<MatchGroup>> groups; // group 0 (the whole match) first
-    std::shared_ptr<const GroupNames> named;       // never null once the match is made
-    Value string;                                  // the searched string
-    Value pattern;                                 // the RePattern
+    // Group 0 (the whole match) first, in a block of the thread's cache: a match is made per
+    // call.
+    std::vector<std::optional<MatchGroup>, BlockAllocator<std::optional<MatchGroup>>> groups;
+    std::shared_ptr<const GroupNames> named; // never null once the match is made
+    Value string;                            // the searched string
+    Value pattern;                           // the RePattern
     std::uint64_t pos = 0;
     std::uint64_t endpos = 0;
     bool bytes = false; // the groups are bytes: the pattern is

@@ -325,6 +325,8 @@ struct NumberEq {
 } // namespace
 
 int set_holds_quick(const SetBody& s, const Value& item) {
+    if (item.is(Kind::Tuple) && is_flat_tuple_key(item))
+        return s.table.find_quick(item, flat_tuple_hash(item), NumberEq{});
     if (!(item.is(Kind::String) || item.is(Kind::Int) || item.is(Kind::Float))) return -1;
     const auto hash = hash_value(item); // an int's, float's or str's: never fails
     if (!hash) return -1;

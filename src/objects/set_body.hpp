@@ -90,8 +90,9 @@ Result<bool> set_add(SetBody& s, Value item);
 Result<bool> set_add_hashed(SetBody& s, Value item, std::int64_t hash);
 Result<bool> set_contains(SetBody& s, const Value& item);
 Result<bool> set_contains_hashed(SetBody& s, const Value& item, std::int64_t hash);
-// Whether the set holds an int, float or str, decided without running code or meeting another
-// item of its hash: 1 or 0, or -1 where set_contains must decide.
+// Whether the set holds an int, float or str, or a flat tuple of them (is_flat_tuple_key), decided
+// without running code or meeting another item of its hash: 1 or 0, or -1 where set_contains must
+// decide.
 int set_holds_quick(const SetBody& s, const Value& item);
 // Fills an empty set with the items of a list or tuple at once when they are distinct ints,
 // floats and strs that land in their home slots and their charge fits the memory limit: the

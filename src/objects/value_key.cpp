@@ -144,6 +144,32 @@ Result<std::int64_t> hash_bound(const Value& receiver, const Value& function,
 
 } // namespace
 
+bool is_flat_tuple_key(const Value& v) {
+    if (!v.is(Kind::Tuple) || cycle::detail::walk_depth != 0) return false;
+    const std::span<const Value> items = tuple_items(v);
+    if (items.size() >= cycle::DepthGuard::SMALL_LEVEL) return false;
+    if (const Heap* h = current_heap(); h && h->walk_depth_limit == 0) return false;
+    for (const Value& item : items) {
+        switch (item.kind()) {
+        case Kind::Int:
+        case Kind::Float:
+        case Kind::None:
+        case Kind::Bool: break;
+        case Kind::String:
+            if (str_view(item).size() >= WORK_CHUNK) return false;
+            break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+std::int64_t flat_tuple_hash(const Value& v) {
+    pyhash::TupleHasher h;
+    for (const Value& item : tuple_items(v)) h.add(*hash_value(item));
+    return h.finish();
+}
+
 EvalError unhashable(const Value& v) {
     return EvalError::error(error::ErrorKind::TypeError,
                             fill("unhashable type: '{}'", type_name(v)));

@@ -25,6 +25,13 @@ inline Result<std::int64_t> hash_value(const Value& v) {
     return hash_value_of_kind(v);
 }
 
+// A tuple key that hashing and comparing decide without running code or charging anything:
+// fewer items than a walk level charges, each an int, float, None, bool or a str shorter than
+// a charged piece, met outside any walk, so it is hashed as the outermost level of one.
+bool is_flat_tuple_key(const Value& v);
+// The hash of such a key, as hash_value computes it.
+std::int64_t flat_tuple_hash(const Value& v);
+
 // id(v): the same number for every copy of one object; a counter of the interpreter for heap
 // objects, derived from the kind and payload for inline values.
 std::uint64_t identity_number(const Value& v);

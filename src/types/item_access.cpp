@@ -343,6 +343,24 @@ Result<void> list_slice_assign(value::ListBody& body, const SliceBounds& bounds,
             QV_TRY(value::list_overwrite_scalars(body, static_cast<std::size_t>(s.start), given)))
             return {};
     }
+    // An extended slice given as many items from another list or tuple: stored from there as
+    // assign_slice_items stores them one by one, the stores that change no charge copied in
+    // place first.
+    if (s.step != 1 && (v.is(Kind::List) || v.is(Kind::Tuple))) {
+        const std::span<const Value> given =
+            v.is(Kind::Tuple) ? value::tuple_items(v)
+                              : std::span<const Value>(value::list_body(v)->items);
+        if (static_cast<std::int64_t>(given.size()) == s.length &&
+            given.data() != body.items.data()) {
+            const std::size_t stored =
+                QV_TRY(value::list_overwrite_stepped(body, s.start, s.step, given));
+            for (std::size_t i = stored; i < given.size(); ++i) {
+                QV_TRY(value::check_step(i));
+                QV_TRY(value::list_set(body, static_cast<std::size_t>(s.at(i)), given[i]));
+            }
+            return {};
+        }
+    }
     std::vector<Value> items = QV_TRY(items_for_assignment(
         v, s.step == 1 ? "can only assign an iterable" : "must assign iterable to extended slice"));
     // An extended slice is sized as it was, as CPython checks it, and stored where the list's

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "objects/exception_value.hpp"
+#include "runtime/block_cache.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
@@ -572,9 +574,15 @@ struct Matcher::Engine {
     }
 };
 
+void Matcher::GiveEngine::operator()(Engine* e) const {
+    e->~Engine();
+    value::give_block(e, sizeof(Engine));
+}
+
 Matcher::Matcher(value::CompiledPattern& program, std::string_view text, Anchor anchor, bool ascii)
-    : positions(text, program.bytes || ascii), engine_(std::make_unique<Engine>()), text_(text),
-      bytes_(program.bytes), phrases_(program.phrases != 0) {
+    : positions(text, program.bytes || ascii),
+      engine_(new (value::take_block(sizeof(Engine))) Engine()), text_(text), bytes_(program.bytes),
+      phrases_(program.phrases != 0) {
     Engine& e = *engine_;
     if (program.wide) {
         e.wide = program.wide;
@@ -607,8 +615,12 @@ Result<bool> Matcher::find(std::size_t start, std::size_t end, bool not_empty_at
         e.widened = true;
     }
     std::uint32_t options = e.anchor_options | (not_empty_at_start ? PCRE2_NOTEMPTY_ATSTART : 0);
+    // The first attempt reads no clock: most end well within their limit. One that reaches
+    // its step limit runs again timed, as every later attempt is, since the next limit is
+    // granted by the time the last attempt took.
+    bool timed = false;
     for (;;) {
-        const auto started = state::Clock::now();
+        const auto started = timed ? state::Clock::now() : state::Clock::time_point();
         const int rc = e.run(text_, start, end, options, bytes_);
         if (rc > 0) {
             e.count = static_cast<std::uint32_t>(rc);
@@ -634,6 +646,10 @@ Result<bool> Matcher::find(std::size_t start, std::size_t end, bool not_empty_at
         }
         if (rc != PCRE2_ERROR_MATCHLIMIT && rc != PCRE2_ERROR_DEPTHLIMIT)
             return value::raise_error(Exc::RuntimeError, "regular expression could not be matched");
+        if (!timed) {
+            timed = true;
+            continue;
+        }
         // The next attempt, at twice the limit, takes about twice as long as this one: it is
         // refused when the time left cannot hold it, as the engine reads no clock inside.
         const auto took =

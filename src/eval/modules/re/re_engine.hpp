@@ -110,7 +110,11 @@ public:
 
 private:
     struct Engine;
-    std::unique_ptr<Engine> engine_;
+    // The engine's state lives in a block of the thread's cache: a matcher is made per call.
+    struct GiveEngine {
+        void operator()(Engine* e) const;
+    };
+    std::unique_ptr<Engine, GiveEngine> engine_;
     std::string_view text_;
     bool bytes_;
     bool phrases_;

@@ -13,6 +13,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/in_place.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/collections/user_collections.hpp"
 #include "eval/modules/modules.hpp"
@@ -854,6 +855,13 @@ Result<Value> default_arg(std::string_view name, const Args& args) {
 Result<Value> m_groups(const Args& args) {
     const auto& m = match_of(args);
     const Value fallback = QV_TRY(default_arg("groups", args));
+    // The groups of a pattern of a few are gathered on the stack.
+    if (m.groups.size() <= FEW_GROUPS) {
+        InPlace<Value, FEW_GROUPS> t;
+        for (std::size_t i = 1; i < m.groups.size(); ++i)
+            t.push(m.groups[i] ? QV_TRY(group_value(m, i)) : fallback);
+        return value::make_tuple_moving(t.moving());
+    }
     std::vector<Value> t;
     t.reserve(m.groups.size() - 1);
     for (std::size_t i = 1; i < m.groups.size(); ++i)
