@@ -28,7 +28,7 @@ bool eight_byte_number(const Value& v) {
 // Whether `item` stored over `place` changes no charge and releases nothing: an int or a float
 // over an int or a float, or any value holding no object over one of its size (a bool over a
 // bool, None).
-bool stores_uncharged(const Value& place, const Value& item) {
+[[gnu::always_inline]] inline bool stores_uncharged(const Value& place, const Value& item) {
     return (eight_byte_number(place) && eight_byte_number(item)) ||
            (!place.is_object() && !item.is_object() && inline_size(place) == inline_size(item));
 }
