@@ -7,6 +7,7 @@
 
 #include "eval/api/core.hpp"
 #include "eval/classes/class_lookup.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/library/library_source.hpp"
@@ -150,12 +151,106 @@ Result<Value> reduction(const Value& instance) {
     return value::make_tuple({newobj, QV_TRY(value::make_tuple({from->cls})), std::move(state)});
 }
 
-// The copy of `instance` rebuilt from its reduction; `memo` is None for a shallow copy.
-Result<Value> reconstruct(const Value& instance, const Value& memo) {
+// The copy of `instance` rebuilt from `reduced`, its reduction by default; `memo` is None for a
+// shallow copy.
+Result<Value> reconstruct(const Value& instance, const Value& memo, Value reduced = Value()) {
     const Value rebuild =
         QV_TRY(library::library_definition("copy._copy_reduced", "_copy_reduced", RECONSTRUCT));
-    const Value call_args[] = {instance, QV_TRY(reduction(instance)), memo};
+    if (reduced.is_none()) reduced = QV_TRY(reduction(instance));
+    const Value call_args[] = {instance, std::move(reduced), memo};
     return functions::call_value(rebuild, Args{call_args, {}});
+}
+
+Result<Value> call_builtin_on(std::string_view name, const Value& v) {
+    return functions::call_builtin(functions::builtin_value(name),
+                                   Args{std::span<const Value>(&v, 1), {}});
+}
+
+// The attributes of an instance as the state its reduction carries, None when it has none.
+Result<Value> attribute_state(const Value& instance) {
+    const auto* from = instance.as<InstanceObject>();
+    if (from->attrs.entries().empty()) return Value::none();
+    Value state = QV_TRY(value::make_dict());
+    for (const auto& [name, v] : from->attrs.entries())
+        QV_TRY(value::dict_set(*value::dict_body(state), QV_TRY(value::make_str(symbol_text(name))),
+                               v));
+    return state;
+}
+
+// The reduction CPython's types give an instance of a class deriving from them (none for other
+// bodies): a list's and a dict's, object's with the instance's own iter() or items() as the items
+// to store; a set's, its class called with list(x); OrderedDict's and a deque's, the class called
+// bare with the state and the items; Counter's, the class called with dict(x), without the
+// attributes; defaultdict's, the class called with the factory, then the items, without them.
+Result<std::optional<Value>> body_reduction(const Value& instance) {
+    const auto* from = instance.as<InstanceObject>();
+    const Value& cls = from->cls;
+    const Value& body = from->body;
+    const Value none = Value::none();
+    const auto items = [&]() -> Result<Value> {
+        return call_builtin_on("iter", QV_TRY(call_own_method(instance, "items", {})));
+    };
+    switch (body.kind()) {
+    case Kind::List:
+    case Kind::Dict: {
+        const Value newobj =
+            QV_TRY(library::library_definition("copy._newobj", "_newobj", RECONSTRUCT));
+        const Value state = QV_TRY(attribute_state(instance));
+        if (body.is(Kind::List))
+            return value::make_tuple({newobj, QV_TRY(value::make_tuple({cls})), state,
+                                      QV_TRY(call_builtin_on("iter", instance))});
+        return value::make_tuple(
+            {newobj, QV_TRY(value::make_tuple({cls})), state, none, QV_TRY(items())});
+    }
+    case Kind::Set:
+    case Kind::Frozenset:
+        return value::make_tuple(
+            {cls, QV_TRY(value::make_tuple({QV_TRY(call_builtin_on("list", instance))})),
+             QV_TRY(attribute_state(instance))});
+    case Kind::OrderedDict:
+        return value::make_tuple({cls, QV_TRY(value::make_tuple(std::span<const Value>())),
+                                  QV_TRY(attribute_state(instance)), none, QV_TRY(items())});
+    case Kind::Deque: {
+        const auto& maxlen = body.as<value::DequeBody>()->maxlen;
+        const Value args =
+            maxlen
+                ? QV_TRY(value::make_tuple({QV_TRY(value::make_tuple(std::span<const Value>())),
+                                            Value::from_int(static_cast<std::int64_t>(*maxlen))}))
+                : QV_TRY(value::make_tuple(std::span<const Value>()));
+        return value::make_tuple({cls, args, QV_TRY(attribute_state(instance)),
+                                  QV_TRY(call_builtin_on("iter", instance))});
+    }
+    case Kind::Counter:
+        return value::make_tuple(
+            {cls, QV_TRY(value::make_tuple({QV_TRY(call_builtin_on("dict", instance))}))});
+    case Kind::DefaultDict: {
+        const Value& factory =
+            static_cast<value::DefaultDictBody*>(value::dict_body(body))->factory;
+        const Value args = factory.is_none() ? QV_TRY(value::make_tuple(std::span<const Value>()))
+                                             : QV_TRY(value::make_tuple({factory}));
+        return value::make_tuple({cls, args, none, none, QV_TRY(items())});
+    }
+    default: return std::nullopt;
+    }
+}
+
+// copy.copy() of an instance of a class deriving from deque or defaultdict: their __copy__,
+// which calls the class with the value (and its maxlen, or its factory first); none for others.
+Result<std::optional<Value>> body_copy(const Value& instance) {
+    const auto* from = instance.as<InstanceObject>();
+    const Value& body = from->body;
+    if (body.is(Kind::Deque)) {
+        const auto& maxlen = body.as<value::DequeBody>()->maxlen;
+        if (!maxlen) return QV_TRY(functions::call_value(from->cls, Args{{&instance, 1}, {}}));
+        const Value args[] = {instance, Value::from_int(static_cast<std::int64_t>(*maxlen))};
+        return QV_TRY(functions::call_value(from->cls, Args{args, {}}));
+    }
+    if (body.is(Kind::DefaultDict)) {
+        const Value args[] = {static_cast<value::DefaultDictBody*>(value::dict_body(body))->factory,
+                              instance};
+        return QV_TRY(functions::call_value(from->cls, Args{args, {}}));
+    }
+    return std::nullopt;
 }
 
 // Modules, generators, coroutines, async generators and dict views have no copies: CPython's copy
@@ -230,6 +325,11 @@ Result<Value> shallow_copy(const Value& x) {
     case Kind::Instance:
         if (class_defines(x, "__copy__")) return call_own_method(x, "__copy__", {});
         if (reduces_itself(x)) return reconstruct(x, Value());
+        if (x.as<InstanceObject>()->body.is_object()) {
+            if (auto copied = QV_TRY(body_copy(x))) return std::move(*copied);
+            if (auto reduced = QV_TRY(body_reduction(x)))
+                return reconstruct(x, Value(), std::move(*reduced));
+        }
         return rebuild_instance(x, [](const Value&, const Value& v) -> Result<Value> { return v; });
     default: return x;
     }
@@ -448,6 +548,9 @@ private:
                 return call_own_method(x, "__deepcopy__", {&memo, 1});
             }
             if (reduces_itself(x)) return reconstruct(x, QV_TRY(shared_memo()));
+            if (x.as<InstanceObject>()->body.is_object())
+                if (auto reduced = QV_TRY(body_reduction(x)))
+                    return reconstruct(x, QV_TRY(shared_memo()), std::move(*reduced));
             const auto* from = x.as<InstanceObject>();
             Value out = QV_TRY(value::make_instance(from->cls));
             QV_TRY(remember(x, out));
