@@ -21,6 +21,7 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/functools/functools_partial_state.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/operators.hpp"
 #include "eval/protocol/protocol.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/class_object.hpp"
@@ -804,6 +805,24 @@ Result<std::string> body_repr(const Value& instance) {
     if ((body.is(Kind::Set) || body.is(Kind::Frozenset)) &&
         (body.object()->flags & value::OBJ_REPR_MARK))
         return class_name(instance) + "(...)";
+    // Counter's repr is Python: an instance that is false is its class's name alone, else the
+    // dict of its own most_common() (of itself, where that refuses to order), so a class's own
+    // truth, most_common or items is met.
+    if (body.is(Kind::Counter) &&
+        (protocol::find_dunder(instance, SYM___bool__) ||
+         protocol::find_dunder(instance, SYM___len__) ||
+         lookup_in_mro(instance.as<value::InstanceObject>()->cls, SYM_most_common) ||
+         lookup_in_mro(instance.as<value::InstanceObject>()->cls, SYM_items))) {
+        if (!QV_TRY(truthy(instance))) return class_name(instance) + "()";
+        Result<Value> common =
+            functions::call_value(QV_TRY(get_attribute(instance, SYM_most_common)), Args{});
+        if (!common && !protocol::is_raised(common.error(), Exc::TypeError))
+            return fail(std::move(common).error());
+        const Value source = common ? std::move(*common) : instance;
+        const Value d = QV_TRY(functions::call_builtin(
+            functions::builtin_value("dict"), Args{std::span<const Value>(&source, 1), {}}));
+        return fill("{}({})", class_name(instance), QV_TRY(value::repr(d)));
+    }
     // A set's and a deque's text list what the instance's own __iter__ gives, as CPython's do.
     const bool set = body.is(Kind::Set) || body.is(Kind::Frozenset);
     if ((set || body.is(Kind::Deque)) && protocol::find_dunder(instance, SYM___iter__)) {

@@ -64,3 +64,13 @@ s = S('abracadabra'); print(s, s.most_common(2))
 s.subtract('aab'); print(s)
 s.update({'a': 10}, z=3); print(s)
 s -= C(a=100); print(s)
+# Counter's repr: its own truth first, then the dict of its most_common().
+class FalseCounter(Counter):
+    def __bool__(self): return False
+class FixedCommon(Counter):
+    def most_common(self, n=None): return [('z', 1)]
+class NoLength(Counter):
+    def __len__(self): return 0
+class Unorderable(Counter):
+    def most_common(self, n=None): raise TypeError('no order')
+print(repr(FalseCounter('ab')), str(FixedCommon('ab')), NoLength('ab'), Unorderable('ab'))
