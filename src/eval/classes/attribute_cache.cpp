@@ -491,6 +491,9 @@ functions::MethodFn site_body_method(const Value& object, const ast::Attribute* 
     if ((cache.read != READ_OWN && cache.read != READ_BODY_METHOD) ||
         own_attribute(inst, site->attr, cache))
         return nullptr;
+    // Updates that store through a class's own methods run on the instance, not the body.
+    if ((site->attr == SYM_update || site->attr == SYM_subtract) && stores_through_own(object))
+        return nullptr;
     const functions::MethodFn method = direct_body_method(inst.body, site->attr);
     if (method) {
         // Kept for site_known_body_method, with the kind it was found for.

@@ -74,3 +74,22 @@ class NoLength(Counter):
 class Unorderable(Counter):
     def most_common(self, n=None): raise TypeError('no order')
 print(repr(FalseCounter('ab')), str(FixedCommon('ab')), NoLength('ab'), Unorderable('ab'))
+
+# An update called inside the class's own __setitem__ or get runs through them again.
+n = 0
+class B(OrderedDict):
+    def __setitem__(self, k, v):
+        global n
+        n += 1
+        if n < 5: self.update({k: v})
+        else: super().__setitem__(k, v)
+b = B(a=1); print(n, b)
+n = 0; b.update(x=2); print(n, b)
+n = 0; b['q'] = 3; print(n, b)
+class C(Counter):
+    def get(self, k, d=None):
+        global n
+        n += 1
+        if n < 5: self.update([k])
+        return 0
+n = 0; c = C('ab'); print(n, c)
