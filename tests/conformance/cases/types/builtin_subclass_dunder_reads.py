@@ -1,4 +1,4 @@
-# Instances of classes deriving from the builtin types, each overriding one special method that
+# Instances of classes deriving from the builtin types, each overriding one dunder method that
 # logs when it runs, read by the builtins and operators: for each class, the reads whose result
 # or trace differs from those of a plain subclass of the same type (the reads that meet the
 # override, or that its presence changes).
@@ -36,7 +36,7 @@ OVERRIDES = {
     "__index__": lambda self: (log("index"), 1)[1],
     "__int__": lambda self: (log("int"), 4)[1],
     "__float__": lambda self: (log("float"), 4.5)[1],
-    "__format__": lambda self, spec: (log("format", spec), "F")[1],
+    "__format__": lambda self, fmt: (log("format", fmt), "F")[1],
     "__reversed__": lambda self: (log("reversed"), iter([6]))[1],
     "keys": lambda self: (log("keys"), [1])[1],
     "__mul__": lambda self, o: (log("mul"), "M")[1],
