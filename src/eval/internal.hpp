@@ -62,6 +62,8 @@ Result<Value> annotation_value(Frame& f, const ast::Expr* annotation);
 // value through keys() and its items; nothing when the value has no keys().
 Result<std::optional<std::vector<std::pair<Value, Value>>>>
 mapping_items(const Value& v, MappingRead read = MappingRead::Merge);
+// isinstance(v, Mapping).
+bool isinstance_mapping(const Value& v);
 // The (key, value) pairs `v.items()` gives, as a Python loop over it unpacks them.
 Result<std::vector<std::pair<Value, Value>>> items_pairs(const Value& v);
 // `a | b` between values of the dict family, and Counter's `+ - &` between two Counters, where

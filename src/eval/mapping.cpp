@@ -65,13 +65,12 @@ Result<std::vector<std::pair<Value, Value>>> items_pairs(const Value& v) {
     return out;
 }
 
-namespace {
-
-// isinstance(v, Mapping).
-bool is_mapping(const Value& v) {
+bool isinstance_mapping(const Value& v) {
     if (value::has_dict_body(v) || v.is(Kind::ChainMap)) return true;
     return v.is(Kind::Instance) && classes::value_is_abc_instance(v, "Mapping").value_or(false);
 }
+
+namespace {
 
 Result<void> call_update(const Value& target, const Value& other) {
     QV_TRY(functions::call_value(QV_TRY(get_attribute(target, SYM_update)),
@@ -114,7 +113,7 @@ Result<void> map_keys_into(const Value& map, value::DictBody& into) {
 
 Result<std::optional<Value>> chainmap_union(const Value& a, const Value& b) {
     const bool left = a.is(Kind::ChainMap);
-    if (!(left || b.is(Kind::ChainMap)) || !is_mapping(left ? b : a)) return std::nullopt;
+    if (!(left || b.is(Kind::ChainMap)) || !isinstance_mapping(left ? b : a)) return std::nullopt;
     if (left) {
         // A copy (its first map copied by the map's own copy()) whose first map takes `b`.
         Value m = QV_TRY(functions::call_method(a, SYM_copy, Args{}));

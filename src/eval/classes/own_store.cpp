@@ -4,7 +4,6 @@
 // in-place operators read `self.get`, `self[elem]` and `self.items()` and store and delete
 // through `self[elem]`, so they meet the class's own methods.
 #include "eval/api/arguments.hpp"
-#include "eval/classes/abc_checks.hpp"
 #include "eval/classes/builtin_bases.hpp"
 #include "eval/classes/class_lookup.hpp"
 #include "eval/functions/call.hpp"
@@ -13,7 +12,6 @@
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol/protocol_table.hpp"
-#include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "runtime/symbol_names.hpp"
@@ -79,9 +77,7 @@ Result<void> counter_update(const Value& instance, const Args& args, int sign) {
             const Value call[] = {key, zero};
             return functions::call_value(get, Args{call, {}});
         };
-        const bool mapping =
-            value::has_dict_body(other) || other.is(Kind::ChainMap) ||
-            (other.is(Kind::Instance) && value_is_abc_instance(other, "Mapping").value_or(false));
+        const bool mapping = isinstance_mapping(other);
         if (mapping && sign > 0 && value::dict_body(*builtin_body(instance))->size() == 0) {
             // An empty Counter takes the mapping as dict.update takes it.
             QV_TRY(functions::call_method(*builtin_body(instance), SYM_update,
