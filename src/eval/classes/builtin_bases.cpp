@@ -753,26 +753,45 @@ Result<Value> call_class_builder(const Value& cls, std::string_view method, cons
     return made;
 }
 
-Result<Value> keep_deque_class(const Value& a, const Value& b, Value result) {
-    if (!result.is(Kind::Deque)) return result;
+namespace {
+
+// The instance whose class the result of `a op b` on values of `kind` takes: the left operand's
+// method runs when it is of the kind (a plain value makes a plain result), else the right one's.
+// Null when that operand is no instance of a subclass.
+const Value* result_owner(const Value& a, const Value& b, Kind kind) {
     const Value* body = builtin_body(a);
-    const Value& owner = body && body->is(Kind::Deque) ? a : b;
+    const Value& owner = a.is(kind) || (body && body->is(kind)) ? a : b;
     body = builtin_body(owner);
-    if (!body || !body->is(Kind::Deque)) return result;
-    const Value& cls = owner.as<value::InstanceObject>()->cls;
-    const auto& maxlen = body->as<value::DequeBody>()->maxlen;
-    if (!maxlen) return instantiate(cls, Args{std::span<const Value>(&result, 1), {}});
-    const Value args[] = {result, Value::from_int(static_cast<std::int64_t>(*maxlen))};
-    return instantiate(cls, Args{args, {}});
+    return body && body->is(kind) ? &owner : nullptr;
+}
+
+} // namespace
+
+Result<Value> keep_deque_class(ast::Operator op, const Value& a, const Value& b, const Value& x,
+                               const Value& y, Value result) {
+    if (!result.is(Kind::Deque)) return result;
+    const Value* owner = result_owner(a, b, Kind::Deque);
+    if (!owner) return result;
+    // As CPython's: the deque operand copied by calling its class with it (and its maxlen),
+    // then the copy extended by the other deque or repeated in place.
+    const Value& cls = owner->as<value::InstanceObject>()->cls;
+    const auto& maxlen = builtin_body(*owner)->as<value::DequeBody>()->maxlen;
+    const Value args[] = {*owner, Value::from_int(static_cast<std::int64_t>(maxlen.value_or(0)))};
+    const Value made = QV_TRY(instantiate(cls, Args{std::span(args, maxlen ? 2 : 1), {}}));
+    const Value* made_body = made.is(Kind::Deque) ? &made : builtin_body(made);
+    if (!made_body || !made_body->is(Kind::Deque))
+        return value::raise_error(Exc::TypeError,
+                                  fill("{}() must return a deque, not {}", value::type_name(*owner),
+                                       value::type_name(made)));
+    QV_TRY(inplace_op(op, *made_body, owner == &a ? y : x));
+    return made;
 }
 
 Result<Value> keep_chain_class(const Value& a, const Value& b, Value result) {
     if (!result.is(Kind::ChainMap)) return result;
-    const Value* body = builtin_body(a);
-    const Value& owner = body && body->is(Kind::ChainMap) ? a : b;
-    body = builtin_body(owner);
-    if (!body || !body->is(Kind::ChainMap)) return result;
-    return chain_of_class(owner.as<value::InstanceObject>()->cls, result);
+    const Value* owner = result_owner(a, b, Kind::ChainMap);
+    if (!owner) return result;
+    return chain_of_class(owner->as<value::InstanceObject>()->cls, result);
 }
 
 Result<Value> body_getitem(const Value& instance, const Value& key) {

@@ -110,10 +110,12 @@ Result<Value> call_class_builder(const Value& cls, std::string_view method, cons
 // make them (the fold is not passed on).
 Result<Value> call_class_with_fields(const Value& cls, const Value& plain);
 
-// The deque a builtin + or * made from an operand whose body is a deque, as a value of that
-// operand's class (its copy() extended or repeated, as CPython's deque does); `result` as it
-// is for other operands.
-Result<Value> keep_deque_class(const Value& a, const Value& b, Value result);
+// The deque a builtin + or * of `a` and `b` (whose bodies are `x` and `y`) made, as a value of
+// the class of the deque operand whose method runs, when that is an instance of a subclass:
+// the instance's class called with it, the result extended or repeated in place, as CPython's
+// deque does; `result` as it is for other operands.
+Result<Value> keep_deque_class(ast::Operator op, const Value& a, const Value& b, const Value& x,
+                               const Value& y, Value result);
 
 // The ChainMap a builtin | made from an operand whose body is a ChainMap, as a value of that
 // operand's class called with its maps (ChainMap's __or__ copies the instance, its __ror__

@@ -31,6 +31,7 @@
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
@@ -274,20 +275,68 @@ private:
         return {};
     }
 
+    // An instance of a list or tuple subclass, read as CPython's encoder reads a sequence that
+    // is not exactly a list or tuple: through its own iterator, after its truth with an indent.
+    Result<void> write_subclass_sequence(std::string& out, const Value& v, std::size_t depth) {
+        QV_TRY(enter(v));
+        std::vector<Value> items;
+        const bool read = !o_.indent || QV_TRY(truthy(v));
+        if (read) {
+            Walk walk = QV_TRY(Walk::start(v));
+            Value item;
+            while (QV_TRY(walk.next_charged(item))) items.push_back(std::move(item));
+        }
+        if (read && items.empty() && o_.indent) {
+            // The indenting encoder writes the opening bracket with the first item: a true
+            // sequence that gives none has only its closing line.
+            QV_TRY(newline(out, depth));
+            out += ']';
+            pieces_ += 2;
+        } else {
+            QV_TRY(write_sequence(out, items, depth));
+        }
+        active_.erase(v.object());
+        return {};
+    }
+
+    // An instance of a dict subclass with body `body`, read as CPython's encoder reads a dict
+    // that is not exactly one: its items() (sorted as pairs for sort_keys), once its dict has
+    // entries, or with an indent once it is true.
+    Result<void> write_subclass_object(std::string& out, const Value& v, const Value& body,
+                                       std::size_t depth) {
+        QV_TRY(enter(v));
+        std::vector<std::pair<Value, Value>> entries;
+        const bool read = o_.indent ? QV_TRY(truthy(v)) : value::dict_body(body)->size() != 0;
+        if (read) {
+            const Value got =
+                QV_TRY(functions::call_value(QV_TRY(get_attribute(v, SYM_items)), Args{}));
+            std::vector<Value> items;
+            Walk walk = QV_TRY(Walk::start(got));
+            Value item;
+            while (QV_TRY(walk.next_charged(item))) items.push_back(std::move(item));
+            if (o_.sort_keys) QV_TRY(types::sort_values(items, Value(), false));
+            for (const Value& pair : items) {
+                if (o_.indent) {
+                    entries.push_back(QV_TRY(unpack_pair(pair)));
+                    continue;
+                }
+                if (!pair.is(Kind::Tuple) || value::tuple_items(pair).size() != 2)
+                    return value::raise_error(Exc::ValueError, "items must return 2-tuples");
+                entries.emplace_back(value::tuple_items(pair)[0], value::tuple_items(pair)[1]);
+            }
+        }
+        QV_TRY(write_entries(out, entries, !read, depth));
+        active_.erase(v.object());
+        return {};
+    }
+
     Result<void> write_object(std::string& out, const Value& d, std::size_t depth) {
         std::vector<std::pair<Value, Value>> entries;
         std::size_t pos = 0;
         const value::DictEntry* e;
         while (value::dict_next(*value::dict_body(d), pos, e))
             entries.emplace_back(e->key, e->value);
-        if (entries.empty()) {
-            out += "{}";
-            ++pieces_;
-            return {};
-        }
-        cycle::DepthGuard level;
-        if (!level.ok()) return too_deep();
-        if (o_.sort_keys) {
+        if (o_.sort_keys && !entries.empty()) {
             std::vector<Value> keys;
             for (const auto& [k, v] : entries) keys.push_back(k);
             QV_TRY(types::sort_values(keys, Value(), false));
@@ -309,6 +358,19 @@ private:
             }
             entries = std::move(sorted);
         }
+        return write_entries(out, entries, entries.empty(), depth);
+    }
+
+    // The entries of a dict, or "{}" when it is `empty`.
+    Result<void> write_entries(std::string& out, std::span<const std::pair<Value, Value>> entries,
+                               bool empty, std::size_t depth) {
+        if (empty) {
+            out += "{}";
+            ++pieces_;
+            return {};
+        }
+        cycle::DepthGuard level;
+        if (!level.ok()) return too_deep();
         // The first line is begun before any key is read, as CPython begins it: a dict whose
         // keys are all skipped still has it.
         const std::string between = QV_TRY(joint(depth + 1));
@@ -389,13 +451,13 @@ private:
                 case Kind::String:
                 case Kind::Int:
                 case Kind::BigInt:
-                case Kind::Float:
+                case Kind::Float: return write_here(out, *body, depth);
                 case Kind::List:
-                case Kind::Tuple:
+                case Kind::Tuple: return write_subclass_sequence(out, v, depth);
                 case Kind::Dict:
                 case Kind::OrderedDict:
                 case Kind::DefaultDict:
-                case Kind::Counter: return write_here(out, *body, depth);
+                case Kind::Counter: return write_subclass_object(out, v, *body, depth);
                 default: break;
                 }
             }

@@ -182,7 +182,7 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
         if (op == Operator::Add || op == Operator::Sub)
             result = QV_TRY(keep_temporal_class(a, b, result));
         if (!inplace && (op == Operator::Add || op == Operator::Mult))
-            return classes::keep_deque_class(a, b, std::move(result));
+            return classes::keep_deque_class(op, a, b, x, y, std::move(result));
         if (!inplace && op == Operator::BitOr)
             return classes::keep_chain_class(a, b, std::move(result));
         return result;
