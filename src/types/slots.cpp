@@ -35,11 +35,6 @@ bool is_sequence(Kind k) {
            k == Kind::Tuple || k == Kind::Array;
 }
 
-// Kinds whose `*` repeats them (CPython's sq_repeat): the left operand's is tried first.
-bool repeats(Kind k) {
-    return is_sequence(k) || k == Kind::Deque;
-}
-
 bool is_setlike(const Value& v) {
     return v.is(Kind::Set) || v.is(Kind::Frozenset) ||
            (v.is(Kind::DictView) && value::dict_view_kind(v) != value::DictViewKind::Values);
@@ -213,6 +208,10 @@ EvalError compare_type_error(CompareOp op, const Value& a, const Value& b) {
 }
 
 namespace detail {
+
+bool repeats(Kind k) {
+    return is_sequence(k) || k == Kind::Deque;
+}
 
 Result<Value> number_unary(UnaryOp op, const Value& v) {
     if (v.is(Kind::Decimal)) {

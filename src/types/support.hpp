@@ -13,6 +13,8 @@ namespace quorvane::types::detail {
 
 // Bool, Int, BigInt and members of int enums.
 bool is_int_like(const Value& v);
+// Kinds whose `*` repeats them (CPython's sq_repeat): the left operand's is tried first.
+bool repeats(Kind k);
 // Bool and Int as an int64; none for other values (a BigInt too).
 std::optional<std::int64_t> small_int(const Value& v);
 // Int-like enum members (IntEnum, IntFlag) and str enum members stand for their values.

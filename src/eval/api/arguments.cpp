@@ -11,6 +11,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_convert.hpp"
+#include "objects/value_equal.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
 #include "runtime/symbol_names.hpp"
@@ -75,7 +76,11 @@ Result<double> float_arg(const Value& given) {
     // __float__ converts through it, as CPython reads any non-float.
     if (body && !body->is(Kind::Float) && protocol::find_dunder(given, SYM___float__))
         return QV_TRY(protocol::user_float(given))->float_value();
-    const Value& v = body ? *body : given;
+    // An instance whose value is no number is read by its class's own __index__ when it has
+    // one, as any instance.
+    const bool own_index =
+        body && !value::is_number(*body) && protocol::find_dunder(given, SYM___index__);
+    const Value& v = body && !own_index ? *body : given;
     switch (v.kind()) {
     case Kind::Float: return v.float_value();
     case Kind::Bool: return v.bool_value() ? 1.0 : 0.0;

@@ -326,14 +326,9 @@ Result<Value> functional_enum(const Value& base, const Value& name, const Value&
         while (value::dict_next(d, pos, e)) QV_TRY(add(e->key, e->value));
     } else {
         for (const Value& item : pairs) {
-            const std::vector<Value> pair = QV_TRY(collect(item));
-            if (pair.size() != 2)
-                return value::raise_error(
-                    Exc::ValueError,
-                    pair.size() < 2
-                        ? fill("not enough values to unpack (expected 2, got {})", pair.size())
-                        : std::string("too many values to unpack (expected 2)"));
-            QV_TRY(add(pair[0], pair[1]));
+            // `member_name, member_value = item`, with that unpacking's errors.
+            const auto [key, v] = QV_TRY(unpack_pair(item));
+            QV_TRY(add(key, v));
         }
     }
     // The class is made once the names are read, as CPython's type() refuses its name then.

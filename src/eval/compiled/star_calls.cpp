@@ -44,7 +44,7 @@ Result<void> gather(Frame& f, const ENode& n, functions::UnpackedArguments& out)
     for (std::uint32_t i = 0; i < c->args.size; ++i) {
         Value v = QV_TRY(run(f, n.kids[i]));
         if (c->args[i]->kind == ExprKind::Starred)
-            QV_TRY(out.push_starred(v));
+            QV_TRY(out.push_starred(v, c->args.size == 1));
         else
             QV_TRY(out.push(std::move(v)));
     }
@@ -63,7 +63,7 @@ Result<void> gather_lone_star(Frame& f, const ENode& n, functions::UnpackedArgum
     const bool tuple = star.is(Kind::Tuple);
     if (!tuple) {
         // Only its items are held while the call runs, as by any gathering.
-        QV_TRY(out.push_starred(std::exchange(star, Value())));
+        QV_TRY(out.push_starred(std::exchange(star, Value()), true));
     }
     QV_TRY(out.check_keys());
     args = tuple ? Args{value::tuple_items(star), out.keywords()} : out.args();
@@ -78,7 +78,7 @@ template <bool LONE_STAR>
     if constexpr (LONE_STAR) {
         const Value star = QV_TRY(run(f, n.kids[0]));
         QV_TRY(gather_keywords(f, n, out));
-        QV_TRY(out.push_starred(star));
+        QV_TRY(out.push_starred(star, true));
         return out.check_keys();
     } else {
         return gather(f, n, out);

@@ -661,6 +661,16 @@ std::string method_text(const Value& receiver, std::string_view method) {
 
 // How CPython names a callee in argument-unpacking messages: "__main__.f()", "print()",
 // "list.append()".
+// A library function or type named as CPython names a callable, by its __module__ and
+// __qualname__ ("math.hypot()", "collections.Counter()"); by its type where it has neither.
+std::string library_callee_text(const Value& callee) {
+    const Result<Value> module = get_attribute(callee, SYM___module__);
+    const Result<Value> qualname = get_attribute(callee, SYM___qualname__);
+    if (!module || !qualname || !module->is(Kind::String) || !qualname->is(Kind::String))
+        return std::string(value::type_name(callee)) + " object";
+    return fill("{}.{}()", value::name_text(*module), value::name_text(*qualname));
+}
+
 std::string callee_text(const Callee& c) {
     if (c.receiver) return method_text(*c.receiver, state::current().symbols.text(c.method));
     const Value& callee = c.value;
@@ -688,6 +698,8 @@ std::string callee_text(const Callee& c) {
     case Kind::BuiltinName:
     case Kind::ToolName:
     case Kind::ExceptionType: return std::string(value::name_text(callee)) + "()";
+    case Kind::ModuleFunction:
+    case Kind::Type: return library_callee_text(callee);
     default: return std::string(value::type_name(callee)) + " object";
     }
 }
@@ -708,7 +720,7 @@ Result<void> check_new_keyword(std::span<const Kwarg> given, const Callee& calle
 
 } // namespace
 
-Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
+Result<void> functions::UnpackedArguments::push_starred(const Value& v, bool lone) {
     // A tuple or a list runs no code while it is read: its items are taken at once, while
     // they stay below the size at which the gathering checks its room.
     if (v.is(Kind::Tuple) || v.is(Kind::List)) {
@@ -723,6 +735,9 @@ Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
     auto walk = Walk::start(v);
     if (!walk && !protocol::not_iterable_type(v, walk.error()))
         return std::unexpected(walk.error());
+    if (!walk && !lone)
+        return value::raise_error(
+            Exc::TypeError, fill("Value after * must be an iterable, not {}", value::type_name(v)));
     if (!walk)
         return value::raise_error(Exc::TypeError,
                                   fill("{} argument after * must be an iterable, not {}",
@@ -955,8 +970,8 @@ inline Result<Value> call_target(Frame& f, const CallTarget& t, const Args& args
                 if (e->kind != ast::ExprKind::Starred)
                     QV_TRY(many.push(QV_TRY(eval_operand(f, e))));
                 else
-                    QV_TRY(
-                        many.push_starred(QV_TRY(eval_operand(f, e->as<ast::Starred>()->value))));
+                    QV_TRY(many.push_starred(QV_TRY(eval_operand(f, e->as<ast::Starred>()->value)),
+                                             false));
             }
         }
     }
@@ -974,7 +989,7 @@ inline Result<Value> call_target(Frame& f, const CallTarget& t, const Args& args
             QV_TRY(many.push_mapping(v));
         }
     }
-    if (has_lone) QV_TRY(many.push_starred(std::exchange(lone, Value())));
+    if (has_lone) QV_TRY(many.push_starred(std::exchange(lone, Value()), true));
     QV_TRY(many.check_keys());
     if (!(shape & SHAPE_SMALL)) positional = many.positional();
     return call_target(f, t, Args{positional, few_keywords ? few.view() : many.keywords()});

@@ -83,8 +83,10 @@ public:
     }
 
     Result<void> push(Value v) { return positional_.push(std::move(v), held_bytes_); }
-    // The items of `v`, the value after a `*`.
-    Result<void> push_starred(const Value& v);
+    // The items of `v`, the value after a `*`; `lone` when it is the call's one positional
+    // argument, whose refusal names the callee as CPython's call names it (a `*` among others
+    // is refused as the list they are gathered in refuses it).
+    Result<void> push_starred(const Value& v, bool lone);
     Result<void> push_keyword(Symbol name, Value v);
     // The entries of `v`, the value after a `**`. A key that is no str is refused by
     // `check_keys` once the call's arguments are all gathered, as the call itself refuses it.

@@ -1,5 +1,6 @@
 // io: StringIO, an in-memory text stream. There is no file access.
 #include "eval/api/core.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
@@ -15,28 +16,31 @@ Result<Value> stringio_new(const Args& args) {
     const Bound<2> out = QV_TRY(bind<2>(STRINGIO, args));
     std::string newline = "\n";
     bool translate = false;
-    if (out[1] && out[1]->is_none()) {
+    // A str subclass's instance is read as its str.
+    const Value* initial = out[0] ? &classes::without_body(*out[0]) : nullptr;
+    const Value* given_newline = out[1] ? &classes::without_body(*out[1]) : nullptr;
+    if (given_newline && given_newline->is_none()) {
         translate = true;
-    } else if (out[1]) {
-        if (!out[1]->is(Kind::String))
+    } else if (given_newline) {
+        if (!given_newline->is(Kind::String))
             return raise_error(Exc::TypeError, fill("newline must be str or None, not {}",
                                                     value::type_name(*out[1])));
-        newline = std::string(value::str_view(*out[1]));
+        newline = std::string(value::str_view(*given_newline));
         if (newline != "" && newline != "\n" && newline != "\r" && newline != "\r\n")
             return raise_error(Exc::ValueError,
                                fill("illegal newline value: {}", QV_TRY(value::repr(*out[1]))));
     }
-    if (out[0] && !out[0]->is_none() && !out[0]->is(Kind::String))
+    if (initial && !initial->is_none() && !initial->is(Kind::String))
         return raise_error(Exc::TypeError, fill("initial_value must be str or None, not {}",
                                                 value::type_name(*out[0])));
     Value stream = QV_TRY(value::make_stringio());
     auto& body = *stream.as<value::StringIoBody>();
     body.newline = std::move(newline);
     body.translate = translate;
-    if (out[0] && !out[0]->is_none()) {
-        std::string initial = value::stringio_translate(body, value::str_view(*out[0]));
-        QV_TRY(value::charge_object(&body, initial.size()));
-        body.buf = std::move(initial);
+    if (initial && !initial->is_none()) {
+        std::string text = value::stringio_translate(body, value::str_view(*initial));
+        QV_TRY(value::charge_object(&body, text.size()));
+        body.buf = std::move(text);
     }
     return stream;
 }

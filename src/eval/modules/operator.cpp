@@ -16,6 +16,7 @@
 #include "eval/modules/operator_hint.hpp"
 #include "eval/protocol/protocol.hpp"
 #include "objects/callable_wrappers.hpp"
+#include "objects/chainmap_view.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -78,25 +79,49 @@ constexpr char ADD[] = "_operator.add", SUB[] = "_operator.sub", MUL[] = "_opera
                NEG[] = "_operator.neg", POS[] = "_operator.pos", INVERT[] = "_operator.invert",
                INV[] = "_operator.inv";
 
-// concat(a, b): a + b for sequences only.
-Result<Value> concat_of(std::string_view name, bool inplace, const Args& args) {
-    QV_TRY(count_check(name, args, 2));
-    const Value& a = args.positional[0];
-    switch (a.kind()) {
+// The kinds that concatenate as sequences.
+bool concatenates(Kind k) {
+    switch (k) {
     case Kind::String:
     case Kind::Bytes:
     case Kind::ByteArray:
     case Kind::List:
     case Kind::Tuple:
     case Kind::Deque:
-    case Kind::Array:
-    case Kind::Instance: break;
-    default:
+    case Kind::Array: return true;
+    default: return false;
+    }
+}
+
+// Whether `v` reads as a sequence to CPython's concat: a sequence kind, or an instance whose
+// class has its own __getitem__ and whose value is no mapping.
+bool reads_as_sequence(const Value& v) {
+    if (!v.is(Kind::Instance)) return concatenates(v.kind()) || v.is(Kind::Range);
+    const Value* body = classes::builtin_body(v);
+    if (body && concatenates(body->kind())) return true;
+    return !(body && value::has_dict_body(*body)) && classes::find_special(v, SYM___getitem__);
+}
+
+// concat(a, b): a + b for sequences only. An instance of a class that does not extend one
+// concatenates by its class's + when both operands read as sequences.
+Result<Value> concat_of(std::string_view name, bool inplace, const Args& args) {
+    QV_TRY(count_check(name, args, 2));
+    const Value &a = args.positional[0], &b = args.positional[1];
+    const Value* body = classes::builtin_body(a);
+    const bool own =
+        a.is(Kind::Instance) ? body && concatenates(body->kind()) : concatenates(a.kind());
+    auto refused = [&] {
         return raise_error(Exc::TypeError,
                            fill("'{}' object can't be concatenated", value::type_name(a)));
-    }
-    if (inplace) return inplace_op(Operator::Add, a, args.positional[1]);
-    return binary_op(Operator::Add, a, args.positional[1]);
+    };
+    if (!own && !(a.is(Kind::Instance) && reads_as_sequence(a) && reads_as_sequence(b)))
+        return refused();
+    if (own) return inplace ? inplace_op(Operator::Add, a, b) : binary_op(Operator::Add, a, b);
+    if (inplace && protocol::find_dunder(a, SYM___iadd__)) return inplace_op(Operator::Add, a, b);
+    const Value r = QV_TRY(protocol::binary_dunders(Operator::Add, a, b));
+    if (!r.is(Kind::NotImplemented)) return r;
+    if (body && value::is_number(*body)) return binary_op(Operator::Add, a, b);
+    return refused();
 }
 
 Result<Value> concat(const Args& args) {
@@ -160,6 +185,10 @@ bool not_iterable(const Value& v) {
     case Kind::Decimal:
     case Kind::Fraction: return true;
     case Kind::Instance:
+        // An instance of a class deriving from a builtin type iterates as its value does, or
+        // by its class's own methods.
+        if (const Value* body = classes::builtin_body(v); body && !not_iterable(*body))
+            return false;
         return !classes::find_special(v, SYM___iter__) &&
                !classes::find_special(v, SYM___getitem__);
     default: return false;

@@ -204,7 +204,10 @@ struct Integer {
 
 // A value with no __index__ is a struct.error; what an __index__ raises passes, as in CPython.
 Result<Integer> integer_arg(const Value& given) {
-    const Value& v = classes::without_body(given);
+    // An int of a subclass is read as it is; any other instance by its own __index__.
+    const Value& plain = classes::without_body(given);
+    const Value& v =
+        plain.is(Kind::Int) || plain.is(Kind::BigInt) || plain.is(Kind::Bool) ? plain : given;
     if (v.is(Kind::Float) || v.is(Kind::String) || v.is(Kind::None))
         return fail(struct_error("required argument is not an integer"));
     const std::optional<Value> index = QV_TRY(types::index_int(v));

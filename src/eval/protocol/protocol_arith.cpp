@@ -20,6 +20,7 @@
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/support.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::protocol {
@@ -78,6 +79,17 @@ Result<Value> body_arith(Operator op, const Value& a, const Value& b, const Valu
     if (!is_same_exception(r.error(), types::binary_type_error(code, x, y, inplace))) return r;
     return fail(
         types::binary_type_error(code, x, y, inplace, value::type_name(a), value::type_name(b)));
+}
+
+// The count of a sequence `sequence` repeated by `operand`, an instance whose value `count` is
+// no int (a list's, a float's): its class's own __index__, as CPython's repeat reads any count
+// that has one.
+Result<void> index_count(const Value& sequence, const Value& operand, Value& count) {
+    if (!types::detail::repeats(sequence.kind()) || types::detail::is_int_like(count) ||
+        !operand.is(Kind::Instance) || !find_dunder(operand, SYM___index__))
+        return {};
+    if (std::optional<Value> index = QV_TRY(types::index_int(operand))) count = std::move(*index);
+    return {};
 }
 
 } // namespace
@@ -176,6 +188,11 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
         if (op == Operator::Mod &&
             (x.is(Kind::String) || x.is(Kind::Bytes) || x.is(Kind::ByteArray)))
             return format::percent_format(x, b);
+        // The left operand repeats when it is a sequence, else the right one.
+        if (op == Operator::Mult && types::detail::repeats(x.kind()))
+            QV_TRY(index_count(x, b, y));
+        else if (op == Operator::Mult)
+            QV_TRY(index_count(y, a, x));
         const value::ZoneReceiver receive_a(x, a);
         const value::ZoneReceiver receive_b(y, b);
         Value result = QV_TRY(body_arith(op, a, b, x, y, inplace));

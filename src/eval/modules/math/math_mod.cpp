@@ -125,7 +125,7 @@ Result<double> log_of(const Value& given, double (*f)(double)) {
         }
         return f(m) + f(2.0) * static_cast<double>(e);
     }
-    const double x = QV_TRY(float_arg(v));
+    const double x = QV_TRY(float_arg(given));
     if (std::isnan(x)) return x;
     if (x <= 0) return fail(domain_error());
     return f(x);
