@@ -5,6 +5,8 @@
 #include "eval/typing/generic_alias.hpp"
 #include "eval/typing/generic_alias_text.hpp"
 
+#include <algorithm>
+
 #include "eval/classes/class_lookup.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -873,6 +875,28 @@ constexpr modules::Function TYPING_CLASS_GETITEM{
 
 } // namespace
 
+namespace {
+
+// What a parameterized alias reads from its origin: `list[int].append` is list's, as
+// types.GenericAlias reads every name but its own; typing's aliases read names that are no
+// dunder. Nothing for other values and names.
+Result<std::optional<Value>> origin_attribute(const Value& v, std::string_view name) {
+    constexpr std::string_view OWN[] = {"__class__",   "__mro_entries__", "__reduce_ex__",
+                                        "__reduce__",  "__copy__",        "__deepcopy__",
+                                        "__unpacked__"};
+    if (std::find(std::begin(OWN), std::end(OWN), name) != std::end(OWN)) return std::nullopt;
+    const bool dunder = name.size() > 4 && name.starts_with("__") && name.ends_with("__");
+    if (dunder && value::name_text(v).starts_with("typing.")) return std::nullopt;
+    const auto parts = QV_TRY(parts_of(v));
+    if (!parts) return std::nullopt;
+    const auto pair = value::tuple_items(*parts);
+    const Value& origin =
+        value::name_text(pair[0]) == "typing.Annotated" ? value::tuple_items(pair[1])[0] : pair[0];
+    return QV_TRY(get_attribute(origin, state::current().symbols.intern(name)));
+}
+
+} // namespace
+
 Result<std::optional<Value>> alias_attribute(const Value& v, std::string_view name) {
     if (name == "__class_getitem__" && v.is(Kind::Type) &&
         (value::name_text(v) == "typing.Generic" || value::name_text(v) == "typing.Protocol"))
@@ -889,7 +913,7 @@ Result<std::optional<Value>> alias_attribute(const Value& v, std::string_view na
     }
     if (name != "__origin__" && name != "__args__" && name != "__parameters__" &&
         name != "__metadata__")
-        return std::nullopt;
+        return origin_attribute(v, name);
     auto parts = QV_TRY(parts_of(v));
     // A bare typing name of a generic type (typing.List) has that type as its origin.
     if (!parts && name == "__origin__" && !value::name_text(v).ends_with(']')) {
