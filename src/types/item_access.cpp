@@ -43,18 +43,24 @@ constexpr std::string_view BAD_SLICE_INDEX =
 
 // An index of a sequence (an instance gives its __index__); none (and no error) when the key
 // is not an integer.
-Result<std::optional<std::int64_t>> index_of(const Value& key) {
+// `named` is the key as given, which a refusal of its size names (an instance's __index__
+// gives `key`).
+Result<std::optional<std::int64_t>> index_of(const Value& key, const Value& named) {
     if (key.is(Kind::Int)) return key.int_value();
     if (const auto i = small_int(key)) return i;
     if (unwrap_enum(key).is(Kind::BigInt))
-        return raise_error(Exc::IndexError, "cannot fit 'int' into an index-sized integer");
+        return raise_error(Exc::IndexError, fill("cannot fit '{}' into an index-sized integer",
+                                                 value::type_name(named)));
     if (key.is(Kind::Instance)) {
         const value::Heap* h = value::current_heap();
         if (h && h->hooks && h->hooks->user_index) {
-            if (auto i = QV_TRY(h->hooks->user_index(key))) return index_of(*i);
+            if (auto i = QV_TRY(h->hooks->user_index(key))) return index_of(*i, key);
         }
     }
     return std::optional<std::int64_t>();
+}
+Result<std::optional<std::int64_t>> index_of(const Value& key) {
+    return index_of(key, key);
 }
 
 // The position of index `i` in a sequence of `n`; none when out of range.

@@ -21,12 +21,20 @@ Result<void> read_size_hint(const Value& iterable) {
     if (!hint) return {};
     const Value hinted = QV_TRY(classes::call_special(iterable, *hint, SYM___length_hint__, {}));
     if (hinted.is(Kind::NotImplemented)) return {};
+    QV_TRY(hinted_size(hinted));
+    return {};
+}
+
+Result<std::int64_t> hinted_size(const Value& hinted) {
+    if (hinted.is(Kind::BigInt))
+        return value::raise_error(Exc::OverflowError,
+                                  "Python int too large to convert to C ssize_t");
     if (!hinted.is(Kind::Int) && !hinted.is(Kind::Bool))
         return value::raise_error(Exc::TypeError, fill("__length_hint__ must be an integer, not {}",
                                                        value::type_name(hinted)));
-    if (hinted.int_value() < 0)
-        return value::raise_error(Exc::ValueError, "__length_hint__() should return >= 0");
-    return {};
+    const std::int64_t n = hinted.is(Kind::Bool) ? hinted.bool_value() : hinted.int_value();
+    if (n < 0) return value::raise_error(Exc::ValueError, "__length_hint__() should return >= 0");
+    return n;
 }
 
 } // namespace quorvane::eval::builtins

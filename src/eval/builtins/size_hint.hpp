@@ -11,4 +11,8 @@ namespace quorvane::eval::builtins {
 // can be, is the error.
 Result<void> read_size_hint(const Value& iterable);
 
+// What a __length_hint__ returned, as a size: its errors when it is no int, is negative or
+// needs more than 64 bits.
+Result<std::int64_t> hinted_size(const Value& hinted);
+
 } // namespace quorvane::eval::builtins

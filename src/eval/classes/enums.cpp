@@ -227,12 +227,20 @@ Result<void> make_enum_members(const Value& cls) {
             member_value =
                 QV_TRY(functions::call_value(functions::builtin_value("str"), Args{parts, {}}));
         }
-        if (*kind == EnumKind::Int || *kind == EnumKind::IntFlag) {
-            if (!member_value.is(Kind::Int) && !member_value.is(Kind::Bool))
-                return value::raise_error(Exc::ValueError,
-                                          fill("invalid literal for int() with base 10: {}",
-                                               QV_TRY(value::repr(member_value))));
+        // An int mixin makes each value the int of it, a tuple being the arguments of int().
+        if ((*kind == EnumKind::Int || *kind == EnumKind::IntFlag) && !member_value.is(Kind::Int) &&
+            !member_value.is(Kind::BigInt)) {
+            const auto parts = member_value.is(Kind::Tuple)
+                                   ? value::tuple_items(member_value)
+                                   : std::span<const Value>(&member_value, 1);
+            member_value =
+                QV_TRY(functions::call_value(functions::builtin_value("int"), Args{parts, {}}));
         }
+        // Flags are kept in 64 bits.
+        if (*kind == EnumKind::IntFlag && member_value.is(Kind::BigInt))
+            return value::raise_error(Exc::ValueError,
+                                      fill("invalid literal for int() with base 10: {}",
+                                           QV_TRY(value::repr(member_value))));
         Value member = QV_TRY(new_member(cls, name, member_value, *kind));
         if (auto canonical =
                 QV_TRY(member_of_value(c, by_value, member.as<EnumMemberObject>()->value)))

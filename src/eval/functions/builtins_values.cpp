@@ -63,10 +63,12 @@ Result<Value> written_bytes(bool mutable_kind, std::size_t size, Write write) {
     return out;
 }
 
-// bytes(n): n zero bytes, charged before they are written with check points.
-Result<Value> zero_bytes(bool mutable_kind, const Value& count) {
+// bytes(n): n zero bytes, charged before they are written with check points. `named` is the
+// value given, which a refusal of its size names (an instance's __index__ gives `count`).
+Result<Value> zero_bytes(bool mutable_kind, const Value& count, const Value& named) {
     if (count.is(Kind::BigInt))
-        return raise_error(Exc::OverflowError, "cannot fit 'int' into an index-sized integer");
+        return raise_error(Exc::OverflowError, fill("cannot fit '{}' into an index-sized integer",
+                                                    value::type_name(named)));
     const std::int64_t n = QV_TRY(index_arg(count));
     if (n < 0) return raise_error(Exc::ValueError, "negative count");
     QV_TRY(value::check_room(static_cast<std::uint64_t>(n)));
@@ -118,7 +120,12 @@ Result<Value> byte_content(std::string_view fn, const Args& args) {
     if (!mutable_kind && src.is(Kind::Instance) && plain.is(Kind::Bytes))
         return copied(value::bytes_view(plain));
     if (!src.is(Kind::Bytes) && !src.is(Kind::ByteArray)) {
-        if (auto n = QV_TRY(types::index_int(src))) return zero_bytes(mutable_kind, *n);
+        // An __index__ that fails with TypeError leaves the value to be read as a buffer or
+        // an iterable.
+        Result<std::optional<Value>> n = types::index_int(src);
+        if (!n && !protocol::is_raised(n.error(), Exc::TypeError))
+            return std::unexpected(std::move(n).error());
+        if (n && *n) return zero_bytes(mutable_kind, **n, src);
     }
     if (src.is(Kind::Instance) &&
         (plain.is(Kind::Bytes) || plain.is(Kind::ByteArray) || plain.is(Kind::Array)))
@@ -126,7 +133,7 @@ Result<Value> byte_content(std::string_view fn, const Args& args) {
     switch (src.kind()) {
     case Kind::Int:
     case Kind::Bool:
-    case Kind::BigInt: return zero_bytes(mutable_kind, src);
+    case Kind::BigInt: return zero_bytes(mutable_kind, src, src);
     // A buffer gives its bytes: an array its machine form, a view the bytes it shows.
     case Kind::Bytes:
     case Kind::ByteArray:

@@ -5,6 +5,7 @@
 
 #include "eval/api/core.hpp"
 #include "eval/builtins/item_loop.hpp"
+#include "eval/builtins/size_hint.hpp"
 #include "eval/classes/builtin_bases.hpp"
 #include "eval/classes/class_lookup.hpp"
 #include "eval/functions/builtins.hpp"
@@ -372,12 +373,7 @@ Result<Value> length_hint(const Args& args) {
     if (!hint) return fallback;
     const Value hinted = QV_TRY(classes::call_special(v, *hint, hint_name, {}));
     if (hinted.is(Kind::NotImplemented)) return fallback;
-    if (!hinted.is(Kind::Int) && !hinted.is(Kind::Bool))
-        return raise_error(Exc::TypeError, fill("__length_hint__ must be an integer, not {}",
-                                                value::type_name(hinted)));
-    if (hinted.int_value() < 0)
-        return raise_error(Exc::ValueError, "__length_hint__() should return >= 0");
-    return Value::from_int(hinted.int_value());
+    return Value::from_int(QV_TRY(builtins::hinted_size(hinted)));
 }
 
 Result<Value> itemgetter(const Args& args) {

@@ -38,16 +38,15 @@ bool is_proper_subclass(const value::ClassObject& sub, const value::ClassObject&
     return false;
 }
 
-bool is_sequence(const Value& v) {
-    switch (v.kind()) {
-    case Kind::String:
-    case Kind::Bytes:
-    case Kind::ByteArray:
-    case Kind::List:
-    case Kind::Tuple:
-    case Kind::Array: return true;
-    default: return false;
-    }
+// The __index__ of an instance that repeats a sequence: a count past 64 bits is refused by the
+// instance's name.
+Result<std::optional<Value>> repeat_index(const Value& operand) {
+    std::optional<Value> n = QV_TRY(user_index(operand));
+    if (n && n->is(Kind::BigInt))
+        return value::raise_error(
+            Exc::OverflowError,
+            fill("cannot fit '{}' into an index-sized integer", value::type_name(operand)));
+    return n;
 }
 
 // What the builtin layer does when no dunder answered: printf-style formatting takes any
@@ -55,10 +54,10 @@ bool is_sequence(const Value& v) {
 // another type, else the TypeError.
 Result<Value> builtin_fallback(Operator op, const Value& a, const Value& b, bool inplace) {
     if (op == Operator::Mult) {
-        if (is_sequence(a)) {
-            if (auto n = QV_TRY(user_index(b))) return binary_op(op, a, *n);
-        } else if (is_sequence(b)) {
-            if (auto n = QV_TRY(user_index(a))) return binary_op(op, *n, b);
+        if (types::detail::repeats(a.kind())) {
+            if (auto n = QV_TRY(repeat_index(b))) return binary_op(op, a, *n);
+        } else if (types::detail::repeats(b.kind())) {
+            if (auto n = QV_TRY(repeat_index(a))) return binary_op(op, *n, b);
         }
     }
     if (op == Operator::BitOr) {
@@ -88,7 +87,7 @@ Result<void> index_count(const Value& sequence, const Value& operand, Value& cou
     if (!types::detail::repeats(sequence.kind()) || types::detail::is_int_like(count) ||
         !operand.is(Kind::Instance) || !find_dunder(operand, SYM___index__))
         return {};
-    if (std::optional<Value> index = QV_TRY(types::index_int(operand))) count = std::move(*index);
+    if (std::optional<Value> index = QV_TRY(repeat_index(operand))) count = std::move(*index);
     return {};
 }
 

@@ -45,8 +45,15 @@ Result<std::optional<Value>> sequence_key(const Value& container, const Value& k
     case Kind::List:
     case Kind::Array:
     case Kind::Tuple:
-    case Kind::Range:
-    case Kind::Deque: return user_index(key);
+    case Kind::Deque: {
+        std::optional<Value> i = QV_TRY(user_index(key));
+        // An index past 64 bits is refused by the name of the key given.
+        if (i && i->is(Kind::BigInt))
+            return raise_error(Exc::IndexError, fill("cannot fit '{}' into an index-sized integer",
+                                                     value::type_name(key)));
+        return i;
+    }
+    case Kind::Range: return user_index(key);
     default: return std::nullopt;
     }
 }
