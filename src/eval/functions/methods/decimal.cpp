@@ -3,6 +3,7 @@
 #include <array>
 
 #include "eval/api/core.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/format/format.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
@@ -94,9 +95,9 @@ void receiver(const Value& self, Dec& d) {
     decimal::core::load(self, d);
 }
 
-// A Decimal, bool or int operand.
+// A Decimal, bool or int operand (of a subclass too).
 Result<void> operand(const Value* v, Dec& d) {
-    if (decimal::core::load(*v, d)) return {};
+    if (decimal::core::load(classes::without_body(*v), d)) return {};
     return raise_error(Exc::TypeError, fill("conversion from {} to Decimal is not supported",
                                             value::type_name(*v)));
 }

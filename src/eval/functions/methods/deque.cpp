@@ -175,7 +175,7 @@ Result<Value> dq_index(const Value& self, const Args& args) {
 
 Result<Value> dq_insert(const Value& self, const Args& args) {
     QV_TRY(check({"deque.insert", 2, 2, Wording::Takes}, args));
-    std::int64_t i = QV_TRY(index_arg(args.positional[0], true));
+    std::int64_t i = QV_TRY(index_arg(args.positional[0]));
     value::DequeBody& d = body_of(self);
     if (d.maxlen && d.items.size() >= *d.maxlen)
         return raise_error(Exc::IndexError, "deque already at its maximum size");

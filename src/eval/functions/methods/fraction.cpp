@@ -4,6 +4,7 @@
 
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/format/format.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -56,7 +57,8 @@ Result<Value> fr_limit_denominator(const Value& self, const Args& args) {
     const auto a = QV_TRY(bind_method<2>(LIMIT, self, args));
     if (!a[1])
         return fraction::fraction_limit_denominator(self, Value::from_int(DEFAULT_MAX_DENOMINATOR));
-    const Value& bound = *a[1];
+    // An int or float of a subclass bounds as its value.
+    const Value& bound = classes::without_body(*a[1]);
     if (bound.is(Kind::Float)) {
         // CPython compares first, then fails building a Fraction of float terms. Against a NaN
         // every comparison is false and its continued fraction runs until it divides by zero.

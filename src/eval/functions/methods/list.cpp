@@ -64,7 +64,7 @@ Result<Value> list_extend(const Value& self, const Args& args) {
 
 Result<Value> list_insert(const Value& self, const Args& args) {
     QV_TRY(check({"list.insert", 2, 2, Wording::Expected}, args));
-    std::int64_t i = QV_TRY(index_arg(args.positional[0], true));
+    std::int64_t i = QV_TRY(index_arg(args.positional[0]));
     value::ListBody& body = *list_body(self);
     std::int64_t n = static_cast<std::int64_t>(body.items.size());
     if (i < 0) i = std::max<std::int64_t>(0, i + n);

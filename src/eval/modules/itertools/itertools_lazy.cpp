@@ -31,19 +31,16 @@ def make_itertools_common():
             s = '' if n == 1 else 's'
             raise TypeError(f'{name} expected {n} argument{s}, got {len(args)}')
 
-    def islice_bound(v, what):
-        if v is None:
-            return None
-        if isinstance(v, int):
-            v = int(v)
-        elif hasattr(type(v), '__index__'):
-            v = type(v).__index__(v)
-        else:
-            v = -1
-        if v < 0 or v > 9223372036854775807:
-            raise ValueError(f'{what} for islice() must be None or an '
-                             'integer: 0 <= x <= sys.maxsize.')
-        return v
+    # An argument of islice() as an index-sized int, -1 when it is none (whatever its
+    # conversion raised is dropped, as CPython's islice drops it).
+    def islice_index(v):
+        try:
+            v = int(v) if isinstance(v, int) else type(v).__index__(v)
+        except Exception:
+            return -1
+        if not isinstance(v, int) or v < -9223372036854775808 or v > 9223372036854775807:
+            return -1
+        return int(v)
 
     # The lazy classes made so far, each in its place in the module's order (None until made):
     # a class is made at the first read of its name.
@@ -72,14 +69,14 @@ def make_itertools_common():
 
     _missing.__module__ = 'itertools'
     return {'_missing': _missing, '_set_up_new': _set_up_new,
-            'shared': (missing, no_keywords, count_args, islice_bound, lazy, __init_subclass__)}
+            'shared': (missing, no_keywords, count_args, islice_index, lazy, __init_subclass__)}
 )py";
 
 const library::LibrarySource CHAIN = R"py(
 def make_chain(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class chain:
         def __init__(self, *iterables, **kwargs):
@@ -116,7 +113,7 @@ const library::LibrarySource ISLICE = R"py(
 def make_islice(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class islice:
         def __init__(self, *args, **kwargs):
@@ -137,23 +134,25 @@ def make_islice(shared, product_pools, permutations_args, combinations_args,
                 raise TypeError(f'islice expected at least 2 arguments, got {n}')
             if n > 4:
                 raise TypeError(f'islice expected at most 4 arguments, got {n}')
-            start, step = 0, 1
+            start, step = None, None
             if n == 2:
                 stop = args[1]
             else:
                 start, stop = args[1], args[2]
                 if n == 4:
                     step = args[3]
-            stop = islice_bound(stop, 'Stop argument')
-            start = islice_bound(start, 'Indices')
-            if start is None:
-                start = 0
-            if step is not None:
-                step = step.__index__() if isinstance(step, int) or hasattr(type(step), '__index__') else 0
-                if step <= 0 or step > 9223372036854775807:
-                    raise ValueError('Step for islice() must be a positive integer or None.')
-            else:
-                step = 1
+            start = 0 if start is None else islice_index(start)
+            if stop is not None:
+                stop = islice_index(stop)
+                if stop == -1:
+                    raise ValueError('Stop argument for islice() must be None or an integer: '
+                                     '0 <= x <= sys.maxsize.')
+            if start < 0 or (stop is not None and stop < -1):
+                raise ValueError('Indices for islice() must be None or an integer: '
+                                 '0 <= x <= sys.maxsize.')
+            step = 1 if step is None else islice_index(step)
+            if step < 1:
+                raise ValueError('Step for islice() must be a positive integer or None.')
             self._it = iter(args[0])
             self._next = start
             self._stop = stop
@@ -198,7 +197,7 @@ const library::LibrarySource ACCUMULATE = R"py(
 def make_accumulate(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class accumulate:
         def __init__(self, *args, **kwargs):
@@ -236,7 +235,7 @@ const library::LibrarySource STARMAP = R"py(
 def make_starmap(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class starmap:
         def __init__(self, *args, **kwargs):
@@ -261,7 +260,7 @@ const library::LibrarySource TAKEWHILE = R"py(
 def make_takewhile(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class takewhile:
         def __init__(self, *args, **kwargs):
@@ -293,7 +292,7 @@ const library::LibrarySource DROPWHILE = R"py(
 def make_dropwhile(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class dropwhile:
         def __init__(self, *args, **kwargs):
@@ -325,7 +324,7 @@ const library::LibrarySource FILTERFALSE = R"py(
 def make_filterfalse(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class filterfalse:
         def __init__(self, *args, **kwargs):
@@ -354,7 +353,7 @@ const library::LibrarySource COMPRESS = R"py(
 def make_compress(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class compress:
         def __init__(self, *args, **kwargs):
@@ -381,7 +380,7 @@ const library::LibrarySource PAIRWISE = R"py(
 def make_pairwise(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class pairwise:
         def __init__(self, *args, **kwargs):
@@ -420,7 +419,7 @@ const library::LibrarySource ZIP_LONGEST = R"py(
 def make_zip_longest(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class zip_longest:
         def __init__(self, *iterables, **kwargs):
@@ -465,7 +464,7 @@ const library::LibrarySource PRODUCT = R"py(
 def make_product(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class product:
         def __init__(self, *args, **kwargs):
@@ -500,7 +499,7 @@ const library::LibrarySource PERMUTATIONS = R"py(
 def make_permutations(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class permutations:
         def __init__(self, *args, **kwargs):
@@ -539,7 +538,7 @@ const library::LibrarySource COMBINATIONS = R"py(
 def make_combinations(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class combinations:
         def __init__(self, *args, **kwargs):
@@ -576,7 +575,7 @@ const library::LibrarySource COMBINATIONS_WITH_REPLACEMENT = R"py(
 def make_combinations_with_replacement(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     class combinations_with_replacement:
         def __init__(self, *args, **kwargs):
@@ -613,7 +612,7 @@ const library::LibrarySource GROUPBY = R"py(
 def make_groupby(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     # A group knows its parent, but the parent knows only the number of its current group,
     # as CPython's groupby holds no reference to it: no cycle, so both can be exported.
@@ -682,7 +681,7 @@ const library::LibrarySource TEE = R"py(
 def make_tee(shared, product_pools, permutations_args, combinations_args,
         combinations_with_replacement_args, pick, pick_each, advance, arguments, next_product,
         next_permutation, next_combination, next_combination_with_replacement):
-    missing, no_keywords, count_args, islice_bound, lazy, init_subclass = shared
+    missing, no_keywords, count_args, islice_index, lazy, init_subclass = shared
 
     def tee(*args, **kwargs):
         source, n = arguments('tee', *args, **kwargs)

@@ -29,6 +29,7 @@
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/support.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::modules::random {
@@ -311,7 +312,10 @@ Result<Value> sample(const Args& args) {
         cumulative.pop_back();
         n = total;
     }
-    const std::optional<Value> k_value = QV_TRY(types::index_int(*out[2]));
+    // Only an int (of a subclass too) is taken as the count; any other value is compared.
+    const Value& k_given = classes::without_body(*out[2]);
+    const std::optional<Value> k_value =
+        types::detail::is_int_like(k_given) ? QV_TRY(types::index_int(k_given)) : std::nullopt;
     if (!k_value) {
         // CPython checks 0 <= k <= n, then fails making a list of k places.
         const Value zero = Value::from_int(0), size = Value::from_int(n);
