@@ -638,7 +638,9 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         return builtins::subclass_body_iterator(body);
     if (name == SYM___hash__ && args.positional.empty() && args.keywords.empty())
         return Value::from_int(QV_TRY(body_hash(instance)));
-    if (name == SYM_copy && args.positional.empty() && args.keywords.empty())
+    // A deque's __copy__ is its copy(), which calls the instance's class.
+    if ((name == SYM_copy || (name == SYM___copy__ && body.is(Kind::Deque))) &&
+        args.positional.empty() && args.keywords.empty())
         return copy_of(instance);
     if (name == SYM_writelines && body.is(Kind::StringIO)) return stream_writelines(instance, args);
     if ((name == SYM_get || name == SYM_setdefault) && body.is(Kind::ChainMap))

@@ -75,3 +75,4 @@ for a, b in ((D([1]), [2]), ([2], D([1]))):
         a + b
     except TypeError as e:
         print(e)
+print(type(D([1]).__copy__()).__name__, Bounded([1], 2).__copy__(), Fresh([1]).__copy__())
