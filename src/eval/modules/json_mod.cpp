@@ -279,13 +279,9 @@ private:
     // is not exactly a list or tuple: through its own iterator, after its truth with an indent.
     Result<void> write_subclass_sequence(std::string& out, const Value& v, std::size_t depth) {
         QV_TRY(enter(v));
-        std::vector<Value> items;
+        // The items are gathered as a list of them is, against the limits.
         const bool read = !o_.indent || QV_TRY(truthy(v));
-        if (read) {
-            Walk walk = QV_TRY(Walk::start(v));
-            Value item;
-            while (QV_TRY(walk.next_charged(item))) items.push_back(std::move(item));
-        }
+        const std::vector<Value> items = read ? QV_TRY(collect(v)) : std::vector<Value>();
         if (read && items.empty() && o_.indent) {
             // The indenting encoder writes the opening bracket with the first item: a true
             // sequence that gives none has only its closing line.
@@ -310,10 +306,7 @@ private:
         if (read) {
             const Value got =
                 QV_TRY(functions::call_value(QV_TRY(get_attribute(v, SYM_items)), Args{}));
-            std::vector<Value> items;
-            Walk walk = QV_TRY(Walk::start(got));
-            Value item;
-            while (QV_TRY(walk.next_charged(item))) items.push_back(std::move(item));
+            std::vector<Value> items = QV_TRY(collect(got));
             if (o_.sort_keys) QV_TRY(types::sort_values(items, Value(), false));
             for (const Value& pair : items) {
                 if (o_.indent) {
