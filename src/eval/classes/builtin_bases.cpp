@@ -785,7 +785,10 @@ Result<Value> keep_deque_class(ast::Operator op, const Value& a, const Value& b,
         return value::raise_error(Exc::TypeError,
                                   fill("{}() must return a deque, not {}", value::type_name(*owner),
                                        value::type_name(made)));
-    QV_TRY(inplace_op(op, *made_body, owner == &a ? y : x));
+    // The other deque is walked as deque.extend walks any iterable (by its class's own
+    // __iter__ too); a count is read as its value.
+    const Value& other = op == ast::Operator::Add ? (owner == &a ? b : a) : (owner == &a ? y : x);
+    QV_TRY(inplace_op(op, *made_body, other));
     return made;
 }
 

@@ -76,3 +76,11 @@ for a, b in ((D([1]), [2]), ([2], D([1]))):
     except TypeError as e:
         print(e)
 print(type(D([1]).__copy__()).__name__, Bounded([1], 2).__copy__(), Fresh([1]).__copy__())
+
+
+class Walked(deque):
+    def __iter__(self):
+        return iter([7, 7])
+
+
+print(D([1]) + Walked([2]), list(deque.__iter__(Walked([1]) + D([2]))), D([1]) + deque([2]))
