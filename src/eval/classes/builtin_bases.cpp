@@ -587,8 +587,10 @@ functions::MethodFn direct_body_method(const Value& body, Symbol name) {
     case Kind::Set:
     case Kind::Frozenset:
     case Kind::Tuple:
-    case Kind::String:
     case Kind::Complex: break;
+    case Kind::String:
+        if (name == SYM_format || name == SYM_format_map) return nullptr;
+        break;
     case Kind::Float:
         if (name == SYM_fromhex) return nullptr;
         break;
@@ -604,6 +606,10 @@ functions::MethodFn direct_body_method(const Value& body, Symbol name) {
     default: return nullptr;
     }
     return functions::find_method(body.kind(), name);
+}
+
+bool unchanged_template(std::string_view text, std::string_view marks) {
+    return !text.empty() && text.find_first_of(marks) == std::string_view::npos;
 }
 
 Result<Value> body_method_result(const Value& instance, const Value& body, Value result) {
@@ -660,6 +666,12 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         return value::make_str(
             QV_TRY(body_format(instance, value::str_view(without_body(args.positional[0])))));
     Value result = QV_TRY(functions::call_method(body, name, args));
+    // A template with no field to replace is given back as it is, the instance itself.
+    if (body.is(Kind::String) &&
+        (((name == SYM_format || name == SYM_format_map) &&
+          unchanged_template(value::str_view(body), "{}")) ||
+         (name == SYM___mod__ && unchanged_template(value::str_view(body), "%"))))
+        return instance;
     if (result.kind() == body.kind() &&
         (body.is(Kind::Date) || body.is(Kind::DateTime) || body.is(Kind::Time)) &&
         listed(SAME_CLASS_RESULTS, text)) {

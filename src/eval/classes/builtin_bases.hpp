@@ -96,6 +96,10 @@ functions::MethodFn direct_body_method(const Value& body, Symbol name);
 // its receiver (`super().__iadd__(o)` is the instance); the methods of an immutable type make
 // a value of the type itself, even one equal to the body.
 Result<Value> body_method_result(const Value& instance, const Value& body, Value result);
+// Whether formatting the str `text` leaves it as it is: it is not empty and holds none of the
+// characters `marks` that begin its fields. CPython then gives back the template object itself,
+// an instance of a str subclass too.
+bool unchanged_template(std::string_view text, std::string_view marks);
 
 // The builtin type's attribute `name` read through a class deriving from it: its unbound
 // method (`L.append`), or a class method that builds an instance of the class

@@ -16,6 +16,7 @@
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -155,6 +156,20 @@ Result<Value> keep_temporal_class(const Value& a, const Value& b, Value result) 
     return classes::call_class_with_fields(from->as<value::InstanceObject>()->cls, result);
 }
 
+namespace {
+
+// `a % b` for `a` a str, bytes or bytearray or an instance whose body `text` is one: a str
+// template with no conversion is given back as it is, the instance itself.
+Result<Value> percent_of(const Value& a, const Value& text, const Value& b) {
+    Value formatted = QV_TRY(format::percent_format(text, b));
+    if (a.is(Kind::Instance) && text.is(Kind::String) &&
+        classes::unchanged_template(value::str_view(text), "%"))
+        return a;
+    return formatted;
+}
+
+} // namespace
+
 Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool inplace) {
     // A str, bytes or bytearray formats (a subclass's too, unless it defines __mod__) and a keys
     // or items view meets any iterable before the other operand's reflected method is asked:
@@ -165,7 +180,7 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
         (text.is(Kind::String) || text.is(Kind::Bytes) || text.is(Kind::ByteArray)) &&
         !value_dunder(a, Dunder(value::DUNDER_BINARY + static_cast<int>(op))) &&
         !reflects_first(op, a, b))
-        return format::percent_format(text, b);
+        return percent_of(a, text, b);
     if (a.is(Kind::DictView))
         if (std::optional<Value> view = QV_TRY(builtins::view_set_op(op, a, b)))
             return std::move(*view);
@@ -186,7 +201,7 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
         // printf-style formatting reads its arguments as they are.
         if (op == Operator::Mod &&
             (x.is(Kind::String) || x.is(Kind::Bytes) || x.is(Kind::ByteArray)))
-            return format::percent_format(x, b);
+            return percent_of(a, x, b);
         // The left operand repeats when it is a sequence, else the right one.
         if (op == Operator::Mult && types::detail::repeats(x.kind()))
             QV_TRY(index_count(x, b, y));
