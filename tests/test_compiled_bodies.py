@@ -865,6 +865,33 @@ BODIES = {
         for i, (a, b) in enumerate([(1, 2), (3, 4, 5)]):
             print(i, a, b)
     """,
+    "for loops over instances of list and tuple subclasses": """
+        class L(list):
+            pass
+        class T(tuple):
+            pass
+        class R(list):
+            def __iter__(self):
+                return iter([9, 8])
+        xs = L([1, 2, 3])
+        for v in xs:
+            if v == 1:
+                xs.append(4)
+            print(v, len(xs))
+        for v in T('ab'):
+            print(v)
+        for v in R([1, 2]):
+            print(v)
+        for a, b in L([(1, 2), (3, 4)]):
+            print(a + b)
+        else:
+            print('done')
+        L.__iter__ = lambda self: iter('z')
+        for v in xs:
+            print(v)
+        for v in T([0, 1]):
+            print(1 // v)
+    """,
     "f-strings of constant specs": """
         for v in [3, 2.5, 'ab', -7, 1e20, True, None]:
             text = f'{v:>8}|{v!s:<6}|{v!r:^9}'
