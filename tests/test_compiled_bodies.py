@@ -1214,3 +1214,35 @@ def test_super_of_a_class_and_instance_in_compiled_bodies_matches_the_tree_walke
         both(max_operations=limit)
     for depth in range(2, 14):
         both(max_recursion_depth=depth)
+
+
+# Builtin names are rebound at module level by def, class and import statements only.
+REBOUND_BUILTIN = """
+def count(x):
+    return len(x), abs(-2), min(x)
+print(count([1, 2]))
+def len(x, extra=5):
+    return extra
+def abs(x):
+    return 'def'
+class min:
+    def __init__(self, x):
+        self.x = x
+    def __repr__(self):
+        return 'min(' + repr(self.x) + ')'
+print(count([1, 2]))
+del len
+print(count('abc'))
+def biggest(x):
+    return max(x)
+print(biggest('ab'))
+import math as max
+print(biggest('ab'))
+"""
+
+
+def test_a_builtin_called_from_a_compiled_body_follows_its_name_rebound_at_module_level():
+    result = quorvane.Interpreter().execute(REBOUND_BUILTIN)
+    assert result.stdout == "(2, 2, 1)\n(5, 'def', min([1, 2]))\n(3, 'def', min('abc'))\nb\n"
+    assert "TypeError: 'module' object is not callable" in str(result.error)
+    assert outcome(REBOUND_BUILTIN) == outcome(REBOUND_BUILTIN, WALKED)
