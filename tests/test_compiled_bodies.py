@@ -892,6 +892,37 @@ BODIES = {
         for v in T([0, 1]):
             print(1 // v)
     """,
+    "items of instances read through leaves": """
+        import collections
+        class Grid:
+            def __init__(self):
+                self.cells = [[1, 2], [3]]
+            def __getitem__(self, i):
+                return self.cells[i]
+        class Sub(Grid):
+            pass
+        class Keys(list):
+            pass
+        Point = collections.namedtuple('Point', 'x y')
+        g, s, k, p, i, key = Grid(), Sub(), Keys('ab'), Point(4, 5), 1, 'x'
+        for j in range(2):
+            print(g[j], s[j][0], k[j], p[j], g[i], g.cells[j])
+        Sub.__getitem__ = lambda self, i: ('sub', i)
+        print(s[i], s[key], g[-1])
+        class Holder:
+            pass
+        h = Holder()
+        h.g = g
+        def rebinding(self, i):
+            h.g = None
+            return i * 10
+        Grid.__getitem__ = rebinding
+        for j in range(2):
+            print(h.g[j], h.g)
+            h.g = g
+        print(p[i], k[i], s[key])
+        print(h.g[i], h.g[i])
+    """,
     "f-strings of constant specs": """
         for v in [3, 2.5, 'ab', -7, 1e20, True, None]:
             text = f'{v:>8}|{v!s:<6}|{v!r:^9}'
