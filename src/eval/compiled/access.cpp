@@ -3,8 +3,6 @@
 #include "eval/classes/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/internal.hpp"
-#include "eval/protocol/protocol_call.hpp"
-#include "eval/protocol/protocol_table.hpp"
 #include "objects/array_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
@@ -122,8 +120,8 @@ Result<Value> subscript(Frame& f, const ENode& n) {
 
 // `instance[key]` on two leaves found in place (the key no pending tool result, which the read
 // resolves), as subscript() runs it: the node's operation and level entered, the two reads
-// charged, then the item asked of the instance (its class's __getitem__ called, as user_getitem
-// calls it), without the operands read again. A local is used in place, as
+// charged, then the item asked of the instance (its class's __getitem__ called), without the
+// operands read again. A local is used in place, as
 // subscript() reads it; a module variable or an attribute is held while the item runs, as code
 // it runs may rebind it.
 template <Leaf L, Leaf R>
@@ -134,9 +132,6 @@ template <Leaf L, Leaf R>
     return nested(
         f, QV_NODE_BODY {
             f.state->ops += LEAF_OPS<L> + LEAF_OPS<R>;
-            // A __getitem__ of its class answers before anything a named tuple's fields would.
-            if (const Value* m = protocol::value_dunder(*container, value::DUNDER_GETITEM))
-                return protocol::call_dunder_entry(*m, *container, *key);
             return get_item(*container, *key);
         });
 }
