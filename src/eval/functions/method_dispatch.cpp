@@ -1,7 +1,5 @@
 #include "eval/functions/method_dispatch.hpp"
 
-#include <algorithm>
-
 #include "eval/api/arguments.hpp"
 #include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/methods/method_table.hpp"
@@ -92,21 +90,11 @@ bool has_kind_methods_of_other(const Value& v) {
 
 namespace detail {
 
-static_assert(sym::PREDEFINED_COUNT <= METHOD_ROW);
-
-MethodFn method_rows[value::KIND_COUNT * METHOD_ROW];
-std::atomic<bool> methods_built{false};
+std::atomic<const MethodRows*> built_rows{nullptr};
 
 MethodFn find_method_building(Kind kind, Symbol name) {
-    static const bool copied = [] {
-        const MethodFn* rows = table().rows();
-        for (int k = 0; k < value::KIND_COUNT; ++k)
-            std::copy_n(rows + k * sym::PREDEFINED_COUNT, sym::PREDEFINED_COUNT,
-                        method_rows + k * METHOD_ROW);
-        methods_built.store(true, std::memory_order_release);
-        return true;
-    }();
-    (void)copied;
+    static const MethodRows rows{table().rows(), sym::PREDEFINED_COUNT};
+    built_rows.store(&rows, std::memory_order_release);
     return table().find(kind, name);
 }
 

@@ -11,13 +11,12 @@ namespace quorvane::eval::functions {
 using MethodFn = Result<Value> (*)(const Value& receiver, const Args& args);
 
 namespace detail {
-// Room for the method names of one kind: every predefined symbol's id falls below it (checked
-// where the table is built), so a look-up reads one entry at a constant stride.
-inline constexpr std::uint32_t METHOD_ROW = 512;
-// The functions of every kind's methods, METHOD_ROW for each kind, the kinds in order; read
-// once `methods_built`.
-extern MethodFn method_rows[];
-extern std::atomic<bool> methods_built;
+// The method table once built: `names` functions for each kind, the kinds in order.
+struct MethodRows {
+    const MethodFn* fns;
+    std::uint32_t names;
+};
+extern std::atomic<const MethodRows*> built_rows;
 // find_method before the table is built: builds it.
 MethodFn find_method_building(Kind kind, Symbol name);
 } // namespace detail
@@ -25,9 +24,10 @@ MethodFn find_method_building(Kind kind, Symbol name);
 // The method `name` of values of `kind`, or null when the kind has none of that name. Inline:
 // every call of a builtin value's method looks its function up.
 inline MethodFn find_method(Kind kind, Symbol name) {
-    if (detail::methods_built.load(std::memory_order_acquire)) [[likely]] {
-        if (name.id >= detail::METHOD_ROW) return nullptr;
-        return detail::method_rows[static_cast<std::size_t>(kind) * detail::METHOD_ROW + name.id];
+    if (const detail::MethodRows* rows = detail::built_rows.load(std::memory_order_acquire))
+        [[likely]] {
+        if (name.id >= rows->names) return nullptr;
+        return rows->fns[static_cast<std::size_t>(kind) * rows->names + name.id];
     }
     return detail::find_method_building(kind, name);
 }
