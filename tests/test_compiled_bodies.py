@@ -923,6 +923,26 @@ BODIES = {
         print(p[i], k[i], s[key])
         print(h.g[i], h.g[i])
     """,
+    "calls of callees that are no module-level name": """
+        class Box:
+            def __init__(self, v):
+                self.v = v
+            def get(self, k=1):
+                return self.v * k
+        xs = [3, 1, 2]
+        push, pop, get, make = xs.append, xs.pop, Box(4).get, Box
+        square = lambda x: x * x
+        fs = [square, abs, str]
+        def outer(n):
+            def inner(k):
+                return k + n
+            return inner(1), inner(k=2)
+        for i in range(3):
+            push(pop(0))
+            print(xs, get(), get(i), square(i), fs[i](-2), make(i).get(), outer(i))
+            print((lambda: i)(), outer(i)[0], fs[0](fs[1](-i)))
+        xs[0]()
+    """,
     "f-strings of constant specs": """
         for v in [3, 2.5, 'ab', -7, 1e20, True, None]:
             text = f'{v:>8}|{v!s:<6}|{v!r:^9}'

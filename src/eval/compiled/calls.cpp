@@ -643,6 +643,18 @@ Result<Value> call_named(Frame& f, const ENode& n) {
         f, n, [&]() __attribute__((always_inline)) { return named_call<true>(f, n); });
 }
 
+// call_named for a callee that is no module-level name (a local, a cell, any other
+// expression), which is never read in place: the node is entered as call_named enters it and
+// the call goes straight to named_call_other, without the frame of the call in place that
+// call_named inlines for module-level functions.
+Result<Value> call_unnamed(Frame& f, const ENode& n) {
+    if (calls_tool(*f.state, n.expr->as<Call>())) [[unlikely]]
+        return eval_expr(f, n.expr);
+    return enter_call_node_with_room<1, named_call_on_segment>(
+        f,
+        n, [&]() __attribute__((always_inline)) { return named_call_other<true>(f, n, nullptr); });
+}
+
 // named_call<true> past a callee read in place that is no builtin.
 [[gnu::noinline]] Result<Value> named_call_past_builtin(Frame& f, const ENode& n,
                                                         const Value* known) {
@@ -958,7 +970,7 @@ Result<Value> call_for_await(Frame& f, const ENode& n, functions::AwaitedCall& a
 }
 
 bool is_named_call(const ENode* n) {
-    return n->run == call_named || n->run == call_builtin_named;
+    return n->run == call_named || n->run == call_builtin_named || n->run == call_unnamed;
 }
 
 const ENode* compile_call(Compiler& c, const Call* call) {
@@ -967,7 +979,7 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     const Expr* callee = nullptr;
     if (fn->kind != ExprKind::Name && fn->kind != ExprKind::Attribute) {
         // `items[i](x)`, `make()(x)`: the callee evaluated, then called as a name's value is.
-        handler = call_named;
+        handler = call_unnamed;
         callee = fn;
     } else if (fn->kind == ExprKind::Name) {
         const Name* name = fn->as<Name>();
@@ -976,8 +988,9 @@ const ENode* compile_call(Compiler& c, const Call* call) {
         // body or a refused name is the tree-walker's to read.
         if (kind != NameKind::Class && kind != NameKind::Blocked &&
             !(name->id == SYM_super && call->args.empty())) {
-            handler = kind == NameKind::Global && names_builtin(name->id) ? call_builtin_named
-                                                                          : call_named;
+            handler = kind != NameKind::Global  ? call_unnamed
+                      : names_builtin(name->id) ? call_builtin_named
+                                                : call_named;
             callee = fn;
         }
     } else if (fn->kind == ExprKind::Attribute) {
@@ -998,7 +1011,7 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     if (!handler) return walked_expr(c, call);
     if (!plain_arguments(call)) {
         if (handler == call_super) return walked_expr(c, call);
-        if (handler == call_builtin_named) handler = call_named;
+        if (handler == call_builtin_named || handler == call_unnamed) handler = call_named;
         return compile_star_call(c, call, callee, handler != call_named);
     }
     const ENode* target = callee ? c.expr(callee) : nullptr;
