@@ -121,9 +121,8 @@ Result<Value> subscript(Frame& f, const ENode& n) {
 // `instance[key]` on two leaves found in place (the key no pending tool result, which the read
 // resolves), as subscript() runs it: the node's operation and level entered, the two reads
 // charged, then the item asked of the instance (its class's __getitem__ called), without the
-// operands read again. A local is used in place, as
-// subscript() reads it; a module variable or an attribute is held while the item runs, as code
-// it runs may rebind it.
+// operands read again. A local is used in place, as subscript() reads it; a module variable or
+// an attribute is held while the item runs, as code it runs may rebind it.
 template <Leaf L, Leaf R>
 [[gnu::noinline]] Result<Value> instance_item(Frame& f, const Value* container, const Value* key) {
     Value held_container, held_key;
