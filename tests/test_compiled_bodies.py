@@ -865,6 +865,84 @@ BODIES = {
         for i, (a, b) in enumerate([(1, 2), (3, 4, 5)]):
             print(i, a, b)
     """,
+    "for loops over instances of list and tuple subclasses": """
+        class L(list):
+            pass
+        class T(tuple):
+            pass
+        class R(list):
+            def __iter__(self):
+                return iter([9, 8])
+        xs = L([1, 2, 3])
+        for v in xs:
+            if v == 1:
+                xs.append(4)
+            print(v, len(xs))
+        for v in T('ab'):
+            print(v)
+        for v in R([1, 2]):
+            print(v)
+        for a, b in L([(1, 2), (3, 4)]):
+            print(a + b)
+        else:
+            print('done')
+        L.__iter__ = lambda self: iter('z')
+        for v in xs:
+            print(v)
+        for v in T([0, 1]):
+            print(1 // v)
+    """,
+    "items of instances read through leaves": """
+        import collections
+        class Grid:
+            def __init__(self):
+                self.cells = [[1, 2], [3]]
+            def __getitem__(self, i):
+                return self.cells[i]
+        class Sub(Grid):
+            pass
+        class Keys(list):
+            pass
+        Point = collections.namedtuple('Point', 'x y')
+        g, s, k, p, i, key = Grid(), Sub(), Keys('ab'), Point(4, 5), 1, 'x'
+        for j in range(2):
+            print(g[j], s[j][0], k[j], p[j], g[i], g.cells[j])
+        Sub.__getitem__ = lambda self, i: ('sub', i)
+        print(s[i], s[key], g[-1])
+        class Holder:
+            pass
+        h = Holder()
+        h.g = g
+        def rebinding(self, i):
+            h.g = None
+            return i * 10
+        Grid.__getitem__ = rebinding
+        for j in range(2):
+            print(h.g[j], h.g)
+            h.g = g
+        print(p[i], k[i], s[key])
+        print(h.g[i], h.g[i])
+    """,
+    "calls of callees that are no module-level name": """
+        class Box:
+            def __init__(self, v):
+                self.v = v
+            def get(self, k=1):
+                return self.v * k
+        xs = [3, 1, 2]
+        push, pop, get, make = xs.append, xs.pop, Box(4).get, Box
+        square = lambda x: x * x
+        fs = [square, abs, str]
+        def outer(n):
+            def inner(k):
+                return k + n
+            return inner(1), inner(k=2)
+        for i in range(3):
+            push(pop(0))
+            print(xs, get(), get(i), square(i), fs[i](-2), make(i).get(), outer(i))
+            print((lambda: i)(), outer(i)[0], fs[0](fs[1](-i)))
+        xs[0]()
+    """,
     "f-strings of constant specs": """
         for v in [3, 2.5, 'ab', -7, 1e20, True, None]:
             text = f'{v:>8}|{v!s:<6}|{v!r:^9}'
@@ -1187,3 +1265,35 @@ def test_super_of_a_class_and_instance_in_compiled_bodies_matches_the_tree_walke
         both(max_operations=limit)
     for depth in range(2, 14):
         both(max_recursion_depth=depth)
+
+
+# Builtin names are rebound at module level by def, class and import statements only.
+REBOUND_BUILTIN = """
+def count(x):
+    return len(x), abs(-2), min(x)
+print(count([1, 2]))
+def len(x, extra=5):
+    return extra
+def abs(x):
+    return 'def'
+class min:
+    def __init__(self, x):
+        self.x = x
+    def __repr__(self):
+        return 'min(' + repr(self.x) + ')'
+print(count([1, 2]))
+del len
+print(count('abc'))
+def biggest(x):
+    return max(x)
+print(biggest('ab'))
+import math as max
+print(biggest('ab'))
+"""
+
+
+def test_a_builtin_called_from_a_compiled_body_follows_its_name_rebound_at_module_level():
+    result = quorvane.Interpreter().execute(REBOUND_BUILTIN)
+    assert result.stdout == "(2, 2, 1)\n(5, 'def', min([1, 2]))\n(3, 'def', min('abc'))\nb\n"
+    assert "TypeError: 'module' object is not callable" in str(result.error)
+    assert outcome(REBOUND_BUILTIN) == outcome(REBOUND_BUILTIN, WALKED)

@@ -22,6 +22,8 @@
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/protocol/protocol.hpp"
+#include "eval/protocol/protocol_call.hpp"
+#include "eval/protocol/protocol_table.hpp"
 #include "eval/str_symbol.hpp"
 #include "eval/typing/generic_alias.hpp"
 #include "objects/array_body.hpp"
@@ -202,6 +204,10 @@ Result<Value> get_item(const Value& container, const Value& key) {
         return fail(EvalError::raise(QV_TRY(value::key_error(key))));
     }
     case Kind::Instance:
+        // A __getitem__ of the class answers first: a named tuple's fields are read only where
+        // none is on the MRO.
+        if (const Value* m = protocol::value_dunder(container, value::DUNDER_GETITEM))
+            return protocol::call_dunder_entry(*m, container, key);
         if (int_key) {
             if (auto field = QV_TRY(named_tuple_field(container, key))) return std::move(*field);
         }

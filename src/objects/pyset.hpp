@@ -587,6 +587,37 @@ template <typename Key, typename Eq>
     return holds_held(other, walked, held, hash, eq);
 }
 
+// The keys a walk of `walked` has yet to meet while no code has run since it began, which alone
+// could change the table: once none is left the walk ends, without scanning the unused slots
+// after the last key. A membership that needed the full comparison keeps the walk going to the
+// table's end, as the plain walk goes.
+template <typename Key>
+class KeysLeft {
+public:
+    explicit KeysLeft(const SetTable<Key>& walked) : left_(walked.size()) {}
+    // After each key met: whether the walk must go on; `ran` tells that its membership was not
+    // decided without running code.
+    [[gnu::always_inline]] bool more(bool ran) {
+        settled_ = settled_ && !ran;
+        return !settled_ || --left_ != 0;
+    }
+
+private:
+    std::size_t left_;
+    bool settled_ = true;
+};
+
+// holds_walked that notes in `ran` whether the membership needed the full comparison.
+template <typename Key, typename Eq>
+[[gnu::always_inline]] inline int holds_walked_noted(const SetTable<Key>& other, const Key*& walked,
+                                                     std::optional<Key>& held, std::int64_t hash,
+                                                     Eq& eq, bool& ran) {
+    if (const int quick = other.find_quick(*walked, hash, eq); quick >= 0) [[likely]]
+        return quick;
+    ran = true;
+    return holds_held(other, walked, held, hash, eq);
+}
+
 // The walk of a & b or a - b for a small walked table, when every membership is decided without
 // running code and the keys kept land in their home slots of the new table `out`: they are
 // placed at once (SetTable::fill_distinct). False, having changed nothing, when the caller's
@@ -601,7 +632,8 @@ bool fill_from_quick(const SetTable<Key>& walked, const SetTable<Key>& probed, b
     std::size_t pos = 0;
     const Key* key;
     std::int64_t hash;
-    while (walked.next(pos, key, hash)) {
+    // No code runs here, so the walk ends at the walked table's last key.
+    for (std::size_t left = walked.size(); left != 0 && walked.next(pos, key, hash); --left) {
         const int found = probed.find_quick(*key, hash, eq);
         if (found < 0) return false;
         if ((found == 1) == keep_found) kept[count++] = {key, hash};
@@ -719,11 +751,14 @@ int is_subset(const SetTable<Key>& a, const SetTable<Key>& b, Eq&& eq) {
     std::size_t pos = 0, steps = 0;
     const Key* key;
     std::int64_t hash;
+    KeysLeft<Key> keys(a);
+    bool ran = false;
     while (a.next(pos, key, hash)) {
         std::optional<Key> held;
-        const int found = holds_walked(b, key, held, hash, eq);
+        const int found = holds_walked_noted(b, key, held, hash, eq, ran);
         if (found <= 0) return found;
         if (!walk_step(steps++, eq)) return -1;
+        if (!keys.more(ran)) break;
     }
     return 1;
 }
@@ -736,11 +771,14 @@ int is_disjoint(const SetTable<Key>& a, const SetTable<Key>& b, Eq&& eq) {
     std::size_t pos = 0, steps = 0;
     const Key* key;
     std::int64_t hash;
+    KeysLeft<Key> keys(walked);
+    bool ran = false;
     while (walked.next(pos, key, hash)) {
         std::optional<Key> held;
-        const int found = holds_walked(probed, key, held, hash, eq);
+        const int found = holds_walked_noted(probed, key, held, hash, eq, ran);
         if (found != 0) return found < 0 ? -1 : 0;
         if (!walk_step(steps++, eq)) return -1;
+        if (!keys.more(ran)) break;
     }
     return 1;
 }

@@ -118,6 +118,23 @@ Result<Value> subscript(Frame& f, const ENode& n) {
         });
 }
 
+// `instance[key]` on two leaves found in place (the key no pending tool result, which the read
+// resolves), as subscript() runs it: the node's operation and level entered, the two reads
+// charged, then the item asked of the instance (its class's __getitem__ called), without the
+// operands read again. A local is used in place, as subscript() reads it; a module variable or
+// an attribute is held while the item runs, as code it runs may rebind it.
+template <Leaf L, Leaf R>
+[[gnu::noinline]] Result<Value> instance_item(Frame& f, const Value* container, const Value* key) {
+    Value held_container, held_key;
+    if constexpr (L != Leaf::Local) container = &(held_container = *container);
+    if constexpr (R != Leaf::Local && R != Leaf::Const) key = &(held_key = *key);
+    return nested(
+        f, QV_NODE_BODY {
+            f.state->ops += LEAF_OPS<L> + LEAF_OPS<R>;
+            return get_item(*container, *key);
+        });
+}
+
 // `container[key]` on two leaves: an item of a list, tuple or array at an int index within it,
 // or of a dict at an int or str key its search finds at once, is read with the three operations
 // charged at once, entering no level (the read runs no code); any other case as subscript().
@@ -146,6 +163,8 @@ Result<Value> subscript_leaves(Frame& f, const ENode& n) {
         }
         return subscript(f, n);
     }
+    if (container->is(Kind::Instance) && !key->is(Kind::LazyProxy))
+        return instance_item<L, R>(f, container, key);
     if (key->is(Kind::Int)) {
         const Kind kind = container->kind();
         std::span<const Value> items;

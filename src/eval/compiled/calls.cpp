@@ -282,10 +282,12 @@ template <std::uint32_t Charged, ExprFn on_segment, typename F>
     return modules::call_module_function(callee, arguments.args());
 }
 
-// The size a list, tuple, str, dict or set keeps; -1 for others.
+// The size a list, tuple, str, dict or set keeps; -1 for others. A list, the commonest, is told
+// before the switch's jump.
 [[gnu::always_inline]] inline std::int64_t kept_size(const Value& v) {
+    if (v.is(Kind::List)) [[likely]]
+        return std::int64_t(value::list_body(v)->items.size());
     switch (v.kind()) {
-    case Kind::List: return std::int64_t(value::list_body(v)->items.size());
     case Kind::Tuple: return std::int64_t(value::tuple_items(v).size());
     case Kind::String: return std::int64_t(value::str_length(v));
     case Kind::Dict: return std::int64_t(value::dict_body(v)->size());
@@ -641,6 +643,54 @@ Result<Value> call_named(Frame& f, const ENode& n) {
         f, n, [&]() __attribute__((always_inline)) { return named_call<true>(f, n); });
 }
 
+// call_named for a callee that is no module-level name (a local, a cell, any other
+// expression), which is never read in place: the node is entered as call_named enters it and
+// the call goes straight to named_call_other, without the frame of the call in place that
+// call_named inlines for module-level functions.
+Result<Value> call_unnamed(Frame& f, const ENode& n) {
+    if (calls_tool(*f.state, n.expr->as<Call>())) [[unlikely]]
+        return eval_expr(f, n.expr);
+    return enter_call_node_with_room<1, named_call_on_segment>(
+        f,
+        n, [&]() __attribute__((always_inline)) { return named_call_other<true>(f, n, nullptr); });
+}
+
+// named_call<true> past a callee read in place that is no builtin.
+[[gnu::noinline]] Result<Value> named_call_past_builtin(Frame& f, const ENode& n,
+                                                        const Value* known) {
+    if (known && in_place(f, *known, positional_count(n))) {
+        value::FunctionObject& fn = *known->as<value::FunctionObject>();
+        const HeldFunction held{fn};
+        return call_in_place(f, n, fn, nullptr);
+    }
+    return named_call_other<true>(f, n, known);
+}
+
+// call_named for a name that named a builtin when the body was compiled (`len(x)`): the same
+// steps, with the builtin's call inlined alone, so the node keeps the small frame of that call
+// rather than the one of a user function's call in place.
+Result<Value> call_builtin_named(Frame& f, const ENode& n) {
+    if (calls_tool(*f.state, n.expr->as<Call>())) [[unlikely]]
+        return eval_expr(f, n.expr);
+    return enter_call_node_with_room<1, named_call_on_segment>(
+        f, n, [&]() __attribute__((always_inline)) {
+            const Value* known = callee_in_place<true>(f, n.left);
+            if (known && known->is(Kind::BuiltinName)) [[likely]] {
+                // Held while its arguments run: they may rebind the name.
+                const Value callee = *known;
+                return call_builtin_function(f, n, callee);
+            }
+            return named_call_past_builtin(f, n, known);
+        });
+}
+
+// Whether the module-level name `name` reaches a builtin in the running interpreter.
+bool names_builtin(Symbol name) {
+    const state::InterpreterState* s = state::current_or_null();
+    return s && name.id < s->fallback_names.size() &&
+           s->fallback_names[name.id].is(Kind::BuiltinName);
+}
+
 // The method of the builtin value the instance `receiver` extends, run on that value (held while
 // it runs) with the arguments as call_on passes a builtin value's, as the instance's bound
 // method runs it.
@@ -920,7 +970,7 @@ Result<Value> call_for_await(Frame& f, const ENode& n, functions::AwaitedCall& a
 }
 
 bool is_named_call(const ENode* n) {
-    return n->run == call_named;
+    return n->run == call_named || n->run == call_builtin_named || n->run == call_unnamed;
 }
 
 const ENode* compile_call(Compiler& c, const Call* call) {
@@ -929,7 +979,7 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     const Expr* callee = nullptr;
     if (fn->kind != ExprKind::Name && fn->kind != ExprKind::Attribute) {
         // `items[i](x)`, `make()(x)`: the callee evaluated, then called as a name's value is.
-        handler = call_named;
+        handler = call_unnamed;
         callee = fn;
     } else if (fn->kind == ExprKind::Name) {
         const Name* name = fn->as<Name>();
@@ -938,7 +988,9 @@ const ENode* compile_call(Compiler& c, const Call* call) {
         // body or a refused name is the tree-walker's to read.
         if (kind != NameKind::Class && kind != NameKind::Blocked &&
             !(name->id == SYM_super && call->args.empty())) {
-            handler = call_named;
+            handler = kind != NameKind::Global  ? call_unnamed
+                      : names_builtin(name->id) ? call_builtin_named
+                                                : call_named;
             callee = fn;
         }
     } else if (fn->kind == ExprKind::Attribute) {
@@ -959,6 +1011,7 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     if (!handler) return walked_expr(c, call);
     if (!plain_arguments(call)) {
         if (handler == call_super) return walked_expr(c, call);
+        if (handler == call_builtin_named || handler == call_unnamed) handler = call_named;
         return compile_star_call(c, call, callee, handler != call_named);
     }
     const ENode* target = callee ? c.expr(callee) : nullptr;

@@ -3,12 +3,14 @@
 #include <limits>
 
 #include "eval/builtins/builtin_iterators.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/compiled/loop_limit.hpp"
 #include "eval/compiled/tested.hpp"
 #include "eval/compiled/unpack.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol/protocol_table.hpp"
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
 #include "objects/tuple.hpp"
@@ -161,6 +163,16 @@ Step for_generator(Frame& f, const SNode& n, const Value& generator, Value& ret)
         [[likely]]
         return for_range(f, n, *iterable.as<value::RangeObject>(), ret);
     if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return for_items(f, n, iterable, ret);
+    if (iterable.is(Kind::Instance)) {
+        // The list or tuple an instance extends, when no class of its MRO defines __iter__, is
+        // walked in place, as Walk::start walks it; held, as the walk would hold it.
+        if (const Value* body = classes::builtin_body(iterable);
+            body && (body->is(Kind::List) || body->is(Kind::Tuple)) &&
+            !protocol::value_dunder(iterable, value::DUNDER_ITER)) {
+            const Value items = *body;
+            return for_items(f, n, items, ret);
+        }
+    }
     if ((n.slots || n.names) && n.slot_count == 2 &&
         quorvane::eval::builtins::is_pair_iterator(iterable))
         return for_pairs(f, n, iterable, ret);
