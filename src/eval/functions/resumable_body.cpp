@@ -9,6 +9,7 @@
 #include "eval/compiled/loop_limit.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/compiled/tool_names.hpp"
+#include "eval/compiled/unpack.hpp"
 #include "eval/exceptions/exceptions.hpp"
 #include "eval/functions/generator_frame.hpp"
 #include "eval/internal.hpp"
@@ -58,7 +59,8 @@ struct ResumeStmt {
     // A loop or try statement whose body holds only statements run whole, yield and yield from
     // statements: its passes (its body) step them in line.
     bool flat = false;
-    // A for loop over a local target whose body is statements run whole and a last `yield v`
+    // A for loop over a local target, or a tuple or list of local names, whose body is
+    // statements run whole and a last `yield v`
     // statement, and which has no else block: a step begun at the loop goes from that yield to
     // the next pass's in one go. The same for a filtered one, whose last statement is instead
     // an if statement without an else block holding statements run whole and a last `yield v`
@@ -217,7 +219,8 @@ private:
                 return !b.empty() && b.back().part == Part::Yield && b.back().use == Use::Discard &&
                        std::all_of(b.begin(), b.end() - 1, whole);
             };
-            const bool plain = n.local_target && out.orelse.empty() && !out.body.empty() &&
+            const bool plain = (n.local_target || n.slots) && out.orelse.empty() &&
+                               !out.body.empty() &&
                                std::all_of(out.body.begin(), out.body.end() - 1, whole);
             out.filtered = plain && out.body.back().part == Part::If &&
                            out.body.back().orelse.empty() && ends_in_yield(out.body.back().body);
@@ -388,6 +391,21 @@ Exit exit_of(Flow flow) {
     case Flow::Return: return Exit::Return;
     }
     return Exit::Next;
+}
+
+// Binds the item a for loop's walk gave to the loop's target, as the compiled loop binds it: a
+// local slot, the slots of a tuple of local names (the item let go once unpacked), else the
+// general store.
+[[gnu::always_inline]] inline Result<void> bind_item(Frame& f, const SNode& n, Value& item) {
+    if (n.local_target) {
+        f.locals[n.slot] = std::move(item);
+        return {};
+    }
+    if (n.slots && compiled::store_slots(f, n, item)) {
+        item = Value();
+        return {};
+    }
+    return compiled::store_target(f, n, n.stmt->as<ast::For>()->target, std::move(item));
 }
 
 // One step: while `resuming`, each level goes down to where the body stopped without running
@@ -566,13 +584,9 @@ Outcome for_loop(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t d
             level.walk.emplace(QV_TRY(Walk::start(level.held)));
             level.orelse = false;
         }
-        const ast::Expr* target = n.stmt->as<ast::For>()->target;
         Value item;
         while (QV_TRY(level.walk->next(item))) {
-            if (n.local_target)
-                st.f.locals[n.slot] = std::move(item);
-            else
-                QV_TRY(compiled::store_target(st.f, n, target, std::move(item)));
+            QV_TRY(bind_item(st.f, n, item));
             const Exit exit = QV_TRY(loop_body(st, stmt, depth + 1));
             if (exit == Exit::Yield || exit == Exit::Return) return exit;
             if (exit == Exit::Break) return Exit::Next;
@@ -1102,7 +1116,7 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
             level.orelse = true;
             return Exit::Next;
         }
-        st.f.locals[loop.node->slot] = std::move(item);
+        QV_TRY(bind_item(st.f, *loop.node, item));
         Exit exit = Exit::Next;
         for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
             const SNode& n = *loop.body[i].node;
@@ -1228,11 +1242,7 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
         if (!QV_TRY(level.walk->next(item))) {
             return stepped_else(st, loop, level);
         }
-        if (n.local_target)
-            st.f.locals[n.slot] = std::move(item);
-        else
-            QV_TRY(
-                compiled::store_target(st.f, n, n.stmt->as<ast::For>()->target, std::move(item)));
+        QV_TRY(bind_item(st.f, n, item));
     }
 }
 
@@ -1323,7 +1333,7 @@ bool run_fused_loop(Step& st) {
                 level.orelse = true;
                 return Exit::Next;
             }
-            st.f.locals[loop.node->slot] = std::move(item);
+            QV_TRY(bind_item(st.f, *loop.node, item));
             Exit exit = Exit::Next;
             for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
                 const SNode& n = *loop.body[i].node;
@@ -1348,7 +1358,7 @@ compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, 
                               Value& returned) {
     if (!g.levels) [[unlikely]] {
         g.levels = make_levels(g.resumable->depth);
-        g.frame = internal::frame_of(g);
+        internal::set_frame(g.frame, g);
     }
     if (g.inside && !throwing &&
         (g.resume_loop.loop ? g.resume_loop.loop->delegates : g.resumable->delegates) &&
