@@ -456,7 +456,7 @@ Outcome ended_loop(Step& st, ResumeLevel& level) {
 // down into it enters the level again, without the charge or the limit; a step that stops
 // inside leaves it entered.
 template <typename F>
-Outcome compound(Step& st, const Stmt& stmt, F&& body) {
+[[gnu::always_inline]] inline Outcome compound(Step& st, const Stmt& stmt, F&& body) {
     state::InterpreterState& s = st.s;
     if (!st.resuming) {
         QV_TRY(compiled::enter_stmt(s));
@@ -567,6 +567,11 @@ Outcome while_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t
         });
 }
 
+[[gnu::noinline]] Outcome fused_passes(Step& st, const Stmt& loop, std::uint32_t depth,
+                                       ResumeLevel& level);
+[[gnu::noinline]] Outcome filtered_passes(Step& st, const Stmt& loop, std::uint32_t depth,
+                                          ResumeLevel& level);
+
 // The passes of a for loop, inside its statement's entry; a step going down resumes the pass
 // it stopped in.
 Outcome for_loop(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
@@ -583,6 +588,10 @@ Outcome for_loop(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t d
             level.held = QV_TRY(compiled::run(st.f, n.e));
             level.walk.emplace(QV_TRY(Walk::start(level.held)));
             level.orelse = false;
+            // A fused loop's passes run as its steps from a yield run them, which go through
+            // no block of the body on the way.
+            if (stmt.filtered) return filtered_passes(st, stmt, depth, level);
+            if (stmt.fused) return fused_passes(st, stmt, depth, level);
         }
         Value item;
         while (QV_TRY(level.walk->next(item))) {
@@ -1102,11 +1111,37 @@ bool leave_resumed_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t b
     return leave_loop(st, level, std::move(r), base);
 }
 
+// The passes of a fused loop from its walk's next item to the next pass's yield, or to the
+// loop's end, as for_loop runs them with its body in line: `depth` is the level of the block
+// that holds the loop.
+[[gnu::noinline]] Outcome fused_passes(Step& st, const Stmt& loop, std::uint32_t depth,
+                                       ResumeLevel& level) {
+    const std::size_t last = loop.body.size() - 1;
+    for (;;) {
+        Value item;
+        if (!QV_TRY(level.walk->next(item))) {
+            level.orelse = true;
+            return Exit::Next;
+        }
+        QV_TRY(bind_item(st.f, *loop.node, item));
+        Exit exit = Exit::Next;
+        for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
+            const SNode& n = *loop.body[i].node;
+            exit = exit_of(QV_TRY(n.run(st.f, n, st.ret)));
+        }
+        if (exit == Exit::Continue) continue;
+        if (exit == Exit::Break) return Exit::Next;
+        if (exit == Exit::Return) return exit;
+        st.g.levels[depth + 1].index = static_cast<std::uint32_t>(last);
+        return reach_yield(st, loop.body[last], st.g.levels[depth + 1]);
+    }
+}
+
 // The passes of a filtered loop from the yield it stopped at to the next pass's yield, or to
 // the loop's end, as run_fused_loop runs a fused loop's: its last statement is its if
 // statement, run as if_stmt runs it, whose block is at the next level.
-Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
-    const Stmt& loop = *at.loop;
+[[gnu::noinline]] Outcome filtered_passes(Step& st, const Stmt& loop, std::uint32_t depth,
+                                          ResumeLevel& level) {
     const std::size_t last = loop.body.size() - 1;
     const Stmt& test = loop.body[last];
     const std::size_t at_yield = test.body.size() - 1;
@@ -1125,7 +1160,7 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
         if (exit == Exit::Continue) continue;
         if (exit == Exit::Break) return Exit::Next;
         if (exit == Exit::Return) return exit;
-        ResumeLevel& body_level = st.g.levels[at.depth + 1];
+        ResumeLevel& body_level = st.g.levels[depth + 1];
         body_level.index = static_cast<std::uint32_t>(last);
         Outcome r = compound(
             st, test, [&]() __attribute__((always_inline))->Outcome {
@@ -1136,7 +1171,7 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
                     const Exit inner = exit_of(QV_TRY(n.run(st.f, n, st.ret)));
                     if (inner != Exit::Next) return inner;
                 }
-                ResumeLevel& yield_level = st.g.levels[at.depth + 2];
+                ResumeLevel& yield_level = st.g.levels[depth + 2];
                 yield_level.index = static_cast<std::uint32_t>(at_yield);
                 return reach_yield(st, test.body[at_yield], yield_level);
             });
@@ -1155,7 +1190,7 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
     st.resuming = false;
     // What was sent is dropped (mostly None, with nothing to drop).
     if (!st.message.is_none()) st.message = Value();
-    Outcome r = filtered_passes(st, at, level);
+    Outcome r = filtered_passes(st, *at.loop, at.depth, level);
     if (r.is(Exit::Yield)) [[likely]]
         return true;
     return leave_resumed_loop(st, level, std::move(r), base);
@@ -1325,28 +1360,7 @@ bool run_fused_loop(Step& st) {
     st.resuming = false;
     // What was sent is dropped (mostly None, with nothing to drop).
     if (!st.message.is_none()) st.message = Value();
-    const std::size_t last = loop.body.size() - 1;
-    auto passes = [&]() -> Outcome {
-        for (;;) {
-            Value item;
-            if (!QV_TRY(level.walk->next(item))) {
-                level.orelse = true;
-                return Exit::Next;
-            }
-            QV_TRY(bind_item(st.f, *loop.node, item));
-            Exit exit = Exit::Next;
-            for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
-                const SNode& n = *loop.body[i].node;
-                exit = exit_of(QV_TRY(n.run(st.f, n, st.ret)));
-            }
-            if (exit == Exit::Continue) continue;
-            if (exit == Exit::Break) return Exit::Next;
-            if (exit == Exit::Return) return exit;
-            st.g.levels[at.depth + 1].index = static_cast<std::uint32_t>(last);
-            return reach_yield(st, loop.body[last], st.g.levels[at.depth + 1]);
-        }
-    };
-    Outcome r = passes();
+    Outcome r = fused_passes(st, loop, at.depth, level);
     if (r.is(Exit::Yield)) [[likely]]
         return true;
     return leave_resumed_loop(st, level, std::move(r), base);
