@@ -393,14 +393,10 @@ Exit exit_of(Flow flow) {
     return Exit::Next;
 }
 
-// Binds the item a for loop's walk gave to the loop's target, as the compiled loop binds it: a
-// local slot, the slots of a tuple of local names (the item let go once unpacked), else the
-// general store.
-[[gnu::always_inline]] inline Result<void> bind_item(Frame& f, const SNode& n, Value& item) {
-    if (n.local_target) {
-        f.locals[n.slot] = std::move(item);
-        return {};
-    }
+// Binds the item a for loop's walk gave to the loop's target when that is no single local
+// name (which its caller stores in line), as the compiled loop binds it: the slots of a tuple of
+// local names (the item let go once unpacked), else the general store.
+[[gnu::always_inline]] inline Result<void> bind_unpacked(Frame& f, const SNode& n, Value& item) {
     if (n.slots && compiled::store_slots(f, n, item)) {
         item = Value();
         return {};
@@ -567,8 +563,8 @@ Outcome while_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t
         });
 }
 
-[[gnu::noinline]] Outcome fused_passes(Step& st, const Stmt& loop, std::uint32_t depth,
-                                       ResumeLevel& level);
+[[gnu::always_inline]] inline Outcome fused_passes(Step& st, const Stmt& loop, std::uint32_t depth,
+                                                   ResumeLevel& level);
 [[gnu::noinline]] Outcome filtered_passes(Step& st, const Stmt& loop, std::uint32_t depth,
                                           ResumeLevel& level);
 
@@ -595,7 +591,10 @@ Outcome for_loop(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t d
         }
         Value item;
         while (QV_TRY(level.walk->next(item))) {
-            QV_TRY(bind_item(st.f, n, item));
+            if (n.local_target)
+                st.f.locals[n.slot] = std::move(item);
+            else
+                QV_TRY(bind_unpacked(st.f, n, item));
             const Exit exit = QV_TRY(loop_body(st, stmt, depth + 1));
             if (exit == Exit::Yield || exit == Exit::Return) return exit;
             if (exit == Exit::Break) return Exit::Next;
@@ -1114,8 +1113,8 @@ bool leave_resumed_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t b
 // The passes of a fused loop from its walk's next item to the next pass's yield, or to the
 // loop's end, as for_loop runs them with its body in line: `depth` is the level of the block
 // that holds the loop.
-[[gnu::noinline]] Outcome fused_passes(Step& st, const Stmt& loop, std::uint32_t depth,
-                                       ResumeLevel& level) {
+[[gnu::always_inline]] inline Outcome fused_passes(Step& st, const Stmt& loop, std::uint32_t depth,
+                                                   ResumeLevel& level) {
     const std::size_t last = loop.body.size() - 1;
     for (;;) {
         Value item;
@@ -1123,7 +1122,10 @@ bool leave_resumed_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t b
             level.orelse = true;
             return Exit::Next;
         }
-        QV_TRY(bind_item(st.f, *loop.node, item));
+        if (loop.node->local_target) [[likely]]
+            st.f.locals[loop.node->slot] = std::move(item);
+        else
+            QV_TRY(bind_unpacked(st.f, *loop.node, item));
         Exit exit = Exit::Next;
         for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
             const SNode& n = *loop.body[i].node;
@@ -1151,7 +1153,10 @@ bool leave_resumed_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t b
             level.orelse = true;
             return Exit::Next;
         }
-        QV_TRY(bind_item(st.f, *loop.node, item));
+        if (loop.node->local_target) [[likely]]
+            st.f.locals[loop.node->slot] = std::move(item);
+        else
+            QV_TRY(bind_unpacked(st.f, *loop.node, item));
         Exit exit = Exit::Next;
         for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
             const SNode& n = *loop.body[i].node;
@@ -1277,7 +1282,10 @@ bool leave_resumed_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t b
         if (!QV_TRY(level.walk->next(item))) {
             return stepped_else(st, loop, level);
         }
-        QV_TRY(bind_item(st.f, n, item));
+        if (n.local_target)
+            st.f.locals[n.slot] = std::move(item);
+        else
+            QV_TRY(bind_unpacked(st.f, n, item));
     }
 }
 
