@@ -106,6 +106,8 @@ struct FixedOps {
     static constexpr CmpOp second(const Compare*) { return B; }
 };
 
+// A link of operands other than two ints, out of line: each chain's handler keeps only its
+// int case in place.
 [[gnu::noinline]] int decide_other_link(CmpOp op, const Value& x, const Value& y,
                                         std::uint64_t& work) {
     return decide_values(op, x, y, work);

@@ -60,11 +60,11 @@ struct ResumeStmt {
     // statements: its passes (its body) step them in line.
     bool flat = false;
     // A for loop over a local target, or a tuple or list of local names, whose body is
-    // statements run whole and a last `yield v`
-    // statement, and which has no else block: a step begun at the loop goes from that yield to
-    // the next pass's in one go. The same for a filtered one, whose last statement is instead
-    // an if statement without an else block holding statements run whole and a last `yield v`
-    // statement: the step goes on over the passes whose test fails.
+    // statements run whole and a last `yield v` statement, and which has no else block: a step
+    // begun at the loop goes from that yield to the next pass's in one go. The same for a
+    // filtered one, whose last statement is instead an if statement without an else block
+    // holding statements run whole and a last `yield v` statement: the step goes on over the
+    // passes whose test fails.
     bool fused = false;
     bool filtered = false;
     // A loop whose else block (if any) holds only statements run whole and whose body holds
