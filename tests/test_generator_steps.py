@@ -336,6 +336,29 @@ BODIES = {
         except ZeroDivisionError as e:
             print('test raised', e)
     """,
+    "loops over pairs of local names": """
+        def shifted(x, y):
+            dx = dy = 0
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                nx, ny = x + dx, y + dy
+                if 0 <= nx < 3 and 0 <= ny < 3:
+                    yield nx, ny
+        def pairs(rows):
+            a = b = None
+            for a, b in rows:
+                yield b, a
+        print([list(shifted(x, y)) for x, y in [(0, 0), (1, 1), (2, 0)]])
+        print(list(pairs([[1, 2], (3, 4), 'ab', iter((5, 6))])))
+        print(list(pairs(enumerate('xyz'))), list(pairs(zip('ab', 'cd'))))
+        for rows in ([(1, 2), (3, 4, 5)], [(1, 2), (3,)], [(1, 2), 7]):
+            g = pairs(rows)
+            try:
+                print(next(g), next(g))
+            except (ValueError, TypeError) as e:
+                print(type(e).__name__, e, list(g))
+        g = shifted(1, 1)
+        print(next(g), g.send('dropped'), g.close(), list(g))
+    """,
     "walks in yield from": """
         class It:
             def __init__(self, bad):
@@ -671,7 +694,7 @@ GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
                    "delegation in handlers": 2, "recursion inside a handler": 1,
                    "returns of a yield": 4, "loops left and resumed": 4,
                    "delegation in loops": 6, "loops ending in a yield": 12,
-                   "loops ending in a filtering if": 10,
+                   "loops ending in a filtering if": 10, "loops over pairs of local names": 10,
                    "walks in yield from": 8, "loops stepped from any yield": 16,
                    "try statements in loops": 14, "loops inside loops": 7}
 
@@ -753,6 +776,17 @@ def test_a_body_without_a_stack_of_its_own_runs_as_on_one(name):
             if v:
                 yield 1 // (v - 1)
     """, 5),
+    ("""
+        a = b = 0
+        for a, b in [(v, v) if v != 1 else v for v in values]:
+            yield a
+    """, 3),
+    ("""
+        a = b = 0
+        for a, b in zip(values, values):
+            if a // (b - 1):
+                yield b
+    """, 4),
     ("""
         v = 0
         while values:

@@ -163,6 +163,25 @@ std::uint64_t load_le(const char* p, std::size_t n) {
     return word;
 }
 
+std::uint64_t load_le32(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+    return word;
+}
+
+// The last `n` (below 8) bytes of a message as one little-endian word, read in at most two
+// loads that may overlap (a byte read twice lands on the same bits): a word gathered byte by
+// byte in memory would be read back before its stores could be passed on.
+std::uint64_t load_tail(const char* p, std::size_t n) {
+    if (n >= 4) return load_le32(p) | (load_le32(p + n - 4) << (8 * (n - 4)));
+    if (n == 0) return 0;
+    const auto byte = [&](std::size_t i) {
+        return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    };
+    return byte(0) | byte(n / 2) | byte(n - 1);
+}
+
 } // namespace
 
 // Hashes text walked in pieces of WORK_CHUNK bytes: `step(done)` is called with the bytes walked
@@ -177,7 +196,7 @@ bool add_bytes(SipHash13& hasher, std::string_view bytes, Step& step) {
         for (std::size_t w = 0; w < words; ++w, p += 8) hasher.add_word(load_le(p, 8));
         n -= 8 * words;
     }
-    hasher.add_tail(load_le(p, n));
+    hasher.add_tail(load_tail(p, n));
     return true;
 }
 
@@ -346,7 +365,7 @@ std::uint64_t siphash13(std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t n = bytes.size();
     for (; n >= 8; p += 8, n -= 8) hasher.add_word(load_le(p, 8));
-    hasher.add_tail(load_le(p, n));
+    hasher.add_tail(load_tail(p, n));
     return hasher.finish();
 }
 
@@ -378,6 +397,8 @@ Result<std::int64_t> hash_str_charged(std::string_view utf8, std::uint64_t lengt
     if (utf8.empty()) return 0;
     // A text shorter than a chunk meets no charge: its walk needs no account.
     if (utf8.size() < value::WORK_CHUNK) [[likely]] {
+        // ASCII text hashes as its bytes, without the optional result of a walk that may stop.
+        if (length == utf8.size()) return hash_bytes(utf8);
         Uncharged step;
         return *hash_str_with(utf8, length, step);
     }

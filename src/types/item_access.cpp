@@ -42,10 +42,10 @@ constexpr std::string_view BAD_SLICE_INDEX =
     "slice indices must be integers or None or have an __index__ method";
 
 // An index of a sequence (an instance gives its __index__); none (and no error) when the key
-// is not an integer.
-// `named` is the key as given, which a refusal of its size names (an instance's __index__
-// gives `key`).
-Result<std::optional<std::int64_t>> index_of(const Value& key, const Value& named) {
+// is not an integer. index_into takes an int key without calling it. `named` is the key as
+// given, which a refusal of its size names (an instance's __index__ gives `key`).
+[[gnu::noinline]] Result<std::optional<std::int64_t>> index_of_other(const Value& key,
+                                                                     const Value& named) {
     if (key.is(Kind::Int)) return key.int_value();
     if (const auto i = small_int(key)) return i;
     if (unwrap_enum(key).is(Kind::BigInt))
@@ -54,13 +54,24 @@ Result<std::optional<std::int64_t>> index_of(const Value& key, const Value& name
     if (key.is(Kind::Instance)) {
         const value::Heap* h = value::current_heap();
         if (h && h->hooks && h->hooks->user_index) {
-            if (auto i = QV_TRY(h->hooks->user_index(key))) return index_of(*i, key);
+            if (auto i = QV_TRY(h->hooks->user_index(key))) return index_of_other(*i, key);
         }
     }
     return std::optional<std::int64_t>();
 }
-Result<std::optional<std::int64_t>> index_of(const Value& key) {
-    return index_of(key, key);
+
+// The index `key` gives, into `out`: false (and no error) when the key is not an integer.
+// Inlined for an int: the index stays in a register, where an optional one would be stored
+// piece by piece and read back whole.
+[[gnu::always_inline]] inline Result<bool> index_into(const Value& key, std::int64_t& out) {
+    if (key.is(Kind::Int)) [[likely]] {
+        out = key.int_value();
+        return true;
+    }
+    const auto i = QV_TRY(index_of_other(key, key));
+    if (!i) return false;
+    out = *i;
+    return true;
 }
 
 // The position of index `i` in a sequence of `n`; none when out of range.
@@ -216,11 +227,11 @@ Result<Value> str_item(const Value& s, const Value& key) {
     const value::StrObject& o = *value::str_object(s);
     const auto n = static_cast<std::int64_t>(o.length);
     if (key.is(Kind::Slice)) return str_slice(s, QV_TRY(slice_indices(key, n)));
-    const auto i = QV_TRY(index_of(key));
-    if (!i)
+    std::int64_t i = 0;
+    if (!QV_TRY(index_into(key, i)))
         return raise_error(Exc::TypeError, fill("string indices must be integers, not '{}'",
                                                 value::type_name(key)));
-    const auto p = position(*i, n);
+    const auto p = position(i, n);
     if (!p) return out_of_range("string");
     text::CodePointWalk walk = walk_from_cursor(o);
     const std::uint64_t begin = QV_TRY(walk.offset(static_cast<std::uint64_t>(*p)));
@@ -267,10 +278,10 @@ Result<Value> bytes_item(const Value& b, const Value& key) {
         QV_TRY(copy_slice_bytes(out.as<value::BytesObject>()->data(), bytes, r));
         return out;
     }
-    const auto i = QV_TRY(index_of(key));
-    if (!i) return wrong_index(mutable_kind ? "bytearray" : "byte", key);
+    std::int64_t i = 0;
+    if (!QV_TRY(index_into(key, i))) return wrong_index(mutable_kind ? "bytearray" : "byte", key);
     const std::string_view bytes = bytes_of(b);
-    const auto p = position(*i, static_cast<std::int64_t>(bytes.size()));
+    const auto p = position(i, static_cast<std::int64_t>(bytes.size()));
     if (!p)
         return mutable_kind ? out_of_range("bytearray")
                             : raise_error(Exc::IndexError, "index out of range");
@@ -286,9 +297,9 @@ Result<Value> range_item(const Value& r, const Value& key) {
         return range_at(*o, k);
     }
     const unsigned __int128 n128 = range_length(o->start, o->stop, o->step);
-    const auto i = QV_TRY(index_of(key));
-    if (!i) return wrong_index("range", key);
-    __int128 idx = *i;
+    std::int64_t i = 0;
+    if (!QV_TRY(index_into(key, i))) return wrong_index("range", key);
+    __int128 idx = i;
     if (idx < 0) idx += static_cast<__int128>(n128);
     if (idx < 0 || static_cast<unsigned __int128>(idx) >= n128) return out_of_range("range object");
     return value::int_from_i128(o->start + idx * o->step);
@@ -470,9 +481,10 @@ Result<void> array_slice_assign(const Value& array, const Value& key, const Valu
 Result<Value> array_getitem(const Value& array, const Value& key) {
     const value::ArrayBody& a = *value::array_body(array);
     if (key.is(Kind::Slice)) return array_slice(a, QV_TRY(array_slice_indices(a, key)));
-    const auto i = QV_TRY(index_of(key));
-    if (!i) return raise_error(Exc::TypeError, "array indices must be integers");
-    const auto p = position(*i, static_cast<std::int64_t>(a.size()));
+    std::int64_t i = 0;
+    if (!QV_TRY(index_into(key, i)))
+        return raise_error(Exc::TypeError, "array indices must be integers");
+    const auto p = position(i, static_cast<std::int64_t>(a.size()));
     if (!p) return out_of_range("array");
     return array_read(a, static_cast<std::size_t>(*p));
 }
@@ -480,13 +492,14 @@ Result<Value> array_getitem(const Value& array, const Value& key) {
 Result<void> array_setitem(const Value& array, const Value& key, const Value& v) {
     if (key.is(Kind::Slice)) return array_slice_assign(array, key, v);
     value::ArrayBody& a = *value::array_body(array);
-    const auto i = QV_TRY(index_of(key));
-    if (!i) return raise_error(Exc::TypeError, "array indices must be integers");
-    auto p = position(*i, static_cast<std::int64_t>(a.size()));
+    std::int64_t i = 0;
+    if (!QV_TRY(index_into(key, i)))
+        return raise_error(Exc::TypeError, "array indices must be integers");
+    auto p = position(i, static_cast<std::int64_t>(a.size()));
     if (!p) return raise_error(Exc::IndexError, "array assignment index out of range");
     const std::uint64_t bits = QV_TRY(array_item_bits(a.code, v));
     // The conversion may have run code that shortened the array.
-    p = position(*i, static_cast<std::int64_t>(a.size()));
+    p = position(i, static_cast<std::int64_t>(a.size()));
     if (!p) return raise_error(Exc::IndexError, "array assignment index out of range");
     value::array_put_bits(a, static_cast<std::size_t>(*p), bits);
     return {};
@@ -495,9 +508,10 @@ Result<void> array_setitem(const Value& array, const Value& key, const Value& v)
 Result<void> array_delitem(const Value& array, const Value& key) {
     value::ArrayBody& a = *value::array_body(array);
     if (key.is(Kind::Slice)) return array_slice_delete(a, key);
-    const auto i = QV_TRY(index_of(key));
-    if (!i) return raise_error(Exc::TypeError, "array indices must be integers");
-    const auto p = position(*i, static_cast<std::int64_t>(a.size()));
+    std::int64_t i = 0;
+    if (!QV_TRY(index_into(key, i)))
+        return raise_error(Exc::TypeError, "array indices must be integers");
+    const auto p = position(i, static_cast<std::int64_t>(a.size()));
     if (!p) return raise_error(Exc::IndexError, "array assignment index out of range");
     const auto at = static_cast<std::size_t>(*p);
     return value::array_splice(a, at, at + 1, {});
@@ -706,21 +720,22 @@ Result<Value> getitem(const Value& container, const Value& key) {
             return slice_items(container, items,
                                clip_slice(bounds, static_cast<std::int64_t>(items.size())));
         }
-        const auto i = QV_TRY(index_of(key));
+        std::int64_t i = 0;
+        const bool integer = QV_TRY(index_into(key, i));
         const std::span<const Value> items = view();
         const std::string_view what = container.is(Kind::Tuple) ? "tuple" : "list";
-        if (!i) return wrong_index(what, key);
-        const auto p = position(*i, static_cast<std::int64_t>(items.size()));
+        if (!integer) return wrong_index(what, key);
+        const auto p = position(i, static_cast<std::int64_t>(items.size()));
         if (!p) return out_of_range(what);
         return items[static_cast<std::size_t>(*p)];
     }
     case Kind::Deque: {
         const auto& items = container.as<value::DequeBody>()->items;
-        const auto i = QV_TRY(index_of(key));
-        if (!i)
+        std::int64_t i = 0;
+        if (!QV_TRY(index_into(key, i)))
             return raise_error(Exc::TypeError, fill("sequence index must be integer, not '{}'",
                                                     value::type_name(key)));
-        const auto p = position(*i, static_cast<std::int64_t>(items.size()));
+        const auto p = position(i, static_cast<std::int64_t>(items.size()));
         if (!p) return out_of_range("deque");
         return items[static_cast<std::size_t>(*p)];
     }
@@ -748,9 +763,9 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     case Kind::List: {
         value::ListBody& body = *value::list_body(container);
         if (key.is(Kind::Slice)) return list_slice_assign(body, key, v);
-        const auto i = QV_TRY(index_of(key));
-        if (!i) return std::unexpected(wrong_index("list", key).error());
-        const auto p = position(*i, static_cast<std::int64_t>(body.items.size()));
+        std::int64_t i = 0;
+        if (!QV_TRY(index_into(key, i))) return std::unexpected(wrong_index("list", key).error());
+        const auto p = position(i, static_cast<std::int64_t>(body.items.size()));
         if (!p) return raise_error(Exc::IndexError, "list assignment index out of range");
         return value::list_set(body, static_cast<std::size_t>(*p), std::move(v));
     }
@@ -808,20 +823,21 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
             return {};
         }
         const std::uint8_t byte = QV_TRY(byte_value(v));
-        const auto i = QV_TRY(index_of(key));
-        if (!i) return std::unexpected(wrong_index("bytearray", key).error());
-        const auto p = position(*i, static_cast<std::int64_t>(bytes.size()));
+        std::int64_t i = 0;
+        if (!QV_TRY(index_into(key, i)))
+            return std::unexpected(wrong_index("bytearray", key).error());
+        const auto p = position(i, static_cast<std::int64_t>(bytes.size()));
         if (!p) return raise_error(Exc::IndexError, "bytearray index out of range");
         bytes[static_cast<std::size_t>(*p)] = static_cast<char>(byte);
         return {};
     }
     case Kind::Deque: {
         auto& items = container.as<value::DequeBody>()->items;
-        const auto i = QV_TRY(index_of(key));
-        if (!i)
+        std::int64_t i = 0;
+        if (!QV_TRY(index_into(key, i)))
             return raise_error(Exc::TypeError, fill("sequence index must be integer, not '{}'",
                                                     value::type_name(key)));
-        const auto p = position(*i, static_cast<std::int64_t>(items.size()));
+        const auto p = position(i, static_cast<std::int64_t>(items.size()));
         if (!p) return raise_error(Exc::IndexError, "deque index out of range");
         items[static_cast<std::size_t>(*p)] = std::move(v);
         return {};
@@ -846,9 +862,9 @@ Result<void> delitem(const Value& container, const Value& key) {
     case Kind::List: {
         value::ListBody& body = *value::list_body(container);
         if (key.is(Kind::Slice)) return list_slice_delete(body, key);
-        const auto i = QV_TRY(index_of(key));
-        if (!i) return std::unexpected(wrong_index("list", key).error());
-        const auto p = position(*i, static_cast<std::int64_t>(body.items.size()));
+        std::int64_t i = 0;
+        if (!QV_TRY(index_into(key, i))) return std::unexpected(wrong_index("list", key).error());
+        const auto p = position(i, static_cast<std::int64_t>(body.items.size()));
         if (!p) return raise_error(Exc::IndexError, "list assignment index out of range");
         value::list_pop(body, static_cast<std::size_t>(*p));
         return {};
@@ -865,9 +881,10 @@ Result<void> delitem(const Value& container, const Value& key) {
             if (s.step < 0 && s.length > 0)
                 s = {s.at(s.length - 1), s.start + 1, -s.step, s.length};
         } else {
-            const auto i = QV_TRY(index_of(key));
-            if (!i) return std::unexpected(wrong_index("bytearray", key).error());
-            const auto p = position(*i, static_cast<std::int64_t>(bytes.size()));
+            std::int64_t i = 0;
+            if (!QV_TRY(index_into(key, i)))
+                return std::unexpected(wrong_index("bytearray", key).error());
+            const auto p = position(i, static_cast<std::int64_t>(bytes.size()));
             if (!p) return raise_error(Exc::IndexError, "bytearray index out of range");
             s = {*p, *p + 1, 1, 1};
         }
@@ -894,11 +911,11 @@ Result<void> delitem(const Value& container, const Value& key) {
     }
     case Kind::Deque: {
         auto& items = container.as<value::DequeBody>()->items;
-        const auto i = QV_TRY(index_of(key));
-        if (!i)
+        std::int64_t i = 0;
+        if (!QV_TRY(index_into(key, i)))
             return raise_error(Exc::TypeError, fill("sequence index must be integer, not '{}'",
                                                     value::type_name(key)));
-        const auto p = position(*i, static_cast<std::int64_t>(items.size()));
+        const auto p = position(i, static_cast<std::int64_t>(items.size()));
         if (!p) return raise_error(Exc::IndexError, "deque index out of range");
         items.erase(items.begin() + *p);
         return {};

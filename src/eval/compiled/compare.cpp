@@ -94,12 +94,39 @@ Result<Value> compare(Frame& f, const ENode& n) {
     }
 }
 
+// The operators of a chain of two comparisons: read from its node, or fixed when it is
+// compiled (`0 <= i < n`), so that ordering two ints needs no dispatch on the operator.
+struct NodeOps {
+    static CmpOp first(const Compare* c) { return c->ops[0]; }
+    static CmpOp second(const Compare* c) { return c->ops[1]; }
+};
+template <CmpOp A, CmpOp B>
+struct FixedOps {
+    static constexpr CmpOp first(const Compare*) { return A; }
+    static constexpr CmpOp second(const Compare*) { return B; }
+};
+
+// A link of operands other than two ints, out of line: each chain's handler keeps only its
+// int case in place.
+[[gnu::noinline]] int decide_other_link(CmpOp op, const Value& x, const Value& y,
+                                        std::uint64_t& work) {
+    return decide_values(op, x, y, work);
+}
+
+// One link of such a chain, as decide_values decides it.
+[[gnu::always_inline]] inline int decide_link(CmpOp op, const Value& x, const Value& y,
+                                              std::uint64_t& work) {
+    if (x.is(Kind::Int) && y.is(Kind::Int)) return ordered(op, x.int_value(), y.int_value());
+    return decide_other_link(op, x, y, work);
+}
+
 // A chain of two comparisons of local names, module variables and literals (`0 <= i < n`),
 // decided in place as compare decides it, before the node's level is entered: reading them runs
 // no code. Charged as the path through the level charges it: the node's operation, one for each
 // operand read and the work of each link; a false first link leaves the last operand unread. -1
 // when not decided so, with nothing charged.
-int decide_chain_in_place(Frame& f, const ENode& n) {
+template <typename Ops>
+[[gnu::always_inline]] inline int decide_chain_in_place(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (!fits_in_one_step(s, 3)) return -1;
     const Value* a = leaf_in_place(f, n.left);
@@ -107,13 +134,13 @@ int decide_chain_in_place(Frame& f, const ENode& n) {
     if (!a || !b) return -1;
     const Compare* c = n.expr->as<Compare>();
     std::uint64_t work = 0;
-    int decided = decide_values(c->ops[0], *a, *b, work);
+    int decided = decide_link(Ops::first(c), *a, *b, work);
     if (decided < 0) return -1;
     std::uint64_t ops = 3;
     if (decided) {
         const Value* last = leaf_in_place(f, n.kids[1]);
         if (!last) return -1;
-        decided = decide_values(c->ops[1], *b, *last, work);
+        decided = decide_link(Ops::second(c), *b, *last, work);
         if (decided < 0) return -1;
         ops = 4;
     }
@@ -122,18 +149,44 @@ int decide_chain_in_place(Frame& f, const ENode& n) {
     return decided;
 }
 
+template <typename Ops>
 Result<Value> compare_chain2(Frame& f, const ENode& n) {
-    if (const int decided = decide_chain_in_place(f, n); decided >= 0)
+    if (const int decided = decide_chain_in_place<Ops>(f, n); decided >= 0)
         return Value::from_bool(decided);
     return compare(f, n);
 }
 
+template <typename Ops>
 Truth test_chain2(Frame& f, const ENode& n) {
-    if (const int decided = decide_chain_in_place(f, n); decided >= 0) return decided != 0;
+    if (const int decided = decide_chain_in_place<Ops>(f, n); decided >= 0) return decided != 0;
     auto v = compare(f, n);
     if (!v) [[unlikely]]
         return fail(std::move(v).error());
     return truthy(*v);
+}
+
+// The handlers of a chain of two comparisons of `first` then `second`: with both fixed for two
+// orderings the same way (`lo <= i < hi`, `hi > i >= lo`), else reading them from the node.
+std::pair<ExprFn, TestFn> chain2_handlers(CmpOp first, CmpOp second) {
+    const auto fixed = []<CmpOp A, CmpOp B>() {
+        return std::pair<ExprFn, TestFn>{compare_chain2<FixedOps<A, B>>,
+                                         test_chain2<FixedOps<A, B>>};
+    };
+    const bool up = first == CmpOp::Lt || first == CmpOp::LtE;
+    const bool down = first == CmpOp::Gt || first == CmpOp::GtE;
+    if (up && second == CmpOp::Lt)
+        return first == CmpOp::Lt ? fixed.operator()<CmpOp::Lt, CmpOp::Lt>()
+                                  : fixed.operator()<CmpOp::LtE, CmpOp::Lt>();
+    if (up && second == CmpOp::LtE)
+        return first == CmpOp::Lt ? fixed.operator()<CmpOp::Lt, CmpOp::LtE>()
+                                  : fixed.operator()<CmpOp::LtE, CmpOp::LtE>();
+    if (down && second == CmpOp::Gt)
+        return first == CmpOp::Gt ? fixed.operator()<CmpOp::Gt, CmpOp::Gt>()
+                                  : fixed.operator()<CmpOp::GtE, CmpOp::Gt>();
+    if (down && second == CmpOp::GtE)
+        return first == CmpOp::Gt ? fixed.operator()<CmpOp::Gt, CmpOp::GtE>()
+                                  : fixed.operator()<CmpOp::GtE, CmpOp::GtE>();
+    return {compare_chain2<NodeOps>, test_chain2<NodeOps>};
 }
 
 // A single comparison: scalars decided in place, the rest by compare_op. The operands are read in
@@ -622,8 +675,7 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
                               e->leaf == Leaf::Global;
                    };
                cmp->ops.size == 2 && in_place(left) && in_place(rest[0]) && in_place(rest[1])) {
-        fn = compare_chain2;
-        test = test_chain2;
+        std::tie(fn, test) = chain2_handlers(cmp->ops[0], cmp->ops[1]);
     }
     ENode& n = c.expr_node(fn, cmp);
     n.tree = tree;

@@ -174,11 +174,17 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
         if (!x.is(Kind::Instance) && !y.is(Kind::Instance)) return -1;
         return identity_equality(op, x, y);
     }
+    // The commonest kinds are told apart by branches before the table of the rest.
+    if (x.is(Kind::Int)) return ordered(op, x.int_value(), y.int_value());
+    if (x.is(Kind::String)) {
+        // A str is equal to itself without reading its text (a literal tested against the
+        // same literal stored earlier).
+        if (x.same_payload(y)) return ordered(op, 0, 0);
+        return ordered(op, value::str_view(x), value::str_view(y));
+    }
     switch (x.kind()) {
-    case Kind::Int: return ordered(op, x.int_value(), y.int_value());
     case Kind::BigInt: return ordered(op, value::bigint_compare(x, y), 0);
     case Kind::Float: return ordered(op, x.float_value(), y.float_value());
-    case Kind::String: return ordered(op, value::str_view(x), value::str_view(y));
     case Kind::Instance: return identity_equality(op, x, y);
     case Kind::Tuple: {
         if (op != ast::CmpOp::Eq && op != ast::CmpOp::NotEq) return -1;

@@ -172,19 +172,21 @@ inline void delete_frame(GeneratorFrame* g) {
 
 namespace quorvane::eval::functions::internal {
 
-// The frame a generator function's body runs in: the call's slots and cells, kept by `g`.
-inline Frame frame_of(value::GeneratorFrame& g) {
+// Sets `frame` to the one a generator function's body runs in: the call's slots and cells,
+// kept by `g`. Written field by field in place, as a frame copied whole from one built on the
+// stack waits on its own stores.
+inline void set_frame(Frame& frame, value::GeneratorFrame& g) {
     auto& fn = *g.function.as<value::FunctionObject>();
-    Frame frame;
     frame.state = g.state;
     frame.locals = g.locals.get();
     frame.cells = g.cells.get();
     frame.function = &fn;
     frame.code = fn.code;
-    frame.tree = &fn.tree;
     frame.globals = fn.globals;
+    frame.tree = &fn.tree;
+    frame.class_namespace = nullptr;
+    frame.enum_body = nullptr;
     frame.generator = &g;
-    return frame;
 }
 
 // One step of a generator: true with the value it yields in `out`, false once its body has

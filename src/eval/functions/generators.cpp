@@ -219,7 +219,8 @@ Result<Value> run_code(GeneratorFrame& g) {
                                         x.first_async ? &*x.first_async : nullptr));
         return Value();
     }
-    Frame frame = internal::frame_of(g);
+    Frame frame;
+    internal::set_frame(frame, g);
     const auto& fn = *frame.function;
     if (fn.lambda) return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
     return run_compiled_body(frame, fn.def->as<ast::FunctionDef>());

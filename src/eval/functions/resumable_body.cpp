@@ -9,6 +9,7 @@
 #include "eval/compiled/loop_limit.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/compiled/tool_names.hpp"
+#include "eval/compiled/unpack.hpp"
 #include "eval/exceptions/exceptions.hpp"
 #include "eval/functions/generator_frame.hpp"
 #include "eval/internal.hpp"
@@ -58,11 +59,12 @@ struct ResumeStmt {
     // A loop or try statement whose body holds only statements run whole, yield and yield from
     // statements: its passes (its body) step them in line.
     bool flat = false;
-    // A for loop over a local target whose body is statements run whole and a last `yield v`
-    // statement, and which has no else block: a step begun at the loop goes from that yield to
-    // the next pass's in one go. The same for a filtered one, whose last statement is instead
-    // an if statement without an else block holding statements run whole and a last `yield v`
-    // statement: the step goes on over the passes whose test fails.
+    // A for loop over a local target, or a tuple or list of local names, whose body is
+    // statements run whole and a last `yield v` statement, and which has no else block: a step
+    // begun at the loop goes from that yield to the next pass's in one go. The same for a
+    // filtered one, whose last statement is instead an if statement without an else block
+    // holding statements run whole and a last `yield v` statement: the step goes on over the
+    // passes whose test fails.
     bool fused = false;
     bool filtered = false;
     // A loop whose else block (if any) holds only statements run whole and whose body holds
@@ -217,7 +219,8 @@ private:
                 return !b.empty() && b.back().part == Part::Yield && b.back().use == Use::Discard &&
                        std::all_of(b.begin(), b.end() - 1, whole);
             };
-            const bool plain = n.local_target && out.orelse.empty() && !out.body.empty() &&
+            const bool plain = (n.local_target || n.slots) && out.orelse.empty() &&
+                               !out.body.empty() &&
                                std::all_of(out.body.begin(), out.body.end() - 1, whole);
             out.filtered = plain && out.body.back().part == Part::If &&
                            out.body.back().orelse.empty() && ends_in_yield(out.body.back().body);
@@ -390,6 +393,17 @@ Exit exit_of(Flow flow) {
     return Exit::Next;
 }
 
+// Binds the item a for loop's walk gave to the loop's target when that is no single local
+// name (which its caller stores in line), as the compiled loop binds it: the slots of a tuple of
+// local names (the item let go once unpacked), else the general store.
+[[gnu::always_inline]] inline Result<void> bind_unpacked(Frame& f, const SNode& n, Value& item) {
+    if (n.slots && compiled::store_slots(f, n, item)) {
+        item = Value();
+        return {};
+    }
+    return compiled::store_target(f, n, n.stmt->as<ast::For>()->target, std::move(item));
+}
+
 // One step: while `resuming`, each level goes down to where the body stopped without running
 // what it ran before.
 struct Step {
@@ -438,7 +452,7 @@ Outcome ended_loop(Step& st, ResumeLevel& level) {
 // down into it enters the level again, without the charge or the limit; a step that stops
 // inside leaves it entered.
 template <typename F>
-Outcome compound(Step& st, const Stmt& stmt, F&& body) {
+[[gnu::always_inline]] inline Outcome compound(Step& st, const Stmt& stmt, F&& body) {
     state::InterpreterState& s = st.s;
     if (!st.resuming) {
         QV_TRY(compiled::enter_stmt(s));
@@ -549,6 +563,11 @@ Outcome while_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t
         });
 }
 
+[[gnu::always_inline]] inline Outcome fused_passes(Step& st, const Stmt& loop, std::uint32_t depth,
+                                                   ResumeLevel& level);
+[[gnu::noinline]] Outcome filtered_passes(Step& st, const Stmt& loop, std::uint32_t depth,
+                                          ResumeLevel& level);
+
 // The passes of a for loop, inside its statement's entry; a step going down resumes the pass
 // it stopped in.
 Outcome for_loop(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
@@ -565,14 +584,17 @@ Outcome for_loop(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t d
             level.held = QV_TRY(compiled::run(st.f, n.e));
             level.walk.emplace(QV_TRY(Walk::start(level.held)));
             level.orelse = false;
+            // A fused loop's passes run as its steps from a yield run them, which go through
+            // no block of the body on the way.
+            if (stmt.filtered) return filtered_passes(st, stmt, depth, level);
+            if (stmt.fused) return fused_passes(st, stmt, depth, level);
         }
-        const ast::Expr* target = n.stmt->as<ast::For>()->target;
         Value item;
         while (QV_TRY(level.walk->next(item))) {
             if (n.local_target)
                 st.f.locals[n.slot] = std::move(item);
             else
-                QV_TRY(compiled::store_target(st.f, n, target, std::move(item)));
+                QV_TRY(bind_unpacked(st.f, n, item));
             const Exit exit = QV_TRY(loop_body(st, stmt, depth + 1));
             if (exit == Exit::Yield || exit == Exit::Return) return exit;
             if (exit == Exit::Break) return Exit::Next;
@@ -1088,11 +1110,40 @@ bool leave_resumed_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t b
     return leave_loop(st, level, std::move(r), base);
 }
 
+// The passes of a fused loop from its walk's next item to the next pass's yield, or to the
+// loop's end, as for_loop runs them with its body in line: `depth` is the level of the block
+// that holds the loop.
+[[gnu::always_inline]] inline Outcome fused_passes(Step& st, const Stmt& loop, std::uint32_t depth,
+                                                   ResumeLevel& level) {
+    const std::size_t last = loop.body.size() - 1;
+    for (;;) {
+        Value item;
+        if (!QV_TRY(level.walk->next(item))) {
+            level.orelse = true;
+            return Exit::Next;
+        }
+        if (loop.node->local_target) [[likely]]
+            st.f.locals[loop.node->slot] = std::move(item);
+        else
+            QV_TRY(bind_unpacked(st.f, *loop.node, item));
+        Exit exit = Exit::Next;
+        for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
+            const SNode& n = *loop.body[i].node;
+            exit = exit_of(QV_TRY(n.run(st.f, n, st.ret)));
+        }
+        if (exit == Exit::Continue) continue;
+        if (exit == Exit::Break) return Exit::Next;
+        if (exit == Exit::Return) return exit;
+        st.g.levels[depth + 1].index = static_cast<std::uint32_t>(last);
+        return reach_yield(st, loop.body[last], st.g.levels[depth + 1]);
+    }
+}
+
 // The passes of a filtered loop from the yield it stopped at to the next pass's yield, or to
 // the loop's end, as run_fused_loop runs a fused loop's: its last statement is its if
 // statement, run as if_stmt runs it, whose block is at the next level.
-Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
-    const Stmt& loop = *at.loop;
+[[gnu::noinline]] Outcome filtered_passes(Step& st, const Stmt& loop, std::uint32_t depth,
+                                          ResumeLevel& level) {
     const std::size_t last = loop.body.size() - 1;
     const Stmt& test = loop.body[last];
     const std::size_t at_yield = test.body.size() - 1;
@@ -1102,7 +1153,10 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
             level.orelse = true;
             return Exit::Next;
         }
-        st.f.locals[loop.node->slot] = std::move(item);
+        if (loop.node->local_target) [[likely]]
+            st.f.locals[loop.node->slot] = std::move(item);
+        else
+            QV_TRY(bind_unpacked(st.f, *loop.node, item));
         Exit exit = Exit::Next;
         for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
             const SNode& n = *loop.body[i].node;
@@ -1111,7 +1165,7 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
         if (exit == Exit::Continue) continue;
         if (exit == Exit::Break) return Exit::Next;
         if (exit == Exit::Return) return exit;
-        ResumeLevel& body_level = st.g.levels[at.depth + 1];
+        ResumeLevel& body_level = st.g.levels[depth + 1];
         body_level.index = static_cast<std::uint32_t>(last);
         Outcome r = compound(
             st, test, [&]() __attribute__((always_inline))->Outcome {
@@ -1122,7 +1176,7 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
                     const Exit inner = exit_of(QV_TRY(n.run(st.f, n, st.ret)));
                     if (inner != Exit::Next) return inner;
                 }
-                ResumeLevel& yield_level = st.g.levels[at.depth + 2];
+                ResumeLevel& yield_level = st.g.levels[depth + 2];
                 yield_level.index = static_cast<std::uint32_t>(at_yield);
                 return reach_yield(st, test.body[at_yield], yield_level);
             });
@@ -1141,7 +1195,7 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
     st.resuming = false;
     // What was sent is dropped (mostly None, with nothing to drop).
     if (!st.message.is_none()) st.message = Value();
-    Outcome r = filtered_passes(st, at, level);
+    Outcome r = filtered_passes(st, *at.loop, at.depth, level);
     if (r.is(Exit::Yield)) [[likely]]
         return true;
     return leave_resumed_loop(st, level, std::move(r), base);
@@ -1231,8 +1285,7 @@ Outcome filtered_passes(Step& st, const ResumeLoop& at, ResumeLevel& level) {
         if (n.local_target)
             st.f.locals[n.slot] = std::move(item);
         else
-            QV_TRY(
-                compiled::store_target(st.f, n, n.stmt->as<ast::For>()->target, std::move(item)));
+            QV_TRY(bind_unpacked(st.f, n, item));
     }
 }
 
@@ -1315,28 +1368,7 @@ bool run_fused_loop(Step& st) {
     st.resuming = false;
     // What was sent is dropped (mostly None, with nothing to drop).
     if (!st.message.is_none()) st.message = Value();
-    const std::size_t last = loop.body.size() - 1;
-    auto passes = [&]() -> Outcome {
-        for (;;) {
-            Value item;
-            if (!QV_TRY(level.walk->next(item))) {
-                level.orelse = true;
-                return Exit::Next;
-            }
-            st.f.locals[loop.node->slot] = std::move(item);
-            Exit exit = Exit::Next;
-            for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
-                const SNode& n = *loop.body[i].node;
-                exit = exit_of(QV_TRY(n.run(st.f, n, st.ret)));
-            }
-            if (exit == Exit::Continue) continue;
-            if (exit == Exit::Break) return Exit::Next;
-            if (exit == Exit::Return) return exit;
-            st.g.levels[at.depth + 1].index = static_cast<std::uint32_t>(last);
-            return reach_yield(st, loop.body[last], st.g.levels[at.depth + 1]);
-        }
-    };
-    Outcome r = passes();
+    Outcome r = fused_passes(st, loop, at.depth, level);
     if (r.is(Exit::Yield)) [[likely]]
         return true;
     return leave_resumed_loop(st, level, std::move(r), base);
@@ -1348,7 +1380,7 @@ compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, 
                               Value& returned) {
     if (!g.levels) [[unlikely]] {
         g.levels = make_levels(g.resumable->depth);
-        g.frame = internal::frame_of(g);
+        internal::set_frame(g.frame, g);
     }
     if (g.inside && !throwing &&
         (g.resume_loop.loop ? g.resume_loop.loop->delegates : g.resumable->delegates) &&

@@ -581,7 +581,7 @@ void Matcher::GiveEngine::operator()(Engine* e) const {
 
 Matcher::Matcher(value::CompiledPattern& program, std::string_view text, Anchor anchor, bool ascii)
     : positions(text, program.bytes || ascii),
-      engine_(new (value::take_block(sizeof(Engine))) Engine()), text_(text), bytes_(program.bytes),
+      engine_(new (value::take_block(sizeof(Engine))) Engine), text_(text), bytes_(program.bytes),
       phrases_(program.phrases != 0) {
     Engine& e = *engine_;
     if (program.wide) {

@@ -251,9 +251,12 @@ Result<Value> build_match(const Value& pattern, const Subject& string, Matcher& 
             out->groups.emplace_back(std::nullopt);
             continue;
         }
-        const std::size_t a = m.positions(s->first), b = m.positions(s->second);
-        out->groups.push_back(
-            MatchGroup{std::string(m.text().substr(s->first, s->second - s->first)), a, b});
+        // Filled in place: a group built aside and moved in would be read back whole right
+        // after its fields were stored one by one.
+        MatchGroup& group = *out->groups.emplace_back(std::in_place);
+        group.text.assign(m.text().substr(s->first, s->second - s->first));
+        group.start = m.positions(s->first);
+        group.end = m.positions(s->second);
     }
     out->named = program.named;
     out->string = string.given;
@@ -946,16 +949,18 @@ constexpr Function PATTERN_METHODS[] = {
 Result<Value> call_on_receiver(const Function& method, const Value& self, const Args& args) {
     constexpr std::size_t FEW = 6;
     const std::size_t n = args.positional.size() + 1;
-    Value few[FEW];
-    std::vector<Value> many;
-    Value* all = few;
-    if (n > FEW) {
-        many.resize(n);
-        all = many.data();
+    if (n > FEW) [[unlikely]] {
+        std::vector<Value> many;
+        many.reserve(n);
+        many.push_back(self);
+        many.insert(many.end(), args.positional.begin(), args.positional.end());
+        return call_module_function(function_value(method), Args{many, args.keywords});
     }
-    all[0] = self;
-    std::copy(args.positional.begin(), args.positional.end(), all + 1);
-    return call_module_function(function_value(method), Args{{all, n}, args.keywords});
+    // Only the places the call fills are made and let go.
+    InPlace<Value, FEW> few;
+    few.push(self);
+    for (const Value& v : args.positional) few.push(v);
+    return call_module_function(function_value(method), Args{few.view(), args.keywords});
 }
 
 // The method of a name in a table of methods (at compile time: the kind tables are built by
