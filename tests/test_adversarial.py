@@ -847,24 +847,32 @@ def test_a_cancellable_run_refuses_a_compile_it_could_not_cancel():
 # A body first built so deep in a recursion that the stack its compile needs would pass the
 # memory limit: that call fails with the limit, and the same function called in a later run,
 # with the room back, compiles and runs. The depth where the compile alone is refused is found
-# by halving. (name, definition of f whose deep expression is on line 3, or its use, and the
-# lines the refusal may name when not line 3 alone)
+# by halving. Where the stack checks fall among the recursion's levels depends on where the
+# native stack begins, which the address layout of the process moves; a layout whose checks
+# leave no depth where the first call alone meets the limit is met again with the recursion
+# begun one to three levels deeper. (name, definition of f whose deep expression is on line 3,
+# or its use, and the lines the refusal may name when not line 3 alone)
 DEEP_SUM = "(" * 3000 + "x" + "+1)" * 3000
 REFUSED_COMPILE = """
 import json, quorvane
 interp = quorvane.Interpreter(config=quorvane.Config(max_recursion_depth=1_000_000,
                                                      max_memory_bytes=64 * 2**20))
-source = {source!r} + "def down(n):\\n    return down(n - 1) if n else f(1)\\n"
-low, high, refused = 1000, 200000, None
-while high - low > 1 and refused is None:
-    middle = (low + high) // 2
-    error = interp.execute(source + f"down({{middle}})").error
-    if error is None:
-        low = middle
-    else:
-        high = middle
-        if any(f"(at line {{line}})" in str(error) for line in {lines!r}):
-            refused = str(error)
+source = ({source!r} + "def down(n):\\n    return down(n - 1) if n else f(1)\\n"
+          + "def top(k, n):\\n    return top(k - 1, n) if k else down(n)\\n")
+refused = None
+for pad in range(4):
+    low, high = 1000, 200000
+    while high - low > 1 and refused is None:
+        middle = (low + high) // 2
+        error = interp.execute(source + f"top({{pad}}, {{middle}})").error
+        if error is None:
+            low = middle
+        else:
+            high = middle
+            if any(f"(at line {{line}})" in str(error) for line in {lines!r}):
+                refused = str(error)
+    if refused is not None:
+        break
 again = interp.execute("print(f(1))")
 print(json.dumps([refused, again.stdout or str(again.error)]))
 """
