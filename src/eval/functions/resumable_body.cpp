@@ -1110,6 +1110,33 @@ bool leave_resumed_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t b
     return leave_loop(st, level, std::move(r), base);
 }
 
+// The head of a pass of a fused loop: its walk's next item bound to the target, the statements
+// before its last run. `reached` when the pass goes on to its last statement; otherwise what the
+// loop gives (Exit::Next once its walk ends or a break leaves it, Exit::Return), or
+// Exit::Continue for its next pass.
+[[gnu::always_inline]] inline Outcome pass_head(Step& st, const Stmt& loop, ResumeLevel& level,
+                                                bool& reached) {
+    Value item;
+    if (!QV_TRY(level.walk->next(item))) {
+        level.orelse = true;
+        return Exit::Next;
+    }
+    if (loop.node->local_target) [[likely]]
+        st.f.locals[loop.node->slot] = std::move(item);
+    else
+        QV_TRY(bind_unpacked(st.f, *loop.node, item));
+    const std::size_t last = loop.body.size() - 1;
+    Exit exit = Exit::Next;
+    for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
+        const SNode& n = *loop.body[i].node;
+        exit = exit_of(QV_TRY(n.run(st.f, n, st.ret)));
+    }
+    if (exit == Exit::Continue) return Exit::Continue;
+    if (exit == Exit::Break) return Exit::Next;
+    reached = exit == Exit::Next;
+    return exit;
+}
+
 // The passes of a fused loop from its walk's next item to the next pass's yield, or to the
 // loop's end, as for_loop runs them with its body in line: `depth` is the level of the block
 // that holds the loop.
@@ -1117,23 +1144,10 @@ bool leave_resumed_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t b
                                                    ResumeLevel& level) {
     const std::size_t last = loop.body.size() - 1;
     for (;;) {
-        Value item;
-        if (!QV_TRY(level.walk->next(item))) {
-            level.orelse = true;
-            return Exit::Next;
-        }
-        if (loop.node->local_target) [[likely]]
-            st.f.locals[loop.node->slot] = std::move(item);
-        else
-            QV_TRY(bind_unpacked(st.f, *loop.node, item));
-        Exit exit = Exit::Next;
-        for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
-            const SNode& n = *loop.body[i].node;
-            exit = exit_of(QV_TRY(n.run(st.f, n, st.ret)));
-        }
-        if (exit == Exit::Continue) continue;
-        if (exit == Exit::Break) return Exit::Next;
-        if (exit == Exit::Return) return exit;
+        bool reached = false;
+        const Exit head = QV_TRY(pass_head(st, loop, level, reached));
+        if (head == Exit::Continue) continue;
+        if (!reached) return head;
         st.g.levels[depth + 1].index = static_cast<std::uint32_t>(last);
         return reach_yield(st, loop.body[last], st.g.levels[depth + 1]);
     }
@@ -1148,23 +1162,10 @@ bool leave_resumed_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t b
     const Stmt& test = loop.body[last];
     const std::size_t at_yield = test.body.size() - 1;
     for (;;) {
-        Value item;
-        if (!QV_TRY(level.walk->next(item))) {
-            level.orelse = true;
-            return Exit::Next;
-        }
-        if (loop.node->local_target) [[likely]]
-            st.f.locals[loop.node->slot] = std::move(item);
-        else
-            QV_TRY(bind_unpacked(st.f, *loop.node, item));
-        Exit exit = Exit::Next;
-        for (std::size_t i = 0; i < last && exit == Exit::Next; ++i) {
-            const SNode& n = *loop.body[i].node;
-            exit = exit_of(QV_TRY(n.run(st.f, n, st.ret)));
-        }
-        if (exit == Exit::Continue) continue;
-        if (exit == Exit::Break) return Exit::Next;
-        if (exit == Exit::Return) return exit;
+        bool reached = false;
+        const Exit head = QV_TRY(pass_head(st, loop, level, reached));
+        if (head == Exit::Continue) continue;
+        if (!reached) return head;
         ResumeLevel& body_level = st.g.levels[depth + 1];
         body_level.index = static_cast<std::uint32_t>(last);
         Outcome r = compound(
@@ -1181,7 +1182,7 @@ bool leave_resumed_loop(Step& st, ResumeLevel& level, Outcome r, std::uint32_t b
                 return reach_yield(st, test.body[at_yield], yield_level);
             });
         if (r.is(Exit::Yield)) return r;
-        exit = QV_TRY(r);
+        const Exit exit = QV_TRY(r);
         if (exit == Exit::Break) return Exit::Next;
         if (exit == Exit::Return) return exit;
     }
