@@ -194,9 +194,10 @@ Result<Value> str_slice(const Value& s, const SliceIndices& r) {
         keep_cursor(o, walk);
         return value::make_str_sized(o.view().substr(begin, end - begin), length);
     }
+    // Room is made without writing it: its pages are first touched by the walk, which has
+    // check points.
     QV_TRY(value::check_room(std::min<std::uint64_t>(o.size, 4 * length)));
-    out.resize(std::min<std::uint64_t>(o.size, 4 * length));
-    std::uint64_t filled = 0;
+    out.reserve(std::min<std::uint64_t>(o.size, 4 * length));
     // From the first character chosen, the walk steps over the characters between the others.
     const auto* b = reinterpret_cast<const unsigned char*>(o.data());
     const auto continues = [&](std::uint64_t p) { return p < o.size && (b[p] & 0xC0) == 0x80; };
@@ -206,8 +207,8 @@ Result<Value> str_slice(const Value& s, const SliceIndices& r) {
     std::uint64_t pos = first;
     for (std::int64_t i = 0; i < r.length; ++i) {
         std::uint64_t end = pos + 1;
-        out[filled++] = o.data()[pos];
-        for (; continues(end); ++end) out[filled++] = o.data()[end];
+        while (continues(end)) ++end;
+        out.append(o.data() + pos, end - pos);
         if (r.step > 0) {
             pos = end;
             for (std::uint64_t k = 1; k < skip && pos < o.size; ++k)
@@ -219,7 +220,6 @@ Result<Value> str_slice(const Value& s, const SliceIndices& r) {
             QV_TRY(work.at(first - pos));
         }
     }
-    out.resize(filled);
     return value::make_str_sized(out, length);
 }
 
