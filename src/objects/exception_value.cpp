@@ -204,6 +204,10 @@ Result<Value> index_error(std::string_view what) {
     return new_exception(Exc::IndexError, fill("{} index out of range", what));
 }
 
+std::unexpected<EvalError> index_size_refused(Exc type, const Value& given) {
+    return raise_error(type, fill("cannot fit '{}' into an index-sized integer", type_name(given)));
+}
+
 EvalError raise_new(Exc type, std::string message) {
     auto e = new_exception(type, message);
     if (!e) return std::move(e).error();

@@ -67,6 +67,11 @@ inline std::unexpected<EvalError> raise_error(Exc type, std::string message) {
     return std::unexpected<EvalError>(raise_new(type, std::move(message)));
 }
 
+// An index, size or count given as `given` (or by its __index__) that no index-sized int holds:
+// "cannot fit 'int' into an index-sized integer" naming its type, raised as `type` (IndexError
+// for a subscript, OverflowError for a size or a count).
+std::unexpected<EvalError> index_size_refused(Exc type, const Value& given);
+
 // The first builtin exception class of the exception's MRO: the one whose __init__ reads the
 // arguments (StopIteration's value, SystemExit's code).
 Exc builtin_kind(const ExceptionObject& e);

@@ -48,9 +48,7 @@ constexpr std::string_view BAD_SLICE_INDEX =
                                                                      const Value& named) {
     if (key.is(Kind::Int)) return key.int_value();
     if (const auto i = small_int(key)) return i;
-    if (unwrap_enum(key).is(Kind::BigInt))
-        return raise_error(Exc::IndexError, fill("cannot fit '{}' into an index-sized integer",
-                                                 value::type_name(named)));
+    if (unwrap_enum(key).is(Kind::BigInt)) return value::index_size_refused(Exc::IndexError, named);
     if (key.is(Kind::Instance)) {
         const value::Heap* h = value::current_heap();
         if (h && h->hooks && h->hooks->user_index) {

@@ -171,9 +171,7 @@ Result<std::uint64_t> pack(char format, const Value& v) {
 
 Result<std::int64_t> view_index(const MemoryViewObject& m, const Value& key) {
     const Value& k = detail::unwrap_enum(key);
-    if (k.is(Kind::BigInt))
-        return raise_error(Exc::IndexError, fill("cannot fit '{}' into an index-sized integer",
-                                                 value::type_name(key)));
+    if (k.is(Kind::BigInt)) return value::index_size_refused(Exc::IndexError, key);
     std::int64_t i = *detail::small_int(k);
     if (i < 0) i += m.count;
     if (i < 0 || i >= m.count)

@@ -87,8 +87,7 @@ Result<Value> concat(const Value& a, const Value& b) {
 
 Result<std::uint64_t> repeat_count(const Value& count_value) {
     const std::optional<std::int64_t> small = small_int(count_value);
-    if (!small)
-        return raise_error(Exc::OverflowError, "cannot fit 'int' into an index-sized integer");
+    if (!small) return value::index_size_refused(Exc::OverflowError, count_value);
     return *small < 0 ? 0 : static_cast<std::uint64_t>(*small);
 }
 

@@ -135,6 +135,19 @@ template <Leaf L, Leaf R>
         });
 }
 
+// The item of a list's or a tuple's `items` at int `i` (from the end when negative), its read's
+// operations charged; null past the ends.
+template <Leaf L, Leaf R>
+[[gnu::always_inline]] inline const Value* item_read(Frame& f, std::span<const Value> items,
+                                                     std::int64_t i) {
+    const auto size = static_cast<std::int64_t>(items.size());
+    if (i < 0) i += size;
+    if (i < 0 || i >= size) [[unlikely]]
+        return nullptr;
+    f.state->ops += LEAVES_OPS<L, R>;
+    return &items[static_cast<std::size_t>(i)];
+}
+
 // `container[key]` on two leaves: an item of a list, tuple or array at an int index within it,
 // or of a dict at an int or str key its search finds at once, is read with the three operations
 // charged at once, entering no level (the read runs no code); any other case as subscript().
@@ -146,14 +159,9 @@ Result<Value> subscript_leaves(Frame& f, const ENode& n) {
         return subscript(f, n);
     // A list at an int, the commonest read, is told first.
     if (container->is(Kind::List) && key->is(Kind::Int)) [[likely]] {
-        const std::vector<Value>& items = value::list_body(*container)->items;
-        const std::int64_t size = static_cast<std::int64_t>(items.size());
-        std::int64_t i = key->int_value();
-        if (i < 0) i += size;
-        if (i >= 0 && i < size) [[likely]] {
-            f.state->ops += LEAVES_OPS<L, R>;
-            return items[static_cast<std::size_t>(i)];
-        }
+        if (const Value* item = item_read<L, R>(f, value::list_body(*container)->items,
+                                                key->int_value())) [[likely]]
+            return *item;
         return subscript(f, n);
     }
     if (value::is_dict_kind(*container)) {
@@ -167,7 +175,6 @@ Result<Value> subscript_leaves(Frame& f, const ENode& n) {
         return instance_item<L, R>(f, container, key);
     if (key->is(Kind::Int)) {
         const Kind kind = container->kind();
-        std::span<const Value> items;
         if (kind == Kind::Array) {
             const value::ArrayBody& a = *value::array_body(*container);
             std::int64_t i = key->int_value();
@@ -195,14 +202,9 @@ Result<Value> subscript_leaves(Frame& f, const ENode& n) {
             return subscript(f, n);
         }
         if (kind != Kind::Tuple) return subscript(f, n);
-        items = value::tuple_items(*container);
-        const std::int64_t size = static_cast<std::int64_t>(items.size());
-        std::int64_t i = key->int_value();
-        if (i < 0) i += size;
-        if (i >= 0 && i < size) [[likely]] {
-            f.state->ops += LEAVES_OPS<L, R>;
-            return items[static_cast<std::size_t>(i)];
-        }
+        if (const Value* item =
+                item_read<L, R>(f, value::tuple_items(*container), key->int_value())) [[likely]]
+            return *item;
     }
     return subscript(f, n);
 }

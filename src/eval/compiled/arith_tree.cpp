@@ -401,6 +401,18 @@ bool missed(const ArithTree& t) {
     return true;
 }
 
+// A comparison of the tree tried in place: a miss counted when it was not decided (-1), else
+// the decision, which earns back one of the tree's misses.
+[[gnu::always_inline]] inline int settled(const ArithTree& t, int decided) {
+    if (decided < 0) {
+        missed(t);
+        return -1;
+    }
+    if (t.misses) [[unlikely]]
+        --t.misses;
+    return decided;
+}
+
 // Whether the tree may be tried: it has not missed too often, its levels pass no limit and the
 // operation limit falls beyond it (passing a check point is left to the caller's charge).
 [[gnu::always_inline]] inline bool may_try(const state::InterpreterState& s, const ArithTree& t) {
@@ -452,13 +464,7 @@ template <Read A, Read B>
     const int decided = read_as<A>(f, t.steps[0], x) && read_as<B>(f, t.steps[1], y)
                             ? compare_numbers(t.steps[2].cmp, x, y)
                             : -1;
-    if (decided < 0) {
-        missed(t);
-        return -1;
-    }
-    if (t.misses) [[unlikely]]
-        --t.misses;
-    return decided;
+    return settled(t, decided);
 }
 
 // The steps of a tree of one item compared with another operand: the item's key and its Item
@@ -491,13 +497,7 @@ template <Read K, Read B, bool Second>
                             ? Second ? compare_numbers(t.steps[3].cmp, other, item)
                                      : compare_numbers(t.steps[3].cmp, item, other)
                             : -1;
-    if (decided < 0) {
-        missed(t);
-        return -1;
-    }
-    if (t.misses) [[unlikely]]
-        --t.misses;
-    return decided;
+    return settled(t, decided);
 }
 
 // The comparison node of a tree decided by `Decide`, its operations charged as the tree's;

@@ -66,9 +66,7 @@ Result<Value> written_bytes(bool mutable_kind, std::size_t size, Write write) {
 // bytes(n): n zero bytes, charged before they are written with check points. `named` is the
 // value given, which a refusal of its size names (an instance's __index__ gives `count`).
 Result<Value> zero_bytes(bool mutable_kind, const Value& count, const Value& named) {
-    if (count.is(Kind::BigInt))
-        return raise_error(Exc::OverflowError, fill("cannot fit '{}' into an index-sized integer",
-                                                    value::type_name(named)));
+    if (count.is(Kind::BigInt)) return value::index_size_refused(Exc::OverflowError, named);
     const std::int64_t n = QV_TRY(index_arg(count));
     if (n < 0) return raise_error(Exc::ValueError, "negative count");
     QV_TRY(value::check_room(static_cast<std::uint64_t>(n)));

@@ -28,6 +28,7 @@
 #include "objects/value_equal.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
+#include "types/support.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::modules {
@@ -80,26 +81,13 @@ constexpr char ADD[] = "_operator.add", SUB[] = "_operator.sub", MUL[] = "_opera
                NEG[] = "_operator.neg", POS[] = "_operator.pos", INVERT[] = "_operator.invert",
                INV[] = "_operator.inv";
 
-// The kinds that concatenate as sequences.
-bool concatenates(Kind k) {
-    switch (k) {
-    case Kind::String:
-    case Kind::Bytes:
-    case Kind::ByteArray:
-    case Kind::List:
-    case Kind::Tuple:
-    case Kind::Deque:
-    case Kind::Array: return true;
-    default: return false;
-    }
-}
-
-// Whether `v` reads as a sequence to CPython's concat: a sequence kind, or an instance whose
+// Whether `v` reads as a sequence to CPython's concat: a kind that concatenates (the kinds that
+// repeat, as CPython's sq_concat and sq_repeat go together) or a range, or an instance whose
 // class has its own __getitem__ and whose value is no mapping.
 bool reads_as_sequence(const Value& v) {
-    if (!v.is(Kind::Instance)) return concatenates(v.kind()) || v.is(Kind::Range);
+    if (!v.is(Kind::Instance)) return types::detail::repeats(v.kind()) || v.is(Kind::Range);
     const Value* body = classes::builtin_body(v);
-    if (body && concatenates(body->kind())) return true;
+    if (body && types::detail::repeats(body->kind())) return true;
     return !(body && value::has_dict_body(*body)) && classes::find_special(v, SYM___getitem__);
 }
 
@@ -109,8 +97,8 @@ Result<Value> concat_of(std::string_view name, bool inplace, const Args& args) {
     QV_TRY(count_check(name, args, 2));
     const Value &a = args.positional[0], &b = args.positional[1];
     const Value* body = classes::builtin_body(a);
-    const bool own =
-        a.is(Kind::Instance) ? body && concatenates(body->kind()) : concatenates(a.kind());
+    const bool own = a.is(Kind::Instance) ? body && types::detail::repeats(body->kind())
+                                          : types::detail::repeats(a.kind());
     auto refused = [&] {
         return raise_error(Exc::TypeError,
                            fill("'{}' object can't be concatenated", value::type_name(a)));

@@ -43,10 +43,7 @@ bool is_proper_subclass(const value::ClassObject& sub, const value::ClassObject&
 // instance's name.
 Result<std::optional<Value>> repeat_index(const Value& operand) {
     std::optional<Value> n = QV_TRY(user_index(operand));
-    if (n && n->is(Kind::BigInt))
-        return value::raise_error(
-            Exc::OverflowError,
-            fill("cannot fit '{}' into an index-sized integer", value::type_name(operand)));
+    if (n && n->is(Kind::BigInt)) return value::index_size_refused(Exc::OverflowError, operand);
     return n;
 }
 

@@ -26,7 +26,7 @@ Result<std::int64_t> length_of(const Value& r) {
     if (r.is(Kind::BigInt)) {
         if (value::bigint_sign(r) < 0)
             return raise_error(Exc::ValueError, "__len__() should return >= 0");
-        return raise_error(Exc::OverflowError, "cannot fit 'int' into an index-sized integer");
+        return value::index_size_refused(Exc::OverflowError, r);
     }
     if (!r.is(Kind::Int))
         return raise_error(Exc::TypeError, fill("'{}' object cannot be interpreted as an integer",
@@ -48,9 +48,7 @@ Result<std::optional<Value>> sequence_key(const Value& container, const Value& k
     case Kind::Deque: {
         std::optional<Value> i = QV_TRY(user_index(key));
         // An index past 64 bits is refused by the name of the key given.
-        if (i && i->is(Kind::BigInt))
-            return raise_error(Exc::IndexError, fill("cannot fit '{}' into an index-sized integer",
-                                                     value::type_name(key)));
+        if (i && i->is(Kind::BigInt)) return value::index_size_refused(Exc::IndexError, key);
         return i;
     }
     case Kind::Range: return user_index(key);
@@ -70,19 +68,9 @@ Result<bool> user_truthy(const Value& v) {
     }
     // The own truth of a number, a timedelta and a ChainMap (any of its maps) comes before a
     // subclass's __len__.
-    if (const Value* body = classes::builtin_body(v)) {
-        switch (body->kind()) {
-        case Kind::Int:
-        case Kind::BigInt:
-        case Kind::Float:
-        case Kind::Complex:
-        case Kind::Decimal:
-        case Kind::Fraction:
-        case Kind::TimeDelta:
-        case Kind::ChainMap: return truthy(*body);
-        default: break;
-        }
-    }
+    if (const Value* body = classes::builtin_body(v);
+        body && (value::is_number(*body) || body->is(Kind::TimeDelta) || body->is(Kind::ChainMap)))
+        return truthy(*body);
     if (const Value* m = value_dunder(v, value::DUNDER_LEN))
         return QV_TRY(length_of(QV_TRY(call_dunder_entry(*m, v)))) != 0;
     if (const Value* body = classes::builtin_body(v)) return truthy(*body);

@@ -38,8 +38,7 @@ Result<std::int64_t> size_arg(const Args& args, std::int64_t fallback) {
         return raise_error(Exc::TypeError, fill("argument should be integer or None, not '{}'",
                                                 value::type_name(v)));
     // A size past 64 bits is refused as CPython's index-sized conversion refuses it.
-    if (v.is(Kind::BigInt))
-        return raise_error(Exc::OverflowError, "cannot fit 'int' into an index-sized integer");
+    if (v.is(Kind::BigInt)) return value::index_size_refused(Exc::OverflowError, v);
     return index_arg(v);
 }
 

@@ -208,9 +208,7 @@ Result<Value> cache_wrapper(const Args& args) {
     std::optional<std::uint64_t> bound;
     if (!maxsize->is_none()) {
         const Value n = QV_TRY(int_arg(*maxsize));
-        if (!n.is(Kind::Int))
-            return value::raise_error(Exc::OverflowError,
-                                      "cannot fit 'int' into an index-sized integer");
+        if (!n.is(Kind::Int)) return value::index_size_refused(Exc::OverflowError, n);
         bound = static_cast<std::uint64_t>(std::max<std::int64_t>(0, n.int_value()));
     }
     return make_cache(*function, bound, QV_TRY(truthy(*typed)),
