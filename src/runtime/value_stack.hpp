@@ -49,7 +49,7 @@ public:
     }
     void release(const Mark& mark) {
         if (mark.block != block_) [[unlikely]]
-            enter_block(mark.block);
+            return_to_block(mark);
         top_ = mark.top;
     }
 
@@ -63,16 +63,27 @@ public:
     }
 
 private:
+    // Gives a block's bytes back as make_block took them.
+    struct BlockFree {
+        std::size_t size;
+        void operator()(std::byte* p) const;
+    };
     struct Block {
-        std::unique_ptr<std::byte[]> data;
+        std::unique_ptr<std::byte[], BlockFree> data;
         std::size_t size;
     };
+    static Block make_block(std::size_t size);
     static constexpr std::size_t FIRST_BLOCK = 16 * 1024;
     // Blocks double up to this size, so the charge stays close to what frames use.
-    static constexpr std::size_t MAX_BLOCK = 1024 * 1024;
+    static constexpr std::size_t MAX_BLOCK = 2 * 1024 * 1024;
+    static constexpr std::size_t SPARE_BYTES = 4 * 1024 * 1024;
 
     std::byte* take_from_next_block(std::size_t bytes);
     void enter_block(std::size_t block);
+    // Back to the block of `mark`, from a later one: the blocks past the one after it and past
+    // SPARE_BYTES more are dropped (and credited), so a recursion that unwinds gives back what
+    // it took, and one that comes and goes keeps the blocks it takes again and again.
+    void return_to_block(const Mark& mark);
     void drop_blocks_from(std::size_t first);
 
     std::vector<Block> blocks_;
