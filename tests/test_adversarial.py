@@ -857,8 +857,10 @@ REFUSED_COMPILE = """
 import json, quorvane
 interp = quorvane.Interpreter(config=quorvane.Config(max_recursion_depth=1_000_000,
                                                      max_memory_bytes=64 * 2**20))
-source = ({source!r} + "def down(n):\\n    return down(n - 1) if n else f(1)\\n"
-          + "def top(k, n):\\n    return top(k - 1, n) if k else down(n)\\n")
+# The recursion nests native frames (a call inside a tuple display), so that at some depth the
+# compile at its bottom needs a stack segment the memory limit refuses.
+source = ({source!r} + "def down(n):\\n    return (down(n - 1),)[0] if n else f(1)\\n"
+          + "def top(k, n):\\n    return (top(k - 1, n),)[0] if k else down(n)\\n")
 refused = None
 for pad in range(4):
     low, high = 1000, 200000

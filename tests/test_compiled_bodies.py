@@ -983,15 +983,23 @@ def outcome(code, walked=False, **limits):
     return result.stdout, error
 
 
-@pytest.mark.parametrize("body", BODIES.values(), ids=BODIES.keys())
-def test_a_compiled_body_reaches_every_operation_limit_where_the_tree_walker_does(body):
-    module, function = module_form(body), function_form(body)
+def every_operation_limit_matches(module, function, limits):
+    """Whether `module` on the tree-walker and compiled, and `function`, end alike at each of
+    `limits`, up to one that lets the module finish; each limit that differs fails."""
     full = outcome(module, WALKED)
     assert full == outcome(function) == outcome(module)
-    for limit in range(1, 400):
+    for limit in limits:
         walked = outcome(module, WALKED, max_operations=limit)
         assert walked == outcome(module, max_operations=limit), limit
         assert walked == outcome(function, max_operations=limit + CALL_OPERATIONS), limit
+        if walked == full:
+            return True
+    return False
+
+
+@pytest.mark.parametrize("body", BODIES.values(), ids=BODIES.keys())
+def test_a_compiled_body_reaches_every_operation_limit_where_the_tree_walker_does(body):
+    every_operation_limit_matches(module_form(body), function_form(body), range(1, 400))
 
 
 @pytest.mark.parametrize("body", BODIES.values(), ids=BODIES.keys())
@@ -1001,6 +1009,56 @@ def test_a_compiled_body_reaches_the_nesting_limit_where_the_tree_walker_does(bo
         walked = outcome(module, WALKED, max_recursion_depth=depth)
         assert walked == outcome(module, max_recursion_depth=depth), depth
         assert walked == outcome(function, max_recursion_depth=depth), depth
+
+
+# Calls of names in return values, conditional expressions, operands, arguments and stores,
+# through a conditional statement, run deeper than the calls whose bodies nest as they run: the
+# calls between such bodies go on in one loop of steps.
+DEEPER = 150
+CALLS_OF_NAMES = f"""
+        def down(k):
+            return 0 if k == 0 else 1 + down(k - 1)
+        def fib(n, unused=None):
+            if n < 2:
+                return n
+            elif n > 90:
+                return None
+            return fib(n - 1) + fib(n - 2)
+        def walk(n, acc=0):
+            total = walk(n - 1, acc + n) if n else acc
+            note(total)
+            return total
+        def note(t):
+            seen.append(t)
+        def bad(k):
+            return 1 + bad(k - 1) if k else 1 + None
+        class Tree:
+            def __init__(self, n):
+                self.n = n
+            def size(self, k):
+                kid = self
+                return 1 if k == 0 else kid.size(k - 1) + self.size(k - 1)
+        def run():
+            print(Tree(3).size(3))
+            print(down(5), fib(6), walk(3), seen, down(True))
+            try:
+                bad(2)
+            except TypeError as e:
+                print(e)
+            return bad(1)
+        def deep(k):
+            return run() if k == 0 else deep(k - 1)
+        seen = []
+        deep({DEEPER})
+"""
+
+
+def test_calls_of_names_reach_every_limit_where_the_tree_walker_does():
+    module, function = module_form(CALLS_OF_NAMES), function_form(CALLS_OF_NAMES)
+    assert every_operation_limit_matches(module, function, range(1, 4000))
+    for depth in range(DEEPER - 10, DEEPER + 20):
+        walked = outcome(module, WALKED, max_recursion_depth=depth)
+        assert walked == outcome(module, max_recursion_depth=depth), depth
 
 
 def measured(module, walked, limit):

@@ -290,6 +290,11 @@ Truth test_not(Frame& f, const ENode& n) {
 
 } // namespace
 
+Result<Value> binary_of(const state::InterpreterState& s, Operator op, const Value& x,
+                        const Value& y) {
+    return numbers_fast(s, op, x, y);
+}
+
 const ENode* compile_binop(Compiler& c, const BinOp* b) {
     const ENode* left = c.expr(b->left);
     const ENode* right = c.expr(b->right);

@@ -684,12 +684,6 @@ Result<Value> call_builtin_named(Frame& f, const ENode& n) {
         });
 }
 
-// Whether the module-level name `name` reaches a builtin in the running interpreter.
-bool names_builtin(Symbol name) {
-    const state::InterpreterState* s = state::current_or_null();
-    return s && name.id < s->fallback_names.size() &&
-           s->fallback_names[name.id].is(Kind::BuiltinName);
-}
 
 // The method of the builtin value the instance `receiver` extends, run on that value (held while
 // it runs) with the arguments as call_on passes a builtin value's, as the instance's bound
@@ -1027,6 +1021,12 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     n.keeps_locals = true;
     for (const Expr* e : operands) n.keeps_locals = n.keeps_locals && !c.may_rebind_locals(e);
     return &n;
+}
+
+bool names_builtin(Symbol name) {
+    const state::InterpreterState* s = state::current_or_null();
+    return s && name.id < s->fallback_names.size() &&
+           s->fallback_names[name.id].is(Kind::BuiltinName);
 }
 
 } // namespace quorvane::eval::compiled

@@ -267,6 +267,8 @@ const Block& compile_body(const Frame& f, const FunctionDef* def) {
         return body;
     }
     body = compiler.block(def->body);
+    if (!f.generator && f.code && !f.code->is_generator)
+        body.program = compile_program(compiler, def, body);
     if (!compiler.refused()) def->compiled = &body;
     return body;
 }

@@ -5,6 +5,7 @@
 
 #include "eval/compiled/body.hpp"
 #include "eval/compiled/nodes.hpp"
+#include "eval/compiled/program.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -66,8 +67,12 @@ namespace quorvane::eval::compiled {
     // The body is found through the function, without reading the syntax tree: a def's
     // statements, or the expression of a lambda's.
     if (fn.compiled_body) [[likely]] {
-        if (!fn.lambda) [[likely]]
-            return run_statements(frame, *static_cast<const Block*>(fn.compiled_body));
+        if (!fn.lambda) [[likely]] {
+            const Block& body = *static_cast<const Block*>(fn.compiled_body);
+            if (body.program && s.call_depth > FLAT_CALL_DEPTH) [[unlikely]]
+                return run_program(frame, *body.program);
+            return run_statements(frame, body);
+        }
         const ENode& body = *static_cast<const ENode*>(fn.compiled_body);
         return body.run(frame, body);
     }

@@ -280,6 +280,10 @@ read_operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
     return true;
 }
 
+// The value of `x op y` as a binary operator node makes it, its operands evaluated.
+Result<Value> binary_of(const state::InterpreterState& s, ast::Operator op, const Value& x,
+                        const Value& y);
+
 // The truth of a node's value, as `if` and `while` test it.
 inline Truth run_test(Frame& f, const ENode* n) {
     if (n->test) return n->test(f, *n);
@@ -317,10 +321,14 @@ inline Result<void> as_walked(Step r, Value& ret) {
 }
 
 struct SNode;
+struct Program;
 
 struct Block {
     const SNode* const* stmts = nullptr;
     std::uint32_t size = 0;
+    // A function body's program (program.hpp), which its calls run in its stead; null for the
+    // other blocks and for bodies without one.
+    const Program* program = nullptr;
 };
 
 // `ret` receives the value of a return.
@@ -587,6 +595,8 @@ const ENode* compile_yield(Compiler& c, const ast::Expr* e); // yield, yield fro
 // `awaited`, which runs it; any other callee is called and its value given.
 Result<Value> call_for_await(Frame& f, const ENode& n, functions::AwaitedCall& awaited);
 bool is_named_call(const ENode* n);
+// Whether the module-level name `name` reaches a builtin in the running interpreter.
+bool names_builtin(Symbol name);
 
 const SNode* walked_stmt(Compiler& c, const ast::Stmt* s);
 const SNode* compile_assign(Compiler& c, const ast::Assign* a);
