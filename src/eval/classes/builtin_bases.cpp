@@ -911,16 +911,7 @@ Result<std::string> body_format(const Value& instance, std::string_view spec) {
         return value::raise_error(
             Exc::TypeError,
             fill("unsupported format string passed to {}.__format__", value::type_name(instance)));
-    Result<std::string> text = format::format_value(body, spec);
-    if (text) return text;
-    // An unknown code names the instance's class, as the builtin __format__ does.
-    std::size_t last = spec.size() - 1;
-    while (last > 0 && (static_cast<unsigned char>(spec[last]) & 0xC0) == 0x80) --last;
-    const char32_t code = unicode::decode(spec, last);
-    if (protocol::is_same_exception(text.error(),
-                                    format::unknown_format_code(code, value::type_name(body))))
-        return fail(format::unknown_format_code(code, value::type_name(instance)));
-    return text;
+    return format::format_as(body, spec, instance);
 }
 
 Result<std::int64_t> body_hash(const Value& instance) {

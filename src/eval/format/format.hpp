@@ -21,6 +21,14 @@ Result<std::string> format_field(const Value& v, char32_t conversion, std::strin
 // `object.__format__` and the other builtin __format__ methods do.
 Result<std::string> format_builtin(const Value& v, std::string_view spec);
 
+// format_value of the data `data` that `shown` holds (an instance's body, an enum member's
+// value): an unknown format code is told naming the type of `shown`, as its __format__ does.
+Result<std::string> format_as(const Value& data, std::string_view spec, const Value& shown);
+// The failure `e` of formatting `data` by `spec`, told naming the type of `shown` when it is
+// an unknown format code.
+EvalError named_format_error(EvalError e, const Value& data, std::string_view spec,
+                             const Value& shown);
+
 // `format % args` for a str, bytes or bytearray `format`: a str, bytes or bytearray result.
 Result<Value> percent_format(const Value& format, const Value& args);
 

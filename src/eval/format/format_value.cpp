@@ -6,6 +6,7 @@
 #include "eval/format/access.hpp"
 #include "eval/format/kept_format.hpp"
 #include "eval/format/mini_language.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/number_objects.hpp"
@@ -13,6 +14,7 @@
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
+#include "text/unicode.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval::format {
@@ -91,7 +93,7 @@ Result<std::string> format_builtin(const Value& v, std::string_view spec) {
         case value::EnumKind::Float:
         case value::EnumKind::Int:
         case value::EnumKind::IntFlag:
-        case value::EnumKind::Str: return format_builtin(m->value, spec);
+        case value::EnumKind::Str: return format_as(m->value, spec, v);
         case value::EnumKind::Plain:
         case value::EnumKind::Flag: return format_str(QV_TRY(value::str(v)), spec);
         }
@@ -137,6 +139,23 @@ Result<std::string> format_value(const Value& v, std::string_view spec) {
         }
     }
     return format_builtin(v, spec);
+}
+
+EvalError named_format_error(EvalError e, const Value& data, std::string_view spec,
+                             const Value& shown) {
+    if (spec.empty()) return e;
+    std::size_t last = spec.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(spec[last]) & 0xC0) == 0x80) --last;
+    const char32_t code = unicode::decode(spec, last);
+    if (protocol::is_same_exception(e, unknown_format_code(code, value::type_name(data))))
+        return unknown_format_code(code, value::type_name(shown));
+    return e;
+}
+
+Result<std::string> format_as(const Value& data, std::string_view spec, const Value& shown) {
+    Result<std::string> text = format_value(data, spec);
+    if (text) return text;
+    return fail(named_format_error(std::move(text).error(), data, spec, shown));
 }
 
 Result<void> append_kept(std::string& out, const Value& v, KeptFormat& kept) {

@@ -40,6 +40,24 @@ struct Conversion {
     bool sign = false; // a numeric conversion: the sign and zero fill apply
 };
 
+// The data a value holds for the tests of its kind: an instance's body, or the value of a member
+// of an enum that mixes in int, str or float; the value itself otherwise. Messages still name
+// the value's own type.
+const Value& data_value(const Value& v) {
+    if (v.is(Kind::EnumMember)) {
+        const auto* m = v.as<value::EnumMemberObject>();
+        switch (m->enum_kind) {
+        case value::EnumKind::Int:
+        case value::EnumKind::IntFlag:
+        case value::EnumKind::Str:
+        case value::EnumKind::Float: return data_value(m->value);
+        case value::EnumKind::Plain:
+        case value::EnumKind::Flag: return v;
+        }
+    }
+    return classes::without_body(v);
+}
+
 // Kinds CPython treats as mappings here (they have a mapping subscript); tuples, and the
 // template's own text kinds, never are.
 bool is_mapping_operand(const Value& v, bool bytes) {
@@ -61,7 +79,8 @@ bool is_mapping_operand(const Value& v, bool bytes) {
 }
 
 Result<bool> user_mapping(const Value& v) {
-    if (!has_user_class(v)) return false;
+    // A str never is, whatever its class: only its mapping subscript would make it one.
+    if (!has_user_class(v) || data_value(v).is(Kind::String)) return false;
     auto method = get_attribute(v, "__getitem__");
     if (method) return true;
     if (is_error_of(method.error(), "AttributeError")) return false;
@@ -130,6 +149,8 @@ Result<Value> integer_argument(const Value& v, char32_t ch) {
         const auto* m = v.as<value::EnumMemberObject>();
         if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag)
             return integer_argument(m->value, ch);
+        if (m->enum_kind == value::EnumKind::Float)
+            return index_only ? wrong_type() : integer_argument(m->value, ch);
         break;
     }
     default: break;
@@ -205,7 +226,8 @@ Result<double> float_argument(const Value& v) {
     }
     case Kind::EnumMember: {
         const auto* m = v.as<value::EnumMemberObject>();
-        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag)
+        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag ||
+            m->enum_kind == value::EnumKind::Float)
             return float_argument(m->value);
         break;
     }
@@ -248,7 +270,7 @@ Result<std::optional<Value>> char_index(const Value& v) {
 Result<std::string> str_char_argument(const Value& given) {
     if (const std::optional<Value> index = QV_TRY(char_index(given)))
         return str_char_argument(*index);
-    const Value& v = classes::without_body(given);
+    const Value& v = data_value(given);
     if (v.is(Kind::String)) {
         if (value::str_length(v) == 1) return std::string(value::str_view(v));
     } else if (v.is(Kind::Bool) || v.is(Kind::Int) || v.is(Kind::BigInt)) {
@@ -368,7 +390,7 @@ private:
     }
 
     Result<std::int64_t> star_argument(bool precision) {
-        const Value v = classes::without_body(QV_TRY(next_argument()));
+        const Value v = data_value(QV_TRY(next_argument()));
         if (v.is(Kind::BigInt))
             return value::raise_error(Exc::OverflowError,
                                       precision ? "Python int too large to convert to C int"
