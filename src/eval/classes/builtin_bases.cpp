@@ -663,8 +663,7 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         return value::make_str(QV_TRY(value::repr(instance)));
     if (name == SYM___format__ && args.positional.size() == 1 && args.keywords.empty() &&
         without_body(args.positional[0]).is(Kind::String))
-        return value::make_str(
-            QV_TRY(body_format(instance, value::str_view(without_body(args.positional[0])))));
+        return body_format(instance, value::str_view(without_body(args.positional[0])));
     Value result = QV_TRY(functions::call_method(body, name, args));
     // A template with no field to replace is given back as it is, the instance itself.
     if (body.is(Kind::String) &&
@@ -900,9 +899,9 @@ Result<std::string> body_repr(const Value& instance) {
     }
 }
 
-Result<std::string> body_format(const Value& instance, std::string_view spec) {
+Result<Value> body_format(const Value& instance, std::string_view spec) {
     // str(v) for an empty spec, as CPython's do.
-    if (spec.empty()) return value::str(instance);
+    if (spec.empty()) return value::make_str(QV_TRY(value::str(instance)));
     const Value& body = *builtin_body(instance);
     const bool formats = body.is(Kind::Int) || body.is(Kind::BigInt) || body.is(Kind::Float) ||
                          body.is(Kind::Complex) || body.is(Kind::String) || body.is(Kind::Date) ||
@@ -911,7 +910,9 @@ Result<std::string> body_format(const Value& instance, std::string_view spec) {
         return value::raise_error(
             Exc::TypeError,
             fill("unsupported format string passed to {}.__format__", value::type_name(instance)));
-    return format::format_as(body, spec, instance);
+    const std::string text = QV_TRY(format::format_as(body, spec, instance));
+    if (body.is(Kind::String) && text == value::str_view(body)) return instance;
+    return value::make_str(text);
 }
 
 Result<std::int64_t> body_hash(const Value& instance) {

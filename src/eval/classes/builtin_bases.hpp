@@ -135,7 +135,9 @@ Result<std::string> body_repr(const Value& instance);
 // hash() by the body: TypeError "unhashable type: '{}'" for mutable types.
 Result<std::int64_t> body_hash(const Value& instance);
 // format(instance, spec) by the builtin type's __format__: str() of the instance for an empty
-// spec, its body formatted otherwise, an unknown code named by the instance's class.
-Result<std::string> body_format(const Value& instance, std::string_view spec);
+// spec, its body formatted otherwise, an unknown code named by the instance's class; the
+// instance itself when its body is a str that the spec leaves as it is, as str.__format__
+// gives back the value it formats.
+Result<Value> body_format(const Value& instance, std::string_view spec);
 
 } // namespace quorvane::eval::classes

@@ -13,6 +13,10 @@ namespace quorvane::eval::format {
 // the builtin formatting of the kind. What f-string fields and the `format` builtin call.
 Result<std::string> format_value(const Value& v, std::string_view spec);
 
+// format(v, spec) as the builtin returns it: what a user __format__ returned, an instance of
+// a class deriving from str among them, as it is; a new str of the builtin formatting otherwise.
+Result<Value> format_object(const Value& v, std::string_view spec);
+
 // One replacement field of an f-string or of str.format: the conversion ('s', 'r', 'a', or 0
 // for none; others are ValueError "Unknown conversion specifier"), then format_value.
 Result<std::string> format_field(const Value& v, char32_t conversion, std::string_view spec);

@@ -2,6 +2,7 @@
 #include "eval/format/format.hpp"
 
 #include <charconv>
+#include <optional>
 
 #include "eval/format/access.hpp"
 #include "eval/format/kept_format.hpp"
@@ -115,6 +116,23 @@ Result<std::string> format_builtin(const Value& v, std::string_view spec) {
     }
 }
 
+namespace {
+
+// What a user class's __format__ returns: a str, or a value of a class deriving from str (an
+// instance, a member of a str enum), kept as it is; nothing for a value of no user class.
+Result<std::optional<Value>> user_formatted(const Value& v, std::string_view spec) {
+    if (!has_user_class(v)) return std::optional<Value>();
+    const value::Heap* heap = value::current_heap();
+    if (!heap || !heap->hooks || !heap->hooks->user_format) return std::optional<Value>();
+    std::optional<Value> result = QV_TRY(heap->hooks->user_format(v, spec));
+    if (result && !data_value(*result).is(Kind::String))
+        return value::raise_error(Exc::TypeError, fill("__format__ must return a str, not {}",
+                                                       value::type_name(*result)));
+    return result;
+}
+
+} // namespace
+
 Result<std::string> format_value(const Value& v, std::string_view spec) {
     // An empty spec formats a str as itself and an int as its digits.
     if (spec.empty()) {
@@ -125,20 +143,15 @@ Result<std::string> format_value(const Value& v, std::string_view spec) {
                                std::to_chars(digits, digits + sizeof digits, v.int_value()).ptr);
         }
     }
-    if (has_user_class(v)) {
-        const value::Heap* heap = value::current_heap();
-        if (heap && heap->hooks && heap->hooks->user_format) {
-            const std::optional<Value> result = QV_TRY(heap->hooks->user_format(v, spec));
-            if (result) {
-                if (!result->is(Kind::String))
-                    return value::raise_error(
-                        Exc::TypeError,
-                        fill("__format__ must return a str, not {}", value::type_name(*result)));
-                return std::string(value::str_view(*result));
-            }
-        }
-    }
+    if (const std::optional<Value> result = QV_TRY(user_formatted(v, spec)))
+        return std::string(value::str_view(data_value(*result)));
     return format_builtin(v, spec);
+}
+
+Result<Value> format_object(const Value& v, std::string_view spec) {
+    if (spec.empty() && v.is(Kind::String)) return v;
+    if (std::optional<Value> result = QV_TRY(user_formatted(v, spec))) return std::move(*result);
+    return value::make_str(QV_TRY(format_builtin(v, spec)));
 }
 
 EvalError named_format_error(EvalError e, const Value& data, std::string_view spec,

@@ -40,24 +40,6 @@ struct Conversion {
     bool sign = false; // a numeric conversion: the sign and zero fill apply
 };
 
-// The data a value holds for the tests of its kind: an instance's body, or the value of a member
-// of an enum that mixes in int, str or float; the value itself otherwise. Messages still name
-// the value's own type.
-const Value& data_value(const Value& v) {
-    if (v.is(Kind::EnumMember)) {
-        const auto* m = v.as<value::EnumMemberObject>();
-        switch (m->enum_kind) {
-        case value::EnumKind::Int:
-        case value::EnumKind::IntFlag:
-        case value::EnumKind::Str:
-        case value::EnumKind::Float: return data_value(m->value);
-        case value::EnumKind::Plain:
-        case value::EnumKind::Flag: return v;
-        }
-    }
-    return classes::without_body(v);
-}
-
 // Kinds CPython treats as mappings here (they have a mapping subscript); tuples, and the
 // template's own text kinds, never are.
 bool is_mapping_operand(const Value& v, bool bytes) {

@@ -458,7 +458,7 @@ Result<Value> b_format(const Args& args) {
     QV_TRY(check(FORMAT, args));
     const std::string_view spec =
         args.positional.size() == 2 ? QV_TRY(str_arg(FORMAT, 1, args.positional[1])) : "";
-    return value::make_str(QV_TRY(format::format_value(args.positional[0], spec)));
+    return format::format_object(args.positional[0], spec);
 }
 
 Result<Value> b_slice(const Args& args) {

@@ -38,9 +38,9 @@ for m in members:
         show(lambda: template % m)
         show(lambda: template % (m, 1))
     show(lambda: "no field" % m)
-    for spec in ["", ">6", "d", "x", ".1f", "!"]:
+    for spec in ["", "s", ">6", "d", "x", ".1f", "!"]:
         show(lambda: format(m, spec))
-        show(lambda: f"{m:{spec}}")
+        show(lambda: f"{m:{spec}}|")
 show(lambda: int.__format__(Color.RED, "s"))
 show(lambda: str.__format__(Name.ANN, "d"))
 show(lambda: float.__format__(Ratio.HALF, "d"))
