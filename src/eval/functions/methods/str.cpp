@@ -861,8 +861,8 @@ Result<Value> str_maketrans(const Value&, const Args& args) {
     value::DictBody& d = *value::dict_body(result);
     const Value& x = args.positional[0];
     if (args.positional.size() == 1) {
-        if (!(x.is(Kind::Dict) || x.is(Kind::OrderedDict) || x.is(Kind::Counter) ||
-              x.is(Kind::DefaultDict)))
+        // Only a dict itself: CPython refuses its subclasses (OrderedDict, Counter, ...) too.
+        if (!x.is(Kind::Dict))
             return raise_error(Exc::TypeError,
                                "if you give only one argument to maketrans it must be a dict");
         std::size_t pos = 0;
@@ -895,8 +895,9 @@ Result<Value> str_maketrans(const Value&, const Args& args) {
         return raise_error(Exc::TypeError, fill("maketrans() argument 3 must be str, not {}",
                                                 argument_type_name(args.positional[2])));
     if (!classes::without_body(x).is(Kind::String))
-        return raise_error(Exc::TypeError, fill("maketrans() argument 1 must be str, not {}",
-                                                argument_type_name(x)));
+        return raise_error(
+            Exc::TypeError,
+            "first maketrans argument must be a string if there is a second argument");
     if (str_length(classes::without_body(x)) != str_length(y))
         return raise_error(Exc::ValueError,
                            "the first two maketrans arguments must have equal length");
