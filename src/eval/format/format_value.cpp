@@ -37,6 +37,7 @@ Result<std::string> format_parsed_str(std::string_view text, const FormatSpec& f
     if (f.align == '=')
         return value::raise_error(Exc::ValueError,
                                   "'=' alignment not allowed in string format specifier");
+    QV_TRY(check_spec_limits(f));
     std::uint64_t length = value::utf8_length(text);
     if (f.precision >= 0 && length > static_cast<std::uint64_t>(f.precision)) {
         std::size_t pos = 0;
