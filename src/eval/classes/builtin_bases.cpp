@@ -331,7 +331,25 @@ const Value* builtin_body(const Value& v) {
     return body.is_none() ? nullptr : &body;
 }
 
+const Value& member_data(const Value& v) {
+    const auto* m = v.as<value::EnumMemberObject>();
+    switch (m->enum_kind) {
+    case value::EnumKind::Int:
+    case value::EnumKind::IntFlag:
+    case value::EnumKind::Str:
+    case value::EnumKind::Float: return m->value;
+    case value::EnumKind::Plain:
+    case value::EnumKind::Flag: return v;
+    }
+    return v;
+}
+
 const Value* container_body(const Value& v) {
+    // A member of a str enum has the items of its str.
+    if (v.is(Kind::EnumMember)) {
+        const Value& data = member_data(v);
+        return data.is(Kind::String) ? &data : nullptr;
+    }
     const Value* body = builtin_body(v);
     if (!body || value::is_number(*body)) return nullptr;
     return body;

@@ -34,8 +34,7 @@ using value::str_length;
 using value::str_view;
 
 Result<const Value*> str_arg(const Value& v, std::string_view prefix) {
-    if (v.is(Kind::String)) return &v;
-    if (const Value* body = classes::builtin_body(v); body && body->is(Kind::String)) return body;
+    if (const Value& text = classes::without_body(v); text.is(Kind::String)) return &text;
     return raise_error(Exc::TypeError, fill("{}must be str, not {}", prefix, value::type_name(v)));
 }
 
@@ -207,13 +206,13 @@ Result<Value> tail_match(const Value& self, const Args& args, std::string_view q
             if (!item.is(Kind::String))
                 return raise_error(Exc::TypeError,
                                    fill("tuple for {} must only contain str, not {}", name,
-                                        value::type_name(item)));
+                                        value::type_name(entry)));
             if (QV_TRY(one(item))) return Value::from_bool(true);
         }
         return Value::from_bool(false);
     }
     return raise_error(Exc::TypeError, fill("{} first arg must be str or a tuple of str, not {}",
-                                            name, value::type_name(what)));
+                                            name, value::type_name(args.positional[0])));
 }
 
 Result<Value> str_startswith(const Value& self, const Args& args) {
@@ -492,11 +491,7 @@ Result<Value> str_join(const Value& self, const Args& args) {
     const std::string_view sep = str_view(self);
     std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
     std::uint64_t length = items.empty() ? 0 : str_length(self) * (items.size() - 1);
-    auto text_of = [](const Value& item) -> const Value& {
-        if (item.is(Kind::String)) return item;
-        const Value* body = classes::builtin_body(item);
-        return body && body->is(Kind::String) ? *body : item;
-    };
+    auto text_of = [](const Value& item) -> const Value& { return classes::without_body(item); };
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Value& text = text_of(items[i]);
         if (!text.is(Kind::String))
@@ -607,11 +602,12 @@ Result<Value> str_replace(const Value& self, const Args& args) {
 // The fill character of center, ljust and rjust.
 Result<std::string_view> fill_char(const Value* v) {
     if (!v) return std::string_view(" ");
+    const Value* given = v;
     v = &classes::without_body(*v);
     if (!v->is(Kind::String))
-        return raise_error(
-            Exc::TypeError,
-            fill("The fill character must be a unicode character, not {}", value::type_name(*v)));
+        return raise_error(Exc::TypeError,
+                           fill("The fill character must be a unicode character, not {}",
+                                value::type_name(*given)));
     if (str_length(*v) != 1)
         return raise_error(Exc::TypeError, "The fill character must be exactly one character long");
     return str_view(*v);
