@@ -1,5 +1,6 @@
-// The text codecs of str.encode and bytes.decode: UTF-8, ASCII, Latin-1, UTF-16, UTF-32 and the
-// two escape codecs, with Python's error handlers and the texts of its UnicodeError messages.
+// The text codecs of str.encode and bytes.decode: UTF-8 (and UTF-8 with its signature), ASCII,
+// Latin-1, UTF-16, UTF-32 and the two escape codecs, with Python's error handlers and the texts
+// of its UnicodeError messages.
 
 #include <algorithm>
 #include <charconv>
@@ -52,7 +53,34 @@ std::string normalize(std::string_view name) {
     return out;
 }
 
-Result<Codec> find_codec(std::string_view name) {
+// The codecs between bytes and bytes, or str and str, that str.encode and bytes.decode refuse
+// by name (their normalised names and aliases).
+bool is_transform_codec(std::string_view normalized) {
+    static constexpr std::string_view TRANSFORMS[] = {"base64",
+                                                      "base_64",
+                                                      "base64_codec",
+                                                      "bz2",
+                                                      "bz2_codec",
+                                                      "hex",
+                                                      "hex_codec",
+                                                      "quopri",
+                                                      "quotedprintable",
+                                                      "quoted_printable",
+                                                      "quopri_codec",
+                                                      "rot13",
+                                                      "rot_13",
+                                                      "uu",
+                                                      "uu_codec",
+                                                      "zip",
+                                                      "zlib",
+                                                      "zlib_codec"};
+    return std::find(std::begin(TRANSFORMS), std::end(TRANSFORMS), normalized) !=
+           std::end(TRANSFORMS);
+}
+
+// The codec of an encoding name; LookupError for an unknown name, and for a codec that is no
+// text encoding the one that points to codecs.encode() or codecs.decode() (`verb`).
+Result<Codec> find_codec(std::string_view name, std::string_view verb) {
     static const struct {
         const char* alias;
         Codec codec;
@@ -112,6 +140,11 @@ Result<Codec> find_codec(std::string_view name) {
     std::string n = normalize(name);
     for (const auto& a : ALIASES)
         if (n == a.alias) return a.codec;
+    if (is_transform_codec(n))
+        return raise_error(
+            Exc::LookupError,
+            fill("'{}' is not a text encoding; use codecs.{}() to handle arbitrary codecs", name,
+                 verb));
     return raise_error(Exc::LookupError, fill("unknown encoding: {}", name));
 }
 
@@ -378,7 +411,7 @@ constexpr std::size_t ESCAPE_BATCH = 64;
 // Walks the text by code point (`i` counts them, `pos` is the byte offset), so nothing but the
 // output, checked as it grows, is held beside the text.
 Result<Value> encode_in(std::string_view text, std::string_view encoding, std::string_view errors) {
-    Codec codec = QV_TRY(find_codec(encoding));
+    Codec codec = QV_TRY(find_codec(encoding, "encode"));
     // Text that every handler leaves as it is: its own bytes.
     const bool ascii = unicode::is_ascii(text);
     if ((ascii && (codec == Codec::Utf8 || codec == Codec::Ascii || codec == Codec::Latin1)) ||
@@ -709,7 +742,7 @@ Step escape_step(std::string_view s, std::size_t p, bool raw) {
 
 Result<Value> decode_in(std::string_view bytes, std::string_view encoding,
                         std::string_view errors) {
-    Codec codec = QV_TRY(find_codec(encoding));
+    Codec codec = QV_TRY(find_codec(encoding, "decode"));
     Handler handler = find_handler(errors);
     std::size_t p = 0;
     bool big = codec == Codec::Utf16Be || codec == Codec::Utf32Be;
@@ -853,11 +886,31 @@ Result<Value> through_registry(Result<Value> r, std::string_view encoding, std::
                        fill("{} with '{}' codec failed ({}: {})", verb, encoding, type, message));
 }
 
+// utf-8-sig: UTF-8 after the signature (a byte order mark), which decoding drops when it is
+// there; the errors are UTF-8's, placed in the text or in the bytes after the signature.
+constexpr std::string_view UTF8_SIGNATURE = "\xEF\xBB\xBF";
+
+bool is_utf8_sig(std::string_view encoding) {
+    return normalize(encoding) == "utf_8_sig";
+}
+
+Result<Value> encode_utf8_sig(std::string_view text, std::string_view errors) {
+    const Value body = QV_TRY(encode_in(text, "utf-8", errors));
+    const std::string_view bytes = value::bytes_view(body);
+    QV_TRY(value::check_room(UTF8_SIGNATURE.size() + bytes.size()));
+    std::string out;
+    out.reserve(UTF8_SIGNATURE.size() + bytes.size());
+    out.append(UTF8_SIGNATURE).append(bytes);
+    return value::make_bytes(std::move(out));
+}
+
 } // namespace
 
 Result<Value> encode_text(std::string_view text, std::string_view encoding,
                           std::string_view errors) {
-    QV_TRY(find_codec(encoding));
+    if (is_utf8_sig(encoding))
+        return through_registry(encode_utf8_sig(text, errors), encoding, "encoding");
+    QV_TRY(find_codec(encoding, "encode"));
     return through_registry(encode_in(text, encoding, errors), encoding, "encoding");
 }
 
@@ -865,7 +918,11 @@ Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
                            std::string_view errors) {
     // Nothing to decode: no codec is looked up, as in CPython.
     if (bytes.empty()) return value::make_str("");
-    QV_TRY(find_codec(encoding));
+    if (is_utf8_sig(encoding)) {
+        if (bytes.starts_with(UTF8_SIGNATURE)) bytes.remove_prefix(UTF8_SIGNATURE.size());
+        return through_registry(decode_in(bytes, "utf-8", errors), encoding, "decoding");
+    }
+    QV_TRY(find_codec(encoding, "decode"));
     return through_registry(decode_in(bytes, encoding, errors), encoding, "decoding");
 }
 
