@@ -723,7 +723,8 @@ Result<Value> str_expandtabs(const Value& self, const Args& args) {
 
 Result<Value> partition_impl(const Value& self, const Args& args, std::string_view qualname,
                              bool reverse) {
-    const Value& sep = *QV_TRY(str_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args)), ""));
+    const Value& given = *QV_TRY(one({qualname, 1, 1, Wording::Exact}, args));
+    const Value& sep = *QV_TRY(str_arg(given, ""));
     std::string_view text = str_view(self), s = str_view(sep);
     if (s.empty()) return raise_error(Exc::ValueError, "empty separator");
     std::size_t at = reverse ? QV_TRY(text::rfind(text, s)) : QV_TRY(text::find(text, s));
@@ -733,7 +734,8 @@ Result<Value> partition_impl(const Value& self, const Args& args, std::string_vi
                        : value::make_tuple({self, empty, empty});
     Value head = QV_TRY(new_str(text.substr(0, at)));
     Value tail = QV_TRY(new_str(text.substr(at + s.size())));
-    return value::make_tuple({head, sep, tail});
+    // The separator found is the one given, of its own class, as in CPython.
+    return value::make_tuple({head, given, tail});
 }
 
 Result<Value> str_partition(const Value& self, const Args& args) {

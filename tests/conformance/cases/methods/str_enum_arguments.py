@@ -1,6 +1,7 @@
 # A member of a str enum is a str wherever one is taken: as the argument of str and bytes
 # methods, as an item joined, and as a container it has the length, items, slices and membership
-# of its text. A refused argument is named by its own class (an int subclass, an IntEnum).
+# of its text; partition gives back the separator found as it was given. A refused argument is
+# named by its own class (an int subclass, an IntEnum).
 import enum
 
 
@@ -18,6 +19,11 @@ class Two(enum.IntEnum):
 
 class Int(int):
     pass
+
+
+class Text(str):
+    def __repr__(self):
+        return "Text(" + str.__repr__(self) + ")"
 
 
 def show(f):
@@ -40,6 +46,9 @@ for m in [Sep.COMMA, Word.AB]:
         lambda: "a,ab,b".startswith(m, 2),
         lambda: "a,ab,b".endswith(("q", m)),
         lambda: "a,ab,b".removeprefix(m),
+        lambda: "a,ab,b".partition(m),
+        lambda: "a,ab,b".rpartition(m),
+        lambda: "xyz".partition(m),
         lambda: "-".join([m, "x", m]),
         lambda: "".join([m]),
         lambda: "x".center(5, m[0]),
@@ -67,3 +76,6 @@ for v in [Two.TWO, Int(2)]:
         lambda: b"a\x02".split(v),
     ]:
         show(f)
+for sep in [Text(","), Text("q")]:
+    show(lambda: "a,b,c".partition(sep))
+    show(lambda: "a,b,c".rpartition(sep))
