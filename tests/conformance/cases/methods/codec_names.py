@@ -43,3 +43,10 @@ for name in ["hex", "Hex-Codec", "hex codec", "base64", "Base_64", "base64_codec
     show(lambda: bytes("ab", name))
     show(lambda: str(b"ab", name))
     show(lambda: b"".decode(name))
+# bytes() and bytearray() read their encoding and errors as str before anything else.
+for make in [bytes, bytearray]:
+    for kwargs in [{"errors": None}, {"encoding": None}, {"encoding": "utf-8", "errors": None},
+                   {"errors": "strict"}, {"encoding": 5}]:
+        show(lambda: make("\xe9", **kwargs))
+        show(lambda: make(**kwargs))
+        show(lambda: make(3, **kwargs))
