@@ -1,6 +1,6 @@
 // The text codecs of str.encode and bytes.decode: UTF-8 (and UTF-8 with its signature), ASCII,
-// Latin-1, UTF-16, UTF-32 and the two escape codecs, with Python's error handlers and the texts
-// of its UnicodeError messages.
+// Latin-1, Windows-1252, UTF-16, UTF-32 and the two escape codecs, with Python's error handlers
+// and the texts of its UnicodeError messages.
 
 #include <algorithm>
 #include <charconv>
@@ -32,8 +32,31 @@ enum class Codec {
     Utf32Le,
     Utf32Be,
     UnicodeEscape,
-    RawUnicodeEscape
+    RawUnicodeEscape,
+    Cp1252
 };
+
+// Windows-1252: Latin-1 but for 0x80..0x9F, which hold these characters (0 where a byte has
+// none and is an error both ways).
+constexpr char16_t CP1252_HIGH[32] = {
+    0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x0000, 0x017D, 0x0000, 0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178};
+
+// The Windows-1252 character of a byte; none for the five bytes it leaves undefined.
+std::optional<char32_t> cp1252_char(unsigned char b) {
+    if (b < 0x80 || b >= 0xA0) return b;
+    if (const char16_t c = CP1252_HIGH[b - 0x80]) return c;
+    return std::nullopt;
+}
+
+// The Windows-1252 byte of a character; -1 for one it cannot write.
+int cp1252_byte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c < 0x100)) return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i)
+        if (CP1252_HIGH[i] != 0 && CP1252_HIGH[i] == c) return 0x80 + i;
+    return -1;
+}
 
 // Python's normalisation of an encoding name: lower case, runs of other characters than
 // letters, digits and dots become one underscore.
@@ -136,6 +159,9 @@ Result<Codec> find_codec(std::string_view name, std::string_view verb) {
         {"utf_32be", Codec::Utf32Be},
         {"unicode_escape", Codec::UnicodeEscape},
         {"raw_unicode_escape", Codec::RawUnicodeEscape},
+        {"cp1252", Codec::Cp1252},
+        {"windows_1252", Codec::Cp1252},
+        {"1252", Codec::Cp1252},
     };
     std::string n = normalize(name);
     for (const auto& a : ALIASES)
@@ -162,6 +188,7 @@ const char* message_name(Codec c) {
     case Codec::Utf32Be: return "utf-32-be";
     case Codec::UnicodeEscape: return "unicodeescape";
     case Codec::RawUnicodeEscape: return "rawunicodeescape";
+    case Codec::Cp1252: return "charmap";
     }
     return "";
 }
@@ -307,6 +334,7 @@ char* write_encoded(char* at, Codec codec, char32_t c) {
     case Codec::Utf32:
     case Codec::Utf32Le:
     case Codec::Utf32Be: return put_unit32(at, c, codec == Codec::Utf32Be);
+    case Codec::Cp1252: *at++ = static_cast<char>(cp1252_byte(c)); return at;
     case Codec::UnicodeEscape: return at;
     }
     return at;
@@ -321,6 +349,7 @@ bool encodable(Codec codec, char32_t c) {
     switch (codec) {
     case Codec::Ascii: return c < 0x80;
     case Codec::Latin1: return c < 0x100;
+    case Codec::Cp1252: return cp1252_byte(c) >= 0;
     case Codec::UnicodeEscape:
     case Codec::RawUnicodeEscape: return true;
     default: return !is_surrogate(c);
@@ -331,6 +360,7 @@ const char* encode_reason(Codec codec) {
     switch (codec) {
     case Codec::Ascii: return "ordinal not in range(128)";
     case Codec::Latin1: return "ordinal not in range(256)";
+    case Codec::Cp1252: return "character maps to <undefined>";
     default: return "surrogates not allowed";
     }
 }
@@ -414,7 +444,8 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
     Codec codec = QV_TRY(find_codec(encoding, "encode"));
     // Text that every handler leaves as it is: its own bytes.
     const bool ascii = unicode::is_ascii(text);
-    if ((ascii && (codec == Codec::Utf8 || codec == Codec::Ascii || codec == Codec::Latin1)) ||
+    if ((ascii && (codec == Codec::Utf8 || codec == Codec::Ascii || codec == Codec::Latin1 ||
+                   codec == Codec::Cp1252)) ||
         (codec == Codec::Utf8 && !has_surrogate(text)))
         return value::make_bytes(text);
     const std::uint64_t n = ascii ? text.size() : unicode::code_point_count(text);
@@ -458,7 +489,8 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
     Handler handler = find_handler(errors);
     // The UTF-16 and UTF-32 encoders hand one character at a time to the handler; the others
     // the whole run of characters they cannot encode.
-    const bool wide = codec != Codec::Utf8 && codec != Codec::Ascii && codec != Codec::Latin1;
+    const bool wide = codec != Codec::Utf8 && codec != Codec::Ascii && codec != Codec::Latin1 &&
+                      codec != Codec::Cp1252;
     std::size_t i = 0, pos = 0;
     // The walk over the text is charged as well as the output, for handlers that write nothing.
     value::ChunkWork work;
@@ -585,7 +617,7 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
             if (i == j) continue;
             break;
         case Handler::SurrogatePass:
-            if (codec != Codec::Ascii && codec != Codec::Latin1) {
+            if (codec != Codec::Ascii && codec != Codec::Latin1 && codec != Codec::Cp1252) {
                 for (; i < j; ++i) {
                     QV_TRY(room(out));
                     const char32_t c = unicode::decode(text, pos);
@@ -777,6 +809,11 @@ Result<Value> decode_in(std::string_view bytes, std::string_view encoding,
             break;
         }
         case Codec::Latin1: st = {static_cast<unsigned char>(bytes[p]), p + 1}; break;
+        case Codec::Cp1252: {
+            const std::optional<char32_t> c = cp1252_char(static_cast<unsigned char>(bytes[p]));
+            st = c ? Step{c, p + 1} : Step{std::nullopt, p + 1, "character maps to <undefined>"};
+            break;
+        }
         case Codec::Utf16Le:
         case Codec::Utf16Be: st = utf16_step(bytes, p, big); break;
         case Codec::Utf32Le:
