@@ -36,9 +36,10 @@ EvalError named_format_error(EvalError e, const Value& data, std::string_view sp
 // `format % args` for a str, bytes or bytearray `format`: a str, bytes or bytearray result.
 Result<Value> percent_format(const Value& format, const Value& args);
 
-// template.format(*args, **kwargs).
-Result<std::string> str_format(std::string_view tmpl, const Args& args);
+// template.format(*args, **kwargs): the str made, or the formatted value itself when the
+// template is one field whose value's __format__ gave a value of a str subclass.
+Result<Value> str_format(std::string_view tmpl, const Args& args);
 // template.format_map(mapping): names are looked up by item access on the mapping.
-Result<std::string> str_format_map(std::string_view tmpl, const Value& mapping);
+Result<Value> str_format_map(std::string_view tmpl, const Value& mapping);
 
 } // namespace quorvane::eval::format

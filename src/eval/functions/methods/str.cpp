@@ -922,12 +922,12 @@ Result<Value> str_isascii(const Value& self, const Args& args) {
 } // namespace
 
 Result<Value> str_format(const Value& self, const Args& args) {
-    return value::make_str(QV_TRY(format::str_format(str_view(self), args)));
+    return format::str_format(str_view(self), args);
 }
 
 Result<Value> str_format_map(const Value& self, const Args& args) {
     const Value& mapping = *QV_TRY(one({"str.format_map", 1, 1, Wording::Exact}, args));
-    return value::make_str(QV_TRY(format::str_format_map(str_view(self), mapping)));
+    return format::str_format_map(str_view(self), mapping);
 }
 
 void add_str_methods(MethodTable& t) {

@@ -1,7 +1,8 @@
 # format() returns what __format__ gave: a str subclass's instance from a user __format__ stays
 # itself, and str.__format__ gives back the very value it formats (an instance of a subclass, a
-# str enum's member) when the spec leaves the text as it is; a field joined with other text makes
-# a plain str.
+# str enum's member) when the spec leaves the text as it is. An f-string or a str.format template
+# that is that one field is the formatted value itself; a field joined with other text makes a
+# plain str.
 import enum
 
 
@@ -44,10 +45,29 @@ for v in [Text("ab"), Shout("ab"), Name.ANN, "ab"]:
     show(lambda: str.__format__(v, "<"))
     show(lambda: f"{v:s}|")
     show(lambda: "<{:s}>".format(v))
+    show(lambda: f"{v:s}")
+    show(lambda: f"{v:2}")
+    show(lambda: f"{v!s:s}")
+    show(lambda: "{:s}".format(v))
+    show(lambda: "{0:{1}}".format(v, 2))
+    show(lambda: "{x:s}".format_map({"x": v}))
 for spec in ["", "x", ">9"]:
     show(lambda: format(Custom(), spec))
     show(lambda: Custom().__format__(spec))
     show(lambda: f"{Custom():{spec}}|")
     show(lambda: "<{0:{1}}>".format(Custom(), spec))
+    show(lambda: f"{Custom():{spec}}")
+    show(lambda: "{0:{1}}".format(Custom(), spec))
+    show(lambda: "{0!r:{1}}".format(Custom(), spec)[:9])
     show(lambda: format(Wrong(), spec))
     show(lambda: f"{Wrong():{spec}}")
+
+
+def compiled(v):
+    # A function body's f-strings, the constant spec among them, as its compiled form runs them.
+    return [f"{v}", f"{v:s}", f"{v:>2}", f"<{v}>"]
+
+
+for _ in range(3):
+    for v in [Text("ab"), Custom(), Name.ANN, "ab"]:
+        print([type(x).__name__ + repr(x) for x in compiled(v)])
