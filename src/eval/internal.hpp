@@ -96,6 +96,11 @@ Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion
 // As above, for a field whose constant spec `spec` keeps parsed.
 Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
                               format::KeptFormat& spec);
+// An f-string that is one replacement field is the formatted value itself: for a value of a
+// user class with no conversion, what its __format__ (str's, for a str subclass) returns, kept
+// as it is; nothing for any other value, whose text the field makes.
+Result<std::optional<Value>> lone_field(const Value& v, std::int32_t conversion,
+                                        std::string_view spec);
 } // namespace format
 
 // def and lambda: a function object for the definition, its defaults evaluated now.

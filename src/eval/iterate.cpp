@@ -203,6 +203,9 @@ Result<Walk> Walk::start(const Value& iterable) {
     case Kind::AsyncGenStep: w.mode_ = Mode::Iterator; break;
     case Kind::Generator: w.mode_ = Mode::Generator; break;
     case Kind::EnumMember:
+        // A str enum's member walks its str; a flag its members.
+        if (const Value& text = classes::without_body(iterable); text.is(Kind::String))
+            return start(text);
         if (!protocol::is_flag(iterable)) return fail(types::start_iteration(iterable).error());
         return start(QV_TRY(value::make_list(protocol::flag_items(iterable))));
     case Kind::Instance: {

@@ -746,6 +746,9 @@ Result<Value> getitem(const Value& container, const Value& key) {
         return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
     }
     case Kind::ReMatch: return match_group(*container.as<value::ReMatchObject>(), key);
+    case Kind::EnumMember:
+        if (const Value* text = enum_text(container)) return getitem(*text, key);
+        [[fallthrough]];
     default:
         if (const auto cls = value::class_refusal_name(container))
             return raise_error(Exc::TypeError, fill("type '{}' is not subscriptable", *cls));

@@ -309,6 +309,9 @@ Result<bool> contains(const Value& container, const Value& needle) {
         }
         return false;
     }
+    case Kind::EnumMember:
+        if (const Value* text = enum_text(container)) return contains(*text, needle);
+        [[fallthrough]];
     default:
         return raise_error(Exc::TypeError, fill("argument of type '{}' is not iterable",
                                                 value::type_name(container)));
@@ -400,6 +403,9 @@ Result<Iteration> start_iteration(const Value& v) {
         if (v.as<value::StringIoBody>()->closed)
             return raise_error(Exc::ValueError, "I/O operation on closed file.");
         return it;
+    case Kind::EnumMember:
+        if (const Value* text = enum_text(v)) return start_iteration(*text);
+        [[fallthrough]];
     default:
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not iterable", value::type_name(v)));

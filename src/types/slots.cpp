@@ -64,9 +64,10 @@ Result<Value> binary_op(ArithOp op, const Value& a0, const Value& b0) {
         const double y = QV_TRY(real_to_double(b)).value();
         return float_binary(op, x, y);
     }
-    // Text formatting whatever the argument: '%s' % Decimal(1) formats, it does not divide.
+    // Text formatting whatever the argument: '%s' % Decimal(1) formats, it does not divide. The
+    // argument goes as given, so an enum member shows as itself, not as its value.
     if (op == ArithOp::Mod && (ka == Kind::String || ka == Kind::Bytes || ka == Kind::ByteArray))
-        return value::current_heap()->hooks->percent_format(a, b);
+        return value::current_heap()->hooks->percent_format(a, b0);
     if (ka == Kind::Complex || kb == Kind::Complex) {
         if (is_bitwise(op)) return Value::not_implemented();
         // Fraction's // and % take a complex operand to a complex pair, which refuses them.

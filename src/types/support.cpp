@@ -42,6 +42,12 @@ const Value& unwrap_enum(const Value& v) {
     return *p;
 }
 
+const Value* enum_text(const Value& v) {
+    if (!v.is(Kind::EnumMember)) return nullptr;
+    const Value& data = unwrap_enum(v);
+    return data.is(Kind::String) ? &data : nullptr;
+}
+
 bool is_int_like(const Value& v) {
     const Value& u = unwrap_enum(v);
     return u.is(Kind::Bool) || u.is(Kind::Int) || u.is(Kind::BigInt);

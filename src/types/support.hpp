@@ -19,6 +19,8 @@ bool repeats(Kind k);
 std::optional<std::int64_t> small_int(const Value& v);
 // Int-like enum members (IntEnum, IntFlag) and str enum members stand for their values.
 const Value& unwrap_enum(const Value& v);
+// The str of a member of a str enum, which has its items; null for every other value.
+const Value* enum_text(const Value& v);
 
 // A number as a double for mixed arithmetic: OverflowError "int too large to convert to
 // float" for an int beyond the double range; none for a value that is no real number.

@@ -1026,13 +1026,18 @@ TEST_F(ValueTest, FormatWidthAndPrecisionAreLimited) {
     EXPECT_EQ(ok(format_value(S("a"), "10000.1")).size(), 10000u);
     const std::string width = "!kind3: format width 10001 exceeds maximum (10000)";
     const std::string precision = "!kind3: format precision 100000000 exceeds maximum (10000)";
-    for (const Value& v : {I(1), F(1.0), S("a"), C(1, 2), Dec(15, 1)}) {
+    for (const Value& v : {I(1), F(1.0), S("a"), C(1, 2), Dec(15, 1)})
         EXPECT_EQ(outcome(format_value(v, "10001")), width) << repr_of(v);
+    for (const Value& v : {F(1.0), S("a"), C(1, 2), Dec(15, 1)})
         EXPECT_EQ(outcome(format_value(v, ".100000000")), precision) << repr_of(v);
-    }
-    // The limit is checked while parsing, before the type letter is looked at.
     EXPECT_EQ(outcome(format_value(F(1.0), ".100000000f")), precision);
-    EXPECT_EQ(outcome(format_value(I(1), "10001q")), width);
+    // A spec CPython refuses is refused with its own error first, whatever its width.
+    EXPECT_EQ(outcome(format_value(I(1), ".100000000")),
+              "!ValueError: Precision not allowed in integer format specifier");
+    EXPECT_EQ(outcome(format_value(I(1), "10001q")),
+              "!ValueError: Unknown format code 'q' for object of type 'int'");
+    EXPECT_EQ(outcome(format_value(S("a"), "+10001")),
+              "!ValueError: Sign not allowed in string format specifier");
 }
 
 TEST_F(ValueTest, DecimalFixedNotationIsRefusedBeyondTheMemoryLimit) {

@@ -8,6 +8,7 @@
 
 #include "eval/format/format.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/str_object.hpp"
 #include "outcome.hpp"
 #include "runtime/symbol.hpp"
 #include "value_test_values.hpp"
@@ -22,6 +23,11 @@ std::string outcome(const quorvane::Result<std::string>& r) {
     return failure_outcome(r.error());
 }
 
+std::string outcome(const quorvane::Result<Value>& r) {
+    if (r) return std::string(quorvane::value::str_view(*r));
+    return failure_outcome(r.error());
+}
+
 using Keywords = std::vector<std::pair<const char*, Value>>;
 
 // Keyword names are symbols of the current interpreter's table.
@@ -30,8 +36,8 @@ protected:
     FormatCallTest() { heap.symbols = &symbols; }
     ~FormatCallTest() override { heap.symbols = nullptr; }
 
-    quorvane::Result<std::string> call(const char* tmpl, const std::vector<Value>& positional,
-                                       const Keywords& keywords) {
+    quorvane::Result<Value> call(const char* tmpl, const std::vector<Value>& positional,
+                                 const Keywords& keywords) {
         std::vector<quorvane::Kwarg> kwargs;
         for (const auto& [name, v] : keywords) kwargs.push_back({symbols.intern(name), v});
         return fmt::str_format(tmpl, quorvane::Args{positional, kwargs});

@@ -105,8 +105,7 @@ Result<double> float_arg(const Value& given) {
 }
 
 Result<std::string_view> str_arg(const Signature& sig, std::size_t i, const Value& given) {
-    const Value* body = classes::builtin_body(given);
-    const Value& v = body ? *body : given;
+    const Value& v = classes::without_body(given);
     if (v.is(Kind::String)) return value::str_view(v);
     const std::string label = sig.count == 1 && sig.positional_only == 1 ? std::string()
                               : i < sig.positional_only                  ? fill(" {}", i + 1)

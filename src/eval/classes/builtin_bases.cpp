@@ -331,7 +331,25 @@ const Value* builtin_body(const Value& v) {
     return body.is_none() ? nullptr : &body;
 }
 
+const Value& member_data(const Value& v) {
+    const auto* m = v.as<value::EnumMemberObject>();
+    switch (m->enum_kind) {
+    case value::EnumKind::Int:
+    case value::EnumKind::IntFlag:
+    case value::EnumKind::Str:
+    case value::EnumKind::Float: return m->value;
+    case value::EnumKind::Plain:
+    case value::EnumKind::Flag: return v;
+    }
+    return v;
+}
+
 const Value* container_body(const Value& v) {
+    // A member of a str enum has the items of its str.
+    if (v.is(Kind::EnumMember)) {
+        const Value& data = member_data(v);
+        return data.is(Kind::String) ? &data : nullptr;
+    }
     const Value* body = builtin_body(v);
     if (!body || value::is_number(*body)) return nullptr;
     return body;
@@ -663,8 +681,7 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
         return value::make_str(QV_TRY(value::repr(instance)));
     if (name == SYM___format__ && args.positional.size() == 1 && args.keywords.empty() &&
         without_body(args.positional[0]).is(Kind::String))
-        return value::make_str(
-            QV_TRY(body_format(instance, value::str_view(without_body(args.positional[0])))));
+        return body_format(instance, value::str_view(without_body(args.positional[0])));
     Value result = QV_TRY(functions::call_method(body, name, args));
     // A template with no field to replace is given back as it is, the instance itself.
     if (body.is(Kind::String) &&
@@ -900,9 +917,9 @@ Result<std::string> body_repr(const Value& instance) {
     }
 }
 
-Result<std::string> body_format(const Value& instance, std::string_view spec) {
+Result<Value> body_format(const Value& instance, std::string_view spec) {
     // str(v) for an empty spec, as CPython's do.
-    if (spec.empty()) return value::str(instance);
+    if (spec.empty()) return value::make_str(QV_TRY(value::str(instance)));
     const Value& body = *builtin_body(instance);
     const bool formats = body.is(Kind::Int) || body.is(Kind::BigInt) || body.is(Kind::Float) ||
                          body.is(Kind::Complex) || body.is(Kind::String) || body.is(Kind::Date) ||
@@ -911,16 +928,9 @@ Result<std::string> body_format(const Value& instance, std::string_view spec) {
         return value::raise_error(
             Exc::TypeError,
             fill("unsupported format string passed to {}.__format__", value::type_name(instance)));
-    Result<std::string> text = format::format_value(body, spec);
-    if (text) return text;
-    // An unknown code names the instance's class, as the builtin __format__ does.
-    std::size_t last = spec.size() - 1;
-    while (last > 0 && (static_cast<unsigned char>(spec[last]) & 0xC0) == 0x80) --last;
-    const char32_t code = unicode::decode(spec, last);
-    if (protocol::is_same_exception(text.error(),
-                                    format::unknown_format_code(code, value::type_name(body))))
-        return fail(format::unknown_format_code(code, value::type_name(instance)));
-    return text;
+    const std::string text = QV_TRY(format::format_as(body, spec, instance));
+    if (body.is(Kind::String) && text == value::str_view(body)) return instance;
+    return value::make_str(text);
 }
 
 Result<std::int64_t> body_hash(const Value& instance) {

@@ -51,11 +51,17 @@ const Value* builtin_body(const Value& v);
 // bodies; the body when it stores items by subscript (list, dict types, deque), else null.
 const Value* container_body(const Value& v);
 const Value* item_store_body(const Value& v);
-// `v`'s body when it has one, else `v` itself; in line, as most values a builtin is given are
-// no instance.
+// The value of a member of an enum that mixes in int, str or float (IntEnum, StrEnum, a class
+// deriving from str and Enum, ...); `v` itself for any other member.
+const Value& member_data(const Value& v);
+// `v`'s body when it has one, a mixed enum member's value, else `v` itself: the value of the
+// builtin type it is an instance of. In line, as most values a builtin is given are neither.
 inline const Value& without_body(const Value& v) {
-    if (!v.is(Kind::Instance)) [[likely]]
-        return v;
+    if (!v.is(Kind::Instance)) [[likely]] {
+        if (!v.is(Kind::EnumMember)) [[likely]]
+            return v;
+        return member_data(v);
+    }
     const Value* body = builtin_body(v);
     return body ? *body : v;
 }
@@ -135,7 +141,9 @@ Result<std::string> body_repr(const Value& instance);
 // hash() by the body: TypeError "unhashable type: '{}'" for mutable types.
 Result<std::int64_t> body_hash(const Value& instance);
 // format(instance, spec) by the builtin type's __format__: str() of the instance for an empty
-// spec, its body formatted otherwise, an unknown code named by the instance's class.
-Result<std::string> body_format(const Value& instance, std::string_view spec);
+// spec, its body formatted otherwise, an unknown code named by the instance's class; the
+// instance itself when its body is a str that the spec leaves as it is, as str.__format__
+// gives back the value it formats.
+Result<Value> body_format(const Value& instance, std::string_view spec);
 
 } // namespace quorvane::eval::classes

@@ -100,7 +100,7 @@ def methods():
         return str(self._value_)
 
     def __format__(self, format_spec):
-        return format(self._value_, format_spec)
+        return type(self)._member_type_.__format__(self, format_spec)
 
     __str__.__qualname__ = 'ReprEnum.__str__'
     __format__.__qualname__ = 'ReprEnum.__format__'

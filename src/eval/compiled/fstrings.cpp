@@ -41,17 +41,26 @@ Result<Value> joined_str(Frame& f, const ENode& n) {
                 }
                 QV_TRY(f.state->increment_ops());
                 Value v = QV_TRY(tools::resolve(QV_TRY(run(f, n.kids[2 * i]))));
+                const std::int32_t conversion = part->as<FormattedValue>()->conversion;
+                const bool lone = j->values.size == 1;
                 if (format::KeptFormat& kept = n.specs[i]; !kept.text.empty()) {
                     QV_TRY(enter_kept_format(*f.state));
-                    QV_TRY(append_formatted(out, std::move(v),
-                                            part->as<FormattedValue>()->conversion, kept));
+                    if (lone) {
+                        if (auto r = QV_TRY(format::lone_field(v, conversion, kept.text)))
+                            return std::move(*r);
+                    }
+                    QV_TRY(append_formatted(out, std::move(v), conversion, kept));
                     continue;
                 }
                 Value spec;
                 if (const ENode* s = n.kids[2 * i + 1]) spec = QV_TRY(run(f, s));
-                QV_TRY(format::append_formatted(
-                    out, std::move(v), part->as<FormattedValue>()->conversion,
-                    spec.is_none() ? std::string_view() : value::str_view(spec)));
+                const std::string_view text =
+                    spec.is_none() ? std::string_view() : value::str_view(spec);
+                if (lone) {
+                    if (auto r = QV_TRY(format::lone_field(v, conversion, text)))
+                        return std::move(*r);
+                }
+                QV_TRY(format::append_formatted(out, std::move(v), conversion, text));
             }
             return value::make_str(out);
         });

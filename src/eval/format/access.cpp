@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
@@ -20,6 +21,21 @@ namespace quorvane::eval::format {
 
 bool has_user_class(const Value& v) {
     return value::user_class_of(v) != nullptr;
+}
+
+const Value& data_value(const Value& v) {
+    if (v.is(Kind::EnumMember)) {
+        const auto* m = v.as<value::EnumMemberObject>();
+        switch (m->enum_kind) {
+        case value::EnumKind::Int:
+        case value::EnumKind::IntFlag:
+        case value::EnumKind::Str:
+        case value::EnumKind::Float: return data_value(m->value);
+        case value::EnumKind::Plain:
+        case value::EnumKind::Flag: return v;
+        }
+    }
+    return classes::without_body(v);
 }
 
 bool is_error_of(const EvalError& e, std::string_view type) {

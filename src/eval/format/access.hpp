@@ -38,6 +38,10 @@ Result<void> append_text(std::string& out, std::string_view text, std::size_t he
 
 // True for a value whose class is a user class (its dunders may be user code).
 bool has_user_class(const Value& v);
+// The data a value holds for the tests of its kind: an instance's body, or the value of a member
+// of an enum that mixes in int, str or float; the value itself otherwise. Messages still name
+// the value's own type.
+const Value& data_value(const Value& v);
 
 // True when `e` is the exception `type` (a raised builtin one, or the host-facing kind).
 bool is_error_of(const EvalError& e, std::string_view type);

@@ -77,12 +77,7 @@ Result<DecimalSpec> parse_decimal_spec(std::string_view text) {
     };
     if (pos < end && c[pos] == '0') return fail(invalid_spec());
     std::int64_t width = 0;
-    if (QV_TRY(read_digits(width))) {
-        if (width > MAX_FORMAT_WIDTH)
-            return fail(error::ErrorKind::LimitExceeded,
-                        fill("format width {} exceeds maximum ({})", width, MAX_FORMAT_WIDTH));
-        s.width = width;
-    }
+    if (QV_TRY(read_digits(width))) s.width = width;
     if (pos < end && c[pos] == ',') {
         s.thousands = true;
         ++pos;
@@ -91,10 +86,6 @@ Result<DecimalSpec> parse_decimal_spec(std::string_view text) {
         ++pos;
         std::int64_t precision = 0;
         if (!QV_TRY(read_digits(precision))) return fail(invalid_spec());
-        if (precision > MAX_FORMAT_WIDTH)
-            return fail(
-                error::ErrorKind::LimitExceeded,
-                fill("format precision {} exceeds maximum ({})", precision, MAX_FORMAT_WIDTH));
         s.precision = precision;
     }
     if (pos < end) {
@@ -111,6 +102,14 @@ Result<DecimalSpec> parse_decimal_spec(std::string_view text) {
     if (s.type == 'n') {
         if (s.thousands) return fail(invalid_spec());
     }
+    // The limits once the spec is known to be valid: an invalid one is refused as CPython does.
+    if (s.width > MAX_FORMAT_WIDTH)
+        return fail(error::ErrorKind::LimitExceeded,
+                    fill("format width {} exceeds maximum ({})", s.width, MAX_FORMAT_WIDTH));
+    if (s.precision > MAX_FORMAT_WIDTH)
+        return fail(
+            error::ErrorKind::LimitExceeded,
+            fill("format precision {} exceeds maximum ({})", s.precision, MAX_FORMAT_WIDTH));
     return s;
 }
 

@@ -13,12 +13,32 @@ namespace quorvane::eval::format {
 
 namespace {
 
-Result<void> append_field(Frame& f, std::string& out, const ast::FormattedValue* fv) {
+// A field's value and spec text, evaluated in that order.
+Result<Value> field_value(Frame& f, const ast::FormattedValue* fv, Value& spec) {
     Value v = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, fv->value))));
-    Value spec;
     if (fv->format_spec) spec = QV_TRY(eval_expr(f, fv->format_spec));
-    return append_formatted(out, std::move(v), fv->conversion,
-                            spec.is_none() ? std::string_view() : value::str_view(spec));
+    return v;
+}
+
+std::string_view spec_text(const Value& spec) {
+    return spec.is_none() ? std::string_view() : value::str_view(spec);
+}
+
+Result<void> append_field(Frame& f, std::string& out, const ast::FormattedValue* fv) {
+    Value spec;
+    Value v = QV_TRY(field_value(f, fv, spec));
+    return append_formatted(out, std::move(v), fv->conversion, spec_text(spec));
+}
+
+// An f-string of the one field `fv`.
+Result<Value> lone_field_str(Frame& f, const ast::FormattedValue* fv) {
+    Value spec;
+    Value v = QV_TRY(field_value(f, fv, spec));
+    if (std::optional<Value> kept = QV_TRY(lone_field(v, fv->conversion, spec_text(spec))))
+        return std::move(*kept);
+    std::string out;
+    QV_TRY(append_formatted(out, std::move(v), fv->conversion, spec_text(spec)));
+    return value::make_str(out);
 }
 
 } // namespace
@@ -53,13 +73,22 @@ Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion
     return format::append_text(out, text, text.capacity());
 }
 
+Result<std::optional<Value>> lone_field(const Value& v, std::int32_t conversion,
+                                        std::string_view spec) {
+    if (conversion == 'r' || conversion == 's' || conversion == 'a' || !has_user_class(v))
+        return std::optional<Value>();
+    return QV_TRY(format_object(v, spec));
+}
+
 Result<Value> eval_formatted_value(Frame& f, const ast::FormattedValue* fv) {
-    std::string out;
-    QV_TRY(append_field(f, out, fv));
-    return value::make_str(out);
+    return lone_field_str(f, fv);
 }
 
 Result<Value> eval_joined_str(Frame& f, const ast::JoinedStr* j) {
+    if (j->values.size == 1 && j->values[0]->kind == ast::ExprKind::FormattedValue) {
+        QV_TRY(f.state->increment_ops());
+        return lone_field_str(f, j->values[0]->as<ast::FormattedValue>());
+    }
     std::string out;
     for (const ast::Expr* part : j->values) {
         if (part->kind == ast::ExprKind::Constant) {

@@ -2,10 +2,12 @@
 #include "eval/format/format.hpp"
 
 #include <charconv>
+#include <optional>
 
 #include "eval/format/access.hpp"
 #include "eval/format/kept_format.hpp"
 #include "eval/format/mini_language.hpp"
+#include "eval/protocol/protocol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/number_objects.hpp"
@@ -13,6 +15,7 @@
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
+#include "text/unicode.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval::format {
@@ -34,6 +37,7 @@ Result<std::string> format_parsed_str(std::string_view text, const FormatSpec& f
     if (f.align == '=')
         return value::raise_error(Exc::ValueError,
                                   "'=' alignment not allowed in string format specifier");
+    QV_TRY(check_spec_limits(f));
     std::uint64_t length = value::utf8_length(text);
     if (f.precision >= 0 && length > static_cast<std::uint64_t>(f.precision)) {
         std::size_t pos = 0;
@@ -91,7 +95,7 @@ Result<std::string> format_builtin(const Value& v, std::string_view spec) {
         case value::EnumKind::Float:
         case value::EnumKind::Int:
         case value::EnumKind::IntFlag:
-        case value::EnumKind::Str: return format_builtin(m->value, spec);
+        case value::EnumKind::Str: return format_as(m->value, spec, v);
         case value::EnumKind::Plain:
         case value::EnumKind::Flag: return format_str(QV_TRY(value::str(v)), spec);
         }
@@ -113,6 +117,23 @@ Result<std::string> format_builtin(const Value& v, std::string_view spec) {
     }
 }
 
+namespace {
+
+// What a user class's __format__ returns: a str, or a value of a class deriving from str (an
+// instance, a member of a str enum), kept as it is; nothing for a value of no user class.
+Result<std::optional<Value>> user_formatted(const Value& v, std::string_view spec) {
+    if (!has_user_class(v)) return std::optional<Value>();
+    const value::Heap* heap = value::current_heap();
+    if (!heap || !heap->hooks || !heap->hooks->user_format) return std::optional<Value>();
+    std::optional<Value> result = QV_TRY(heap->hooks->user_format(v, spec));
+    if (result && !data_value(*result).is(Kind::String))
+        return value::raise_error(Exc::TypeError, fill("__format__ must return a str, not {}",
+                                                       value::type_name(*result)));
+    return result;
+}
+
+} // namespace
+
 Result<std::string> format_value(const Value& v, std::string_view spec) {
     // An empty spec formats a str as itself and an int as its digits.
     if (spec.empty()) {
@@ -123,20 +144,32 @@ Result<std::string> format_value(const Value& v, std::string_view spec) {
                                std::to_chars(digits, digits + sizeof digits, v.int_value()).ptr);
         }
     }
-    if (has_user_class(v)) {
-        const value::Heap* heap = value::current_heap();
-        if (heap && heap->hooks && heap->hooks->user_format) {
-            const std::optional<Value> result = QV_TRY(heap->hooks->user_format(v, spec));
-            if (result) {
-                if (!result->is(Kind::String))
-                    return value::raise_error(
-                        Exc::TypeError,
-                        fill("__format__ must return a str, not {}", value::type_name(*result)));
-                return std::string(value::str_view(*result));
-            }
-        }
-    }
+    if (const std::optional<Value> result = QV_TRY(user_formatted(v, spec)))
+        return std::string(value::str_view(data_value(*result)));
     return format_builtin(v, spec);
+}
+
+Result<Value> format_object(const Value& v, std::string_view spec) {
+    if (spec.empty() && v.is(Kind::String)) return v;
+    if (std::optional<Value> result = QV_TRY(user_formatted(v, spec))) return std::move(*result);
+    return value::make_str(QV_TRY(format_builtin(v, spec)));
+}
+
+EvalError named_format_error(EvalError e, const Value& data, std::string_view spec,
+                             const Value& shown) {
+    if (spec.empty()) return e;
+    std::size_t last = spec.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(spec[last]) & 0xC0) == 0x80) --last;
+    const char32_t code = unicode::decode(spec, last);
+    if (protocol::is_same_exception(e, unknown_format_code(code, value::type_name(data))))
+        return unknown_format_code(code, value::type_name(shown));
+    return e;
+}
+
+Result<std::string> format_as(const Value& data, std::string_view spec, const Value& shown) {
+    Result<std::string> text = format_value(data, spec);
+    if (text) return text;
+    return fail(named_format_error(std::move(text).error(), data, spec, shown));
 }
 
 Result<void> append_kept(std::string& out, const Value& v, KeptFormat& kept) {

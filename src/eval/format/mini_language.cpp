@@ -118,12 +118,7 @@ Result<FormatSpec> parse_spec(std::string_view spec, char32_t default_type, char
     }
     bool consumed = false;
     const std::int64_t width = QV_TRY(read_integer(c, pos, consumed));
-    if (consumed) {
-        if (width > MAX_FORMAT_WIDTH)
-            return fail(error::ErrorKind::LimitExceeded,
-                        fill("format width {} exceeds maximum ({})", width, MAX_FORMAT_WIDTH));
-        f.width = width;
-    }
+    if (consumed) f.width = width;
     if (pos < end && c[pos] == ',') {
         f.thousands = ',';
         ++pos;
@@ -139,10 +134,6 @@ Result<FormatSpec> parse_spec(std::string_view spec, char32_t default_type, char
         const std::int64_t precision = QV_TRY(read_integer(c, pos, consumed));
         if (!consumed)
             return value::raise_error(Exc::ValueError, "Format specifier missing precision");
-        if (precision > MAX_FORMAT_WIDTH)
-            return fail(
-                error::ErrorKind::LimitExceeded,
-                fill("format precision {} exceeds maximum ({})", precision, MAX_FORMAT_WIDTH));
         f.precision = precision;
     }
     if (end - pos > 1)
@@ -177,6 +168,17 @@ Result<FormatSpec> parse_spec(std::string_view spec, char32_t default_type, char
         }
     }
     return f;
+}
+
+Result<void> check_spec_limits(const FormatSpec& spec) {
+    if (spec.width > MAX_FORMAT_WIDTH)
+        return fail(error::ErrorKind::LimitExceeded,
+                    fill("format width {} exceeds maximum ({})", spec.width, MAX_FORMAT_WIDTH));
+    if (spec.precision > MAX_FORMAT_WIDTH)
+        return fail(
+            error::ErrorKind::LimitExceeded,
+            fill("format precision {} exceeds maximum ({})", spec.precision, MAX_FORMAT_WIDTH));
+    return {};
 }
 
 void append_aligned(std::string& out, std::string_view text, std::uint64_t length,

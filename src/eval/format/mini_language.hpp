@@ -44,9 +44,13 @@ struct FormatSpec {
 };
 
 // Parses `spec` for a value of type `type_name`, filling absent parts with the defaults of the
-// kind, as CPython's formatters do; the width and precision limits are checked here.
+// kind, as CPython's formatters do.
 Result<FormatSpec> parse_spec(std::string_view spec, char32_t default_type, char32_t default_align,
                               std::string_view type_name);
+// Refuses a width or precision past the format limit. Each formatter asks once the spec has
+// passed its own checks, so a spec that CPython refuses is refused with its error, and before
+// any text is made.
+Result<void> check_spec_limits(const FormatSpec& spec);
 
 // ValueError "Unknown format code '{}' for object of type '{}'".
 EvalError unknown_format_code(char32_t type, std::string_view type_name);

@@ -49,6 +49,7 @@ Result<std::string> format_char(const Value& v, const FormatSpec& spec) {
     const std::int64_t code = v.is(Kind::Bool) ? (v.bool_value() ? 1 : 0) : v.int_value();
     if (code < 0 || code > 0x10FFFF)
         return value::raise_error(Exc::OverflowError, "%c arg not in range(0x110000)");
+    QV_TRY(check_spec_limits(spec));
     std::string ch;
     unicode::append_utf8(ch, static_cast<char32_t>(code));
     NumberParts parts;
@@ -99,6 +100,7 @@ Result<std::string> format_int_value(const Value& v, const FormatSpec& spec) {
         return value::raise_error(
             Exc::ValueError, "Negative zero coercion (z) not allowed in integer format specifier");
     if (spec.type == 'c') return format_char(v, spec);
+    QV_TRY(check_spec_limits(spec));
 
     // The digits of a big int are charged as str() and hex() charge them.
     if (v.is(Kind::BigInt)) QV_TRY(value::charge_bigint_text(v, base));
@@ -135,6 +137,7 @@ Result<std::string> format_float(double x, const FormatSpec& spec, std::string_v
     case '%': type = static_cast<char>(spec.type); break;
     default: return fail(unknown_format_code(spec.type, type_name));
     }
+    QV_TRY(check_spec_limits(spec));
     unsigned flags = 0;
     if (spec.alternate) flags |= text::FLOAT_ALT;
     if (spec.no_neg_0) flags |= text::FLOAT_NO_NEG_0;
@@ -185,6 +188,7 @@ Result<std::string> format_complex(double real, double imag, const FormatSpec& s
     if (spec.align == '=')
         return value::raise_error(Exc::ValueError,
                                   "'=' alignment flag is not allowed in complex format specifier");
+    QV_TRY(check_spec_limits(spec));
     unsigned flags = 0;
     if (spec.alternate) flags |= text::FLOAT_ALT;
     if (spec.no_neg_0) flags |= text::FLOAT_NO_NEG_0;

@@ -61,7 +61,8 @@ bool is_mapping_operand(const Value& v, bool bytes) {
 }
 
 Result<bool> user_mapping(const Value& v) {
-    if (!has_user_class(v)) return false;
+    // A str never is, whatever its class: only its mapping subscript would make it one.
+    if (!has_user_class(v) || data_value(v).is(Kind::String)) return false;
     auto method = get_attribute(v, "__getitem__");
     if (method) return true;
     if (is_error_of(method.error(), "AttributeError")) return false;
@@ -130,6 +131,8 @@ Result<Value> integer_argument(const Value& v, char32_t ch) {
         const auto* m = v.as<value::EnumMemberObject>();
         if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag)
             return integer_argument(m->value, ch);
+        if (m->enum_kind == value::EnumKind::Float)
+            return index_only ? wrong_type() : integer_argument(m->value, ch);
         break;
     }
     default: break;
@@ -205,7 +208,8 @@ Result<double> float_argument(const Value& v) {
     }
     case Kind::EnumMember: {
         const auto* m = v.as<value::EnumMemberObject>();
-        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag)
+        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag ||
+            m->enum_kind == value::EnumKind::Float)
             return float_argument(m->value);
         break;
     }
@@ -248,7 +252,7 @@ Result<std::optional<Value>> char_index(const Value& v) {
 Result<std::string> str_char_argument(const Value& given) {
     if (const std::optional<Value> index = QV_TRY(char_index(given)))
         return str_char_argument(*index);
-    const Value& v = classes::without_body(given);
+    const Value& v = data_value(given);
     if (v.is(Kind::String)) {
         if (value::str_length(v) == 1) return std::string(value::str_view(v));
     } else if (v.is(Kind::Bool) || v.is(Kind::Int) || v.is(Kind::BigInt)) {
@@ -368,7 +372,7 @@ private:
     }
 
     Result<std::int64_t> star_argument(bool precision) {
-        const Value v = classes::without_body(QV_TRY(next_argument()));
+        const Value v = data_value(QV_TRY(next_argument()));
         if (v.is(Kind::BigInt))
             return value::raise_error(Exc::OverflowError,
                                       precision ? "Python int too large to convert to C int"
@@ -440,9 +444,6 @@ private:
         } else if (ch_ >= '0' && ch_ <= '9' && !eof_) {
             c.width = QV_TRY(digits("width too big"));
         }
-        if (c.width > MAX_FORMAT_WIDTH)
-            return fail(error::ErrorKind::LimitExceeded,
-                        fill("format width {} exceeds maximum ({})", c.width, MAX_FORMAT_WIDTH));
         if (ch_ == '.' && !eof_) {
             c.prec = 0;
             next();
@@ -455,10 +456,6 @@ private:
                 if (c.prec > INT32_MAX)
                     return value::raise_error(Exc::ValueError, "precision too big");
             }
-            if (c.prec > MAX_FORMAT_WIDTH)
-                return fail(
-                    error::ErrorKind::LimitExceeded,
-                    fill("format precision {} exceeds maximum ({})", c.prec, MAX_FORMAT_WIDTH));
         }
         if (!eof_ && (ch_ == 'h' || ch_ == 'l' || ch_ == 'L')) next();
         if (eof_) return value::raise_error(Exc::ValueError, "incomplete format");
@@ -493,8 +490,41 @@ private:
         return true;
     }
 
+    // The conversions of the template's kind: `b` is bytes' alone.
+    bool known_conversion(char32_t ch) const {
+        switch (ch) {
+        case 's':
+        case 'r':
+        case 'a':
+        case 'i':
+        case 'd':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'F':
+        case 'g':
+        case 'G':
+        case 'c': return true;
+        case 'b': return bytes_;
+        default: return false;
+        }
+    }
+
     Result<std::string> convert(Conversion& c) {
         const Value v = QV_TRY(next_argument());
+        if (!known_conversion(c.ch)) return unsupported_conversion(c.ch);
+        // The width and precision are refused once the argument is known to be there and the
+        // conversion to exist, as those errors come first, and before any text is made.
+        if (c.width > MAX_FORMAT_WIDTH)
+            return fail(error::ErrorKind::LimitExceeded,
+                        fill("format width {} exceeds maximum ({})", c.width, MAX_FORMAT_WIDTH));
+        if (c.prec > MAX_FORMAT_WIDTH)
+            return fail(error::ErrorKind::LimitExceeded,
+                        fill("format precision {} exceeds maximum ({})", c.prec, MAX_FORMAT_WIDTH));
         switch (c.ch) {
         case 's':
             if (bytes_) return bytes_argument(v);
@@ -531,10 +561,14 @@ private:
         case 'c': return bytes_ ? bytes_char_argument(v) : str_char_argument(v);
         default: break;
         }
+        return unsupported_conversion(c.ch);
+    }
+
+    Result<std::string> unsupported_conversion(char32_t ch) const {
         // The position counts characters of a str template, bytes of a bytes one.
         const std::uint64_t index = (bytes_ ? pos_ : value::utf8_length(fmt_.substr(0, pos_))) - 1;
-        std::string hex = text::int64_to_text(static_cast<std::int64_t>(c.ch), 16);
-        const char shown = c.ch >= 31 && c.ch <= 126 ? static_cast<char>(c.ch) : '?';
+        std::string hex = text::int64_to_text(static_cast<std::int64_t>(ch), 16);
+        const char shown = ch >= 31 && ch <= 126 ? static_cast<char>(ch) : '?';
         return value::raise_error(
             Exc::ValueError,
             fill("unsupported format character '{}' (0x{}) at index {}", shown, hex, index));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "eval/format/access.hpp"
 #include "objects/exception_value.hpp"
@@ -143,11 +144,13 @@ Result<Value> convert_value(const Value& v, char32_t conversion) {
 }
 
 Result<void> build(std::string& out, std::string_view s, const Source& src, int depth,
-                   AutoNumber& numbering);
+                   AutoNumber& numbering, std::optional<Value>* whole = nullptr);
 
-// One replacement field starting after its "{"; `pos` moves past its "}".
+// One replacement field starting after its "{"; `pos` moves past its "}". A value of a user
+// class formats through format_object, whose result is kept in `formatted` when it is no plain
+// str: a template of this one field gives it back as it is.
 Result<void> field(std::string& out, std::string_view s, std::size_t& pos, const Source& src,
-                   int depth, AutoNumber& numbering) {
+                   int depth, AutoNumber& numbering, std::optional<Value>& formatted) {
     const std::size_t name_start = pos;
     char c = 0;
     while (pos < s.size()) {
@@ -204,6 +207,12 @@ Result<void> field(std::string& out, std::string_view s, std::size_t& pos, const
     }
     // A str with no spec is its own text, appended without a copy.
     if (spec.empty() && obj.is(Kind::String)) return append_text(out, value::str_view(obj));
+    if (has_user_class(obj)) {
+        Value result = QV_TRY(format_object(obj, spec));
+        QV_TRY(append_text(out, value::str_view(data_value(result))));
+        if (!result.is(Kind::String)) formatted = std::move(result);
+        return {};
+    }
     const std::string text = QV_TRY(format_value(obj, spec));
     return append_text(out, text, text.capacity());
 }
@@ -226,7 +235,7 @@ Result<std::size_t> next_brace(std::string_view s, std::size_t pos, value::Chunk
 }
 
 Result<void> build(std::string& out, std::string_view s, const Source& src, int depth,
-                   AutoNumber& numbering) {
+                   AutoNumber& numbering, std::optional<Value>* whole) {
     if (depth <= 0) return value_error("Max string recursion exceeded");
     std::size_t pos = 0;
     value::ChunkWork work;
@@ -251,9 +260,18 @@ Result<void> build(std::string& out, std::string_view s, const Source& src, int 
         // Each field is a step of the loop, charged as an operation (which reads the clock and
         // the cancellation), so a template of many fields meets the limits.
         QV_TRY(value::charge_work(1));
-        QV_TRY(field(out, s, pos, src, depth, numbering));
+        std::optional<Value> formatted;
+        QV_TRY(field(out, s, pos, src, depth, numbering, formatted));
+        if (whole && brace == 0 && pos == s.size()) *whole = std::move(formatted);
     }
     return {};
+}
+
+// The result of a template: the value of its one field when it is nothing else and formatted
+// to no plain str, else the text built.
+Result<Value> made(std::string& out, std::optional<Value>& whole) {
+    if (whole) return std::move(*whole);
+    return value::make_str(out);
 }
 
 } // namespace
@@ -263,18 +281,20 @@ Result<std::string> format_field(const Value& v, char32_t conversion, std::strin
     return format_value(QV_TRY(convert_value(v, conversion)), spec);
 }
 
-Result<std::string> str_format(std::string_view tmpl, const Args& args) {
+Result<Value> str_format(std::string_view tmpl, const Args& args) {
     std::string out;
     AutoNumber numbering;
-    QV_TRY(build(out, tmpl, Source{args, nullptr}, MAX_RECURSION, numbering));
-    return out;
+    std::optional<Value> whole;
+    QV_TRY(build(out, tmpl, Source{args, nullptr}, MAX_RECURSION, numbering, &whole));
+    return made(out, whole);
 }
 
-Result<std::string> str_format_map(std::string_view tmpl, const Value& mapping) {
+Result<Value> str_format_map(std::string_view tmpl, const Value& mapping) {
     std::string out;
     AutoNumber numbering;
-    QV_TRY(build(out, tmpl, Source{Args{}, &mapping}, MAX_RECURSION, numbering));
-    return out;
+    std::optional<Value> whole;
+    QV_TRY(build(out, tmpl, Source{Args{}, &mapping}, MAX_RECURSION, numbering, &whole));
+    return made(out, whole);
 }
 
 } // namespace quorvane::eval::format

@@ -85,6 +85,9 @@ Result<Value> byte_content(std::string_view fn, const Args& args) {
         return mutable_kind ? value::make_bytearray_copy(bytes) : value::make_bytes(bytes);
     };
     const Bound<3> a = QV_TRY(bind<3>(BYTES.renamed(fn), args));
+    // The encoding and errors are read as str before anything else is examined.
+    for (std::size_t i = 1; i < 3; ++i)
+        if (a[i]) QV_TRY(str_arg(BYTES.renamed(fn), i, *a[i]));
     if (!a[0]) {
         if (a[1]) return raise_error(Exc::TypeError, "encoding without a string argument");
         if (a[2]) return raise_error(Exc::TypeError, "errors without a string argument");
@@ -93,8 +96,6 @@ Result<Value> byte_content(std::string_view fn, const Args& args) {
     const Value& src = *a[0];
     if (const Value& text = classes::without_body(src); text.is(Kind::String)) {
         if (!a[1]) return raise_error(Exc::TypeError, "string argument without an encoding");
-        for (std::size_t i = 1; i < 3; ++i)
-            if (a[i]) QV_TRY(str_arg(BYTES.renamed(fn), i, *a[i]));
         std::vector<Value> rest{*a[1]};
         if (a[2]) rest.push_back(*a[2]);
         const Value encoded =
@@ -458,7 +459,7 @@ Result<Value> b_format(const Args& args) {
     QV_TRY(check(FORMAT, args));
     const std::string_view spec =
         args.positional.size() == 2 ? QV_TRY(str_arg(FORMAT, 1, args.positional[1])) : "";
-    return value::make_str(QV_TRY(format::format_value(args.positional[0], spec)));
+    return format::format_object(args.positional[0], spec);
 }
 
 Result<Value> b_slice(const Args& args) {

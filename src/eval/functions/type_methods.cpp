@@ -4,6 +4,7 @@
 #include "eval/classes/base_methods.hpp"
 #include "eval/classes/builtin_bases.hpp"
 #include "eval/classes/property.hpp"
+#include "eval/format/format.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
@@ -328,6 +329,21 @@ Result<Value> call_type_method(const Value& callee, const Args& args) {
                                 method, owner, value::type_name(receiver)));
     }
     const Args rest{args.positional.subspan(1), args.keywords};
+    // The data type's __format__ of a member formats its value, and an unknown format code names
+    // the member's class, as the type's method does for an instance of a subclass; str's gives
+    // the member itself back when the spec leaves its text as it is.
+    if (name == SYM___format__ && &self != &receiver) {
+        Result<Value> text = call_method(self, name, rest);
+        if (rest.positional.size() != 1 || !rest.positional[0].is(Kind::String)) return text;
+        const std::string_view spec = value::str_view(rest.positional[0]);
+        if (!text)
+            return fail(
+                eval::format::named_format_error(std::move(text).error(), self, spec, receiver));
+        if (self.is(Kind::String) && !spec.empty() &&
+            value::str_view(*text) == value::str_view(self))
+            return receiver;
+        return text;
+    }
     // object.__str__, which most types inherit, is the value's repr (`tuple.__str__([1])`); a
     // member of an enum mixing the type in shows its value.
     if (name == SYM___str__ && owner == "object" && !self.is(Kind::EnumMember)) {

@@ -150,7 +150,7 @@ Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) 
     const Value* m = value_dunder(v, value::DUNDER_FORMAT);
     if (!m) {
         if (!classes::builtin_body(v)) return std::nullopt;
-        return QV_TRY(value::make_str(QV_TRY(classes::body_format(v, spec))));
+        return QV_TRY(classes::body_format(v, spec));
     }
     const Value text = QV_TRY(value::make_str(spec));
     return QV_TRY(call_dunder1(*m, v, text));

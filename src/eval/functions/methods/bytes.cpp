@@ -95,9 +95,10 @@ const Value* arg_at(const Args& args, std::size_t i) {
 // The needle of find and its kin: bytes-like or one byte as an int.
 Result<std::string> needle_of(const Value& v) {
     if (bytes_like(v)) return std::string(data_of(v));
-    if (const Value* body = classes::builtin_body(v)) return needle_of(*body);
-    if (v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt))
-        return std::string(1, static_cast<char>(QV_TRY(byte_value(v))));
+    const Value& data = classes::without_body(v);
+    if (data.is(Kind::Int) || data.is(Kind::Bool) || data.is(Kind::BigInt))
+        return std::string(1, static_cast<char>(QV_TRY(byte_value(data))));
+    if (&data != &v && bytes_like(data)) return std::string(data_of(data));
     return raise_error(
         Exc::TypeError,
         fill("argument should be integer or bytes-like object, not '{}'", value::type_name(v)));
@@ -424,12 +425,12 @@ Result<Value> justify(const Value& self, const Args& args, std::string_view name
     std::int64_t width = QV_TRY(index_arg(args.positional[0]));
     char fillc = ' ';
     if (const Value* f = arg_at(args, 1)) {
-        f = &classes::without_body(*f);
-        if (!bytes_like(*f) || data_of(*f).size() != 1)
+        const Value& data = classes::without_body(*f);
+        if (!bytes_like(data) || data_of(data).size() != 1)
             return raise_error(Exc::TypeError,
                                fill("{}() argument 2 must be a byte string of length 1, not {}",
                                     name.substr(name.find('.') + 1), value::type_name(*f)));
-        fillc = data_of(*f)[0];
+        fillc = data_of(data)[0];
     }
     std::string_view text = data_of(self);
     std::int64_t len = static_cast<std::int64_t>(text.size());

@@ -1,5 +1,6 @@
-// The text codecs of str.encode and bytes.decode: UTF-8, ASCII, Latin-1, UTF-16, UTF-32 and the
-// two escape codecs, with Python's error handlers and the texts of its UnicodeError messages.
+// The text codecs of str.encode and bytes.decode: UTF-8 (and UTF-8 with its signature), ASCII,
+// Latin-1, Windows-1252, UTF-16, UTF-32 and the two escape codecs, with Python's error handlers
+// and the texts of its UnicodeError messages.
 
 #include <algorithm>
 #include <charconv>
@@ -31,8 +32,31 @@ enum class Codec {
     Utf32Le,
     Utf32Be,
     UnicodeEscape,
-    RawUnicodeEscape
+    RawUnicodeEscape,
+    Cp1252
 };
+
+// Windows-1252: Latin-1 but for 0x80..0x9F, which hold these characters (0 where a byte has
+// none and is an error both ways).
+constexpr char16_t CP1252_HIGH[32] = {
+    0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x0000, 0x017D, 0x0000, 0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178};
+
+// The Windows-1252 character of a byte; none for the five bytes it leaves undefined.
+std::optional<char32_t> cp1252_char(unsigned char b) {
+    if (b < 0x80 || b >= 0xA0) return b;
+    if (const char16_t c = CP1252_HIGH[b - 0x80]) return c;
+    return std::nullopt;
+}
+
+// The Windows-1252 byte of a character; -1 for one it cannot write.
+int cp1252_byte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c < 0x100)) return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i)
+        if (CP1252_HIGH[i] != 0 && CP1252_HIGH[i] == c) return 0x80 + i;
+    return -1;
+}
 
 // Python's normalisation of an encoding name: lower case, runs of other characters than
 // letters, digits and dots become one underscore.
@@ -52,7 +76,34 @@ std::string normalize(std::string_view name) {
     return out;
 }
 
-Result<Codec> find_codec(std::string_view name) {
+// The codecs between bytes and bytes, or str and str, that str.encode and bytes.decode refuse
+// by name (their normalised names and aliases).
+bool is_transform_codec(std::string_view normalized) {
+    static constexpr std::string_view TRANSFORMS[] = {"base64",
+                                                      "base_64",
+                                                      "base64_codec",
+                                                      "bz2",
+                                                      "bz2_codec",
+                                                      "hex",
+                                                      "hex_codec",
+                                                      "quopri",
+                                                      "quotedprintable",
+                                                      "quoted_printable",
+                                                      "quopri_codec",
+                                                      "rot13",
+                                                      "rot_13",
+                                                      "uu",
+                                                      "uu_codec",
+                                                      "zip",
+                                                      "zlib",
+                                                      "zlib_codec"};
+    return std::find(std::begin(TRANSFORMS), std::end(TRANSFORMS), normalized) !=
+           std::end(TRANSFORMS);
+}
+
+// The codec of an encoding name; LookupError for an unknown name, and for a codec that is no
+// text encoding the one that points to codecs.encode() or codecs.decode() (`verb`).
+Result<Codec> find_codec(std::string_view name, std::string_view verb) {
     static const struct {
         const char* alias;
         Codec codec;
@@ -108,10 +159,18 @@ Result<Codec> find_codec(std::string_view name) {
         {"utf_32be", Codec::Utf32Be},
         {"unicode_escape", Codec::UnicodeEscape},
         {"raw_unicode_escape", Codec::RawUnicodeEscape},
+        {"cp1252", Codec::Cp1252},
+        {"windows_1252", Codec::Cp1252},
+        {"1252", Codec::Cp1252},
     };
     std::string n = normalize(name);
     for (const auto& a : ALIASES)
         if (n == a.alias) return a.codec;
+    if (is_transform_codec(n))
+        return raise_error(
+            Exc::LookupError,
+            fill("'{}' is not a text encoding; use codecs.{}() to handle arbitrary codecs", name,
+                 verb));
     return raise_error(Exc::LookupError, fill("unknown encoding: {}", name));
 }
 
@@ -129,6 +188,7 @@ const char* message_name(Codec c) {
     case Codec::Utf32Be: return "utf-32-be";
     case Codec::UnicodeEscape: return "unicodeescape";
     case Codec::RawUnicodeEscape: return "rawunicodeescape";
+    case Codec::Cp1252: return "charmap";
     }
     return "";
 }
@@ -274,6 +334,7 @@ char* write_encoded(char* at, Codec codec, char32_t c) {
     case Codec::Utf32:
     case Codec::Utf32Le:
     case Codec::Utf32Be: return put_unit32(at, c, codec == Codec::Utf32Be);
+    case Codec::Cp1252: *at++ = static_cast<char>(cp1252_byte(c)); return at;
     case Codec::UnicodeEscape: return at;
     }
     return at;
@@ -288,6 +349,7 @@ bool encodable(Codec codec, char32_t c) {
     switch (codec) {
     case Codec::Ascii: return c < 0x80;
     case Codec::Latin1: return c < 0x100;
+    case Codec::Cp1252: return cp1252_byte(c) >= 0;
     case Codec::UnicodeEscape:
     case Codec::RawUnicodeEscape: return true;
     default: return !is_surrogate(c);
@@ -298,6 +360,7 @@ const char* encode_reason(Codec codec) {
     switch (codec) {
     case Codec::Ascii: return "ordinal not in range(128)";
     case Codec::Latin1: return "ordinal not in range(256)";
+    case Codec::Cp1252: return "character maps to <undefined>";
     default: return "surrogates not allowed";
     }
 }
@@ -378,10 +441,11 @@ constexpr std::size_t ESCAPE_BATCH = 64;
 // Walks the text by code point (`i` counts them, `pos` is the byte offset), so nothing but the
 // output, checked as it grows, is held beside the text.
 Result<Value> encode_in(std::string_view text, std::string_view encoding, std::string_view errors) {
-    Codec codec = QV_TRY(find_codec(encoding));
+    Codec codec = QV_TRY(find_codec(encoding, "encode"));
     // Text that every handler leaves as it is: its own bytes.
     const bool ascii = unicode::is_ascii(text);
-    if ((ascii && (codec == Codec::Utf8 || codec == Codec::Ascii || codec == Codec::Latin1)) ||
+    if ((ascii && (codec == Codec::Utf8 || codec == Codec::Ascii || codec == Codec::Latin1 ||
+                   codec == Codec::Cp1252)) ||
         (codec == Codec::Utf8 && !has_surrogate(text)))
         return value::make_bytes(text);
     const std::uint64_t n = ascii ? text.size() : unicode::code_point_count(text);
@@ -425,7 +489,8 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
     Handler handler = find_handler(errors);
     // The UTF-16 and UTF-32 encoders hand one character at a time to the handler; the others
     // the whole run of characters they cannot encode.
-    const bool wide = codec != Codec::Utf8 && codec != Codec::Ascii && codec != Codec::Latin1;
+    const bool wide = codec != Codec::Utf8 && codec != Codec::Ascii && codec != Codec::Latin1 &&
+                      codec != Codec::Cp1252;
     std::size_t i = 0, pos = 0;
     // The walk over the text is charged as well as the output, for handlers that write nothing.
     value::ChunkWork work;
@@ -552,7 +617,7 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
             if (i == j) continue;
             break;
         case Handler::SurrogatePass:
-            if (codec != Codec::Ascii && codec != Codec::Latin1) {
+            if (codec != Codec::Ascii && codec != Codec::Latin1 && codec != Codec::Cp1252) {
                 for (; i < j; ++i) {
                     QV_TRY(room(out));
                     const char32_t c = unicode::decode(text, pos);
@@ -709,7 +774,7 @@ Step escape_step(std::string_view s, std::size_t p, bool raw) {
 
 Result<Value> decode_in(std::string_view bytes, std::string_view encoding,
                         std::string_view errors) {
-    Codec codec = QV_TRY(find_codec(encoding));
+    Codec codec = QV_TRY(find_codec(encoding, "decode"));
     Handler handler = find_handler(errors);
     std::size_t p = 0;
     bool big = codec == Codec::Utf16Be || codec == Codec::Utf32Be;
@@ -744,6 +809,11 @@ Result<Value> decode_in(std::string_view bytes, std::string_view encoding,
             break;
         }
         case Codec::Latin1: st = {static_cast<unsigned char>(bytes[p]), p + 1}; break;
+        case Codec::Cp1252: {
+            const std::optional<char32_t> c = cp1252_char(static_cast<unsigned char>(bytes[p]));
+            st = c ? Step{c, p + 1} : Step{std::nullopt, p + 1, "character maps to <undefined>"};
+            break;
+        }
         case Codec::Utf16Le:
         case Codec::Utf16Be: st = utf16_step(bytes, p, big); break;
         case Codec::Utf32Le:
@@ -853,11 +923,31 @@ Result<Value> through_registry(Result<Value> r, std::string_view encoding, std::
                        fill("{} with '{}' codec failed ({}: {})", verb, encoding, type, message));
 }
 
+// utf-8-sig: UTF-8 after the signature (a byte order mark), which decoding drops when it is
+// there; the errors are UTF-8's, placed in the text or in the bytes after the signature.
+constexpr std::string_view UTF8_SIGNATURE = "\xEF\xBB\xBF";
+
+bool is_utf8_sig(std::string_view encoding) {
+    return normalize(encoding) == "utf_8_sig";
+}
+
+Result<Value> encode_utf8_sig(std::string_view text, std::string_view errors) {
+    const Value body = QV_TRY(encode_in(text, "utf-8", errors));
+    const std::string_view bytes = value::bytes_view(body);
+    QV_TRY(value::check_room(UTF8_SIGNATURE.size() + bytes.size()));
+    std::string out;
+    out.reserve(UTF8_SIGNATURE.size() + bytes.size());
+    out.append(UTF8_SIGNATURE).append(bytes);
+    return value::make_bytes(std::move(out));
+}
+
 } // namespace
 
 Result<Value> encode_text(std::string_view text, std::string_view encoding,
                           std::string_view errors) {
-    QV_TRY(find_codec(encoding));
+    if (is_utf8_sig(encoding))
+        return through_registry(encode_utf8_sig(text, errors), encoding, "encoding");
+    QV_TRY(find_codec(encoding, "encode"));
     return through_registry(encode_in(text, encoding, errors), encoding, "encoding");
 }
 
@@ -865,7 +955,11 @@ Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
                            std::string_view errors) {
     // Nothing to decode: no codec is looked up, as in CPython.
     if (bytes.empty()) return value::make_str("");
-    QV_TRY(find_codec(encoding));
+    if (is_utf8_sig(encoding)) {
+        if (bytes.starts_with(UTF8_SIGNATURE)) bytes.remove_prefix(UTF8_SIGNATURE.size());
+        return through_registry(decode_in(bytes, "utf-8", errors), encoding, "decoding");
+    }
+    QV_TRY(find_codec(encoding, "decode"));
     return through_registry(decode_in(bytes, encoding, errors), encoding, "decoding");
 }
 

@@ -81,10 +81,10 @@ bool is_sequence(Kind k) {
 // timedeltas; a sequence's + and * take only what it concatenates or repeats by and fail at
 // once, as CPython's sequence methods do ("can only concatenate list (not "int") to list").
 // A value of a class deriving from a builtin type is read by its body, as the builtin type's
-// own method reads its operand: (5).__add__(J(2)) is 7.
+// own method reads its operand: (5).__add__(J(2)) is 7; so is a member of an enum mixing in
+// the type.
 const Value& operand_of(const Value& v) {
-    const Value* body = classes::builtin_body(v);
-    return body ? *body : v;
+    return classes::without_body(v);
 }
 
 // The repetition of a sequence is an index slot, counted by an unnamed tuple unpacking:
@@ -101,6 +101,11 @@ Result<Value> binary(const Value& self, const Args& args) {
     else
         QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& given = args.positional[0];
+    // A template's __mod__ formats its argument as given (an enum member shows as itself),
+    // whatever its class: the method is the formatting, no operator asks a reflection.
+    if (OP == ArithOp::Mod && !REFLECTED &&
+        (self.is(Kind::String) || self.is(Kind::Bytes) || self.is(Kind::ByteArray)))
+        return format::percent_format(self, given);
     const Value& other = operand_of(given);
     if (declines_arithmetic(self, other)) return Value::not_implemented();
     const Kind operand = other.kind();
@@ -155,8 +160,7 @@ bool declines(const Value& self, const Value& other) {
     case Kind::Time:
     case Kind::TimeDelta:
     case Kind::TimeZone: {
-        const Value* body = classes::builtin_body(other);
-        const Kind k = body ? body->kind() : other.kind();
+        const Kind k = classes::without_body(other).kind();
         const bool dated = self.is(Kind::Date) || self.is(Kind::DateTime);
         return k != self.kind() && !(dated && (k == Kind::Date || k == Kind::DateTime));
     }
@@ -179,8 +183,7 @@ bool is_set_like(const Value& v) {
 // [1].__eq__((1,)) are NotImplemented, and a value with no comparison of its own (None, a dict's
 // values) answers only itself. The other kinds are left to the general comparison.
 bool equality_declines(const Value& self, const Value& given) {
-    const Value* body = classes::builtin_body(given);
-    const Value& other = body ? *body : given;
+    const Value& other = classes::without_body(given);
     const Kind o = other.kind();
     switch (self.kind()) {
     case Kind::Bool:
@@ -223,8 +226,7 @@ bool equality_declines(const Value& self, const Value& given) {
 // The orderings of bytes, arrays and sets answer only their own kinds (bytes, an array, or a set
 // or frozenset), leaving a bytearray or a dict view to reflect; a memoryview has no order.
 bool ordering_declines(const Value& self, const Value& given) {
-    const Value* body = classes::builtin_body(given);
-    const Value& other = body ? *body : given;
+    const Value& other = classes::without_body(given);
     if (self.is(Kind::Bytes)) return other.is(Kind::ByteArray);
     if (self.is(Kind::Array)) return !other.is(Kind::Array);
     if (self.is(Kind::MemoryView)) return true;
@@ -236,10 +238,9 @@ template <CompareOp OP, Name NAME>
 Result<Value> comparison(const Value& self, const Args& args) {
     QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& given = args.positional[0];
-    if (declines(self, given)) return Value::not_implemented();
     // A subclass's value compares by its body, as the base type's own method reads it.
-    const Value* body = classes::builtin_body(given);
-    const Value& other = body ? *body : given;
+    const Value& other = classes::without_body(given);
+    if (declines(self, other)) return Value::not_implemented();
     if constexpr (OP == CompareOp::Eq || OP == CompareOp::Ne) {
         if (equality_declines(self, given)) return Value::not_implemented();
         // A dict's values have no comparison of their own: only identity answers.

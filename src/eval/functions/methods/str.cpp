@@ -34,8 +34,7 @@ using value::str_length;
 using value::str_view;
 
 Result<const Value*> str_arg(const Value& v, std::string_view prefix) {
-    if (v.is(Kind::String)) return &v;
-    if (const Value* body = classes::builtin_body(v); body && body->is(Kind::String)) return body;
+    if (const Value& text = classes::without_body(v); text.is(Kind::String)) return &text;
     return raise_error(Exc::TypeError, fill("{}must be str, not {}", prefix, value::type_name(v)));
 }
 
@@ -207,13 +206,13 @@ Result<Value> tail_match(const Value& self, const Args& args, std::string_view q
             if (!item.is(Kind::String))
                 return raise_error(Exc::TypeError,
                                    fill("tuple for {} must only contain str, not {}", name,
-                                        value::type_name(item)));
+                                        value::type_name(entry)));
             if (QV_TRY(one(item))) return Value::from_bool(true);
         }
         return Value::from_bool(false);
     }
     return raise_error(Exc::TypeError, fill("{} first arg must be str or a tuple of str, not {}",
-                                            name, value::type_name(what)));
+                                            name, value::type_name(args.positional[0])));
 }
 
 Result<Value> str_startswith(const Value& self, const Args& args) {
@@ -492,11 +491,7 @@ Result<Value> str_join(const Value& self, const Args& args) {
     const std::string_view sep = str_view(self);
     std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
     std::uint64_t length = items.empty() ? 0 : str_length(self) * (items.size() - 1);
-    auto text_of = [](const Value& item) -> const Value& {
-        if (item.is(Kind::String)) return item;
-        const Value* body = classes::builtin_body(item);
-        return body && body->is(Kind::String) ? *body : item;
-    };
+    auto text_of = [](const Value& item) -> const Value& { return classes::without_body(item); };
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Value& text = text_of(items[i]);
         if (!text.is(Kind::String))
@@ -607,11 +602,12 @@ Result<Value> str_replace(const Value& self, const Args& args) {
 // The fill character of center, ljust and rjust.
 Result<std::string_view> fill_char(const Value* v) {
     if (!v) return std::string_view(" ");
+    const Value* given = v;
     v = &classes::without_body(*v);
     if (!v->is(Kind::String))
-        return raise_error(
-            Exc::TypeError,
-            fill("The fill character must be a unicode character, not {}", value::type_name(*v)));
+        return raise_error(Exc::TypeError,
+                           fill("The fill character must be a unicode character, not {}",
+                                value::type_name(*given)));
     if (str_length(*v) != 1)
         return raise_error(Exc::TypeError, "The fill character must be exactly one character long");
     return str_view(*v);
@@ -727,7 +723,8 @@ Result<Value> str_expandtabs(const Value& self, const Args& args) {
 
 Result<Value> partition_impl(const Value& self, const Args& args, std::string_view qualname,
                              bool reverse) {
-    const Value& sep = *QV_TRY(str_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args)), ""));
+    const Value& given = *QV_TRY(one({qualname, 1, 1, Wording::Exact}, args));
+    const Value& sep = *QV_TRY(str_arg(given, ""));
     std::string_view text = str_view(self), s = str_view(sep);
     if (s.empty()) return raise_error(Exc::ValueError, "empty separator");
     std::size_t at = reverse ? QV_TRY(text::rfind(text, s)) : QV_TRY(text::find(text, s));
@@ -737,7 +734,8 @@ Result<Value> partition_impl(const Value& self, const Args& args, std::string_vi
                        : value::make_tuple({self, empty, empty});
     Value head = QV_TRY(new_str(text.substr(0, at)));
     Value tail = QV_TRY(new_str(text.substr(at + s.size())));
-    return value::make_tuple({head, sep, tail});
+    // The separator found is the one given, of its own class, as in CPython.
+    return value::make_tuple({head, given, tail});
 }
 
 Result<Value> str_partition(const Value& self, const Args& args) {
@@ -861,8 +859,8 @@ Result<Value> str_maketrans(const Value&, const Args& args) {
     value::DictBody& d = *value::dict_body(result);
     const Value& x = args.positional[0];
     if (args.positional.size() == 1) {
-        if (!(x.is(Kind::Dict) || x.is(Kind::OrderedDict) || x.is(Kind::Counter) ||
-              x.is(Kind::DefaultDict)))
+        // Only a dict itself: CPython refuses its subclasses (OrderedDict, Counter, ...) too.
+        if (!x.is(Kind::Dict))
             return raise_error(Exc::TypeError,
                                "if you give only one argument to maketrans it must be a dict");
         std::size_t pos = 0;
@@ -895,8 +893,9 @@ Result<Value> str_maketrans(const Value&, const Args& args) {
         return raise_error(Exc::TypeError, fill("maketrans() argument 3 must be str, not {}",
                                                 argument_type_name(args.positional[2])));
     if (!classes::without_body(x).is(Kind::String))
-        return raise_error(Exc::TypeError, fill("maketrans() argument 1 must be str, not {}",
-                                                argument_type_name(x)));
+        return raise_error(
+            Exc::TypeError,
+            "first maketrans argument must be a string if there is a second argument");
     if (str_length(classes::without_body(x)) != str_length(y))
         return raise_error(Exc::ValueError,
                            "the first two maketrans arguments must have equal length");
@@ -923,12 +922,12 @@ Result<Value> str_isascii(const Value& self, const Args& args) {
 } // namespace
 
 Result<Value> str_format(const Value& self, const Args& args) {
-    return value::make_str(QV_TRY(format::str_format(str_view(self), args)));
+    return format::str_format(str_view(self), args);
 }
 
 Result<Value> str_format_map(const Value& self, const Args& args) {
     const Value& mapping = *QV_TRY(one({"str.format_map", 1, 1, Wording::Exact}, args));
-    return value::make_str(QV_TRY(format::str_format_map(str_view(self), mapping)));
+    return format::str_format_map(str_view(self), mapping);
 }
 
 void add_str_methods(MethodTable& t) {
