@@ -7,6 +7,7 @@
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/symbol_names.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -46,14 +47,16 @@ Result<Search> search_args(std::string_view name, const Args& args) {
     if (out[2]) s.lo = QV_TRY(index_arg(*out[2]));
     if (s.lo < 0) return value::raise_error(Exc::ValueError, "lo must be non-negative");
     if (out[3] && !out[3]->is_none()) {
-        // hi is read as an optional index, lo as an index.
+        // hi is read as an optional index: what has no __index__ is refused by name, and a
+        // value past an index-sized int names its own type.
         const Value& hi = *out[3];
-        if (!hi.is(Kind::Int) && !hi.is(Kind::BigInt) && !hi.is(Kind::Bool) &&
-            !hi.is(Kind::Instance))
+        const std::optional<Value> as_int = QV_TRY(types::index_int(hi));
+        if (!as_int)
             return value::raise_error(
                 Exc::TypeError,
                 fill("argument should be integer or None, not '{}'", value::type_name(hi)));
-        s.hi = QV_TRY(index_arg(hi));
+        if (!as_int->is(Kind::Int)) return value::index_size_refused(Exc::OverflowError, hi);
+        s.hi = as_int->int_value();
     }
     // -1 stands for the default, as the C module's parser has it; other negatives search
     // nothing.
