@@ -845,7 +845,9 @@ Result<void> write_container_body(std::string& out, const Value& v) {
     if (it->name == BuiltinIterName::Count) {
         out += "count(";
         QV_TRY(write_repr(out, it->source));
-        const bool unit = it->function.is(Kind::Int) && it->function.int_value() == 1;
+        // A step that is an int equal to 1, True among them, is not shown.
+        const bool unit = (it->function.is(Kind::Int) && it->function.int_value() == 1) ||
+                          (it->function.is(Kind::Bool) && it->function.bool_value());
         if (!unit) {
             out += ", ";
             QV_TRY(write_repr(out, it->function));
