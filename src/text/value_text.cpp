@@ -941,8 +941,11 @@ Result<void> write_container_body(std::string& out, const Value& v) {
             out += fill("<attribute '{}' of '{}' objects>", name, class_name(p->owner));
         else if (p->descriptor == DescriptorKind::Member)
             out += fill("<member '{}' of '{}' objects>", name, class_name(p->owner));
-        else
-            out += fill("<function {}.{}>", class_name(p->owner), name);
+        else {
+            out += fill("<function {}.{}", p->owner.as<ClassObject>()->qualname, name);
+            write_address(out, v);
+            out += '>';
+        }
         return {};
     }
     out += p->descriptor == DescriptorKind::StaticMethod ? "<staticmethod(" : "<classmethod(";
@@ -987,13 +990,20 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         out += '>';
         return {};
     }
-    // A method bound from an lru_cache wrapper shows the wrapped function's name; one bound
-    // from any other callable (a builtin type's method) its attribute name.
+    // A method bound from an lru_cache wrapper shows the wrapped function's name, a generated
+    // one (a dataclass's, a named tuple's) its class's qualified name and its own, and one
+    // bound from any other callable (a builtin type's method) its attribute name.
     const Value* fn = &m->function;
     if (fn->is(Kind::LruCache)) fn = &fn->as<LruCacheObject>()->function;
     const bool user = fn->is(Kind::Function) || fn->is(Kind::Lambda);
-    out += fill("<bound method {} of ", user ? std::string_view(fn->as<FunctionObject>()->qualname)
-                                             : std::string_view(m->method));
+    const auto* generated = fn->is(Kind::Property) ? fn->as<PropertyObject>() : nullptr;
+    if (generated && generated->descriptor == DescriptorKind::Generated)
+        out += fill("<bound method {}.{} of ", generated->owner.as<ClassObject>()->qualname,
+                    m->method);
+    else
+        out +=
+            fill("<bound method {} of ", user ? std::string_view(fn->as<FunctionObject>()->qualname)
+                                              : std::string_view(m->method));
     QV_TRY(write_repr(out, m->receiver));
     out += '>';
     return {};
