@@ -116,14 +116,23 @@ Result<Value> insort_right(const Args& args) {
     return insort_of("insort_right", true, args);
 }
 
+// The functions are _bisect's, which bisect takes in; bisect and insort are other names of
+// bisect_right and insort_right, the same functions.
 constexpr Function BISECT_FUNCTIONS[] = {
-    {{"bisect", "bisect_left"}, bisect_left},   {{"bisect", "bisect_right"}, bisect_right},
-    {{"bisect", "bisect"}, bisect_right},       {{"bisect", "insort_left"}, insort_left},
-    {{"bisect", "insort_right"}, insort_right}, {{"bisect", "insort"}, insort_right},
+    {{"bisect", "bisect_left"}, bisect_left, {}, false, "_bisect"},
+    {{"bisect", "bisect_right"}, bisect_right, {}, false, "_bisect"},
+    {{"bisect", "insort_left"}, insort_left, {}, false, "_bisect"},
+    {{"bisect", "insort_right"}, insort_right, {}, false, "_bisect"},
 };
+
+Result<std::optional<Value>> bisect_alias(std::string_view name) {
+    if (name == "bisect") return function_value(BISECT_FUNCTIONS[1]);
+    if (name == "insort") return function_value(BISECT_FUNCTIONS[3]);
+    return std::nullopt;
+}
 
 } // namespace
 
-const Module BISECT_MODULE{"bisect", BISECT_FUNCTIONS};
+const Module BISECT_MODULE{"bisect", BISECT_FUNCTIONS, bisect_alias};
 
 } // namespace quorvane::eval::modules

@@ -398,11 +398,12 @@ Result<Value> sd_dispatch(const Args& args) {
 constexpr Function FUNCTOOLS_FUNCTIONS[] = {
     {{"functools", "partial"}, partial_new, "partial"},
     {{"functools", "cached_property"}, functions::b_cached_property},
-    {{"functools", "reduce"}, reduce},
+    // reduce and cmp_to_key are _functools' own, which functools takes in.
+    {{"functools", "reduce"}, reduce, {}, false, "_functools"},
     {{"functools", "cache"}, cache},
     {{"functools", "singledispatch"}, singledispatch},
     {{"functools", "total_ordering"}, total_ordering},
-    {{"functools", "cmp_to_key"}, cmp_to_key},
+    {{"functools", "cmp_to_key"}, cmp_to_key, {}, false, "_functools"},
     APPLY_WRAPPER,
     CACHE_WRAPPER,
     SD_REGISTER,
