@@ -19,6 +19,7 @@ Result<Value> make_deque(std::vector<Value> items, std::optional<std::uint64_t> 
 }
 
 Result<void> deque_push(DequeBody& d, Value item, bool front) {
+    ++d.state;
     if (d.maxlen && *d.maxlen == 0) return {};
     QV_TRY(charge_object(&d, LIST_SLOT + inline_size(item)));
     if (front)
@@ -31,6 +32,7 @@ Result<void> deque_push(DequeBody& d, Value item, bool front) {
 
 std::optional<Value> deque_pop(DequeBody& d, bool front) {
     if (d.items.empty()) return std::nullopt;
+    ++d.state;
     Value out;
     if (front) {
         out = std::move(d.items.front());

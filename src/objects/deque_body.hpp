@@ -14,6 +14,10 @@ namespace quorvane::value {
 struct DequeBody : Object {
     Ring<Value> items;
     std::optional<std::uint64_t> maxlen;
+    // Counts the changes that move items (an append, a pop, a rotation, ...), as CPython's
+    // deque counts them: a walk under way fails when it has moved on. Replacing an item in
+    // place or reversing the deque leaves it.
+    std::uint64_t state = 0;
     DequeBody() : Object(ObjType::Deque) {}
 };
 

@@ -288,6 +288,9 @@ public:
     // How deep repr, equality and hashing may descend into nested containers before they
     // fail with RecursionError, as CPython's recursion limit stops them.
     std::uint32_t walk_depth_limit = 1000;
+    // The dict views whose text is being written, by their dict's object and view tag: a view
+    // is a tagged reference to its dict, so it cannot take the dict's mark (value_text.cpp).
+    std::vector<std::pair<const Object*, std::uint16_t>> views_in_repr;
     // The one str of each one-character text below U+0100 by its code point, made at first
     // use and held until the heap goes (str_object.cpp).
     Object* one_char_strs[256] = {};

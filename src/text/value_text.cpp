@@ -394,16 +394,41 @@ void write_enum_name(std::string& out, const EnumMemberObject& m) {
     }
 }
 
-// Containers whose text nests: a self-containing one is written as [...], {...} or ..., and very
-// deep nesting fails as CPython's recursion limit makes it fail.
+// A view met again inside its own text is written ..., its dict in full: the views in
+// progress are kept by the heap apart from the dict's mark, by dict and kind of view.
+Result<void> write_view_repr(std::string& out, const Value& v) {
+    Heap* h = current_heap();
+    if (!h) return write_other_container(out, v);
+    const std::pair<const Object*, std::uint16_t> view{v.object(), v.aux16()};
+    auto& open = h->views_in_repr;
+    if (std::find(open.begin(), open.end(), view) != open.end()) {
+        out += "...";
+        return {};
+    }
+    open.push_back(view);
+    Result<void> written = write_other_container(out, v);
+    open.pop_back();
+    return written;
+}
+
+// Containers whose text nests: a self-containing one is written as [...], {...} or ..., a
+// defaultdict met again with its factory before the {...} its dict part writes, and very deep
+// nesting fails as CPython's recursion limit makes it fail.
 Result<void> write_container_body(std::string& out, const Value& v) {
+    if (v.is(Kind::DictView)) return write_view_repr(out, v);
     cycle::ReprGuard guard(v.object());
     if (!guard.entered()) {
         switch (v.kind()) {
         case Kind::List: out += "[...]"; break;
         case Kind::Deque: out += "[...]"; break;
         case Kind::Set: out += "set(...)"; break;
-        case Kind::ChainMap: out += "..."; break;
+        case Kind::ChainMap:
+        case Kind::OrderedDict: out += "..."; break;
+        case Kind::DefaultDict:
+            out += "defaultdict(";
+            QV_TRY(write_repr(out, static_cast<const DefaultDictBody*>(dict_body(v))->factory));
+            out += ", {...})";
+            break;
         default: out += "{...}"; break;
         }
         return {};
@@ -845,7 +870,9 @@ Result<void> write_container_body(std::string& out, const Value& v) {
     if (it->name == BuiltinIterName::Count) {
         out += "count(";
         QV_TRY(write_repr(out, it->source));
-        const bool unit = it->function.is(Kind::Int) && it->function.int_value() == 1;
+        // A step that is an int equal to 1, True among them, is not shown.
+        const bool unit = (it->function.is(Kind::Int) && it->function.int_value() == 1) ||
+                          (it->function.is(Kind::Bool) && it->function.bool_value());
         if (!unit) {
             out += ", ";
             QV_TRY(write_repr(out, it->function));
@@ -865,6 +892,12 @@ Result<void> write_container_body(std::string& out, const Value& v) {
 }
 
 [[gnu::noinline]] Result<void> write_partial_repr(std::string& out, const Value& v) {
+    // A partial met again inside its own text is written ...
+    cycle::ReprGuard guard(v.object());
+    if (!guard.entered()) {
+        out += "...";
+        return {};
+    }
     const auto* p = v.as<PartialObject>();
     out += "functools.partial(";
     QV_TRY(write_repr(out, p->function));
@@ -939,8 +972,11 @@ Result<void> write_container_body(std::string& out, const Value& v) {
             out += fill("<attribute '{}' of '{}' objects>", name, class_name(p->owner));
         else if (p->descriptor == DescriptorKind::Member)
             out += fill("<member '{}' of '{}' objects>", name, class_name(p->owner));
-        else
-            out += fill("<function {}.{}>", class_name(p->owner), name);
+        else {
+            out += fill("<function {}.{}", p->owner.as<ClassObject>()->qualname, name);
+            write_address(out, v);
+            out += '>';
+        }
         return {};
     }
     out += p->descriptor == DescriptorKind::StaticMethod ? "<staticmethod(" : "<classmethod(";
@@ -985,13 +1021,20 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         out += '>';
         return {};
     }
-    // A method bound from an lru_cache wrapper shows the wrapped function's name; one bound
-    // from any other callable (a builtin type's method) its attribute name.
+    // A method bound from an lru_cache wrapper shows the wrapped function's name, a generated
+    // one (a dataclass's, a named tuple's) its class's qualified name and its own, and one
+    // bound from any other callable (a builtin type's method) its attribute name.
     const Value* fn = &m->function;
     if (fn->is(Kind::LruCache)) fn = &fn->as<LruCacheObject>()->function;
     const bool user = fn->is(Kind::Function) || fn->is(Kind::Lambda);
-    out += fill("<bound method {} of ", user ? std::string_view(fn->as<FunctionObject>()->qualname)
-                                             : std::string_view(m->method));
+    const auto* generated = fn->is(Kind::Property) ? fn->as<PropertyObject>() : nullptr;
+    if (generated && generated->descriptor == DescriptorKind::Generated)
+        out += fill("<bound method {}.{} of ", generated->owner.as<ClassObject>()->qualname,
+                    m->method);
+    else
+        out +=
+            fill("<bound method {} of ", user ? std::string_view(fn->as<FunctionObject>()->qualname)
+                                              : std::string_view(m->method));
     QV_TRY(write_repr(out, m->receiver));
     out += '>';
     return {};

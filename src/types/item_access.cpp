@@ -918,6 +918,7 @@ Result<void> delitem(const Value& container, const Value& key) {
                                                     value::type_name(key)));
         const auto p = position(i, static_cast<std::int64_t>(items.size()));
         if (!p) return raise_error(Exc::IndexError, "deque index out of range");
+        ++container.as<value::DequeBody>()->state;
         items.erase(items.begin() + *p);
         return {};
     }

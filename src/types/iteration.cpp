@@ -179,6 +179,7 @@ bool ordered_walk(const Value& v) {
 
 std::int64_t walk_stamp(const Value& v) {
     if (ordered_walk(v)) return static_cast<std::int64_t>(value::dict_body(v)->mutations);
+    if (v.is(Kind::Deque)) return static_cast<std::int64_t>(v.as<value::DequeBody>()->state);
     return live_size(v);
 }
 
@@ -392,8 +393,12 @@ Result<Iteration> start_iteration(const Value& v) {
         return it;
     case Kind::OrderedDict:
     case Kind::Set:
-    case Kind::Frozenset:
-    case Kind::Deque: it.expected_size = walk_stamp(v); return it;
+    case Kind::Frozenset: it.expected_size = walk_stamp(v); return it;
+    case Kind::Deque:
+        // The length it began with, which its length hint counts down from.
+        it.expected_size = walk_stamp(v);
+        it.left = live_size(v);
+        return it;
     case Kind::ChainMap:
         it.iterable = QV_TRY(chain_keys(v));
         it.expected_size = live_size(it.iterable);
@@ -489,8 +494,11 @@ Result<std::optional<Value>> Iteration::next() {
     }
     case Kind::Deque: {
         const auto& items = v.as<value::DequeBody>()->items;
-        if (live_size(v) != expected_size)
+        // A walk that met a change has nothing left to hint, and fails at each step after.
+        if (walk_stamp(v) != expected_size) {
+            if (left >= 0) position = left;
             return raise_error(Exc::RuntimeError, "deque mutated during iteration");
+        }
         if (static_cast<std::uint64_t>(position) >= items.size()) return Out();
         return Out(items[static_cast<std::size_t>(position++)]);
     }

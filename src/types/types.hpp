@@ -159,8 +159,8 @@ Result<std::int64_t> len(const Value& v);
 
 // A live walk over a builtin iterable: lists by index, dicts and sets with their
 // changed-size checks. `next` gives nothing at the end. `expected_size` holds the size the walk
-// began with, or for an OrderedDict and its views the count of its changes (walk_stamp): as in
-// CPython, reordering one (move_to_end) under a walk fails it too.
+// began with, or for an OrderedDict and its views and for a deque the count of its changes
+// (walk_stamp): as in CPython, reordering one (move_to_end, rotate) under a walk fails it too.
 class Iteration {
 public:
     Result<std::optional<Value>> next();

@@ -157,8 +157,10 @@ Result<Out> step_dict_reverse(IteratorObject& it) {
 
 Result<Out> step_deque_reverse(IteratorObject& it) {
     const auto& items = it.source.as<value::DequeBody>()->items;
-    if (static_cast<std::int64_t>(items.size()) != it.expected_size)
+    if (types::walk_stamp(it.source) != it.expected_size) {
+        it.position = -1;
         return value::raise_error(Exc::RuntimeError, "deque mutated during iteration");
+    }
     if (it.position < 0) return finish(it);
     return Out(items[static_cast<std::size_t>(it.position--)]);
 }
@@ -504,8 +506,8 @@ Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence) {
     }
     case Kind::Deque: {
         name = BuiltinIterName::DequeReverseIterator;
-        size = static_cast<std::int64_t>(sequence.as<value::DequeBody>()->items.size());
-        start = size - 1;
+        size = types::walk_stamp(sequence);
+        start = static_cast<std::int64_t>(sequence.as<value::DequeBody>()->items.size()) - 1;
         break;
     }
     case Kind::Tuple:

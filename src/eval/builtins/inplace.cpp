@@ -227,6 +227,10 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
             auto* built = fresh.as<value::DequeBody>();
             QV_TRY(value::recharge_object(body, static_cast<std::int64_t>(built->charged()) -
                                                     static_cast<std::int64_t>(body->charged())));
+            // Repeating a deque other than once moves its items, under any walk of it.
+            const bool once =
+                (b.is(Kind::Int) && b.int_value() == 1) || (b.is(Kind::Bool) && b.bool_value());
+            if (!body->items.empty() && !once) ++body->state;
             body->items.swap(built->items);
             return a;
         }

@@ -654,7 +654,9 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
     if ((body.is(Kind::Deque) || body.is(Kind::OrderedDict)) &&
         (name == SYM___reduce__ || name == SYM___reduce_ex__))
         return functions::reduce_collection(instance, args, name == SYM___reduce_ex__);
-    if (name == SYM___getitem__ && args.positional.size() == 1 && args.keywords.empty())
+    // A deque's __getitem__ is a slot wrapper reading its key as an index: its body's.
+    if (name == SYM___getitem__ && args.positional.size() == 1 && args.keywords.empty() &&
+        !body.is(Kind::Deque))
         return body_getitem(instance, args.positional[0]);
     if (name == SYM___repr__ && args.positional.empty() && args.keywords.empty())
         return value::make_str(QV_TRY(body_repr(instance)));

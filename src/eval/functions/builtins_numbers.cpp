@@ -390,13 +390,14 @@ Result<Value> b_max(const Args& args) {
 }
 
 Result<Value> b_sorted(const Args& args) {
-    // The iterable is counted here; the keywords are list.sort's.
+    // The iterable is counted here and walked into the new list before the keywords, which
+    // are list.sort's, are read.
     QV_TRY(check({"sorted", 1, 1, Wording::Expected}, Args{args.positional, {}}));
+    std::vector<Value> items = QV_TRY(collect(args.positional[0]));
     static constexpr Signature SORT{"list.sort", "*, key=None, reverse=False", Wording::Keywords};
     const auto [given_key, given_reverse] = QV_TRY(bind<2>(SORT, Args{{}, args.keywords}));
     const Value key = given_key ? *given_key : Value();
     const bool reverse = given_reverse && QV_TRY(index_arg(*given_reverse, true)) != 0;
-    std::vector<Value> items = QV_TRY(collect(args.positional[0]));
     QV_TRY(types::sort_values(items, key, reverse));
     return value::make_list(std::move(items));
 }

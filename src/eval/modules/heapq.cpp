@@ -132,10 +132,13 @@ Result<Value> heapify(const Args& args) {
     return Value::none();
 }
 
+// The heap operations are _heapq's, which heapq takes in.
 constexpr Function HEAPQ_FUNCTIONS[] = {
-    {{"heapq", "heappush"}, heappush},       {{"heapq", "heappop"}, heappop},
-    {{"heapq", "heapreplace"}, heapreplace}, {{"heapq", "heappushpop"}, heappushpop},
-    {{"heapq", "heapify"}, heapify},
+    {{"heapq", "heappush"}, heappush, {}, false, "_heapq"},
+    {{"heapq", "heappop"}, heappop, {}, false, "_heapq"},
+    {{"heapq", "heapreplace"}, heapreplace, {}, false, "_heapq"},
+    {{"heapq", "heappushpop"}, heappushpop, {}, false, "_heapq"},
+    {{"heapq", "heapify"}, heapify, {}, false, "_heapq"},
 };
 
 // merge, nsmallest and nlargest as CPython's heapq writes them, so that they compare, fail and

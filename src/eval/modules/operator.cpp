@@ -324,8 +324,8 @@ Result<std::optional<std::int64_t>> iterator_remaining(const Value& v) {
             n += body.entries[static_cast<std::size_t>(k)].hash != value::DELETED_HASH;
         return Out(n);
     }
-    // A deque walk counts down from the length it started with.
-    case BuiltinIterName::DequeIterator: return left(it.expected_size - it.position);
+    // A deque walk counts down from the length it started with (none kept: no hint).
+    case BuiltinIterName::DequeIterator: return left(it.left < 0 ? 0 : it.left - it.position);
     case BuiltinIterName::DequeReverseIterator: return left(it.position + 1);
     case BuiltinIterName::ListReverseIterator:
     case BuiltinIterName::Reversed: {

@@ -86,8 +86,13 @@ Result<std::int64_t> user_len(const Value& v) {
 }
 
 Result<bool> user_contains(const Value& container, const Value& needle) {
-    if (const Value* m = value_dunder(container, value::DUNDER_CONTAINS))
+    // `__contains__ = None` in a class body declares its instances no containers.
+    if (const Value* m = value_dunder(container, value::DUNDER_CONTAINS)) {
+        if (m->is_none())
+            return raise_error(Exc::TypeError,
+                               fill("'{}' object is not a container", value::type_name(container)));
         return truthy(QV_TRY(call_dunder_entry(*m, container, needle)));
+    }
     if (const Value* body = classes::container_body(container))
         return types::contains(*body, needle);
     const Value* iter = value_dunder(container, value::DUNDER_ITER);

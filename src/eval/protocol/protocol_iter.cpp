@@ -105,7 +105,13 @@ Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item
 }
 
 Result<Value> user_reversed(const Value& v) {
-    if (auto r = QV_TRY(call_unary_dunder(v, SYM___reversed__))) return std::move(*r);
+    // `__reversed__ = None` in a class body declares its instances not reversible.
+    if (const std::optional<Value> m = find_dunder(v, SYM___reversed__)) {
+        if (m->is_none())
+            return raise_error(Exc::TypeError,
+                               fill("'{}' object is not reversible", value::type_name(v)));
+        return call_dunder(*m, v, {});
+    }
     // A body of a kind with a __reversed__ of its own (list, the dict kinds, deque) reverses as
     // it does, and so does any other body the class leaves its __len__ and __getitem__; else
     // the value is reversed as a sequence of its __getitem__ and length, the class's own or the

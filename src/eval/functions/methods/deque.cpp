@@ -31,6 +31,7 @@ std::uint64_t slot_cost(const Value& v) {
 }
 
 Result<void> push(value::DequeBody& d, Value item, bool left) {
+    ++d.state;
     if (d.maxlen && *d.maxlen == 0) return {};
     QV_TRY(value::charge_object(&d, slot_cost(item)));
     if (left)
@@ -46,6 +47,7 @@ Result<void> push(value::DequeBody& d, Value item, bool left) {
 }
 
 Value take(value::DequeBody& d, std::size_t i) {
+    ++d.state;
     Value out = std::move(d.items[i]);
     d.items.erase(d.items.begin() + static_cast<std::ptrdiff_t>(i));
     value::credit_object(&d, slot_cost(out));
@@ -111,6 +113,7 @@ Result<Value> dq_rotate(const Value& self, const Args& args) {
     value::DequeBody& d = body_of(self);
     const std::size_t len = d.items.size();
     if (len > 1) {
+        ++d.state;
         const std::int64_t m = n % static_cast<std::int64_t>(len);
         const std::size_t k =
             static_cast<std::size_t>(m < 0 ? m + static_cast<std::int64_t>(len) : m);
@@ -184,6 +187,7 @@ Result<Value> dq_insert(const Value& self, const Args& args) {
     if (i > n) i = n;
     QV_TRY(value::charge_object(&d, slot_cost(args.positional[1])));
     value::note_moved_items(static_cast<std::size_t>(std::min(i, n - i)));
+    ++d.state;
     d.items.insert(d.items.begin() + i, args.positional[1]);
     return Value::none();
 }

@@ -337,23 +337,35 @@ Result<Value> dunder_contains(const Value& self, const Args& args) {
     return Value::from_bool(QV_TRY(lookup(x)));
 }
 
+// The index a slot wrapper of a sequence's item methods passes on: a deque reaches
+// __getitem__, __setitem__ and __delitem__ through such wrappers, which read the key as an
+// index-sized int whatever the item access would say of it; other kinds take the key as it is.
+Result<Value> slot_index(const Value& self, const Value& key) {
+    if (!self.is(Kind::Deque)) return key;
+    const std::optional<Value> index = QV_TRY(types::index_int(key));
+    if (!index)
+        return raise_error(Exc::TypeError, fill("'{}' object cannot be interpreted as an integer",
+                                                value::type_name(key)));
+    if (!index->is(Kind::Int)) return value::index_size_refused(Exc::OverflowError, key);
+    return *index;
+}
+
 Result<Value> dunder_getitem(const Value& self, const Args& args) {
     const Value& key = *QV_TRY(item_argument(self, "__getitem__", args));
-    return types::getitem(self, key);
+    return types::getitem(self, QV_TRY(slot_index(self, key)));
 }
 
 Result<Value> dunder_setitem(const Value& self, const Args& args) {
     // Counted by an unnamed tuple unpacking: " expected 2 arguments, got 1".
     QV_TRY(check({"__setitem__", 0, -1, Wording::Slot}, args));
     QV_TRY(check({"", 2, 2, Wording::Expected}, args));
-    QV_TRY(set_item(self, args.positional[0], args.positional[1]));
+    QV_TRY(set_item(self, QV_TRY(slot_index(self, args.positional[0])), args.positional[1]));
     return Value::none();
 }
 
 Result<Value> dunder_delitem(const Value& self, const Args& args) {
     QV_TRY(check({"__delitem__", 1, 1, Wording::Slot}, args));
-    const Value& key = args.positional[0];
-    QV_TRY(types::delitem(self, key));
+    QV_TRY(types::delitem(self, QV_TRY(slot_index(self, args.positional[0]))));
     return Value::none();
 }
 

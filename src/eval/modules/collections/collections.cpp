@@ -59,6 +59,13 @@ Result<Value> ordereddict_fromkeys(const Args& args) {
     return functions::call_method(empty, SYM_fromkeys, args);
 }
 
+// defaultdict.fromkeys(iterable, value=None): a defaultdict without a factory, through the
+// dict method on an empty one.
+Result<Value> defaultdict_fromkeys(const Args& args) {
+    Value empty = QV_TRY(value::make_defaultdict(Value::none()));
+    return functions::call_method(empty, SYM_fromkeys, args);
+}
+
 // Counter.fromkeys: refused by the method itself.
 Result<Value> counter_fromkeys(const Args& args) {
     Value empty = QV_TRY(value::make_dict(Kind::Counter));
@@ -157,6 +164,7 @@ constexpr Function COLLECTIONS_FUNCTIONS[] = {
     {{"collections", "OrderedDict"}, ordereddict_new, "OrderedDict"},
     {{"collections", "OrderedDict.fromkeys"}, ordereddict_fromkeys},
     {{"collections", "Counter.fromkeys"}, counter_fromkeys},
+    {{"collections", "defaultdict.fromkeys"}, defaultdict_fromkeys},
     {{"collections", "ChainMap.fromkeys"}, chainmap_fromkeys},
     {{"collections", "defaultdict"}, defaultdict_new, "defaultdict"},
     {{"collections", "ChainMap"}, chainmap_new, "ChainMap"},

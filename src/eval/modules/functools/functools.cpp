@@ -19,6 +19,7 @@
 #include "eval/modules/modules.hpp"
 #include "eval/names.hpp"
 #include "eval/protocol/protocol.hpp"
+#include "eval/str_symbol.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -170,12 +171,60 @@ Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
     return wrapper;
 }
 
-// update_wrapper's work for the library's update_wrapper(wrapper, wrapped, ...).
+// The symbol of an attribute name given as a value, as getattr reads it.
+Result<Symbol> attribute_name(const Value& name) {
+    if (!name.is(Kind::String))
+        return fail(
+            type_error(fill("attribute name must be string, not '{}'", value::type_name(name))));
+    return str_symbol(name);
+}
+
+// update_wrapper with names of the caller's choosing, as functools writes it: each name of
+// `assigned` the wrapped callable has is set on the wrapper, each of `updated` names a mapping
+// of the wrapper updated from the wrapped callable's (its attributes, for __dict__), and the
+// wrapped callable is kept as __wrapped__.
+Result<Value> update_chosen(const Value& wrapper, const Value& wrapped, const Value& assigned,
+                            const Value& updated) {
+    for (const Value& name : QV_TRY(collect(assigned))) {
+        const Symbol attribute = QV_TRY(attribute_name(name));
+        Result<Value> v = get_attribute(wrapped, attribute);
+        if (!v) {
+            if (classes::is_attribute_error(v.error())) continue;
+            return fail(std::move(v).error());
+        }
+        QV_TRY(set_attribute(wrapper, attribute, std::move(*v)));
+    }
+    for (const Value& name : QV_TRY(collect(updated))) {
+        const Symbol attribute = QV_TRY(attribute_name(name));
+        if (attribute == SYM___dict__) {
+            if (wrapped.is(Kind::Function) || wrapped.is(Kind::Lambda)) {
+                const auto attributes = wrapped.as<FunctionObject>()->attrs.entries();
+                for (const auto& [key, v] : attributes) QV_TRY(set_attribute(wrapper, key, v));
+            }
+            continue;
+        }
+        const Value target = QV_TRY(get_attribute(wrapper, attribute));
+        Result<Value> source = get_attribute(wrapped, attribute);
+        if (!source) {
+            if (!classes::is_attribute_error(source.error()))
+                return fail(std::move(source).error());
+            source = QV_TRY(value::make_dict());
+        }
+        QV_TRY(functions::call_method(target, SYM_update,
+                                      Args{std::span<const Value>(&*source, 1), {}}));
+    }
+    QV_TRY(set_attribute(wrapper, SYM___wrapped__, wrapped));
+    return wrapper;
+}
+
+// update_wrapper's work for the library's update_wrapper(wrapper, wrapped, ...): the names
+// functools assigns and updates by default, or those given.
 Result<Value> apply_wrapper(const Args& args) {
-    static constexpr Signature UPDATE_WRAPPER{"update_wrapper", "wrapper, wrapped",
-                                              Wording::Python};
-    const Bound<2> out = QV_TRY(bind<2>(UPDATE_WRAPPER, args));
-    return update_wrapper_of(*out[0], *out[1]);
+    static constexpr Signature UPDATE_WRAPPER{
+        "update_wrapper", "wrapper, wrapped, assigned=None, updated=None", Wording::Python};
+    const Bound<4> out = QV_TRY(bind<4>(UPDATE_WRAPPER, args));
+    if (!out[2] && !out[3]) return update_wrapper_of(*out[0], *out[1]);
+    return update_chosen(*out[0], *out[1], *out[2], *out[3]);
 }
 
 // The caller's own arguments of a second stage, after the `stored` ones its partial holds (the
@@ -349,11 +398,12 @@ Result<Value> sd_dispatch(const Args& args) {
 constexpr Function FUNCTOOLS_FUNCTIONS[] = {
     {{"functools", "partial"}, partial_new, "partial"},
     {{"functools", "cached_property"}, functions::b_cached_property},
-    {{"functools", "reduce"}, reduce},
+    // reduce and cmp_to_key are _functools' own, which functools takes in.
+    {{"functools", "reduce"}, reduce, {}, false, "_functools"},
     {{"functools", "cache"}, cache},
     {{"functools", "singledispatch"}, singledispatch},
     {{"functools", "total_ordering"}, total_ordering},
-    {{"functools", "cmp_to_key"}, cmp_to_key},
+    {{"functools", "cmp_to_key"}, cmp_to_key, {}, false, "_functools"},
     APPLY_WRAPPER,
     CACHE_WRAPPER,
     SD_REGISTER,

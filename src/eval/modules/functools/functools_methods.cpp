@@ -29,7 +29,9 @@ def make_functools_wrappers(apply_wrapper, make_cache):
     WRAPPER_UPDATES = ('__dict__',)
 
     def update_wrapper(wrapper, wrapped, assigned=WRAPPER_ASSIGNMENTS, updated=WRAPPER_UPDATES):
-        return apply_wrapper(wrapper, wrapped)
+        if assigned == WRAPPER_ASSIGNMENTS and updated == WRAPPER_UPDATES:
+            return apply_wrapper(wrapper, wrapped)
+        return apply_wrapper(wrapper, wrapped, assigned, updated)
 
     def wraps(wrapped, assigned=WRAPPER_ASSIGNMENTS, updated=WRAPPER_UPDATES):
         return partial(update_wrapper, wrapped=wrapped, assigned=assigned, updated=updated)

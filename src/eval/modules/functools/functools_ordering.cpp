@@ -21,8 +21,17 @@ class KeyWrapper:
         self._cmp = cmp
         self.obj = obj
 
-    def __call__(self, obj):
-        return KeyWrapper(self._cmp, obj)
+    # The one argument is read as CPython's "O:K" format reads it: every argument given
+    # counts toward the limit, and a keyword other than obj leaves obj missing.
+    def __call__(self, *args, **kwargs):
+        given = len(args) + len(kwargs)
+        if given > 1:
+            raise TypeError(f'K() takes at most 1 argument ({given} given)')
+        if args:
+            return KeyWrapper(self._cmp, args[0])
+        if 'obj' in kwargs:
+            return KeyWrapper(self._cmp, kwargs['obj'])
+        raise TypeError('K() missing required argument \'obj\' (pos 1)')
 
     def __lt__(self, other):
         return self._cmp(self.obj, _obj_of(other)) < 0

@@ -40,8 +40,10 @@ Result<Value> product_pools(const Args& args) {
     const auto [repeat_arg] = QV_TRY(bind<1>(PRODUCT, args));
     const std::int64_t repeat = repeat_arg ? QV_TRY(index_arg(*repeat_arg)) : 1;
     if (repeat < 0) return raise_error(Exc::ValueError, "repeat argument cannot be negative");
+    // No repeat of the iterables walks none of them.
     std::vector<Value> pools;
-    for (const Value& it : args.positional) pools.push_back(QV_TRY(pool_of(it)));
+    if (repeat != 0)
+        for (const Value& it : args.positional) pools.push_back(QV_TRY(pool_of(it)));
     const double slots = static_cast<double>(pools.size()) * static_cast<double>(repeat);
     QV_TRY(ensure_room(slots > 1e15 ? UINT64_MAX / 2
                                     : static_cast<std::uint64_t>(slots) * value::LIST_SLOT));
@@ -74,8 +76,10 @@ Result<Value> permutations_args(const Args& args) {
 // With replacement, r indices are kept whatever the pool's size: they must fit first.
 Result<Value> combinations_of(const Signature& sig, const Args& args, bool replace) {
     const auto [iterable, r_arg] = QV_TRY(bind<2>(sig, args));
+    // r is read as an index before the iterable is walked, and its sign checked after.
+    const std::int64_t r_index = QV_TRY(index_arg(*r_arg));
     Value pool = QV_TRY(pool_of(*iterable));
-    Value r = QV_TRY(length_arg(*r_arg));
+    Value r = QV_TRY(length_arg(Value::from_int(r_index)));
     const auto count = static_cast<std::uint64_t>(r.int_value());
     if (replace && !value::tuple_items(pool).empty())
         QV_TRY(ensure_room(count > (UINT64_MAX >> 8) ? UINT64_MAX / 2 : count * value::LIST_SLOT));

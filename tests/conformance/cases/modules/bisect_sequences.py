@@ -34,3 +34,27 @@ sorted_values = []
 for v in (5, 1, 4, 1, 5, 9, 2, 6):
     bisect.insort(sorted_values, v)
 print(sorted_values)
+
+
+# hi is an optional index: a value no index-sized int holds names its own type, one without
+# __index__ is refused by name; lo is read as a plain ssize_t.
+class Big:
+    def __index__(self):
+        return 2**64
+
+
+class NoIndex:
+    pass
+
+
+for hi in (2**64, -2**64, Big(), NoIndex(), 1.5, True, 2**63, None, -1):
+    for fn in (bisect.bisect, bisect.insort_left):
+        try:
+            print("hi", type(hi).__name__, fn([1, 2], 1, 0, hi))
+        except Exception as e:
+            print("hi", type(hi).__name__, type(e).__name__, e)
+for lo in (2**64, -1, Big()):
+    try:
+        print("lo", bisect.bisect_left([1, 2], 1, lo))
+    except Exception as e:
+        print("lo", type(lo).__name__, type(e).__name__, e)

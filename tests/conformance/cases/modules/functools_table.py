@@ -111,3 +111,6 @@ class CP:
         return 5
 c = CP()
 show('(c.v, c.v)', lambda: ((c.v, c.v)))
+K = cmp_to_key(lambda a, b: (a > b) - (a < b))
+for args, kwargs in [((), {}), ((1, 2), {}), ((), {'foo': 1}), ((), {'obj': 1}), ((1,), {'obj': 2}), ((1,), {'foo': 2}), ((1, 2, 3), {})]:
+    show(f'K(*{args!r}, **{kwargs!r})', lambda: K(*args, **kwargs).obj)

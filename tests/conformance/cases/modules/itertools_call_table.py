@@ -85,3 +85,6 @@ show('cwr -1', lambda: it.combinations_with_replacement('ab', -1))
 show('batched?', lambda: hasattr(it, 'batched'))
 show('type names', lambda: [type(x).__name__ for x in (it.count(), it.chain(), it.islice('a', 1), it.groupby(''), it.tee('a')[0], it.zip_longest())])
 show('length_hint', lambda: __import__('operator').length_hint(it.repeat(1, 5)))
+for start, step in [(1, True), (1, 1), (0, True), (1.5, True), (1, 1.0), (1, False), (True, True), (2**64, True)]:
+    c = it.count(start, step)
+    show(f'repr count({start!r}, {step!r})', lambda: (repr(c), next(c), next(c), repr(c)))
