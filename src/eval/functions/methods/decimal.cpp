@@ -441,7 +441,7 @@ Result<Value> dec_quantize(const Value& self, const Args& args) {
     const std::optional<Rounding> rounding = QV_TRY(rounding_arg(a[1]));
     Dec e;
     QV_TRY(operand(a[0], e));
-    return decimal::decimal_quantize(self, *a[0], rounding, b.context);
+    return decimal::decimal_quantize(self, classes::without_body(*a[0]), rounding, b.context);
 }
 
 template <bool EXACT>
@@ -524,7 +524,7 @@ Result<Value> dec_round(const Value& self, const Args& args) {
     if (args.positional.size() > 1)
         return modules::decimal::decimal_too_many(1, args.positional.size());
     if (args.positional.empty()) return types::round_number(self, std::nullopt);
-    const Value& ndigits = args.positional[0];
+    const Value& ndigits = classes::without_body(args.positional[0]);
     if (!ndigits.is(Kind::Int) && !ndigits.is(Kind::Bool) && !ndigits.is(Kind::BigInt))
         return raise_error(Exc::TypeError, "optional arg must be an integer");
     return types::round_number(self, QV_TRY(index_arg(ndigits)));
