@@ -399,7 +399,11 @@ Result<Value> dec_remainder_near(const Value& self, const Args& args) {
     receiver(self, x);
     const DecimalContext& c = b.context;
     if (QV_TRY(decimal::core::take_nan(c, x, x, &y))) return settled(x, c);
-    if (x.special == Special::Inf || y.is_zero()) return invalid_result(c);
+    if (x.special == Special::Inf) return invalid_result(c);
+    // 0 / 0 is the undefined division; another value over zero an invalid remainder.
+    if (y.is_zero())
+        return invalid_result(c, x.is_zero() ? decimal::signals::DIVISION_UNDEFINED
+                                             : decimal::signals::INVALID_OPERATION);
     if (y.special == Special::Inf) {
         QV_TRY(decimal::core::finalize(x, c));
         return decimal::core::store(x);
