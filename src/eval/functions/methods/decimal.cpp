@@ -691,7 +691,7 @@ Result<Value> dec_from_float(const Value&, const Args& args) {
     const Value& v = *QV_TRY(one(FROM_FLOAT, args));
     if (!v.is(Kind::Float) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))
         return raise_error(Exc::TypeError, "argument must be int or float");
-    return decimal::decimal_from_value(v);
+    return decimal::decimal_from_float(v);
 }
 
 } // namespace
