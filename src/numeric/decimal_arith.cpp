@@ -999,7 +999,7 @@ Result<Value> invalid_result(const DecimalContext& c) {
 
 } // namespace
 
-Result<Value> decimal_from_text(std::string_view text) {
+Result<Value> decimal_from_text(std::string_view text, const DecimalContext& c) {
     // The parse copies the text: room for that is checked before it runs.
     QV_TRY(value::check_room(text.size()));
     // Digits of any script read as ASCII ones, as CPython maps the text before it parses.
@@ -1009,7 +1009,6 @@ Result<Value> decimal_from_text(std::string_view text) {
         text = mapped;
     }
     const std::string_view trimmed = QV_TRY(strip_whitespace(text));
-    const DecimalContext c = current_context();
     status() = 0;
     Dec d;
     bool too_large;
@@ -1018,23 +1017,31 @@ Result<Value> decimal_from_text(std::string_view text) {
     return settled(d, c);
 }
 
-Result<Value> decimal_from_double(double x) {
-    const DecimalContext c = current_context();
+Result<Value> decimal_from_double(double x, const DecimalContext& c) {
     status() = signals::FLOAT_OPERATION;
     Dec d;
     from_double(x, d);
     return settled(d, c);
 }
 
-Result<Value> decimal_from_value(const Value& v) {
+Result<Value> decimal_from_value(const Value& v, const DecimalContext& c) {
     switch (v.kind()) {
     case Kind::Decimal: return v;
-    case Kind::Float: return decimal_from_double(v.float_value());
-    case Kind::String: return decimal_from_text(value::name_text(v));
+    case Kind::Float: return decimal_from_double(v.float_value(), c);
+    case Kind::String: return decimal_from_text(value::name_text(v), c);
     default: break;
     }
     Dec d;
     if (!load(v, d)) return Value::not_implemented();
+    return store(d);
+}
+
+Result<Value> decimal_from_float(const Value& v) {
+    Dec d;
+    if (v.is(Kind::Float))
+        from_double(v.float_value(), d);
+    else if (!load(v, d))
+        return Value::not_implemented();
     return store(d);
 }
 

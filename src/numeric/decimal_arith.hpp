@@ -81,12 +81,17 @@ DecimalContext context_of(const Value& instance);
 // exception's text lists every trapped condition among them.
 Result<void> raise_signals(const DecimalContext& c, std::uint32_t conditions);
 
-// Decimal(x), exactly (the context does not round a constructed value): bool, int, str (with
-// CPython's syntax: surrounding white space, underscores, signs, exponents, Infinity, NaN),
-// float (its exact binary value) and Decimal. Another kind answers not_implemented.
-Result<Value> decimal_from_value(const Value& v);
-Result<Value> decimal_from_text(std::string_view text);
-Result<Value> decimal_from_double(double d);
+// Decimal(x, context), exactly (the context does not round a constructed value): bool, int,
+// str (with CPython's syntax: surrounding white space, underscores, signs, exponents, Infinity,
+// NaN), float (its exact binary value) and Decimal. Another kind answers not_implemented. The
+// conversion signals in `c`: ConversionSyntax for a text that is no number, FloatOperation for
+// a float.
+Result<Value> decimal_from_value(const Value& v, const DecimalContext& c);
+Result<Value> decimal_from_text(std::string_view text, const DecimalContext& c);
+Result<Value> decimal_from_double(double d, const DecimalContext& c);
+// Decimal.from_float(x): the exact value of a bool, int or float, which signals nothing; another
+// kind answers not_implemented.
+Result<Value> decimal_from_float(const Value& v);
 
 // `a op b` for Add, Sub, Mul, TrueDiv, FloorDiv, Mod and Pow, where one operand is a Decimal
 // and the other a Decimal, bool or int; anything else (a float, a Fraction) answers

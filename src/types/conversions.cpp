@@ -242,14 +242,22 @@ Result<Value> bytes_fromhex(std::string_view text) {
     return value::make_bytes(out);
 }
 
-Result<std::optional<std::pair<double, double>>> complex_from_text(std::string_view s) {
-    // The parse may copy the text: room for that is checked before it runs.
-    QV_TRY(value::check_room(s.size()));
-    std::string mapped;
-    if (!unicode::is_ascii(s)) {
-        mapped = QV_TRY(text::ascii_number_text(s));
-        s = mapped;
+namespace {
+
+// An underscore is read only between two digits, checked over the whole text (spaces and
+// parentheses included) before the literal is parsed, as CPython does for every number.
+Result<bool> underscores_between_digits(std::string_view s) {
+    value::ChunkWork work;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = s.find('_'); i != std::string_view::npos; i = s.find('_', i + 1)) {
+        QV_TRY(work.at(i));
+        if (i == 0 || !digit(s[i - 1]) || i + 1 == s.size() || !digit(s[i + 1])) return false;
     }
+    QV_TRY(work.at(s.size()));
+    return true;
+}
+
+Result<std::optional<std::pair<double, double>>> complex_parts(std::string_view s) {
     auto trim = [](std::string_view t) -> Result<std::string_view> {
         value::ChunkWork work;
         std::size_t walked = 0;
@@ -291,6 +299,26 @@ Result<std::optional<std::pair<double, double>>> complex_from_text(std::string_v
     const auto y = QV_TRY(read_float(rest.substr(0, m)));
     if (!y || rest.size() != m + 1 || !is_j(rest[m])) return std::nullopt;
     return std::pair{*x, *y};
+}
+
+} // namespace
+
+Result<std::pair<double, double>> complex_from_text(std::string_view given) {
+    // The parse may copy the text: room for that is checked before it runs.
+    QV_TRY(value::check_room(given.size()));
+    std::string_view s = given;
+    std::string mapped;
+    if (!unicode::is_ascii(s)) {
+        mapped = QV_TRY(text::ascii_number_text(s));
+        s = mapped;
+    }
+    if (!QV_TRY(underscores_between_digits(s))) {
+        QV_TRY(value::check_room(text::repr_str_size(given)));
+        return raise_error(Exc::ValueError,
+                           fill("could not convert string to complex: {}", text::repr_str(given)));
+    }
+    if (auto parts = QV_TRY(complex_parts(s))) return *parts;
+    return raise_error(Exc::ValueError, "complex() arg is a malformed string");
 }
 
 } // namespace quorvane::types

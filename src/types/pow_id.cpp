@@ -73,6 +73,10 @@ Result<Value> pow_mod_unsupported(std::string_view base, std::string_view exp,
 
 Result<Value> pow_mod(const Value& base, const Value& exp, const Value& mod) {
     if (!is_int_like(base) || !is_int_like(exp) || !is_int_like(mod)) {
+        // A Fraction base answers first, with its __pow__, which takes no modulus.
+        if (base.is(Kind::Fraction))
+            return raise_error(Exc::TypeError,
+                               "Fraction.__pow__() takes 2 positional arguments but 3 were given");
         // The first float or complex operand answers, as its own power does; other types
         // leave all three unsupported.
         for (const Value* v : {&base, &exp, &mod}) {

@@ -212,9 +212,11 @@ Result<Value> int_to_bytes(const Value& v, std::int64_t length, bool little, boo
 Result<Value> int_from_bytes(const Value& bytes, bool little, bool is_signed);
 // bytes.fromhex: whitespace only between pairs of digits.
 Result<Value> bytes_fromhex(std::string_view text);
-// complex(text): none when the text is no complex literal. Text that is not ASCII may hold
-// Unicode whitespace and decimal digits of any script; the walk charges the bytes it reads.
-Result<std::optional<std::pair<double, double>>> complex_from_text(std::string_view text);
+// complex(text): ValueError "complex() arg is a malformed string" when the text is no complex
+// literal, or "could not convert string to complex: {}" naming the str when an underscore
+// stands anywhere but between two digits. Text that is not ASCII may hold Unicode whitespace
+// and decimal digits of any script; the walk charges the bytes it reads.
+Result<std::pair<double, double>> complex_from_text(std::string_view text);
 
 // isinstance(v, T) and issubclass(A, B) where T, A and B name builtin types or abstract base
 // classes of collections.abc and typing ("int", "dict", "Iterable", "collections.abc.Set");

@@ -21,7 +21,7 @@ using types::ArithOp;
 namespace {
 
 Value dec(const char* text) {
-    auto r = decimal::decimal_from_text(text);
+    auto r = decimal::decimal_from_text(text, decimal::current_context());
     EXPECT_TRUE(r.has_value()) << text;
     return r ? *r : Value();
 }
@@ -295,17 +295,22 @@ TEST(DecimalArith, ParsesAsCPython) {
         {"-sNaN", "-sNaN"},
         {"nan00120", "NaN120"},
     };
-    for (const auto& c : cases) EXPECT_EQ(outcome(decimal::decimal_from_text(c.text)), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(outcome(decimal::decimal_from_text(c.text, decimal::current_context())),
+                  c.expected);
 }
 
 TEST(DecimalArith, FloatsConvertExactly) {
-    EXPECT_EQ(outcome(decimal::decimal_from_double(0.1)),
+    EXPECT_EQ(outcome(decimal::decimal_from_double(0.1, decimal::current_context())),
               "0.1000000000000000055511151231257827021181583404541015625");
-    EXPECT_EQ(outcome(decimal::decimal_from_double(-0.0)), "-0");
-    EXPECT_EQ(outcome(decimal::decimal_from_double(2.0)), "2");
-    EXPECT_EQ(outcome(decimal::decimal_from_double(1e22)), "10000000000000000000000");
-    EXPECT_EQ(outcome(decimal::decimal_from_double(-HUGE_VAL)), "-Infinity");
-    const std::string tiny = outcome(decimal::decimal_from_double(5e-324));
+    EXPECT_EQ(outcome(decimal::decimal_from_double(-0.0, decimal::current_context())), "-0");
+    EXPECT_EQ(outcome(decimal::decimal_from_double(2.0, decimal::current_context())), "2");
+    EXPECT_EQ(outcome(decimal::decimal_from_double(1e22, decimal::current_context())),
+              "10000000000000000000000");
+    EXPECT_EQ(outcome(decimal::decimal_from_double(-HUGE_VAL, decimal::current_context())),
+              "-Infinity");
+    const std::string tiny =
+        outcome(decimal::decimal_from_double(5e-324, decimal::current_context()));
     EXPECT_TRUE(
         tiny.starts_with("4.940656458412465441765687928682213723650598026143247644255856825"));
     EXPECT_TRUE(tiny.ends_with("447265625E-324"));

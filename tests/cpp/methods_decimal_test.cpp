@@ -11,7 +11,7 @@ using namespace qvtest;
 namespace {
 
 Value X(std::string_view text) {
-    return *quorvane::decimal::decimal_from_text(text);
+    return *quorvane::decimal::decimal_from_text(text, quorvane::decimal::current_context());
 }
 
 } // namespace

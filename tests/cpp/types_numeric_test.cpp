@@ -101,14 +101,14 @@ TEST_F(TypesNumeric, BytesAndComplexConversions) {
               "ValueError: non-hexadecimal number found in fromhex() arg at position 1");
     EXPECT_EQ(outcome(types::bytes_fromhex("abc")),
               "ValueError: non-hexadecimal number found in fromhex() arg at position 3");
-    using P = std::optional<std::pair<double, double>>;
-    EXPECT_EQ(*types::complex_from_text("1_0j"), P({0.0, 10.0}));
-    EXPECT_EQ(*types::complex_from_text(" (1+2j) "), P({1.0, 2.0}));
-    EXPECT_EQ(*types::complex_from_text("-j"), P({0.0, -1.0}));
-    EXPECT_EQ(*types::complex_from_text("1e5j"), P({0.0, 1e5}));
-    EXPECT_EQ(*types::complex_from_text("2-j"), P({2.0, -1.0}));
-    EXPECT_EQ(*types::complex_from_text("1+-2j"), P());
-    EXPECT_EQ(*types::complex_from_text("1 + 2j"), P());
+    using P = std::pair<double, double>;
+    EXPECT_EQ(*types::complex_from_text("1_0j"), P(0.0, 10.0));
+    EXPECT_EQ(*types::complex_from_text(" (1+2j) "), P(1.0, 2.0));
+    EXPECT_EQ(*types::complex_from_text("-j"), P(0.0, -1.0));
+    EXPECT_EQ(*types::complex_from_text("1e5j"), P(0.0, 1e5));
+    EXPECT_EQ(*types::complex_from_text("2-j"), P(2.0, -1.0));
+    EXPECT_FALSE(types::complex_from_text("1+-2j").has_value());
+    EXPECT_FALSE(types::complex_from_text("1 + 2j").has_value());
 }
 
 TEST_F(TypesNumeric, Fractions) {

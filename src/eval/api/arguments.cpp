@@ -7,8 +7,10 @@
 #include "eval/classes/builtin_bases.hpp"
 #include "eval/protocol/protocol.hpp"
 #include "numeric/bigint.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_convert.hpp"
 #include "objects/value_equal.hpp"
@@ -94,6 +96,19 @@ Result<double> float_arg(const Value& given) {
     case Kind::Instance:
         if (auto r = QV_TRY(protocol::user_float(v))) return r->float_value();
         break;
+    // Read through their __float__: a Fraction divides its terms (OverflowError past the
+    // float range), a Decimal refuses a signalling NaN.
+    case Kind::Fraction: {
+        const auto* f = v.as<value::FractionObject>();
+        return QV_TRY(types::binary_op(types::ArithOp::TrueDiv, f->numerator, f->denominator))
+            .float_value();
+    }
+    case Kind::Decimal: {
+        const value::DecimalKind k = v.as<value::DecimalObject>()->decimal_kind;
+        if (k == value::DecimalKind::SNan || k == value::DecimalKind::NegSNan)
+            return raise_error(Exc::ValueError, "cannot convert signaling NaN to float");
+        return decimal::decimal_to_double(v);
+    }
     case Kind::String:
     case Kind::Complex: break;
     default:

@@ -1,11 +1,13 @@
-// Decimal.__format__: exact decimal rendering (no float in between), rounding half to even as
-// the default context does, with the decimal module's own grammar for the format string.
+// Decimal.__format__: exact decimal rendering (no float in between), rounding by the mode of the
+// context in force and writing its capitals, with the decimal module's own grammar for the
+// format string.
 #include <algorithm>
 #include <vector>
 
 #include "eval/format/access.hpp"
 #include "eval/format/mini_language.hpp"
 #include "numeric/bigint.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
@@ -127,13 +129,25 @@ bool all_zeros(const std::string& d, std::size_t from) {
                        [](char ch) { return ch == '0'; });
 }
 
-// Rounding half to even at `keep` digits: 1 to round up, 0 exact, -1 to truncate.
-int round_half_even(const std::string& d, std::size_t keep) {
-    if (keep >= d.size()) return 0;
-    const bool exact_half = d[keep] == '5' && all_zeros(d, keep + 1);
-    if (exact_half && (keep == 0 || (d[keep - 1] - '0') % 2 == 0)) return -1;
-    if (d[keep] >= '5') return 1;
-    return all_zeros(d, keep) ? 0 : -1;
+// Rounding away the digits from `keep` on by `mode`: 1 to round the kept digits up, 0 when
+// nothing nonzero is dropped, -1 to truncate.
+int round_change(const std::string& d, std::size_t keep, bool negative, decimal::Rounding mode) {
+    if (all_zeros(d, keep)) return 0;
+    // The dropped part against one half of the last kept unit.
+    const int half = d[keep] != '5' ? (d[keep] > '5' ? 1 : -1) : (all_zeros(d, keep + 1) ? 0 : 1);
+    const int last = keep == 0 ? 0 : d[keep - 1] - '0';
+    bool up = false;
+    switch (mode) {
+    case decimal::Rounding::Up: up = true; break;
+    case decimal::Rounding::Down: up = false; break;
+    case decimal::Rounding::Ceiling: up = !negative; break;
+    case decimal::Rounding::Floor: up = negative; break;
+    case decimal::Rounding::HalfUp: up = half >= 0; break;
+    case decimal::Rounding::HalfDown: up = half > 0; break;
+    case decimal::Rounding::HalfEven: up = half > 0 || (half == 0 && last % 2 == 1); break;
+    case decimal::Rounding::ZeroFiveUp: up = last == 0 || last == 5; break;
+    }
+    return up ? 1 : -1;
 }
 
 std::string increment(std::string digits) {
@@ -148,8 +162,8 @@ std::string increment(std::string digits) {
     return "1" + digits;
 }
 
-// The value with exponent `exp`, padding with zeros or rounding away digits.
-Finite rescale(Finite v, std::int64_t exp) {
+// The value with exponent `exp`, padding with zeros or rounding away digits by `mode`.
+Finite rescale(Finite v, std::int64_t exp, decimal::Rounding mode) {
     if (v.zero()) {
         v.exp = exp;
         return v;
@@ -166,7 +180,7 @@ Finite rescale(Finite v, std::int64_t exp) {
         v.exp = exp - 1;
         keep = 0;
     }
-    const int change = round_half_even(v.digits, static_cast<std::size_t>(keep));
+    const int change = round_change(v.digits, static_cast<std::size_t>(keep), v.negative, mode);
     std::string coefficient = v.digits.substr(0, static_cast<std::size_t>(keep));
     if (coefficient.empty()) coefficient = "0";
     if (change == 1) coefficient = increment(coefficient);
@@ -176,11 +190,11 @@ Finite rescale(Finite v, std::int64_t exp) {
     return v;
 }
 
-// The value rounded to `places` significant digits.
-Finite round_significant(const Finite& v, std::int64_t places) {
+// The value rounded to `places` significant digits by `mode`.
+Finite round_significant(const Finite& v, std::int64_t places, decimal::Rounding mode) {
     if (v.zero()) return v;
-    Finite out = rescale(v, v.adjusted() + 1 - places);
-    if (out.adjusted() != v.adjusted()) out = rescale(out, out.adjusted() + 1 - places);
+    Finite out = rescale(v, v.adjusted() + 1 - places, mode);
+    if (out.adjusted() != v.adjusted()) out = rescale(out, out.adjusted() + 1 - places, mode);
     return out;
 }
 
@@ -243,8 +257,10 @@ Result<std::string> format_decimal(const Value& v, std::string_view spec_text) {
     if (d->decimal_kind == value::DecimalKind::NegZero) x.negative = true;
     x.exp = -d->scale;
 
+    const decimal::DecimalContext context = decimal::current_context();
+    const decimal::Rounding mode = context.rounding;
     char type = s.type;
-    if (type == 0) type = 'G'; // the default context writes capital exponents
+    if (type == 0) type = context.capitals ? 'G' : 'g';
     const bool locale_n = type == 'n';
     if (type == 'n') type = 'g';
     if (type == '%') x.exp += 2;
@@ -262,13 +278,14 @@ Result<std::string> format_decimal(const Value& v, std::string_view spec_text) {
     }
     if (precision >= 0) {
         if (type == 'e' || type == 'E')
-            x = round_significant(x, precision + 1);
+            x = round_significant(x, precision + 1, mode);
         else if (type == 'f' || type == 'F' || type == '%')
-            x = rescale(x, -precision);
+            x = rescale(x, -precision, mode);
         else if (static_cast<std::int64_t>(x.digits.size()) > precision)
-            x = round_significant(x, precision);
+            x = round_significant(x, precision, mode);
     }
-    if (x.zero() && x.exp > 0 && (type == 'f' || type == 'F' || type == '%')) x = rescale(x, 0);
+    if (x.zero() && x.exp > 0 && (type == 'f' || type == 'F' || type == '%'))
+        x = rescale(x, 0, mode);
     const bool negative = x.zero() && s.no_neg_0 ? false : x.negative;
 
     const std::int64_t leftdigits = x.exp + static_cast<std::int64_t>(x.digits.size());

@@ -250,8 +250,10 @@ Result<Value> b_round(const Args& args) {
     if (auto r =
             QV_TRY(protocol::user_round(*a[0], a[1] ? std::optional<Value>(*a[1]) : std::nullopt)))
         return std::move(*r);
-    if (a[1] && !a[1]->is_none() && !a[1]->is(Kind::Int) && !a[1]->is(Kind::BigInt) &&
-        !a[1]->is(Kind::Bool)) {
+    // An int subclass's count is its int, as CPython reads any int without __index__.
+    const Value* count = a[1] ? &classes::without_body(*a[1]) : nullptr;
+    if (count && !count->is_none() && !count->is(Kind::Int) && !count->is(Kind::BigInt) &&
+        !count->is(Kind::Bool)) {
         // Decimal's __round__ takes ints only; Fraction's computes 10 ** abs(ndigits).
         if (a[0]->is(Kind::Decimal))
             return raise_error(Exc::TypeError, "optional arg must be an integer");
@@ -259,13 +261,13 @@ Result<Value> b_round(const Args& args) {
             return call_method(*a[0], SYM___round__, Args{std::span<const Value>(&*a[1], 1), {}});
     }
     std::optional<std::int64_t> ndigits;
-    if (a[1] && a[1]->is(Kind::BigInt)) {
+    if (count && count->is(Kind::BigInt)) {
         // Decimal reads the count as a C ssize_t.
         if (a[0]->is(Kind::Decimal))
             return raise_error(Exc::OverflowError, "Python int too large to convert to C ssize_t");
         // Digits beyond any 64-bit count round as the largest one does.
-        ndigits = value::bigint_sign(*a[1]) < 0 ? INT64_MIN : INT64_MAX;
-    } else if (a[1] && !a[1]->is_none()) {
+        ndigits = value::bigint_sign(*count) < 0 ? INT64_MIN : INT64_MAX;
+    } else if (count && !count->is_none()) {
         ndigits = QV_TRY(index_arg(*a[1], true));
     }
     Value r = QV_TRY(types::round_number(*a[0], ndigits));

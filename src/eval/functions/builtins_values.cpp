@@ -318,10 +318,9 @@ Result<Value> b_complex(const Args& args) {
         if (a[1])
             return raise_error(Exc::TypeError,
                                "complex() can't take second arg if first is a string");
-        if (auto c =
-                QV_TRY(types::complex_from_text(value::str_view(classes::without_body(*a[0])))))
-            return value::make_complex(c->first, c->second);
-        return raise_error(Exc::ValueError, "complex() arg is a malformed string");
+        const auto [real, imag] =
+            QV_TRY(types::complex_from_text(value::str_view(classes::without_body(*a[0]))));
+        return value::make_complex(real, imag);
     }
     if (a[1] && classes::without_body(*a[1]).is(Kind::String))
         return raise_error(Exc::TypeError, "complex() second arg can't be a string");

@@ -6,6 +6,7 @@
 #include "eval/classes/property.hpp"
 #include "eval/format/format.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
@@ -172,14 +173,36 @@ Result<Value> type_new_call(std::string_view type, const Args& args) {
     const Value& cls = args.positional[0];
     const Args rest{args.positional.subspan(1), args.keywords};
     if (cls.is(Kind::BuiltinName) && value::name_text(cls) == type) return call_builtin(cls, rest);
-    if (!cls.is(Kind::Class) && !cls.is(Kind::BuiltinName))
+    // A module's class (decimal.Decimal, fractions.Fraction) is a type object as well; given
+    // as the type itself it makes its value.
+    const auto last_part = [](std::string_view dotted) {
+        return dotted.substr(dotted.rfind('.') + 1);
+    };
+    const std::optional<std::string> module_class =
+        cls.is(Kind::ModuleFunction) ? modules::module_class_name(cls) : std::nullopt;
+    if (module_class && last_part(*module_class) == last_part(type)) return call_value(cls, rest);
+    const auto* derived_class = cls.is(Kind::Class) ? cls.as<value::ClassObject>() : nullptr;
+    const bool derived =
+        derived_class && !derived_class->body_type.is_none() &&
+        (last_part(type) == derived_class->builtin_base ||
+         types::issubclass_builtin(derived_class->builtin_base, type).value_or(false));
+    // Fraction's __new__ is Python code, whose super() call refuses any other value.
+    if (!derived && type == "Fraction")
+        return raise_error(Exc::TypeError,
+                           "super(type, obj): obj must be an instance or subtype of type");
+    if (!cls.is(Kind::Class) && !cls.is(Kind::BuiltinName) && !module_class)
         return raise_error(Exc::TypeError, fill("{}.__new__(X): X is not a type object ({})", type,
                                                 value::type_name(cls)));
-    const std::string_view name =
-        cls.is(Kind::Class) ? value::python_type_name(cls) : value::name_text(cls);
-    if (!cls.is(Kind::Class) || cls.as<value::ClassObject>()->body_type.is_none() ||
-        !types::issubclass_builtin(cls.as<value::ClassObject>()->builtin_base, type)
-             .value_or(false))
+    // A module class CPython writes in Python is named without its module.
+    const std::string_view name = cls.is(Kind::Class)         ? value::python_type_name(cls)
+                                  : cls.is(Kind::BuiltinName) ? value::name_text(cls)
+                                  : value::is_python_class(*module_class)
+                                      ? last_part(*module_class)
+                                      : std::string_view(*module_class);
+    // bool makes its values with a __new__ of its own, which int's may not stand in for.
+    if (type == "int" && name == "bool")
+        return raise_error(Exc::TypeError, "int.__new__(bool) is not safe, use bool.__new__()");
+    if (!derived)
         return raise_error(Exc::TypeError, fill("{}.__new__({}): {} is not a subtype of {}", type,
                                                 name, name, type));
     return eval::classes::new_with_body(cls, rest);

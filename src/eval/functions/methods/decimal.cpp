@@ -399,7 +399,11 @@ Result<Value> dec_remainder_near(const Value& self, const Args& args) {
     receiver(self, x);
     const DecimalContext& c = b.context;
     if (QV_TRY(decimal::core::take_nan(c, x, x, &y))) return settled(x, c);
-    if (x.special == Special::Inf || y.is_zero()) return invalid_result(c);
+    if (x.special == Special::Inf) return invalid_result(c);
+    // 0 / 0 is the undefined division; another value over zero an invalid remainder.
+    if (y.is_zero())
+        return invalid_result(c, x.is_zero() ? decimal::signals::DIVISION_UNDEFINED
+                                             : decimal::signals::INVALID_OPERATION);
     if (y.special == Special::Inf) {
         QV_TRY(decimal::core::finalize(x, c));
         return decimal::core::store(x);
@@ -441,7 +445,7 @@ Result<Value> dec_quantize(const Value& self, const Args& args) {
     const std::optional<Rounding> rounding = QV_TRY(rounding_arg(a[1]));
     Dec e;
     QV_TRY(operand(a[0], e));
-    return decimal::decimal_quantize(self, *a[0], rounding, b.context);
+    return decimal::decimal_quantize(self, classes::without_body(*a[0]), rounding, b.context);
 }
 
 template <bool EXACT>
@@ -524,7 +528,7 @@ Result<Value> dec_round(const Value& self, const Args& args) {
     if (args.positional.size() > 1)
         return modules::decimal::decimal_too_many(1, args.positional.size());
     if (args.positional.empty()) return types::round_number(self, std::nullopt);
-    const Value& ndigits = args.positional[0];
+    const Value& ndigits = classes::without_body(args.positional[0]);
     if (!ndigits.is(Kind::Int) && !ndigits.is(Kind::Bool) && !ndigits.is(Kind::BigInt))
         return raise_error(Exc::TypeError, "optional arg must be an integer");
     return types::round_number(self, QV_TRY(index_arg(ndigits)));
@@ -687,7 +691,7 @@ Result<Value> dec_from_float(const Value&, const Args& args) {
     const Value& v = *QV_TRY(one(FROM_FLOAT, args));
     if (!v.is(Kind::Float) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))
         return raise_error(Exc::TypeError, "argument must be int or float");
-    return decimal::decimal_from_value(v);
+    return decimal::decimal_from_float(v);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "eval/api/core.hpp"
+#include "eval/classes/builtin_bases.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "numeric/float_text.hpp"
@@ -67,7 +68,9 @@ Result<Value> float_hex(const Value& self, const Args& args) {
 }
 
 Result<Value> float_fromhex(const Value&, const Args& args) {
-    const Value& s = *QV_TRY(one({"float.fromhex", 1, 1, Wording::Exact}, args));
+    // A str subclass's instance reads as its text.
+    const Value& s =
+        classes::without_body(*QV_TRY(one({"float.fromhex", 1, 1, Wording::Exact}, args)));
     if (!s.is(Kind::String))
         return raise_error(Exc::TypeError, fill("bad argument type for built-in operation"));
     const auto d = QV_TRY(text::float_from_hex(value::str_view(s)));

@@ -71,6 +71,17 @@ Result<Value> fr_limit_denominator(const Value& self, const Args& args) {
             return raise_error(Exc::ValueError, "max_denominator should be at least 1");
         return raise_error(Exc::TypeError, "both arguments should be Rational instances");
     }
+    // A Decimal bound is compared as the float one is (a NaN's comparison signals), then its
+    // terms fail the same way.
+    if (bound.is(Kind::Decimal)) {
+        const Value one = Value::from_int(1);
+        if (QV_TRY(types::compare(types::CompareOp::Lt, bound, one)).bool_value())
+            return raise_error(Exc::ValueError, "max_denominator should be at least 1");
+        if (QV_TRY(types::compare(types::CompareOp::Le, fraction(self).denominator, bound))
+                .bool_value())
+            return self;
+        return raise_error(Exc::TypeError, "both arguments should be Rational instances");
+    }
     // Against a Fraction bound the continued fraction stops where it does for the bound's
     // floor: every denominator it compares is an integer.
     if (bound.is(Kind::Fraction)) {

@@ -151,13 +151,13 @@ Result<Value> int_rpow(const Value& self, const Args& args) {
     return int_pow(base, Args{reflected, {}});
 }
 
-Result<std::string> byteorder_of(std::string_view method, const Value* v) {
-    if (!v) return std::string("big");
-    v = &classes::without_body(*v);
-    if (!v->is(Kind::String))
+Result<std::string> byteorder_of(std::string_view method, const Value* given) {
+    if (!given) return std::string("big");
+    const Value& v = classes::without_body(*given);
+    if (!v.is(Kind::String))
         return raise_error(Exc::TypeError, fill("{}() argument 'byteorder' must be str, not {}",
-                                                method, argument_type_name(*v)));
-    std::string_view s = value::str_view(*v);
+                                                method, argument_type_name(*given)));
+    std::string_view s = value::str_view(v);
     if (s != "big" && s != "little")
         return raise_error(Exc::ValueError, "byteorder must be either 'little' or 'big'");
     return std::string(s);

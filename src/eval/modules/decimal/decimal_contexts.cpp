@@ -156,10 +156,11 @@ class Context:
         if name == "prec":
             if not isinstance(value, int):
                 raise TypeError("an integer is required")
-            if value > 999999999999999999:
+            if not -2**63 <= value < 2**63:
                 raise OverflowError("Python int too large to convert to C ssize_t")
-            if value < 1:
+            if not 1 <= value <= 999999999999999999:
                 raise ValueError("valid range for prec is [1, MAX_PREC]")
+            value = int(value)
         elif name == "rounding":
             if value not in ("ROUND_UP", "ROUND_DOWN", "ROUND_CEILING", "ROUND_FLOOR",
                              "ROUND_HALF_UP", "ROUND_HALF_DOWN", "ROUND_HALF_EVEN",
@@ -171,7 +172,7 @@ class Context:
         elif name in ("Emin", "Emax", "capitals", "clamp"):
             if not isinstance(value, int):
                 raise TypeError("an integer is required")
-            if value > 999999999999999999 or value < -999999999999999999:
+            if not -2**63 <= value < 2**63:
                 raise OverflowError("Python int too large to convert to C ssize_t")
             if name == "Emin" and not -999999999999999999 <= value <= 0:
                 raise ValueError("valid range for Emin is [MIN_EMIN, 0]")
@@ -202,9 +203,12 @@ class Context:
 
     # The conversion signals in this context; a NaN whose payload does not fit in the precision
     # (less one digit when clamping) is a conversion error as well, signalled as converting a
-    # text that is no number signals it.
+    # text that is no number signals it. Unlike the constructor, it takes a text only without
+    # white space around it and without underscores.
     def create_decimal(self, num="0"):
         import decimal
+        if isinstance(num, str) and (num != num.strip() or "_" in num):
+            num = "NaN-"
         d = _run(self, lambda: decimal.Decimal(num))
         if d.is_nan() and len(d.as_tuple().digits) > self.prec - self.clamp:
             return _run(self, lambda: decimal.Decimal("NaN-"))

@@ -25,7 +25,7 @@ namespace {
 
 // Decimal((sign, digits, exponent)): the text the tuple stands for, read as a decimal string; the
 // exponent 'F' makes an infinity, 'n' and 'N' a NaN with the digits as its payload.
-Result<Value> decimal_from_tuple(const Value& t) {
+Result<Value> decimal_from_tuple(const Value& t, const quorvane::decimal::DecimalContext& c) {
     const std::span<const Value> parts = value::sequence_view(t);
     if (parts.size() != 3)
         return value::raise_error(Exc::ValueError, "argument must be a sequence of length 3");
@@ -52,19 +52,20 @@ Result<Value> decimal_from_tuple(const Value& t) {
             return value::raise_error(Exc::ValueError, "coefficient must be a tuple of digits");
         digits.push_back(static_cast<char>('0' + *i));
     }
-    if (special == "F") return quorvane::decimal::decimal_from_text(text + "Infinity");
+    if (special == "F") return quorvane::decimal::decimal_from_text(text + "Infinity", c);
     if (!special.empty()) {
         const std::size_t first = digits.find_first_not_of('0');
         return quorvane::decimal::decimal_from_text(
             text + (special == "N" ? "sNaN" : "NaN") +
-            (first == std::string::npos ? "" : digits.substr(first)));
+                (first == std::string::npos ? "" : digits.substr(first)),
+            c);
     }
     if (exponent.is(Kind::BigInt))
         return value::raise_error(Exc::OverflowError,
                                   "Python int too large to convert to C ssize_t");
     if (digits.empty()) digits = "0";
     return quorvane::decimal::decimal_from_text(
-        fill("{}{}E{}", text, digits, *value::value_as_i64(exponent)));
+        fill("{}{}E{}", text, digits, *value::value_as_i64(exponent)), c);
 }
 
 // Decimal(value="0", context=None): exact, whatever the context precision.
@@ -74,11 +75,15 @@ Result<Value> decimal_new(const Args& args) {
     QV_TRY(bind_decimal_args(args, NAMES, 0, out));
     if (given(out[1]) && !is_decimal_context(*out[1]))
         return value::raise_error(Exc::TypeError, "optional argument must be a context");
-    if (!out[0]) return quorvane::decimal::decimal_from_text("0");
-    Value d = QV_TRY(quorvane::decimal::decimal_from_value(classes::without_body(*out[0])));
+    // The conversion signals in the context given, else in the one in force.
+    const quorvane::decimal::DecimalContext c = given(out[1])
+                                                    ? quorvane::decimal::context_of(*out[1])
+                                                    : quorvane::decimal::current_context();
+    if (!out[0]) return quorvane::decimal::decimal_from_text("0", c);
+    Value d = QV_TRY(quorvane::decimal::decimal_from_value(classes::without_body(*out[0]), c));
     if (d.is(Kind::NotImplemented)) {
         const Value& raw = classes::without_body(*out[0]);
-        if (raw.is(Kind::List) || raw.is(Kind::Tuple)) return decimal_from_tuple(raw);
+        if (raw.is(Kind::List) || raw.is(Kind::Tuple)) return decimal_from_tuple(raw, c);
         return value::raise_error(
             Exc::TypeError,
             fill("conversion from {} to Decimal is not supported", value::type_name(*out[0])));
@@ -92,7 +97,7 @@ Result<Value> decimal_from_float(const Args& args) {
     const Value& v = *QV_TRY(one(FROM_FLOAT, args));
     if (!v.is(Kind::Float) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))
         return value::raise_error(Exc::TypeError, "argument must be int or float");
-    return quorvane::decimal::decimal_from_value(v);
+    return quorvane::decimal::decimal_from_float(v);
 }
 
 constexpr std::string_view ROUNDING_NAMES[] = {

@@ -78,13 +78,24 @@ Result<Value> fold(std::string_view name, const Args& args, bool lcm) {
     return limited(acc.z);
 }
 
-// A non-negative integer argument of comb and perm ("{} must be a non-negative integer").
-Result<void> nonneg(const Value& v, std::string_view which, mpz_t out) {
-    QV_TRY(integer(v, out));
-    if (mpz_sgn(out) < 0)
-        return value::raise_error(Exc::ValueError,
-                                  fill("{} must be a non-negative integer", which));
+// The n and k of comb and perm: both read through __index__ before either sign is checked
+// ("{} must be a non-negative integer").
+Result<void> n_and_k(const Value& n_given, const Value& k_given, mpz_t n, mpz_t k) {
+    QV_TRY(integer(n_given, n));
+    QV_TRY(integer(k_given, k));
+    for (const auto& [z, which] : {std::pair{n, "n"}, std::pair{k, "k"}})
+        if (mpz_sgn(z) < 0)
+            return value::raise_error(Exc::ValueError,
+                                      fill("{} must be a non-negative integer", which));
     return {};
+}
+
+// The count of factors of comb and perm, which must fit a C long long as CPython's loop count
+// does (OverflowError "{} must not exceed 9223372036854775807").
+Result<void> factor_count(const mpz_t k, std::string_view which) {
+    if (mpz_fits_slong_p(k)) return {};
+    return value::raise_error(Exc::OverflowError,
+                              fill("{} must not exceed 9223372036854775807", which));
 }
 
 } // namespace
@@ -131,11 +142,11 @@ Result<Value> math_factorial(const Args& args) {
 Result<Value> math_comb(const Args& args) {
     QV_TRY(check({"math.comb", 2, 2, Wording::Expected}, args));
     value::Mpz n, k, r;
-    QV_TRY(nonneg(args.positional[0], "n", n.z));
-    QV_TRY(nonneg(args.positional[1], "k", k.z));
+    QV_TRY(n_and_k(args.positional[0], args.positional[1], n.z, k.z));
     if (mpz_cmp(k.z, n.z) > 0) return Value::from_int(0);
     mpz_sub(r.z, n.z, k.z);
     if (mpz_cmp(r.z, k.z) < 0) mpz_swap(r.z, k.z);
+    QV_TRY(factor_count(k.z, "min(n - k, k)"));
     if (mpz_sgn(k.z) == 0) return Value::from_int(1);
     // With k <= n / 2 the result has at least k log2(n / k) bits.
     const double bits = mpz_get_d(k.z) * (log2_of(n.z) - log2_of(k.z));
@@ -149,17 +160,13 @@ Result<Value> math_comb(const Args& args) {
 // perm(n, k=None): n! / (n - k)!, 0 for k > n.
 Result<Value> math_perm(const Args& args) {
     QV_TRY(check({"math.perm", 1, 2, Wording::Expected}, args));
-    const std::size_t count = args.positional.size();
     // Without k, perm(n) is factorial(n), with factorial's errors.
-    if (count == 1 || args.positional[1].is_none())
+    if (args.positional.size() == 1 || args.positional[1].is_none())
         return math_factorial(Args{args.positional.first(1), {}});
     value::Mpz n, k, r;
-    QV_TRY(nonneg(args.positional[0], "n", n.z));
-    if (count == 2 && !args.positional[1].is_none())
-        QV_TRY(nonneg(args.positional[1], "k", k.z));
-    else
-        mpz_set(k.z, n.z);
+    QV_TRY(n_and_k(args.positional[0], args.positional[1], n.z, k.z));
     if (mpz_cmp(k.z, n.z) > 0) return Value::from_int(0);
+    QV_TRY(factor_count(k.z, "k"));
     if (mpz_sgn(k.z) == 0) return Value::from_int(1);
     // Each of the k factors is at least n - k + 1.
     mpz_sub(r.z, n.z, k.z);
