@@ -42,6 +42,11 @@ NATIVE_OPERATIONS = 10**6 if SANITIZED else 10**7
 # (name, setup, source, config, expected): `expected` is the stdout of a run that succeeds, or
 # the start of the error's text for one that fails.
 CASES = [
+    # Each generator is held only by a value its own frame holds: dropping the interpreter
+    # unwinds the frames, and the last of those references with them.
+    ("cycles through unstarted generators when the interpreter is dropped", "",
+     "class Box: pass\ndef f(b):\n    yield b\nfor i in range(100):\n    b = Box(); b.g = f(b)\n"
+     "print('ok')", {}, "ok\n"),
     ("lambda nesting", "", "x = " + "lambda:" * 30000 + "1\nprint(callable(x))", {},
      "True\n"),
     ("free name at every level of lambda nesting", "",

@@ -1416,9 +1416,15 @@ void destroy_generator(GeneratorObject* obj) noexcept {
 }
 
 void abandon_generator(GeneratorObject* obj) noexcept {
+    // A generator still referred to may lose its last reference as its frame unwinds (a cycle
+    // through a value the frame holds): it is held until it is out of the table. One already
+    // released waits among the unreachable generators, which free it.
+    const bool held = obj->refs > 0;
+    if (held) incref(obj);
     eval::functions::unwind_body(*obj);
     if (obj->owner) obj->owner->generators.erase(obj->id);
     obj->owner = nullptr;
+    if (held) decref(obj);
 }
 
 } // namespace quorvane::value
