@@ -1,5 +1,5 @@
-"""The width and precision limit of every formatter: a valid spec past it is refused before its
-text is made, whichever way the value is formatted."""
+"""The width and precision limit of every formatter: a valid format text past it is refused
+before its text is made, whichever way the value is formatted."""
 
 import pytest
 

@@ -1031,7 +1031,7 @@ TEST_F(ValueTest, FormatWidthAndPrecisionAreLimited) {
     for (const Value& v : {F(1.0), S("a"), C(1, 2), Dec(15, 1)})
         EXPECT_EQ(outcome(format_value(v, ".100000000")), precision) << repr_of(v);
     EXPECT_EQ(outcome(format_value(F(1.0), ".100000000f")), precision);
-    // A spec CPython refuses is refused with its own error first, whatever its width.
+    // A format text CPython refuses is refused with its own error first, whatever its width.
     EXPECT_EQ(outcome(format_value(I(1), ".100000000")),
               "!ValueError: Precision not allowed in integer format specifier");
     EXPECT_EQ(outcome(format_value(I(1), "10001q")),

@@ -142,7 +142,7 @@ Result<std::string> body_repr(const Value& instance);
 Result<std::int64_t> body_hash(const Value& instance);
 // format(instance, spec) by the builtin type's __format__: str() of the instance for an empty
 // spec, its body formatted otherwise, an unknown code named by the instance's class; the
-// instance itself when its body is a str that the spec leaves as it is, as str.__format__
+// instance itself when its body is a str that its format text leaves as it is, as str.__format__
 // gives back the value it formats.
 Result<Value> body_format(const Value& instance, std::string_view spec);
 

@@ -104,7 +104,8 @@ Result<DecimalSpec> parse_decimal_spec(std::string_view text) {
     if (s.type == 'n') {
         if (s.thousands) return fail(invalid_spec());
     }
-    // The limits once the spec is known to be valid: an invalid one is refused as CPython does.
+    // The limits once the format text is known to be valid: an invalid one is refused as CPython
+    // does.
     if (s.width > MAX_FORMAT_WIDTH)
         return fail(error::ErrorKind::LimitExceeded,
                     fill("format width {} exceeds maximum ({})", s.width, MAX_FORMAT_WIDTH));

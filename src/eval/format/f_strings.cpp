@@ -13,7 +13,7 @@ namespace quorvane::eval::format {
 
 namespace {
 
-// A field's value and spec text, evaluated in that order.
+// A field's value and format text, evaluated in that order.
 Result<Value> field_value(Frame& f, const ast::FormattedValue* fv, Value& spec) {
     Value v = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, fv->value))));
     if (fv->format_spec) spec = QV_TRY(eval_expr(f, fv->format_spec));

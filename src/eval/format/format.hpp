@@ -28,8 +28,8 @@ Result<std::string> format_builtin(const Value& v, std::string_view spec);
 // format_value of the data `data` that `shown` holds (an instance's body, an enum member's
 // value): an unknown format code is told naming the type of `shown`, as its __format__ does.
 Result<std::string> format_as(const Value& data, std::string_view spec, const Value& shown);
-// The failure `e` of formatting `data` by `spec`, told naming the type of `shown` when it is
-// an unknown format code.
+// The failure `e` of formatting `data` by the format text `spec`, told naming the type of `shown`
+// when it is an unknown format code.
 EvalError named_format_error(EvalError e, const Value& data, std::string_view spec,
                              const Value& shown);
 

@@ -47,9 +47,9 @@ struct FormatSpec {
 // kind, as CPython's formatters do.
 Result<FormatSpec> parse_spec(std::string_view spec, char32_t default_type, char32_t default_align,
                               std::string_view type_name);
-// Refuses a width or precision past the format limit. Each formatter asks once the spec has
-// passed its own checks, so a spec that CPython refuses is refused with its error, and before
-// any text is made.
+// Refuses a width or precision past the format limit. Each formatter asks once the format text has
+// passed its own checks, so a format text that CPython refuses is refused with its error, and
+// before any text is made.
 Result<void> check_spec_limits(const FormatSpec& spec);
 
 // ValueError "Unknown format code '{}' for object of type '{}'".

@@ -354,7 +354,7 @@ Result<Value> call_type_method(const Value& callee, const Args& args) {
     const Args rest{args.positional.subspan(1), args.keywords};
     // The data type's __format__ of a member formats its value, and an unknown format code names
     // the member's class, as the type's method does for an instance of a subclass; str's gives
-    // the member itself back when the spec leaves its text as it is.
+    // the member itself back when the format text leaves it as it is.
     if (name == SYM___format__ && &self != &receiver) {
         Result<Value> text = call_method(self, name, rest);
         if (rest.positional.size() != 1 || !rest.positional[0].is(Kind::String)) return text;

@@ -425,7 +425,7 @@ std::string_view format_owner(const Value& self) {
 Result<Value> dunder_format(const Value& self, const Args& args) {
     const std::string_view owner = format_owner(self);
     const Value& given = *QV_TRY(one({fill("{}.__format__", owner), 1, 1, Wording::Exact}, args));
-    // A spec of a class deriving from str is read by its text.
+    // A format text of a class deriving from str is read by its text.
     const Value& spec = classes::without_body(given);
     if (!spec.is(Kind::String))
         return value::raise_error(Exc::TypeError,

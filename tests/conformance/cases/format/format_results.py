@@ -1,6 +1,6 @@
 # format() returns what __format__ gave: a str subclass's instance from a user __format__ stays
 # itself, and str.__format__ gives back the very value it formats (an instance of a subclass, a
-# str enum's member) when the spec leaves the text as it is. An f-string or a str.format template
+# str enum's member) when the format text leaves it as it is. An f-string or a str.format template
 # that is that one field is the formatted value itself; a field joined with other text makes a
 # plain str.
 import enum
@@ -64,7 +64,8 @@ for spec in ["", "x", ">9"]:
 
 
 def compiled(v):
-    # A function body's f-strings, the constant spec among them, as its compiled form runs them.
+    # A function body's f-strings, the constant format text among them, as its compiled form
+    # runs them.
     return [f"{v}", f"{v:s}", f"{v:>2}", f"<{v}>"]
 
 

@@ -1,6 +1,6 @@
-# A spec CPython refuses is refused with its error even when its width or precision is large:
+# A format text CPython refuses is refused with its error even when its width or precision is large:
 # the missing argument, the unknown conversion or code, the flag a kind does not take, and the
-# malformed spec are told before any width is weighed.
+# malformed format text are told before any width is weighed.
 from decimal import Decimal
 
 
