@@ -535,15 +535,13 @@ const char ACCOUNTED_BYTES_DOC[] =
     "accounted_bytes($self)\n--\n\n"
     "Bytes the interpreter has accounted for. Not RSS \u2014 this is the counter\n"
     "that gates `max_memory_bytes`.";
-const char RESIDENT_BYTES_DOC[] =
-    "resident_bytes($self)\n--\n\n"
-    "Allocator-reported resident bytes where available, else `accounted_bytes`.";
 
 const char EXPORT_STATE_DOC[] =
     "export_state($self)\n--\n\n"
     "Serialise variables and classes to a versioned blob for later resume.\n\n"
-    "Signing and encryption are the host's business. Pending tool results are\n"
-    "omitted \u2014 they are not meaningful across a resume.";
+    "Signing and encryption are the host's business. A pending tool result that\n"
+    "a variable holds directly is omitted; one held inside a list, dict or\n"
+    "attribute is waited for and kept as its value.";
 const char IMPORT_STATE_DOC[] =
     "import_state($self, data)\n--\n\n"
     "Restore state from `export_state` bytes.\n\n"
@@ -567,8 +565,6 @@ PyMethodDef INTERPRETER_METHODS[] = {
     {"import_state", as_cfunction(interpreter_import_state), METH_VARARGS | METH_KEYWORDS,
      IMPORT_STATE_DOC},
     {"accounted_bytes", interpreter_accounted_bytes, METH_NOARGS, ACCOUNTED_BYTES_DOC},
-    // No allocator figure is consulted: the same counter as `accounted_bytes`.
-    {"resident_bytes", interpreter_accounted_bytes, METH_NOARGS, RESIDENT_BYTES_DOC},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -84,7 +84,6 @@ def test_memory_figures_of_a_list():
     interp.execute("a = [1, 2, 3]")
     after = interp.accounted_bytes()
     assert after > before
-    assert interp.resident_bytes() == after
     interp.execute("del a")
     assert interp.accounted_bytes() < after
 

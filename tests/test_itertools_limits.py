@@ -32,7 +32,7 @@ def test_huge_combinatorics_are_refused_before_they_are_built(code):
     result = interp.execute(code)
     assert isinstance(result.error, quorvane.LimitExceededError), result.error
     assert "memory" in str(result.error)
-    assert interp.resident_bytes() < 200 * 2**20
+    assert interp.accounted_bytes() < 200 * 2**20
 
 
 @pytest.mark.parametrize(
