@@ -33,9 +33,8 @@ import subprocess
 import sys
 import time
 
-from fuzz_runs import HOST_TIMEOUT, Worker, keep_finding
+from fuzz_runs import HOST_TIMEOUT, Worker, keep_finding, sandbox_prelude
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 LIMITS = {"max_execution_time": 2, "max_memory_bytes": 64 * 1024 * 1024}
 # How long past its time limit a sandbox run may take before it counts as stuck.
@@ -199,24 +198,6 @@ for line in sys.stdin:
                                   "usable": again.stdout == "42\n"}}) + "\n")
     sys.stdout.flush()
 """
-
-
-def sandbox_prelude(build):
-    """Code that makes `import quorvane` load the extension of `build` (None: the installed
-    one), through a package tree of links as scripts/pytest-build.py makes it."""
-    if not build:
-        return ""
-    build = pathlib.Path(build).resolve()
-    package = build / "pkg" / "quorvane"
-    package.mkdir(parents=True, exist_ok=True)
-    for source in [*(ROOT / "python" / "quorvane").iterdir(), *build.glob("_native*.so")]:
-        if source.is_file():
-            target = package / source.name
-            target.unlink(missing_ok=True)
-            target.symlink_to(source)
-    return ("sys.meta_path[:] = [f for f in sys.meta_path "
-            "if not type(f).__name__.startswith('ScikitBuild')]\n"
-            f"sys.path.insert(0, {str(build / 'pkg')!r})")
 
 
 class Recorded:

@@ -123,7 +123,7 @@ def fuzz(prelude, seed, deadline, out_dir, machines=None, log=print):
 
 def main():
     sys.path.insert(0, str(ROOT / "scripts"))
-    import fuzz as fuzz_driver
+    from fuzz_runs import sandbox_prelude
 
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=None)
@@ -133,7 +133,7 @@ def main():
     ap.add_argument("--out", default="build/fuzz")
     args = ap.parse_args()
     start = time.time()
-    tried, findings = fuzz(fuzz_driver.sandbox_prelude(args.build), args.seed,
+    tried, findings = fuzz(sandbox_prelude(args.build), args.seed,
                            start + args.minutes * 60, pathlib.Path(args.out),
                            args.machines.split(",") if args.machines else None,
                            log=lambda s: print(s, flush=True))

@@ -1,14 +1,17 @@
-"""The worker processes the fuzzers run programs in, and the record of what they find: shared
-by fuzz.py and the hostile_*.py sources it drives."""
+"""The worker processes the fuzzers run programs in, the code that makes them load a build,
+and the record of what they find: shared by fuzz.py and the sources it drives (hostile_*.py,
+fuzz_containers.py)."""
 
 import json
 import os
+import pathlib
 import select
 import subprocess
 import sys
 
 # Seconds a host CPython gets for one program.
 HOST_TIMEOUT = 5
+ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 
 class Worker:
@@ -79,3 +82,21 @@ def keep_finding(findings, finding, heading, out_dir, prefix="", log=print):
         out_dir.mkdir(parents=True, exist_ok=True)
         (out_dir / f"{prefix}{kind}-{len(findings):04d}.py").write_text(
             f"# {kind}: {shown}\n{program}")
+
+
+def sandbox_prelude(build):
+    """Code that makes `import quorvane` load the extension of `build` (None: the installed
+    one), through a package tree of links as scripts/pytest-build.py makes it."""
+    if not build:
+        return ""
+    build = pathlib.Path(build).resolve()
+    package = build / "pkg" / "quorvane"
+    package.mkdir(parents=True, exist_ok=True)
+    for source in [*(ROOT / "python" / "quorvane").iterdir(), *build.glob("_native*.so")]:
+        if source.is_file():
+            target = package / source.name
+            target.unlink(missing_ok=True)
+            target.symlink_to(source)
+    return ("sys.meta_path[:] = [f for f in sys.meta_path "
+            "if not type(f).__name__.startswith('ScikitBuild')]\n"
+            f"sys.path.insert(0, {str(build / 'pkg')!r})")
