@@ -24,8 +24,8 @@ FRESH_CACHE = id="$$($(PYTHON_ID))"; [ "$$(cat $(1)/.python-id 2>/dev/null)" = "
 CONFIGURE = { $(FRESH_CACHE); $(CMAKE) -S . -B $(1) -G Ninja -DPython_EXECUTABLE=$(VPY) \
   -DQUORVANE_TESTS=ON $(2); }
 
-.PHONY: all build demo test dev-test bench asan-build asan asan-slice fuzz oracle oracle-programs \
-        wheel format clean
+.PHONY: all build demo test test-build test-run dev-test bench asan-compile asan-build asan \
+        asan-slice ci fuzz oracle oracle-programs wheel format clean
 
 all: build
 
@@ -43,11 +43,15 @@ build: $(STAMP)/deps
 demo: build
 	$(VPY) examples/demo.py
 
-test: $(STAMP)/deps
+test: test-run
+
+test-build: $(STAMP)/deps
 	@$(ENV) build test
 	@$(call CONFIGURE,$(BUILD)) > /dev/null
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 	@$(VPY) scripts/link-build.py $(BUILD) --pth
+
+test-run: test-build
 	$(CTEST) --test-dir $(BUILD) --output-on-failure
 	$(VPY) scripts/pytest-build.py $(BUILD) -q
 
@@ -77,19 +81,38 @@ SANITIZED = LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-n
 SANITIZED_PYTHON = ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16 $(SANITIZED) $(VPY)
 SANITIZED_TIMED_PYTHON = ASAN_OPTIONS=detect_leaks=0 $(SANITIZED) $(VPY)
 
-asan-build: $(STAMP)/deps
+# The targets of the sanitizer build: all of them for `make asan`; for the slice, the extension
+# and the C++ tests, the only ones it runs.
+ASAN_TARGETS ?=
+ASAN_SLICE_TARGETS := _native quorvane_tests
+asan-compile: $(STAMP)/deps
 	@$(ENV) build test
-	$(call CONFIGURE,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON)
-	$(CMAKE) --build $(ASAN_BUILD) -j $(JOBS)
+	$(call CONFIGURE,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Release -DQUORVANE_SANITIZE=ON)
+	$(CMAKE) --build $(ASAN_BUILD) -j $(JOBS) $(if $(ASAN_TARGETS),--target $(ASAN_TARGETS))
+
+asan-build: asan-compile
 	ASAN_OPTIONS=detect_leaks=0 $(CTEST) --test-dir $(ASAN_BUILD) --output-on-failure
 
 asan: asan-build
 	$(SANITIZED_PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x
 
 # The part of `make asan` that CI runs: the C++ tests, the adversarial table and the fuzz slice.
+asan-slice: ASAN_TARGETS = $(ASAN_SLICE_TARGETS)
 asan-slice: asan-build
 	$(SANITIZED_TIMED_PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x tests/test_adversarial.py
 	$(SANITIZED_PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x tests/test_fuzz_slice.py
+
+# What CI runs (.ci/run): `make test`, then `make asan-slice`. The suites of `make test` keep
+# about one core busy, so the sanitizer build compiles beside them at the lowest priority, its
+# output shown once both are done.
+ci: test-build
+	@mkdir -p build
+	@nice -n 19 $(MAKE) --no-print-directory asan-compile ASAN_TARGETS="$(ASAN_SLICE_TARGETS)" \
+	  > build/asan-compile.log 2>&1 & compile=$$!; \
+	  $(MAKE) --no-print-directory test-run; tested=$$?; \
+	  wait $$compile; compiled=$$?; cat build/asan-compile.log; \
+	  [ $$tested -eq 0 ] && [ $$compiled -eq 0 ]
+	$(MAKE) --no-print-directory asan-slice
 
 # The outputs of CPython 3.11 that the tests compare with: `make oracle` rewrites them all (the
 # module sweep's among them), `make oracle CASES="tests/conformance/cases/AREA/NAME.py ..."`

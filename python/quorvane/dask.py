@@ -137,9 +137,13 @@ def _submit_batches(client: distributed.Client, programs: list[str], threads: in
     else:
         batches = [(i, programs[i:i + batch_size]) for i in range(0, len(programs), batch_size)]
     run = uuid.uuid4().hex
-    return [client.submit(_RUN_BATCH, run, first, batch, limits, packed, pure=False,
-                          key=f"quorvane-programs-{run}-{first}")
-            for first, batch in batches]
+    # One map, so the scheduler receives every task in one message.
+    count = len(batches)
+    futures: list[distributed.Future[Any]] = client.map(
+        _RUN_BATCH, [run] * count, [first for first, _ in batches], [b for _, b in batches],
+        [limits] * count, [packed] * count, pure=False,
+        key=[f"quorvane-programs-{run}-{first}" for first, _ in batches])
+    return futures
 
 
 def _flatten(batches: list[list[ExecutionResult]]) -> list[ExecutionResult]:
@@ -285,11 +289,13 @@ async def _awaited(awaitable: Any, step: str) -> Any:
     return await awaitable
 
 
-def _tools_of(packed: bytes | None, step: str) -> dict[str, Tool] | None:
-    if packed is None:
-        return None
+def _unpack_tools(packed: bytes | None) -> dict[str, tuple[Callable[..., Any], bool]]:
+    return {} if packed is None else cloudpickle.loads(packed)  # type: ignore[no-any-return]
+
+
+def _tools_of(specs: dict[str, tuple[Callable[..., Any], bool]], step: str) -> dict[str, Tool]:
     return {name: Tool(_with_step(func, step), parallelizable=parallel)
-            for name, (func, parallel) in cloudpickle.loads(packed).items()}
+            for name, (func, parallel) in specs.items()}
 
 
 def _config(limits: dict[str, Any] | None) -> Config | None:
@@ -298,9 +304,9 @@ def _config(limits: dict[str, Any] | None) -> Config | None:
 
 def _run_batch(run: str, first: int, programs: list[str], limits: dict[str, Any] | None,
                packed: bytes | None) -> list[ExecutionResult]:
-    config = _config(limits)
+    config, specs = _config(limits), _unpack_tools(packed)
     return [Interpreter(config=config).execute(program,
-                                               tools=_tools_of(packed, f"{run}:{first + i}"))
+                                               tools=_tools_of(specs, f"{run}:{first + i}"))
             for i, program in enumerate(programs)]
 
 
@@ -338,7 +344,7 @@ def _run_step(session: str, step: str, blob: bytes, digest: bytes, code: str,
     if interpreter is None:
         interpreter = Interpreter(config=_config(limits))
         interpreter.import_state(blob)
-    result = interpreter.execute(code, tools=_tools_of(packed, step))
+    result = interpreter.execute(code, tools=_tools_of(_unpack_tools(packed), step))
     try:
         after = interpreter.export_state()
     except SandboxError as error:
