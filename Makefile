@@ -57,12 +57,14 @@ test-run: test-build
 
 # The parser benchmark needs the test build's parse_bench tool beside the extension.
 bench: build
+	@$(ENV) dask
 	$(CMAKE) --build $(BUILD) -j $(JOBS) --target parse_bench
 	$(VPY) bench/run.py --build $(BUILD)
 	$(VPY) bench/re_text.py --build $(BUILD)
 	$(VPY) bench/startup.py --build $(BUILD)
 	$(VPY) bench/sorting.py --build $(BUILD)
 	$(VPY) bench/growth.py --build $(BUILD)
+	$(VPY) bench/cluster.py --build $(BUILD)
 
 # Builds and tests in a build directory of its own, without installing: for a second work tree.
 DEV_BUILD ?= build/dev
