@@ -195,7 +195,7 @@ class Session:
         self._tools = _pack_tools(tools, config)
         self._state = self._good = Interpreter(config=config).export_state()
         self._steps = 0
-        self._busy = False
+        self._running = threading.Lock()
 
     @property
     def state(self) -> bytes:
@@ -233,10 +233,9 @@ class Session:
     def _submit(self, code: str) -> distributed.Future[Any]:
         if not isinstance(code, str):
             raise TypeError(f"code must be str, not {type(code).__name__}")
-        if self._busy:
+        if not self._running.acquire(blocking=False):
             raise RuntimeError("this Session is running a step: the steps of a session run one "
                                "after another")
-        self._busy = True
         self._steps += 1
         step = f"{self.id}:{self._steps}"
         digest = _digest(self._state)
@@ -245,15 +244,15 @@ class Session:
                                       self._limits, self._tools, pure=False,
                                       key=f"quorvane-step-{step}-{uuid.uuid4().hex[:8]}")
         except BaseException:
-            self._busy = False
+            self._running.release()
             raise
 
     def _failed(self) -> None:
-        self._busy = False
         self._state = self._good
+        self._running.release()
 
     def _finish(self, outcome: tuple[bool, ExecutionResult, Any]) -> ExecutionResult:
-        self._busy = False
+        self._running.release()
         done, result, after = outcome
         if not done:
             # The step's blob imported, but its new state could not be exported.
