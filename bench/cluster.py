@@ -77,7 +77,7 @@ def cluster_times(quorvane, sources, workers, tools, expected):
         few = sources[:UNBATCHED]
         start = time.perf_counter()
         futures = qd._submit_batches(client, few, workers, None, tools, batch_size=1)
-        single = [r for batch in client.gather(futures) for r in batch]
+        single = qd._flatten(client.gather(futures))
         unbatched = time.perf_counter() - start
     assert [r.stdout for r in results] == [r.stdout for r in expected], "outputs differ"
     assert [r.stdout for r in single] == [r.stdout for r in expected[:UNBATCHED]], "outputs differ"

@@ -23,6 +23,7 @@ import collections
 import contextvars
 import hashlib
 import inspect
+import pickle
 import threading
 import uuid
 from collections.abc import Callable, Coroutine, Iterable, Mapping
@@ -146,8 +147,8 @@ def _submit_batches(client: distributed.Client, programs: list[str], threads: in
     return futures
 
 
-def _flatten(batches: list[list[ExecutionResult]]) -> list[ExecutionResult]:
-    return [result for batch in batches for result in batch]
+def _flatten(batches: list[bytes]) -> list[ExecutionResult]:
+    return [result for batch in batches for result in pickle.loads(batch)]
 
 
 def run_many(client: distributed.Client, programs: Iterable[str], *,
@@ -302,11 +303,14 @@ def _config(limits: dict[str, Any] | None) -> Config | None:
 
 
 def _run_batch(run: str, first: int, programs: list[str], limits: dict[str, Any] | None,
-               packed: bytes | None) -> list[ExecutionResult]:
+               packed: bytes | None) -> bytes:
+    """The results of a batch, pickled together: the engine would pickle each on its own,
+    which costs more than running a short program."""
     config, specs = _config(limits), _unpack_tools(packed)
-    return [Interpreter(config=config).execute(program,
-                                               tools=_tools_of(specs, f"{run}:{first + i}"))
-            for i, program in enumerate(programs)]
+    results = [Interpreter(config=config).execute(program,
+                                                  tools=_tools_of(specs, f"{run}:{first + i}"))
+               for i, program in enumerate(programs)]
+    return pickle.dumps(results)
 
 
 class _WarmInterpreters:
