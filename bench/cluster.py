@@ -26,7 +26,8 @@ SHAPES = [
     "print(row['id'], len(row['tags']), row['qty'] * 2)",
     "prices = lookup(item='p{i}')\ntotal = sum(v for v in prices.values())\n"
     "print(f'{{total:.2f}}')",
-    "import re\nline = 'GET /api/v1/items/{i} 200 {q}ms'\nm = re.match(r'(\\w+) (\\S+) (\\d+) (\\d+)ms', line)\n"
+    "import re\nline = 'GET /api/v1/items/{i} 200 {q}ms'\n"
+    "m = re.match(r'(\\w+) (\\S+) (\\d+) (\\d+)ms', line)\n"
     "print(m.group(1), m.group(3), int(m.group(4)) + 1)",
     "words = 'the quick brown fox jumps over the lazy dog {i}'.split()\ncounts = {{}}\n"
     "for w in words:\n    counts[w] = counts.get(w, 0) + 1\nprint(sorted(counts.items())[:3])",

@@ -108,7 +108,8 @@ def test_tools_read_the_id_of_their_step(client):
     assert [three[0] for three in ids] == [f"{run}:{i}" for i in range(9)]
     session = qd.Session(client, tools=tools)
     for step in (1, 2):
-        assert session.execute(code).stdout == f"{session.id}:{step} " * 2 + f"{session.id}:{step}\n"
+        expected = " ".join([f"{session.id}:{step}"] * 3) + "\n"
+        assert session.execute(code).stdout == expected
     assert qd.current_step() is None
 
 
@@ -299,3 +300,5 @@ def test_a_step_whose_worker_dies_runs_again_from_its_blob(client, tmp_path):
     assert attempts[0].read_text() == attempts[1].read_text() == f"{session.id}:3"
     assert outcome(session.execute(steps[3])) == outcome(model.execute(steps[3]))
     assert session.state == model.export_state()
+    # The nanny starts a new worker in place of the one killed, for the tests that follow.
+    client.wait_for_workers(2, timeout=PATIENCE)
