@@ -1,10 +1,12 @@
 """Throughput of short agent-style programs through quorvane.dask on a LocalCluster of 1, 2 and
 4 worker processes (one thread each), against one process running them on a thread pool of the
 same size; and the engine's cost per program, with the programs batched as run_many batches
-them and with one task per program (on the first 1000 programs).
+them and with one task per program (on the first 1000 programs). Each side keeps its best of
+three rounds.
 
-The engine's cost per program is the worker time a program takes on the cluster beyond what it
-takes in the pool: workers x (cluster time - pool time) / programs.
+The engine's cost per program is the worker time a program takes on the cluster beyond the
+time it runs for: workers x cluster time, less the time one worker takes to run all the
+programs itself (timed inside it), divided by the number of programs.
 """
 
 import argparse
@@ -51,14 +53,30 @@ def prices(item):
     return {"base": len(item) * 1.5, "tax": 0.2}
 
 
+# Each side keeps its best of this many rounds.
+ROUNDS = 3
+
+
 def pool_time(quorvane, sources, threads, tools):
     def run(source):
         return quorvane.Interpreter(tools=tools).execute(source)
 
+    best = float("inf")
     with concurrent.futures.ThreadPoolExecutor(threads) as pool:
-        start = time.perf_counter()
-        results = list(pool.map(run, sources))
-        return time.perf_counter() - start, results
+        for _ in range(ROUNDS):
+            start = time.perf_counter()
+            results = list(pool.map(run, sources))
+            best = min(best, time.perf_counter() - start)
+    return best, results
+
+
+def run_inside(sources, packed):
+    """The time a worker takes to run `sources` as a task of run_many runs them."""
+    import quorvane.dask as qd
+
+    start = time.perf_counter()
+    qd._run_batch("bench", 0, sources, None, packed)
+    return time.perf_counter() - start
 
 
 def cluster_times(quorvane, sources, workers, tools, expected):
@@ -72,9 +90,15 @@ def cluster_times(quorvane, sources, workers, tools, expected):
             distributed.Client(cluster) as client:
         client.wait_for_workers(workers)
         qd.run_many(client, sources[:200], tools=tools)
-        start = time.perf_counter()
-        results = qd.run_many(client, sources, tools=tools)
-        batched = time.perf_counter() - start
+        batched = float("inf")
+        for _ in range(ROUNDS):
+            start = time.perf_counter()
+            results = qd.run_many(client, sources, tools=tools)
+            batched = min(batched, time.perf_counter() - start)
+        first = sorted(client.scheduler_info()["workers"])[0]
+        packed = qd._pack_tools(tools, None)
+        inside = min(client.run(run_inside, sources, packed, workers=[first])[first]
+                     for _ in range(ROUNDS))
         few = sources[:UNBATCHED]
         start = time.perf_counter()
         futures = qd._submit_batches(client, few, workers, None, tools, batch_size=1)
@@ -82,7 +106,7 @@ def cluster_times(quorvane, sources, workers, tools, expected):
         unbatched = time.perf_counter() - start
     assert [r.stdout for r in results] == [r.stdout for r in expected], "outputs differ"
     assert [r.stdout for r in single] == [r.stdout for r in expected[:UNBATCHED]], "outputs differ"
-    return batched, unbatched
+    return batched, unbatched, inside
 
 
 def main():
@@ -101,19 +125,20 @@ def main():
     print(f"cluster: {args.programs} programs, load average {os.getloadavg()[0]:.1f} "
           f"on {os.cpu_count()} cores")
     print(f"{'workers':>7} {'pool /s':>9} {'cluster /s':>10} {'per worker':>10} "
-          f"{'unbatched /s':>12} {'engine ms/program':>18} {'unbatched':>10}")
+          f"{'unbatched /s':>12} {'engine ms/program':>18} {'unbatched':>10} {'run ms':>7}")
     base = None
     for workers in (1, 2, 4):
         pool, _ = pool_time(quorvane, sources, workers, tools)
-        batched, unbatched = cluster_times(quorvane, sources, workers, tools, expected)
+        batched, unbatched, inside = cluster_times(quorvane, sources, workers, tools, expected)
         rate = args.programs / batched
         base = base or rate
-        engine = workers * (batched - pool) / args.programs * 1e3
+        engine = (workers * batched - inside) / args.programs * 1e3
         few = min(UNBATCHED, args.programs)
-        engine_single = workers * (unbatched - pool * few / args.programs) / few * 1e3
+        engine_single = (workers * unbatched - inside * few / args.programs) / few * 1e3
         print(f"{workers:>7} {args.programs / pool:>9.0f} {rate:>10.0f} "
               f"{rate / (workers * base):>10.2f} {few / unbatched:>12.0f} "
-              f"{engine:>18.3f} {engine_single:>10.3f}", flush=True)
+              f"{engine:>18.3f} {engine_single:>10.3f} "
+              f"{inside / args.programs * 1e3:>7.3f}", flush=True)
 
 
 if __name__ == "__main__":
