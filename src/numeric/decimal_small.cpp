@@ -37,16 +37,31 @@ int digits(u128 x) {
     return t - (x < POW10[t]) + 1;
 }
 
-// q = a / b and r = a % b, in single words when both fit.
+// q = a / b and r = a % b, by words when b fits in one: the high word first, then the
+// remainder and the low word, whose quotient fits in a word.
 void divide(u128 a, u128 b, u128& q, u128& r) {
-    if ((a >> 64) == 0 && (b >> 64) == 0) {
-        const auto x = static_cast<std::uint64_t>(a), y = static_cast<std::uint64_t>(b);
-        q = x / y;
-        r = x % y;
+    if ((b >> 64) != 0) {
+        q = a / b;
+        r = a % b;
         return;
     }
+    const auto y = static_cast<std::uint64_t>(b);
+    const auto high = static_cast<std::uint64_t>(a >> 64);
+    const auto low = static_cast<std::uint64_t>(a);
+    if (high == 0) {
+        q = low / y;
+        r = low % y;
+        return;
+    }
+#if defined(__x86_64__)
+    std::uint64_t q_low, rest = high % y;
+    asm("divq %[y]" : "=a"(q_low), "+d"(rest) : [y] "rm"(y), "a"(low));
+    q = static_cast<u128>(high / y) << 64 | q_low;
+    r = rest;
+#else
     q = a / b;
     r = a % b;
+#endif
 }
 
 // A finite value: ±coef × 10^exp.
