@@ -1,5 +1,6 @@
 #include "numeric/decimal_small.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -129,6 +130,25 @@ bool scaled(u128 coef, std::int64_t k, u128& out) {
     return true;
 }
 
+// Whether the kept digits `q` of a number of sign `neg` go up by one when nonzero digits were
+// dropped; `half` orders the dropped part against one half of the last kept unit.
+bool rounds_up(u128 q, bool neg, int half, Rounding r) {
+    switch (r) {
+    case Rounding::Up: return true;
+    case Rounding::Down: return false;
+    case Rounding::Ceiling: return !neg;
+    case Rounding::Floor: return neg;
+    case Rounding::HalfUp: return half >= 0;
+    case Rounding::HalfDown: return half > 0;
+    case Rounding::HalfEven: return half > 0 || (half == 0 && (q & 1) != 0);
+    case Rounding::ZeroFiveUp: {
+        const auto last = static_cast<unsigned>(q % 10);
+        return last == 0 || last == 5;
+    }
+    }
+    return false;
+}
+
 // Drops the `drop` (> 0) lowest digits, rounding by the mode; answers whether a nonzero digit
 // was dropped.
 bool round_off(Num& d, std::int64_t drop, Rounding r) {
@@ -143,22 +163,7 @@ bool round_off(Num& d, std::int64_t drop, Rounding r) {
     d.exp += drop;
     d.coef = q;
     if (rem == 0) return false;
-    bool up = false;
-    switch (r) {
-    case Rounding::Up: up = true; break;
-    case Rounding::Down: up = false; break;
-    case Rounding::Ceiling: up = !d.neg; break;
-    case Rounding::Floor: up = d.neg; break;
-    case Rounding::HalfUp: up = half >= 0; break;
-    case Rounding::HalfDown: up = half > 0; break;
-    case Rounding::HalfEven: up = half > 0 || (half == 0 && (q & 1) != 0); break;
-    case Rounding::ZeroFiveUp: {
-        const auto last = static_cast<unsigned>(q % 10);
-        up = last == 0 || last == 5;
-        break;
-    }
-    }
-    if (up) d.coef += 1;
+    if (rounds_up(q, d.neg, half, r)) d.coef += 1;
     return true;
 }
 
@@ -207,6 +212,88 @@ std::optional<Result<Value>> finish(Num& d, const DecimalContext& c, std::uint32
     return settled(d, c, met);
 }
 
+// Products of two coefficients and dividends scaled past 128 bits: four limbs, low first,
+// below 10^76.
+constexpr int WIDE = 4;
+constexpr int MAX_WIDE_DIGITS = 76;
+using Wide = std::array<mp_limb_t, WIDE>;
+static_assert(sizeof(mp_limb_t) == 8);
+
+constexpr std::array<Wide, MAX_WIDE_DIGITS + 1> WIDE_POW10 = [] {
+    std::array<Wide, MAX_WIDE_DIGITS + 1> p{};
+    p[0][0] = 1;
+    for (int i = 1; i <= MAX_WIDE_DIGITS; ++i) {
+        u128 carry = 0;
+        for (int j = 0; j < WIDE; ++j) {
+            const u128 t = static_cast<u128>(p[i - 1][j]) * 10 + carry;
+            p[i][j] = static_cast<mp_limb_t>(t);
+            carry = t >> 64;
+        }
+    }
+    return p;
+}();
+
+// The number of limbs without the high zero ones.
+mp_size_t size_of(const mp_limb_t* w, mp_size_t n) {
+    while (n > 0 && w[n - 1] == 0) --n;
+    return n;
+}
+
+// Decimal digits of a nonzero wide value.
+int wide_digits(const Wide& w) {
+    const mp_size_t n = size_of(w.data(), WIDE);
+    const int bits = static_cast<int>(64 * (n - 1)) + 64 - std::countl_zero(w[n - 1]);
+    const int t = (bits * 1233) >> 12;
+    return t - (mpn_cmp(w.data(), WIDE_POW10[t].data(), WIDE) < 0) + 1;
+}
+
+// coef × 10^k, false when it would pass MAX_WIDE_DIGITS digits.
+bool wide_scaled(u128 coef, std::int64_t k, Wide& out) {
+    if (coef == 0 || k > MAX_WIDE_DIGITS || digits(coef) + k > MAX_WIDE_DIGITS) return false;
+    const mp_limb_t c[2] = {static_cast<mp_limb_t>(coef), static_cast<mp_limb_t>(coef >> 64)};
+    const mp_size_t cn = size_of(c, 2);
+    const mp_size_t pn = size_of(WIDE_POW10[k].data(), WIDE);
+    mp_limb_t product[WIDE + 2] = {};
+    if (pn >= cn)
+        mpn_mul(product, WIDE_POW10[k].data(), pn, c, cn);
+    else
+        mpn_mul(product, c, cn, WIDE_POW10[k].data(), pn);
+    std::copy_n(product, WIDE, out.begin());
+    return true;
+}
+
+// The nonzero wide value w × 10^exp rounded to the precision into `out` (the kept digits fit in
+// 128 bits); false for what the general arithmetic treats: a precision past 38 digits, a
+// subnormal result.
+bool round_wide(const Wide& w, std::int64_t exp, bool neg, const DecimalContext& c, Num& out,
+                std::uint32_t& met) {
+    const std::int64_t n = wide_digits(w);
+    if (n <= MAX_DIGITS) {
+        out = Num{static_cast<u128>(w[1]) << 64 | w[0], exp, neg};
+        return true;
+    }
+    if (c.prec > MAX_DIGITS || exp + n - 1 < c.emin) return false;
+    const std::int64_t drop = n - c.prec;
+    const mp_limb_t* p = WIDE_POW10[drop].data();
+    const mp_size_t pn = size_of(p, WIDE);
+    const mp_size_t wn = size_of(w.data(), WIDE);
+    mp_limb_t q[WIDE + 1] = {}, r[WIDE] = {}, twice[WIDE] = {};
+    mpn_tdiv_qr(q, r, 0, w.data(), wn, p, pn);
+    const u128 kept = static_cast<u128>(q[1]) << 64 | q[0];
+    out = Num{kept, exp + drop, neg};
+    met |= signals::ROUNDED;
+    if (size_of(r, pn) == 0) return true;
+    met |= signals::INEXACT;
+    const mp_limb_t carry = mpn_lshift(twice, r, pn, 1);
+    const int half = carry ? 1 : mpn_cmp(twice, p, pn);
+    if (rounds_up(kept, neg, (half > 0) - (half < 0), c.rounding)) out.coef += 1;
+    if (out.coef == POW10[c.prec]) {
+        out.coef /= 10;
+        out.exp += 1;
+    }
+    return true;
+}
+
 std::optional<Result<Value>> add(const Num& a, const Num& b, bool subtract,
                                  const DecimalContext& c) {
     const bool b_neg = b.neg != subtract;
@@ -252,10 +339,16 @@ std::optional<Result<Value>> add(const Num& a, const Num& b, bool subtract,
 
 std::optional<Result<Value>> multiply(const Num& a, const Num& b, const DecimalContext& c) {
     Num out;
-    if (__builtin_mul_overflow(a.coef, b.coef, &out.coef)) return std::nullopt;
     out.exp = a.exp + b.exp;
     out.neg = a.neg != b.neg;
-    return finish(out, c);
+    if (!__builtin_mul_overflow(a.coef, b.coef, &out.coef)) return finish(out, c);
+    Wide w;
+    std::uint32_t met = 0;
+    const mp_limb_t x[2] = {static_cast<mp_limb_t>(a.coef), static_cast<mp_limb_t>(a.coef >> 64)};
+    const mp_limb_t y[2] = {static_cast<mp_limb_t>(b.coef), static_cast<mp_limb_t>(b.coef >> 64)};
+    mpn_mul_n(w.data(), x, y, 2);
+    if (!round_wide(w, out.exp, out.neg, c, out, met)) return std::nullopt;
+    return finish(out, c, met);
 }
 
 std::optional<Result<Value>> true_divide(const Num& a, const Num& b, const DecimalContext& c) {
@@ -271,10 +364,24 @@ std::optional<Result<Value>> true_divide(const Num& a, const Num& b, const Decim
     const std::int64_t nb = digits(b.coef);
     std::int64_t shift = c.prec + 1 + nb - na;
     if (shift < 0) shift = 0;
-    u128 num;
-    if (!scaled(a.coef, shift, num)) return std::nullopt;
-    u128 rem;
-    divide(num, b.coef, out.coef, rem);
+    u128 num, rem;
+    if (scaled(a.coef, shift, num)) {
+        divide(num, b.coef, out.coef, rem);
+    } else {
+        // The dividend past 128 bits: divided by limbs; the quotient has about prec digits.
+        Wide wide;
+        if (!wide_scaled(a.coef, shift, wide)) return std::nullopt;
+        const mp_limb_t d[2] = {static_cast<mp_limb_t>(b.coef),
+                                static_cast<mp_limb_t>(b.coef >> 64)};
+        const mp_size_t dn = size_of(d, 2);
+        const mp_size_t wn = size_of(wide.data(), WIDE);
+        mp_limb_t q[WIDE + 1] = {}, r[2] = {};
+        mpn_tdiv_qr(q, r, 0, wide.data(), wn, d, dn);
+        if (q[2] != 0 || q[3] != 0) return std::nullopt;
+        out.coef = static_cast<u128>(q[1]) << 64 | q[0];
+        rem = static_cast<u128>(r[1]) << 64 | r[0];
+        if (out.coef >= POW10[MAX_DIGITS]) return std::nullopt;
+    }
     out.exp = ideal - shift;
     if (rem != 0) {
         // A sticky last digit: the quotient is inexact.
