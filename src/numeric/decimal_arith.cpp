@@ -1008,6 +1008,7 @@ Result<Value> invalid_result(const DecimalContext& c) {
 Result<Value> decimal_from_text(std::string_view text, const DecimalContext& c) {
     // The parse copies the text: room for that is checked before it runs.
     QV_TRY(value::check_room(text.size()));
+    if (auto r = small::from_text(text)) return std::move(*r);
     // Digits of any script read as ASCII ones, as CPython maps the text before it parses.
     std::string mapped;
     if (!unicode::is_ascii(text)) {

@@ -426,6 +426,48 @@ int sign_of(const Num& n) {
 
 } // namespace
 
+std::optional<Result<Value>> from_text(std::string_view text) {
+    // Short ASCII text of sign, digits, one point and an exponent, with no white space or
+    // underscores; what has more than 38 significant digits is the general parser's.
+    if (text.size() > 64) return std::nullopt;
+    std::size_t i = 0;
+    Num d;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) d.neg = text[i++] == '-';
+    int significant = 0;
+    bool any_digit = false, point = false;
+    std::int64_t fraction_digits = 0;
+    for (; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch >= '0' && ch <= '9') {
+            any_digit = true;
+            if (point) ++fraction_digits;
+            if (significant == 0 && ch == '0') continue;
+            if (++significant > MAX_DIGITS) return std::nullopt;
+            d.coef = d.coef * 10 + static_cast<unsigned>(ch - '0');
+        } else if (ch == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any_digit) return std::nullopt;
+    std::int64_t exponent = 0;
+    if (i < text.size()) {
+        if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
+        ++i;
+        bool negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+        if (i == text.size() || text.size() - i > 18) return std::nullopt;
+        for (; i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            exponent = exponent * 10 + (text[i] - '0');
+        }
+        if (negative) exponent = -exponent;
+    }
+    d.exp = exponent - fraction_digits;
+    return settled(d, DecimalContext{}, 0);
+}
+
 std::optional<Result<Value>> binary(ArithOp op, const Value& a, const Value& b,
                                     const DecimalContext& c) {
     Num x, y;

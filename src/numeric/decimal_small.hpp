@@ -7,11 +7,14 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "numeric/decimal_arith.hpp"
 
 namespace quorvane::decimal::small {
 
+// Decimal(text) of a plain number's text.
+std::optional<Result<Value>> from_text(std::string_view text);
 // `a op b` for Add, Sub, Mul, TrueDiv, FloorDiv and Mod.
 std::optional<Result<Value>> binary(types::ArithOp op, const Value& a, const Value& b,
                                     const DecimalContext& c);
