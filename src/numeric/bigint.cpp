@@ -25,25 +25,23 @@ void append_bigint(std::string& out, const Value& v) {
     const __mpz_struct* z = bigint_mpz(v);
     const int limbs = z->_mp_size < 0 ? -z->_mp_size : z->_mp_size;
     if (limbs <= 2) {
-        // Up to 128 bits: written by pieces of 19 digits, the last piece first.
+        // Up to 128 bits: written by pieces of 19 digits, all but the first padded with zeros.
         static_assert(sizeof(mp_limb_t) == 8);
         unsigned __int128 m = limbs == 0 ? 0 : z->_mp_d[0];
         if (limbs == 2) m |= static_cast<unsigned __int128>(z->_mp_d[1]) << 64;
         constexpr std::uint64_t PIECE = 10000000000000000000u;
-        char text[40];
-        char* first = text + sizeof text;
-        while (m >= PIECE) {
-            auto piece = static_cast<std::uint64_t>(m % PIECE);
-            m /= PIECE;
-            for (int i = 0; i < 19; ++i, piece /= 10)
-                *--first = static_cast<char>('0' + piece % 10);
-        }
-        for (auto rest = static_cast<std::uint64_t>(m);; rest /= 10) {
-            *--first = static_cast<char>('0' + rest % 10);
-            if (rest < 10) break;
-        }
+        std::uint64_t pieces[3];
+        int n = 0;
+        for (; m >= PIECE; m /= PIECE) pieces[n++] = static_cast<std::uint64_t>(m % PIECE);
+        pieces[n++] = static_cast<std::uint64_t>(m);
         if (z->_mp_size < 0) out += '-';
-        out.append(first, text + sizeof text);
+        for (int i = n - 1; i >= 0; --i) {
+            char text[20];
+            const std::size_t length =
+                static_cast<std::size_t>(std::to_chars(text, text + 20, pieces[i]).ptr - text);
+            if (i != n - 1) out.append(19 - length, '0');
+            out.append(text, length);
+        }
         return;
     }
     const std::size_t start = out.size();
