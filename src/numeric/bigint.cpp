@@ -23,6 +23,27 @@ std::uint64_t bigint_bit_length(const Value& v) {
 
 void append_bigint(std::string& out, const Value& v) {
     const __mpz_struct* z = bigint_mpz(v);
+    const int limbs = z->_mp_size < 0 ? -z->_mp_size : z->_mp_size;
+    if (limbs <= 2) {
+        // Up to 128 bits: written by pieces of 19 digits, all but the first padded with zeros.
+        static_assert(sizeof(mp_limb_t) == 8);
+        unsigned __int128 m = limbs == 0 ? 0 : z->_mp_d[0];
+        if (limbs == 2) m |= static_cast<unsigned __int128>(z->_mp_d[1]) << 64;
+        constexpr std::uint64_t PIECE = 10000000000000000000u;
+        std::uint64_t pieces[3];
+        int n = 0;
+        for (; m >= PIECE; m /= PIECE) pieces[n++] = static_cast<std::uint64_t>(m % PIECE);
+        pieces[n++] = static_cast<std::uint64_t>(m);
+        if (z->_mp_size < 0) out += '-';
+        for (int i = n - 1; i >= 0; --i) {
+            char text[20];
+            const std::size_t length =
+                static_cast<std::size_t>(std::to_chars(text, text + 20, pieces[i]).ptr - text);
+            if (i != n - 1) out.append(19 - length, '0');
+            out.append(text, length);
+        }
+        return;
+    }
     const std::size_t start = out.size();
     out.resize(start + mpz_sizeinbase(z, 10) + 2);
     mpz_get_str(out.data() + start, 10, z);
@@ -164,11 +185,13 @@ Result<Value> int_from_i128(__int128 x) {
     const bool negative = x < 0;
     const unsigned __int128 m =
         negative ? -static_cast<unsigned __int128>(x) : static_cast<unsigned __int128>(x);
+    // The two limbs written in place: no arithmetic on the way.
+    static_assert(sizeof(mp_limb_t) == 8);
     Mpz z;
-    mpz_set_ui(z.z, static_cast<std::uint64_t>(m >> 64));
-    mpz_mul_2exp(z.z, z.z, 64);
-    mpz_add_ui(z.z, z.z, static_cast<std::uint64_t>(m));
-    if (negative) mpz_neg(z.z, z.z);
+    mp_limb_t* limbs = mpz_limbs_write(z.z, 2);
+    limbs[0] = static_cast<mp_limb_t>(m);
+    limbs[1] = static_cast<mp_limb_t>(m >> 64);
+    mpz_limbs_finish(z.z, negative ? -2 : 2);
     return int_from_mpz(z.z);
 }
 

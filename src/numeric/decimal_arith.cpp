@@ -8,6 +8,7 @@
 #include "numeric/bigint_gmp.hpp"
 #include "numeric/bigint_work.hpp"
 #include "numeric/decimal_core.hpp"
+#include "numeric/decimal_small.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/number_objects.hpp"
 #include "runtime/memory.hpp"
@@ -463,8 +464,13 @@ Result<void> add_finite(const Dec& a, const Dec& b, bool b_neg, const DecimalCon
     if (mpz_sgn(hi.coef.z) != 0) {
         const std::int64_t nhi = digit_count(hi.coef.z);
         if (mpz_sgn(lo_coef.z) == 0) {
+            // Aligned to the zero's exponent the sum would pass the precision: it is rounded,
+            // losing only zeros.
             const std::int64_t pad = nhi < c.prec ? c.prec - nhi : 0;
-            if (lo_exp < hi.exp - pad) lo_exp = hi.exp - pad;
+            if (lo_exp < hi.exp - pad) {
+                lo_exp = hi.exp - pad;
+                status() |= signals::ROUNDED;
+            }
         } else {
             const std::int64_t t = hi.exp + std::min<std::int64_t>(-1, nhi - c.prec - 2);
             if (lo_exp + digit_count(lo_coef.z) - 1 < t) {
@@ -1002,6 +1008,7 @@ Result<Value> invalid_result(const DecimalContext& c) {
 Result<Value> decimal_from_text(std::string_view text, const DecimalContext& c) {
     // The parse copies the text: room for that is checked before it runs.
     QV_TRY(value::check_room(text.size()));
+    if (auto r = small::from_text(text)) return std::move(*r);
     // Digits of any script read as ASCII ones, as CPython maps the text before it parses.
     std::string mapped;
     if (!unicode::is_ascii(text)) {
@@ -1048,6 +1055,7 @@ Result<Value> decimal_from_float(const Value& v) {
 Result<Value> decimal_binary(ArithOp op, const Value& a, const Value& b,
                              const DecimalContext& ctx) {
     if (!a.is(Kind::Decimal) && !b.is(Kind::Decimal)) return Value::not_implemented();
+    if (auto r = small::binary(op, a, b, ctx)) return std::move(*r);
     Dec x, y, out;
     if (!load(a, x) || !load(b, y)) return Value::not_implemented();
     status() = 0;
@@ -1109,6 +1117,7 @@ Result<Value> decimal_abs(const Value& v, const DecimalContext& ctx) {
 
 std::optional<int> decimal_compare(const Value& a, const Value& b) {
     if (!a.is(Kind::Decimal) && !b.is(Kind::Decimal)) return std::nullopt;
+    if (auto r = small::compare(a, b)) return r;
     if (a.is(Kind::Fraction) || b.is(Kind::Fraction)) {
         const bool a_dec = a.is(Kind::Decimal);
         Dec d;
@@ -1130,6 +1139,7 @@ Result<void> decimal_order_signals(const Value& a, const Value& b) {
     std::uint32_t met = 0;
     if (a.is(Kind::Float) || b.is(Kind::Float)) met |= signals::FLOAT_OPERATION;
     if (nan(a) || nan(b)) met |= signals::INVALID_OPERATION;
+    if (met == 0) return {};
     return raise_signals(current_context(), met);
 }
 
@@ -1163,6 +1173,8 @@ Result<void> decimal_equality_signals(const Value& a, const Value& b) {
 
 Result<Value> decimal_quantize(const Value& xv, const Value& ev, std::optional<Rounding> rounding,
                                const DecimalContext& ctx) {
+    if (auto r = small::quantize(xv, ev, rounding.value_or(ctx.rounding), ctx))
+        return std::move(*r);
     Dec x, e;
     if (!load(xv, x) || !load(ev, e)) return Value::not_implemented();
     status() = 0;
@@ -1173,20 +1185,33 @@ Result<Value> decimal_quantize(const Value& xv, const Value& ev, std::optional<R
     }
     const std::int64_t target = e.exp;
     if (target > ctx.emax || target < ctx.emin - ctx.prec + 1) return invalid_result(ctx);
+    std::uint32_t met = 0;
     if (x.is_zero()) {
         x.exp = target;
-        return store(x);
-    }
-    if (adjusted(x) - target + 1 > ctx.prec) return invalid_result(ctx);
-    if (x.exp < target) {
-        if (drop_digits(x, target - x.exp, rounding.value_or(ctx.rounding), digit_count(x.coef.z)))
-            status() |= signals::INEXACT;
-        status() |= signals::ROUNDED;
     } else {
-        QV_TRY(scale_up(x.coef.z, x.exp - target));
-        x.exp = target;
+        if (adjusted(x) - target + 1 > ctx.prec) return invalid_result(ctx);
+        if (x.exp < target) {
+            met |= signals::ROUNDED;
+            if (drop_digits(x, target - x.exp, rounding.value_or(ctx.rounding),
+                            digit_count(x.coef.z)))
+                met |= signals::INEXACT;
+        } else {
+            QV_TRY(scale_up(x.coef.z, x.exp - target));
+            x.exp = target;
+        }
+        // A result that does not fit is invalid, and the rounding it met is not recorded.
+        if (digit_count(x.coef.z) > ctx.prec || adjusted(x) > ctx.emax) return invalid_result(ctx);
+        if (mpz_sgn(x.coef.z) != 0 && adjusted(x) < ctx.emin) met |= signals::SUBNORMAL;
     }
-    if (digit_count(x.coef.z) > ctx.prec) return invalid_result(ctx);
+    // A clamping context keeps exponents at most Etop: a zero's is lowered, a number's
+    // coefficient padded with zeros.
+    const std::int64_t top = ctx.emax - ctx.prec + 1;
+    if (ctx.clamp && x.exp > top) {
+        QV_TRY(scale_up(x.coef.z, x.exp - top));
+        x.exp = top;
+        met |= signals::CLAMPED;
+    }
+    status() |= met;
     return settled(x, ctx);
 }
 

@@ -9,6 +9,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::decimal {
@@ -43,8 +44,8 @@ constexpr std::array<Signal, 5> INVALID_CONDITIONS = {{
     {signals::INVALID_CONTEXT, "InvalidContext"},
 }};
 
-const Value* find(const value::InstanceObject& inst, std::string_view name) {
-    return inst.attrs.find(value::current_heap()->symbols->intern(name));
+const Value* find(const value::InstanceObject& inst, Symbol name) {
+    return inst.attrs.find(name);
 }
 
 std::uint32_t bits_of(const Value* v) {
@@ -57,21 +58,21 @@ DecimalContext context_of(const Value& instance) {
     DecimalContext c;
     c.owner = instance;
     const auto& inst = *instance.as<value::InstanceObject>();
-    const Value* prec = find(inst, "prec");
+    const Value* prec = find(inst, SYM_prec);
     if (prec && prec->is(Kind::Int) && prec->int_value() > 0) c.prec = prec->int_value();
-    const Value* rounding = find(inst, "rounding");
+    const Value* rounding = find(inst, SYM_rounding);
     if (rounding && rounding->is(Kind::String)) {
         if (auto r = rounding_from_name(value::str_view(*rounding))) c.rounding = *r;
     }
-    if (const Value* emin = find(inst, "Emin"); emin && emin->is(Kind::Int))
+    if (const Value* emin = find(inst, SYM_Emin); emin && emin->is(Kind::Int))
         c.emin = emin->int_value();
-    if (const Value* emax = find(inst, "Emax"); emax && emax->is(Kind::Int))
+    if (const Value* emax = find(inst, SYM_Emax); emax && emax->is(Kind::Int))
         c.emax = emax->int_value();
-    if (const Value* clamp = find(inst, "clamp"); clamp && clamp->is(Kind::Int))
+    if (const Value* clamp = find(inst, SYM_clamp); clamp && clamp->is(Kind::Int))
         c.clamp = clamp->int_value() != 0;
-    if (const Value* capitals = find(inst, "capitals"); capitals && capitals->is(Kind::Int))
+    if (const Value* capitals = find(inst, SYM_capitals); capitals && capitals->is(Kind::Int))
         c.capitals = capitals->int_value() != 0;
-    if (const Value* traps = find(inst, "_traps"); traps && traps->is(Kind::Int))
+    if (const Value* traps = find(inst, SYM__traps); traps && traps->is(Kind::Int))
         c.traps = bits_of(traps);
     return c;
 }
@@ -88,10 +89,9 @@ Result<void> raise_signals(const DecimalContext& c, std::uint32_t conditions) {
     if (c.tentative || conditions == 0) return {};
     if (c.owner.is(Kind::Instance)) {
         auto& inst = *c.owner.as<value::InstanceObject>();
-        const std::uint32_t flags = bits_of(find(inst, "_flags"));
+        const std::uint32_t flags = bits_of(find(inst, SYM__flags));
         if ((flags | conditions) != flags)
-            QV_TRY(value::instance_set_attr(inst, value::current_heap()->symbols->intern("_flags"),
-                                            Value::from_int(flags | conditions)));
+            QV_TRY(value::instance_set_attr(inst, SYM__flags, Value::from_int(flags | conditions)));
     } else if (state::InterpreterState* s = state::current_or_null()) {
         s->decimal_flags |= conditions;
     }

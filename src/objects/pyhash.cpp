@@ -19,6 +19,10 @@ std::int64_t not_minus_one(std::uint64_t hash) {
     return hash == ~std::uint64_t{0} ? -2 : static_cast<std::int64_t>(hash);
 }
 
+// The inverse of 10 modulo the modulus, which scales the hash of every Decimal with a fraction.
+constexpr std::uint64_t INVERSE_OF_TEN = 2075258708292324556;
+static_assert(static_cast<unsigned __int128>(INVERSE_OF_TEN) * 10 % MODULUS == 1);
+
 std::uint64_t mul_mod(std::uint64_t a, std::uint64_t b) {
     return static_cast<std::uint64_t>(static_cast<unsigned __int128>(a) * b % MODULUS);
 }
@@ -149,7 +153,7 @@ std::int64_t hash_decimal(bool negative, std::uint64_t coefficient_mod_modulus,
     const std::uint64_t scale =
         exponent >= 0
             ? pow_mod(10, static_cast<std::uint64_t>(exponent))
-            : pow_mod(inverse_mod(10), std::uint64_t{0} - static_cast<std::uint64_t>(exponent));
+            : pow_mod(INVERSE_OF_TEN, std::uint64_t{0} - static_cast<std::uint64_t>(exponent));
     return signed_residue(negative, mul_mod(coefficient_mod_modulus % MODULUS, scale));
 }
 

@@ -3,6 +3,8 @@
 // operation, so assigning to getcontext().prec changes later results, as in CPython.
 #include "eval/modules/decimal/decimal_contexts.hpp"
 
+#include <algorithm>
+
 #include "eval/api/core.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -12,6 +14,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules::decimal {
 
@@ -505,6 +508,25 @@ Result<Value> current() {
     return s.decimal_context;
 }
 
+// A copy of a decimal.Context instance whose settings its class made (checked as they were
+// assigned), made without running the class's checks again; None for any other instance, which
+// the class copies.
+Result<Value> copy_of(const Value& source) {
+    static constexpr Symbol SETTINGS[] = {SYM_prec,     SYM_rounding, SYM_Emin,   SYM_Emax,
+                                          SYM_capitals, SYM_clamp,    SYM__flags, SYM__traps};
+    const Value cls = QV_TRY(decimal_context_class());
+    const auto& inst = *source.as<value::InstanceObject>();
+    if (!inst.cls.same_payload(cls) || inst.attrs.size() != std::size(SETTINGS)) return Value();
+    Value made = QV_TRY(value::make_instance(cls, std::size(SETTINGS)));
+    auto& copy = *made.as<value::InstanceObject>();
+    for (const Symbol name : SETTINGS) {
+        const Value* v = inst.attrs.find(name);
+        if (!v) return Value();
+        QV_TRY(value::instance_set_attr(copy, name, *v));
+    }
+    return made;
+}
+
 } // namespace
 
 bool is_decimal_context(const Value& v) {
@@ -554,6 +576,15 @@ Result<Value> decimal_localcontext(const Args& args) {
     if (given(out[0]) && !is_decimal_context(*out[0]))
         return value::raise_error(Exc::TypeError, "optional argument must be a context");
     const Value source = given(out[0]) ? *out[0] : QV_TRY(current());
+    const bool no_settings = std::none_of(out + 1, out + 9, given);
+    Value ctx;
+    if (no_settings) ctx = QV_TRY(copy_of(source));
+    if (ctx.is(Kind::Instance)) {
+        Value manager =
+            QV_TRY(value::make_instance(QV_TRY(classes::module_class("decimal.ContextManager"))));
+        QV_TRY(set(manager, "ctx", std::move(ctx)));
+        return manager;
+    }
     Value settings[8];
     for (std::size_t i = 0; i < 8; ++i) {
         if (given(out[i + 1])) {
@@ -562,7 +593,7 @@ Result<Value> decimal_localcontext(const Args& args) {
             if (const Value* v = attribute(source, NAMES[i + 1])) settings[i] = *v;
         }
     }
-    Value ctx = QV_TRY(functions::call_value(QV_TRY(decimal_context_class()), Args{settings, {}}));
+    ctx = QV_TRY(functions::call_value(QV_TRY(decimal_context_class()), Args{settings, {}}));
     for (std::size_t i = 6; i < 8; ++i) {
         const std::string_view bits = i == 6 ? "_flags" : "_traps";
         if (const Value* v = attribute(source, bits); v && !given(out[i + 1]))
