@@ -114,6 +114,14 @@ Result<Value> make_tuple_moving(std::span<Value> items) {
     return build(items.size(), 0, moving_from(items));
 }
 
+Result<Value> make_tuple_gathered(std::span<const Value* const> items) {
+    return build(items.size(), 0, [&](Value* out, std::size_t from, std::size_t to) {
+        std::uint64_t scalars = 0;
+        for (std::size_t i = from; i < to; ++i) scalars += copy_sized(out + i, items[i], 1);
+        return scalars;
+    });
+}
+
 Result<Value> reuse_tuple(Value& kept, std::span<Value> items) {
     if (kept.is(Kind::Tuple) && kept.object()->refs == 1 &&
         kept.as<TupleObject>()->size == items.size()) {
