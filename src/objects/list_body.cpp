@@ -87,11 +87,17 @@ namespace {
 // Lists are made and dropped all the time (slices, displays, `[]` filled by appends): a freed
 // body whose buffer is small is kept per thread, emptied but with its buffer, for the next
 // list.
+// One larger buffer, the largest of a freed list up to a megabyte, is kept too, empty, for the
+// next list that grows past its own (a list built by extend in a loop, a slice taken again and
+// again): freeing and taking such buffers in turn would return their pages to the system and
+// fault them in again each time.
 struct SpareBodies {
     static constexpr std::size_t CAPACITY = 64;
-    static constexpr std::size_t MAX_ITEMS = 64; // the largest buffer kept
+    static constexpr std::size_t MAX_ITEMS = 64; // the largest buffer kept with a body
+    static constexpr std::size_t LARGE_ITEMS = std::size_t{1} << 16;
     ListBody* bodies[CAPACITY];
     std::size_t count = 0;
+    std::vector<Value> large;
     ~SpareBodies() {
         while (count > 0) delete bodies[--count];
     }
@@ -118,6 +124,25 @@ Result<ListBody*> new_body(std::uint64_t cost) {
     return body;
 }
 
+// Room in `out` for `extra` more items: a buffer that must grow past a kept body's takes the
+// thread's kept larger buffer when that holds them and is less than four times what they need,
+// else grows as reserve_more grows it.
+void make_room(std::vector<Value>& out, std::size_t extra) {
+    const std::size_t needed = out.size() + extra;
+    if (needed <= out.capacity()) return;
+    SpareBodies* spares = ThreadSpares<SpareBodies>::existing();
+    if (spares && needed > SpareBodies::MAX_ITEMS && spares->large.capacity() >= needed &&
+        spares->large.capacity() / 4 < needed) {
+        std::vector<Value>& large = spares->large;
+        large.insert(large.end(), std::make_move_iterator(out.begin()),
+                     std::make_move_iterator(out.end()));
+        out.swap(large);
+        std::vector<Value>().swap(large);
+        return;
+    }
+    reserve_more(out, extra);
+}
+
 // Appends copies of `n` items, `first[0]`, `first[step]`, ..., to `body`, charging it their
 // slots before they are copied (which covers their room) and their inline sizes, which the copy
 // sums, after; in blocks with a check point between two. On a failure the items and the charge
@@ -131,7 +156,7 @@ Result<void> append_copies(ListBody& body, const Value* first, std::size_t n, st
     const bool inside = at >= own && at < own + old * sizeof(Value);
     const std::uint64_t slots = LIST_SLOT * n;
     QV_TRY(charge_object(&body, slots));
-    reserve_more(out, n);
+    make_room(out, n);
     if (inside) first = out.data() + (at - own) / sizeof(Value);
     out.resize(old + n);
     std::uint64_t scalars = 0;
@@ -173,13 +198,20 @@ Result<Value> make_list_copied(const Value* first, std::size_t n, std::ptrdiff_t
 } // namespace
 
 void free_list_body(ListBody* body) noexcept {
-    if (body->items.capacity() <= SpareBodies::MAX_ITEMS) {
+    const std::size_t capacity = body->items.capacity();
+    if (capacity <= SpareBodies::MAX_ITEMS) {
         SpareBodies* spares = ThreadSpares<SpareBodies>::get();
         if (spares && spares->count < SpareBodies::CAPACITY) {
             // The items are released here; their objects join the release queue.
             body->items.clear();
             spares->bodies[spares->count++] = body;
             return;
+        }
+    } else if (capacity <= SpareBodies::LARGE_ITEMS) {
+        SpareBodies* spares = ThreadSpares<SpareBodies>::get();
+        if (spares && spares->large.capacity() < capacity) {
+            body->items.clear();
+            spares->large.swap(body->items);
         }
     }
     delete body;
