@@ -85,8 +85,8 @@ inline Result<void> append_checked(std::vector<Value>& out, std::span<const Valu
 }
 
 // Appends `n` items to `out`, item `i` a copy of `unit[i % unit.size()]`: whole runs of the
-// unit, and the start or end of one at the ends of a block. A failed check leaves `out` with the
-// items copied before it.
+// unit, and the start or end of one at the ends of a block, the room of each block opened as it
+// is reached. A failed check leaves `out` with the items copied before it.
 inline Result<void> append_repeated(std::vector<Value>& out, std::span<const Value> unit,
                                     std::size_t n) {
     reserve_more(out, n);
@@ -97,20 +97,15 @@ inline Result<void> append_repeated(std::vector<Value>& out, std::span<const Val
         });
         return filled;
     }
-    out.resize(old + n);
-    std::size_t done = 0;
-    auto filled = in_blocks(n, [&](std::size_t from, std::size_t to) {
+    return in_blocks(n, [&](std::size_t from, std::size_t to) {
+        out.resize(old + to);
         while (from < to) {
             const std::size_t j = from % unit.size();
             const std::size_t run = std::min(unit.size() - j, to - from);
             copy_sized(out.data() + old + from, unit.data() + j, run);
             from += run;
         }
-        done = to;
     });
-    if (!filled) [[unlikely]]
-        out.resize(old + done);
-    return filled;
 }
 
 } // namespace quorvane::value

@@ -145,9 +145,10 @@ void make_room(std::vector<Value>& out, std::size_t extra) {
 
 // Appends copies of `n` items, `first[0]`, `first[step]`, ..., to `body`, charging it their
 // slots before they are copied (which covers their room) and their inline sizes, which the copy
-// sums, after; in blocks with a check point between two. On a failure the items and the charge
-// are as they were. `first` may point into the body's own items (`xs.extend(xs)`), which the
-// room made for the copies may move.
+// sums, after; in blocks with a check point between two, the room of each block opened as it is
+// reached. A failed check (time, cancellation) leaves the items copied so far, charged as the
+// items they are; a failed charge leaves the items and the charge as they were. `first` may point
+// into the body's own items (`xs.extend(xs)`), which the room made for the copies may move.
 Result<void> append_copies(ListBody& body, const Value* first, std::size_t n, std::ptrdiff_t step) {
     std::vector<Value>& out = body.items;
     const std::size_t old = out.size();
@@ -158,18 +159,26 @@ Result<void> append_copies(ListBody& body, const Value* first, std::size_t n, st
     QV_TRY(charge_object(&body, slots));
     make_room(out, n);
     if (inside) first = out.data() + (at - own) / sizeof(Value);
-    out.resize(old + n);
     std::uint64_t scalars = 0;
+    std::size_t done = 0;
     auto copied = in_blocks(n, [&](std::size_t from, std::size_t to) {
+        out.resize(old + to);
         scalars += copy_sized(out.data() + old + from,
                               first + static_cast<std::ptrdiff_t>(from) * step, to - from, step);
+        done = to;
     });
-    if (copied) copied = charge_object(&body, scalars);
-    if (copied) [[likely]]
-        return {};
-    out.resize(old);
-    credit_object(&body, slots);
-    return copied;
+    if (!copied) [[unlikely]] {
+        credit_object(&body, LIST_SLOT * (n - done));
+        // The run is ending: a charge that the limit refuses is left out.
+        static_cast<void>(charge_object(&body, scalars));
+        return copied;
+    }
+    if (auto charged = charge_object(&body, scalars); !charged) [[unlikely]] {
+        out.resize(old);
+        credit_object(&body, slots);
+        return charged;
+    }
+    return {};
 }
 
 // The list of copies of `n` items from `first` by `step`. A short list, a few hundred bytes at
