@@ -16,7 +16,8 @@ ITEMS = 10**6
 # A ratio that rises more than this from the smallest n to the largest is marked.
 GROWTH_LIMIT = 1.5
 
-# What the operations share: `data(n)` gives n ints in a scattered order (DATA), WORDS their strs.
+# What the operations share: `data(n)` gives n ints in a scattered order (DATA), TUPLE and
+# SORTED the tuple and the sorted list of them, WORDS their strs.
 PRELUDE = """
 import heapq
 from collections import deque
@@ -46,6 +47,28 @@ def run(n):
 def run(n):
     first, *rest = DATA
     return [first, *rest]
+"""),
+    ("slices a[1:], a[::2], a[::-1]", """
+def run(n):
+    return DATA[1:], DATA[::2], DATA[::-1]
+"""),
+    ("list(), tuple(), a.copy()", """
+def run(n):
+    return list(DATA), tuple(DATA), DATA.copy(), list(TUPLE)
+"""),
+    ("t[1:] + t, t * 2 of a tuple", """
+def run(n):
+    return TUPLE[1:] + TUPLE, TUPLE * 2
+"""),
+    ("[*a], (*a,), extend", """
+def run(n):
+    out = [*DATA]
+    out.extend(TUPLE)
+    return out, (*DATA,)
+"""),
+    ("sorted() of sorted items", """
+def run(n):
+    return sorted(SORTED)
 """),
     ("dict store and load", """
 def run(n):
@@ -102,7 +125,8 @@ def run(n):
 
 
 def setup_source(definition: str, n: int) -> str:
-    return (f"{PRELUDE}\nDATA = data({n})\nWORDS = [str(x) for x in DATA]\n{definition}\n"
+    return (f"{PRELUDE}\nDATA = data({n})\nTUPLE = tuple(DATA)\nSORTED = sorted(DATA)\n"
+            f"WORDS = [str(x) for x in DATA]\n{definition}\n"
             f"def rounds():\n    for _ in range({ITEMS // n}):\n        run({n})\n")
 
 

@@ -87,11 +87,17 @@ namespace {
 // Lists are made and dropped all the time (slices, displays, `[]` filled by appends): a freed
 // body whose buffer is small is kept per thread, emptied but with its buffer, for the next
 // list.
+// One larger buffer, the largest of a freed list up to a megabyte, is kept too, empty, for the
+// next list that grows past its own (a list built by extend in a loop, a slice taken again and
+// again): freeing and taking such buffers in turn would return their pages to the system and
+// fault them in again each time.
 struct SpareBodies {
     static constexpr std::size_t CAPACITY = 64;
-    static constexpr std::size_t MAX_ITEMS = 64; // the largest buffer kept
+    static constexpr std::size_t MAX_ITEMS = 64; // the largest buffer kept with a body
+    static constexpr std::size_t LARGE_ITEMS = std::size_t{1} << 16;
     ListBody* bodies[CAPACITY];
     std::size_t count = 0;
+    std::vector<Value> large;
     ~SpareBodies() {
         while (count > 0) delete bodies[--count];
     }
@@ -118,17 +124,77 @@ Result<ListBody*> new_body(std::uint64_t cost) {
     return body;
 }
 
-// A short list, a few hundred bytes at most, filled by `fill` first and charged after in one
-// walk over its items; freed at once when the charge fails.
+// Room in `out` for `extra` more items: a buffer that must grow past a kept body's takes the
+// thread's kept larger buffer when that holds them and is less than four times what they need,
+// else grows as reserve_more grows it.
+void make_room(std::vector<Value>& out, std::size_t extra) {
+    const std::size_t needed = out.size() + extra;
+    if (needed <= out.capacity()) return;
+    SpareBodies* spares = ThreadSpares<SpareBodies>::existing();
+    if (spares && needed > SpareBodies::MAX_ITEMS && spares->large.capacity() >= needed &&
+        spares->large.capacity() / 4 < needed) {
+        std::vector<Value>& large = spares->large;
+        large.insert(large.end(), std::make_move_iterator(out.begin()),
+                     std::make_move_iterator(out.end()));
+        out.swap(large);
+        std::vector<Value>().swap(large);
+        return;
+    }
+    reserve_more(out, extra);
+}
+
+// Appends copies of `n` items, `first[0]`, `first[step]`, ..., to `body`, charging it their
+// slots before they are copied (which covers their room) and their inline sizes, which the copy
+// sums, after; in blocks with a check point between two, the room of each block opened as it is
+// reached. A failed check (time, cancellation) leaves the items copied so far, charged as the
+// items they are; a failed charge leaves the items and the charge as they were. `first` may point
+// into the body's own items (`xs.extend(xs)`), which the room made for the copies may move.
+Result<void> append_copies(ListBody& body, const Value* first, std::size_t n, std::ptrdiff_t step) {
+    std::vector<Value>& out = body.items;
+    const std::size_t old = out.size();
+    const auto at = reinterpret_cast<std::uintptr_t>(first);
+    const auto own = reinterpret_cast<std::uintptr_t>(out.data());
+    const bool inside = at >= own && at < own + old * sizeof(Value);
+    const std::uint64_t slots = LIST_SLOT * n;
+    QV_TRY(charge_object(&body, slots));
+    make_room(out, n);
+    if (inside) first = out.data() + (at - own) / sizeof(Value);
+    std::uint64_t scalars = 0;
+    std::size_t done = 0;
+    auto copied = in_blocks(n, [&](std::size_t from, std::size_t to) {
+        out.resize(old + to);
+        scalars += copy_sized(out.data() + old + from,
+                              first + static_cast<std::ptrdiff_t>(from) * step, to - from, step);
+        done = to;
+    });
+    if (!copied) [[unlikely]] {
+        credit_object(&body, LIST_SLOT * (n - done));
+        // The run is ending: a charge that the limit refuses is left out.
+        static_cast<void>(charge_object(&body, scalars));
+        return copied;
+    }
+    if (auto charged = charge_object(&body, scalars); !charged) [[unlikely]] {
+        out.resize(old);
+        credit_object(&body, slots);
+        return charged;
+    }
+    return {};
+}
+
+// The list of copies of `n` items from `first` by `step`. A short list, a few hundred bytes at
+// most, is filled first and charged after in one go; it is freed at once when the charge fails.
 constexpr std::size_t SHORT_LIST = SpareBodies::MAX_ITEMS;
-template <typename Fill>
-Result<Value> make_short_list(std::size_t length, Fill&& fill) {
+Result<Value> make_list_copied(const Value* first, std::size_t n, std::ptrdiff_t step) {
+    if (n > SHORT_LIST) {
+        ListBody* body = QV_TRY(new_body(LIST_BASE));
+        Value list = Value::adopt(Kind::List, body);
+        QV_TRY(append_copies(*body, first, n, step));
+        return list;
+    }
     ListBody* body = take_body();
-    std::vector<Value>& out = body->items;
-    out.reserve(length);
-    fill(out);
-    std::uint64_t cost = LIST_BASE + LIST_SLOT * length;
-    for (const Value& v : out) cost += inline_size(v);
+    body->items.resize(n);
+    const std::uint64_t cost =
+        LIST_BASE + LIST_SLOT * n + copy_sized(body->items.data(), first, n, step);
     Heap* h = current_heap();
     if (auto charged = charge_new_in(h, cost); !charged) [[unlikely]] {
         free_list_body(body);
@@ -141,13 +207,20 @@ Result<Value> make_short_list(std::size_t length, Fill&& fill) {
 } // namespace
 
 void free_list_body(ListBody* body) noexcept {
-    if (body->items.capacity() <= SpareBodies::MAX_ITEMS) {
+    const std::size_t capacity = body->items.capacity();
+    if (capacity <= SpareBodies::MAX_ITEMS) {
         SpareBodies* spares = ThreadSpares<SpareBodies>::get();
         if (spares && spares->count < SpareBodies::CAPACITY) {
             // The items are released here; their objects join the release queue.
             body->items.clear();
             spares->bodies[spares->count++] = body;
             return;
+        }
+    } else if (capacity <= SpareBodies::LARGE_ITEMS) {
+        SpareBodies* spares = ThreadSpares<SpareBodies>::get();
+        if (spares && spares->large.capacity() < capacity) {
+            body->items.clear();
+            spares->large.swap(body->items);
         }
     }
     delete body;
@@ -184,16 +257,11 @@ Result<Value> make_list_repeated(std::span<const Value> unit, std::uint64_t coun
 }
 
 Result<Value> make_list_joined(std::span<const Value> a, std::span<const Value> b) {
-    if (a.size() + b.size() <= SHORT_LIST)
-        return make_short_list(a.size() + b.size(), [&](std::vector<Value>& out) {
-            out.insert(out.end(), a.begin(), a.end());
-            out.insert(out.end(), b.begin(), b.end());
-        });
-    ListBody* body = QV_TRY(new_body(sequence_cost(a) + sequence_cost(b) - LIST_BASE));
+    ListBody* body = QV_TRY(new_body(LIST_BASE));
     Value out = Value::adopt(Kind::List, body);
     body->items.reserve(a.size() + b.size());
-    QV_TRY(append_checked(body->items, a));
-    QV_TRY(append_checked(body->items, b));
+    QV_TRY(append_copies(*body, a.data(), a.size(), 1));
+    QV_TRY(append_copies(*body, b.data(), b.size(), 1));
     return out;
 }
 
@@ -204,55 +272,9 @@ Result<Value> make_list_moving(std::span<Value> items) {
     return Value::adopt(Kind::List, body);
 }
 
-Result<std::uint64_t> slice_cost(std::span<const Value> items, std::int64_t start,
-                                 std::int64_t length, std::int64_t step) {
-    std::uint64_t cost = LIST_BASE + LIST_SLOT * static_cast<std::uint64_t>(length);
-    QV_TRY(in_blocks(static_cast<std::size_t>(length), [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            cost += inline_size(
-                items[static_cast<std::size_t>(start + static_cast<std::int64_t>(i) * step)]);
-    }));
-    return cost;
-}
-
 Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, std::int64_t length,
                               std::int64_t step) {
-    if (length <= static_cast<std::int64_t>(SHORT_LIST)) {
-        const Value* first = items.data() + start;
-        return make_short_list(static_cast<std::size_t>(length), [&](std::vector<Value>& out) {
-            if (step == 1)
-                out.insert(out.end(), first, first + length);
-            else if (step == -1)
-                out.insert(out.end(), std::make_reverse_iterator(first + 1),
-                           std::make_reverse_iterator(first + 1 - length));
-            else
-                for (std::int64_t i = 0; i < length; ++i) out.push_back(first[i * step]);
-        });
-    }
-    ListBody* body = QV_TRY(new_body(QV_TRY(slice_cost(items, start, length, step))));
-    Value list = Value::adopt(Kind::List, body);
-    std::vector<Value>& out = body->items;
-    // The items are copied as ranges in blocks: forwards, backwards (`xs[::-1]`, `xs[k::-1]`),
-    // or by a stride. Each index is start + i * step, which stays inside the items (a running
-    // sum would step past the end after the last item, overflowing for steps near the int64
-    // range).
-    const auto first = items.begin() + start;
-    if (step == 1) {
-        QV_TRY(append_checked(out, std::span<const Value>(first, first + length)));
-        return list;
-    }
-    out.reserve(static_cast<std::size_t>(length));
-    QV_TRY(in_blocks(static_cast<std::size_t>(length), [&](std::size_t from, std::size_t to) {
-        if (step == -1) {
-            out.insert(out.end(), std::make_reverse_iterator(first + 1 - from),
-                       std::make_reverse_iterator(first + 1 - to));
-            return;
-        }
-        for (std::size_t i = from; i < to; ++i)
-            out.push_back(
-                items[static_cast<std::size_t>(start + static_cast<std::int64_t>(i) * step)]);
-    }));
-    return list;
+    return make_list_copied(items.data() + start, static_cast<std::size_t>(length), step);
 }
 
 Result<void> list_append(ListBody& body, Value item) {
@@ -262,8 +284,7 @@ Result<void> list_append(ListBody& body, Value item) {
 }
 
 Result<void> list_extend(ListBody& body, std::span<const Value> items) {
-    QV_TRY(recharge_object(&body, items_cost(items)));
-    return append_checked(body.items, items);
+    return append_copies(body, items.data(), items.size(), 1);
 }
 
 Result<void> list_insert(ListBody& body, std::size_t index, Value item) {

@@ -30,11 +30,8 @@ Result<Value> make_list_of_objects(std::size_t count);
 Result<Value> make_list_repeated(std::span<const Value> unit, std::uint64_t count);
 // The list of the items of `a`, then those of `b`.
 Result<Value> make_list_joined(std::span<const Value> a, std::span<const Value> b);
-// The charge of a list or tuple of the slice of `items` from `start`, `length` items by `step`
-// (a valid range), summed in blocks with a check point between two.
-Result<std::uint64_t> slice_cost(std::span<const Value> items, std::int64_t start,
-                                 std::int64_t length, std::int64_t step);
-// The list of that slice, charged before its items are copied in blocks.
+// The list of the slice of `items` from `start`, `length` items by `step` (a valid range),
+// charged its slots before its items are copied in blocks and their inline sizes after.
 Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, std::int64_t length,
                               std::int64_t step);
 // Frees a body whose count reached zero (from the release loop).
@@ -48,6 +45,7 @@ inline ListBody* list_body(const Value& v) {
 }
 
 Result<void> list_append(ListBody& body, Value item);
+// Appends copies of `items`, which may be the list's own.
 Result<void> list_extend(ListBody& body, std::span<const Value> items);
 // 0 <= index <= size.
 Result<void> list_insert(ListBody& body, std::size_t index, Value item);

@@ -33,6 +33,8 @@ Result<Value> make_tuple_slice(std::span<const Value> items, std::int64_t start,
                                std::int64_t length, std::int64_t step);
 // A tuple of `items`, moved out of them.
 Result<Value> make_tuple_moving(std::span<Value> items);
+// The tuple of copies of the values `items` point at (items picked from pools by index).
+Result<Value> make_tuple_gathered(std::span<const Value* const> items);
 
 // A tuple of `items` (taken over): `kept` refilled in place when nothing but `kept` holds it
 // and it has as many items, as CPython's enumerate and zip reuse their result tuple (no one

@@ -72,6 +72,24 @@ Result<Value> pow_mod_unsupported(std::string_view base, std::string_view exp,
 }
 
 Result<Value> pow_mod(const Value& base, const Value& exp, const Value& mod) {
+    // Ints of 64 bits with an exponent not negative, the common case, by square and multiply on
+    // 128-bit products: the work of a modulus this small is below any charge.
+    if (base.is(Kind::Int) && exp.is(Kind::Int) && mod.is(Kind::Int) && exp.int_value() >= 0 &&
+        mod.int_value() != 0 && mod.int_value() != INT64_MIN) [[likely]] {
+        const std::int64_t m = mod.int_value();
+        const auto magnitude = static_cast<std::uint64_t>(m < 0 ? -m : m);
+        const std::int64_t reduced = base.int_value() % static_cast<std::int64_t>(magnitude);
+        unsigned __int128 b = static_cast<std::uint64_t>(
+            reduced < 0 ? reduced + static_cast<std::int64_t>(magnitude) : reduced);
+        unsigned __int128 r = 1 % magnitude;
+        for (auto e = static_cast<std::uint64_t>(exp.int_value()); e != 0; e >>= 1) {
+            if (e & 1) r = r * b % magnitude;
+            b = b * b % magnitude;
+        }
+        auto result = static_cast<std::int64_t>(r);
+        if (m < 0 && result != 0) result += m;
+        return Value::from_int(result);
+    }
     if (!is_int_like(base) || !is_int_like(exp) || !is_int_like(mod)) {
         // A Fraction base answers first, with its __pow__, which takes no modulus.
         if (base.is(Kind::Fraction))

@@ -12,6 +12,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "objects/sequence_view.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -150,7 +151,8 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
     case Kind::List:
         if (op == Operator::Add) {
             if (b.is(Kind::List) || b.is(Kind::Tuple)) {
-                std::vector<Value> items = QV_TRY(collect(b));
+                const std::span<const Value> items = value::sequence_view(b);
+                QV_TRY(charge_items(items.size()));
                 QV_TRY(value::list_extend(*value::list_body(a), items));
                 return a;
             }

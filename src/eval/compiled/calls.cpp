@@ -684,7 +684,6 @@ Result<Value> call_builtin_named(Frame& f, const ENode& n) {
         });
 }
 
-
 // The method of the builtin value the instance `receiver` extends, run on that value (held while
 // it runs) with the arguments as call_on passes a builtin value's, as the instance's bound
 // method runs it.
@@ -710,6 +709,16 @@ call_body_method_node(Frame& f, const ENode& n, functions::MethodFn method, cons
 // attribute read, then called.
 [[gnu::noinline]] Result<Value> call_attribute(Frame& f, const ENode& n, Value receiver,
                                                const Attribute* a) {
+    if (receiver.is(Kind::Module)) {
+        // `math.gcd(...)`: the module's function read, then called with its arguments read as
+        // a builtin's are, as a name bound to that function calls it.
+        const Value callee = QV_TRY(classes::site_get_attribute(receiver, a));
+        if (callee.is(Kind::ModuleFunction) && n.count <= 3 && positional_count(n) == n.count)
+            return call_module_small(f, n, callee);
+        Arguments arguments;
+        QV_TRY(push_arguments(f, n, arguments));
+        return invoke(*f.state, callee, arguments.args());
+    }
     if (receiver.is(Kind::Instance)) {
         // A method of the builtin value the instance extends that the site found before.
         if (const functions::MethodFn method =

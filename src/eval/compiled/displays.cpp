@@ -8,11 +8,13 @@
 #include "eval/compiled/tested.hpp"
 #include "eval/compiled/walker_parts.hpp"
 #include "eval/constant_fold.hpp"
+#include "eval/iterate.hpp"
 #include "eval/in_place.hpp"
 #include "eval/operators.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_key.hpp"
@@ -177,10 +179,38 @@ Result<std::vector<Value>> starred_elements(Frame& f, const ENode& n, Span<Expr*
     return out;
 }
 
+// `[*xs]` or `(*xs,)`, the display a lone starred element: of a list or a tuple, its items
+// copied straight into the new value, charged as unpacking charges them, where the copy fits
+// the memory limit; any other value, and a copy that does not fit (whose gathering reports
+// it), unpacked as any starred element is.
+bool lone_starred(const ENode& n, Span<Expr*> elts) {
+    return n.count == 1 && elts[0]->kind == ExprKind::Starred;
+}
+
+Result<Value> lone_starred_copy(Frame& f, const ENode& n, bool list) {
+    QV_TRY(f.state->increment_ops());
+    const Value v = QV_TRY(run(f, n.kids[0]));
+    if (v.is(Kind::List) || v.is(Kind::Tuple)) {
+        const std::span<const Value> items = value::sequence_view(v);
+        const value::Heap* heap = value::current_heap();
+        if (!heap || heap->accounted() + items.size() * value::LIST_SLOT <= heap->limit()) {
+            QV_TRY(charge_items(items.size()));
+            if (list)
+                return value::make_list_slice(items, 0, static_cast<std::int64_t>(items.size()), 1);
+            return value::make_tuple(items);
+        }
+    }
+    std::vector<Value> out;
+    QV_TRY(unpack_starred(out, v, true));
+    return list ? value::make_list(std::move(out)) : value::make_tuple(std::move(out));
+}
+
 Result<Value> starred_list(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
-            return value::make_list(QV_TRY(starred_elements(f, n, n.expr->as<List>()->elts, true)));
+            const Span<Expr*> elts = n.expr->as<List>()->elts;
+            if (lone_starred(n, elts)) return lone_starred_copy(f, n, true);
+            return value::make_list(QV_TRY(starred_elements(f, n, elts, true)));
         });
 }
 
@@ -189,6 +219,8 @@ Result<Value> starred_tuple(Frame& f, const ENode& n) {
         f, QV_NODE_BODY {
             const Tuple* t = n.expr->as<Tuple>();
             if (const Value* kept = folded_value(*f.state, t->fold)) return *kept;
+            if (lone_starred(n, t->elts) && t->fold.state != FoldCache::Untried)
+                return lone_starred_copy(f, n, false);
             Value v = QV_TRY(value::make_tuple(QV_TRY(starred_elements(f, n, t->elts, true))));
             if (t->fold.state == FoldCache::Untried) [[unlikely]]
                 keep_fold(f, t, t->fold, v);

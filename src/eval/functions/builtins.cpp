@@ -39,6 +39,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -295,14 +296,26 @@ Result<Value> b_float(const Args& args) {
 Result<Value> b_list(const Args& args) {
     QV_TRY(check({"list", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return value::make_list();
-    return value::make_list(QV_TRY(collect(args.positional[0])));
+    const Value& from = args.positional[0];
+    // A list or a tuple is copied straight into the new list, one operation per item.
+    if (from.is(Kind::List) || from.is(Kind::Tuple)) {
+        const std::span<const Value> items = value::sequence_view(from);
+        QV_TRY(charge_items(items.size()));
+        return value::make_list_slice(items, 0, static_cast<std::int64_t>(items.size()), 1);
+    }
+    return value::make_list(QV_TRY(collect(from)));
 }
 
 Result<Value> b_tuple(const Args& args) {
     QV_TRY(check({"tuple", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return value::make_tuple(std::span<const Value>());
-    if (args.positional[0].is(Kind::Tuple)) return args.positional[0];
-    return value::make_tuple(QV_TRY(collect(args.positional[0])));
+    const Value& from = args.positional[0];
+    if (from.is(Kind::Tuple)) return from;
+    if (from.is(Kind::List)) {
+        QV_TRY(charge_items(value::list_body(from)->items.size()));
+        return value::make_tuple(std::span<const Value>(value::list_body(from)->items));
+    }
+    return value::make_tuple(QV_TRY(collect(from)));
 }
 
 Result<Value> b_dict(const Args& args) {

@@ -173,10 +173,36 @@ Result<Value> byte_content(std::string_view fn, const Args& args) {
     return mutable_kind ? value::make_bytearray(std::move(out)) : value::make_bytes(std::move(out));
 }
 
+// The digits of an int of 64 bits in base 2, 8 or 16 (`shift` 1, 3 or 4), with the sign and
+// the prefix ("0b", "0o", "0x") written as format() writes them for "#b", "#o" and "#x".
+Result<Value> small_int_digits(std::int64_t i, unsigned shift, char letter) {
+    char text[2 + 2 + 64];
+    char* end = text + sizeof text;
+    char* at = end;
+    std::uint64_t magnitude =
+        i < 0 ? 0 - static_cast<std::uint64_t>(i) : static_cast<std::uint64_t>(i);
+    const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
+    do {
+        *--at = "0123456789abcdef"[magnitude & mask];
+        magnitude >>= shift;
+    } while (magnitude != 0);
+    *--at = letter;
+    *--at = '0';
+    if (i < 0) *--at = '-';
+    const auto size = static_cast<std::size_t>(end - at);
+    return value::make_str_sized({at, size}, size);
+}
+
 // hex, oct and bin: an int's digits with their prefix.
 Result<Value> int_digits(std::string_view fn, std::string_view spec, const Args& args) {
     QV_TRY(check({fn, 1, 1, Wording::Exact}, args));
     Value v = args.positional[0];
+    if (v.is(Kind::Int)) [[likely]]
+        return small_int_digits(v.int_value(),
+                                spec[1] == 'b'   ? 1
+                                : spec[1] == 'o' ? 3
+                                                 : 4,
+                                spec[1]);
     if (auto i = QV_TRY(types::index_int(v)))
         v = std::move(*i);
     else

@@ -11,6 +11,7 @@
 #include "objects/bulk_copy.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "objects/sequence_view.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
@@ -44,7 +45,8 @@ Result<Value> list_extend(const Value& self, const Args& args) {
     // appended, one operation each, as the walk gives it, as CPython does: a long iterable is
     // never held whole, and the items before a failing one stay.
     if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) {
-        std::vector<Value> items = QV_TRY(collect(iterable));
+        const std::span<const Value> items = value::sequence_view(iterable);
+        QV_TRY(charge_items(items.size()));
         QV_TRY(value::list_extend(body, items));
         return Value::none();
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 #include "eval/api/core.hpp"
 #include "eval/iterate.hpp"
@@ -101,6 +102,18 @@ Result<void> factor_count(const mpz_t k, std::string_view which) {
 } // namespace
 
 Result<Value> math_gcd(const Args& args) {
+    // Ints of 64 bits, the common arguments, fold without GMP, charged as fold charges them:
+    // one operation each. INT64_MIN, whose magnitude needs 64 bits, takes the general road.
+    if (args.keywords.empty()) {
+        std::uint64_t acc = 0;
+        for (const Value& v : args.positional) {
+            if (!v.is(Kind::Int) || v.int_value() == INT64_MIN)
+                return fold("math.gcd", args, false);
+            acc = std::gcd(acc, static_cast<std::uint64_t>(std::abs(v.int_value())));
+        }
+        QV_TRY(charge_items(args.positional.size()));
+        return Value::from_int(static_cast<std::int64_t>(acc));
+    }
     return fold("math.gcd", args, false);
 }
 
@@ -110,6 +123,15 @@ Result<Value> math_lcm(const Args& args) {
 
 Result<Value> math_isqrt(const Args& args) {
     QV_TRY(check({"math.isqrt", 1, 1, Wording::Exact}, args));
+    // An int of 64 bits that is not negative: the floor of the double root, corrected by one
+    // either way, is exact (its work is below any charge).
+    if (const Value& v = args.positional[0]; v.is(Kind::Int) && v.int_value() >= 0) {
+        const auto n = static_cast<std::uint64_t>(v.int_value());
+        auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)));
+        while (r > 0 && (r > UINT32_MAX || r * r > n)) --r;
+        while (r + 1 <= UINT32_MAX && (r + 1) * (r + 1) <= n) ++r;
+        return Value::from_int(static_cast<std::int64_t>(r));
+    }
     value::Mpz n;
     QV_TRY(integer(args.positional[0], n.z));
     if (mpz_sgn(n.z) < 0)
