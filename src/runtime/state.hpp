@@ -184,6 +184,15 @@ public:
     bool ops_exhausted = false; // the operation or time limit was passed this run
     std::uint32_t call_depth = 0;
     std::uint32_t nesting_depth = 0;
+    // The truth the value form of an `and`/`or` took of the value it gave (an if-expression
+    // passes its branch's on), with the line of the test that took it: an enclosing `and`/`or`
+    // on that line takes it again without asking, as CPython's jumps on one line are threaded
+    // into one. `of` is the node that gave the value, null when no truth is known.
+    struct KnownTruth {
+        const void* of = nullptr;
+        std::uint32_t line = 0;
+        bool truth = false;
+    } known_truth;
     // The local slots and cells of the running calls.
     ValueStack frames;
     // Where the run's frames may nest without a new stack segment (see grow_stack).
