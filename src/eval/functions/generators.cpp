@@ -493,7 +493,7 @@ Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value
         GeneratorFrame* ig = inner.frame;
         const std::uint64_t calls = 1 + std::uint64_t{g->calls_inside};
         if (ig && ig->resumable && !ig->stackless && !ig->delegate && !ig->running &&
-            inner.started && s.call_depth + calls < s.limits.max_recursion_depth) {
+            inner.started && s.call_depth + calls < s.call_limit) {
             Value ended_with;
             g->running = true;
             s.call_depth += static_cast<std::uint32_t>(calls);
@@ -525,7 +525,7 @@ Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value
                 end = g->delegate;
             }
             // Near the depth limit every level steps the next, so the limit is met where it is.
-            if (!levels.count || s.call_depth + calls >= s.limits.max_recursion_depth) {
+            if (!levels.count || s.call_depth + calls >= s.call_limit) {
                 end = nullptr;
             } else {
                 levels.enter(static_cast<std::uint32_t>(calls));

@@ -60,9 +60,33 @@ Result<Value> sys_get_int_max_str_digits(const Args& args) {
     return Value::from_int(static_cast<std::int64_t>(state::current().int_max_str_digits));
 }
 
+// getrecursionlimit(): the limit the program set, else the Config's depth.
 Result<Value> sys_getrecursionlimit(const Args& args) {
     QV_TRY(check({"sys.getrecursionlimit", 0, 0, Wording::Exact}, args));
-    return Value::from_int(state::current().limits.max_recursion_depth);
+    const state::InterpreterState& s = state::current();
+    if (s.asked_recursion_limit) return Value::from_int(s.asked_recursion_limit);
+    return Value::from_int(s.limits.max_recursion_depth);
+}
+
+// setrecursionlimit(limit): the program's own limit, kept as asked; calls stop at it or at the
+// Config's depth, whichever is lower. CPython counts the module's frame and the call of this
+// function among the depth, which a limit must pass.
+Result<Value> sys_setrecursionlimit(const Args& args) {
+    QV_TRY(check({"sys.setrecursionlimit", 1, 1, Wording::Exact}, args));
+    const std::int64_t n = QV_TRY(c_int_arg(args.positional[0]));
+    if (n < 1)
+        return raise_error(Exc::ValueError, "recursion limit must be greater or equal than 1");
+    state::InterpreterState& s = state::current();
+    const std::uint64_t depth = std::uint64_t{s.call_depth} + 2;
+    if (static_cast<std::uint64_t>(n) <= depth)
+        return raise_error(Exc::RecursionError,
+                           fill("cannot set the recursion limit to {} at the recursion depth {}: "
+                                "the limit is too low",
+                                n, depth));
+    s.asked_recursion_limit = static_cast<std::uint64_t>(n);
+    s.call_limit = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(s.limits.max_recursion_depth, static_cast<std::uint64_t>(n) - 1));
+    return Value();
 }
 
 // The records of sys: tuples with their items named, as CPython's struct sequences are, pickled
@@ -159,6 +183,7 @@ constexpr Function SYS_FUNCTIONS[] = {
     {{"sys", "set_int_max_str_digits"}, sys_set_int_max_str_digits},
     {{"sys", "get_int_max_str_digits"}, sys_get_int_max_str_digits},
     {{"sys", "getrecursionlimit"}, sys_getrecursionlimit},
+    {{"sys", "setrecursionlimit"}, sys_setrecursionlimit},
 };
 
 } // namespace
