@@ -118,6 +118,34 @@ hash_info = _record('hash_info', ('width', 'modulus', 'inf', 'nan', 'imag', 'alg
                                   'hash_bits', 'seed_bits', 'cutoff'))
 )py";
 
+// sys.implementation: a types.SimpleNamespace in CPython, shown as its namespace.
+const library::LibrarySource SYS_IMPLEMENTATION = R"py(
+class SimpleNamespace:
+    __slots__ = ('name', 'cache_tag', 'version', 'hexversion', '_multiarch')
+
+    def __repr__(self):
+        return 'namespace(' + ', '.join(
+            [f + '=' + repr(getattr(self, f)) for f in SimpleNamespace.__slots__]) + ')'
+
+    def __eq__(self, other):
+        if type(other) is not SimpleNamespace:
+            return NotImplemented
+        return all(getattr(self, f) == getattr(other, f) for f in SimpleNamespace.__slots__)
+
+
+SimpleNamespace.__module__ = 'types'
+
+
+def implementation(version, hexversion):
+    ns = SimpleNamespace()
+    ns.name = 'cpython'
+    ns.cache_tag = 'cpython-311'
+    ns.version = version
+    ns.hexversion = hexversion
+    ns._multiarch = 'x86_64-linux-gnu'
+    return ns
+)py";
+
 // The record `name` of sys holding `items`.
 Result<Value> sys_record(std::string_view name, std::initializer_list<Value> items) {
     std::string dotted = "sys.";
@@ -130,6 +158,7 @@ Result<Value> sys_record(std::string_view name, std::initializer_list<Value> ite
 
 // The Python release the language is: 3.11.7.
 constexpr std::int64_t MAJOR = 3, MINOR = 11, MICRO = 7;
+constexpr std::int64_t HEXVERSION = MAJOR << 24 | MINOR << 16 | MICRO << 8 | 0xF0;
 
 Result<std::optional<Value>> sys_constant(std::string_view name) {
     if (name == "stdin") return Value::static_name(Kind::Type, "sys.stdin");
@@ -144,12 +173,18 @@ Result<std::optional<Value>> sys_constant(std::string_view name) {
     if (name == "maxsize") return Value::from_int(INT64_MAX);
     if (name == "byteorder") return value::make_str("little");
     if (name == "maxunicode") return Value::from_int(0x10FFFF);
-    if (name == "hexversion") return Value::from_int(MAJOR << 24 | MINOR << 16 | MICRO << 8 | 0xF0);
+    if (name == "hexversion") return Value::from_int(HEXVERSION);
     if (name == "version") return value::make_str("3.11.7 (main) [quorvane]");
-    if (name == "version_info") {
-        return sys_record("version_info",
-                          {Value::from_int(MAJOR), Value::from_int(MINOR), Value::from_int(MICRO),
-                           QV_TRY(value::make_str("final")), Value::from_int(0)});
+    if (name == "version_info" || name == "implementation") {
+        const Value version = QV_TRY(sys_record(
+            "version_info", {Value::from_int(MAJOR), Value::from_int(MINOR), Value::from_int(MICRO),
+                             QV_TRY(value::make_str("final")), Value::from_int(0)}));
+        if (name == "version_info") return version;
+        static const library::LibraryKey IMPLEMENTATION_KEY{"sys.implementation"};
+        const Value make = QV_TRY(
+            library::library_definition(IMPLEMENTATION_KEY, "implementation", SYS_IMPLEMENTATION));
+        const Value made[] = {version, Value::from_int(HEXVERSION)};
+        return functions::call_value(make, Args{{made, 2}, {}});
     }
     if (name == "float_info") {
         using limits = std::numeric_limits<double>;
