@@ -95,4 +95,5 @@ def test_sys_exit_raises_system_exit():
 def test_sys_streams_and_constants():
     result = run("import sys\nprint(sys.maxsize + 1, sys.byteorder)\n"
                  "print(sys.stdout is sys.stdout, sys.stderr)")
-    assert result.stdout == "9223372036854775808 little\nTrue <class 'sys.stderr'>\n"
+    assert result.stdout == ("9223372036854775808 little\n"
+                             "True <_io.TextIOWrapper name='<stderr>' mode='w' encoding='utf-8'>\n")

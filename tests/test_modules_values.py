@@ -143,7 +143,7 @@ def test_the_integer_text_limit_belongs_to_its_interpreter_and_lasts_between_run
 
 
 @pytest.mark.parametrize("name", ["argv", "path", "modules", "executable", "getsizeof",
-                                  "_getframe", "setrecursionlimit"])
+                                  "_getframe"])
 def test_sys_keeps_host_facts_out(name):
     result = quorvane.Interpreter().execute(f"import sys\nsys.{name}")
     assert f"module 'sys' has no attribute '{name}'" in str(result.error)

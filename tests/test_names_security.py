@@ -84,6 +84,40 @@ def test_dangerous_names_have_their_own_refusal():
     assert error.message == "SecurityError: cannot assign to dangerous name 'sys' (at line 1)"
 
 
+# A class body binds methods and attributes named as a refused builtin (the conformance case
+# classes/methods_named_as_refused_builtins); the name read as a value, a store declared global
+# and the definitions outside class bodies stay refused.
+STILL_REFUSED = [
+    ("class A:\n    x = open", "access to 'open' is not allowed"),
+    ("class A:\n    def open(self):\n        return open\nA().open()",
+     "access to 'open' is not allowed"),
+    ("class A:\n    dir = 1\n    y = dir", "access to 'dir' is not allowed"),
+    ("class A:\n    global open\n    open = 1", "cannot assign to dangerous name 'open'"),
+    ("class A:\n    global eval\n    def eval(self):\n        pass",
+     "function name 'eval' is a dangerous builtin and not allowed"),
+    ("def open():\n    pass", "function name 'open' is a dangerous builtin and not allowed"),
+    ("def f():\n    def dir():\n        pass\nf()",
+     "function name 'dir' is a dangerous builtin and not allowed"),
+    ("def f():\n    exec = 1\nf()", "cannot assign to dangerous name 'exec'"),
+    ("class A:\n    import os", "No module named 'os'"),
+]
+
+
+@pytest.mark.parametrize("code, message", STILL_REFUSED)
+def test_refused_builtins_stay_refused_outside_a_class_bodys_own_bindings(code, message):
+    error = quorvane.Interpreter().execute(code).error
+    assert error is not None and message in error.message
+
+
+def test_methods_named_as_refused_builtins_survive_a_snapshot():
+    source = "class Door:\n    def open(self):\n        return 'opened'\nd = Door()"
+    interp = quorvane.Interpreter()
+    interp.execute(source).check()
+    fresh = quorvane.Interpreter()
+    fresh.import_state(interp.export_state())
+    assert fresh.execute("print(d.open(), Door().open())").stdout == "opened opened\n"
+
+
 # Stores of a tool's name in loops and comprehensions, at module level and in functions, with
 # other names stored around them: each is refused where it is reached; a comprehension's own
 # target may shadow the tool.

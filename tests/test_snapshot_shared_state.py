@@ -38,6 +38,8 @@ CASES = [
      "print(next(k[0]), list(it))"),
     ("import io\ns = io.StringIO()\nw = [s, s]\ns.write('ab')",
      "w[1].write('cd')\nprint(s.getvalue(), w[0] is w[1])"),
+    ("import io\nb = io.BytesIO(b'xyz')\nw = [b, b]\nb.seek(1)",
+     "w[1].write(b'Q')\nprint(b.getvalue(), b.tell(), w[0] is w[1], type(b))"),
     ("import array\na = array.array('i', [1, 2])\nb = [a, a]",
      "b[0].append(3)\nprint(a, b[1] is a)"),
     ("import hashlib\nh = hashlib.sha256(); hs = [h, h]; h.update(b'a')",

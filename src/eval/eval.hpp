@@ -50,12 +50,30 @@ inline Result<Value> eval_operand(Frame& f, const ast::Expr* e) {
     if (const Value* v = leaf_value(f, e)) return *v;
     return eval_expr(f, e);
 }
+// The truth the operand `e` of an `and`/`or` on `line` was found to have as it gave its
+// value, when a test on that same line found it (see KnownTruth); -1 otherwise.
+inline int known_truth(const state::InterpreterState& s, const ast::Expr* e, std::uint32_t line) {
+    const auto& k = s.known_truth;
+    return k.of == e && k.line == line ? k.truth : -1;
+}
+// `of`, an `and`/`or`, gave a value whose truth it found to be `truth`.
+inline void note_truth(state::InterpreterState& s, const ast::Expr* of, bool truth) {
+    s.known_truth = {of, of->pos.lineno, truth};
+}
+// `to` gave the value its operand `from` gave, with the truth known of it.
+inline void pass_truth(state::InterpreterState& s, const ast::Expr* from, const ast::Expr* to) {
+    s.known_truth.of = s.known_truth.of == from ? to : nullptr;
+}
+inline void forget_truth(state::InterpreterState& s) {
+    s.known_truth.of = nullptr;
+}
 // The truth of `e` as `if`, `while`, `assert`, conditional expressions and comprehension
 // conditions test it.
 Result<bool> eval_test(Frame& f, const ast::Expr* e);
 // Whether such a test is decided by the truth of its parts, as CPython's jumps decide it:
-// `and`, `or`, and `not` over them. Each operand's truth is then asked once (the value form
-// asks the chosen operand's truth again, running a `__bool__` twice).
+// `and`, `or`, if-expressions and comparison chains, and `not` over them. Each part's truth is
+// then asked once (the value form asks the chosen part's truth again, running a `__bool__`
+// twice).
 bool tests_by_parts(const ast::Expr* e);
 Result<void> eval_stmt(Frame& f, const ast::Stmt* s);
 // Runs a block: the first failure (control flow included) ends it.

@@ -155,14 +155,22 @@ Result<Value> eval_set(Frame& f, const Set* s) {
 }
 
 Result<Value> eval_boolop(Frame& f, const BoolOp* b) {
-    Value v;
-    for (std::uint32_t i = 0; i < b->values.size; ++i) {
-        v = QV_TRY(eval_operand(f, b->values[i]));
-        if (i + 1 == b->values.size) break;
-        const bool t = QV_TRY(truthy(v));
-        if (b->op == BoolOpKind::And ? !t : t) break;
+    state::InterpreterState& s = *f.state;
+    for (std::uint32_t i = 0;; ++i) {
+        const Expr* e = b->values[i];
+        forget_truth(s);
+        Value v = QV_TRY(eval_operand(f, e));
+        if (i + 1 == b->values.size) {
+            pass_truth(s, e, b);
+            return v;
+        }
+        int t = known_truth(s, e, b->pos.lineno);
+        if (t < 0) t = QV_TRY(truthy(v));
+        if (b->op == BoolOpKind::And ? !t : t) {
+            note_truth(s, b, t);
+            return v;
+        }
     }
-    return v;
 }
 
 // An ordering or equality of two ints, decided in place; false when `op` is another.
@@ -259,7 +267,14 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     }
     case ExprKind::IfExp: {
         auto* i = e->as<IfExp>();
-        return eval_expr(f, QV_TRY(eval_test(f, i->test)) ? i->body : i->orelse);
+        if (QV_TRY(eval_test(f, i->test))) {
+            Value v = QV_TRY(eval_expr(f, i->body));
+            forget_truth(*f.state);
+            return v;
+        }
+        Value v = QV_TRY(eval_expr(f, i->orelse));
+        pass_truth(*f.state, i->orelse, i);
+        return v;
     }
     case ExprKind::Dict: return eval_dict(f, e->as<Dict>());
     case ExprKind::Set: return eval_set(f, e->as<Set>());
@@ -347,13 +362,37 @@ Result<Value> eval_append_value(Frame& f, const BinOp* b) {
 bool tests_by_parts(const Expr* e) {
     while (e->kind == ExprKind::UnaryOp && e->as<UnaryOp>()->op == UnaryOpKind::Not)
         e = e->as<UnaryOp>()->operand;
-    return e->kind == ExprKind::BoolOp;
+    return e->kind == ExprKind::BoolOp || e->kind == ExprKind::IfExp ||
+           (e->kind == ExprKind::Compare && e->as<Compare>()->ops.size > 1);
 }
 
 namespace {
 
+// A comparison chain as a test: each comparison's truth asked once.
+Result<bool> test_chain(Frame& f, const Compare* c) {
+    Value left = QV_TRY(eval_operand(f, c->left));
+    for (std::uint32_t i = 0;; ++i) {
+        Value right = QV_TRY(eval_operand(f, c->comparators[i]));
+        Value result;
+        if (!left.is(Kind::Int) || !right.is(Kind::Int) ||
+            !compare_ints(c->ops[i], left.int_value(), right.int_value(), result))
+            result = QV_TRY(compare_op(c->ops[i], left, right));
+        const bool t = QV_TRY(truthy(result));
+        if (!t || i + 1 == c->ops.size) return t;
+        left = std::move(right);
+    }
+}
+
 Result<bool> test_in_place(Frame& f, const Expr* e) {
-    if (e->kind == ExprKind::UnaryOp) return !QV_TRY(eval_test(f, e->as<UnaryOp>()->operand));
+    switch (e->kind) {
+    case ExprKind::UnaryOp: return !QV_TRY(eval_test(f, e->as<UnaryOp>()->operand));
+    case ExprKind::IfExp: {
+        const IfExp* i = e->as<IfExp>();
+        return eval_test(f, QV_TRY(eval_test(f, i->test)) ? i->body : i->orelse);
+    }
+    case ExprKind::Compare: return test_chain(f, e->as<Compare>());
+    default: break;
+    }
     const BoolOp* b = e->as<BoolOp>();
     bool t = false;
     for (const Expr* v : b->values) {

@@ -311,8 +311,7 @@ namespace {
 
 // A guard's failure reports the guard's line, which may be below the case's.
 Result<bool> guard_holds(Frame& f, const ast::Expr* guard) {
-    Result<Value> v = eval_expr(f, guard);
-    Result<bool> r = v ? truthy(*v) : fail(std::move(v).error());
+    Result<bool> r = eval_test(f, guard);
     if (!r) return fail(stamp_line(std::move(r).error(), guard->pos.lineno));
     return r;
 }

@@ -70,6 +70,7 @@ Result<Value> load_global(state::InterpreterState& s, const state::Variables& gl
         return Value::static_name(Kind::ToolName, s.symbols.text(name));
     if (name.id < s.fallback_names.size() && !s.fallback_names[name.id].is_none())
         return s.fallback_names[name.id];
+    if (name == SYM___doc__ && &globals == &s.variables) return s.module_doc;
     return fail(EvalError::error(error::InterpreterError::name_not_defined(s.symbols.text(name))));
 }
 
@@ -190,7 +191,10 @@ Result<Value> module_name_value(const Frame& f) {
 NameRef binding_ref(const Frame& f, Symbol name) {
     NameRef ref;
     if (f.code) ref = f.code->lookup(name);
-    if (!security::is_name_allowed(f.state->symbols.text(name))) ref = {NameKind::Blocked, 0};
+    // A class body's own binding makes a class attribute, which never shadows the builtin.
+    if (!security::is_name_allowed(f.state->symbols.text(name)) &&
+        !(ref.kind == NameKind::Class && f.class_namespace))
+        ref = {NameKind::Blocked, 0};
     return ref;
 }
 

@@ -199,7 +199,11 @@ private:
         for (ast::Name* n : scope.name_nodes) {
             NameRef ref;
             if (!security::is_name_allowed(symbols_.text(n->id))) {
-                ref = {NameKind::Blocked, 0};
+                // A class body's store of the name binds a class attribute, which never
+                // shadows the builtin; reading the name stays refused.
+                const bool attribute = scope.is_class() && n->ctx == ast::ExprContext::Store &&
+                                       storage.refs[n->id.id].kind == NameKind::Class;
+                ref = attribute ? storage.refs[n->id.id] : NameRef{NameKind::Blocked, 0};
             } else if (scope.kind != ScopeKind::Module) {
                 ref = storage.refs[n->id.id];
             }

@@ -2,6 +2,7 @@
 
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
 #include "text/unicode.hpp"
 
@@ -44,7 +45,38 @@ Result<void> stringio_check_open(const StringIoBody& b) {
     return {};
 }
 
-std::string stringio_translate(const StringIoBody& b, std::string_view text) {
+namespace {
+
+// Notes the kinds of line end of `text`, each write's text taken whole (a \r at its end is one).
+void note_newlines(StringIoBody& b, std::string_view text) {
+    if (!b.translate && !b.newline.empty()) return;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            b.seen_newlines |= StringIoBody::NEWLINE_LF;
+        } else if (text[i] == '\r') {
+            const bool pair = i + 1 < text.size() && text[i + 1] == '\n';
+            b.seen_newlines |= pair ? StringIoBody::NEWLINE_CRLF : StringIoBody::NEWLINE_CR;
+            i += pair;
+        }
+    }
+}
+
+} // namespace
+
+Result<Value> stringio_newlines(const StringIoBody& b) {
+    QV_TRY(stringio_check_open(b));
+    std::vector<Value> seen;
+    for (const auto& [bit, text] :
+         {std::pair{StringIoBody::NEWLINE_CR, "\r"}, std::pair{StringIoBody::NEWLINE_LF, "\n"},
+          std::pair{StringIoBody::NEWLINE_CRLF, "\r\n"}})
+        if (b.seen_newlines & bit) seen.push_back(QV_TRY(make_str(text)));
+    if (seen.empty()) return Value::none();
+    if (seen.size() == 1) return seen[0];
+    return make_tuple(std::move(seen));
+}
+
+std::string stringio_translate(StringIoBody& b, std::string_view text) {
+    note_newlines(b, text);
     const bool widen = b.newline == "\r" || b.newline == "\r\n";
     if (!b.translate && !widen) return std::string(text);
     std::string out;

@@ -23,6 +23,10 @@ struct StringIoBody : Object {
     // becomes it. `translate` (newline None) makes every \r\n and \r written a "\n".
     std::string newline = "\n";
     bool translate = false;
+    // The kinds of line end written so far (NEWLINE_* bits), kept in the modes that read every
+    // kind as one (newline None or ""): what `newlines` reports.
+    std::uint8_t seen_newlines = 0;
+    static constexpr std::uint8_t NEWLINE_CR = 1, NEWLINE_LF = 2, NEWLINE_CRLF = 4;
     StringIoBody() : Object(ObjType::StringIO) {}
 };
 
@@ -37,8 +41,11 @@ std::size_t stringio_skip(const std::string& buf, std::size_t at, std::uint64_t 
 // ValueError "I/O operation on closed file" once the StringIO is closed.
 Result<void> stringio_check_open(const StringIoBody& b);
 
-// Text as the stream stores it, by its newline mode.
-std::string stringio_translate(const StringIoBody& b, std::string_view text);
+// Text as the stream stores it, by its newline mode; the line ends it holds are noted.
+std::string stringio_translate(StringIoBody& b, std::string_view text);
+
+// The `newlines` attribute: None, one line end, or a tuple of those seen.
+Result<Value> stringio_newlines(const StringIoBody& b);
 
 // The next line from the position (at most `limit` characters when limit >= 0), the position
 // moved past it; "" at the end; the closed check first.

@@ -7,6 +7,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/generators.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/str_object.hpp"
 #include "parser/bracket_depth.hpp"
 #include "parser/front_end.hpp"
 #include "runtime/block_settle.hpp"
@@ -36,6 +37,17 @@ Interpreter::~Interpreter() {
 }
 
 namespace {
+
+// A string literal standing as the script's first statement, else None.
+Value module_docstring(const ast::Tree& tree) {
+    if (tree.body.size == 0 || tree.body[0]->kind != ast::StmtKind::Expr) return Value::none();
+    const ast::Expr* e = tree.body[0]->as<ast::ExprStmt>()->value;
+    if (e->kind != ast::ExprKind::Constant ||
+        e->as<ast::Constant>()->value_kind != ast::ConstantKind::Str)
+        return Value::none();
+    auto doc = value::make_str(e->as<ast::Constant>()->text);
+    return doc ? std::move(*doc) : Value::none();
+}
 
 // What escaped the script, as the host sees it.
 InterpreterError outcome(EvalError e) {
@@ -231,6 +243,7 @@ Interpreter::run_source(std::string_view source, InputVariables& inputs, tools::
     eval::Frame frame;
     frame.state = &s;
     frame.tree = &tree;
+    s.module_doc = module_docstring(*tree);
     std::optional<InterpreterError> error;
     for (const ast::Stmt* stmt : tree->body) {
         auto r = eval::eval_stmt(frame, stmt);

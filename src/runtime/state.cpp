@@ -119,6 +119,7 @@ InterpreterState::InterpreterState(const Limits& l, const SharedSymbols& base)
     heap.zone_objects = &zone_objects;
     heap.set_limit(limits.max_memory_bytes);
     heap.walk_depth_limit = limits.max_recursion_depth;
+    call_limit = limits.max_recursion_depth;
     heap.max_int_bits = limits.max_int_bits;
     heap.charge_operations = [](std::uint64_t n) { return current().charge_ops(n); };
     heap.operations = &ops;
@@ -262,6 +263,8 @@ void InterpreterState::begin_run() {
     output_charged = 0;
     output.clear();
     call_depth = 0;
+    call_limit = limits.max_recursion_depth;
+    asked_recursion_limit = 0;
     nesting_depth = 0;
     // A run may be on another thread than the last one.
     stack_window = StackWindow{};

@@ -140,7 +140,7 @@ public:
     // Enters a user call: the call-depth limit, then the nesting depth restarts at 0 for the
     // callee. `leave_call` takes what `enter_call` handed back.
     [[gnu::always_inline]] Result<std::uint32_t> enter_call() {
-        if (call_depth >= limits.max_recursion_depth) [[unlikely]]
+        if (call_depth >= call_limit) [[unlikely]]
             return fail(recursion_error());
         ++call_depth;
         return std::exchange(nesting_depth, 0);
@@ -183,7 +183,21 @@ public:
     std::uint64_t ops_check_at = 100;
     bool ops_exhausted = false; // the operation or time limit was passed this run
     std::uint32_t call_depth = 0;
+    // The call depth a run's calls stop at: the Config's depth, or below it the limit the
+    // program set (sys.setrecursionlimit), which `asked_recursion_limit` keeps as asked (0
+    // while the program set none). Both are reset as a run begins.
+    std::uint32_t call_limit = 1000;
+    std::uint64_t asked_recursion_limit = 0;
     std::uint32_t nesting_depth = 0;
+    // The truth the value form of an `and`/`or` took of the value it gave (an if-expression
+    // passes its branch's on), with the line of the test that took it: an enclosing `and`/`or`
+    // on that line takes it again without asking, as CPython's jumps on one line are threaded
+    // into one. `of` is the node that gave the value, null when no truth is known.
+    struct KnownTruth {
+        const void* of = nullptr;
+        std::uint32_t line = 0;
+        bool truth = false;
+    } known_truth;
     // The local slots and cells of the running calls.
     ValueStack frames;
     // Where the run's frames may nest without a new stack segment (see grow_stack).
@@ -198,6 +212,9 @@ public:
     value::ZoneObjects zone_objects;
 
     Variables variables;
+    // The docstring of the running script, None without one: what `__doc__` reads while the
+    // program has bound no variable of that name.
+    Value module_doc;
     // The namespaces of the library modules written in the sandboxed language: their code reads
     // its globals and builtins there, never among the script's variables. Functions defined
     // there point at them, so they live as long as the state.

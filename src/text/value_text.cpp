@@ -54,6 +54,21 @@ namespace quorvane::value {
 
 namespace {
 
+// The text of sys.stdin, sys.stdout and sys.stderr, the markers the sys module gives for its
+// streams, as CPython shows its text streams; empty for other names.
+std::string_view stream_text(std::string_view name) {
+    if (name == "sys.stdout")
+        return "<_io.TextIOWrapper name='<stdout>' mode='w' encoding='utf-8'>";
+    if (name == "sys.stderr")
+        return "<_io.TextIOWrapper name='<stderr>' mode='w' encoding='utf-8'>";
+    if (name == "sys.stdin") return "<_io.TextIOWrapper name='<stdin>' mode='r' encoding='utf-8'>";
+    return {};
+}
+
+} // namespace
+
+namespace {
+
 // An object's address as CPython shows it in default reprs: its id in hexadecimal.
 void write_address(std::string& out, const Value& v, std::string_view lead = " at 0x") {
     out += lead;
@@ -594,6 +609,10 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         return {};
     case Kind::Type: {
         const std::string_view name = name_text(v);
+        if (const std::string_view stream = stream_text(name); !stream.empty()) {
+            out += stream;
+            return {};
+        }
         // typing's classes (Generic, Protocol, Annotated, the Supports* protocols) show as
         // classes, its other names and unpacked forms (*Ts) as themselves.
         const bool typing_class = name == "typing.Generic" || name == "typing.Protocol" ||
@@ -1245,6 +1264,7 @@ namespace {
 
 // The type of a type value as CPython names it: a generic alias's, a typing form's, or type.
 std::string_view type_value_type_name(std::string_view name) {
+    if (!stream_text(name).empty()) return "_io.TextIOWrapper";
     if (name.find('[') != std::string_view::npos) {
         if (name.starts_with("collections.abc.Callable[")) return "_CallableGenericAlias";
         if (!name.starts_with("typing.")) return "types.GenericAlias";

@@ -186,6 +186,13 @@ EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inp
     if (op == ArithOp::Mul && repeats(kb) && !is_int_like(a))
         return raise_new(Exc::TypeError,
                          fill("can't multiply sequence by non-int of type '{}'", ta));
+    // `print >> stream`, Python 2's print statement, gets CPython's hint.
+    if (op == ArithOp::RShift && !inplace && ka == Kind::BuiltinName &&
+        value::name_text(a) == "print")
+        return raise_new(Exc::TypeError,
+                         fill("unsupported operand type(s) for >>: '{}' and '{}'. Did you mean "
+                              "\"print(<message>, file=<output_stream>)\"?",
+                              ta, tb));
     // CPython's augmented text names the plain operator: "**=", not "** or pow()=".
     const std::string_view symbol =
         inplace && op == ArithOp::Pow ? std::string_view("**") : arith_symbol(op);

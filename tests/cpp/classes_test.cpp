@@ -21,8 +21,12 @@ TEST(Classes, TextFormsShowTheIdForAnAddress) {
 TEST(Classes, RefusedNamesAndAttributes) {
     EXPECT_EQ(run("x = 1\nclass eval: pass").error,
               "SecurityError: cannot assign to dangerous name 'eval' (at line 2)");
-    EXPECT_EQ(run("class C:\n    @staticmethod\n    def exec(): pass")
-                  .error.rfind("SecurityError: function name 'exec'", 0),
+    // A class body's own method of a refused name is a class attribute; the name read as a
+    // value stays refused.
+    EXPECT_EQ(run("class C:\n    @staticmethod\n    def exec(): return 1\nprint(C.exec())").out,
+              "1\n");
+    EXPECT_EQ(run("class C:\n    @staticmethod\n    def exec(): return exec\nC.exec()")
+                  .error.rfind("SecurityError: access to 'exec' is not allowed", 0),
               0u);
     EXPECT_EQ(run("class C: pass\nC().__dict__").error,
               "SecurityError: access to '__dict__' is not permitted for security reasons (at "

@@ -258,9 +258,35 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     }
 }
 
+namespace {
+
+// The shown name of a module's class that CPython writes in C ("decimal.Decimal",
+// "_io.StringIO"), whose attributes cannot be set; empty for other values.
+Result<std::string> immutable_class_name(const Value& object) {
+    if (!object.is(Kind::ModuleFunction) || !modules::module_class_name(object)) return {};
+    std::string shown = QV_TRY(value::repr(object));
+    constexpr std::string_view OPEN = "<class '", CLOSE = "'>";
+    if (!shown.starts_with(OPEN) || !shown.ends_with(CLOSE)) return {};
+    shown = shown.substr(OPEN.size(), shown.size() - OPEN.size() - CLOSE.size());
+    const std::string_view module = std::string_view(shown).substr(0, shown.rfind('.'));
+    if (module == "decimal" || module == "datetime" || module == "_io" || module == "array" ||
+        shown == "collections.deque" || shown == "collections.OrderedDict" ||
+        shown == "collections.defaultdict")
+        return shown;
+    return {};
+}
+
+} // namespace
+
 EvalError attribute_write_refusal(const Value& object, Symbol name) {
     if (classes::is_member(object)) return classes::member_write_refusal(object, name);
     const std::string_view text = state::current().symbols.text(name);
+    auto immutable = immutable_class_name(object);
+    if (!immutable) return std::move(immutable).error();
+    if (!immutable->empty())
+        return value::raise_new(
+            Exc::TypeError,
+            fill("cannot set '{}' attribute of immutable type '{}'", text, *immutable));
     const std::string_view type = value::type_name(object);
     auto attribute_error = [](std::string message) {
         return value::raise_new(Exc::AttributeError, std::move(message));

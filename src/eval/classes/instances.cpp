@@ -955,8 +955,7 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
         protocol::value_dunder(v, method == SYM___repr__ ? value::DUNDER_REPR : value::DUNDER_STR);
     if (!m) return false;
     // The call would reach the recursion limit as it enters the method.
-    if (state::InterpreterState& s = state::current(); s.call_depth >= s.limits.max_recursion_depth)
-        [[unlikely]] {
+    if (state::InterpreterState& s = state::current(); s.call_depth >= s.call_limit) [[unlikely]] {
         EvalError e = s.recursion_error();
         e.interpreter_error().message = protocol::recursion_suffix(method == SYM___repr__, asked);
         return fail(std::move(e));

@@ -243,7 +243,7 @@ Result<std::optional<Value>> module_class_of(const Value& v) {
         // are of their own classes (typing._SpecialForm), collections.abc's of ABCMeta.
         const std::string_view alias = value::type_name(v);
         if (alias == "ABCMeta") return QV_TRY(module_class("abc.ABCMeta"));
-        if (alias.starts_with("_")) {
+        if (alias.starts_with("_") && !alias.starts_with("_io.")) {
             const std::string_view module =
                 name.starts_with("collections.abc.") ? "collections.abc" : "typing";
             return QV_TRY(value::make_str(fill("{}.{}", module, alias), Kind::Type));

@@ -80,6 +80,24 @@ Result<Value> compare(Frame& f, const ENode& n) {
         });
 }
 
+// compare() as a test: each comparison's truth asked once, as CPython's jumps ask it.
+Truth test_compare(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Truth {
+        const Compare* c = n.expr->as<Compare>();
+        Value left = QV_TRY(run(f, n.left));
+        for (std::uint32_t i = 0;; ++i) {
+            Value right = QV_TRY(run(f, n.kids[i]));
+            bool t;
+            if (const int decided = decide_charged(*f.state, c->ops[i], left, right); decided >= 0)
+                t = decided != 0;
+            else
+                t = QV_TRY(truthy(QV_TRY(compare_op(c->ops[i], left, right))));
+            if (!t || i + 1 == n.count) return t;
+            left = std::move(right);
+        }
+    });
+}
+
 // A bound local's, a literal's or a bound module variable's value where it stands; null for
 // other operands.
 [[gnu::always_inline]] inline const Value* leaf_in_place(Frame& f, const ENode* n) {
@@ -159,10 +177,7 @@ Result<Value> compare_chain2(Frame& f, const ENode& n) {
 template <typename Ops>
 Truth test_chain2(Frame& f, const ENode& n) {
     if (const int decided = decide_chain_in_place<Ops>(f, n); decided >= 0) return decided != 0;
-    auto v = compare(f, n);
-    if (!v) [[unlikely]]
-        return fail(std::move(v).error());
-    return truthy(*v);
+    return test_compare(f, n);
 }
 
 // The handlers of a chain of two comparisons of `first` then `second`: with both fixed for two
@@ -490,6 +505,12 @@ TestShape operand_shape(const ENode& n, std::uint32_t i) {
     return static_cast<TestShape>((n.slot >> (SHAPE_BITS * i)) & ((1u << SHAPE_BITS) - 1));
 }
 
+// `v`, given by an `and`/`or` whose truth it took of no value of a node that could pass it on.
+[[gnu::always_inline]] inline Value forgotten(Frame& f, Value v) {
+    forget_truth(*f.state);
+    return v;
+}
+
 // A local or `local.name` operand is read in place and copied only when it is the value; a
 // `not` of one is decided in place.
 Result<Value> boolop(Frame& f, const ENode& n) {
@@ -504,23 +525,37 @@ Result<Value> boolop(Frame& f, const ENode& n) {
                                         : shape == TestShape::Attribute ? attribute_in_place(f, kid)
                                                                         : nullptr;
                 if (in_place) {
-                    if (last) return *in_place;
+                    if (last) return forgotten(f, *in_place);
                     if (const int t = scalar_truth(*in_place); t >= 0) {
-                        if (is_and ? !t : t) return *in_place;
+                        if (is_and ? !t : t) return forgotten(f, *in_place);
                         continue;
                     }
                 }
                 if (shape == TestShape::NotLocal || shape == TestShape::NotAttribute) {
                     if (const int t = decide_shaped(f, kid, shape); t >= 0) {
-                        if (last || (is_and ? !t : t)) return Value::from_bool(t);
+                        if (last || (is_and ? !t : t)) return forgotten(f, Value::from_bool(t));
                         continue;
                     }
                 }
-                // Held while its truth may run code.
-                Value v = in_place ? *in_place : QV_TRY(run(f, &kid));
-                if (last) return v;
-                const bool t = QV_TRY(truthy(v));
-                if (is_and ? !t : t) return v;
+                if (in_place) {
+                    // Held while its truth may run code.
+                    Value v = *in_place;
+                    const bool t = QV_TRY(truthy(v));
+                    if (is_and ? !t : t) return forgotten(f, std::move(v));
+                    continue;
+                }
+                forget_truth(*f.state);
+                Value v = QV_TRY(run(f, &kid));
+                if (last) {
+                    pass_truth(*f.state, kid.expr, n.expr);
+                    return v;
+                }
+                int t = known_truth(*f.state, kid.expr, n.expr->pos.lineno);
+                if (t < 0) t = QV_TRY(truthy(v));
+                if (is_and ? !t : t) {
+                    note_truth(*f.state, n.expr, t);
+                    return v;
+                }
             }
         });
 }
@@ -553,19 +588,32 @@ Result<Value> boolop_pair(Frame& f, const ENode& n) {
             const int t = in_place ? scalar_truth(*in_place) : decided_not<A>(f, a);
             if (t >= 0) {
                 if (And ? !t : t) {
-                    if (in_place) return *in_place;
-                    return Value::from_bool(t);
+                    if (in_place) return forgotten(f, *in_place);
+                    return forgotten(f, Value::from_bool(t));
                 }
-            } else {
+            } else if (in_place) {
                 // Held while its truth may run code.
-                Value v = in_place ? *in_place : QV_TRY(run(f, &a));
+                Value v = *in_place;
                 const bool truth = QV_TRY(truthy(v));
-                if (And ? !truth : truth) return v;
+                if (And ? !truth : truth) return forgotten(f, std::move(v));
+            } else {
+                forget_truth(*f.state);
+                Value v = QV_TRY(run(f, &a));
+                int truth = known_truth(*f.state, a.expr, n.expr->pos.lineno);
+                if (truth < 0) truth = QV_TRY(truthy(v));
+                if (And ? !truth : truth) {
+                    note_truth(*f.state, n.expr, truth);
+                    return v;
+                }
             }
             const ENode& b = *n.kids[1];
-            if (const Value* last = in_place_operand<B>(f, b)) return *last;
-            if (const int last = decided_not<B>(f, b); last >= 0) return Value::from_bool(last);
-            return run(f, &b);
+            if (const Value* last = in_place_operand<B>(f, b)) return forgotten(f, *last);
+            if (const int last = decided_not<B>(f, b); last >= 0)
+                return forgotten(f, Value::from_bool(last));
+            forget_truth(*f.state);
+            Value v = QV_TRY(run(f, &b));
+            pass_truth(*f.state, b.expr, n.expr);
+            return v;
         });
 }
 
@@ -679,7 +727,7 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     }
     ENode& n = c.expr_node(fn, cmp);
     n.tree = tree;
-    n.test = test;
+    n.test = test || cmp->ops.size == 1 ? test : test_compare;
     n.left = left;
     n.kids = rest;
     n.count = cmp->ops.size;

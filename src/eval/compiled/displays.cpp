@@ -26,14 +26,29 @@ using namespace ast;
 
 namespace {
 
-// `body if test else orelse`, its test decided by D.
+// `body if test else orelse`, its test decided by D. A truth known of the orelse's value passes
+// on, as CPython's jump from its end is threaded; the body's ends in a jump of its own.
 template <typename D>
 Result<Value> if_expression(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
-            const bool t = QV_TRY(test_with<D>(f, *n.kids[0]));
-            return run(f, t ? n.left : n.right);
+            if (QV_TRY(test_with<D>(f, *n.kids[0]))) {
+                Value v = QV_TRY(run(f, n.left));
+                forget_truth(*f.state);
+                return v;
+            }
+            Value v = QV_TRY(run(f, n.right));
+            pass_truth(*f.state, n.right->expr, n.expr);
+            return v;
         });
+}
+
+// The if-expression as a test: the chosen branch's truth, as a test takes it.
+Truth test_if_expression(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Truth {
+        const bool t = QV_TRY(run_test(f, n.kids[0]));
+        return run_test(f, t ? n.left : n.right);
+    });
 }
 
 template <typename D>
@@ -320,6 +335,7 @@ const ENode* compile_if_expression(Compiler& c, const IfExp* i) {
     const ENode* body = c.expr(i->body);
     const ENode* orelse = c.expr(i->orelse);
     ENode& n = c.expr_node(tested_handler<IfExpression>(i->test), i);
+    n.test = test_if_expression;
     n.kids = kids;
     n.count = 1;
     n.left = body;

@@ -587,6 +587,8 @@ Result<bool> registered_subclass(const Value& a, const Value& abc) {
     return false;
 }
 
+constexpr char ARG1_NOT_A_CLASS[] = "issubclass() arg 1 must be a class";
+
 Result<bool> is_subclass(const Value& a, const Value& given) {
     if (given.is(Kind::Class) && plain_class_check(a, given)) return true;
     if (modules::functools::is_cached_property_maker(given))
@@ -598,12 +600,16 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
     if (b.is(Kind::Tuple))
         return class_tuple_check(b, "maximum recursion depth exceeded in __subclasscheck__",
                                  [&](const Value& c) { return is_subclass(a, c); });
+    // A __subclasscheck__ is asked whatever the first argument is; without one it must be a
+    // class.
     if (b.is(Kind::Class)) {
         if (auto hooked = QV_TRY(metaclass_check(b, SYM___subclasscheck__, a))) return *hooked;
+        if (!is_class_value(a)) return raise_error(Exc::TypeError, ARG1_NOT_A_CLASS);
         if (!a.same_payload(b))
             if (auto structural = QV_TRY(classes::protocol_check(a, b, true))) return *structural;
     }
     if (auto hooked = QV_TRY(instance_hook(b, SYM___subclasscheck__, a))) return *hooked;
+    if (!is_class_value(a)) return raise_error(Exc::TypeError, ARG1_NOT_A_CLASS);
     if (!is_class_value(b))
         return raise_error(Exc::TypeError,
                            "issubclass() arg 2 must be a class, a tuple of classes, or a union");
@@ -646,8 +652,6 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
 
 Result<Value> b_issubclass(const Args& args) {
     QV_TRY(check({"issubclass", 2, 2, Wording::Expected}, args));
-    if (!is_class_value(args.positional[0]))
-        return raise_error(Exc::TypeError, "issubclass() arg 1 must be a class");
     return Value::from_bool(QV_TRY(is_subclass(args.positional[0], args.positional[1])));
 }
 

@@ -200,6 +200,10 @@ Result<Value> close(value::GeneratorObject& obj);
 // send, throw and close as CPython's `yield from` calls them (an instance), or a walk of a
 // builtin iterable or iterator (`held` is then `source`).
 Result<void> start_yield_from(const Value& source, Value& held, std::optional<Walk>& walk);
+// The next item of what a `yield from` walks (`held`, by `walk`): false at its end, where a
+// builtin iterator's step that raised StopIteration (from the function a map calls) leaves the
+// exception's value in `returned`, as CPython's C iterators end.
+Result<bool> step_walked(const Value& held, Walk& walk, Value& out, Value& returned);
 // One step of `yield from` over such an iterator object: next() or send() of `message`, or
 // (`throwing`) its throw() of the exception `message`, or its close() for a GeneratorExit,
 // which is raised again. True with the item in `out`; false once it raised StopIteration,

@@ -493,7 +493,7 @@ Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value
         GeneratorFrame* ig = inner.frame;
         const std::uint64_t calls = 1 + std::uint64_t{g->calls_inside};
         if (ig && ig->resumable && !ig->stackless && !ig->delegate && !ig->running &&
-            inner.started && s.call_depth + calls < s.limits.max_recursion_depth) {
+            inner.started && s.call_depth + calls < s.call_limit) {
             Value ended_with;
             g->running = true;
             s.call_depth += static_cast<std::uint32_t>(calls);
@@ -525,7 +525,7 @@ Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value
                 end = g->delegate;
             }
             // Near the depth limit every level steps the next, so the limit is met where it is.
-            if (!levels.count || s.call_depth + calls >= s.limits.max_recursion_depth) {
+            if (!levels.count || s.call_depth + calls >= s.call_limit) {
                 end = nullptr;
             } else {
                 levels.enter(static_cast<std::uint32_t>(calls));
@@ -1177,12 +1177,12 @@ Result<Value> yield_from_value(Frame& f, const Value& source) {
     QV_TRY(internal::start_yield_from(source, held, walk));
     if (!walk) return held.is(Kind::Generator) ? delegate(f, held) : delegate_to_iterator(f, held);
     // A builtin iterable is walked one item per step; it has no send or throw of its own.
-    Value item;
-    while (QV_TRY(walk->next(item))) {
+    Value item, returned;
+    while (QV_TRY(internal::step_walked(held, *walk, item, returned))) {
         Value sent = QV_TRY(yield_value(f, std::move(item)));
         if (!sent.is_none()) return fail(internal::send_to_walked(source, *walk));
     }
-    return Value();
+    return returned;
 }
 
 namespace internal {
@@ -1256,6 +1256,20 @@ Result<bool> step_iterator(const Value& iterator, bool throwing, Value message, 
     if (!protocol::is_raised(e, Exc::StopIteration)) return fail(std::move(e));
     returned = QV_TRY(get_attribute(e.value(), SYM_value));
     return false;
+}
+
+Result<bool> step_walked(const Value& held, Walk& walk, Value& out, Value& returned) {
+    if (!held.is(Kind::BuiltinIter)) return walk.next(out);
+    Result<std::optional<Value>> step = builtins::step_builtin_iterator(held);
+    if (!step) {
+        EvalError e = std::move(step).error();
+        if (!protocol::is_raised(e, Exc::StopIteration)) return fail(std::move(e));
+        returned = QV_TRY(get_attribute(e.value(), SYM_value));
+        return false;
+    }
+    if (!*step) return false;
+    out = std::move(**step);
+    return true;
 }
 
 EvalError send_to_walked(const Value& source, const Walk& walk) {

@@ -1004,7 +1004,7 @@ Result<bool> delegate_step(Step& st, ResumeLevel& level, bool first, Value& retu
             if (!st.message.is_none())
                 return fail(internal::send_to_walked(level.held, *level.walk));
         }
-        return level.walk->next(st.out);
+        return internal::step_walked(level.held, *level.walk, st.out, returned);
     }
     if (level.held.is(Kind::Instance))
         return internal::step_iterator(level.held, !first && st.throwing,
@@ -1347,13 +1347,14 @@ bool step_walked(GeneratorFrame& g, Value& out) {
     // The walk steps at the nesting depth of the yield's level, as the statement steps it.
     state::InterpreterState& s = *g.state;
     const std::uint32_t base = std::exchange(s.nesting_depth, (at.loop ? at.nesting : 0) + 1);
-    Result<bool> more = level->walk->next(out);
+    Value returned;
+    Result<bool> more = internal::step_walked(level->held, *level->walk, out, returned);
     s.nesting_depth = base;
     if (more && *more) [[likely]]
         return true;
     g.handed_off = true;
     g.handoff = std::move(more);
-    g.handoff_returned = Value();
+    g.handoff_returned = std::move(returned);
     return false;
 }
 

@@ -1,4 +1,4 @@
-// string: the Template class, capwords and the character-class constants.
+// string: the Template and Formatter classes, capwords and the character-class constants.
 #include "eval/modules/library/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/str_object.hpp"
@@ -136,6 +136,195 @@ class Template:
 Template.__init_subclass__()
 )py";
 
+// Formatter, written in the sandboxed language so that subclasses may override any of its steps
+// as CPython's allow; the parsing of a format string and of a field name reads it as
+// str.format does, with the same errors.
+const library::LibrarySource FORMATTER = R"py(
+def _parse_field(s, i):
+    n, c, start = len(s), '', i
+    while i < n:
+        c = s[i]
+        i += 1
+        if c == '{':
+            raise ValueError("unexpected '{' in field name")
+        if c == '[':
+            while i < n and s[i] != ']':
+                i += 1
+            continue
+        if c in '}:!':
+            break
+    name, conversion = s[start:i - 1], None
+    if c not in '!:':
+        if c != '}':
+            raise ValueError("expected '}' before end of string")
+        return name, '', None, i
+    if c == '!':
+        if i >= n:
+            raise ValueError('end of string while looking for conversion specifier')
+        conversion = s[i]
+        i += 1
+        if i < n:
+            c = s[i]
+            i += 1
+            if c == '}':
+                return name, '', conversion, i
+            if c != ':':
+                raise ValueError("expected ':' after conversion specifier")
+    count, spec_start = 1, i
+    while i < n:
+        c = s[i]
+        i += 1
+        if c == '{':
+            count += 1
+        elif c == '}':
+            count -= 1
+            if count == 0:
+                return name, s[spec_start:i - 1], conversion, i
+    raise ValueError("unmatched '{' in format spec")
+
+
+def _parse(format_string):
+    if not isinstance(format_string, str):
+        raise TypeError(f'expected str, got {type(format_string).__name__}')
+    s, i, n = format_string, 0, len(format_string)
+    while i < n:
+        start, c, markup = i, '', False
+        while i < n:
+            c = s[i]
+            i += 1
+            if c == '{' or c == '}':
+                markup = True
+                break
+        at_end = i >= n
+        length = i - start
+        if markup and c == '}' and (at_end or s[i] != '}'):
+            raise ValueError("Single '}' encountered in format string")
+        if markup and at_end and c == '{':
+            raise ValueError("Single '{' encountered in format string")
+        if markup:
+            if s[i] == c:
+                i += 1
+                markup = False
+            else:
+                length -= 1
+        literal = s[start:start + length]
+        if not markup:
+            yield literal, None, None, None
+            continue
+        name, spec, conversion, i = _parse_field(s, i)
+        yield literal, name, spec, conversion
+
+
+def _keys(field_name, i):
+    n = len(field_name)
+    while i < n:
+        c = field_name[i]
+        i += 1
+        start = i
+        if c == '.':
+            while i < n and field_name[i] not in '.[':
+                i += 1
+            if i == start:
+                raise ValueError('Empty attribute in format string')
+            yield True, field_name[start:i]
+            continue
+        while i < n and field_name[i] != ']':
+            i += 1
+        if i >= n:
+            raise ValueError("Missing ']' in format string")
+        key = field_name[start:i]
+        i += 1
+        if not key:
+            raise ValueError('Empty attribute in format string')
+        yield False, int(key) if key.isdecimal() else key
+        if i < n and field_name[i] not in '.[':
+            raise ValueError("Only '.' or '[' may follow ']' in format field specifier")
+
+
+def _split_field_name(field_name):
+    i = 0
+    while i < len(field_name) and field_name[i] not in '.[':
+        i += 1
+    first = field_name[:i]
+    return int(first) if first.isdecimal() else first, _keys(field_name, i)
+
+
+class Formatter:
+    def format(self, format_string, /, *args, **kwargs):
+        return self.vformat(format_string, args, kwargs)
+
+    def vformat(self, format_string, args, kwargs):
+        used_args = set()
+        result, _ = self._vformat(format_string, args, kwargs, used_args, 2)
+        self.check_unused_args(used_args, args, kwargs)
+        return result
+
+    def _vformat(self, format_string, args, kwargs, used_args, recursion_depth,
+                 auto_arg_index=0):
+        if recursion_depth < 0:
+            raise ValueError('Max string recursion exceeded')
+        result = []
+        for literal_text, field_name, format_spec, conversion in self.parse(format_string):
+            if literal_text:
+                result.append(literal_text)
+            if field_name is None:
+                continue
+            if field_name == '':
+                if auto_arg_index is False:
+                    raise ValueError('cannot switch from manual field specification to '
+                                     'automatic field numbering')
+                field_name = str(auto_arg_index)
+                auto_arg_index += 1
+            elif field_name.isdigit():
+                if auto_arg_index:
+                    raise ValueError('cannot switch from manual field specification to '
+                                     'automatic field numbering')
+                auto_arg_index = False
+            obj, arg_used = self.get_field(field_name, args, kwargs)
+            used_args.add(arg_used)
+            obj = self.convert_field(obj, conversion)
+            format_spec, auto_arg_index = self._vformat(
+                format_spec, args, kwargs, used_args, recursion_depth - 1,
+                auto_arg_index=auto_arg_index)
+            result.append(self.format_field(obj, format_spec))
+        return ''.join(result), auto_arg_index
+
+    def get_value(self, key, args, kwargs):
+        if isinstance(key, int):
+            return args[key]
+        return kwargs[key]
+
+    def check_unused_args(self, used_args, args, kwargs):
+        pass
+
+    def format_field(self, value, format_spec):
+        return format(value, format_spec)
+
+    def convert_field(self, value, conversion):
+        if conversion is None:
+            return value
+        if conversion == 's':
+            return str(value)
+        if conversion == 'r':
+            return repr(value)
+        if conversion == 'a':
+            return ascii(value)
+        raise ValueError(f'Unknown conversion specifier {conversion!s}')
+
+    def parse(self, format_string):
+        return _parse(format_string)
+
+    def get_field(self, field_name, args, kwargs):
+        first, rest = _split_field_name(field_name)
+        obj = self.get_value(first, args, kwargs)
+        for is_attr, i in rest:
+            if is_attr:
+                obj = getattr(obj, i)
+            else:
+                obj = obj[i]
+        return obj, first
+)py";
+
 const library::LibrarySource CAPWORDS = R"py(
 def capwords(s, sep=None):
     return (sep or ' ').join(map(str.capitalize, s.split(sep)))
@@ -143,7 +332,9 @@ def capwords(s, sep=None):
 
 Result<std::optional<Value>> string_constant(std::string_view name) {
     static const library::LibraryKey TEMPLATE_KEY{"string.Template"},
-        CAPWORDS_KEY{"string.capwords"};
+        CAPWORDS_KEY{"string.capwords"}, FORMATTER_KEY{"string.Formatter"};
+    if (name == "Formatter")
+        return QV_TRY(library::library_definition(FORMATTER_KEY, "Formatter", FORMATTER));
     if (name == "Template")
         return QV_TRY(library::library_definition(TEMPLATE_KEY, "Template", TEMPLATE));
     if (name == "capwords")

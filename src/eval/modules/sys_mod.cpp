@@ -60,9 +60,33 @@ Result<Value> sys_get_int_max_str_digits(const Args& args) {
     return Value::from_int(static_cast<std::int64_t>(state::current().int_max_str_digits));
 }
 
+// getrecursionlimit(): the limit the program set, else the Config's depth.
 Result<Value> sys_getrecursionlimit(const Args& args) {
     QV_TRY(check({"sys.getrecursionlimit", 0, 0, Wording::Exact}, args));
-    return Value::from_int(state::current().limits.max_recursion_depth);
+    const state::InterpreterState& s = state::current();
+    if (s.asked_recursion_limit) return Value::from_int(s.asked_recursion_limit);
+    return Value::from_int(s.limits.max_recursion_depth);
+}
+
+// setrecursionlimit(limit): the program's own limit, kept as asked; calls stop at it or at the
+// Config's depth, whichever is lower. CPython counts the module's frame and the call of this
+// function among the depth, which a limit must pass.
+Result<Value> sys_setrecursionlimit(const Args& args) {
+    QV_TRY(check({"sys.setrecursionlimit", 1, 1, Wording::Exact}, args));
+    const std::int64_t n = QV_TRY(c_int_arg(args.positional[0]));
+    if (n < 1)
+        return raise_error(Exc::ValueError, "recursion limit must be greater or equal than 1");
+    state::InterpreterState& s = state::current();
+    const std::uint64_t depth = std::uint64_t{s.call_depth} + 2;
+    if (static_cast<std::uint64_t>(n) <= depth)
+        return raise_error(Exc::RecursionError,
+                           fill("cannot set the recursion limit to {} at the recursion depth {}: "
+                                "the limit is too low",
+                                n, depth));
+    s.asked_recursion_limit = static_cast<std::uint64_t>(n);
+    s.call_limit = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(s.limits.max_recursion_depth, static_cast<std::uint64_t>(n) - 1));
+    return Value();
 }
 
 // The records of sys: tuples with their items named, as CPython's struct sequences are, pickled
@@ -94,6 +118,34 @@ hash_info = _record('hash_info', ('width', 'modulus', 'inf', 'nan', 'imag', 'alg
                                   'hash_bits', 'seed_bits', 'cutoff'))
 )py";
 
+// sys.implementation: a types.SimpleNamespace in CPython, shown as its namespace.
+const library::LibrarySource SYS_IMPLEMENTATION = R"py(
+class SimpleNamespace:
+    __slots__ = ('name', 'cache_tag', 'version', 'hexversion', '_multiarch')
+
+    def __repr__(self):
+        return 'namespace(' + ', '.join(
+            [f + '=' + repr(getattr(self, f)) for f in SimpleNamespace.__slots__]) + ')'
+
+    def __eq__(self, other):
+        if type(other) is not SimpleNamespace:
+            return NotImplemented
+        return all(getattr(self, f) == getattr(other, f) for f in SimpleNamespace.__slots__)
+
+
+SimpleNamespace.__module__ = 'types'
+
+
+def implementation(version, hexversion):
+    ns = SimpleNamespace()
+    ns.name = 'cpython'
+    ns.cache_tag = 'cpython-311'
+    ns.version = version
+    ns.hexversion = hexversion
+    ns._multiarch = 'x86_64-linux-gnu'
+    return ns
+)py";
+
 // The record `name` of sys holding `items`.
 Result<Value> sys_record(std::string_view name, std::initializer_list<Value> items) {
     std::string dotted = "sys.";
@@ -106,6 +158,7 @@ Result<Value> sys_record(std::string_view name, std::initializer_list<Value> ite
 
 // The Python release the language is: 3.11.7.
 constexpr std::int64_t MAJOR = 3, MINOR = 11, MICRO = 7;
+constexpr std::int64_t HEXVERSION = MAJOR << 24 | MINOR << 16 | MICRO << 8 | 0xF0;
 
 Result<std::optional<Value>> sys_constant(std::string_view name) {
     if (name == "stdin") return Value::static_name(Kind::Type, "sys.stdin");
@@ -120,12 +173,18 @@ Result<std::optional<Value>> sys_constant(std::string_view name) {
     if (name == "maxsize") return Value::from_int(INT64_MAX);
     if (name == "byteorder") return value::make_str("little");
     if (name == "maxunicode") return Value::from_int(0x10FFFF);
-    if (name == "hexversion") return Value::from_int(MAJOR << 24 | MINOR << 16 | MICRO << 8 | 0xF0);
+    if (name == "hexversion") return Value::from_int(HEXVERSION);
     if (name == "version") return value::make_str("3.11.7 (main) [quorvane]");
-    if (name == "version_info") {
-        return sys_record("version_info",
-                          {Value::from_int(MAJOR), Value::from_int(MINOR), Value::from_int(MICRO),
-                           QV_TRY(value::make_str("final")), Value::from_int(0)});
+    if (name == "version_info" || name == "implementation") {
+        const Value version = QV_TRY(sys_record(
+            "version_info", {Value::from_int(MAJOR), Value::from_int(MINOR), Value::from_int(MICRO),
+                             QV_TRY(value::make_str("final")), Value::from_int(0)}));
+        if (name == "version_info") return version;
+        static const library::LibraryKey IMPLEMENTATION_KEY{"sys.implementation"};
+        const Value make = QV_TRY(
+            library::library_definition(IMPLEMENTATION_KEY, "implementation", SYS_IMPLEMENTATION));
+        const Value made[] = {version, Value::from_int(HEXVERSION)};
+        return functions::call_value(make, Args{{made, 2}, {}});
     }
     if (name == "float_info") {
         using limits = std::numeric_limits<double>;
@@ -159,6 +218,7 @@ constexpr Function SYS_FUNCTIONS[] = {
     {{"sys", "set_int_max_str_digits"}, sys_set_int_max_str_digits},
     {{"sys", "get_int_max_str_digits"}, sys_get_int_max_str_digits},
     {{"sys", "getrecursionlimit"}, sys_getrecursionlimit},
+    {{"sys", "setrecursionlimit"}, sys_setrecursionlimit},
 };
 
 } // namespace

@@ -131,6 +131,9 @@ Found container_attribute(const Value& v, std::string_view name) {
         return std::optional<Value>(v.as<value::DefaultDictBody>()->factory);
     }
     if (v.is(Kind::StringIO)) {
+        if (name == "newlines")
+            return std::optional<Value>(
+                QV_TRY(value::stringio_newlines(*v.as<value::StringIoBody>())));
         if (name != "closed") return std::nullopt;
         return std::optional<Value>(Value::from_bool(v.as<value::StringIoBody>()->closed));
     }
