@@ -8,7 +8,9 @@
 #include <gmp.h>
 
 #include <array>
+#include <charconv>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "eval/functions/call.hpp"
@@ -327,7 +329,8 @@ Result<Value> ValueReader::decimal_text(std::string_view t, int decimal_kind) {
         std::int64_t exp = 0;
         const std::size_t start = p;
         for (; p < t.size() && t[p] >= '0' && t[p] <= '9'; ++p) {
-            if (exp > 1'000'000'000'000'000) return read_error("decimal exponent out of range");
+            // Past every exponent a context allows (CPython's reach 2 * 10**18), short of overflow.
+            if (exp > 230'000'000'000'000'000) return read_error("decimal exponent out of range");
             exp = exp * 10 + (t[p] - '0');
         }
         if (p == start) return read_error(fill("invalid decimal text \"{}\"", t));
@@ -649,7 +652,40 @@ Result<std::pair<Value, std::int64_t>> ValueReader::key() {
     QV_TRY(j.expect(':'));
     Value k;
     std::optional<std::int64_t> stored_hash;
-    if (name == "Float") {
+    if (name == "Shared" || name == "Ref") {
+        // A key that other places hold too (a NaN, a big int, a str): the key form inside.
+        std::pair<Value, std::int64_t> shared_key;
+        if (name == "Ref") {
+            const auto found = shared.find(QV_TRY(j.u64()));
+            if (found == shared.end() || !is_shared_leaf_kind(found->second.kind()))
+                return read_error("invalid value: a reference to no key read before it");
+            shared_key = {found->second, QV_TRY(value::hash_value(found->second))};
+        } else {
+            std::size_t n = 0;
+            std::uint64_t id = 0;
+            QV_TRY(j.array([&]() -> Result<void> {
+                if (n >= 2)
+                    return read_error("invalid length, expected 2 elements in a shared key");
+                if (n++ == 0) {
+                    id = QV_TRY(j.u64());
+                    return {};
+                }
+                shared_key = QV_TRY(key());
+                return {};
+            }));
+            if (n != 2) return read_error("invalid length, expected 2 elements in a shared key");
+            if (!is_shared_leaf_kind(shared_key.first.kind()) ||
+                !shared.emplace(id, shared_key.first).second)
+                return read_error("invalid value: a shared key of an unshared kind or id");
+        }
+        QV_TRY(j.expect('}'));
+        j.close();
+        return shared_key;
+    }
+    if (name == "Float" && j.peek() == JsonReader::Next::String) {
+        if (QV_TRY(j.string()) != "math.nan") return read_error("invalid value: a float key");
+        k = Value::shared_nan(std::numeric_limits<double>::quiet_NaN());
+    } else if (name == "Float") {
         const std::uint64_t bits = QV_TRY(j.u64());
         double d;
         std::memcpy(&d, &bits, 8);
@@ -790,7 +826,8 @@ Result<Value> ValueReader::shared_payload(std::string_view tag) {
     if (n != 2) return read_error("invalid length, expected 2 elements in a shared value");
     // Only what the writer shares: immutable values held twice would let a small blob stand
     // for a graph whose walks (hashing, comparing, printing) grow with its unshared size.
-    if (!is_shareable(v)) return read_error("invalid value: a shared value of an unshared kind");
+    if (!is_shareable(v) && !is_shared_leaf_kind(v.kind()))
+        return read_error("invalid value: a shared value of an unshared kind");
     // A list, dict or instance was filed under its id as it was made, before its contents.
     const auto [it, inserted] = shared.emplace(id, v);
     if (!inserted && !it->second.same_payload(v))
@@ -823,7 +860,22 @@ Result<Value> ValueReader::payload(std::string_view name) {
     case Kind::Bool: return Value::from_bool(QV_TRY(j.boolean()));
     case Kind::Int: return Value::from_int(QV_TRY(j.i64()));
     case Kind::BigInt: return bigint();
-    case Kind::Float: return Value::from_float(QV_TRY(j.float_number()));
+    case Kind::Float: {
+        if (j.peek() != JsonReader::Next::String) return Value::from_float(QV_TRY(j.number()));
+        // math.nan by name; a NaN with other payload bits by its bits.
+        const std::string text = QV_TRY(j.string());
+        if (text == "math.nan") return Value::shared_nan(std::numeric_limits<double>::quiet_NaN());
+        if (text.starts_with("bits:")) {
+            std::uint64_t bits = 0;
+            const auto r = std::from_chars(text.data() + 5, text.data() + text.size(), bits);
+            if (r.ec == std::errc() && r.ptr == text.data() + text.size()) {
+                double d;
+                std::memcpy(&d, &bits, 8);
+                return Value::from_float(d);
+            }
+        }
+        return Value::from_float(QV_TRY(named_float(text)));
+    }
     case Kind::Complex: {
         double parts[2];
         std::size_t n = 0;
@@ -942,6 +994,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         Value set = QV_TRY(make_set(kind));
         HashSpread spread;
         const bool keyed = j.peek() == JsonReader::Next::Object;
+        std::vector<std::pair<Value, std::int64_t>> read_keys;
         auto items = [&]() -> Result<void> {
             return j.array([&]() -> Result<void> {
                 std::pair<Value, std::int64_t> item;
@@ -953,6 +1006,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
                     if (item.first.is(Kind::Instance)) hashed_instances.push_back(item.first);
                 }
                 QV_TRY(spread.add(item.second));
+                if (keyed) read_keys.push_back(item);
                 QV_TRY(set_add_hashed(*set_body(set), std::move(item.first), item.second));
                 return {};
             });
@@ -961,12 +1015,39 @@ Result<Value> ValueReader::payload(std::string_view name) {
             QV_TRY(items());
             return set;
         }
-        static constexpr std::string_view FIELDS[] = {"keys"};
-        static constexpr bool REQUIRED[] = {true};
-        bool seen[1] = {};
+        // The table's layout, when the writer gave it: its size, the pop finger, the slots of
+        // the items and those of the deleted entries.
+        static constexpr std::string_view FIELDS[] = {"keys", "table"};
+        static constexpr bool REQUIRED[] = {true, false};
+        bool seen[2] = {};
+        std::uint64_t size = 0, finger = 0;
+        std::vector<std::size_t> at[2];
         QV_TRY(j.record(
-            "struct SetKeys with 1 elements", FIELDS, REQUIRED, 1,
-            [&](std::size_t) { return items(); }, seen));
+            "struct SetKeys with 2 elements", FIELDS, REQUIRED, 1,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0) return items();
+                std::size_t n = 0;
+                QV_TRY(j.array([&]() -> Result<void> {
+                    switch (n++) {
+                    case 0: size = QV_TRY(j.u64()); return {};
+                    case 1: finger = QV_TRY(j.u64()); return {};
+                    case 2:
+                    case 3:
+                        return j.array([&]() -> Result<void> {
+                            at[n - 3].push_back(QV_TRY(j.u64()));
+                            return {};
+                        });
+                    default:
+                        return read_error("invalid length, expected 4 elements in a set table");
+                    }
+                }));
+                if (n != 4) return read_error("invalid length, expected 4 elements in a set table");
+                return {};
+            },
+            seen));
+        if (seen[1] && !set_body(set)->table.take_layout(size, read_keys, at[0], at[1], finger))
+            return read_error("invalid value: a set table that no insertions make");
+        if (seen[1]) QV_TRY(set_recharge(*set_body(set)));
         return set;
     }
     case Kind::DefaultDict: {
@@ -1131,7 +1212,14 @@ Result<Value> ValueReader::payload(std::string_view name) {
         if (!d || !us) return read_error(fill("invalid date-time \"{}\"", t));
         return c.held(make_datetime(*d, *us, QV_TRY(c.zone()), c.fold));
     }
-    case Kind::TimeDelta: return make_timedelta(QV_TRY(j.i64()));
+    case Kind::TimeDelta: {
+        // From timedelta.min to timedelta.max: 999999999 days either way, less a microsecond.
+        constexpr Micros LIMIT = Micros{1000000000} * US_PER_DAY;
+        const Micros us = QV_TRY(j.i128());
+        if (us < -Micros{999999999} * US_PER_DAY || us >= LIMIT)
+            return read_error("invalid value: a timedelta outside timedelta.min to timedelta.max");
+        return make_timedelta(us);
+    }
     case Kind::TimeZone: {
         // The offset alone, or a record of the offset and the zone's name.
         if (j.peek() == JsonReader::Next::Number) {

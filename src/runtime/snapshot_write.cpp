@@ -14,6 +14,7 @@
 #include <gmp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "eval/functions/coroutines.hpp"
@@ -63,6 +64,18 @@ constexpr std::uint32_t MAX_WRITE_DEPTH = MAX_JSON_DEPTH;
 
 std::unexpected<EvalError> write_error(std::string message) {
     return fail(error::ErrorKind::RuntimeError, std::move(message));
+}
+
+// The bits of the NaN float('nan') and math.nan make, either sign.
+constexpr std::uint64_t QUIET_NAN_BITS = 0x7ff8000000000000;
+
+bool is_nan(const Value& v) {
+    return v.is(Kind::Float) && std::isnan(v.float_value());
+}
+
+// The one NaN of math.nan and cmath.nan, which has no tag.
+bool is_math_nan(const Value& v) {
+    return is_nan(v) && v.aux32() == 0 && v.bits() == QUIET_NAN_BITS;
 }
 
 } // namespace
@@ -421,21 +434,45 @@ Result<void> ValueWriter::cache_entries(const value::DictBody& d) {
 // A set's items as values, or in the key form when one may hold an instance: that form keeps
 // the hash each was stored with, which a user __hash__ gave and the import may not ask again.
 Result<void> ValueWriter::set_items(const value::SetBody& body) {
+    const auto& table = body.table;
+    // Where its slots are (deleted ones among them) decides the order of later additions and
+    // of pop(): a table that inserting the items anew would not make again is written out.
+    const bool layout = !table.rebuilt_alike() && table.layout_fits(table.capacity(), table.fill());
     std::size_t pos = 0;
     const Value* item;
     std::int64_t hash;
-    bool keyed = false;
-    while (!keyed && body.table.next(pos, item, hash))
+    bool keyed = layout;
+    while (!keyed && table.next(pos, item, hash))
         keyed = item->is(Kind::Instance) || item->is(Kind::Tuple) || item->is(Kind::Frozenset);
     out += keyed ? "{\"keys\":[" : "[";
     pos = 0;
     bool first = true;
-    while (body.table.next(pos, item, hash)) {
+    while (table.next(pos, item, hash)) {
         if (!first) out += ',';
         first = false;
         QV_TRY(keyed ? key(*item, hash) : value(*item));
     }
-    out += keyed ? "]}" : "]";
+    out += ']';
+    if (layout) {
+        out += ",\"table\":[";
+        write_json_u64(out, table.capacity());
+        out += ',';
+        write_json_u64(out, table.finger());
+        for (const bool dummies : {false, true}) {
+            out += ",[";
+            first = true;
+            for (std::size_t i = 0; i < table.capacity(); ++i) {
+                const auto& slot = table.slot(i);
+                if (dummies ? !slot.dummy() : !slot.active()) continue;
+                if (!first) out += ',';
+                first = false;
+                write_json_u64(out, i);
+            }
+            out += ']';
+        }
+        out += ']';
+    }
+    if (keyed) out += '}';
     return {};
 }
 
@@ -482,6 +519,15 @@ Result<void> ValueWriter::keyword_map(const std::vector<std::pair<Value, Value>>
 }
 
 Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
+    // A NaN, complex or Decimal key keeps its identity with the other places holding it, so
+    // that d[x] finds the key x is.
+    if (shared && is_shared_leaf(k) &&
+        (k.is(Kind::Float) || k.is(Kind::Complex) || k.is(Kind::Decimal))) [[unlikely]]
+        return shared_value(k, &hash);
+    return key_form(k, hash);
+}
+
+Result<void> ValueWriter::key_form(const Value& k, std::int64_t hash) {
     switch (k.kind()) {
     case Kind::Float:
     case Kind::Complex:
@@ -495,7 +541,10 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
     switch (k.kind()) {
     case Kind::Float: {
         tag("Float");
-        write_json_u64(out, k.bits());
+        if (is_math_nan(k))
+            out += "\"math.nan\"";
+        else
+            write_json_u64(out, k.bits());
         out += '}';
         break;
     }
@@ -583,7 +632,29 @@ bool made_before_contents(const Value& v) {
 
 } // namespace
 
+bool is_shared_leaf_kind(Kind kind) {
+    switch (kind) {
+    case Kind::Float:
+    case Kind::BigInt:
+    case Kind::Complex:
+    case Kind::String:
+    case Kind::Bytes:
+    case Kind::Decimal:
+    case Kind::Fraction:
+    case Kind::Range:
+    case Kind::Time:
+    case Kind::DateTime: return true;
+    default: return false;
+    }
+}
+
+bool is_shared_leaf(const Value& v) {
+    if (!is_shared_leaf_kind(v.kind())) return false;
+    return v.is(Kind::Float) ? is_nan(v) && v.aux32() != 0 : v.is_object();
+}
+
 bool is_shareable(const Value& v) {
+    if (is_shared_leaf(v)) return true;
     switch (v.kind()) {
     case Kind::List:
     case Kind::Dict:
@@ -608,6 +679,8 @@ bool is_shareable(const Value& v) {
     case Kind::Array:
     case Kind::MemoryView:
     case Kind::HashDigest:
+    // A slice is immutable, but holds any values; unhashable, no import walk meets it twice.
+    case Kind::Slice:
     case Kind::Partial:
     case Kind::LruCache:
     case Kind::SingleDispatch: return true;
@@ -660,7 +733,18 @@ Result<void> ValueWriter::view_dict(const Value& view) {
     return written;
 }
 
-Result<void> ValueWriter::shared_value(const Value& v) {
+namespace {
+
+// What tells one object from another for sharing: the object, or a NaN's tag (odd, so never
+// an object's address).
+const void* identity_of(const Value& v) {
+    if (v.is_object()) return v.object();
+    return reinterpret_cast<const void*>(std::uintptr_t{v.aux32()} << 1 | 1);
+}
+
+} // namespace
+
+Result<void> ValueWriter::shared_value(const Value& v, const std::int64_t* key_hash) {
     // An instance's or a function's vars() dict is read again from its owner.
     if (value::Object* of = v.is(Kind::Dict) ? value::dict_body(v)->attrs_of : nullptr) {
         out += "{\"Vars\":";
@@ -669,7 +753,8 @@ Result<void> ValueWriter::shared_value(const Value& v) {
         return {};
     }
     SharedBodies& t = *shared;
-    const value::Object* o = v.object();
+    const void* o = identity_of(v);
+    auto body = [&]() -> Result<void> { return key_hash ? key_form(v, *key_hash) : payload(v); };
     // A list, dict or instance the import makes before its contents may hold itself: met
     // again inside itself, it is a reference to the body being written.
     if (made_before_contents(v) && std::find(path_.begin(), path_.end(), o) != path_.end()) {
@@ -683,7 +768,7 @@ Result<void> ValueWriter::shared_value(const Value& v) {
         out += '}';
         return {};
     }
-    QV_TRY(enter(v));
+    if (!key_hash) QV_TRY(enter(v));
     if (t.counting) {
         t.kinds.emplace(o, v.kind());
         ++t.count[o];
@@ -691,13 +776,13 @@ Result<void> ValueWriter::shared_value(const Value& v) {
         if (!t.counted.insert(o).second)
             out += "null";
         else
-            QV_TRY(payload(v));
-        leave(v);
+            QV_TRY(body());
+        if (!key_hash) leave(v);
         return {};
     }
     const auto counted = t.count.find(o);
     if (counted == t.count.end() || counted->second < 2) {
-        QV_TRY(payload(v));
+        QV_TRY(body());
     } else if (const auto id = t.ids.find(o); id != t.ids.end()) {
         out += "{\"Ref\":";
         write_json_u64(out, id->second);
@@ -708,10 +793,10 @@ Result<void> ValueWriter::shared_value(const Value& v) {
         out += "{\"Shared\":[";
         write_json_u64(out, next);
         out += ',';
-        QV_TRY(payload(v));
+        QV_TRY(body());
         out += "]}";
     }
-    leave(v);
+    if (!key_hash) leave(v);
     return {};
 }
 
@@ -769,7 +854,20 @@ Result<void> ValueWriter::payload(const Value& v) {
     case Kind::Bool: out += v.bool_value() ? "true" : "false"; break;
     case Kind::Int: write_json_i64(out, v.int_value()); break;
     case Kind::BigInt: bigint(v); break;
-    case Kind::Float: write_json_float(out, v.float_value()); break;
+    case Kind::Float: {
+        // math.nan is one object, and a NaN's payload bits are seen by struct.pack.
+        const std::uint64_t bits = v.bits() & ~(std::uint64_t{1} << 63);
+        if (is_math_nan(v)) {
+            out += "\"math.nan\"";
+        } else if (is_nan(v) && bits != QUIET_NAN_BITS) {
+            out += "\"bits:";
+            write_json_u64(out, v.bits());
+            out += '"';
+        } else {
+            write_json_float(out, v.float_value());
+        }
+        break;
+    }
     case Kind::Complex: {
         const auto* c = v.as<ComplexObject>();
         out += '[';
@@ -928,7 +1026,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         QV_TRY(zone_fields(v));
         break;
     }
-    case Kind::TimeDelta: write_json_i64(out, timedelta_us(v)); break;
+    case Kind::TimeDelta: write_json_i128(out, timedelta_us(v)); break;
     case Kind::TimeZone:
         // An unnamed zone of whole seconds is its offset alone, as blobs have always held it.
         if (zone_name(v) == 0 && timezone_us(v) % US_PER_SECOND == 0) {

@@ -38,17 +38,23 @@ struct SeenClasses {
 // writes the first occurrence of each as {"Shared":[id,value]} and every later one as {"Ref":id}.
 struct SharedBodies {
     bool counting = true;
-    std::unordered_map<const value::Object*, std::uint32_t> count;
-    std::unordered_map<const value::Object*, std::uint32_t> ids;
+    std::unordered_map<const void*, std::uint32_t> count;
+    std::unordered_map<const void*, std::uint32_t> ids;
     // The kind each body was met as (a dict view's dict is written as that kind), and the
     // bodies whose contents were counted.
-    std::unordered_map<const value::Object*, Kind> kinds;
-    std::unordered_set<const value::Object*> counted;
+    std::unordered_map<const void*, Kind> kinds;
+    std::unordered_set<const void*> counted;
 };
 
 // The kinds whose identity a program can observe (through a change made in one place, `is`, or
 // an attribute): written once with a sharing tag wherever the variables hold them again.
 bool is_shareable(const Value& v);
+// Among them, the immutable values whose identity `is` sees: each NaN made, and the values held
+// on the heap (inline ones are one object exactly when their bits are). They hold no values
+// of their own, so sharing them cannot make a graph larger than the blob.
+bool is_shared_leaf(const Value& v);
+// The kinds of those values (an import may make one inline that was written from the heap).
+bool is_shared_leaf_kind(Kind kind);
 
 class ValueWriter {
 public:
@@ -76,7 +82,9 @@ public:
     std::unordered_map<const value::Object*, std::uint32_t>* cell_ids = nullptr;
 
 private:
-    Result<void> shared_value(const Value& v);
+    // `key_hash` set: the value is a dict key or set item, written in the key form.
+    Result<void> shared_value(const Value& v, const std::int64_t* key_hash = nullptr);
+    Result<void> key_form(const Value& k, std::int64_t hash);
     Result<void> view_dict(const Value& view);
     Result<void> enter(const Value& v);
     void leave(const Value& v);
