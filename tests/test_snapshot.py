@@ -735,7 +735,7 @@ def assert_untouched(interp):
         (frame({"variables": {"x": {"List": [{"Shared": [0, {"List": []}]},
                                               {"Shared": [0, {"List": []}]}]}}}),
          SandboxRuntimeError, "id given twice"),
-        (frame({"variables": {"x": {"List": [{"Shared": [0, {"Tuple": []}]}, {"Ref": 0}]}}}),
+        (frame({"variables": {"x": {"List": [{"Shared": [0, {"Int": 1}]}, {"Ref": 0}]}}}),
          SandboxRuntimeError, "shared value of an unshared kind"),
         (frame({"variables": {"x": {"Vars": {"Int": 1}}}}), SandboxRuntimeError,
          "vars of a value that is no instance"),

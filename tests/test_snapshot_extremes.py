@@ -10,6 +10,7 @@ import pytest
 
 from quorvane import Interpreter, SandboxRuntimeError
 from conftest import cpython_stdout
+from test_snapshot_shared_state import _continue
 
 HEADER = "import datetime, decimal, fractions, math, struct\n"
 
@@ -57,27 +58,24 @@ CASES = [
      "held = [b, c, t, z, q, dec, by, r, sl, {b: t}]",
      "print([x is y for x, y in zip(held, [b, c, t, z, q, dec, by, r, sl])], b is c,\n"
      "      list(held[9])[0] is b, held[9][b] is t, sl.start is b)"),
+    # Tuples and frozensets held twice, and one holding a list that holds it.
+    ("l = [1]\nt = (l, 2**70)\npair = [t, t]\nf = frozenset({t[1], 'x'})\nfs = [f, f, {t[1]: f}]\n"
+     "u = ()\nfor _ in range(20): u = (u, u)\nl.append(t)",
+     "print(pair[0] is pair[1] is t, t[0] is l, l[1] is t, fs[0] is f, fs[2][t[1]] is f,\n"
+     "      list(fs[2])[0] is t[1], u[0] is u[1], u[1][0][1] is u[0][1][0])"),
+    # A text the interpreter interned stays the one object later constants of it give.
+    ("a = 'x' * 50\nb = 'abc_def'\nc = [a, b]", "print(a is 'x' * 50, b is 'abc_def', c[1] is b)"),
+    # A negative zero Decimal with an exponent keeps its sign as a key.
+    ("d = {decimal.Decimal('-0E+7'): 1, decimal.Decimal('-0.00'): 2}", "print(d, list(d))"),
 ]
-
-
-def continued(setup, continuation, round_trip):
-    first = Interpreter()
-    result = first.execute(HEADER + setup)
-    assert result.error is None, result.error
-    interp = first
-    if round_trip:
-        interp = Interpreter()
-        interp.import_state(first.export_state())
-    result = interp.execute(HEADER + continuation)
-    assert result.error is None, result.error
-    return result.stdout
 
 
 @pytest.mark.parametrize("setup, continuation", CASES)
 def test_round_trip_keeps_what_a_program_sees(setup, continuation):
-    expected = continued(setup, continuation, round_trip=False)
-    assert continued(setup, continuation, round_trip=True) == expected
-    assert expected == cpython_stdout(HEADER + setup + "\n" + continuation)
+    setup, continuation = HEADER + setup, HEADER + continuation
+    expected = _continue(setup, continuation, round_trip=False)
+    assert _continue(setup, continuation, round_trip=True) == expected
+    assert expected == cpython_stdout(setup + "\n" + continuation)
 
 
 def frame(doc):
@@ -116,3 +114,19 @@ def test_import_refuses_a_timedelta_out_of_range(payload):
     blob = struct.pack("<I", 16) + ('{"variables":{"t":{"TimeDelta":%s}}}' % payload).encode()
     with pytest.raises(SandboxRuntimeError, match="failed to deserialize state"):
         Interpreter().import_state(blob)
+
+
+def test_export_refuses_a_tuple_holding_too_much_written_out():
+    # Hashing or comparing it walks every part as often as it occurs: 2**25 values.
+    interp = Interpreter()
+    interp.execute("u = ()\nfor _ in range(25): u = (u, u)")
+    with pytest.raises(SandboxRuntimeError, match="variable 'u': a Tuple holding more than"):
+        interp.export_state()
+
+
+def test_import_refuses_shared_tuples_standing_for_too_much():
+    node = {"Shared": [0, {"Tuple": [{"Int": 1}]}]}
+    for i in range(1, 30):
+        node = {"Shared": [i, {"Tuple": [node, {"Ref": i - 1}]}]}
+    with pytest.raises(SandboxRuntimeError, match="holding more than 4194304 values written out"):
+        Interpreter().import_state(frame({"variables": {"t": node}}))

@@ -47,6 +47,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/snapshot.hpp"
 #include "runtime/snapshot_json.hpp"
 #include "runtime/snapshot_names.hpp"
 #include "runtime/snapshot_write.hpp"
@@ -359,7 +360,8 @@ Result<Value> ValueReader::decimal_key(std::string_view text) {
         return decimal_text(payload.empty() ? "0" : payload, static_cast<int>(kind));
     }
     // A finite decimal: only its text, the sign of a zero included.
-    const bool neg_zero = negative && text.find_first_not_of("-0.eE+") == std::string_view::npos;
+    const std::string_view digits = body.substr(0, body.find_first_of("eE"));
+    const bool neg_zero = negative && digits.find_first_not_of("0.") == std::string_view::npos;
     return decimal_text(text,
                         static_cast<int>(neg_zero ? DecimalKind::NegZero : DecimalKind::Normal));
 }
@@ -835,6 +837,38 @@ Result<Value> ValueReader::shared_payload(std::string_view tag) {
     return v;
 }
 
+Result<Value> ValueReader::interned_str() {
+    static constexpr std::string_view FIELDS[] = {"interned"};
+    static constexpr bool REQUIRED[] = {true};
+    bool seen[1] = {};
+    std::string text;
+    QV_TRY(j.record(
+        "struct InternedStr with 1 elements", FIELDS, REQUIRED, 1,
+        [&](std::size_t) -> Result<void> {
+            text = QV_TRY(j.string());
+            return {};
+        },
+        seen));
+    Value v = QV_TRY(value::make_str(text));
+    value::Heap* heap = value::current_heap();
+    if (!heap || !v.is_object()) return v;
+    // The one object of this text in the importing interpreter, as its constants take it.
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    if (value::Object* o = heap->find_interned(text, hash)) return Value::share(Kind::String, o);
+    heap->add_interned(v.object(), value::str_view(v), hash);
+    return v;
+}
+
+Result<Value> ValueReader::unfolded_within(Value v) {
+    if (!unfolded || !v.is_object()) return v;
+    const std::uint64_t total = unfolded_size(v, *unfolded);
+    if (total > MAX_UNFOLDED_ITEMS)
+        return read_error(fill("invalid value: a {} holding more than {} values written out",
+                               kind_name(v.kind()), MAX_UNFOLDED_ITEMS));
+    (*unfolded)[v.object()] = total;
+    return v;
+}
+
 Result<void> ValueReader::made(const Value& v) {
     if (!making_id_) return {};
     if (!shared.emplace(*making_id_, v).second)
@@ -888,6 +922,8 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return make_complex(parts[0], parts[1]);
     }
     case Kind::String:
+        if (j.peek() == JsonReader::Next::Object) return interned_str();
+        return make_str(QV_TRY(j.string()));
     case Kind::ToolName: return make_str(QV_TRY(j.string()), kind);
     case Kind::Type:
     case Kind::BuiltinName:
@@ -929,7 +965,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
             [&]() -> Result<void> { return list_append(*list_body(list), QV_TRY(value())); }));
         return list;
     }
-    case Kind::Tuple: return make_tuple(QV_TRY(values()));
+    case Kind::Tuple: return unfolded_within(QV_TRY(make_tuple(QV_TRY(values()))));
     case Kind::Array: {
         static constexpr std::string_view FIELDS[] = {"typecode", "items"};
         static constexpr bool REQUIRED[] = {true, true};
@@ -1002,6 +1038,16 @@ Result<Value> ValueReader::payload(std::string_view name) {
                     item = QV_TRY(key());
                 } else {
                     item.first = QV_TRY(value());
+                    // Hashing walks a tuple as written out: older blobs give tuples here, in
+                    // full, and the sharing tags of newer ones may not stand for more.
+                    if (unfolded && item.first.is_object()) {
+                        const auto found = unfolded->find(item.first.object());
+                        if (found != unfolded->end() &&
+                            (hashed_through_ += found->second) > MAX_UNFOLDED_ITEMS)
+                            return read_error(fill(
+                                "invalid value: set items that hash through more than {} values",
+                                MAX_UNFOLDED_ITEMS));
+                    }
                     item.second = QV_TRY(hash_value(item.first));
                     if (item.first.is(Kind::Instance)) hashed_instances.push_back(item.first);
                 }
@@ -1013,7 +1059,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         };
         if (!keyed) {
             QV_TRY(items());
-            return set;
+            return kind == Kind::Frozenset ? unfolded_within(std::move(set)) : set;
         }
         // The table's layout, when the writer gave it: its size, the pop finger, the slots of
         // the items and those of the deleted entries.
@@ -1048,7 +1094,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         if (seen[1] && !set_body(set)->table.take_layout(size, read_keys, at[0], at[1], finger))
             return read_error("invalid value: a set table that no insertions make");
         if (seen[1]) QV_TRY(set_recharge(*set_body(set)));
-        return set;
+        return kind == Kind::Frozenset ? unfolded_within(std::move(set)) : set;
     }
     case Kind::DefaultDict: {
         static constexpr std::string_view FIELDS[] = {"items", "factory"};

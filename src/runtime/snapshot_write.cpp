@@ -476,6 +476,33 @@ Result<void> ValueWriter::set_items(const value::SetBody& body) {
     return {};
 }
 
+std::uint64_t unfolded_size(const Value& v,
+                            const std::unordered_map<const void*, std::uint64_t>& sizes) {
+    std::uint64_t total = 1;
+    auto add = [&](const Value& item) {
+        const auto found = item.is_object() ? sizes.find(item.object()) : sizes.end();
+        total += found == sizes.end() ? 1 : found->second;
+    };
+    if (v.is(Kind::Tuple)) {
+        for (const Value& item : value::tuple_items(v)) add(item);
+    } else {
+        std::size_t pos = 0;
+        const Value* item;
+        while (value::set_next(*value::set_body(v), pos, item)) add(*item);
+    }
+    return total;
+}
+
+Result<void> ValueWriter::note_unfolded(const Value& v) {
+    if (!shared || !v.is_object()) return {};
+    const std::uint64_t total = unfolded_size(v, shared->unfolded);
+    if (total > MAX_UNFOLDED_ITEMS)
+        return write_error(fill("a {} holding more than {} values written out cannot be serialized",
+                                kind_name(v.kind()), MAX_UNFOLDED_ITEMS));
+    shared->unfolded[v.object()] = total;
+    return {};
+}
+
 Result<void> ValueWriter::name_map(const std::vector<std::pair<std::string, Value>>& entries) {
     std::vector<const std::pair<std::string, Value>*> sorted;
     for (const auto& e : entries) sorted.push_back(&e);
@@ -679,8 +706,12 @@ bool is_shareable(const Value& v) {
     case Kind::Array:
     case Kind::MemoryView:
     case Kind::HashDigest:
-    // A slice is immutable, but holds any values; unhashable, no import walk meets it twice.
+    // Immutable containers: `is` tells them apart too. A slice is unhashable, so no import
+    // walk meets it; a tuple or frozenset may not hold more than MAX_UNFOLDED_ITEMS values
+    // written out (`note_unfolded`), which bounds the walks of hashing and comparing it.
     case Kind::Slice:
+    case Kind::Tuple:
+    case Kind::Frozenset:
     case Kind::Partial:
     case Kind::LruCache:
     case Kind::SingleDispatch: return true;
@@ -878,6 +909,17 @@ Result<void> ValueWriter::payload(const Value& v) {
         break;
     }
     case Kind::String:
+        // A constant text the interpreter interned is one object with the equal constants of
+        // later sources: the import interns it again (a str of one character is one object
+        // anyway).
+        if (v.is_object() && (v.object()->flags & OBJ_INTERNED) && name_text(v).size() > 1) {
+            out += "{\"interned\":";
+            write_json_string(out, name_text(v));
+            out += '}';
+            break;
+        }
+        write_json_string(out, name_text(v));
+        break;
     case Kind::Type:
     case Kind::Module:
     case Kind::BuiltinName:
@@ -925,7 +967,10 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += '}';
         break;
     }
-    case Kind::Tuple: QV_TRY(values(tuple_items(v))); break;
+    case Kind::Tuple:
+        QV_TRY(values(tuple_items(v)));
+        QV_TRY(note_unfolded(v));
+        break;
     case Kind::Dict:
     case Kind::OrderedDict:
     case Kind::Counter: QV_TRY(dict_pairs(*dict_body(v))); break;
@@ -938,7 +983,10 @@ Result<void> ValueWriter::payload(const Value& v) {
         break;
     }
     case Kind::Set:
-    case Kind::Frozenset: QV_TRY(set_items(*set_body(v))); break;
+    case Kind::Frozenset:
+        QV_TRY(set_items(*set_body(v)));
+        if (kind == Kind::Frozenset) QV_TRY(note_unfolded(v));
+        break;
     case Kind::DefaultDict: {
         const auto* d = v.as<DefaultDictBody>();
         out += "{\"items\":";

@@ -44,6 +44,8 @@ struct SharedBodies {
     // bodies whose contents were counted.
     std::unordered_map<const void*, Kind> kinds;
     std::unordered_set<const void*> counted;
+    // The tuples and frozensets written so far and how many values each holds written out.
+    std::unordered_map<const void*, std::uint64_t> unfolded;
 };
 
 // The kinds whose identity a program can observe (through a change made in one place, `is`, or
@@ -55,6 +57,11 @@ bool is_shareable(const Value& v);
 bool is_shared_leaf(const Value& v);
 // The kinds of those values (an import may make one inline that was written from the heap).
 bool is_shared_leaf_kind(Kind kind);
+
+// How many values a tuple or frozenset holds written out, each shared part as often as it
+// occurs: 1 for each item but the tuples and frozensets whose figures `sizes` holds.
+std::uint64_t unfolded_size(const Value& v,
+                            const std::unordered_map<const void*, std::uint64_t>& sizes);
 
 class ValueWriter {
 public:
@@ -101,6 +108,7 @@ private:
     Result<void> values(std::span<const Value> items);
     Result<void> dict_pairs(const value::DictBody& d);
     Result<void> set_items(const value::SetBody& body);
+    Result<void> note_unfolded(const Value& v);
     Result<void> cache_entries(const value::DictBody& d);
     Result<void> keyword_map(const std::vector<std::pair<Value, Value>>& entries);
     Result<void> instance_record(const Value& v);
