@@ -37,6 +37,9 @@ CASES = [
      "      1.7976931348623157e308, 5e-324, -0.0, complex(-0.0, float('inf')),\n"
      "      complex(float('nan'), -0.0)]",
      "print(xs[:4], len(str(xs[4])), xs[5] * 10**300, xs[6:], [math.copysign(1, x.real) for x in xs[8:]])"),
+    # Ranges whose bounds pass 64 bits.
+    ("r = range(-2**63, 2**63, 2**62)\nw = range(10**30, -10**30, -7)\nn = [w, w]",
+     "print(r, list(r), w, w[5], w.index(10**30 - 14), w.count(-7), n[0] is n[1] is w)"),
     # A NaN's payload bits and sign.
     ("odd = struct.unpack('<d', b'\\x01\\x00\\x00\\x00\\x00\\x00\\xf8\\x7f')[0]\nneg = -float('nan')",
      "print(struct.pack('<d', odd), struct.pack('<d', neg), struct.pack('<d', -odd))"),

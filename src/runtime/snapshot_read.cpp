@@ -54,6 +54,7 @@
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "types/array_items.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::snapshot {
 
@@ -1123,16 +1124,24 @@ Result<Value> ValueReader::payload(std::string_view name) {
         static constexpr std::string_view FIELDS[] = {"start", "stop", "step"};
         static constexpr bool REQUIRED[] = {true, true, true};
         bool seen[3] = {};
-        std::int64_t b[3] = {};
+        Value b[3];
         QV_TRY(j.record(
             "struct Range with 3 elements", FIELDS, REQUIRED, 3,
             [&](std::size_t i) -> Result<void> {
-                b[i] = QV_TRY(j.i64());
+                // A bound beyond 64 bits is an int value.
+                if (j.peek() == JsonReader::Next::Number) {
+                    b[i] = Value::from_int(QV_TRY(j.i64()));
+                    return {};
+                }
+                b[i] = QV_TRY(value());
+                if (!b[i].is(Kind::Int) && !b[i].is(Kind::BigInt))
+                    return read_error("invalid type: a range bound that is no int");
                 return {};
             },
             seen));
-        if (b[2] == 0) return read_error("invalid value: range step 0");
-        return make_range(b[0], b[1], b[2]);
+        if (b[2].is(Kind::Int) && b[2].int_value() == 0)
+            return read_error("invalid value: range step 0");
+        return types::make_range(b[0], b[1], b[2]);
     }
     case Kind::Slice: {
         static constexpr std::string_view FIELDS[] = {"start", "stop", "step"};

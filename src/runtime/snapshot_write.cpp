@@ -997,14 +997,17 @@ Result<void> ValueWriter::payload(const Value& v) {
         break;
     }
     case Kind::Range: {
+        // Bounds beyond 64 bits are written as the int values they are.
         const auto* r = v.as<RangeObject>();
-        if (r->wide) return write_error("a range with bounds beyond 64 bits cannot be serialized");
-        out += "{\"start\":";
-        write_json_i64(out, r->start);
-        out += ",\"stop\":";
-        write_json_i64(out, r->stop);
-        out += ",\"step\":";
-        write_json_i64(out, r->step);
+        static constexpr std::string_view FIELDS[] = {"{\"start\":", ",\"stop\":", ",\"step\":"};
+        const std::int64_t narrow[] = {r->start, r->stop, r->step};
+        for (int i = 0; i < 3; ++i) {
+            out += FIELDS[i];
+            if (r->wide)
+                QV_TRY(value(r->wide_bounds[i]));
+            else
+                write_json_i64(out, narrow[i]);
+        }
         out += '}';
         break;
     }
