@@ -61,6 +61,12 @@ CASES = [
      "held = [b, c, t, z, q, dec, by, r, sl, {b: t}]",
      "print([x is y for x, y in zip(held, [b, c, t, z, q, dec, by, r, sl])], b is c,\n"
      "      list(held[9])[0] is b, held[9][b] is t, sl.start is b)"),
+    # Timezones made apart stay apart, and one held twice stays one.
+    ("a = datetime.timezone(datetime.timedelta(hours=23, minutes=59), 'far')\n"
+     "b = datetime.timezone(datetime.timedelta(hours=23, minutes=59), 'far')\n"
+     "held = [a, a, b, datetime.timezone.utc, {a: 1}]",
+     "print(a is b, held[0] is held[1] is a, held[2] is b, held[3] is datetime.timezone.utc,\n"
+     "      [k is a for k in held[4]], a == b)"),
     # Tuples and frozensets held twice, and one holding a list that holds it.
     ("l = [1]\nt = (l, 2**70)\npair = [t, t]\nf = frozenset({t[1], 'x'})\nfs = [f, f, {t[1]: f}]\n"
      "u = ()\nfor _ in range(20): u = (u, u)\nl.append(t)",

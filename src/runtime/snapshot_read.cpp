@@ -137,6 +137,8 @@ struct Clock {
     std::int64_t fraction_us = 0;
     bool fold = false;
     std::uint32_t zone_name = 0;
+    // A timezone a constructor made: an object of its own.
+    bool own = false;
     // A zone object of a script's tzinfo class, held instead of an offset.
     std::optional<Value> tzinfo;
     // The hash of the value holding it, as the snapshot wrote it.
@@ -202,9 +204,10 @@ Result<Clock> read_clock(ValueReader& r, std::string_view text_field, std::strin
 // A timezone of a name or a fraction of a second:
 // {"tz_offset_secs": n, "tz_offset_us": n, "tz_name": text}.
 Result<Clock> read_zone_record(JsonReader& j) {
-    static constexpr std::string_view FIELDS[] = {"tz_offset_secs", "tz_name", "tz_offset_us"};
-    static constexpr bool REQUIRED[] = {true, false, false};
-    bool seen[3] = {};
+    static constexpr std::string_view FIELDS[] = {"tz_offset_secs", "tz_name", "tz_offset_us",
+                                                  "own"};
+    static constexpr bool REQUIRED[] = {true, false, false, false};
+    bool seen[4] = {};
     Clock c;
     QV_TRY(j.record(
         "struct TimeZone with 2 elements", FIELDS, REQUIRED, 2,
@@ -213,8 +216,10 @@ Result<Clock> read_zone_record(JsonReader& j) {
                 c.offset = QV_TRY(j.i64());
             else if (i == 1)
                 c.zone_name = QV_TRY(value::intern_zone_name(QV_TRY(j.string())));
-            else
+            else if (i == 2)
                 c.fraction_us = QV_TRY(j.i64());
+            else
+                c.own = QV_TRY(j.boolean());
             return {};
         },
         seen));
@@ -1284,7 +1289,9 @@ Result<Value> ValueReader::payload(std::string_view name) {
             return make_timezone(secs * US_PER_SECOND);
         }
         const Clock c = QV_TRY(read_zone_record(j));
-        return make_timezone(*c.offset * US_PER_SECOND + c.fraction_us, c.zone_name);
+        const std::int64_t offset_us = *c.offset * US_PER_SECOND + c.fraction_us;
+        if (c.own) return new_timezone(offset_us, c.zone_name);
+        return make_timezone(offset_us, c.zone_name);
     }
     case Kind::HashDigest: {
         static constexpr std::string_view FIELDS[] = {"algo", "bytes", "params"};

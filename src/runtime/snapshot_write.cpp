@@ -670,14 +670,17 @@ bool is_shared_leaf_kind(Kind kind) {
     case Kind::Fraction:
     case Kind::Range:
     case Kind::Time:
-    case Kind::DateTime: return true;
+    case Kind::DateTime:
+    case Kind::TimeZone: return true;
     default: return false;
     }
 }
 
 bool is_shared_leaf(const Value& v) {
     if (!is_shared_leaf_kind(v.kind())) return false;
-    return v.is(Kind::Float) ? is_nan(v) && v.aux32() != 0 : v.is_object();
+    if (v.is(Kind::Float)) return is_nan(v) && v.aux32() != 0;
+    if (v.is(Kind::TimeZone)) return value::timezone_serial(v) != 0;
+    return v.is_object();
 }
 
 bool is_shareable(const Value& v) {
@@ -766,11 +769,13 @@ Result<void> ValueWriter::view_dict(const Value& view) {
 
 namespace {
 
-// What tells one object from another for sharing: the object, or a NaN's tag (odd, so never
-// an object's address).
+// What tells one object from another for sharing: the object, a NaN's tag or a timezone's
+// serial (odd, so never an object's address).
 const void* identity_of(const Value& v) {
     if (v.is_object()) return v.object();
-    return reinterpret_cast<const void*>(std::uintptr_t{v.aux32()} << 1 | 1);
+    if (v.is(Kind::TimeZone))
+        return reinterpret_cast<const void*>(std::uintptr_t{value::timezone_serial(v)} << 2 | 3);
+    return reinterpret_cast<const void*>(std::uintptr_t{v.aux32()} << 2 | 1);
 }
 
 } // namespace
@@ -1079,14 +1084,16 @@ Result<void> ValueWriter::payload(const Value& v) {
     }
     case Kind::TimeDelta: write_json_i128(out, timedelta_us(v)); break;
     case Kind::TimeZone:
-        // An unnamed zone of whole seconds is its offset alone, as blobs have always held it.
-        if (zone_name(v) == 0 && timezone_us(v) % US_PER_SECOND == 0) {
+        // An unnamed zone of whole seconds is its offset alone, as blobs have always held it;
+        // one a constructor made is an object of its own, which the import makes anew.
+        if (zone_name(v) == 0 && timezone_us(v) % US_PER_SECOND == 0 && !timezone_serial(v)) {
             write_json_i64(out, timezone_us(v) / US_PER_SECOND);
             break;
         }
         out += "{\"tz_offset_secs\":";
         offset_fields(timezone_us(v));
         zone_name_field(zone_name(v));
+        if (timezone_serial(v)) out += ",\"own\":true";
         out += '}';
         break;
     case Kind::HashDigest: {

@@ -51,9 +51,10 @@ struct SharedBodies {
 // The kinds whose identity a program can observe (through a change made in one place, `is`, or
 // an attribute): written once with a sharing tag wherever the variables hold them again.
 bool is_shareable(const Value& v);
-// Among them, the immutable values whose identity `is` sees: each NaN made, and the values held
-// on the heap (inline ones are one object exactly when their bits are). They hold no values
-// of their own, so sharing them cannot make a graph larger than the blob.
+// Among them, the immutable values whose identity `is` sees: each NaN made, each timezone a
+// constructor made, and the values held on the heap (inline ones are one object exactly when
+// their bits are). They hold no values of their own, so sharing them cannot make a graph
+// larger than the blob.
 bool is_shared_leaf(const Value& v);
 // The kinds of those values (an import may make one inline that was written from the heap).
 bool is_shared_leaf_kind(Kind kind);
