@@ -105,9 +105,20 @@ def set_blob(table):
     [8, 0, [1], []],             # fewer slots than items
     [8, 0, [1, 6], [0, 2, 3, 4, 5, 7]],  # no slot left unused
 ])
-def test_import_refuses_a_set_table_no_history_makes(table):
-    with pytest.raises(SandboxRuntimeError, match="failed to deserialize state"):
-        Interpreter().import_state(set_blob(table))
+def test_a_set_table_no_history_makes_is_dropped(table):
+    interp = Interpreter()
+    interp.import_state(set_blob(table))
+    assert interp.execute("s.add(17)\nprint(s)\nprint(s.pop())").stdout == "{1, 9, 17}\n1\n"
+
+
+def test_a_set_of_identity_hashed_items_imports_as_inserted():
+    # The NaN's hash comes from its id, which the importing interpreter hands out anew.
+    source = Interpreter()
+    source.execute("import decimal\njunk = [id(object()) for _ in range(50)]\n"
+                   "n = decimal.Decimal('NaN')\ns = {'xy', n, 'a', 'b', 'c'}\ns.discard('a')")
+    target = Interpreter()
+    target.import_state(source.export_state())
+    assert target.execute("print(n in s, len(s))").stdout == "True 4\n"
 
 
 def test_a_set_table_is_taken_as_written():

@@ -1097,9 +1097,11 @@ Result<Value> ValueReader::payload(std::string_view name) {
                 return {};
             },
             seen));
-        if (seen[1] && !set_body(set)->table.take_layout(size, read_keys, at[0], at[1], finger))
-            return read_error("invalid value: a set table that no insertions make");
-        if (seen[1]) QV_TRY(set_recharge(*set_body(set)));
+        // A layout the hashes read here do not fit (an item hashed by its identity has another
+        // one now, or the blob was made by hand) is dropped: the set stays as inserting its
+        // items made it.
+        if (seen[1] && set_body(set)->table.take_layout(size, read_keys, at[0], at[1], finger))
+            QV_TRY(set_recharge(*set_body(set)));
         return kind == Kind::Frozenset ? unfolded_within(std::move(set)) : set;
     }
     case Kind::DefaultDict: {
