@@ -9,7 +9,10 @@ state that cannot be exported must fail at export naming a variable.
 
 With --chains it runs chained resumes instead: random runs of 10 to 50 steps, each step in a
 fresh Interpreter imported from the blob of the step before, against one uninterrupted
-Interpreter, comparing every step's output (see `check_chain`).
+Interpreter, comparing every step's output (see `check_chain`). Chain steps also make values at
+their types' extremes, sets after discards and pops, dicts after deletes, mappings with hostile
+keys (hashes that changed, NaNs), shared and cyclic structures, and print which tracked names
+and items are one object and the order of every tracked mapping and set.
 
 Usage: snapshot_fuzz.py [--minutes M] [--seed S] [--build BUILD_DIR] [--chains]
 """
@@ -299,7 +302,41 @@ def check_one(quorvane, rng):
 # and later steps use them: call them, make new functions with them, change their state.
 
 CHAIN_HEADER = ("import functools, contextlib, dataclasses, enum, random, decimal, calendar, "
-                "datetime")
+                "datetime, fractions, math, struct")
+
+# Values at their types' extremes, huge and tiny: each an expression that makes a new object.
+EXTREMES = [
+    "2**63 - 1", "-2**63", "2**63", "-2**64 - 1", "2**200", "-(10**300)", "0", "-1",
+    "1.7976931348623157e308", "-5e-324", "2.2250738585072014e-308", "-0.0", "float('inf')",
+    "-float('inf')", "float('nan')", "-float('nan')", "math.nan",
+    "struct.unpack('<d', b'\\x01\\x00\\x00\\x00\\x00\\x00\\xf8\\x7f')[0]",
+    "datetime.timedelta.max", "datetime.timedelta.min", "datetime.timedelta.resolution",
+    "-datetime.timedelta.resolution", "datetime.timedelta(microseconds=2**63)",
+    "datetime.timedelta(days=-1, microseconds=1)",
+    "datetime.date.min", "datetime.date.max", "datetime.time.min", "datetime.time.max",
+    "datetime.time(23, 59, 59, 999999, fold=1)", "datetime.time(0, tzinfo=datetime.timezone.max)",
+    "datetime.datetime.min", "datetime.datetime.max",
+    "datetime.datetime.max.replace(tzinfo=datetime.timezone.min)",
+    "datetime.datetime(2000, 1, 1, fold=1)",
+    "datetime.datetime(1, 1, 1, tzinfo=datetime.timezone(datetime.timedelta(microseconds=-1)))",
+    "datetime.timezone(datetime.timedelta(hours=23, minutes=59), 'far')",
+    "decimal.Decimal('9e999999999999999999')", "decimal.Decimal('-1e-999999999999999999')",
+    "decimal.Decimal('NaN123')", "decimal.Decimal('-sNaN')", "decimal.Decimal('-0E+7')",
+    "decimal.Decimal('Infinity')", "decimal.Decimal('1' * 80)", "decimal.Decimal('1e-1000')",
+    "fractions.Fraction(10**200, 3**300)", "fractions.Fraction(-1, 2**100)", "fractions.Fraction(0)",
+    "complex(-0.0, float('inf'))", "complex(float('nan'), -0.0)",
+    "complex(1.7976931348623157e308, -5e-324)", "-0j",
+    "'x' * 50", "'\\U0010ffff\\ud800'", "b'\\xff' * 40", "bytearray(b'\\x00\\x80')",
+    "range(-2**62, 2**62, 2**61)", "range(0)", "slice(2**70, None, -1)", "(2**70, 'k')",
+    "frozenset({2**65, 'f'})", "[2**64]", "{'k': -0.0}",
+]
+# Dict keys and set items that are tuples or frozensets are written out in full, so an import
+# never compares two large graphs built of shared parts: they come back equal, not identical.
+# The probes compare the identity of every other key.
+KEY_IDENTITY = ("def _key(k):\n    return object() if isinstance(k, (tuple, frozenset)) else k")
+# Hashable extremes for keys and set items, NaNs among them.
+KEY_EXTREMES = [e for e in EXTREMES
+                if not e.startswith(("bytearray", "slice", "[", "{", "decimal.Decimal('-sNaN"))]
 
 
 class ChainGen:
@@ -310,6 +347,7 @@ class ChainGen:
         self.rng = rng
         self.n = 0
         self.uses = []
+        self.tracked = []
 
     def fresh(self, stem):
         self.n += 1
@@ -445,10 +483,113 @@ class ChainGen:
                 "    def tzname(self, d):", f"        return '{v}' + str(self.h)",
                 "    def dst(self, d):", "        return datetime.timedelta(0)"]
 
+    def track(self, *exprs):
+        """Names and items whose identity relations and orders the probes compare."""
+        self.tracked.extend(exprs)
+
+    def probe(self):
+        """Prints, for every tracked name or item, the indexes of those that are the same
+        object, then the order of each tracked mapping and set."""
+        lines = ["_t = []"]
+        for e in self.tracked:
+            lines += ["try:", f"    _t.append({e})", "except Exception:", "    _t.append(object())"]
+        lines += ["print([[j for j, b in enumerate(_t) if b is a] for a in _t])",
+                  "print([list(x) if isinstance(x, (set, frozenset, dict)) else type(x).__name__"
+                  " for x in _t])"]
+        return lines
+
+    def extremes(self):
+        v = self.fresh("x")
+        picks = [self.rng.choice(EXTREMES) for _ in range(self.rng.randint(2, 6))]
+        keys = [self.rng.choice(KEY_EXTREMES) for _ in range(self.rng.randint(1, 4))]
+        names = [f"{v}_{i}" for i in range(len(picks))]
+        knames = [f"{v}_k{i}" for i in range(len(keys))]
+        lines = [f"{n} = {e}" for n, e in zip(names + knames, picks + keys)]
+        held = [self.rng.choice(names + knames) for _ in range(self.rng.randint(2, 6))]
+        lines += [f"{v}_held = [{', '.join(held)}]",
+                  f"{v}_map = {{{', '.join(f'{k}: {self.rng.choice(names)}' for k in knames)}}}",
+                  f"{v}_set = {{{', '.join(knames)}}}",
+                  f"print(repr({v}_held), repr({v}_map), len({v}_set))"]
+        self.track(*names, *knames, *(f"{v}_held[{i}]" for i in range(len(held))),
+                   f"{v}_map", f"{v}_set", f"_key(list({v}_map)[0])", f"list({v}_map.values())[0]")
+        self.later(f"print([{v}_map.get(k, 'missing') is {v}_map[k] for k in {v}_held if k in {v}_map])",
+                   f"print(repr({v}_held), [x in {v}_set for x in {v}_held], sorted(map(repr, {v}_set)))",
+                   then=[(f"{v}_set.discard({knames[0]})", f"{v}_set.add({self.rng.choice(KEY_EXTREMES)})",
+                          f"{v}_map[{v}_held[0]] = {v}_held[-1]", f"print({v}_map, len({v}_set))"),
+                         (f"print([_key(k) is {knames[0]} for k in {v}_map], {v}_set == {v}_set)",)])
+        self.later(f"print([str(x) for x in {v}_held], [type(x).__name__ for x in {v}_held])")
+        return lines
+
+    def sets_after_discards(self):
+        v = self.fresh("s")
+        kind = self.rng.randrange(4)
+        n = self.rng.choice([9, 20, 100, 1000, 5000])
+        make = ["set(range({n}))", "set(str(i) for i in range({n}))",
+                "set(i * 2**60 for i in range({n}))", "{{i * 8 for i in range({n})}}"][kind]
+        lines = [f"{v} = {make.format(n=n)}",
+                 f"for _i in list({v})[::{self.rng.randint(2, 5)}]: {v}.discard(_i)"]
+        if self.rng.random() < 0.5:
+            lines.append(f"for _ in range({self.rng.randint(1, 5)}): {v}.pop()")
+        if self.rng.random() < 0.3:
+            lines.append(f"{v}_f = frozenset({v})")
+            self.later(f"print(list({v}_f)[:20], list({v}_f | {{-1, -9}})[:20])")
+        lines.append(f"print(len({v}), list({v})[:20])")
+        added = ", ".join(str(self.rng.randrange(-50, 10**6)) for _ in range(5))
+        self.later(f"for _x in [{added}]: {v}.add(_x)", f"print(list({v})[:30], {v}.pop())",
+                   then=[(f"{v}.discard({v}.pop())", f"{v} |= {{{added}, 'n'}}",
+                          f"print(list({v})[-30:])")])
+        self.track(v)
+        return lines
+
+    def dicts_after_deletes(self):
+        v = self.fresh("d")
+        n = self.rng.choice([5, 30, 300])
+        lines = [f"{v} = {{k: str(k) for k in range({n})}}",
+                 f"for _k in range(0, {n}, {self.rng.randint(2, 4)}): del {v}[_k]",
+                 f"{v}[{n // 2}] = 'back'", f"{v}.pop({n - 1}, None)",
+                 f"print(list({v})[:20], len({v}))"]
+        self.later(f"{v}['new'] = 1", f"{v}[0] = 'zero'", f"print(list({v})[-5:], {v}.popitem())",
+                   then=[(f"del {v}['new']", f"print(list({v}.items())[-5:])")])
+        self.track(v, f"{v}.get('new')")
+        return lines
+
+    def hostile_keys(self):
+        v = self.fresh("H")
+        lines = [f"class {v}:", "    def __init__(self, h):", "        self.h = h",
+                 "    def __hash__(self):", "        return self.h",
+                 "    def __eq__(self, o):", "        return self is o",
+                 "    def __repr__(self):", f"        return '{v}(%r)' % (self.h,)",
+                 f"{v}_a, {v}_b, {v}_c = {v}(1), {v}(1), {v}(-2)",
+                 f"{v}_map = {{{v}_a: 'a', {v}_b: 'b', {v}_c: 'c', float('nan'): 'n'}}",
+                 f"{v}_set = {{{v}_a, {v}_b, {v}_c}}",
+                 # A key whose hash changed after it went in: found only by identity then.
+                 f"{v}_c.h = 2**61", f"{v}_set.discard({v}_b)",
+                 f"print({v}_map, {v}_set)"]
+        self.later(f"print({v}_map.get({v}_a), {v}_map.get({v}_c), {v}_c in {v}_set, {v}_a in {v}_set)",
+                   then=[(f"{v}_set.add({v}(9))", f"{v}_map[{v}_c] = 'c2'", f"print({v}_map, {v}_set)")])
+        self.track(f"{v}_a", f"{v}_b", f"{v}_c", f"{v}_map", f"{v}_set", f"list({v}_map)[2]",
+                   f"list({v}_map)[3]")
+        return lines
+
+    def shared_cycles(self):
+        v = self.fresh("c")
+        leaf = self.rng.choice(EXTREMES)
+        lines = [f"{v}_leaf = {leaf}", f"{v}_l = [{v}_leaf]", f"{v}_l.append({v}_l)",
+                 f"{v}_t = ({v}_l, {v}_leaf)", f"{v}_d = {{'t': {v}_t, 'l': {v}_l}}",
+                 f"{v}_d['self'] = {v}_d", f"{v}_pair = [{v}_t, {v}_t, {v}_d]"]
+        self.later(f"{v}_l.append(len({v}_l))", f"print(len({v}_t[0]), {v}_d['l'] is {v}_l)",
+                   then=[(f"print({v}_pair[0][0] is {v}_pair[2]['self']['l'])",)])
+        self.track(f"{v}_leaf", f"{v}_l", f"{v}_l[0]", f"{v}_l[1]", f"{v}_t", f"{v}_t[1]",
+                   f"{v}_d", f"{v}_d['self']", f"{v}_pair[0]", f"{v}_pair[1]", f"{v}_d['t']")
+        return lines
+
     def step(self):
         makers = [self.factory, self.decorators, self.classes, self.dataclasses, self.enums,
-                  self.generators, self.pending, self.zones, self.library_state]
-        lines = [CHAIN_HEADER]
+                  self.generators, self.pending, self.zones, self.library_state, self.extremes,
+                  self.sets_after_discards, self.dicts_after_deletes, self.hostile_keys,
+                  self.shared_cycles, self.extremes, self.sets_after_discards]
+        # Names that begin with "_" are not exported: each step defines its own.
+        lines = [CHAIN_HEADER, KEY_IDENTITY]
         if self.uses and self.rng.random() < 0.6:
             for _ in range(min(len(self.uses), self.rng.randint(1, 3))):
                 now, then = self.uses.pop(self.rng.randrange(len(self.uses)))
@@ -457,6 +598,8 @@ class ChainGen:
                     self.later(*then[0], then=then[1:])
         else:
             lines += self.rng.choice(makers)()
+        if self.tracked and self.rng.random() < 0.5:
+            lines += self.probe()
         return "\n".join(lines) + "\n"
 
 

@@ -40,7 +40,9 @@ import functools
 @functools.lru_cache
 def f(x):
     return x
-f(1); f(range(2**70))
+_t = ()
+for _ in range(200): _t = (_t,)
+f(1); f(_t)
 """)
     assert run(target, "print(f.cache_info().currsize, f(1))") == "1 1\n"
 

@@ -388,7 +388,7 @@ for kind in ("Tuple", "Frozenset", "List"):
         Interpreter().import_state(frame({"variables": {"s": {"Set": [graph(kind, 28)]}}}))
         print(kind, "accepted")
     except SandboxRuntimeError as e:
-        print(kind, "refused", "unshared kind" in str(e) or "unhashable" in str(e))
+        print(kind, "refused", "written out" in str(e) or "unhashable" in str(e))
 # A list graph as a value imports (its repr is another matter), and exports again.
 target = Interpreter()
 target.import_state(frame({"variables": {"x": graph("List", 28)}}))
@@ -396,5 +396,6 @@ target.export_state()
 print("done")
 '''
     result = run_host_program(program, timeout=60)
-    assert result.stdout == ("Tuple refused True\nFrozenset refused True\n"
+    # A frozenset holding one member twice holds it once: its graph is a chain, and imports.
+    assert result.stdout == ("Tuple refused True\nFrozenset accepted\n"
                              "List refused True\ndone\n"), result.stderr

@@ -55,6 +55,11 @@ namespace quorvane::pyset {
 inline constexpr std::size_t MIN_SIZE = 8;
 inline constexpr std::size_t LINEAR_PROBES = 9;
 inline constexpr unsigned PERTURB_SHIFT = 5;
+// Bounds of a table layout taken from outside (see SetTable::take_layout): the slots per slot
+// taken (a table grows to four times its keys, and an update may reserve room for as many
+// again), and the probe steps per slot that reaching every key may take.
+inline constexpr std::size_t MAX_ROOM_PER_FILL = 32;
+inline constexpr std::size_t MAX_PROBES_PER_SLOT = 64;
 
 template <typename Key, typename Eq>
 int quick_compare(const Eq& eq, const Key& stored, const Key& probe) {
@@ -136,6 +141,73 @@ public:
     std::size_t bytes() const { return slots_.capacity() * ACCOUNTED_SLOT_BYTES; }
     static constexpr std::size_t smallest_bytes() { return MIN_SIZE * ACCOUNTED_SLOT_BYTES; }
     const Slot& slot(std::size_t index) const { return slots_[index]; }
+    std::size_t finger() const { return finger_; }
+
+    // Whether inserting the keys one by one in table order into a new table makes this one:
+    // no dummies, the finger at 0, the size that insertion grows to, and every key in its home
+    // slot (then every insertion finds its home free).
+    bool rebuilt_alike() const {
+        if (fill_ != used_ || finger_ != 0 || slots_.size() != grown_size(used_)) return false;
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].key && (static_cast<std::size_t>(slots_[i].hash) & mask()) != i)
+                return false;
+        return true;
+    }
+    // Whether a table of `size` slots with `fill` of them taken is one that taking a layout
+    // accepts: a table grows to at most a few times its fill.
+    static bool layout_fits(std::size_t size, std::size_t fill) {
+        return size <= std::max(MIN_SIZE, fill * MAX_ROOM_PER_FILL);
+    }
+
+    // Takes the layout of a table written out: `keys` (this table's keys, each once, with their
+    // hashes) go to the slots `key_slots` (ascending), `dummies` (ascending) become dummies, in
+    // a table of `size` slots, with the pop finger `finger`. False, the table unchanged, for a
+    // layout no history of insertions and removals makes: a size that is no power of two from
+    // MIN_SIZE up or does not fit, slots out of order or beyond the table or taken twice, a key
+    // that its probe would not reach, no slot left unused, or probes longer than any such table
+    // has.
+    bool take_layout(std::size_t size, std::span<const std::pair<Key, std::int64_t>> keys,
+                     std::span<const std::size_t> key_slots, std::span<const std::size_t> dummies,
+                     std::size_t finger) {
+        if (size < MIN_SIZE || (size & (size - 1)) != 0 || keys.size() != used_ ||
+            key_slots.size() != used_ || key_slots.size() + dummies.size() >= size ||
+            !layout_fits(size, key_slots.size() + dummies.size()))
+            return false;
+        auto ascending_within = [&](std::span<const std::size_t> at) {
+            for (std::size_t i = 0; i < at.size(); ++i)
+                if (at[i] >= size || (i && at[i] <= at[i - 1])) return false;
+            return true;
+        };
+        if (!ascending_within(key_slots) || !ascending_within(dummies)) return false;
+        Slots taken(size);
+        for (const std::size_t d : dummies) taken[d].hash = -1;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            Slot& to = taken[key_slots[k]];
+            if (to.dummy()) return false;
+            to.key.emplace(keys[k].first);
+            to.hash = keys[k].second;
+        }
+        const std::size_t mask = size - 1;
+        std::size_t budget = size * MAX_PROBES_PER_SLOT;
+        for (const std::size_t at : key_slots) {
+            std::size_t i = static_cast<std::size_t>(taken[at].hash) & mask;
+            std::uint64_t perturb = static_cast<std::uint64_t>(taken[at].hash);
+            for (bool reached = false; !reached;) {
+                const std::size_t last = i + LINEAR_PROBES <= mask ? i + LINEAR_PROBES : i;
+                for (std::size_t j = i; j <= last && !reached; ++j) {
+                    if (budget-- == 0 || taken[j].unused()) return false;
+                    reached = j == at;
+                }
+                perturb >>= PERTURB_SHIFT;
+                i = static_cast<std::size_t>(i * 5 + 1 + perturb) & mask;
+            }
+        }
+        slots_.swap(taken);
+        fill_ = used_ + dummies.size();
+        finger_ = finger;
+        ++rebuilds_;
+        return true;
+    }
 
     // The first active slot at `pos` or later: its key and hash; `pos` moves past it.
     bool next(std::size_t& pos, const Key*& key, std::int64_t& hash) const {

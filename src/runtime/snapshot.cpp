@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "eval/functions/coroutines.hpp"
 #include "eval/protocol/protocol_table.hpp"
@@ -16,6 +17,7 @@
 #include "objects/exception_kind.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
+#include "objects/tuple.hpp"
 #include "objects/value_key.hpp"
 #include "parser/ast.hpp"
 #include "runtime/snapshot_classes.hpp"
@@ -119,15 +121,28 @@ Result<void> check_classes_of(const std::vector<Value>& values) {
     return {};
 }
 
+// Whether `v` hashes: a tuple by its items, each tuple walked once however many places hold it
+// (instances may share one), anything else by its hash.
+Result<void> check_hashes(const Value& v, std::unordered_set<const value::Object*>& walked) {
+    if (!v.is(Kind::Tuple)) {
+        QV_TRY(value::hash_value(v));
+        return {};
+    }
+    if (!walked.insert(v.object()).second) return {};
+    for (const Value& item : value::tuple_items(v)) QV_TRY(check_hashes(item, walked));
+    return {};
+}
+
 // Instances held as keys or set items are hashable in Python: their class keeps __hash__ and a
 // builtin value they extend is hashable itself.
 Result<void> check_hashable(const std::vector<Value>& instances) {
+    std::unordered_set<const value::Object*> walked;
     for (const Value& v : instances) {
         const auto& inst = *v.as<value::InstanceObject>();
         auto& c = *inst.cls.as<value::ClassObject>();
         if (eval::protocol::class_dunder(c, value::DUNDER_HASH) == &eval::protocol::UNHASHABLE)
             return read_error(fill("unhashable type: '{}'", c.name));
-        if (!inst.body.is_none()) QV_TRY(value::hash_value(inst.body));
+        if (!inst.body.is_none()) QV_TRY(check_hashes(inst.body, walked));
     }
     return {};
 }
@@ -311,6 +326,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob,
     std::vector<Value> made_with_class;
     std::vector<Value> hashed_instances;
     std::unordered_map<std::uint64_t, Value> shared_bodies;
+    std::unordered_map<const void*, std::uint64_t> unfolded;
     std::vector<PendingCoroutine> pending_coroutines;
     ModuleState module_state;
     std::optional<LimitBeside> beside(std::in_place, s.heap);
@@ -323,6 +339,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob,
             r.written_hashes = &no_hooks.hashes;
             // The variables refer to bodies the class records give in full.
             r.shared = std::move(shared_bodies);
+            r.unfolded = &unfolded;
             r.class_named = [&](std::string_view name) { return classes.named(name); };
             static constexpr std::string_view FIELDS[] = {"variables", "classes", "modules"};
             static constexpr bool REQUIRED[] = {true, false, false};

@@ -23,6 +23,9 @@ namespace quorvane::snapshot {
 inline constexpr std::uint32_t STATE_FORMAT_VERSION = 16;
 // No blob beyond this size is imported, so none beyond it is written either.
 inline constexpr std::size_t IMPORT_LIMIT = 16'777'216;
+// The most values a tuple or frozenset may hold counted as written out, each shared part as
+// often as it occurs: hashing and comparing walk them so, and an import walks what it reads.
+inline constexpr std::uint64_t MAX_UNFOLDED_ITEMS = IMPORT_LIMIT / 4;
 
 // The blob; RuntimeError "failed to serialize state: {}" when a value cannot be written.
 Result<std::string> export_state(state::InterpreterState& s);

@@ -49,6 +49,20 @@ void write_json_i64(std::string& out, std::int64_t n) {
     out.append(buf, r.ptr);
 }
 
+void write_json_i128(std::string& out, __int128 n) {
+    if (n >= INT64_MIN && n <= INT64_MAX) return write_json_i64(out, static_cast<std::int64_t>(n));
+    unsigned __int128 mag =
+        n < 0 ? -static_cast<unsigned __int128>(n) : static_cast<unsigned __int128>(n);
+    char buf[48];
+    char* p = buf + sizeof buf;
+    while (mag) {
+        *--p = static_cast<char>('0' + static_cast<int>(mag % 10));
+        mag /= 10;
+    }
+    if (n < 0) *--p = '-';
+    out.append(p, buf + sizeof buf);
+}
+
 void write_json_float(std::string& out, double d) {
     if (std::isnan(d)) {
         out += std::signbit(d) ? "\"-nan\"" : "\"nan\"";
@@ -306,6 +320,23 @@ Result<std::int64_t> JsonReader::i64() {
     return v;
 }
 
+Result<__int128> JsonReader::i128() {
+    const std::string_view t = QV_TRY(number_text());
+    const bool negative = t[0] == '-';
+    // The magnitude may reach 2**127, the most negative value's.
+    constexpr unsigned __int128 LIMIT = static_cast<unsigned __int128>(1) << 127;
+    unsigned __int128 mag = 0;
+    for (const char c : t.substr(negative)) {
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (c < '0' || c > '9' || mag > (LIMIT - digit) / 10)
+            return read_error(fill("invalid value: {}, expected a signed 128-bit integer", t));
+        mag = mag * 10 + digit;
+    }
+    if (!negative && mag == LIMIT)
+        return read_error(fill("invalid value: {}, expected a signed 128-bit integer", t));
+    return negative ? static_cast<__int128>(-mag) : static_cast<__int128>(mag);
+}
+
 Result<std::uint64_t> JsonReader::u64() {
     const std::string_view t = QV_TRY(number_text());
     std::uint64_t v;
@@ -332,9 +363,7 @@ Result<double> JsonReader::number() {
     return d;
 }
 
-Result<double> JsonReader::float_number() {
-    if (peek() != Next::String) return number();
-    const std::string text = QV_TRY(string());
+Result<double> named_float(std::string_view text) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     if (text == "nan") return nan;
@@ -342,6 +371,11 @@ Result<double> JsonReader::float_number() {
     if (text == "inf") return inf;
     if (text == "-inf") return -inf;
     return read_error(fill("invalid float \"{}\"", text));
+}
+
+Result<double> JsonReader::float_number() {
+    if (peek() != Next::String) return number();
+    return named_float(QV_TRY(string()));
 }
 
 Result<void> JsonReader::skip() {

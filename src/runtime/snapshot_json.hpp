@@ -21,9 +21,13 @@ inline constexpr std::uint32_t MAX_JSON_DEPTH = 127;
 void write_json_string(std::string& out, std::string_view text);
 void write_json_u64(std::string& out, std::uint64_t n);
 void write_json_i64(std::string& out, std::int64_t n);
+// A signed integer of up to 128 bits, in plain decimal (wider than any JSON reader's i64).
+void write_json_i128(std::string& out, __int128 n);
 // The shortest text that reads back as `d`; the strings "nan", "-nan", "inf" and "-inf" for
 // the values no JSON number holds.
 void write_json_float(std::string& out, double d);
+// The float one of those strings stands for.
+Result<double> named_float(std::string_view text);
 
 // The most arrays and objects open at once in `json` (the nesting the reader's budget counts).
 std::uint32_t json_depth(std::string_view json);
@@ -51,6 +55,8 @@ public:
     Result<std::string> string();
     Result<bool> boolean();
     Result<std::int64_t> i64();
+    // A signed integer of up to 128 bits.
+    Result<__int128> i128();
     Result<std::uint64_t> u64();
     Result<std::uint32_t> u32();
     Result<double> number();

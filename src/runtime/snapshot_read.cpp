@@ -8,7 +8,9 @@
 #include <gmp.h>
 
 #include <array>
+#include <charconv>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "eval/functions/call.hpp"
@@ -45,12 +47,14 @@
 #include "objects/tuple.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/snapshot.hpp"
 #include "runtime/snapshot_json.hpp"
 #include "runtime/snapshot_names.hpp"
 #include "runtime/snapshot_write.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "types/array_items.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::snapshot {
 
@@ -133,6 +137,8 @@ struct Clock {
     std::int64_t fraction_us = 0;
     bool fold = false;
     std::uint32_t zone_name = 0;
+    // A timezone a constructor made: an object of its own.
+    bool own = false;
     // A zone object of a script's tzinfo class, held instead of an offset.
     std::optional<Value> tzinfo;
     // The hash of the value holding it, as the snapshot wrote it.
@@ -198,9 +204,10 @@ Result<Clock> read_clock(ValueReader& r, std::string_view text_field, std::strin
 // A timezone of a name or a fraction of a second:
 // {"tz_offset_secs": n, "tz_offset_us": n, "tz_name": text}.
 Result<Clock> read_zone_record(JsonReader& j) {
-    static constexpr std::string_view FIELDS[] = {"tz_offset_secs", "tz_name", "tz_offset_us"};
-    static constexpr bool REQUIRED[] = {true, false, false};
-    bool seen[3] = {};
+    static constexpr std::string_view FIELDS[] = {"tz_offset_secs", "tz_name", "tz_offset_us",
+                                                  "own"};
+    static constexpr bool REQUIRED[] = {true, false, false, false};
+    bool seen[4] = {};
     Clock c;
     QV_TRY(j.record(
         "struct TimeZone with 2 elements", FIELDS, REQUIRED, 2,
@@ -209,8 +216,10 @@ Result<Clock> read_zone_record(JsonReader& j) {
                 c.offset = QV_TRY(j.i64());
             else if (i == 1)
                 c.zone_name = QV_TRY(value::intern_zone_name(QV_TRY(j.string())));
-            else
+            else if (i == 2)
                 c.fraction_us = QV_TRY(j.i64());
+            else
+                c.own = QV_TRY(j.boolean());
             return {};
         },
         seen));
@@ -327,7 +336,8 @@ Result<Value> ValueReader::decimal_text(std::string_view t, int decimal_kind) {
         std::int64_t exp = 0;
         const std::size_t start = p;
         for (; p < t.size() && t[p] >= '0' && t[p] <= '9'; ++p) {
-            if (exp > 1'000'000'000'000'000) return read_error("decimal exponent out of range");
+            // Past every exponent a context allows (CPython's reach 2 * 10**18), short of overflow.
+            if (exp > 230'000'000'000'000'000) return read_error("decimal exponent out of range");
             exp = exp * 10 + (t[p] - '0');
         }
         if (p == start) return read_error(fill("invalid decimal text \"{}\"", t));
@@ -356,7 +366,8 @@ Result<Value> ValueReader::decimal_key(std::string_view text) {
         return decimal_text(payload.empty() ? "0" : payload, static_cast<int>(kind));
     }
     // A finite decimal: only its text, the sign of a zero included.
-    const bool neg_zero = negative && text.find_first_not_of("-0.eE+") == std::string_view::npos;
+    const std::string_view digits = body.substr(0, body.find_first_of("eE"));
+    const bool neg_zero = negative && digits.find_first_not_of("0.") == std::string_view::npos;
     return decimal_text(text,
                         static_cast<int>(neg_zero ? DecimalKind::NegZero : DecimalKind::Normal));
 }
@@ -649,7 +660,40 @@ Result<std::pair<Value, std::int64_t>> ValueReader::key() {
     QV_TRY(j.expect(':'));
     Value k;
     std::optional<std::int64_t> stored_hash;
-    if (name == "Float") {
+    if (name == "Shared" || name == "Ref") {
+        // A key that other places hold too (a NaN, a big int, a str): the key form inside.
+        std::pair<Value, std::int64_t> shared_key;
+        if (name == "Ref") {
+            const auto found = shared.find(QV_TRY(j.u64()));
+            if (found == shared.end() || !is_shared_leaf_kind(found->second.kind()))
+                return read_error("invalid value: a reference to no key read before it");
+            shared_key = {found->second, QV_TRY(value::hash_value(found->second))};
+        } else {
+            std::size_t n = 0;
+            std::uint64_t id = 0;
+            QV_TRY(j.array([&]() -> Result<void> {
+                if (n >= 2)
+                    return read_error("invalid length, expected 2 elements in a shared key");
+                if (n++ == 0) {
+                    id = QV_TRY(j.u64());
+                    return {};
+                }
+                shared_key = QV_TRY(key());
+                return {};
+            }));
+            if (n != 2) return read_error("invalid length, expected 2 elements in a shared key");
+            if (!is_shared_leaf_kind(shared_key.first.kind()) ||
+                !shared.emplace(id, shared_key.first).second)
+                return read_error("invalid value: a shared key of an unshared kind or id");
+        }
+        QV_TRY(j.expect('}'));
+        j.close();
+        return shared_key;
+    }
+    if (name == "Float" && j.peek() == JsonReader::Next::String) {
+        if (QV_TRY(j.string()) != "math.nan") return read_error("invalid value: a float key");
+        k = Value::shared_nan(std::numeric_limits<double>::quiet_NaN());
+    } else if (name == "Float") {
         const std::uint64_t bits = QV_TRY(j.u64());
         double d;
         std::memcpy(&d, &bits, 8);
@@ -790,11 +834,44 @@ Result<Value> ValueReader::shared_payload(std::string_view tag) {
     if (n != 2) return read_error("invalid length, expected 2 elements in a shared value");
     // Only what the writer shares: immutable values held twice would let a small blob stand
     // for a graph whose walks (hashing, comparing, printing) grow with its unshared size.
-    if (!is_shareable(v)) return read_error("invalid value: a shared value of an unshared kind");
+    if (!is_shareable(v) && !is_shared_leaf_kind(v.kind()))
+        return read_error("invalid value: a shared value of an unshared kind");
     // A list, dict or instance was filed under its id as it was made, before its contents.
     const auto [it, inserted] = shared.emplace(id, v);
     if (!inserted && !it->second.same_payload(v))
         return read_error("invalid value: a shared value id given twice");
+    return v;
+}
+
+Result<Value> ValueReader::interned_str() {
+    static constexpr std::string_view FIELDS[] = {"interned"};
+    static constexpr bool REQUIRED[] = {true};
+    bool seen[1] = {};
+    std::string text;
+    QV_TRY(j.record(
+        "struct InternedStr with 1 elements", FIELDS, REQUIRED, 1,
+        [&](std::size_t) -> Result<void> {
+            text = QV_TRY(j.string());
+            return {};
+        },
+        seen));
+    Value v = QV_TRY(value::make_str(text));
+    value::Heap* heap = value::current_heap();
+    if (!heap || !v.is_object()) return v;
+    // The one object of this text in the importing interpreter, as its constants take it.
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    if (value::Object* o = heap->find_interned(text, hash)) return Value::share(Kind::String, o);
+    heap->add_interned(v.object(), value::str_view(v), hash);
+    return v;
+}
+
+Result<Value> ValueReader::unfolded_within(Value v) {
+    if (!unfolded || !v.is_object()) return v;
+    const std::uint64_t total = unfolded_size(v, *unfolded);
+    if (total > MAX_UNFOLDED_ITEMS)
+        return read_error(fill("invalid value: a {} holding more than {} values written out",
+                               kind_name(v.kind()), MAX_UNFOLDED_ITEMS));
+    (*unfolded)[v.object()] = total;
     return v;
 }
 
@@ -823,7 +900,22 @@ Result<Value> ValueReader::payload(std::string_view name) {
     case Kind::Bool: return Value::from_bool(QV_TRY(j.boolean()));
     case Kind::Int: return Value::from_int(QV_TRY(j.i64()));
     case Kind::BigInt: return bigint();
-    case Kind::Float: return Value::from_float(QV_TRY(j.float_number()));
+    case Kind::Float: {
+        if (j.peek() != JsonReader::Next::String) return Value::from_float(QV_TRY(j.number()));
+        // math.nan by name; a NaN with other payload bits by its bits.
+        const std::string text = QV_TRY(j.string());
+        if (text == "math.nan") return Value::shared_nan(std::numeric_limits<double>::quiet_NaN());
+        if (text.starts_with("bits:")) {
+            std::uint64_t bits = 0;
+            const auto r = std::from_chars(text.data() + 5, text.data() + text.size(), bits);
+            if (r.ec == std::errc() && r.ptr == text.data() + text.size()) {
+                double d;
+                std::memcpy(&d, &bits, 8);
+                return Value::from_float(d);
+            }
+        }
+        return Value::from_float(QV_TRY(named_float(text)));
+    }
     case Kind::Complex: {
         double parts[2];
         std::size_t n = 0;
@@ -836,6 +928,8 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return make_complex(parts[0], parts[1]);
     }
     case Kind::String:
+        if (j.peek() == JsonReader::Next::Object) return interned_str();
+        return make_str(QV_TRY(j.string()));
     case Kind::ToolName: return make_str(QV_TRY(j.string()), kind);
     case Kind::Type:
     case Kind::BuiltinName:
@@ -877,7 +971,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
             [&]() -> Result<void> { return list_append(*list_body(list), QV_TRY(value())); }));
         return list;
     }
-    case Kind::Tuple: return make_tuple(QV_TRY(values()));
+    case Kind::Tuple: return unfolded_within(QV_TRY(make_tuple(QV_TRY(values()))));
     case Kind::Array: {
         static constexpr std::string_view FIELDS[] = {"typecode", "items"};
         static constexpr bool REQUIRED[] = {true, true};
@@ -942,6 +1036,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         Value set = QV_TRY(make_set(kind));
         HashSpread spread;
         const bool keyed = j.peek() == JsonReader::Next::Object;
+        std::vector<std::pair<Value, std::int64_t>> read_keys;
         auto items = [&]() -> Result<void> {
             return j.array([&]() -> Result<void> {
                 std::pair<Value, std::int64_t> item;
@@ -949,25 +1044,65 @@ Result<Value> ValueReader::payload(std::string_view name) {
                     item = QV_TRY(key());
                 } else {
                     item.first = QV_TRY(value());
+                    // Hashing walks a tuple as written out: older blobs give tuples here, in
+                    // full, and the sharing tags of newer ones may not stand for more.
+                    if (unfolded && item.first.is_object()) {
+                        const auto found = unfolded->find(item.first.object());
+                        if (found != unfolded->end() &&
+                            (hashed_through_ += found->second) > MAX_UNFOLDED_ITEMS)
+                            return read_error(fill(
+                                "invalid value: set items that hash through more than {} values",
+                                MAX_UNFOLDED_ITEMS));
+                    }
                     item.second = QV_TRY(hash_value(item.first));
                     if (item.first.is(Kind::Instance)) hashed_instances.push_back(item.first);
                 }
                 QV_TRY(spread.add(item.second));
+                if (keyed) read_keys.push_back(item);
                 QV_TRY(set_add_hashed(*set_body(set), std::move(item.first), item.second));
                 return {};
             });
         };
         if (!keyed) {
             QV_TRY(items());
-            return set;
+            return kind == Kind::Frozenset ? unfolded_within(std::move(set)) : set;
         }
-        static constexpr std::string_view FIELDS[] = {"keys"};
-        static constexpr bool REQUIRED[] = {true};
-        bool seen[1] = {};
+        // The table's layout, when the writer gave it: its size, the pop finger, the slots of
+        // the items and those of the deleted entries.
+        static constexpr std::string_view FIELDS[] = {"keys", "table"};
+        static constexpr bool REQUIRED[] = {true, false};
+        bool seen[2] = {};
+        std::uint64_t size = 0, finger = 0;
+        std::vector<std::size_t> at[2];
         QV_TRY(j.record(
-            "struct SetKeys with 1 elements", FIELDS, REQUIRED, 1,
-            [&](std::size_t) { return items(); }, seen));
-        return set;
+            "struct SetKeys with 2 elements", FIELDS, REQUIRED, 1,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0) return items();
+                std::size_t n = 0;
+                QV_TRY(j.array([&]() -> Result<void> {
+                    switch (n++) {
+                    case 0: size = QV_TRY(j.u64()); return {};
+                    case 1: finger = QV_TRY(j.u64()); return {};
+                    case 2:
+                    case 3:
+                        return j.array([&]() -> Result<void> {
+                            at[n - 3].push_back(QV_TRY(j.u64()));
+                            return {};
+                        });
+                    default:
+                        return read_error("invalid length, expected 4 elements in a set table");
+                    }
+                }));
+                if (n != 4) return read_error("invalid length, expected 4 elements in a set table");
+                return {};
+            },
+            seen));
+        // A layout the hashes read here do not fit (an item hashed by its identity has another
+        // one now, or the blob was made by hand) is dropped: the set stays as inserting its
+        // items made it.
+        if (seen[1] && set_body(set)->table.take_layout(size, read_keys, at[0], at[1], finger))
+            QV_TRY(set_recharge(*set_body(set)));
+        return kind == Kind::Frozenset ? unfolded_within(std::move(set)) : set;
     }
     case Kind::DefaultDict: {
         static constexpr std::string_view FIELDS[] = {"items", "factory"};
@@ -996,16 +1131,24 @@ Result<Value> ValueReader::payload(std::string_view name) {
         static constexpr std::string_view FIELDS[] = {"start", "stop", "step"};
         static constexpr bool REQUIRED[] = {true, true, true};
         bool seen[3] = {};
-        std::int64_t b[3] = {};
+        Value b[3];
         QV_TRY(j.record(
             "struct Range with 3 elements", FIELDS, REQUIRED, 3,
             [&](std::size_t i) -> Result<void> {
-                b[i] = QV_TRY(j.i64());
+                // A bound beyond 64 bits is an int value.
+                if (j.peek() == JsonReader::Next::Number) {
+                    b[i] = Value::from_int(QV_TRY(j.i64()));
+                    return {};
+                }
+                b[i] = QV_TRY(value());
+                if (!b[i].is(Kind::Int) && !b[i].is(Kind::BigInt))
+                    return read_error("invalid type: a range bound that is no int");
                 return {};
             },
             seen));
-        if (b[2] == 0) return read_error("invalid value: range step 0");
-        return make_range(b[0], b[1], b[2]);
+        if (b[2].is(Kind::Int) && b[2].int_value() == 0)
+            return read_error("invalid value: range step 0");
+        return types::make_range(b[0], b[1], b[2]);
     }
     case Kind::Slice: {
         static constexpr std::string_view FIELDS[] = {"start", "stop", "step"};
@@ -1131,7 +1274,14 @@ Result<Value> ValueReader::payload(std::string_view name) {
         if (!d || !us) return read_error(fill("invalid date-time \"{}\"", t));
         return c.held(make_datetime(*d, *us, QV_TRY(c.zone()), c.fold));
     }
-    case Kind::TimeDelta: return make_timedelta(QV_TRY(j.i64()));
+    case Kind::TimeDelta: {
+        // From timedelta.min to timedelta.max: 999999999 days either way, less a microsecond.
+        constexpr Micros LIMIT = Micros{1000000000} * US_PER_DAY;
+        const Micros us = QV_TRY(j.i128());
+        if (us < -Micros{999999999} * US_PER_DAY || us >= LIMIT)
+            return read_error("invalid value: a timedelta outside timedelta.min to timedelta.max");
+        return make_timedelta(us);
+    }
     case Kind::TimeZone: {
         // The offset alone, or a record of the offset and the zone's name.
         if (j.peek() == JsonReader::Next::Number) {
@@ -1141,7 +1291,9 @@ Result<Value> ValueReader::payload(std::string_view name) {
             return make_timezone(secs * US_PER_SECOND);
         }
         const Clock c = QV_TRY(read_zone_record(j));
-        return make_timezone(*c.offset * US_PER_SECOND + c.fraction_us, c.zone_name);
+        const std::int64_t offset_us = *c.offset * US_PER_SECOND + c.fraction_us;
+        if (c.own) return new_timezone(offset_us, c.zone_name);
+        return make_timezone(offset_us, c.zone_name);
     }
     case Kind::HashDigest: {
         static constexpr std::string_view FIELDS[] = {"algo", "bytes", "params"};

@@ -61,6 +61,9 @@ public:
     WrittenHashes* written_hashes = nullptr;
     // The bodies read under their ids so far.
     std::unordered_map<std::uint64_t, Value> shared;
+    // The tuples and frozensets read so far and how many values each holds written out, for
+    // the whole import.
+    std::unordered_map<const void*, std::uint64_t>* unfolded = nullptr;
 
 private:
     // Files a list, dict or instance just made under the id of the sharing tag around it, so
@@ -75,6 +78,10 @@ private:
     // The key form of a decimal: its text, or Python's text of an infinity or a NaN.
     Result<Value> decimal_key(std::string_view text);
     Result<std::vector<Value>> values();
+    // Refuses a tuple or frozenset holding more than MAX_UNFOLDED_ITEMS values written out.
+    Result<Value> unfolded_within(Value v);
+    // {"interned": text}: a str the exporting interpreter interned, interned again.
+    Result<Value> interned_str();
     Result<Value> dict_into(Value dict);
     Result<Value> named_builtin(std::string_view kind, std::string name);
     Result<Value> instance_record();
@@ -84,6 +91,8 @@ private:
     Result<Value> compiled_pattern(std::string_view pattern, std::int64_t flags);
 
     std::optional<std::uint64_t> shared_id_;
+    // How many values the hashes of set items given as values walked through.
+    std::uint64_t hashed_through_ = 0;
     std::optional<std::uint64_t> making_id_;
 };
 

@@ -14,6 +14,7 @@
 #include <gmp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "eval/functions/coroutines.hpp"
@@ -63,6 +64,18 @@ constexpr std::uint32_t MAX_WRITE_DEPTH = MAX_JSON_DEPTH;
 
 std::unexpected<EvalError> write_error(std::string message) {
     return fail(error::ErrorKind::RuntimeError, std::move(message));
+}
+
+// The bits of the NaN float('nan') and math.nan make, either sign.
+constexpr std::uint64_t QUIET_NAN_BITS = 0x7ff8000000000000;
+
+bool is_nan(const Value& v) {
+    return v.is(Kind::Float) && std::isnan(v.float_value());
+}
+
+// The one NaN of math.nan and cmath.nan, which has no tag.
+bool is_math_nan(const Value& v) {
+    return is_nan(v) && v.aux32() == 0 && v.bits() == QUIET_NAN_BITS;
 }
 
 } // namespace
@@ -421,21 +434,72 @@ Result<void> ValueWriter::cache_entries(const value::DictBody& d) {
 // A set's items as values, or in the key form when one may hold an instance: that form keeps
 // the hash each was stored with, which a user __hash__ gave and the import may not ask again.
 Result<void> ValueWriter::set_items(const value::SetBody& body) {
+    const auto& table = body.table;
+    // Where its slots are (deleted ones among them) decides the order of later additions and
+    // of pop(): a table that inserting the items anew would not make again is written out.
+    const bool layout = !table.rebuilt_alike() && table.layout_fits(table.capacity(), table.fill());
     std::size_t pos = 0;
     const Value* item;
     std::int64_t hash;
-    bool keyed = false;
-    while (!keyed && body.table.next(pos, item, hash))
+    bool keyed = layout;
+    while (!keyed && table.next(pos, item, hash))
         keyed = item->is(Kind::Instance) || item->is(Kind::Tuple) || item->is(Kind::Frozenset);
     out += keyed ? "{\"keys\":[" : "[";
     pos = 0;
     bool first = true;
-    while (body.table.next(pos, item, hash)) {
+    while (table.next(pos, item, hash)) {
         if (!first) out += ',';
         first = false;
         QV_TRY(keyed ? key(*item, hash) : value(*item));
     }
-    out += keyed ? "]}" : "]";
+    out += ']';
+    if (layout) {
+        out += ",\"table\":[";
+        write_json_u64(out, table.capacity());
+        out += ',';
+        write_json_u64(out, table.finger());
+        for (const bool dummies : {false, true}) {
+            out += ",[";
+            first = true;
+            for (std::size_t i = 0; i < table.capacity(); ++i) {
+                const auto& slot = table.slot(i);
+                if (dummies ? !slot.dummy() : !slot.active()) continue;
+                if (!first) out += ',';
+                first = false;
+                write_json_u64(out, i);
+            }
+            out += ']';
+        }
+        out += ']';
+    }
+    if (keyed) out += '}';
+    return {};
+}
+
+std::uint64_t unfolded_size(const Value& v,
+                            const std::unordered_map<const void*, std::uint64_t>& sizes) {
+    std::uint64_t total = 1;
+    auto add = [&](const Value& item) {
+        const auto found = item.is_object() ? sizes.find(item.object()) : sizes.end();
+        total += found == sizes.end() ? 1 : found->second;
+    };
+    if (v.is(Kind::Tuple)) {
+        for (const Value& item : value::tuple_items(v)) add(item);
+    } else {
+        std::size_t pos = 0;
+        const Value* item;
+        while (value::set_next(*value::set_body(v), pos, item)) add(*item);
+    }
+    return total;
+}
+
+Result<void> ValueWriter::note_unfolded(const Value& v) {
+    if (!shared || !v.is_object()) return {};
+    const std::uint64_t total = unfolded_size(v, shared->unfolded);
+    if (total > MAX_UNFOLDED_ITEMS)
+        return write_error(fill("a {} holding more than {} values written out cannot be serialized",
+                                kind_name(v.kind()), MAX_UNFOLDED_ITEMS));
+    shared->unfolded[v.object()] = total;
     return {};
 }
 
@@ -482,6 +546,15 @@ Result<void> ValueWriter::keyword_map(const std::vector<std::pair<Value, Value>>
 }
 
 Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
+    // A NaN, complex or Decimal key keeps its identity with the other places holding it, so
+    // that d[x] finds the key x is.
+    if (shared && is_shared_leaf(k) &&
+        (k.is(Kind::Float) || k.is(Kind::Complex) || k.is(Kind::Decimal))) [[unlikely]]
+        return shared_value(k, &hash);
+    return key_form(k, hash);
+}
+
+Result<void> ValueWriter::key_form(const Value& k, std::int64_t hash) {
     switch (k.kind()) {
     case Kind::Float:
     case Kind::Complex:
@@ -495,7 +568,10 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
     switch (k.kind()) {
     case Kind::Float: {
         tag("Float");
-        write_json_u64(out, k.bits());
+        if (is_math_nan(k))
+            out += "\"math.nan\"";
+        else
+            write_json_u64(out, k.bits());
         out += '}';
         break;
     }
@@ -583,7 +659,32 @@ bool made_before_contents(const Value& v) {
 
 } // namespace
 
+bool is_shared_leaf_kind(Kind kind) {
+    switch (kind) {
+    case Kind::Float:
+    case Kind::BigInt:
+    case Kind::Complex:
+    case Kind::String:
+    case Kind::Bytes:
+    case Kind::Decimal:
+    case Kind::Fraction:
+    case Kind::Range:
+    case Kind::Time:
+    case Kind::DateTime:
+    case Kind::TimeZone: return true;
+    default: return false;
+    }
+}
+
+bool is_shared_leaf(const Value& v) {
+    if (!is_shared_leaf_kind(v.kind())) return false;
+    if (v.is(Kind::Float)) return is_nan(v) && v.aux32() != 0;
+    if (v.is(Kind::TimeZone)) return value::timezone_serial(v) != 0;
+    return v.is_object();
+}
+
 bool is_shareable(const Value& v) {
+    if (is_shared_leaf(v)) return true;
     switch (v.kind()) {
     case Kind::List:
     case Kind::Dict:
@@ -608,6 +709,12 @@ bool is_shareable(const Value& v) {
     case Kind::Array:
     case Kind::MemoryView:
     case Kind::HashDigest:
+    // Immutable containers: `is` tells them apart too. A slice is unhashable, so no import
+    // walk meets it; a tuple or frozenset may not hold more than MAX_UNFOLDED_ITEMS values
+    // written out (`note_unfolded`), which bounds the walks of hashing and comparing it.
+    case Kind::Slice:
+    case Kind::Tuple:
+    case Kind::Frozenset:
     case Kind::Partial:
     case Kind::LruCache:
     case Kind::SingleDispatch: return true;
@@ -660,7 +767,20 @@ Result<void> ValueWriter::view_dict(const Value& view) {
     return written;
 }
 
-Result<void> ValueWriter::shared_value(const Value& v) {
+namespace {
+
+// What tells one object from another for sharing: the object, a NaN's tag or a timezone's
+// serial (odd, so never an object's address).
+const void* identity_of(const Value& v) {
+    if (v.is_object()) return v.object();
+    if (v.is(Kind::TimeZone))
+        return reinterpret_cast<const void*>(std::uintptr_t{value::timezone_serial(v)} << 2 | 3);
+    return reinterpret_cast<const void*>(std::uintptr_t{v.aux32()} << 2 | 1);
+}
+
+} // namespace
+
+Result<void> ValueWriter::shared_value(const Value& v, const std::int64_t* key_hash) {
     // An instance's or a function's vars() dict is read again from its owner.
     if (value::Object* of = v.is(Kind::Dict) ? value::dict_body(v)->attrs_of : nullptr) {
         out += "{\"Vars\":";
@@ -669,7 +789,8 @@ Result<void> ValueWriter::shared_value(const Value& v) {
         return {};
     }
     SharedBodies& t = *shared;
-    const value::Object* o = v.object();
+    const void* o = identity_of(v);
+    auto body = [&]() -> Result<void> { return key_hash ? key_form(v, *key_hash) : payload(v); };
     // A list, dict or instance the import makes before its contents may hold itself: met
     // again inside itself, it is a reference to the body being written.
     if (made_before_contents(v) && std::find(path_.begin(), path_.end(), o) != path_.end()) {
@@ -683,7 +804,7 @@ Result<void> ValueWriter::shared_value(const Value& v) {
         out += '}';
         return {};
     }
-    QV_TRY(enter(v));
+    if (!key_hash) QV_TRY(enter(v));
     if (t.counting) {
         t.kinds.emplace(o, v.kind());
         ++t.count[o];
@@ -691,13 +812,13 @@ Result<void> ValueWriter::shared_value(const Value& v) {
         if (!t.counted.insert(o).second)
             out += "null";
         else
-            QV_TRY(payload(v));
-        leave(v);
+            QV_TRY(body());
+        if (!key_hash) leave(v);
         return {};
     }
     const auto counted = t.count.find(o);
     if (counted == t.count.end() || counted->second < 2) {
-        QV_TRY(payload(v));
+        QV_TRY(body());
     } else if (const auto id = t.ids.find(o); id != t.ids.end()) {
         out += "{\"Ref\":";
         write_json_u64(out, id->second);
@@ -708,10 +829,10 @@ Result<void> ValueWriter::shared_value(const Value& v) {
         out += "{\"Shared\":[";
         write_json_u64(out, next);
         out += ',';
-        QV_TRY(payload(v));
+        QV_TRY(body());
         out += "]}";
     }
-    leave(v);
+    if (!key_hash) leave(v);
     return {};
 }
 
@@ -769,7 +890,20 @@ Result<void> ValueWriter::payload(const Value& v) {
     case Kind::Bool: out += v.bool_value() ? "true" : "false"; break;
     case Kind::Int: write_json_i64(out, v.int_value()); break;
     case Kind::BigInt: bigint(v); break;
-    case Kind::Float: write_json_float(out, v.float_value()); break;
+    case Kind::Float: {
+        // math.nan is one object, and a NaN's payload bits are seen by struct.pack.
+        const std::uint64_t bits = v.bits() & ~(std::uint64_t{1} << 63);
+        if (is_math_nan(v)) {
+            out += "\"math.nan\"";
+        } else if (is_nan(v) && bits != QUIET_NAN_BITS) {
+            out += "\"bits:";
+            write_json_u64(out, v.bits());
+            out += '"';
+        } else {
+            write_json_float(out, v.float_value());
+        }
+        break;
+    }
     case Kind::Complex: {
         const auto* c = v.as<ComplexObject>();
         out += '[';
@@ -780,6 +914,17 @@ Result<void> ValueWriter::payload(const Value& v) {
         break;
     }
     case Kind::String:
+        // A constant text the interpreter interned is one object with the equal constants of
+        // later sources: the import interns it again (a str of one character is one object
+        // anyway).
+        if (v.is_object() && (v.object()->flags & OBJ_INTERNED) && name_text(v).size() > 1) {
+            out += "{\"interned\":";
+            write_json_string(out, name_text(v));
+            out += '}';
+            break;
+        }
+        write_json_string(out, name_text(v));
+        break;
     case Kind::Type:
     case Kind::Module:
     case Kind::BuiltinName:
@@ -827,7 +972,10 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += '}';
         break;
     }
-    case Kind::Tuple: QV_TRY(values(tuple_items(v))); break;
+    case Kind::Tuple:
+        QV_TRY(values(tuple_items(v)));
+        QV_TRY(note_unfolded(v));
+        break;
     case Kind::Dict:
     case Kind::OrderedDict:
     case Kind::Counter: QV_TRY(dict_pairs(*dict_body(v))); break;
@@ -840,7 +988,10 @@ Result<void> ValueWriter::payload(const Value& v) {
         break;
     }
     case Kind::Set:
-    case Kind::Frozenset: QV_TRY(set_items(*set_body(v))); break;
+    case Kind::Frozenset:
+        QV_TRY(set_items(*set_body(v)));
+        if (kind == Kind::Frozenset) QV_TRY(note_unfolded(v));
+        break;
     case Kind::DefaultDict: {
         const auto* d = v.as<DefaultDictBody>();
         out += "{\"items\":";
@@ -851,14 +1002,17 @@ Result<void> ValueWriter::payload(const Value& v) {
         break;
     }
     case Kind::Range: {
+        // Bounds beyond 64 bits are written as the int values they are.
         const auto* r = v.as<RangeObject>();
-        if (r->wide) return write_error("a range with bounds beyond 64 bits cannot be serialized");
-        out += "{\"start\":";
-        write_json_i64(out, r->start);
-        out += ",\"stop\":";
-        write_json_i64(out, r->stop);
-        out += ",\"step\":";
-        write_json_i64(out, r->step);
+        static constexpr std::string_view FIELDS[] = {"{\"start\":", ",\"stop\":", ",\"step\":"};
+        const std::int64_t narrow[] = {r->start, r->stop, r->step};
+        for (int i = 0; i < 3; ++i) {
+            out += FIELDS[i];
+            if (r->wide)
+                QV_TRY(value(r->wide_bounds[i]));
+            else
+                write_json_i64(out, narrow[i]);
+        }
         out += '}';
         break;
     }
@@ -928,16 +1082,18 @@ Result<void> ValueWriter::payload(const Value& v) {
         QV_TRY(zone_fields(v));
         break;
     }
-    case Kind::TimeDelta: write_json_i64(out, timedelta_us(v)); break;
+    case Kind::TimeDelta: write_json_i128(out, timedelta_us(v)); break;
     case Kind::TimeZone:
-        // An unnamed zone of whole seconds is its offset alone, as blobs have always held it.
-        if (zone_name(v) == 0 && timezone_us(v) % US_PER_SECOND == 0) {
+        // An unnamed zone of whole seconds is its offset alone, as blobs have always held it;
+        // one a constructor made is an object of its own, which the import makes anew.
+        if (zone_name(v) == 0 && timezone_us(v) % US_PER_SECOND == 0 && !timezone_serial(v)) {
             write_json_i64(out, timezone_us(v) / US_PER_SECOND);
             break;
         }
         out += "{\"tz_offset_secs\":";
         offset_fields(timezone_us(v));
         zone_name_field(zone_name(v));
+        if (timezone_serial(v)) out += ",\"own\":true";
         out += '}';
         break;
     case Kind::HashDigest: {

@@ -38,17 +38,31 @@ struct SeenClasses {
 // writes the first occurrence of each as {"Shared":[id,value]} and every later one as {"Ref":id}.
 struct SharedBodies {
     bool counting = true;
-    std::unordered_map<const value::Object*, std::uint32_t> count;
-    std::unordered_map<const value::Object*, std::uint32_t> ids;
+    std::unordered_map<const void*, std::uint32_t> count;
+    std::unordered_map<const void*, std::uint32_t> ids;
     // The kind each body was met as (a dict view's dict is written as that kind), and the
     // bodies whose contents were counted.
-    std::unordered_map<const value::Object*, Kind> kinds;
-    std::unordered_set<const value::Object*> counted;
+    std::unordered_map<const void*, Kind> kinds;
+    std::unordered_set<const void*> counted;
+    // The tuples and frozensets written so far and how many values each holds written out.
+    std::unordered_map<const void*, std::uint64_t> unfolded;
 };
 
 // The kinds whose identity a program can observe (through a change made in one place, `is`, or
 // an attribute): written once with a sharing tag wherever the variables hold them again.
 bool is_shareable(const Value& v);
+// Among them, the immutable values whose identity `is` sees: each NaN made, each timezone a
+// constructor made, and the values held on the heap (inline ones are one object exactly when
+// their bits are). They hold no values of their own, so sharing them cannot make a graph
+// larger than the blob.
+bool is_shared_leaf(const Value& v);
+// The kinds of those values (an import may make one inline that was written from the heap).
+bool is_shared_leaf_kind(Kind kind);
+
+// How many values a tuple or frozenset holds written out, each shared part as often as it
+// occurs: 1 for each item but the tuples and frozensets whose figures `sizes` holds.
+std::uint64_t unfolded_size(const Value& v,
+                            const std::unordered_map<const void*, std::uint64_t>& sizes);
 
 class ValueWriter {
 public:
@@ -76,7 +90,9 @@ public:
     std::unordered_map<const value::Object*, std::uint32_t>* cell_ids = nullptr;
 
 private:
-    Result<void> shared_value(const Value& v);
+    // `key_hash` set: the value is a dict key or set item, written in the key form.
+    Result<void> shared_value(const Value& v, const std::int64_t* key_hash = nullptr);
+    Result<void> key_form(const Value& k, std::int64_t hash);
     Result<void> view_dict(const Value& view);
     Result<void> enter(const Value& v);
     void leave(const Value& v);
@@ -93,6 +109,7 @@ private:
     Result<void> values(std::span<const Value> items);
     Result<void> dict_pairs(const value::DictBody& d);
     Result<void> set_items(const value::SetBody& body);
+    Result<void> note_unfolded(const Value& v);
     Result<void> cache_entries(const value::DictBody& d);
     Result<void> keyword_map(const std::vector<std::pair<Value, Value>>& entries);
     Result<void> instance_record(const Value& v);
