@@ -198,7 +198,7 @@ def test_a_state_that_cannot_be_exported_fails_its_step(client):
     session.execute("x = 2").check()
     good = session.state
     with pytest.raises(quorvane.SandboxRuntimeError, match="failed to serialize state"):
-        session.execute("x = 3\nr = range(2**70)")
+        session.execute("x = 3\nr = ()\nfor _ in range(100000):\n    r = (r,)")
     assert session.state == good
     assert session.execute("print(x)").stdout == "2\n"
 

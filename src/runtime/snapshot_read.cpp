@@ -4,6 +4,7 @@
 // turned off by the import (identity equality, the written hash).
 #include "runtime/snapshot_read.hpp"
 #include "objects/array_body.hpp"
+#include "runtime/symbol_names.hpp"
 
 #include <gmp.h>
 
@@ -844,17 +845,26 @@ Result<Value> ValueReader::shared_payload(std::string_view tag) {
 }
 
 Result<Value> ValueReader::interned_str() {
-    static constexpr std::string_view FIELDS[] = {"interned"};
-    static constexpr bool REQUIRED[] = {true};
-    bool seen[1] = {};
+    static constexpr std::string_view FIELDS[] = {"interned", "script_name"};
+    static constexpr bool REQUIRED[] = {true, false};
+    bool seen[2] = {};
     std::string text;
+    bool script_name = false;
     QV_TRY(j.record(
-        "struct InternedStr with 1 elements", FIELDS, REQUIRED, 1,
-        [&](std::size_t) -> Result<void> {
-            text = QV_TRY(j.string());
+        "struct InternedStr with 2 elements", FIELDS, REQUIRED, 2,
+        [&](std::size_t field) -> Result<void> {
+            if (field == 0)
+                text = QV_TRY(j.string());
+            else
+                script_name = QV_TRY(j.boolean());
             return {};
         },
         seen));
+    if (script_name) {
+        const Value* own = s.get_variable(SYM___name__);
+        if (own && own->is(Kind::String) && value::str_view(*own) == text) return *own;
+        return value::make_str(text);
+    }
     Value v = QV_TRY(value::make_str(text));
     value::Heap* heap = value::current_heap();
     if (!heap || !v.is_object()) return v;

@@ -914,6 +914,17 @@ Result<void> ValueWriter::payload(const Value& v) {
         break;
     }
     case Kind::String:
+        // The script's own `__name__` object (every class's __module__ takes it) stands for the
+        // importing interpreter's, so classes made before and after a resume share it.
+        if (v.is_object()) {
+            const Value* script_name = s.get_variable(SYM___name__);
+            if (script_name && script_name->is_object() && script_name->object() == v.object()) {
+                out += "{\"interned\":";
+                write_json_string(out, name_text(v));
+                out += ",\"script_name\":true}";
+                break;
+            }
+        }
         // A constant text the interpreter interned is one object with the equal constants of
         // later sources: the import interns it again (a str of one character is one object
         // anyway).
