@@ -28,10 +28,11 @@ bool AttrMap::remove(Symbol name, Value* removed) {
     const std::size_t i = position(name);
     if (i == NPOS) return false;
     Value gone = std::move(entries_[i].second);
-    if (!index_) {
+    if (!index_ || keeps_positions_) {
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
         names_ = 0;
         for (const Entry& e : entries_) names_ |= bit(e.first);
+        if (index_) reindex();
     } else {
         entries_[i].first = HOLE;
         ++holes_;

@@ -11,7 +11,9 @@
 // entry, so that a removal costs no move of the entries after it: a hole's name is no name
 // (HOLE), and its slot of the index stays for the probes that pass it. The holes go once they
 // are as many as the names held, when an append finds the buffer full, or when the entries are
-// read as a whole (entries()), which costs as much as the reading.
+// read as a whole (entries()), which costs as much as the reading. A class's namespace keeps no
+// holes (keep_positions): the lookup caches point at its entries, and only a change of the
+// namespace, which renews them, may move one.
 #pragma once
 
 #include <cassert>
@@ -75,6 +77,9 @@ public:
     }
     // Removes the attribute; false when absent.
     bool remove(Symbol name, Value* removed = nullptr);
+    // From now on a removal moves the entries after it at once instead of leaving a hole, so
+    // that reading the entries never moves one.
+    void keep_positions() { keeps_positions_ = true; }
     void clear();
 
     // False when the map certainly has no entry `name`.
@@ -155,6 +160,7 @@ private:
     mutable std::unique_ptr<std::uint32_t[]> index_;
     // The holes among the entries; only a map with an index has any.
     mutable std::uint32_t holes_ = 0;
+    bool keeps_positions_ = false;
 };
 
 } // namespace quorvane::value
