@@ -635,7 +635,9 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
         it.expected_size = walk.expected_size;
         it.left = walk.left;
         if (!item) return fail(item.error());
-        if (!*item) return finish(it);
+        // A deque's walk keeps its deque at the end, as CPython's, which reports a change made
+        // after the end at the next step.
+        if (!*item) return it.name == BuiltinIterName::DequeIterator ? Out() : finish(it);
         return item;
     }
     case BuiltinIterName::SeqIterator: {
