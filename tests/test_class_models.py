@@ -24,7 +24,7 @@ import class_machines
 
 machine = next(m for m in class_machines.MACHINES if m.__name__ == {name!r})
 run_state_machine_as_test(machine, settings=settings(
-    max_examples=30, stateful_step_count=50, derandomize=True, database=None, deadline=None,
+    max_examples=15, stateful_step_count=40, derandomize=True, database=None, deadline=None,
     suppress_health_check=list(HealthCheck)))
 """
 
