@@ -1,5 +1,7 @@
 #include "objects/attr_map.hpp"
 
+#include "objects/class_object.hpp"
+
 #include <algorithm>
 #include <cassert>
 
@@ -28,11 +30,10 @@ bool AttrMap::remove(Symbol name, Value* removed) {
     const std::size_t i = position(name);
     if (i == NPOS) return false;
     Value gone = std::move(entries_[i].second);
-    if (!index_ || keeps_positions_) {
+    if (!index_) {
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
         names_ = 0;
         for (const Entry& e : entries_) names_ |= bit(e.first);
-        if (index_) reindex();
     } else {
         entries_[i].first = HOLE;
         ++holes_;
@@ -50,6 +51,7 @@ void AttrMap::close_holes() const {
     names_ = 0;
     for (const Entry& e : entries_) names_ |= bit(e.first);
     reindex();
+    if (owner_) class_namespace_changed(*owner_);
 }
 
 void AttrMap::clear() {

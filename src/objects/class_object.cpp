@@ -29,7 +29,7 @@ Result<Value> make_class(std::string name, Symbol name_symbol) {
     c->name = std::move(name);
     c->name_symbol = name_symbol;
     c->version = fresh_class_version();
-    c->dict.keep_positions();
+    c->dict.keep_positions(c);
     return Value::adopt(Kind::Class, c);
 }
 
