@@ -491,13 +491,16 @@ class DequeIteratorMachine(ResumedModel):
             return
         self.step(f"import operator\nif its:\n    print(operator.length_hint(its[{i} % len(its)], -1))")
 
+    # The changes that double the deque are made while it is short: the sandbox's limits on
+    # memory and printed text are no part of the model.
     @rule(change=DEQUE_CHANGES)
     def change(self, change):
-        self.step(change)
+        self.step(f"if len(q) < 100:\n    {change}")
 
     @rule(change=DEQUE_CHANGES)
     def change_while_walking(self, change):
-        self.step(f"for x in reversed(q):\n    {change}\n    print(x)")
+        self.step(f"if len(q) < 100:\n    for x in reversed(q):\n        {change}\n"
+                  "        print(x)")
 
     @rule()
     def copy(self):
