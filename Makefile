@@ -133,13 +133,15 @@ oracle-programs:
 # FUZZ_SOURCE=loops the native loops and hidden memory (scripts/hostile_loops.py),
 # FUZZ_SOURCE=nesting the deeply nested sources and values (scripts/hostile_nesting.py),
 # FUZZ_SOURCE=containers the container state machines (scripts/fuzz_containers.py),
+# FUZZ_SOURCE=classes the machines of classes, slots, special methods, deque iterators and sets
+# (tests/class_machines.py; FUZZ_MACHINES=A,B runs only those named, for either),
 # FUZZ_SOURCE=growth the growth patterns against the memory limit (scripts/hostile_growth.py).
 FUZZ_MINUTES ?= 60
 FUZZ_SOURCE ?= both
 fuzz: build
 	@$(ENV) fuzz
 	$(VPY) scripts/fuzz.py --build $(BUILD) --minutes $(FUZZ_MINUTES) --source $(FUZZ_SOURCE) \
-	  --out build/fuzz --host-python $(ORACLE_PYTHON)
+	  --out build/fuzz --host-python $(ORACLE_PYTHON) $(if $(FUZZ_MACHINES),--machines $(FUZZ_MACHINES))
 
 # A wheel for any Linux of glibc as new as this one's: abi3, its shared libraries bundled and
 # its tag the manylinux one auditwheel finds, checked in fresh environments of CPython 3.11,

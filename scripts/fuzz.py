@@ -13,12 +13,16 @@ judged on its own (crash, hang, time overrun, unusable interpreter), with no hos
 account might miss, judged the same way and on resident memory; `--source nesting` runs
 hostile_nesting.py's deeply nested sources and values, judged as the chains are.
 `--source containers` runs the container state machines (fuzz_containers.py), each keeping one
-container through long histories compared step by step with the host's own. `--source growth`
+container through long histories compared step by step with the host's own; `--source classes`
+those of class namespaces, slots, special methods, deque iterators and set building
+(tests/class_machines.py), resumed from exported state between steps. `--machines A,B` runs
+only the machines named. `--source growth`
 runs hostile_growth.py's growth patterns of every kind of object, judged on peak resident
 memory against the memory limit.
 
 Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
-               [--source gen|hypothesmith|both|chains|dags|results|loops|nesting|containers|growth]
+               [--source gen|hypothesmith|both|chains|dags|results|loops|nesting|containers|classes|growth]
+               [--machines A,B]
                [--out DIR] [--host-python PYTHON3.11]
 """
 
@@ -368,8 +372,10 @@ def main():
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
     ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags", "results",
-                                          "loops", "nesting", "containers", "growth"],
+                                          "loops", "nesting", "containers", "classes", "growth"],
                     default="both")
+    ap.add_argument("--machines", default=None,
+                    help="for containers and classes: the machines to run, comma-separated")
     ap.add_argument("--out", default="build/fuzz")
     ap.add_argument("--host-python", default=None,
                     help="the CPython 3.11 to compare with (default: this one, or python3.11)")
@@ -414,11 +420,13 @@ def main():
         tried, findings = hostile_nesting.fuzz(sandbox_prelude(args.build), args.seed, deadline,
                                                args.count, pathlib.Path(args.out),
                                                log=lambda s: print(s, flush=True))
-    elif args.source == "containers":
+    elif args.source in ("containers", "classes"):
         import fuzz_containers
-        tried, findings = fuzz_containers.fuzz(sandbox_prelude(args.build), args.seed, deadline,
-                                               pathlib.Path(args.out),
-                                               log=lambda s: print(s, flush=True))
+        tried, findings = fuzz_containers.fuzz(
+            sandbox_prelude(args.build), args.seed, deadline, pathlib.Path(args.out),
+            args.machines.split(",") if args.machines else None,
+            log=lambda s: print(s, flush=True),
+            module="class_machines" if args.source == "classes" else "container_machines")
     elif args.source == "growth":
         import hostile_growth
         tried, findings = hostile_growth.fuzz(

@@ -1,11 +1,12 @@
-"""The container state machines (tests/container_machines.py) run until a deadline: each machine
-in a worker process of its own, with Hypothesis drawing fresh histories, every step compared
-with the host CPython's own container. A difference is kept with its history; a worker that
-dies (a crash) or stops making steps (a hang: a watchdog ends it and prints where it was) is a
-finding too.
+"""The container state machines (tests/container_machines.py), or those of classes, deque
+iterators and sets (tests/class_machines.py), run until a deadline: each machine in a worker
+process of its own, with Hypothesis drawing fresh histories, every step compared with the host
+CPython's own objects. A difference is kept with its history; a worker that dies (a crash) or
+stops making steps (a hang: a watchdog ends it and prints where it was) is a finding too.
 
-`make fuzz FUZZ_SOURCE=containers` runs it through fuzz.py; alone:
+`make fuzz FUZZ_SOURCE=containers` (or `classes`) runs it through fuzz.py; alone:
     fuzz_containers.py [--build DIR] [--minutes M] [--seed S] [--machines A,B] [--out DIR]
+                       [--classes]
 """
 
 import argparse
@@ -22,17 +23,19 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 HANG_SECONDS = 120
 
 
-def child(name, deadline, seed, out_dir):
-    """Runs machine `name` until `deadline`; prints its counts as one line of JSON."""
+def child(name, deadline, seed, out_dir, module="container_machines"):
+    """Runs machine `name` of `module` until `deadline`; prints its counts as one line of
+    JSON."""
     import faulthandler
+    import importlib
     import random
 
     sys.path.insert(0, str(ROOT / "tests"))
     from hypothesis import HealthCheck, settings
 
-    import container_machines
+    machines = importlib.import_module(module)
 
-    machine = next(m for m in container_machines.MACHINES if m.__name__ == name)
+    machine = next(m for m in machines.MACHINES if m.__name__ == name)
     counts = {"examples": 0, "steps": 0, "differences": 0}
     step = machine.step
 
@@ -49,6 +52,16 @@ def child(name, deadline, seed, out_dir):
         make(self)
 
     machine.__init__ = counted_init
+    # The resumptions the snapshot refused that another change of it fixes (class_machines'
+    # SNAPSHOT_FAULTS): counted, not findings.
+    counts["resumptions refused"] = 0
+    teardown = machine.teardown
+
+    def counted_teardown(self):
+        counts["resumptions refused"] += getattr(self, "snapshot_faults", 0)
+        teardown(self)
+
+    machine.teardown = counted_teardown
     rng = random.Random(seed)
     runs = settings(max_examples=20, stateful_step_count=100, database=None, deadline=None,
                     suppress_health_check=list(HealthCheck), print_blob=True)
@@ -78,17 +91,17 @@ def run_with_seed(machine, runs, batch_seed):
     run()
 
 
-def fuzz(prelude, seed, deadline, out_dir, machines=None, log=print):
-    """Runs the machines side by side until `deadline`: the examples run and the findings as
-    (kind, machine, detail)."""
-    sys.path.insert(0, str(ROOT / "tests"))
-    import container_machines
+def fuzz(prelude, seed, deadline, out_dir, machines=None, log=print, module="container_machines"):
+    """Runs the machines of `module` side by side until `deadline`: the examples run and the
+    findings as (kind, machine, detail)."""
+    import importlib
 
-    names = machines or [m.__name__ for m in container_machines.MACHINES]
+    sys.path.insert(0, str(ROOT / "tests"))
+    names = machines or [m.__name__ for m in importlib.import_module(module).MACHINES]
     code = (f"import sys, pathlib\n{prelude}\nsys.path.insert(0, {str(ROOT / 'scripts')!r})\n"
             "import fuzz_containers\n"
             "fuzz_containers.child(sys.argv[1], float(sys.argv[2]), int(sys.argv[3]), "
-            "pathlib.Path(sys.argv[4]))\n")
+            f"pathlib.Path(sys.argv[4]), {module!r})\n")
     # The host hashes strs as the sandbox does, CPython's under PYTHONHASHSEED=0: where they sit
     # in a table decides which key a search compares first.
     env = dict(os.environ, PYTHONHASHSEED="0")
@@ -115,7 +128,8 @@ def fuzz(prelude, seed, deadline, out_dir, machines=None, log=print):
         counts = json.loads(lines[-1])
         tried += counts["examples"]
         log(f"{name}: {counts['examples']} histories, {counts['steps']} steps, "
-            f"{counts['differences']} differing")
+            f"{counts['differences']} differing, {counts['resumptions refused']} resumptions "
+            "refused")
         if counts["differences"]:
             findings.append(("differs", name, f"see {out_dir}/containers-{name}-*.txt"))
     return tried, findings
@@ -131,12 +145,15 @@ def main():
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--machines", default=None, help="comma-separated machine names")
     ap.add_argument("--out", default="build/fuzz")
+    ap.add_argument("--classes", action="store_true",
+                    help="the machines of classes, deque iterators and sets")
     args = ap.parse_args()
     start = time.time()
     tried, findings = fuzz(sandbox_prelude(args.build), args.seed,
                            start + args.minutes * 60, pathlib.Path(args.out),
                            args.machines.split(",") if args.machines else None,
-                           log=lambda s: print(s, flush=True))
+                           log=lambda s: print(s, flush=True),
+                           module="class_machines" if args.classes else "container_machines")
     print(f"{tried} histories in {time.time() - start:.0f}s; findings: {len(findings) or 'none'}")
     return 1 if findings else 0
 

@@ -115,12 +115,16 @@ class OrderedDict(collections.OrderedDict):
 class SandboxModel(RuleBasedStateMachine):
     """Runs each step in the sandbox and in the host; their outputs must agree."""
 
+    # The code both sides run first.
+    prelude = PRELUDE
+
     def __init__(self):
         super().__init__()
-        self.interp = quorvane.Interpreter(config=quorvane.Config(max_execution_time=20))
+        self.config = quorvane.Config(max_execution_time=20)
+        self.interp = quorvane.Interpreter(config=self.config)
         self.host = {"__name__": "__main__"}
         self.history = []
-        self.step(PRELUDE)
+        self.step(self.prelude)
         if sys.version_info >= (3, 12):
             exec(OLD_ORDERED_DICT_TEXT, self.host)
 

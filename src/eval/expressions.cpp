@@ -55,6 +55,22 @@ Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_s
     return {};
 }
 
+Result<void> update_set_display(value::SetBody& set, const Value& v) {
+    if (QV_TRY(value::set_update_from(set, v))) return {};
+    std::vector<Value> items;
+    QV_TRY(unpack_starred(items, v, false));
+    return add_leading(set, items);
+}
+
+Result<void> add_leading(value::SetBody& set, std::vector<Value>& leading) {
+    for (std::size_t i = 0; i < leading.size(); ++i) {
+        QV_TRY(value::set_add(set, std::move(leading[i])));
+        QV_TRY(value::check_step(i));
+    }
+    leading.clear();
+    return {};
+}
+
 Result<void> insert_pending(value::DictBody& body, std::vector<Value>& pending) {
     for (std::size_t i = 0; i + 1 < pending.size(); i += 2)
         QV_TRY(value::dict_set(body, std::move(pending[i]), std::move(pending[i + 1])));
@@ -145,12 +161,23 @@ Result<Value> eval_set(Frame& f, const Set* s) {
         }
         if (constants.size() == s->elts.size) return value::make_constant_display(constants);
     }
-    std::vector<Value> items = QV_TRY(display_elements(f, s->elts, false));
     Value set = QV_TRY(value::make_set());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        QV_TRY(value::set_add(*value::set_body(set), std::move(items[i])));
-        QV_TRY(value::check_step(i));
+    value::SetBody& body = *value::set_body(set);
+    std::vector<Value> leading;
+    bool built = false;
+    for (const Expr* e : s->elts) {
+        if (e->kind == ExprKind::Starred) {
+            if (!built) QV_TRY(add_leading(body, leading));
+            built = true;
+            QV_TRY(f.state->increment_ops());
+            QV_TRY(update_set_display(body, QV_TRY(eval_operand(f, e->as<Starred>()->value))));
+        } else if (built) {
+            QV_TRY(value::set_add(body, QV_TRY(eval_operand(f, e))));
+        } else {
+            leading.push_back(QV_TRY(eval_operand(f, e)));
+        }
     }
+    QV_TRY(add_leading(body, leading));
     return set;
 }
 

@@ -1,5 +1,7 @@
 #include "objects/attr_map.hpp"
 
+#include "objects/class_object.hpp"
+
 #include <algorithm>
 #include <cassert>
 
@@ -49,6 +51,7 @@ void AttrMap::close_holes() const {
     names_ = 0;
     for (const Entry& e : entries_) names_ |= bit(e.first);
     reindex();
+    if (owner_) class_namespace_changed(*owner_);
 }
 
 void AttrMap::clear() {

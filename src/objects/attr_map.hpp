@@ -11,7 +11,9 @@
 // entry, so that a removal costs no move of the entries after it: a hole's name is no name
 // (HOLE), and its slot of the index stays for the probes that pass it. The holes go once they
 // are as many as the names held, when an append finds the buffer full, or when the entries are
-// read as a whole (entries()), which costs as much as the reading.
+// read as a whole (entries()), which costs as much as the reading. The lookup caches point at
+// the entries of a class's namespace: closing its holes tells the class (keep_positions), whose
+// caches are renewed.
 #pragma once
 
 #include <cassert>
@@ -25,6 +27,8 @@
 #include "runtime/symbol.hpp"
 
 namespace quorvane::value {
+
+struct ClassObject;
 
 class AttrMap {
 public:
@@ -75,6 +79,8 @@ public:
     }
     // Removes the attribute; false when absent.
     bool remove(Symbol name, Value* removed = nullptr);
+    // The namespace of `owner`: moving its entries renews the lookup caches of the class.
+    void keep_positions(ClassObject* owner) { owner_ = owner; }
     void clear();
 
     // False when the map certainly has no entry `name`.
@@ -155,6 +161,7 @@ private:
     mutable std::unique_ptr<std::uint32_t[]> index_;
     // The holes among the entries; only a map with an index has any.
     mutable std::uint32_t holes_ = 0;
+    ClassObject* owner_ = nullptr;
 };
 
 } // namespace quorvane::value

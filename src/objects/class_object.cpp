@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "objects/counted_names.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/slots.hpp"
@@ -28,6 +29,7 @@ Result<Value> make_class(std::string name, Symbol name_symbol) {
     c->name = std::move(name);
     c->name_symbol = name_symbol;
     c->version = fresh_class_version();
+    c->dict.keep_positions(c);
     return Value::adopt(Kind::Class, c);
 }
 
@@ -165,11 +167,16 @@ InstanceObject::~InstanceObject() {
 }
 
 bool is_slot_name(const ClassObject& c, Symbol name) {
-    if (std::find(c.slot_names.begin(), c.slot_names.end(), name) != c.slot_names.end())
-        return true;
+    // The first class along the MRO with an entry of the name decides: a class attribute that
+    // shadows an inherited slot's member sends the name to the instance's __dict__.
+    auto member = [name](const Value& entry) {
+        return entry.is(Kind::Property) &&
+               entry.as<PropertyObject>()->descriptor == DescriptorKind::Member &&
+               entry.as<PropertyObject>()->name == name;
+    };
+    if (const Value* entry = c.dict.find(name)) return member(*entry);
     for (const Value& base : c.mro_rest) {
-        const auto& names = base.as<ClassObject>()->slot_names;
-        if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+        if (const Value* entry = base.as<ClassObject>()->dict.find(name)) return member(*entry);
     }
     return false;
 }

@@ -155,13 +155,15 @@ Result<Out> step_dict_reverse(IteratorObject& it) {
     return finish(it);
 }
 
+// A walk that has handed out every item ends whatever changed since, as CPython's reversed
+// deque iterator asks its count before the deque's state.
 Result<Out> step_deque_reverse(IteratorObject& it) {
     const auto& items = it.source.as<value::DequeBody>()->items;
+    if (it.position < 0) return finish(it);
     if (types::walk_stamp(it.source) != it.expected_size) {
         it.position = -1;
         return value::raise_error(Exc::RuntimeError, "deque mutated during iteration");
     }
-    if (it.position < 0) return finish(it);
     return Out(items[static_cast<std::size_t>(it.position--)]);
 }
 
@@ -633,7 +635,9 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
         it.expected_size = walk.expected_size;
         it.left = walk.left;
         if (!item) return fail(item.error());
-        if (!*item) return finish(it);
+        // A deque's walk keeps its deque at the end, as CPython's, which reports a change made
+        // after the end at the next step.
+        if (!*item) return it.name == BuiltinIterName::DequeIterator ? Out() : finish(it);
         return item;
     }
     case BuiltinIterName::SeqIterator: {

@@ -5,6 +5,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "numeric/bigint.hpp"
 #include "objects/array_body.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_body.hpp"
@@ -229,10 +230,17 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
             auto* built = fresh.as<value::DequeBody>();
             QV_TRY(value::recharge_object(body, static_cast<std::int64_t>(built->charged()) -
                                                     static_cast<std::int64_t>(body->charged())));
-            // Repeating a deque other than once moves its items, under any walk of it.
+            // Repeating a deque other than once moves its items, under any walk of it. A
+            // bounded deque of two items or more is repeated as often as its room asks, as
+            // CPython's is: a full one is not changed at all.
             const bool once =
                 (b.is(Kind::Int) && b.int_value() == 1) || (b.is(Kind::Bool) && b.bool_value());
-            if (!body->items.empty() && !once) ++body->state;
+            const std::size_t size = body->items.size();
+            const bool positive = b.is(Kind::Bool)  ? b.bool_value()
+                                  : b.is(Kind::Int) ? b.int_value() > 0
+                                                    : value::bigint_sign(b) > 0;
+            const bool full = size >= 2 && body->maxlen && size >= *body->maxlen && positive;
+            if (size != 0 && !once && !full) ++body->state;
             body->items.swap(built->items);
             return a;
         }

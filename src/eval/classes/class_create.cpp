@@ -467,6 +467,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     }
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
+    c.dict.keep_positions(&c);
     for (const auto& entry : c.dict.entries()) value::hold_counted_name(c, entry.first);
     if (protocol) c.dict.set(s.symbols.intern("_is_protocol"), Value::from_bool(true));
     QV_TRY(typing::record_generic_bases(cls, written));

@@ -244,12 +244,24 @@ Result<Value> starred_tuple(Frame& f, const ENode& n) {
 }
 
 Result<Value> make_set_of(Frame& f, const ENode& n) {
-    std::vector<Value> items = QV_TRY(starred_elements(f, n, n.expr->as<Set>()->elts, false));
+    const Span<Expr*> elts = n.expr->as<Set>()->elts;
     Value set = QV_TRY(value::make_set());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        QV_TRY(value::set_add(*value::set_body(set), std::move(items[i])));
-        QV_TRY(value::check_step(i));
+    value::SetBody& body = *value::set_body(set);
+    std::vector<Value> leading;
+    bool built = false;
+    for (std::uint32_t i = 0; i < n.count; ++i) {
+        if (elts[i]->kind == ExprKind::Starred) {
+            if (!built) QV_TRY(add_leading(body, leading));
+            built = true;
+            QV_TRY(f.state->increment_ops());
+            QV_TRY(update_set_display(body, QV_TRY(run(f, n.kids[i]))));
+        } else if (built) {
+            QV_TRY(value::set_add(body, QV_TRY(run(f, n.kids[i]))));
+        } else {
+            leading.push_back(QV_TRY(run(f, n.kids[i])));
+        }
     }
+    QV_TRY(add_leading(body, leading));
     return set;
 }
 

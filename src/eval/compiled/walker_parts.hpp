@@ -14,7 +14,8 @@ struct FunctionDef;
 
 namespace quorvane::value {
 struct DictBody;
-}
+struct SetBody;
+} // namespace quorvane::value
 
 namespace quorvane::eval {
 
@@ -38,6 +39,13 @@ Result<void> bind_function(Frame& f, const ast::FunctionDef* d, NameRef ref,
 // displays (`name_star`) name a value whose type has neither __iter__ nor __getitem__; set
 // displays, and types whose own __iter__ failed, keep the error they got.
 Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_star);
+// The items of `v`, the value after a `*` in a set display, added to `set` as CPython's update
+// adds them: a set or dict merged with its layout (an empty set takes a copy of a set's table),
+// any other iterable item by item.
+Result<void> update_set_display(value::SetBody& set, const Value& v);
+// Into `set`, the elements evaluated before its first `*` (`leading`), once they all are, as
+// CPython builds the set of them before it unpacks.
+Result<void> add_leading(value::SetBody& set, std::vector<Value>& leading);
 
 // The entries of `m`, the value after a `**` in a dict display, inserted into `body`;
 // TypeError when it is no mapping.

@@ -41,12 +41,13 @@ const Value* walk(const ClassObject& c, Symbol name) {
 }
 
 // The __hash__ hashing finds: the first class of the MRO that sets __hash__ decides, and one
-// that sets it to None or defines __eq__ without __hash__ disables hashing, as CPython's
-// class creation does.
+// that sets it to None disables hashing. A class body that defines __eq__ without __hash__ has
+// set it to None; an __eq__ given to a class once made leaves its __hash__ as it was.
 const Value* hash_entry(const ClassObject& c) {
     auto own = [](const ClassObject& k) -> const Value* {
-        if (const Value* m = k.dict.find(SYM___hash__)) return m->is_none() ? &UNHASHABLE : m;
-        return k.dict.find(SYM___eq__) ? &UNHASHABLE : nullptr;
+        const Value* m = k.dict.find(SYM___hash__);
+        if (!m) return nullptr;
+        return m->is_none() ? &UNHASHABLE : m;
     };
     if (const Value* m = own(c)) return m;
     for (const Value& base : c.mro_rest) {

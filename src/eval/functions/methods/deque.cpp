@@ -68,6 +68,12 @@ Result<Value> extend_impl(const Value& self, const Args& args, bool left) {
     const Value& it =
         *QV_TRY(one({left ? "deque.extendleft" : "deque.extend", 1, 1, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
+    // A deque of no room walks the iterable to its end and takes nothing: its state stays, as
+    // CPython's, whose walks under way go on.
+    if (d.maxlen && *d.maxlen == 0) {
+        QV_TRY(each_walked(it, [](const Value&) -> Result<bool> { return true; }));
+        return Value::none();
+    }
     // The deque extended by itself reads a copy of its items.
     if (it.same_payload(self)) {
         const std::vector<Value> items(d.items.begin(), d.items.end());
