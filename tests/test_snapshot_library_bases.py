@@ -276,6 +276,15 @@ real = numbers.Real
 """, "print(issubclass(Meters, numbers.Complex), isinstance(Virtual(), numbers.Number),"
      " isinstance(Virtual(), real), isinstance(2.5, real), isinstance(1j, mod.Real),"
      " sorted(Meters.__abstractmethods__)[:3])"),
+    ("collections.abc registrations", """
+import collections.abc
+class V:
+    def __len__(self): return 0
+collections.abc.Sequence.register(V)
+class W: pass
+collections.abc.Hashable.register(W)
+""", "print(issubclass(V, collections.abc.Sequence), isinstance(V(), collections.abc.Collection),"
+     " issubclass(V, collections.abc.Mapping), isinstance(W(), collections.abc.Hashable))"),
     ("Decimal and Fraction", """
 from decimal import Decimal
 from fractions import Fraction

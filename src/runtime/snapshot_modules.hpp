@@ -1,6 +1,7 @@
 // What the snapshot keeps of the library modules' own state: the random module's generator,
 // decimal's current context (or the precision and flags raised before one was made), the
-// first weekday of calendar's module functions and the classes registered with the numbers ABCs.
+// first weekday of calendar's module functions and the classes registered with the numbers and
+// collections.abc ABCs.
 // The blob's "modules" record holds each one that differs from a fresh interpreter's; a blob
 // without the record, or without one of its fields, leaves that state as it is.
 #pragma once
@@ -27,6 +28,7 @@ struct ModuleState {
     std::optional<std::uint32_t> decimal_flags;
     std::optional<Value> first_weekday;
     std::optional<Value> numbers_registrations;
+    std::optional<Value> abc_registrations;
 };
 
 // Whether the state holds anything the record keeps.
