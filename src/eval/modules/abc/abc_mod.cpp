@@ -80,6 +80,12 @@ Result<Value> abc_register(const Args& args) {
         return value::raise_error(Exc::TypeError, "register() needs a class to register with");
     if (!functions::is_class_value(subclass))
         return value::raise_error(Exc::TypeError, "Can only register classes");
+    const Value issubclass = functions::builtin_value("issubclass");
+    const Value pair[] = {subclass, cls};
+    if (QV_TRY(truthy(QV_TRY(functions::call_value(issubclass, Args{pair, {}}))))) return subclass;
+    const Value reversed[] = {cls, subclass};
+    if (QV_TRY(truthy(QV_TRY(functions::call_value(issubclass, Args{reversed, {}})))))
+        return value::raise_error(Exc::RuntimeError, "Refusing to create an inheritance cycle");
     QV_TRY(add_to_registry(cls, subclass));
     const std::vector<Value> bases = cls.as<value::ClassObject>()->mro_rest;
     for (const Value& base : bases) {

@@ -60,3 +60,14 @@ print([f.name for f in dataclasses.fields(Derived)], [f.name for f in dataclasse
 print(dataclasses.asdict(d), dataclasses.astuple(d), dataclasses.replace(d, y=1),
       type(dataclasses.replace(d, y=1)).__name__)
 print(dataclasses.fields(Third)[-1].name, dataclasses.replace(Third(1), z=2), dataclasses.asdict(Third(1)))
+
+# Registering a class already a subclass records nothing; one that would make a cycle is refused.
+print(Top.register(Bottom) is Bottom, Middle.register(Virtual) is Virtual)
+try:
+    Bottom.register(Top)
+except RuntimeError as e:
+    print("RuntimeError", e)
+try:
+    Top.register(3)
+except TypeError as e:
+    print("TypeError", e)
