@@ -4,8 +4,8 @@ reported with a minimised program. The sandbox speaks Python 3.11, so the refere
 CPython 3.11: the running one, or the one `--host-python` names.
 
 Programs come from two sources: a generator of expression and statement programs over the
-builtin kinds, Decimal and Fraction (seeded, reproducible) and hypothesmith's grammar-based
-programs.
+builtin kinds, Decimal and Fraction, printed by repr and by pprint and checked against the
+numbers ABCs (seeded, reproducible), and hypothesmith's grammar-based programs.
 
 With `--source chains`, the programs are hostile_chains.py's deep wrapper chains instead, each
 judged on its own (crash, hang, time overrun, unusable interpreter), with no host to compare;
@@ -68,6 +68,8 @@ METHODS = ["append(0)", "pop()", "split(',')", "join(['x', 'y'])", "upper()", "s
            "quantize(Decimal('0.1'))", "sqrt()", "normalize()", "limit_denominator(2)",
            "__round__(1)", "__pow__(2, 5)", "__floor__()"]
 NAMES = ["a", "b", "c", "d"]
+PPRINT_OPTIONS = ["width=1", "width=12", "width=30", "depth=1", "depth=2", "indent=3",
+                  "compact=True", "sort_dicts=False", "underscore_numbers=True"]
 # CPython 3.11 hashes None and NaNs by their addresses (and so the tuples and frozensets that
 # hold them), so a set holding one walks in an order that differs between runs and builds of
 # CPython: the programs walk such sets sorted.
@@ -143,10 +145,18 @@ class Generator:
             return f"del {self.rng.choice(NAMES)}"
         if r < 0.55:
             return f"for x in walk({self.expr()}):\n    print(repr(x))"
+        if r < 0.62:
+            options = ", ".join(self.rng.sample(PPRINT_OPTIONS, self.rng.randint(0, 3)))
+            return f"print(pprint.pformat(walk({self.expr()}), {options}))"
+        if r < 0.66:
+            return f"print([isinstance({self.expr()}, c) for c in NUMBER_ABCS])"
         return f"print(repr({self.expr()}))"
 
     def program(self):
-        lines = ["from decimal import Decimal", "from fractions import Fraction", WALK]
+        lines = ["from decimal import Decimal", "from fractions import Fraction", WALK,
+                 "import numbers, pprint",
+                 "NUMBER_ABCS = (numbers.Number, numbers.Complex, numbers.Real, numbers.Rational,"
+                 " numbers.Integral)"]
         lines += [f"{n} = {self.atom()}" for n in NAMES]
         for _ in range(self.rng.randint(3, 12)):
             stmt = self.statement().replace("\n", "\n    ")

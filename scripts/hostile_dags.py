@@ -4,7 +4,7 @@ Values of shared substructure: each level holds the level below twice or more, s
 few dozen objects is a tree of up to 2**40 nodes when walked naively. Each program builds two
 equal but distinct such values out of lists, tuples, dicts, frozensets, strings and instances
 with __eq__/__hash__/__repr__, then hands one to a function that walks values (hash, ==,
-ordering, repr, json.dumps, deepcopy, membership, sorting, formatting). The sandbox must end
+ordering, repr, json.dumps, pprint, deepcopy, membership, sorting, formatting). The sandbox must end
 each within its limits and stay usable; where the host finishes too, both must agree.
 
 Hostile host values: subclasses of every type the conversion accepts whose methods and
@@ -51,6 +51,8 @@ WALKS = [
     "[x, 1].count(y)", "(x, y) == (y, x)", "max([x, y])", "str([x])", "', '.join([repr(x)] * 3)",
     "collections.Counter(a=x, b=y).most_common()", "heapq.nsmallest(1, [y, x])",
     "bisect.bisect([x], y)", "min(y, x)", "sorted([1, 0], key=lambda i: (x, y)[i])",
+    "pprint.pformat(x)", "pprint.pformat(x, width=1, compact=True)", "pprint.saferepr(x)",
+    "pprint.isrecursive(x)", "pprint.pformat(x, depth=3)",
 ]
 
 
@@ -58,7 +60,8 @@ def dag_program(rng):
     """A program building two equal values of shared substructure and walking one."""
     depth = rng.choice([1, 2, 3, 5, 8, 12, 16, 20, 24, 30, 40])
     seed = rng.choice(SEEDS)
-    lines = ["import bisect, collections, copy, heapq, json", NODE_CLASS, f"x = {seed}", f"y = {seed}"]
+    lines = ["import bisect, collections, copy, heapq, json, pprint", NODE_CLASS, f"x = {seed}",
+             f"y = {seed}"]
     for _ in range(depth):
         level = rng.choice(LEVELS)
         lines.append("x = " + level.format(v="x"))

@@ -147,3 +147,25 @@ def test_the_integer_text_limit_belongs_to_its_interpreter_and_lasts_between_run
 def test_sys_keeps_host_facts_out(name):
     result = quorvane.Interpreter().execute(f"import sys\nsys.{name}")
     assert f"module 'sys' has no attribute '{name}'" in str(result.error)
+
+
+def test_a_cycle_of_abc_registrations_ends_in_recursion_error():
+    # register refuses a cycle; the registry list it keeps can still be given one by hand.
+    result = run(
+        "import abc\n"
+        "class A(abc.ABC): pass\n"
+        "class B(abc.ABC): pass\n"
+        "class X: pass\n"
+        "A.register(B)\n"
+        "try:\n    B.register(A)\nexcept RuntimeError as e:\n    print(e)\n"
+        "B.register(X)\n"
+        "B._abc_registry.append(A)\n"
+        "class C: pass\n"
+        "for check in (lambda: issubclass(C, A), lambda: isinstance(C(), B)):\n"
+        "    try:\n        check()\n    except RecursionError as e:\n        print(e)\n"
+        "print(issubclass(X, A), isinstance(X(), B))\n")
+    assert result.error is None, result.error
+    assert result.stdout == (
+        "Refusing to create an inheritance cycle\n"
+        + "maximum recursion depth exceeded in __subclasscheck__\n" * 2
+        + "True True\n")

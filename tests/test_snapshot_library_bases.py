@@ -251,6 +251,40 @@ class R(random.Random):
     def coin(self): return self.random() < 0.5
 r = R(5); r.random()
 """, "print(r.random(), r.coin(), r.randint(1, 9), r.choice('abc'))"),
+    ("PrettyPrinter", """
+import pprint
+class Loud(pprint.PrettyPrinter):
+    def format(self, object, context, maxlevels, level):
+        if isinstance(object, str):
+            return repr(object.upper()), True, False
+        return super().format(object, context, maxlevels, level)
+plain = pprint.PrettyPrinter(width=20, indent=2, sort_dicts=False)
+loud = Loud(width=12)
+mod = pprint
+fn = pprint.pformat
+""", "print(plain.pformat({'b': list(range(8)), 'a': 1}), loud.pformat(['ab', 'cd', 'ef']),"
+     " mod.saferepr([1]), fn({1: 2}), isinstance(loud, pprint.PrettyPrinter))"),
+    ("numbers", """
+import numbers
+class Meters(numbers.Real):
+    pass
+class Virtual:
+    pass
+numbers.Integral.register(Virtual)
+mod = numbers
+real = numbers.Real
+""", "print(issubclass(Meters, numbers.Complex), isinstance(Virtual(), numbers.Number),"
+     " isinstance(Virtual(), real), isinstance(2.5, real), isinstance(1j, mod.Real),"
+     " sorted(Meters.__abstractmethods__)[:3])"),
+    ("collections.abc registrations", """
+import collections.abc
+class V:
+    def __len__(self): return 0
+collections.abc.Sequence.register(V)
+class W: pass
+collections.abc.Hashable.register(W)
+""", "print(issubclass(V, collections.abc.Sequence), isinstance(V(), collections.abc.Collection),"
+     " issubclass(V, collections.abc.Mapping), isinstance(W(), collections.abc.Hashable))"),
     ("Decimal and Fraction", """
 from decimal import Decimal
 from fractions import Fraction
@@ -374,3 +408,16 @@ def test_a_dataclass_field_fails_the_export_clearly():
     with pytest.raises(quorvane.SandboxRuntimeError, match="failed to serialize state"):
         interp.export_state()
     assert interp.execute("print(f.name, P())").stdout == "x P(x=1)\n"
+
+
+def test_numbers_registrations_that_are_no_classes_fail_the_import():
+    first = quorvane.Interpreter()
+    assert first.execute("import numbers\nclass V: pass\nnumbers.Rational.register(V)").error is None
+    blob = first.export_state()
+    bad = blob.replace(b'{"List":[{"BuiltinName":"complex"}',
+                       b'{"List":[{"String":"z"},{"BuiltinName":"complex"}', 1)
+    assert bad != blob
+    second = quorvane.Interpreter()
+    with pytest.raises(quorvane.SandboxRuntimeError, match="numbers_registrations"):
+        second.import_state(bad)
+    assert second.execute("import numbers\nprint(isinstance(1, numbers.Number))").stdout == "True\n"

@@ -1,12 +1,18 @@
 #include "runtime/snapshot_modules.hpp"
 
+#include "eval/classes/abc_checks.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/modules/calendar.hpp"
 #include "eval/modules/decimal/decimal_contexts.hpp"
+#include "eval/modules/numbers_mod.hpp"
 #include "eval/modules/random/random_twister.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/list_body.hpp"
 #include "runtime/snapshot_json.hpp"
 #include "runtime/snapshot_read.hpp"
 #include "runtime/snapshot_write.hpp"
 #include "runtime/state.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::snapshot {
 
@@ -23,12 +29,34 @@ bool valid_words(const std::vector<std::uint32_t>& words) {
     return (words.size() == N + 1 || words.size() == N + 3) && words[N] <= N;
 }
 
+// Whether a program registered classes with the numbers module's abstract classes.
+bool numbers_registered() {
+    auto registrations = eval::modules::numbers_registrations();
+    return registrations && *registrations;
+}
+
+// A dict from the names of abstract classes to lists of classes: of user classes only for
+// collections.abc's, which registers no other.
+bool valid_registrations(const Value& v, bool user_classes) {
+    if (!v.is(Kind::Dict)) return false;
+    std::size_t pos = 0;
+    const value::DictEntry* e = nullptr;
+    while (value::dict_next(*value::dict_body(v), pos, e)) {
+        if (!e->key.is(Kind::String) || !e->value.is(Kind::List)) return false;
+        for (const Value& c : value::list_body(e->value)->items)
+            if (user_classes ? !c.is(Kind::Class) : !eval::functions::is_class_value(c))
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool has_module_state(const state::InterpreterState& s) {
     return !s.random_state.empty() || s.decimal_context.is(Kind::Instance) ||
            s.decimal_precision != DEFAULT_PRECISION || s.decimal_flags != 0 ||
-           eval::modules::calendar_first_weekday();
+           eval::modules::calendar_first_weekday() || numbers_registered() ||
+           eval::classes::collections_abc_registrations();
 }
 
 Result<void> write_module_state(ValueWriter& w) {
@@ -68,19 +96,29 @@ Result<void> write_module_state(ValueWriter& w) {
         field("calendar_firstweekday");
         QV_TRY(w.value(*day));
     }
+    if (auto registrations = eval::classes::collections_abc_registrations()) {
+        field("abc_registrations");
+        QV_TRY(w.value(*registrations));
+    }
+    if (auto registrations = QV_TRY(eval::modules::numbers_registrations())) {
+        field("numbers_registrations");
+        QV_TRY(w.value(*registrations));
+    }
     out += '}';
     return {};
 }
 
 Result<ModuleState> read_module_state(ValueReader& r) {
-    static constexpr std::string_view FIELDS[] = {"random", "decimal_context", "decimal_precision",
-                                                  "decimal_flags", "calendar_firstweekday"};
-    static constexpr bool REQUIRED[5] = {};
-    bool seen[5] = {};
+    static constexpr std::string_view FIELDS[] = {
+        "random",           "decimal_context",       "decimal_precision",
+        "decimal_flags",    "calendar_firstweekday", "numbers_registrations",
+        "abc_registrations"};
+    static constexpr bool REQUIRED[7] = {};
+    bool seen[7] = {};
     ModuleState m;
     JsonReader& j = r.j;
     QV_TRY(j.record(
-        "struct ModuleState with 5 elements", FIELDS, REQUIRED, 0,
+        "struct ModuleState with 7 elements", FIELDS, REQUIRED, 0,
         [&](std::size_t i) -> Result<void> {
             if (j.null()) return {};
             switch (i) {
@@ -109,7 +147,14 @@ Result<ModuleState> read_module_state(ValueReader& r) {
                 return {};
             }
             case 3: m.decimal_flags = QV_TRY(j.u32()); return {};
-            default: m.first_weekday = QV_TRY(r.value()); return {};
+            case 4: m.first_weekday = QV_TRY(r.value()); return {};
+            default: {
+                Value registrations = QV_TRY(r.value());
+                if (!valid_registrations(registrations, i == 6))
+                    return read_error(fill("{}: not lists of classes by name", FIELDS[i]));
+                (i == 5 ? m.numbers_registrations : m.abc_registrations) = std::move(registrations);
+                return {};
+            }
             }
         },
         seen));
@@ -122,6 +167,10 @@ Result<void> install_module_state(state::InterpreterState& s, ModuleState m) {
     if (m.decimal_precision) s.decimal_precision = *m.decimal_precision;
     if (m.decimal_flags) s.decimal_flags = *m.decimal_flags;
     if (m.first_weekday) QV_TRY(eval::modules::set_calendar_first_weekday(*m.first_weekday));
+    if (m.abc_registrations)
+        QV_TRY(eval::classes::set_collections_abc_registrations(*m.abc_registrations));
+    if (m.numbers_registrations)
+        QV_TRY(eval::modules::set_numbers_registrations(*m.numbers_registrations));
     return {};
 }
 

@@ -1,8 +1,9 @@
 // What the snapshot keeps of the library modules' own state: the random module's generator,
-// decimal's current context (or the precision and flags raised before one was made) and the
-// first weekday of calendar's module functions. The blob's "modules" record holds each one that
-// differs from a fresh interpreter's; a blob without the record, or without one of its fields,
-// leaves that state as it is.
+// decimal's current context (or the precision and flags raised before one was made), the
+// first weekday of calendar's module functions and the classes registered with the numbers and
+// collections.abc ABCs.
+// The blob's "modules" record holds each one that differs from a fresh interpreter's; a blob
+// without the record, or without one of its fields, leaves that state as it is.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,8 @@ struct ModuleState {
     std::optional<std::uint32_t> decimal_precision;
     std::optional<std::uint32_t> decimal_flags;
     std::optional<Value> first_weekday;
+    std::optional<Value> numbers_registrations;
+    std::optional<Value> abc_registrations;
 };
 
 // Whether the state holds anything the record keeps.

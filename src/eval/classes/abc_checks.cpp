@@ -254,6 +254,24 @@ Result<void> register_abc_subclass(std::string_view abc, const Value& cls) {
     return value::list_append(*value::list_body(e->value), cls);
 }
 
+std::optional<Value> collections_abc_registrations() {
+    const Value* table = existing_registry();
+    if (!table || value::dict_body(*table)->size() == 0) return std::nullopt;
+    return *table;
+}
+
+Result<void> set_collections_abc_registrations(const Value& registrations) {
+    abc_registration_made();
+    for (auto& [kept, table] : state::current().module_classes) {
+        if (kept == REGISTRY_KEY) {
+            table = registrations;
+            return {};
+        }
+    }
+    state::current().module_classes.emplace_back(std::string(REGISTRY_KEY), registrations);
+    return {};
+}
+
 Result<std::optional<bool>> abc_subclass_hook(const Value& cls, Symbol hook, const Value& v) {
     if (!cls.is(Kind::Class) || !lookup_in_mro(cls, SYM___subclasshook__)) return std::nullopt;
     const auto& c = *cls.as<value::ClassObject>();

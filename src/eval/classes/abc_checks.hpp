@@ -39,6 +39,12 @@ Result<bool> directly_registered(const Value& abc, const Value& cls);
 // class `abc` ("collections.abc.Sequence") and of those it derives from.
 Result<void> register_abc_subclass(std::string_view abc, const Value& cls);
 
+// The classes registered with the collections.abc classes, a dict from the short name of each
+// abstract class to the list of its registered classes; none before the first registration.
+std::optional<Value> collections_abc_registrations();
+// Makes `registrations` (a dict as collections_abc_registrations gives) the registered classes.
+Result<void> set_collections_abc_registrations(const Value& registrations);
+
 // Changes with every registration of a virtual subclass (with any abstract class), so that
 // what was decided by subclass checks can be known to be current.
 std::uint64_t abc_registration_token();

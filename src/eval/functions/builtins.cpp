@@ -401,6 +401,27 @@ Result<bool> class_tuple_check(const Value& classes, std::string_view too_deep, 
 
 Result<bool> is_instance_of_class(const Value& v, const Value& cls);
 
+// issubclass(a, abc) by the classes registered with `abc`. A registered class may be an ABC
+// with registrations of its own: the walk is bounded as the recursion is, so a cycle of them
+// (which register refuses, and a crafted state may hold) ends in a RecursionError.
+Result<bool> registered_subclass(const Value& a, const Value& abc) {
+    const std::vector<Value>* registry = classes::abc_registry(abc);
+    if (!registry) return false;
+    if (QV_TRY(classes::directly_registered(abc, a))) return true;
+    cycle::DepthGuard depth;
+    if (!depth.ok())
+        return raise_error(Exc::RecursionError,
+                           "maximum recursion depth exceeded in __subclasscheck__");
+    // A copy: a __subclasscheck__ the walk calls may register more.
+    const std::vector<Value> registered = *registry;
+    return grow_stack([&]() -> Result<bool> {
+        for (const Value& r : registered) {
+            if (QV_TRY(is_subclass(a, r))) return true;
+        }
+        return false;
+    });
+}
+
 // isinstance or issubclass against an object that is no class: the hook its class defines
 // (__instancecheck__ or __subclasscheck__) decides, as CPython looks it up on the type of the
 // second argument; none when it has no such hook.
@@ -495,12 +516,9 @@ Result<bool> is_instance_of_class(const Value& v, const Value& cls) {
     if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v))) return *hooked;
     if (auto structural = QV_TRY(classes::protocol_check(v, cls, false))) return *structural;
     if (t.is(Kind::Class) && classes::is_subclass_of(t, cls)) return true;
-    if (const std::vector<Value>* registry = classes::abc_registry(cls)) {
+    if (classes::abc_registry(cls)) {
         const Value type = QV_TRY(b_type(Args{std::span<const Value>(&v, 1), {}}));
-        if (QV_TRY(classes::directly_registered(cls, type))) return true;
-        for (const Value& r : *registry) {
-            if (QV_TRY(is_subclass(type, r))) return true;
-        }
+        return registered_subclass(type, cls);
     }
     return false;
 }
@@ -574,17 +592,6 @@ namespace {
 std::string_view class_name_text(const Value& v) {
     if (v.is(Kind::ModuleFunction)) return modules::function_of(v)->instance_type;
     return value::name_text(v);
-}
-
-// issubclass(a, abc) by the classes registered with `abc`.
-Result<bool> registered_subclass(const Value& a, const Value& abc) {
-    const std::vector<Value>* registry = classes::abc_registry(abc);
-    if (!registry) return false;
-    if (QV_TRY(classes::directly_registered(abc, a))) return true;
-    for (const Value& r : *registry) {
-        if (QV_TRY(is_subclass(a, r))) return true;
-    }
-    return false;
 }
 
 constexpr char ARG1_NOT_A_CLASS[] = "issubclass() arg 1 must be a class";

@@ -101,13 +101,18 @@ Result<Value> dc_field(const Args& args) {
     return classes::make_field(args);
 }
 
-// The dataclass a value is, or is an instance of; None otherwise.
+// The dataclass a value is, or is an instance of, or the one a class derives its fields from
+// (a plain subclass of a dataclass is one, with its base's fields); None otherwise.
 Value dataclass_of(const Value& v) {
     Value cls = v.is(Kind::Class) ? v : classes::user_type_of(v);
     // Named tuples hold their fields as dataclasses do but are none.
-    if (cls.is(Kind::Class) && cls.as<value::ClassObject>()->dataclass_fields &&
-        !cls.as<value::ClassObject>()->named_tuple)
-        return cls;
+    if (!cls.is(Kind::Class) || cls.as<value::ClassObject>()->named_tuple) return Value();
+    const auto& c = *cls.as<value::ClassObject>();
+    if (c.dataclass_fields) return cls;
+    for (const Value& base : c.mro_rest) {
+        const auto& b = *base.as<value::ClassObject>();
+        if (b.dataclass_fields && !b.named_tuple) return base;
+    }
     return Value();
 }
 
@@ -231,7 +236,8 @@ Result<Value> dc_replace(const Args& args) {
         }
         if (!changed) keywords.push_back({f.name, QV_TRY(get_attribute(obj, f.name))});
     }
-    return functions::call_value(cls, Args{{}, keywords});
+    // The instance's own class, which may derive from the dataclass.
+    return functions::call_value(classes::user_type_of(obj), Args{{}, keywords});
 }
 
 // make_dataclass(cls_name, fields, *, bases=(), namespace=None, **options): a class made by

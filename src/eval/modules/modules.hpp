@@ -56,6 +56,8 @@ extern const Module RE_MODULE;
 }
 extern const Module STRUCT_MODULE;
 extern const Module FUTURE_MODULE;
+extern const Module NUMBERS_MODULE;
+extern const Module PPRINT_MODULE;
 extern const Module STATISTICS_MODULE;
 extern const Module STRING_MODULE;
 extern const Module SYS_MODULE;

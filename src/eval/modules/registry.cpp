@@ -1,4 +1,4 @@
-// The table of the 32 importable modules, the import allow-list, and what module values and
+// The table of the 34 importable modules, the import allow-list, and what module values and
 // module-function values answer for attribute reads and calls.
 #include <array>
 
@@ -19,7 +19,7 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-const std::array<const Module*, 32> MODULES = {
+const std::array<const Module*, 34> MODULES = {
     &ASYNCIO_MODULE,
     &math::MATH_MODULE,
     &cmath::CMATH_MODULE,
@@ -52,6 +52,8 @@ const std::array<const Module*, 32> MODULES = {
     &random::RANDOM_MODULE,
     &STRUCT_MODULE,
     &FUTURE_MODULE,
+    &NUMBERS_MODULE,
+    &PPRINT_MODULE,
 };
 
 // "collections.abc" is no key of the table: a module value of its own, marked by this index.

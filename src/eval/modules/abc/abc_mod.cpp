@@ -56,8 +56,21 @@ Result<Value> abc_abstract_wrapper(const Args& args) {
                  : functions::b_staticmethod(Args{{&callable, 1}, {}});
 }
 
+// Appends `subclass` to the _abc_registry list of `cls`, made at the first registration.
+Result<void> add_to_registry(const Value& cls, const Value& subclass) {
+    const Symbol name = state::current().symbols.intern("_abc_registry");
+    auto& dict = cls.as<value::ClassObject>()->dict;
+    if (!dict.find(name)) {
+        dict.set(name, QV_TRY(value::make_list({})));
+        value::class_namespace_changed(*cls.as<value::ClassObject>());
+    }
+    return value::list_append(*value::list_body(*dict.find(name)), subclass);
+}
+
 // _abc_register(cls, subclass), behind ABCMeta.register: records `subclass` in the class's
-// _abc_registry list, which isinstance and issubclass consult.
+// _abc_registry list, which isinstance and issubclass consult. A class registered with an ABC
+// is a virtual subclass of the ABCs that ABC derives from too (numbers.Integral.register makes
+// a numbers.Number), and the bases of a class never change: each of them records it as well.
 Result<Value> abc_register(const Args& args) {
     static constexpr Signature REGISTER{"ABCMeta.register", "cls, subclass", Wording::Python};
     const auto [cls_arg, subclass_arg] = QV_TRY(bind<2>(REGISTER, args));
@@ -67,13 +80,17 @@ Result<Value> abc_register(const Args& args) {
         return value::raise_error(Exc::TypeError, "register() needs a class to register with");
     if (!functions::is_class_value(subclass))
         return value::raise_error(Exc::TypeError, "Can only register classes");
-    const Symbol name = state::current().symbols.intern("_abc_registry");
-    auto& dict = cls.as<value::ClassObject>()->dict;
-    if (!dict.find(name)) {
-        dict.set(name, QV_TRY(value::make_list({})));
-        value::class_namespace_changed(*cls.as<value::ClassObject>());
+    const Value issubclass = functions::builtin_value("issubclass");
+    const Value pair[] = {subclass, cls};
+    if (QV_TRY(truthy(QV_TRY(functions::call_value(issubclass, Args{pair, {}}))))) return subclass;
+    const Value reversed[] = {cls, subclass};
+    if (QV_TRY(truthy(QV_TRY(functions::call_value(issubclass, Args{reversed, {}})))))
+        return value::raise_error(Exc::RuntimeError, "Refusing to create an inheritance cycle");
+    QV_TRY(add_to_registry(cls, subclass));
+    const std::vector<Value> bases = cls.as<value::ClassObject>()->mro_rest;
+    for (const Value& base : bases) {
+        if (classes::made_by_abcmeta(base)) QV_TRY(add_to_registry(base, subclass));
     }
-    QV_TRY(value::list_append(*value::list_body(*dict.find(name)), subclass));
     classes::abc_registration_made();
     return subclass;
 }
