@@ -253,6 +253,17 @@ Store& store_of(const Tree& tree) {
     return *static_cast<Store*>(tree.compiled.get());
 }
 
+// Charges what the store of a charged tree grew by since its last compile. The nodes are made
+// by then, so the growth is charged past the limit, which the next check point reports.
+void charge_compiled(const Tree& tree) {
+    if (!tree.compiled_charge || !tree.compiled) return;
+    const std::uint64_t now = static_cast<const Store*>(tree.compiled.get())->arena.bytes_used();
+    std::uint64_t& charged = *tree.compiled_charge;
+    if (now <= charged) return;
+    if (value::Heap* h = value::current_heap()) h->charge_unchecked(now - charged);
+    charged = now;
+}
+
 } // namespace
 
 const Block& compile_body(const Frame& f, const FunctionDef* def) {
@@ -270,6 +281,7 @@ const Block& compile_body(const Frame& f, const FunctionDef* def) {
     if (!f.generator && f.code && !f.code->is_generator)
         body.program = compile_program(compiler, def, body);
     if (!compiler.refused()) def->compiled = &body;
+    charge_compiled(**f.tree);
     return body;
 }
 
@@ -313,6 +325,7 @@ const ENode& lambda_body(const Frame& f, const Lambda* lambda) {
     Compiler compiler(store_of(**f.tree));
     const ENode* body = compiler.expr(lambda->body);
     if (!compiler.refused()) lambda->compiled = body;
+    charge_compiled(**f.tree);
     return *body;
 }
 
@@ -325,6 +338,7 @@ const SNode& loop_of(const Frame& f, const Loop* loop) {
     Compiler compiler(store_of(**f.tree));
     const SNode* node = compiler.stmt(loop);
     if (!compiler.refused()) loop->compiled = node;
+    charge_compiled(**f.tree);
     return *node;
 }
 
