@@ -351,7 +351,7 @@ print(json.dumps({{"kind": kind, "error": None if r.error is None else str(r.err
 
 
 SESSION_WORKER = r"""
-import json, resource, sys, time, threading
+import json, sys, time
 {prelude}
 import quorvane
 def big(n, delay):
@@ -360,7 +360,7 @@ def big(n, delay):
 config = quorvane.Config(**{limits!r})
 interp = quorvane.Interpreter(config=config, tools={{"big": quorvane.Tool(big, parallelizable=True)}})
 interp.execute({session_prelude!r})
-idle = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+idle = int([l for l in open("/proc/self/status") if l.startswith("VmRSS")][0].split()[1]) * 1024
 src = sys.stdin.read()
 must_fail = src.startswith({must_fail!r})
 worst, over, succeeded = 0.0, 0, False
@@ -378,9 +378,18 @@ try:
 except Exception:
     pass
 exported = time.monotonic() - start
+def resident():
+    for line in open("/proc/self/status"):
+        if line.startswith("VmRSS"):
+            return int(line.split()[1]) * 1024
 time.sleep(0.5)
 over = max(over, interp.accounted_bytes() - config.max_memory_bytes)
-peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+# What the state keeps once the calls are over: the host's tool makes its answers in memory of
+# its own, which the peak would count and its allocator gives back a while after they are let go.
+settled = time.monotonic() + 10
+while resident() - idle > {allowed} and time.monotonic() < settled:
+    time.sleep(0.1)
+peak = resident()
 again = interp.execute("print(6 * 7)")
 print(json.dumps({{"elapsed": worst, "exported": exported, "over": over, "idle": idle,
                   "peak": peak, "usable": again.stdout == "42\n",
@@ -388,12 +397,10 @@ print(json.dumps({{"elapsed": worst, "exported": exported, "over": over, "idle":
 """
 
 
-def run_session(src, prelude, limits=LIMITS):
-    """None when the sandbox behaved over a session, else (kind, detail)."""
-    script = SESSION_WORKER.format(prelude=prelude, limits=limits, runs=SESSION_RUNS,
-                                   session_prelude=SESSION_PRELUDE, must_fail=SESSION + MUST_FAIL)
+def worker_reply(script, src, bound):
+    """The reply a worker running `script` on `src` prints, or (kind, detail) when it hung past
+    `bound` seconds or crashed."""
     env = dict(os.environ, PYTHONHASHSEED="0")
-    bound = SESSION_RUNS * (limits["max_execution_time"] + TIME_MARGIN) + KILL_AFTER
     proc = subprocess.Popen([sys.executable, "-c", script], stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
     try:
@@ -404,7 +411,18 @@ def run_session(src, prelude, limits=LIMITS):
         return "hang", None
     if proc.returncode != 0:
         return "crash", f"exit {proc.returncode}\n{err[-1500:]}"
-    reply = json.loads(out.splitlines()[-1])
+    return json.loads(out.splitlines()[-1])
+
+
+def run_session(src, prelude, limits=LIMITS):
+    """None when the sandbox behaved over a session, else (kind, detail)."""
+    script = SESSION_WORKER.format(prelude=prelude, limits=limits, runs=SESSION_RUNS,
+                                   session_prelude=SESSION_PRELUDE, must_fail=SESSION + MUST_FAIL,
+                                   allowed=RESIDENT_FACTOR * limits["max_memory_bytes"])
+    bound = SESSION_RUNS * (limits["max_execution_time"] + TIME_MARGIN) + KILL_AFTER
+    reply = worker_reply(script, src, bound)
+    if isinstance(reply, tuple):
+        return reply
     if not reply["usable"]:
         return "unusable", reply
     if not reply["reported"]:
@@ -425,18 +443,9 @@ def run_one(src, prelude, limits=LIMITS):
     if src.startswith(SESSION):
         return run_session(src, prelude, limits)
     script = WORKER.format(prelude=prelude, limits=limits)
-    env = dict(os.environ, PYTHONHASHSEED="0")
-    proc = subprocess.Popen([sys.executable, "-c", script], stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
-    try:
-        out, err = proc.communicate(src, timeout=limits["max_execution_time"] + KILL_AFTER)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.communicate()
-        return "hang", None
-    if proc.returncode != 0:
-        return "crash", f"exit {proc.returncode}\n{err[-1500:]}"
-    reply = json.loads(out.splitlines()[-1])
+    reply = worker_reply(script, src, limits["max_execution_time"] + KILL_AFTER)
+    if isinstance(reply, tuple):
+        return reply
     if not reply["usable"]:
         return "unusable", reply
     if reply["elapsed"] > limits["max_execution_time"] + TIME_MARGIN:

@@ -223,9 +223,9 @@ Interpreter::run_source(std::string_view source, InputVariables& inputs, tools::
             grow_stack([&] { return eval::analyse_scopes(*module, parsed->scopes, s.symbols); });
         if (!analysed) return std::move(analysed).error();
     }
-    // The tree and the layout of its scopes are charged before anything of it runs: the
-    // functions it defines may keep them past the run.
-    const std::uint64_t tree_bytes = snapshot::tree_charge(*module->tree) + module->layout_bytes;
+    // The tree is charged before anything of it runs: the functions it defines may keep it past
+    // the run.
+    const std::uint64_t tree_bytes = snapshot::tree_charge(*module->tree);
     if (auto room = s.heap.charge(tree_bytes); !room) return outcome(std::move(room).error());
     names.keep();
     const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());

@@ -79,9 +79,9 @@ private:
     // charged as they are made.
     void keep_charged(const std::shared_ptr<const ast::Tree>& tree, std::uint64_t charged);
 
-    // The syntax trees of the runs and of the functions an import built, with the layout of
-    // their scopes and the compiled nodes of their bodies, are charged from the moment they
-    // are built until no function defined in them lives.
+    // The syntax trees of the runs and of the functions an import built, with the compiled
+    // nodes of their bodies, are charged from the moment they are built until no function
+    // defined in them lives.
     struct ChargedTree {
         std::weak_ptr<const ast::Tree> tree;
         std::uint64_t charged;
