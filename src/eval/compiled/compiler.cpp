@@ -253,8 +253,10 @@ Store& store_of(const Tree& tree) {
     return *static_cast<Store*>(tree.compiled.get());
 }
 
-// Charges what the store of a charged tree grew by since its last compile. The nodes are made
-// by then, so the growth is charged past the limit, which the next check point reports.
+// Charges what the store of a charged tree grew by since its last compile of a function's body,
+// which the function keeps past the run. The nodes are made by then, so the growth is charged
+// past the limit, which the next check point reports. A loop the tree-walker compiles is
+// compiled once, its nodes bounded by the source.
 void charge_compiled(const Tree& tree) {
     if (!tree.compiled_charge || !tree.compiled) return;
     const std::uint64_t now = static_cast<const Store*>(tree.compiled.get())->arena.bytes_used();
@@ -338,7 +340,6 @@ const SNode& loop_of(const Frame& f, const Loop* loop) {
     Compiler compiler(store_of(**f.tree));
     const SNode* node = compiler.stmt(loop);
     if (!compiler.refused()) loop->compiled = node;
-    charge_compiled(**f.tree);
     return *node;
 }
 
