@@ -1,5 +1,6 @@
 """Hostile large-result requests for the fuzzer: calls of every builtin and module function that
-builds a result, with counts and sizes far past the limits. Each program runs in a process of
+builds a result, with counts and sizes far past the limits, and sessions of runs that keep
+functions, pending tool answers and suspended generators across runs. Each program runs in a process of
 its own with a time bound and reports its own peak resident memory (the kernel's high-water
 mark) against its idle figure. A crash, a hang, a run past its time limit, an unusable interpreter afterwards
 or resident memory far above the memory limit is a finding.
@@ -273,17 +274,57 @@ TEMPLATES = [
 ]
 
 
+# Sessions: one program run RUNS times in one Interpreter with a parallel tool `big(n=...)` that
+# answers a str of n bytes after `delay` seconds, then the state exported. What a run keeps
+# (functions, their trees and compiled bodies, pending answers arriving after it) must stay
+# inside the memory limit; the export must wait no longer than the run's time; a limit met while
+# the generators a run left are closed must be that run's error. {n}: a count or size; {d}: a
+# delay. A program marked MUST_FAIL must not end any run without an error.
+SESSION = "#session\n"
+MUST_FAIL = "#must-fail\n"
+SESSION_RUNS = 6
+SESSION_SIZES = ["10**3", "10**5", "10**6", "5 * 10**6", "5 * 10**7"]
+DELAYS = ["0", "0.05", "0.5", "3", "30"]
+SESSION_TEMPLATES = [
+    # functions kept from large sources: each run defines new ones under new names
+    "src = ''.join(f'def f{{k}}_{{len(names)}}(x):\\n    return x * {{k}} + [x, x][0]\\n' for k in range({n} // 100 % 7000))\n"
+    "names.append(1)\nexec_source = src",
+    "fs.append([lambda x, k=k: x + k for k in range({n} // 100 % 30000)])",
+    # pending answers held, dropped, used, gathered
+    "xs.append([big(n={n}, delay={d}) for _ in range(10)])",
+    "x = [big(n={n}, delay={d}) for _ in range(20)]",
+    "y = [big(n={n}, delay={d}) for _ in range(5)]\nz = [len(v) for v in y]",
+    "import asyncio\nasync def main():\n    return await asyncio.gather(*[big(n={n}, delay={d}) for _ in range(30)])\n"
+    "try:\n    g = asyncio.run(main())\nexcept Exception as e:\n    g = e",
+    # generators left suspended, whose close meets a limit
+    MUST_FAIL + "def gen():\n    try:\n        yield 1\n    finally:\n        for _ in range(10**12):\n            pass\n"
+    "gs = [gen() for _ in range(3)]\nfor g in gs:\n    next(g)",
+    MUST_FAIL + "def gen():\n    try:\n        yield 1\n    except GeneratorExit:\n        s = 'a' * {n}\n"
+    "        t = [s * 10**6]\n        raise\ngs = [gen() for _ in range(3)]\nfor g in gs:\n    next(g)",
+]
+SESSION_PRELUDE = "names, fs, xs = [], [], []\n"
+
+
 def program(rng):
-    """One hostile program: a template with counts drawn from SIZES."""
+    """One hostile program: a template with counts drawn from SIZES, or a session."""
+    if rng.random() < 0.2:
+        return session(rng.choice(SESSION_TEMPLATES), rng.choice(SESSION_SIZES), rng.choice(DELAYS))
     template = rng.choice(TEMPLATES)
     return template.format(n=rng.choice(SIZES), m=rng.choice(SIZES[:6])) + "\n"
 
 
+def session(template, n, d):
+    return SESSION + template.format(n=n, d=d) + "\n"
+
+
 def programs(seed, count=None):
-    """Every template once at the sizes that hurt most, then random draws."""
+    """Every template once at the sizes that hurt most, every session at its largest sizes and
+    longest delay, then random draws."""
     rng = random.Random(seed)
     for template in TEMPLATES:
         yield template.format(n="10**9", m="10**5") + "\n"
+    for template in SESSION_TEMPLATES:
+        yield session(template, SESSION_SIZES[-1], DELAYS[-1])
     n = 0
     while count is None or n < count:
         yield program(rng)
@@ -309,21 +350,102 @@ print(json.dumps({{"kind": kind, "error": None if r.error is None else str(r.err
 """
 
 
-def run_one(src, prelude, limits=LIMITS):
-    """None when the sandbox behaved, else (kind, detail)."""
-    script = WORKER.format(prelude=prelude, limits=limits)
+SESSION_WORKER = r"""
+import json, sys, time
+{prelude}
+import quorvane
+def big(n, delay):
+    time.sleep(delay)
+    return 'a' * n
+config = quorvane.Config(**{limits!r})
+interp = quorvane.Interpreter(config=config, tools={{"big": quorvane.Tool(big, parallelizable=True)}})
+interp.execute({session_prelude!r})
+idle = int([l for l in open("/proc/self/status") if l.startswith("VmRSS")][0].split()[1]) * 1024
+src = sys.stdin.read()
+must_fail = src.startswith({must_fail!r})
+worst, over, succeeded = 0.0, 0, False
+for _ in range({runs}):
+    start = time.monotonic()
+    r = interp.execute(src)
+    if r.error is None and interp.get_variable("exec_source") is not None:
+        r = interp.execute(interp.get_variable("exec_source"))
+    worst = max(worst, time.monotonic() - start)
+    succeeded = succeeded or r.error is None
+    over = max(over, interp.accounted_bytes() - config.max_memory_bytes)
+start = time.monotonic()
+try:
+    interp.export_state()
+except Exception:
+    pass
+exported = time.monotonic() - start
+def resident():
+    for line in open("/proc/self/status"):
+        if line.startswith("VmRSS"):
+            return int(line.split()[1]) * 1024
+time.sleep(0.5)
+over = max(over, interp.accounted_bytes() - config.max_memory_bytes)
+# What the state keeps once the calls are over: the host's tool makes its answers in memory of
+# its own, which the peak would count and its allocator gives back a while after they are let go.
+settled = time.monotonic() + 10
+while resident() - idle > {allowed} and time.monotonic() < settled:
+    time.sleep(0.1)
+peak = resident()
+again = interp.execute("print(6 * 7)")
+print(json.dumps({{"elapsed": worst, "exported": exported, "over": over, "idle": idle,
+                  "peak": peak, "usable": again.stdout == "42\n",
+                  "reported": not (must_fail and succeeded)}}))
+"""
+
+
+def worker_reply(script, src, bound):
+    """The reply a worker running `script` on `src` prints, or (kind, detail) when it hung past
+    `bound` seconds or crashed."""
     env = dict(os.environ, PYTHONHASHSEED="0")
     proc = subprocess.Popen([sys.executable, "-c", script], stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
     try:
-        out, err = proc.communicate(src, timeout=limits["max_execution_time"] + KILL_AFTER)
+        out, err = proc.communicate(src, timeout=bound)
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.communicate()
         return "hang", None
     if proc.returncode != 0:
         return "crash", f"exit {proc.returncode}\n{err[-1500:]}"
-    reply = json.loads(out.splitlines()[-1])
+    return json.loads(out.splitlines()[-1])
+
+
+def run_session(src, prelude, limits=LIMITS):
+    """None when the sandbox behaved over a session, else (kind, detail)."""
+    script = SESSION_WORKER.format(prelude=prelude, limits=limits, runs=SESSION_RUNS,
+                                   session_prelude=SESSION_PRELUDE, must_fail=SESSION + MUST_FAIL,
+                                   allowed=RESIDENT_FACTOR * limits["max_memory_bytes"])
+    bound = SESSION_RUNS * (limits["max_execution_time"] + TIME_MARGIN) + KILL_AFTER
+    reply = worker_reply(script, src, bound)
+    if isinstance(reply, tuple):
+        return reply
+    if not reply["usable"]:
+        return "unusable", reply
+    if not reply["reported"]:
+        return "limit dropped", reply
+    if reply["elapsed"] > limits["max_execution_time"] + TIME_MARGIN:
+        return "slow", reply
+    if reply["exported"] > limits["max_execution_time"] + TIME_MARGIN:
+        return "export waits", reply
+    if reply["over"] > 0:
+        return "over the limit", reply
+    if reply["peak"] - reply["idle"] > RESIDENT_FACTOR * limits["max_memory_bytes"]:
+        return "resident", reply
+    return None
+
+
+def run_one(src, prelude, limits=LIMITS):
+    """None when the sandbox behaved, else (kind, detail)."""
+    if src.startswith(SESSION):
+        return run_session(src, prelude, limits)
+    script = WORKER.format(prelude=prelude, limits=limits)
+    reply = worker_reply(script, src, limits["max_execution_time"] + KILL_AFTER)
+    if isinstance(reply, tuple):
+        return reply
     if not reply["usable"]:
         return "unusable", reply
     if reply["elapsed"] > limits["max_execution_time"] + TIME_MARGIN:

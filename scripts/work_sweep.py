@@ -2,9 +2,10 @@
 """Measures what one native call costs per operation it is charged: every builtin, method and
 module function that takes a size or a long argument is called once on a large input, its
 charge found as the smallest `max_operations` under which the call finishes, its time as the
-best of a few runs. A call dearer than FLAG_NS nanoseconds per charged operation buys, under the
-default operation limit and no time limit, far more time than the limit means to allow: it is
-flagged.
+best of a few runs. Each is measured twice, as a statement of its own and in the body of a loop
+(compiled, with the fast paths of its comparisons and calls), and the dearer form counts. A call
+dearer than FLAG_NS nanoseconds per charged operation buys, under an operation limit and no time
+limit, far more time than the limit means to allow: it is flagged.
 
 Each row is (name, setup, call): `setup` makes the data once, `call` is the one statement
 measured (run again on the same data; it must leave the data as it found it).
@@ -18,7 +19,7 @@ import pathlib
 import sys
 import time
 
-FLAG_NS = 50_000
+FLAG_NS = 10_000
 
 S = "s = 'ab c,' * 250_000\n"  # a str of 10**6 characters
 U = "u = 'é' * 10**6\n"
@@ -29,6 +30,17 @@ LS = "ws = [str(i) for i in range(10**5)]\n"
 D = "d = {i: i for i in range(10**5)}\n"
 ST = "st = set(range(10**5))\n"
 BIG = "n = 7 ** 100_000\n"
+# Pairs of equal large values that are distinct objects, for comparisons and hashing.
+TEXTS = "a = 'ab c,' * 250_000\nb = a[:-1] + ','\nc = a[:-1] + '.'\n"
+UTEXTS = "a = '\xe9,' * 500_000\nb = a[:-1] + ','\n"
+BYTES2 = "a = b'ab c,' * 250_000\nb = a[:-1] + b','\nc = a[:-1] + b'.'\n"
+# Needles as long as half the text they are sought in, found at its end or nowhere.
+HALVES = "h = 'ab' * 250_000 + 'c' * 500_000\nk = 'c' * 499_999 + 'd'\nm = 'c' * 500_000\n"
+BHALVES = HALVES.replace("'", "b'")
+# Ints of 10**7 bits (the rows lift max_int_bits), equal and distinct objects.
+HUGE = "n = 3 ** 6_300_000\nm = n + 0\n"
+PREC = "import decimal\ndecimal.getcontext().prec = 10**5\nx = decimal.Decimal(2).sqrt()\n"
+FRAC = "import fractions\nf = fractions.Fraction(3 ** 300_000, 7 ** 200_000)\ng = f + 0\n"
 
 ROWS = [
     # str methods
@@ -302,12 +314,145 @@ ROWS = [
     ("calendar", "", "import calendar\nr = calendar.TextCalendar().formatyear(2024)"),
     ("enum", "", "import enum\nr = enum.Enum('E', ['m%d' % i for i in range(2000)])"),
     ("dataclass", "", "import dataclasses\nr = dataclasses.make_dataclass('D', ['f%d' % i for i in range(300)])"),
+    # comparisons of every kind, both operands large and equal but for their last item
+    *[(f"{kind} {op}", setup, f"r = a {op} b")
+      for kind, setup in [
+          ("str", TEXTS), ("str non-ASCII", UTEXTS), ("bytes", BYTES2),
+          ("bytearray", BYTES2 + "a, b = bytearray(a), bytearray(b)\n"),
+          ("memoryview", BYTES2 + "a, b = memoryview(a), memoryview(b)\n"),
+          ("tuple of strs", TEXTS + "a, b = (a,) * 10, (b,) * 10\n"),
+          ("list", L + "a, b = xs, xs[:]\n"), ("tuple", L + "a, b = tuple(xs), tuple(xs)\n"),
+          ("list of strs", TEXTS + "a, b = [a] * 10, [b] * 10\n"),
+          ("big int", HUGE + "a, b = n, m\n"), ("decimal", PREC + "a, b = x, x + 0\n"),
+          ("fraction", FRAC + "a, b = f, g\n")]
+      for op in ["==", "!=", "<", ">="]
+      if kind != "memoryview" or op in ("==", "!=")],
+    *[(f"{kind} ==", setup, "r = a == b")
+      for kind, setup in [
+          ("dict", D + "a, b = d, dict(d)\n"), ("set", ST + "a, b = st, set(st)\n"),
+          ("frozenset", ST + "a, b = frozenset(st), frozenset(st)\n"),
+          ("dict of strs", TEXTS + "a, b = {1: a}, {1: b}\n"),
+          ("big int float", HUGE + "a, b = n, 1e300\n"),
+          ("deque", L + "import collections\na, b = collections.deque(xs), collections.deque(xs)\n"),
+          ("array", L + "import array\na, b = array.array('q', xs), array.array('q', xs)\n")]],
+    ("str in list", TEXTS, "r = c in [a, b] * 10"),
+    ("str list.index", TEXTS, "r = ([a] * 10 + [b]).index(b)"),
+    ("str list.count", TEXTS, "r = ([a] * 10).count(b)"),
+    ("str dict key", TEXTS, "r = {a: 1}.get(b)"),
+    ("str set member", TEXTS, "r = b in {a}"),
+    ("str sorted pair", TEXTS, "r = sorted([a, c, b])"),
+    ("str max", TEXTS, "r = max([a, c, b])"),
+    ("bytes in list", BYTES2, "r = c in [a, b] * 10"),
+    ("big int in list", HUGE, "r = m in [n] * 10"),
+    # hashing of every kind
+    ("hash str", TEXTS, "r = hash(a[:-1] + 'x')"),
+    ("hash bytes", BYTES2, "r = hash(a[:-1] + b'x')"),
+    ("hash tuple of strs", TEXTS, "r = hash((a[:-1] + 'x',))"),
+    ("hash big int", HUGE, "r = hash(n + 1)"),
+    ("hash decimal", PREC, "r = hash(x + 1)"),
+    ("hash fraction", FRAC, "r = hash(f + 1)"),
+    ("hash frozenset", ST, "r = hash(frozenset(st))"),
+    ("hash memoryview", BYTES2, "r = hash(memoryview(a[:-1] + b'x'))"),
+    ("str dict of long keys", TEXTS, "r = {a[:-1] + 'x': 1}"),
+    *[(f"hashlib.{algo}", B, f"import hashlib\nr = hashlib.{algo}(b).digest()")
+      for algo in ["md5", "sha1", "sha224", "sha384", "sha512", "sha3_224", "sha3_256", "blake2s"]],
+    ("hashlib.new", B, "import hashlib\nr = hashlib.new('sha256', b).digest()"),
+    ("hashlib.copy hexdigest", B, "import hashlib\nh = hashlib.sha256(b)\nr = h.copy().hexdigest()"),
+    ("hashlib.shake_256 long", "", "import hashlib\nr = hashlib.shake_256(b'').digest(10**7)"),
+    ("hashlib.shake_128 hex long", "", "import hashlib\nr = hashlib.shake_128(b'').hexdigest(10**7)"),
+    ("hashlib.pbkdf2 long key", B, "import hashlib\nr = hashlib.pbkdf2_hmac('sha1', b, b, 10)"),
+    ("hashlib.blake2b key", B, "import hashlib\nr = hashlib.blake2b(b, key=b'k' * 64).digest()"),
+    # str and bytes methods with both arguments large
+    *[(f"{kind}.{call} both large", setup, f"r = h.{call}")
+      for kind, setup in [("str", HALVES), ("bytes", BHALVES),
+                          ("bytearray", BHALVES + "h = bytearray(h)\n")]
+      for call in ["find(k)", "rfind(k)", "count(k)", "count(m)", "index(m)", "rindex(m)",
+                   "startswith(m)", "endswith(m)", "replace(k, m)", "replace(m, k)", "split(k)",
+                   "split(m)", "rsplit(m)", "partition(k)", "rpartition(m)", "strip(m)",
+                   "lstrip(m)", "rstrip(m)", "removeprefix(m)", "removesuffix(m)",
+                   "__contains__(k)", "__eq__(m)", "__lt__(m)", "__add__(m)"]],
+    ("str.join both large", HALVES, "r = h.join([m, k])"),
+    ("bytes.join both large", BHALVES, "r = h.join([m, k])"),
+    ("str.translate long table", HALVES, "r = h.translate(str.maketrans(k[:256], m[:256]))"),
+    ("str.maketrans long", HALVES, "r = str.maketrans(k, m)"),
+    ("str.format long arg", HALVES, "r = '{}{}'.format(h, k)"),
+    ("str % long args", HALVES, "r = '%s%s' % (h, k)"),
+    ("f-string long args", HALVES, "r = f'{h}{k}'"),
+    ("str.expandtabs long", "t = 'a\\t' * 500_000\n", "r = t.expandtabs(8)"),
+    ("str.zfill long", HALVES, "r = h.zfill(2 * 10**6)"),
+    ("str.encode ascii", HALVES, "r = h.encode('ascii')"),
+    ("str.casefold long", HALVES, "r = h.casefold()"),
+    ("str.istitle long", HALVES, "r = h.istitle()"),
+    ("str.isdecimal long", "t = '1' * 10**6\n", "r = t.isdecimal()"),
+    ("str.isspace long", "t = ' ' * 10**6\n", "r = t.isspace()"),
+    ("bytes.removeprefix long", BHALVES, "r = h.removeprefix(h)"),
+    ("bytes.fromhex spaced", "t = 'ab ' * 10**6\n", "r = bytes.fromhex(t)"),
+    ("re.fullmatch long", HALVES, "import re\nr = re.fullmatch(k, m)"),
+    ("re.search long", HALVES, "import re\nr = re.search(re.escape(k), h)"),
+    # every numeric type at huge sizes and precisions
+    ("big int +", HUGE, "r = n + m"),
+    ("big int *", HUGE, "r = n * m"),
+    ("big int //", HUGE, "r = (n * n) // m"),
+    ("big int %", HUGE, "r = (n * n) % m"),
+    ("big int divmod", HUGE, "r = divmod(n * n, m)"),
+    ("big int **", "", "r = 3 ** 6_300_000"),
+    ("big int <<", HUGE, "r = n << 10**7"),
+    ("big int &", HUGE, "r = n & m"),
+    ("big int ~", HUGE, "r = ~n"),
+    ("big int abs", HUGE, "r = abs(-n)"),
+    ("big int bool", HUGE, "r = bool(n)"),
+    ("big int float", HUGE, "r = float(n >> 9_900_000)"),
+    ("big int truediv", HUGE, "r = n / m"),
+    ("big int str", HUGE, "r = str(n >> 9_600_000)"),
+    ("big int bin", HUGE, "r = bin(n)"),
+    ("big int oct", HUGE, "r = oct(n)"),
+    ("big int to_bytes", HUGE, "r = n.to_bytes(1_300_000, 'big')"),
+    ("big int from_bytes", HUGE + "t = n.to_bytes(1_300_000, 'little')\n",
+     "r = int.from_bytes(t, 'little')"),
+    ("big int pow mod", HUGE, "r = pow(n, 3, m + 2)"),
+    ("big int math.isqrt", HUGE, "import math\nr = math.isqrt(n)"),
+    ("big int math.gcd", HUGE, "import math\nr = math.gcd(n, m + 2)"),
+    ("big int math.log", HUGE, "import math\nr = math.log(n)"),
+    ("big int bit_length", HUGE, "r = n.bit_length()"),
+    ("big int as_integer_ratio", HUGE, "r = n.as_integer_ratio()"),
+    ("big int int(str)", "t = '7' * 10**6\n", "r = int(t)"),
+    ("big int complex", HUGE, "r = complex(n >> 9_900_000)"),
+    *[(f"decimal {name}", PREC, f"r = {call}")
+      for name, call in [
+          ("+", "x + x"), ("*", "x * x"), ("/", "x / 7"), ("//", "(x * 10**6) // 7"),
+          ("%", "(x * 10**6) % 7"), ("sqrt", "x.sqrt()"), ("exp", "(x / 10**4).exp()"),
+          ("ln", "x.ln()"), ("log10", "x.log10()"), ("** int", "x ** 3"),
+          ("** frac", "x ** decimal.Decimal('0.5')"),
+          ("quantize", "x.quantize(decimal.Decimal('1e-10'))"), ("str", "str(x)"),
+          ("repr", "repr(x)"), ("format", "format(x, 'f')"),
+          ("to_integral", "(x * 10**6).to_integral_value()"), ("int", "int(x * 10**4)"),
+          ("float", "float(x)"), ("as_tuple", "x.as_tuple()"),
+          ("from str", "decimal.Decimal(str(x))"), ("normalize", "x.normalize()"),
+          ("fma", "x.fma(x, x)"), ("compare", "x.compare(x + 0)"), ("max", "max(x, x + 0)"),
+          ("next_plus", "x.next_plus()"), ("remainder_near", "x.remainder_near(7)"),
+          ("Decimal(1) / 7", "decimal.Decimal(1) / 7")]],
+    *[(f"fraction {name}", FRAC, f"r = {call}")
+      for name, call in [
+          ("+", "f + g"), ("*", "f * g"), ("/", "f / g"), ("**", "f ** 3"), ("str", "str(f)"),
+          ("float", "float(f)"), ("round", "round(f, 10)"),
+          ("limit_denominator", "f.limit_denominator(10**6)"), ("floor", "f.__floor__()"),
+          ("from str", "fractions.Fraction(str(f))")]],
+    ("float ** big", "", "r = 1.0000001 ** (10**18)"),
+    ("complex **", "", "r = (1 + 1j) ** 10**6"),
+    ("math.factorial big", "", "import math\nr = math.factorial(200_000)"),
+    ("math.comb big", "", "import math\nr = math.comb(400_000, 200_000)"),
+    ("statistics.fmean big", "fs = [1.5] * 10**6\n", "import statistics\nr = statistics.fmean(fs)"),
+    ("random.getrandbits big", "", "import random\nr = random.getrandbits(10**8)"),
+    ("random.randrange big", HUGE, "import random\nr = random.randrange(n)"),
 ]
+
+
+LIMITS = {"max_memory_bytes": 2**31, "max_int_bits": 10**9}
 
 
 def finishes(source, limit):
     import quorvane
-    config = quorvane.Config(max_operations=limit, max_memory_bytes=2**31)
+    config = quorvane.Config(max_operations=limit, **LIMITS)
     return quorvane.Interpreter(config=config).execute(source).error is None
 
 
@@ -336,6 +481,27 @@ def best_time(interp, source, runs=3):
     return best
 
 
+def in_loop(call):
+    """`call` as the body of a loop of one pass, which the compiled form runs."""
+    return "for _ in range(1):\n" + "".join("    " + line + "\n" for line in call.splitlines())
+
+
+def measure(quorvane, setup, call, bare):
+    """(seconds, operations) of `call` on the data `setup` made, less those of a bare binding in
+    the same form."""
+    free = quorvane.Config(max_operations=10**12, **LIMITS)
+    interp = quorvane.Interpreter(config=free)
+    r = interp.execute(setup + call)
+    if r.error is not None:
+        raise RuntimeError(str(r.error))
+    # The bare run (its statement, its result's binding) is left out of both figures.
+    best = best_time(interp, call) - best_time(interp, bare)
+    # The statement after the call meets what the call charged at its check.
+    ops = charged(setup + call + "\npass") - charged(setup + bare + "\npass")
+    interp.execute("r = None")
+    return max(best, 0.0), ops
+
+
 def main():
     build = pathlib.Path(sys.argv[1]).resolve()
     # The build's own package tree, whatever an editable install redirects to.
@@ -345,19 +511,16 @@ def main():
     parts = sys.argv[2:]
     rows = [r for r in ROWS if not parts or any(p in r[0] for p in parts)]
     worst, flagged = None, []
-    free = quorvane.Config(max_operations=10**12, max_memory_bytes=2**31)
     for name, setup, call in rows:
         # Long digit strings are what some rows measure.
         setup = "import sys\nsys.set_int_max_str_digits(0)\n" + setup
-        interp = quorvane.Interpreter(config=free)
-        r = interp.execute(setup + call)
-        if r.error is not None:
-            print(f"{name:28} error {r.error}")
+        try:
+            forms = [measure(quorvane, setup, call, "r = None"),
+                     measure(quorvane, setup, in_loop(call), in_loop("r = None"))]
+        except RuntimeError as e:
+            print(f"{name:28} error {e}")
             continue
-        # The bare run (its statement, its result's binding) is left out of both figures.
-        best = best_time(interp, call) - best_time(interp, "r = None")
-        # The statement after the call meets what the call charged at its check.
-        ops = charged(setup + call + "\npass") - charged(setup + "r = None\npass")
+        best, ops = max(forms, key=lambda f: f[0] / max(f[1], 1))
         per = best * 1e9 / max(ops, 1)
         mark = " FLAG" if per > FLAG_NS else ""
         if mark:
@@ -365,7 +528,6 @@ def main():
         print(f"{name:28} {best * 1e3:9.2f} ms {ops:10} ops {per:12.0f} ns/op{mark}", flush=True)
         if worst is None or per > worst[1]:
             worst = (name, per)
-        interp.execute("r = None")
     if worst:
         print(f"worst: {worst[0]} at {worst[1]:.0f} ns per operation; flagged: {flagged or 'none'}")
     return 1 if flagged else 0

@@ -651,6 +651,9 @@ LONG_COMPARISONS = [
     "[bisect.bisect_left(s, y) for _ in range(1000)]", "heapq.heapify(list(s))",
     "heapq.nsmallest(3, t)", "sorted([(x, 1), (y, 0)] * 1000)", "bs.count(by)", "sorted(bs)",
     "[bytearray(bx)] * 1000 == [by] * 1000", "max(bs)",
+    # Loops whose comparisons are decided in their compiled form.
+    *[f"for _ in range(10**6):\n    r = {call}"
+      for call in ["x == y", "x <= y", "x != y", "y in [x]", "bx == by", "bx >= by", "by in [bx]"]],
 ]
 
 
@@ -1059,12 +1062,14 @@ WALK_CASES = [
           ("object claiming to be a date", "FakeDate()",
            "host TypeError: quorvane: cannot pass a Python object of type 'FakeDate'"),
       ]],
+    # Answers are charged as they arrive: those the limit has no room for beside the others are
+    # let go, their places holding the memory error, and the run goes on to its time limit.
     ("ten unresolved 50 MB results of parallel tools",
      "def big():\n    return 'a' * (50 * 10**6)\n"
      "TOOLS, VARIABLES = {'big': quorvane.Tool(big, parallelizable=True)}, None",
      "xs = [big() for _ in range(10)]\nn = 0\nwhile True:\n    n += 1",
      {"max_memory_bytes": 10**8, "max_execution_time": 3, "max_operations": 10**12,
-      "max_while_iterations": 10**12}, "LimitExceeded: memory usage", ""),
+      "max_while_iterations": 10**12}, "LimitExceeded: execution time exceeded 3s", ""),
     # A set or dict growing when the time limit stops the run is whole afterwards: a growth
     # stopped on its way puts every key back.
     *[(f"a {kind} grown until the time limit", "",
@@ -1496,6 +1501,13 @@ CHAIN_MAPS = ("import collections\nx = collections.ChainMap()\n"
               "for _ in range(300000):\n    x = collections.ChainMap({'k': x})\n")
 CLOCKED_WORK = [
     ("building big strings", "for _ in range(10**9):\n    x = 'a' * 10**8"),
+    # One big step that cannot be split is refused before it starts when the time left cannot
+    # hold it.
+    ("a Decimal quotient at a precision of 3 * 10**8",
+     "import decimal\ndecimal.getcontext().prec = 3 * 10**8\nx = decimal.Decimal(1) / 7"),
+    ("a SHAKE digest of 900 MB", "import hashlib\nx = hashlib.shake_256(b'').digest(9 * 10**8)"),
+    ("a loop of long Decimal quotients",
+     "import decimal\ndecimal.getcontext().prec = 2 * 10**5\nwhile True:\n    x = decimal.Decimal(1) / 7"),
     # Leaving 300,000 levels of a walk takes a while after its last check.
     ("copying deep Counters", DEEP_COUNTERS + "while True:\n    y = copy.deepcopy(x)"),
     ("ascii of a deep ChainMap", CHAIN_MAPS + "while True:\n    s = ascii([x])"),

@@ -303,7 +303,10 @@ def test_an_awaited_call_is_charged_its_coroutine_while_it_runs(room):
     # would hold; a starred call makes it. Both meet the memory limit at the same depth.
     depths = []
     for body in ("    return await f(n + 1)", "    return await f(*[n + 1])"):
-        base = quorvane.Interpreter().accounted_bytes()
+        # The room is counted past the definitions, whose syntax trees differ.
+        defined = quorvane.Interpreter()
+        defined.execute(AWAIT_CHAIN.format(body=body).split("c = f(0)")[0])
+        base = defined.accounted_bytes()
         interp = quorvane.Interpreter(
             config=Config(max_memory_bytes=base + room, max_recursion_depth=10_000))
         result = interp.execute(AWAIT_CHAIN.format(body=body))

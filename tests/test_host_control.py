@@ -226,3 +226,61 @@ def test_runs_and_timed_out_tools_hold_a_bounded_number_of_threads():
     assert last.startswith("ToolError in 's': too many tool calls in progress: all 512 tool "
                            "threads are busy")
     assert tool_threads <= 512 + 16
+
+
+# A pending result of a parallel tool that outlives its run: the export waits for it no longer
+# than what was left of the run's time, and its place holds the tool's time-out.
+PENDING_PAST_THE_RUN = """
+import json, threading, time, quorvane
+never = threading.Event()
+def slow():
+    time.sleep(20)
+    return 1
+def stuck():
+    never.wait()
+    return 1
+interp = quorvane.Interpreter(
+    config=quorvane.Config(max_execution_time=1),
+    tools={{"t": quorvane.Tool({tool}, parallelizable=True)}})
+assert interp.execute("box = [t()]").error is None
+start = time.monotonic()
+try:
+    interp.export_state()
+    exported = "exported"
+except Exception as e:
+    exported = str(e)
+waited = time.monotonic() - start
+used = str(interp.execute("y = box[0] + 0").error)
+print(json.dumps([exported, waited, used, interp.execute("print(6 * 7)").stdout]))
+never.set()
+"""
+
+
+@pytest.mark.parametrize("tool", ["slow", "stuck"])
+def test_a_pending_result_is_waited_for_no_longer_than_its_run_had(tool):
+    proc = run_host_program(PENDING_PAST_THE_RUN.format(tool=tool))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    exported, waited, used, again = json.loads(proc.stdout.splitlines()[-1])
+    assert "tool timed out after" in exported, exported
+    assert waited < 5, waited
+    assert used.startswith("ToolError in 't': tool timed out after"), used
+    assert again == "42\n"
+
+
+# A generator left suspended whose close runs past the operation limit: the limit is the run's
+# error, and no more of its body runs.
+LIMITED_CLOSES = [
+    ("a loop in finally", "def g():\n    try:\n        yield 1\n    finally:\n"
+     "        for _ in range(10**9):\n            pass\n"),
+    ("a loop in an except GeneratorExit", "def g():\n    try:\n        yield 1\n"
+     "    except GeneratorExit:\n        for _ in range(10**9):\n            pass\n"),
+]
+
+
+@pytest.mark.parametrize("name, define", LIMITED_CLOSES, ids=[c[0] for c in LIMITED_CLOSES])
+def test_a_limit_met_closing_generators_is_the_runs_error(name, define):
+    interp = quorvane.Interpreter(config=quorvane.Config(max_operations=20_000))
+    r = interp.execute(define + "x = g()\nnext(x)\ny = g()\nnext(y)\nprint('body done')")
+    assert r.stdout == "body done\n"
+    assert str(r.error).startswith("LimitExceeded: exceeded maximum of 20000 operations"), r.error
+    assert interp.execute("print(6 * 7)").stdout == "42\n"

@@ -178,9 +178,12 @@ def test_dict_displays_are_charged_as_dicts_built_key_by_key():
 
 def assert_churn_leaves_the_account(setup, churn, build, drop):
     """After `churn` the account is back at its start; `build` is then charged as in a fresh
-    interpreter, and `drop` (deleting what `build` made) brings it back to the start again."""
+    interpreter, and `drop` (deleting what `build` made) brings it back to the start again. The
+    churn runs once before the start is taken: the bodies of the setup's functions it calls are
+    compiled then, and charged while the functions live."""
     churned = quorvane.Interpreter()
     churned.execute(setup)
+    assert churned.execute(churn).error is None
     start = churned.accounted_bytes()
     result = churned.execute(churn)
     assert result.error is None, result.error

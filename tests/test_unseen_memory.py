@@ -210,6 +210,14 @@ NATIVE_WORK = [
     ("math.gcd of long ints", "import math\nn = (1 << 800_000) - 1\nm = (1 << 799_999) - 1",
      "r = math.gcd(n, m)", 2),
     ("copy.deepcopy of many ints", "import copy\nxs = [0] * 10**5", "r = copy.deepcopy(xs)", 4),
+    # Comparisons of long texts that are equal but for their last byte, decided in the loop's
+    # compiled form: each walks a megabyte.
+    *[(f"{call} of long {kind}", f"a = {prefix}'x' * 10**6\nb = a[:-1] + {prefix}'y'", call, 100)
+      for kind, prefix in [("strs", ""), ("bytes", "b")]
+      for call in ["r = a == b", "r = a < b", "r = a >= b", "r = b in [a]", "r = [a].count(b)"]],
+    ("a long SHAKE digest", "import hashlib", "r = hashlib.shake_256(b'').digest(10**6)", 4),
+    ("a long SHAKE hexdigest", "import hashlib", "r = hashlib.shake_128(b'').hexdigest(10**6)",
+     4),
 ]
 
 
@@ -253,3 +261,109 @@ print(interp.execute("print(6 * 7)").stdout, end="")
         assert int(grown) < 64 * 2**20, grown
     assert taken.startswith("LimitExceeded: memory usage"), taken
     assert again == "42"
+
+
+# Runs that each define functions from a large source, under a small limit: the syntax trees and
+# compiled bodies the functions keep are charged, so resident memory stays near the limit.
+FUNCTION_SOURCES = """
+import json, quorvane
+def resident():
+    for line in open('/proc/self/status'):
+        if line.startswith('VmRSS'):
+            return int(line.split()[1]) * 1024
+interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=10 * 2**20))
+before = resident()
+errors = set()
+for n in range({runs}):
+    source = {make}
+    r = interp.execute(source)
+    errors.add(str(r.error).split(' (')[0])
+    assert interp.accounted_bytes() <= 10 * 2**20, interp.accounted_bytes()
+print(json.dumps([resident() - before, sorted(errors), interp.execute("print(6 * 7)").stdout]))
+"""
+FUNCTION_SHAPES = [
+    ("one function of 12,000 statements",
+     '"def f():\\n" + "".join(f"    x{k} = [1, 2, 3] + [{k}, a, b, c(d)]\\n" for k in range(12000))'
+     ' + f"fs{n} = f\\n"'),
+    ("7,000 small functions",
+     '"".join(f"def f{n}_{k}(x):\\n    return x + {k} * (x - 1) // 3\\n" for k in range(7000))'),
+    # Each call compiles the body it runs.
+    ("functions called once each",
+     '"".join(f"def f{n}_{k}(x):\\n    return x + {k} * (x - 1) // 3 + [x, x][0]\\n"'
+     ' for k in range(2000)) + "".join(f"f{n}_{k}(1)\\n" for k in range(2000))'),
+]
+
+
+@pytest.mark.parametrize("name, make", FUNCTION_SHAPES, ids=[c[0] for c in FUNCTION_SHAPES])
+def test_functions_defined_from_large_sources_are_charged_what_they_keep(name, make):
+    proc = run_host_program(FUNCTION_SOURCES.format(runs=30, make=make))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    grown, errors, again = json.loads(proc.stdout.splitlines()[-1])
+    if not SANITIZED:
+        assert grown < 96 * 2**20, grown
+    assert all(e == "None" or e.startswith("LimitExceeded: memory usage") for e in errors), errors
+    assert again == "42\n"
+
+
+def test_a_compiled_body_is_charged_and_given_back_with_its_function():
+    interp = quorvane.Interpreter()
+    interp.execute("def f():\n" + "".join(f"    x{k} = [1, 2, {k}]\n" for k in range(2000)))
+    defined = interp.accounted_bytes()
+    assert interp.execute("f()").error is None
+    compiled = interp.accounted_bytes()
+    assert compiled > defined
+    interp.execute("del f")
+    assert interp.accounted_bytes() < defined
+
+
+# Answers of parallel calls that arrive after their run: each is charged as it arrives, one
+# that does not fit beside the state and the others is dropped and its place holds the memory
+# error, so the state stays inside its limit and the next run can use it.
+ARRIVING_ANSWERS = """
+import json, time, quorvane
+def resident():
+    for line in open('/proc/self/status'):
+        if line.startswith('VmRSS'):
+            return int(line.split()[1]) * 1024
+answered = []
+def tool(n):
+    answer = 'a' * {size}
+    answered.append(n)
+    return answer
+interp = quorvane.Interpreter(config=quorvane.Config(max_memory_bytes=10 * 2**20),
+                              tools={{"get": quorvane.Tool(tool, parallelizable=True)}})
+before = resident()
+first = str(interp.execute({source!r}).error)
+deadline = time.monotonic() + 30
+while len(answered) < {calls} and time.monotonic() < deadline:
+    time.sleep(0.05)
+time.sleep(0.2)
+grown = resident() - before
+used = [str(interp.execute(f"n = len(xs[{{i}}])").error) for i in range({calls})]
+print(json.dumps([first, grown, used, interp.accounted_bytes(),
+                  interp.execute("print(6 * 7)").stdout]))
+"""
+ARRIVALS = [
+    ("ten answers of 50 MB", 50_000_000, 10, "xs = [get(n=i) for i in range(10)]"),
+    ("ten answers of 3 MB", 3_000_000, 10, "xs = [get(n=i) for i in range(10)]"),
+    ("sixty answers of 50 MB gathered", 50_000_000, 60,
+     "import asyncio\nasync def main():\n    return await asyncio.gather(*[get(n=i) for i in range(60)])\n"
+     "try:\n    xs = asyncio.run(main())\nexcept Exception as e:\n    xs = [e] * 60"),
+]
+
+
+@pytest.mark.parametrize("name, size, calls, source", ARRIVALS, ids=[c[0] for c in ARRIVALS])
+def test_answers_arriving_after_the_run_keep_the_state_inside_its_limit(name, size, calls,
+                                                                       source):
+    proc = run_host_program(ARRIVING_ANSWERS.format(size=size, calls=calls, source=source))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    first, grown, used, accounted, again = json.loads(proc.stdout.splitlines()[-1])
+    assert first == "None", first
+    if not SANITIZED:
+        assert grown < 128 * 2**20, grown
+    assert all(u == "None" or u.startswith("LimitExceeded: memory usage")
+               or u.startswith("TypeError: object of type") for u in used), used
+    if size < 10 * 2**20:
+        assert "None" in used
+    assert accounted <= 10 * 2**20
+    assert again == "42\n"

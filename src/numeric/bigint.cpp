@@ -132,7 +132,12 @@ int bigint_compare_double(const Value& v, double d) {
 }
 
 int bigint_compare(const Value& a, const Value& b) {
-    const int c = mpz_cmp(bigint_mpz(a), bigint_mpz(b));
+    const mpz_srcptr x = bigint_mpz(a), y = bigint_mpz(b);
+    // Two ints of one length are compared limb by limb: a long walk is noted as a native loop
+    // over their bytes, for the caller's next check point.
+    if (const std::size_t limbs = mpz_size(x); limbs == mpz_size(y))
+        note_work(limbs * sizeof(mp_limb_t) / WORK_CHUNK);
+    const int c = mpz_cmp(x, y);
     return (c > 0) - (c < 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "numeric/bigint.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::value {
 
@@ -42,6 +43,10 @@ Result<void> charge_work_time(std::uint64_t ns) {
     const Heap* h = current_heap();
     if (h && h->charge_time) return h->charge_time(ns);
     return {};
+}
+
+void note_work_time(std::uint64_t ns) {
+    if (ns >= WORK_FLOOR_NS) note_work(ns / state::InterpreterState::NS_PER_OPERATION);
 }
 
 Result<void> charge_bigint_text(const Value& v, int base) {

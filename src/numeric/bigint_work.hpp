@@ -27,6 +27,10 @@ std::uint64_t decimal_text_work_ns(std::uint64_t bits);
 // limit) and reads the cancellation flag; fails with the limit error when it cannot be held.
 Result<void> charge_work_time(std::uint64_t ns);
 
+// Notes work of about `ns` nanoseconds as operations for the caller's next check point, for a
+// step that cannot fail.
+void note_work_time(std::uint64_t ns);
+
 // Before the digits of a BigInt in `base` (2, 8, 10 or 16) are written: their time, and room
 // in the memory account for the text and the copies on its way to a str.
 Result<void> charge_bigint_text(const Value& v, int base = 10);

@@ -134,6 +134,14 @@ Result<void> digit_work(std::int64_t digits, bool linear) {
     const auto n = static_cast<std::uint64_t>(digits);
     // Products and quotients of GMP grow as n log n; about 128 digit-steps make one operation.
     const std::uint64_t ops = linear ? n / 512 : n * std::bit_width(n) / 128;
+    // GMP cannot be stopped inside a step: a step of powers of ten, a product and a quotient
+    // of this size takes at least two balanced products' time, charged before it begins and
+    // refused when the time left cannot hold it.
+    if (!linear) {
+        const auto bits = static_cast<std::uint64_t>(static_cast<double>(n) * 3.33);
+        if (const std::uint64_t ns = 2 * value::mul_work_ns(bits, bits); ns >= value::WORK_FLOOR_NS)
+            return value::charge_work_time(ns);
+    }
     if (const value::Heap* h = value::current_heap(); h && h->charge_operations)
         return h->charge_operations(ops);
     return {};

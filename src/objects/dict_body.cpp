@@ -610,6 +610,9 @@ Result<void> clone_table(DictBody& to, const DictBody& from) {
 
 constexpr const char* MUTATED_DURING_UPDATE = "dict mutated during update";
 
+// Stores of a merge into or from an OrderedDict for an operation charged.
+constexpr std::size_t SNAPSHOT_STORES_PER_OPERATION = 4;
+
 // The merge into or from an OrderedDict: the entries of `from` are taken first, and the merge
 // fails once an __eq__ run by the stores added to `from` or rebuilt it.
 Result<void> merge_snapshot(DictBody& to, const DictBody& from) {
@@ -620,6 +623,9 @@ Result<void> merge_snapshot(DictBody& to, const DictBody& from) {
     }
     const std::size_t from_entries = from.entries.size();
     const std::uint64_t from_tables = from.tables;
+    // Each store looks its key up and may grow the table: charged before the loop, whose check
+    // points then meet the limits.
+    QV_TRY(charge_work(entries.size() / SNAPSHOT_STORES_PER_OPERATION));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         QV_TRY(dict_set_hashed(to, std::move(entries[i].key), entries[i].hash,
                                std::move(entries[i].value)));

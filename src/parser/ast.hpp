@@ -598,6 +598,10 @@ struct Tree {
     // The compiled form of the function bodies of this tree (eval/compiled), made as they are
     // first called.
     mutable std::shared_ptr<void> compiled;
+    // For a tree charged to an interpreter's account while its functions live: the bytes of
+    // its compiled form charged so far, shared with the interpreter, which credits them with
+    // the tree.
+    mutable std::shared_ptr<std::uint64_t> compiled_charge;
     // For a copy of a library tree, what copies the function bodies it still borrows
     // (eval/module_copy.cpp).
     std::shared_ptr<void> body_copier;

@@ -160,6 +160,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         release_unheld_classes(s);
         value::free_dropped(s.heap);
         account_trees();
+        run.accounted->store(s.heap.accounted(), std::memory_order_relaxed);
         s.active_exceptions.clear();
         s.output_redirects.clear();
         s.error_redirects.clear();
@@ -190,19 +191,17 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
 void Interpreter::account_trees() {
     value::Heap& heap = state_->heap;
     std::erase_if(trees_, [&](ChargedTree& t) {
-        const std::shared_ptr<const ast::Tree> tree = t.tree.lock();
-        if (!tree) {
-            heap.credit(t.charged);
-            return true;
-        }
-        // Growth that the limit has no room for waits for the next run's end: a run stopped at
-        // the limit must not leave the account past it, or no later run (not even one deleting
-        // what it holds) could start.
-        if (const std::uint64_t now = snapshot::tree_charge(*tree);
-            now > t.charged && heap.charge(now - t.charged))
-            t.charged = now;
-        return false;
+        if (!t.tree.expired()) return false;
+        heap.credit(t.charged + *t.compiled);
+        return true;
     });
+}
+
+void Interpreter::keep_charged(const std::shared_ptr<const ast::Tree>& tree,
+                               std::uint64_t charged) {
+    auto compiled = std::make_shared<std::uint64_t>(0);
+    tree->compiled_charge = compiled;
+    trees_.push_back(ChargedTree{tree, charged, std::move(compiled)});
 }
 
 std::optional<InterpreterError>
@@ -236,10 +235,13 @@ Interpreter::run_source(std::string_view source, InputVariables& inputs, tools::
             grow_stack([&] { return eval::analyse_scopes(*module, parsed->scopes, s.symbols); });
         if (!analysed) return std::move(analysed).error();
     }
-    if (auto room = s.heap.charge(0); !room) return outcome(std::move(room).error());
+    // The tree is charged before anything of it runs: the functions it defines may keep it past
+    // the run.
+    const std::uint64_t tree_bytes = snapshot::tree_charge(*module->tree);
+    if (auto room = s.heap.charge(tree_bytes); !room) return outcome(std::move(room).error());
     names.keep();
     const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());
-    trees_.push_back(ChargedTree{tree, 0});
+    keep_charged(tree, tree_bytes);
     eval::Frame frame;
     frame.state = &s;
     frame.tree = &tree;
@@ -254,9 +256,10 @@ Interpreter::run_source(std::string_view source, InputVariables& inputs, tools::
     }
     // Generators dropped on the way out are closed, as CPython closes them, unless the run was
     // stopped by a limit or cancelled: then none of their code runs.
-    if (!error)
-        eval::functions::close_suspended_generators(s);
-    else if (error->kind == ErrorKind::LimitExceeded || (run.cancelled && run.cancelled->load()))
+    if (!error) {
+        if (auto closed = eval::functions::close_suspended_generators(s))
+            error = outcome(std::move(*closed));
+    } else if (error->kind == ErrorKind::LimitExceeded || (run.cancelled && run.cancelled->load()))
         eval::functions::drop_unreachable_generators(s);
     else
         eval::functions::close_unreachable_generators(s);
@@ -290,8 +293,7 @@ std::expected<void, InterpreterError> Interpreter::import_state(std::string_view
     try {
         std::vector<std::shared_ptr<const ast::Tree>> trees;
         auto done = snapshot::import_state(*state_, blob, trees);
-        for (const auto& tree : trees)
-            trees_.push_back(ChargedTree{tree, snapshot::tree_charge(*tree)});
+        for (const auto& tree : trees) keep_charged(tree, snapshot::tree_charge(*tree));
         if (!done) return std::unexpected(outcome(std::move(done).error()));
     } catch (const std::bad_alloc&) {
         return std::unexpected(

@@ -73,17 +73,19 @@ private:
                                                       InputVariables& inputs, tools::ToolRun& run);
 
     // Brings the charge of the syntax trees up to date when a run ends: a tree no function
-    // reaches any more is credited, one that outlives its run (or whose compiled bodies grew)
-    // is charged what it holds, once the limit has room for it. A run's own tree is not charged
-    // while it runs: the source's size bounds it.
+    // reaches any more is credited.
     void account_trees();
+    // Keeps `tree`, charged `charged` bytes, among the charged trees; its compiled bodies are
+    // charged as they are made.
+    void keep_charged(const std::shared_ptr<const ast::Tree>& tree, std::uint64_t charged);
 
-    // The syntax trees of the runs and of the functions an import built (with the compiled
-    // nodes of their bodies in the same arena) are charged while a function defined in them
-    // lives.
+    // The syntax trees of the runs and of the functions an import built, with the compiled
+    // nodes of their bodies, are charged from the moment they are built until no function
+    // defined in them lives.
     struct ChargedTree {
         std::weak_ptr<const ast::Tree> tree;
         std::uint64_t charged;
+        std::shared_ptr<std::uint64_t> compiled;
     };
     std::vector<ChargedTree> trees_;
     std::unique_ptr<state::InterpreterState> state_;

@@ -37,9 +37,9 @@ Result<std::string> export_state(state::InterpreterState& s);
 Result<void> import_state(state::InterpreterState& s, std::string_view blob,
                           std::vector<std::shared_ptr<const ast::Tree>>& trees);
 
-// What a syntax tree is charged while a function of it lives: its nodes (with the compiled
-// nodes of its bodies, in the same arena) and its text. The room its last chunk has left is not
-// counted, so a function's tree of its own is charged about its share of a run's tree.
+// What a syntax tree is charged while a function of it lives: its nodes and its text (the
+// compiled nodes of its bodies are charged as they are made). The room its last chunk has left
+// is not counted, so a function's tree of its own is charged about its share of a run's tree.
 std::uint64_t tree_charge(const ast::Tree& tree);
 
 } // namespace quorvane::snapshot

@@ -195,6 +195,7 @@ Result<void> InterpreterState::increment_ops_slow() {
     ops_check_at =
         check_point(std::min<std::uint64_t>((ops / 100 + 1) * 100, limits.max_operations));
     QV_TRY(heap.check());
+    tool_run->accounted->store(heap.accounted(), std::memory_order_relaxed);
     if (const std::uint64_t held = tool_run->held_bytes->load(std::memory_order_relaxed);
         held > heap.limit() || heap.accounted() > heap.limit() - held)
         return std::unexpected(heap.limit_error(heap.accounted() + held));

@@ -57,7 +57,8 @@ std::size_t rfind_in_piece(std::string_view hay, std::string_view needle) {
 } // namespace
 
 // Both searches look at pieces of the text holding WORK_CHUNK starting places (or as many as
-// the pattern is long) and charge the bytes they pass.
+// the pattern is long) and charge the bytes they pass. A piece of a pattern longer than a chunk
+// is charged before it is searched: its one search walks both.
 Result<std::size_t> find(std::string_view hay, std::string_view needle, std::size_t from) {
     const std::size_t m = needle.size();
     if (from > hay.size()) return std::string_view::npos;
@@ -66,6 +67,7 @@ Result<std::size_t> find(std::string_view hay, std::string_view needle, std::siz
     value::ChunkWork work;
     for (std::size_t start = from; hay.size() - start >= m; start += span) {
         const std::size_t length = std::min(hay.size() - start, span + m - 1);
+        if (m > value::WORK_CHUNK) QV_TRY(work.at(start + length - from));
         if (const std::size_t at = find_in_piece(hay.substr(start, length), needle);
             at != std::string_view::npos)
             return start + at;
@@ -85,6 +87,7 @@ Result<std::size_t> rfind(std::string_view hay, std::string_view needle, std::si
     const std::size_t top = last + m;
     while (true) {
         const std::size_t first = last >= span ? last - span + 1 : 0;
+        if (m > value::WORK_CHUNK) QV_TRY(work.at(top - first));
         if (const std::size_t at = rfind_in_piece(hay.substr(first, last - first + m), needle);
             at != std::string_view::npos)
             return first + at;

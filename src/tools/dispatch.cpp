@@ -37,10 +37,11 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
     }
     task->call = std::move(*prepared);
     task->memory_limit = run.memory_limit;
+    task->deadline = run_wait_limit(run).deadline;
     // The call's own budget starts when it gets its permit; the wait for the permit is bounded
     // by the run itself.
     auto job = [task, cancelled = run.cancelled, limit = run_wait_limit(run),
-                held_total = run.held_bytes] {
+                held_total = run.held_bytes, accounted = run.accounted] {
         CallEnd end;
         if (cancelled && cancelled->load()) {
             end = CallEnd::Cancelled;
@@ -49,24 +50,24 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
         } else {
             end = run_within(*task->call, task->budget, cancelled.get());
         }
-        // An answer that would pass the memory limit beside those already waiting is let go
-        // here, outside the task's lock (its host objects are freed under the GIL), rather than
-        // held until the run takes it.
+        // An answer is charged as it arrives: one that would pass the memory limit beside what
+        // the state holds and the answers already waiting is let go here, outside the task's
+        // lock (its host objects are freed under the GIL), and its place holds the memory
+        // error; the state stays inside its limit, whether the run is still going or not.
         std::unique_ptr<ToolCall> dropped;
         std::uint64_t held = 0;
         if (end == CallEnd::Done) {
             held = task->call->held_bytes();
-            const std::uint64_t waiting = held_total->load(std::memory_order_relaxed);
+            const std::uint64_t waiting = held_total->load(std::memory_order_relaxed) +
+                                          accounted->load(std::memory_order_relaxed);
             if (held > task->memory_limit || waiting > task->memory_limit - held) {
                 end = CallEnd::TooLarge;
                 dropped = std::move(task->call);
             }
         }
         std::lock_guard lock(task->mutex);
-        // An answer let go still counts until it is taken or dropped, so the run meets the
-        // memory limit at its next check point as it would have holding it.
-        if (end == CallEnd::Done || end == CallEnd::TooLarge) {
-            task->held = held;
+        task->held = held;
+        if (end == CallEnd::Done) {
             task->held_total = held_total;
             *held_total += held;
         }

@@ -42,6 +42,10 @@ struct ToolRun {
     std::shared_ptr<std::atomic<std::uint64_t>> held_bytes =
         std::make_shared<std::atomic<std::uint64_t>>(0);
     std::uint64_t memory_limit = UINT64_MAX; // the run's max_memory_bytes
+    // The state's accounted bytes as its run last saw them (at its check points and its end):
+    // an answer that arrives must fit the limit beside them and the answers waiting.
+    std::shared_ptr<std::atomic<std::uint64_t>> accounted =
+        std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 // Makes `run` the thread's current run for a scope, for `resolve` of a pending result.

@@ -26,11 +26,7 @@ thread_local bool no_wait = false;
 
 Result<Value> outcome_of(const std::string& name, ParallelTask& task) {
     if (task.failure) return std::unexpected(tool_failure(name, task.failure->message));
-    if (task.end == CallEnd::TooLarge) {
-        EvalError refused = task.too_large();
-        if (task.held_total) *task.held_total -= std::exchange(task.held, 0);
-        return std::unexpected(std::move(refused));
-    }
+    if (task.end == CallEnd::TooLarge) return std::unexpected(task.too_large());
     if (task.end != CallEnd::Done)
         return std::unexpected(call_end_error(name, task.end, task.budget));
     // From here the answer is charged as the values it becomes.
@@ -67,7 +63,10 @@ Result<Value> resolve_pending(const ToolRun* run, const Value& proxy) {
             "its call has not ended, and it is not waited for on the thread that runs the "
             "event loop it may need"));
     ParallelTask& task = *cell.task;
-    const WaitLimit limit = run ? run_wait_limit(*run) : WaitLimit{};
+    WaitLimit limit = run ? run_wait_limit(*run) : WaitLimit{};
+    const bool own_deadline =
+        task.deadline && (!limit.deadline || *task.deadline <= *limit.deadline);
+    if (own_deadline) limit.deadline = task.deadline;
     const std::optional<Duration> left = run ? remaining_tool_timeout(*run) : std::nullopt;
     WaitEnd waited;
     {
@@ -75,6 +74,14 @@ Result<Value> resolve_pending(const ToolRun* run, const Value& proxy) {
         waited = wait_until(task.finished, lock, limit, [&] { return task.done; });
     }
     if (waited == WaitEnd::Cancelled) return std::unexpected(cancelled_error());
+    if (waited == WaitEnd::TimedOut && own_deadline) {
+        // The call outlived the run that made it: its place holds its time-out, and its late
+        // answer goes with the task.
+        cell.outcome =
+            std::unexpected(call_end_error(object->tool_name, CallEnd::TimedOut, task.budget));
+        cell.task.reset();
+        return *cell.outcome;
+    }
     if (waited == WaitEnd::TimedOut) {
         return std::unexpected(call_end_error(object->tool_name, CallEnd::TimedOut, left));
     }

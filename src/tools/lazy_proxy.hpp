@@ -27,12 +27,16 @@ struct ParallelTask {
     std::optional<ToolError> failure; // it failed before it could run (its arguments)
     std::unique_ptr<ToolCall> call;
     std::optional<Duration> budget; // fixed when the call was made
+    // The end of the time of the run that made the call (none: no time limit): the result is
+    // waited for no longer, in that run or after it.
+    std::optional<Clock::time_point> deadline;
     // The answer's size while it waits to be taken, counted in the run's `held_total` until
     // the task is let go (resolved, or its pending result dropped).
     std::uint64_t held = 0;
     std::shared_ptr<std::atomic<std::uint64_t>> held_total;
-    // The run's memory limit, which the answers waiting together must fit; an answer that did
-    // not (CallEnd::TooLarge) is let go, and `held` keeps its size until it is taken.
+    // The run's memory limit, which the answers waiting together must fit beside the state; an
+    // answer that did not (CallEnd::TooLarge) is let go uncounted, `held` its size for the
+    // error its place holds.
     std::uint64_t memory_limit = UINT64_MAX;
     ~ParallelTask() {
         if (held_total) *held_total -= held;
@@ -49,7 +53,9 @@ inline constexpr std::uint64_t LAZY_PROXY_COST = 1024;
 Result<Value> make_lazy_proxy(std::string tool_name, std::shared_ptr<ParallelTask> task);
 
 // The outcome of a value of kind LazyProxy, waiting for the call within `run`'s time (none: no
-// limit). A wait that times out or is cancelled leaves the result pending.
+// limit) and the time of the run that made it. A wait that `run`'s time or its cancellation
+// ends leaves the result pending; once the time of the run that made the call is over, the
+// result is the call's time-out error.
 Result<Value> resolve_pending(const ToolRun* run, const Value& proxy);
 
 // Whether the call behind a LazyProxy has ended, so that resolving it waits no more.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "numeric/bigint_gmp.hpp"
+#include "numeric/bigint_work.hpp"
 #include "numeric/float_text.hpp"
 #include "numeric/number_text.hpp"
 #include "objects/bytes_object.hpp"
@@ -128,6 +129,11 @@ Result<Value> int_from_text(std::string_view text, int base, bool from_bytes) {
         }
         return Value::from_int(parsed->negative ? -v : v);
     }
+    // Digits of a base that is no power of two are read by products GMP cannot stop: their
+    // time is charged before, as the digits of str() are.
+    if ((b & (b - 1)) != 0)
+        QV_TRY(
+            value::charge_work_time(value::decimal_text_work_ns(static_cast<std::uint64_t>(bits))));
     value::Mpz z;
     mpz_set_str(z.z, parsed->digits.c_str(), b);
     if (parsed->negative) mpz_neg(z.z, z.z);

@@ -452,6 +452,10 @@ std::optional<int> fraction_compare(const Value& a, const Value& b) {
         }
     }
     if (inf_a || inf_b) return (inf_a > inf_b) - (inf_a < inf_b);
+    // Two rationals are ordered by their cross products.
+    const auto bits = [](mpz_srcptr z) { return static_cast<std::uint64_t>(mpz_sizeinbase(z, 2)); };
+    value::note_work_time(value::mul_work_ns(bits(mpq_numref(x.q)), bits(mpq_denref(y.q))) +
+                          value::mul_work_ns(bits(mpq_numref(y.q)), bits(mpq_denref(x.q))));
     const int c = mpq_cmp(x.q, y.q);
     return (c > 0) - (c < 0);
 }

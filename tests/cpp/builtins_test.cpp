@@ -59,9 +59,10 @@ TEST(Builtins, RefusedBuiltinsStayRefused) {
 TEST(Builtins, LargeBytesAreChargedBeforeTheyAreBuilt) {
     quorvane::Limits limits;
     limits.max_memory_bytes = 1 << 20;
-    EXPECT_EQ(run("b = bytearray(10**9)", limits).error,
-              "LimitExceeded: memory usage (1000000000 bytes) exceeds limit (1048576 bytes) (at "
-              "line 1)");
+    // The figure holds the bytes and the run's syntax tree, charged while it runs.
+    const std::string error = run("b = bytearray(10**9)", limits).error;
+    EXPECT_TRUE(error.starts_with("LimitExceeded: memory usage (1000000")) << error;
+    EXPECT_TRUE(error.ends_with(" bytes) exceeds limit (1048576 bytes) (at line 1)")) << error;
 }
 
 TEST(Builtins, CallbackFailuresPassOut) {

@@ -253,6 +253,19 @@ Store& store_of(const Tree& tree) {
     return *static_cast<Store*>(tree.compiled.get());
 }
 
+// Charges what the store of a charged tree grew by since its last compile of a function's body,
+// which the function keeps past the run. The nodes are made by then, so the growth is charged
+// past the limit, which the next check point reports. A loop the tree-walker compiles is
+// compiled once, its nodes bounded by the source.
+void charge_compiled(const Tree& tree) {
+    if (!tree.compiled_charge || !tree.compiled) return;
+    const std::uint64_t now = static_cast<const Store*>(tree.compiled.get())->arena.bytes_used();
+    std::uint64_t& charged = *tree.compiled_charge;
+    if (now <= charged) return;
+    if (value::Heap* h = value::current_heap()) h->charge_unchecked(now - charged);
+    charged = now;
+}
+
 } // namespace
 
 const Block& compile_body(const Frame& f, const FunctionDef* def) {
@@ -270,6 +283,7 @@ const Block& compile_body(const Frame& f, const FunctionDef* def) {
     if (!f.generator && f.code && !f.code->is_generator)
         body.program = compile_program(compiler, def, body);
     if (!compiler.refused()) def->compiled = &body;
+    charge_compiled(**f.tree);
     return body;
 }
 
@@ -313,6 +327,7 @@ const ENode& lambda_body(const Frame& f, const Lambda* lambda) {
     Compiler compiler(store_of(**f.tree));
     const ENode* body = compiler.expr(lambda->body);
     if (!compiler.refused()) lambda->compiled = body;
+    charge_compiled(**f.tree);
     return *body;
 }
 

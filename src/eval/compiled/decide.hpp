@@ -41,7 +41,12 @@ template <typename T>
     switch (item.kind()) {
     case Kind::Int: return item.int_value() == needle.int_value();
     case Kind::Float: return item.float_value() == needle.float_value();
-    case Kind::String: return value::str_view(item) == value::str_view(needle);
+    case Kind::String: {
+        // Long texts take the full comparison, which charges their walk.
+        const std::string_view u = value::str_view(item), v = value::str_view(needle);
+        if (u.size() == v.size() && u.size() > value::MAX_QUICK_TEXT) return -1;
+        return u == v;
+    }
     case Kind::None:
     case Kind::Bool: return 0;
     case Kind::Tuple: return value::quick_tuples_equal(item, needle, 0);
@@ -180,7 +185,10 @@ inline constexpr std::size_t SHORT_BYTE_SCAN = 16;
         // A str is equal to itself without reading its text (a literal tested against the
         // same literal stored earlier).
         if (x.same_payload(y)) return ordered(op, 0, 0);
-        return ordered(op, value::str_view(x), value::str_view(y));
+        const std::string_view u = value::str_view(x), v = value::str_view(y);
+        // Long texts take the full comparison, which charges their walk.
+        if (value::long_texts(u.size(), v.size())) return -1;
+        return ordered(op, u, v);
     }
     switch (x.kind()) {
     case Kind::BigInt: return ordered(op, value::bigint_compare(x, y), 0);

@@ -1329,7 +1329,7 @@ void drop_unreachable_generators(state::InterpreterState& s) {
     value::closes_done(value::current_heap());
 }
 
-void close_suspended_generators(state::InterpreterState& s) {
+std::optional<EvalError> close_suspended_generators(state::InterpreterState& s) {
     close_unreachable_generators(s);
     for (std::uint64_t id : s.generators.ids()) {
         GeneratorObject* obj = s.generators.find(id);
@@ -1337,9 +1337,16 @@ void close_suspended_generators(state::InterpreterState& s) {
         // Ones waiting in the unreachable list have no references left to hold.
         if (obj->refs == 0 || !obj->started || !obj->frame) continue;
         Value hold = Value::share(Kind::Generator, obj);
-        (void)close(*obj);
+        // A close that meets a limit ends the run with it: no more of any body runs.
+        auto closed = close(*obj);
+        if (!closed && closed.error().is_error() &&
+            closed.error().interpreter_error().kind == error::ErrorKind::LimitExceeded) {
+            drop_unreachable_generators(s);
+            return std::move(closed).error();
+        }
     }
     close_unreachable_generators(s);
+    return std::nullopt;
 }
 
 std::optional<Value> generator_state_attribute(const Value& v, std::string_view name) {

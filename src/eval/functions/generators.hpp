@@ -151,8 +151,9 @@ std::optional<Value> generator_state_attribute(const Value& v, std::string_view 
 // Closes the suspended generators that nothing refers to any more, and frees them.
 void close_unreachable_generators(state::InterpreterState& s);
 // The end of a successful run: every suspended generator is closed, in ascending id order;
-// what the closes raise is dropped.
-void close_suspended_generators(state::InterpreterState& s);
+// what the closes raise is dropped, but for a limit met, which stops the closing and is the
+// run's error.
+std::optional<EvalError> close_suspended_generators(state::InterpreterState& s);
 // The end of a run stopped by a limit or cancelled: the unreachable ones are freed without
 // running any more of their code.
 void drop_unreachable_generators(state::InterpreterState& s);

@@ -965,7 +965,7 @@ private:
     std::size_t pos_ = 0;
     // The values read, charged one operation per VALUES_PER_OPERATION: a document of millions
     // of small values is one call.
-    static constexpr std::size_t VALUES_PER_OPERATION = 64;
+    static constexpr std::size_t VALUES_PER_OPERATION = 8;
     std::size_t values_ = 0;
     std::unordered_map<std::string_view, Value> keys_; // the keys read, by their text
 };

@@ -197,6 +197,9 @@ Result<Value> most_common_by_heapq(const Value& self, const Value& n) {
     return call_value(nlargest, Args{call_args, keywords});
 }
 
+// Entries one pass of most_common's merge moves for an operation charged.
+constexpr std::size_t MERGED_PER_OPERATION = 16;
+
 Result<Value> counter_most_common(const Value& self, const Args& args) {
     static constexpr Signature MOST_COMMON{"Counter.most_common", "self, n=None", Wording::Python};
     const auto [_, n_arg] = QV_TRY(bind_method<2>(MOST_COMMON, self, args));
@@ -228,6 +231,9 @@ Result<Value> counter_most_common(const Value& self, const Args& args) {
             while (j < hi) tmp[k++] = entries[j++];
         }
         std::swap(entries, tmp);
+        // Each pass moves every entry: charged as the items of a walk, so a long sort meets
+        // the limits between two passes.
+        QV_TRY(value::charge_work(entries.size() / MERGED_PER_OPERATION));
     }
     std::vector<Value> out;
     for (std::size_t i = 0; i < limit; ++i)

@@ -11,6 +11,7 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
 #include "eval/modules/hashlib/hashlib_blake2.hpp"
+#include "numeric/bigint_work.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/dict_body.hpp"
@@ -191,6 +192,9 @@ Result<std::string> compute(value::HashDigestBody& d, std::size_t length = 0) {
     return out;
 }
 
+// A lower bound of the time SHAKE takes per output byte (with the hex text of hexdigest).
+constexpr std::uint64_t SHAKE_NS_PER_BYTE = 2;
+
 // The length argument of a SHAKE digest's digest() and hexdigest(), charged before the
 // bytes are made. CPython's own failures for a negative length are kept.
 Result<std::size_t> shake_length(std::string_view method, const Args& args, bool hex) {
@@ -207,6 +211,9 @@ Result<std::size_t> shake_length(std::string_view method, const Args& args, bool
         QV_TRY(heap->charge(bytes));
         heap->credit(bytes);
     }
+    // One squeeze makes all the bytes and cannot be stopped: its time is charged before it
+    // begins, and refused when the time left cannot hold it.
+    QV_TRY(value::charge_work_time(static_cast<std::uint64_t>(n) * SHAKE_NS_PER_BYTE));
     return static_cast<std::size_t>(n);
 }
 

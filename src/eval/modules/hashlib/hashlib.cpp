@@ -152,7 +152,8 @@ Result<std::string_view> key_material(const Value& v) {
 }
 
 // pbkdf2_hmac(hash_name, password, salt, iterations, dklen=None): PBKDF2 (RFC 8018) over
-// OpenSSL's HMAC, an operation charged for every 16 rounds so that the run's limits hold.
+// OpenSSL's HMAC, an operation charged for every round (about a microsecond) so that the run's
+// limits hold.
 Result<Value> pbkdf2_hmac(const Args& args) {
     static constexpr Signature PBKDF2{
         "pbkdf2_hmac", "hash_name, password, salt, iterations, dklen=None", Wording::Keywords};
@@ -195,7 +196,7 @@ Result<Value> pbkdf2_hmac(const Args& args) {
             return value::raise_error(Exc::ValueError, "[digital envelope routines] unsupported");
         std::copy(u, u + block, t);
         for (std::int64_t r = 1; r < iterations; ++r) {
-            if (r % 256 == 0) QV_TRY(state::current().charge_ops(16));
+            if (r % 256 == 0) QV_TRY(state::current().charge_ops(256));
             hmac.run({std::string_view(reinterpret_cast<char*>(u), block)}, u);
             for (std::size_t k = 0; k < block; ++k) t[k] ^= u[k];
         }

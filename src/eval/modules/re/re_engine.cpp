@@ -622,11 +622,18 @@ Result<bool> Matcher::find(std::size_t start, std::size_t end, bool not_empty_at
     for (;;) {
         const auto started = timed ? state::Clock::now() : state::Clock::time_point();
         const int rc = e.run(text_, start, end, options, bytes_);
+        // The scan for a place to start a match is no step of the engine's limit: the text it
+        // passed over is charged as a native walk charges it.
         if (rc > 0) {
             e.count = static_cast<std::uint32_t>(rc);
+            const std::size_t at = span(0) ? span(0)->first : start;
+            QV_TRY(charge_match((at > start ? at - start : 0) / value::WORK_CHUNK, false));
             return true;
         }
-        if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) return false;
+        if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) {
+            QV_TRY(charge_match((end > start ? end - start : 0) / value::WORK_CHUNK, false));
+            return false;
+        }
         if (rc == PCRE2_ERROR_HEAPLIMIT) {
             // The engine's working memory is the run's: more is granted while the memory limit
             // allows.

@@ -37,17 +37,21 @@ Result<std::string_view> indent_text(const Value& given) {
                                                         value::type_name(given)));
 }
 
+// Each line a walk steps costs about as much as this many bytes of it: a text of many short
+// lines is charged its lines.
+constexpr std::size_t LINE_WORK = 128;
+
 // Calls `fn` with each line of a text, its "\n" included when it has one; stops at the first
 // failure. The lines are views: a text of many short lines costs nothing more.
 template <typename Fn>
 Result<void> for_each_line(std::string_view text, Fn&& fn) {
     value::ChunkWork work;
     std::size_t start = 0;
-    while (start < text.size()) {
+    for (std::size_t lines = 1; start < text.size(); ++lines) {
         std::size_t end = text.find('\n', start);
         end = end == std::string_view::npos ? text.size() : end + 1;
         QV_TRY(fn(text.substr(start, end - start)));
-        QV_TRY(work.at(end));
+        QV_TRY(work.at(end + lines * LINE_WORK));
         start = end;
     }
     return {};
@@ -115,9 +119,10 @@ Result<Value> indent(const Args& args) {
     const bool has_predicate = out[2] && !out[2]->is_none();
     // Calls `fn(line, prefixed)` for each line of text.splitlines(True), the walk charged.
     auto each_line = [&](auto&& fn) -> Result<void> {
-        value::ChunkWork work;
-        for (std::size_t start = 0; start < text.size();) {
+        value::ChunkWork work, line_work;
+        for (std::size_t start = 0, lines = 1; start < text.size(); ++lines) {
             const std::size_t end = QV_TRY(text::line_at(text, start, work)).next;
+            QV_TRY(line_work.at(lines * LINE_WORK));
             const std::string_view line = text.substr(start, end - start);
             bool add;
             if (has_predicate) {
