@@ -15,10 +15,13 @@ hostile_nesting.py's deeply nested sources and values, judged as the chains are.
 `--source containers` runs the container state machines (fuzz_containers.py), each keeping one
 container through long histories compared step by step with the host's own. `--source growth`
 runs hostile_growth.py's growth patterns of every kind of object, judged on peak resident
-memory against the memory limit.
+memory against the memory limit. `--source callbacks` runs hostile_callbacks.py's native
+routines whose callbacks change the container they work on, compared with the host as the
+generated programs are.
 
 Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
-               [--source gen|hypothesmith|both|chains|dags|results|loops|nesting|containers|growth]
+               [--source gen|hypothesmith|both|chains|dags|results|loops|nesting|containers|growth|
+                        callbacks]
                [--out DIR] [--host-python PYTHON3.11]
 """
 
@@ -387,7 +390,8 @@ def main():
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
     ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags", "results",
-                                          "loops", "nesting", "containers", "growth"],
+                                          "loops", "nesting", "containers", "growth",
+                                          "callbacks"],
                     default="both")
     ap.add_argument("--out", default="build/fuzz")
     ap.add_argument("--host-python", default=None,
@@ -405,6 +409,10 @@ def main():
     def programs():
         if args.source == "dags":
             yield from hostile_dags.programs(args.seed, args.count)
+            return
+        if args.source == "callbacks":
+            import hostile_callbacks
+            yield from hostile_callbacks.programs(args.seed, args.count)
             return
         gen = generated(args.seed)
         hyp = hypothesmith_programs(10**9) if args.source != "gen" else None

@@ -159,7 +159,7 @@ Result<Out> step_deque_reverse(IteratorObject& it) {
     const auto& items = it.source.as<value::DequeBody>()->items;
     if (types::walk_stamp(it.source) != it.expected_size) {
         it.position = -1;
-        return value::raise_error(Exc::RuntimeError, "deque mutated during iteration");
+        return value::deque_mutated();
     }
     if (it.position < 0) return finish(it);
     return Out(items[static_cast<std::size_t>(it.position--)]);
