@@ -306,7 +306,7 @@ Result<bool> matches_here(Frame& f, const Pattern* p, const Value& subject, Capt
     return false;
 }
 
-// Each nested pattern is one level of nesting, checked against the recursion limit, on
+// Each pattern inside another is one level of nesting, checked against the recursion limit, on
 // growable stack: patterns and subjects nested as deep as the limit allows match without
 // exhausting the native stack.
 Result<bool> matches(Frame& f, const Pattern* p, const Value& subject, Captures& out) {
@@ -345,7 +345,8 @@ Result<std::int32_t> matching_case(Frame& f, const ast::Match* m) {
     for (std::uint32_t i = 0; i < m->cases.size; ++i) {
         const MatchCase* c = m->cases[i];
         captures.clear();
-        if (!QV_TRY(matches(f, c->pattern, subject, captures))) continue;
+        // The case's own pattern is the match statement's level; each one inside it is one more.
+        if (!QV_TRY(matches_here(f, c->pattern, subject, captures))) continue;
         for (Capture& cap : captures)
             QV_TRY(store_name(f, cap.name, binding_ref(f, cap.name), std::move(cap.value)));
         if (c->guard && !QV_TRY(guard_holds(f, c->guard))) continue;

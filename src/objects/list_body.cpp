@@ -217,6 +217,9 @@ Result<std::uint64_t> slice_cost(std::span<const Value> items, std::int64_t star
 
 Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, std::int64_t length,
                               std::int64_t step) {
+    // An empty slice reads no item: its start may lie outside the items (`[][::-1]` starts
+    // at -1), and the items of an empty list may have no storage at all.
+    if (length <= 0) return make_list({});
     if (length <= static_cast<std::int64_t>(SHORT_LIST)) {
         const Value* first = items.data() + start;
         return make_short_list(static_cast<std::size_t>(length), [&](std::vector<Value>& out) {
