@@ -18,10 +18,13 @@ those of class namespaces, slots, special methods, deque iterators and set build
 (tests/class_machines.py), resumed from exported state between steps. `--machines A,B` runs
 only the machines named. `--source growth`
 runs hostile_growth.py's growth patterns of every kind of object, judged on peak resident
-memory against the memory limit.
+memory against the memory limit. `--source callbacks` runs hostile_callbacks.py's native
+routines whose callbacks change the container they work on, compared with the host as the
+generated programs are.
 
 Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N]
-               [--source gen|hypothesmith|both|chains|dags|results|loops|nesting|containers|classes|growth]
+               [--source gen|hypothesmith|both|chains|dags|results|loops|nesting|containers|classes|growth|
+                        callbacks]
                [--machines A,B]
                [--out DIR] [--host-python PYTHON3.11]
 """
@@ -382,7 +385,8 @@ def main():
     ap.add_argument("--seed", type=int, default=0)
     ap.add_argument("--count", type=int, default=None)
     ap.add_argument("--source", choices=["gen", "hypothesmith", "both", "chains", "dags", "results",
-                                          "loops", "nesting", "containers", "classes", "growth"],
+                                          "loops", "nesting", "containers", "classes", "growth",
+                                          "callbacks"],
                     default="both")
     ap.add_argument("--machines", default=None,
                     help="for containers and classes: the machines to run, comma-separated")
@@ -402,6 +406,10 @@ def main():
     def programs():
         if args.source == "dags":
             yield from hostile_dags.programs(args.seed, args.count)
+            return
+        if args.source == "callbacks":
+            import hostile_callbacks
+            yield from hostile_callbacks.programs(args.seed, args.count)
             return
         gen = generated(args.seed)
         hyp = hypothesmith_programs(10**9) if args.source != "gen" else None

@@ -39,6 +39,19 @@ LONG_RUN = {"max_execution_time": 1, "max_operations": 10**12}
 # same limit met in the same wall time.
 NATIVE_OPERATIONS = 10**6 if SANITIZED else 10**7
 
+# Items whose comparisons empty the list or deque `h` they are compared in.
+CLEARING_ITEMS = """import heapq, collections
+class A:
+    def __init__(s, v):
+        s.v = v
+    def __lt__(s, o):
+        h.clear()
+        return s.v < o.v
+    def __eq__(s, o):
+        h.clear()
+        return s.v == o.v
+"""
+
 # (name, setup, source, config, expected): `expected` is the stdout of a run that succeeds, or
 # the start of the error's text for one that fails.
 CASES = [
@@ -345,6 +358,35 @@ CASES = [
        f"c = collections.ChainMap({{}})\nc.maps.append(Back())\nx = {use}",
        {}, "RecursionError: maximum recursion depth exceeded")
       for use in ("c['q']", "list(c)", "'q' in c", "list(c.items())")],
+    # Native routines whose comparisons empty the container they work on: each reads the
+    # container again after every callback and fails as CPython's does.
+    *[(f"a comparison that empties the heap under {call}", "",
+       CLEARING_ITEMS + f"h = [A(i) for i in range({n})]\n"
+       f"try:\n    {call}\nexcept (IndexError, RuntimeError) as e:\n    print(e)", {}, out)
+      for n, call, out in [
+          (30, "heapq.heappushpop(h, A(5))", "index out of range\n"),
+          (10, "heapq.heappushpop(h, A(5))", "index out of range\n"),
+          (30, "heapq.heapify(h)", "list changed size during iteration\n"),
+          (30, "heapq.heappush(h, A(-1))", "list changed size during iteration\n"),
+          (30, "print(h == [A(i) for i in range(30)])", "False\n"),
+          (30, "print(A(5) in h, h.count(A(5)), len(h))", "False 0 0\n"),
+          (30, "h = collections.deque(h); h.count(A(3))", "deque mutated during iteration\n"),
+          (30, "h = collections.deque(h); h.remove(A(3))", "deque mutated during iteration\n"),
+          (30, "h = collections.deque(h); print(h == collections.deque(map(A, range(30))))",
+           "deque mutated during iteration\n"),
+      ]],
+    # Self-holding and deep structures under a raised recursion limit: every native walk over
+    # them goes through the depth guard on growable stack.
+    *[(f"a ChainMap holding itself under {use} at a raised limit", "",
+       f"import collections\ncm = collections.ChainMap({{}})\ncm.maps.append(cm)\n{use}",
+       DEEP, "RecursionError: maximum recursion depth exceeded")
+      for use in ("cm['x']", "'x' in cm", "cm.get('x')", "cm == {}")],
+    *[(f"a match pattern nested 20,000 deep: {opened}...{closed}", "",
+       f"match 1:\n    case {opened * 20000}1{closed * 20000}:\n        print(1)", DEEP, "1\n")
+      for opened, closed in [("int(", ")"), ("(", " as y)"), ("(", " | 2)"), ("(1 | ", ")")]],
+    ("a subject nested 20,000 deep matched by a pattern as deep", "",
+     "x = " + "[" * 20000 + "]" * 20000 + "\nmatch x:\n    case " + "[" * 20000 + "]" * 20000
+     + ":\n        print(1)", DEEP, "1\n"),
 ]
 
 

@@ -20,6 +20,7 @@
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/stack.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -279,7 +280,7 @@ Result<bool> match_class(Frame& f, const MatchClass* p, const Value& subject, Ca
     return true;
 }
 
-Result<bool> matches(Frame& f, const Pattern* p, const Value& subject, Captures& out) {
+Result<bool> matches_here(Frame& f, const Pattern* p, const Value& subject, Captures& out) {
     switch (p->kind) {
     case PatternKind::MatchValue:
         return equals(subject, QV_TRY(eval_expr(f, p->as<MatchValue>()->value)));
@@ -303,6 +304,19 @@ Result<bool> matches(Frame& f, const Pattern* p, const Value& subject, Captures&
         return false;
     }
     return false;
+}
+
+// Each pattern inside another is one level of nesting, checked against the recursion limit, on
+// growable stack: patterns and subjects nested as deep as the limit allows match without
+// exhausting the native stack.
+Result<bool> matches(Frame& f, const Pattern* p, const Value& subject, Captures& out) {
+    state::InterpreterState& s = *f.state;
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return fail(s.recursion_error());
+    ++s.nesting_depth;
+    Result<bool> r = grow_stack(s.stack_window, [&] { return matches_here(f, p, subject, out); });
+    --s.nesting_depth;
+    return r;
 }
 
 } // namespace
@@ -330,7 +344,8 @@ Result<std::int32_t> matching_case(Frame& f, const ast::Match* m) {
     for (std::uint32_t i = 0; i < m->cases.size; ++i) {
         const MatchCase* c = m->cases[i];
         captures.clear();
-        if (!QV_TRY(matches(f, c->pattern, subject, captures))) continue;
+        // The case's own pattern is the match statement's level; each one inside it is one more.
+        if (!QV_TRY(matches_here(f, c->pattern, subject, captures))) continue;
         for (Capture& cap : captures)
             QV_TRY(store_name(f, cap.name, binding_ref(f, cap.name), std::move(cap.value)));
         if (c->guard && !QV_TRY(guard_holds(f, c->guard))) continue;

@@ -9,6 +9,7 @@
 
 #include "objects/object.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/stack.hpp"
 
 namespace quorvane::cycle {
 
@@ -47,12 +48,15 @@ inline thread_local std::uint32_t walk_depth = 0;
 }
 
 // One level of a walk into nested values, counted against the recursion limit as the frames
-// CPython would spend on it (`weight` of them: deepcopy spends two per container).
+// CPython would spend on it (`weight` of them: deepcopy spends two per container). Walks recurse
+// through grow_stack; a level that finds the native stack nearly spent all the same (a walk
+// that recursed around it) is refused as too deep, never run into the guard page.
 class DepthGuard {
 public:
     explicit DepthGuard(std::uint32_t weight = 1) : weight_(weight), heap_(value::current_heap()) {
         detail::walk_depth += weight;
-        ok_ = detail::walk_depth <= (heap_ ? heap_->walk_depth_limit : 1000);
+        ok_ = detail::walk_depth <= (heap_ ? heap_->walk_depth_limit : 1000) &&
+              remaining_stack() >= stack_red_zone() / 4;
     }
     ~DepthGuard() { detail::walk_depth -= weight_; }
     DepthGuard(const DepthGuard&) = delete;

@@ -2,7 +2,9 @@
 
 #include <span>
 
+#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "objects/value_equal.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -43,6 +45,24 @@ std::optional<Value> deque_pop(DequeBody& d, bool front) {
     }
     credit_object(&d, LIST_SLOT + inline_size(out));
     return out;
+}
+
+std::unexpected<EvalError> deque_mutated(Exc type) {
+    return raise_error(type, "deque mutated during iteration");
+}
+
+Result<DequeStop> deque_compare_walk(const DequeBody& a, const DequeBody& b) {
+    const std::uint64_t state_a = a.state, state_b = b.state;
+    const std::size_t na = a.items.size(), nb = b.items.size();
+    QV_TRY(charge_work(std::min(na, nb)));
+    for (std::size_t i = 0;; ++i) {
+        if (a.state != state_a || b.state != state_b) return deque_mutated();
+        DequeStop stop{i < na, i < nb, {}, {}};
+        if (!stop.more_a || !stop.more_b) return stop;
+        stop.a = a.items[i];
+        stop.b = b.items[i];
+        if (!is_same(stop.a, stop.b) && !QV_TRY(values_equal(stop.a, stop.b))) return stop;
+    }
 }
 
 } // namespace quorvane::value

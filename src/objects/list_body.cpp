@@ -274,6 +274,9 @@ Result<Value> make_list_moving(std::span<Value> items) {
 
 Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, std::int64_t length,
                               std::int64_t step) {
+    // An empty slice reads no item: its start may lie outside the items (`[][::-1]` starts
+    // at -1), and the items of an empty list may have no storage at all.
+    if (length <= 0) return make_list({});
     return make_list_copied(items.data() + start, static_cast<std::size_t>(length), step);
 }
 

@@ -103,7 +103,9 @@ Result<Value> make_tuple_joined(std::span<const Value> a, std::span<const Value>
 
 Result<Value> make_tuple_slice(std::span<const Value> items, std::int64_t start,
                                std::int64_t length, std::int64_t step) {
-    return build(static_cast<std::uint64_t>(length), 0, copying_from(items.data() + start, step));
+    // An empty slice reads no item, and its start may lie outside the items (`()[::-1]`).
+    const Value* first = length > 0 ? items.data() + start : items.data();
+    return build(static_cast<std::uint64_t>(length), 0, copying_from(first, step));
 }
 
 Result<Value> make_tuple(std::vector<Value>&& items) {

@@ -347,10 +347,19 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (same_object) return true;
         cycle::DepthGuard depth;
         if (!depth.ok()) return compare_too_deep();
-        if (list_body(a)->items.size() != list_body(b)->items.size()) return false;
-        QV_TRY(depth.charge(list_body(a)->items.size()));
-        const std::vector<Value> x = list_body(a)->items, y = list_body(b)->items;
-        return items_equal(x, y);
+        const ListBody &x = *list_body(a), &y = *list_body(b);
+        if (x.items.size() != y.items.size()) return false;
+        QV_TRY(depth.charge(x.items.size()));
+        // Walked live, as CPython walks them: a comparison may change either list, and the
+        // sizes then decide once one of them is passed.
+        std::size_t i = 0;
+        for (; i < x.items.size() && i < y.items.size(); ++i) {
+            const Value p = x.items[i], q = y.items[i];
+            if (is_same(p, q)) continue;
+            if (!QV_TRY(values_equal(p, q))) break;
+        }
+        if (i < x.items.size() && i < y.items.size()) return false;
+        return x.items.size() == y.items.size();
     }
     case Kind::Tuple:
         if (!b.is(Kind::Tuple)) return false;
@@ -361,12 +370,12 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (same_object) return true;
         cycle::DepthGuard depth;
         if (!depth.ok()) return compare_too_deep();
-        const auto& da = a.as<DequeBody>()->items;
-        const auto& db = b.as<DequeBody>()->items;
-        if (da.size() != db.size()) return false;
-        QV_TRY(depth.charge(da.size()));
-        const std::vector<Value> x(da.begin(), da.end()), y(db.begin(), db.end());
-        return items_equal(x, y);
+        const DequeBody &x = *a.as<DequeBody>(), &y = *b.as<DequeBody>();
+        if (x.items.size() != y.items.size()) return false;
+        const DequeStop stop = QV_TRY(deque_compare_walk(x, y));
+        // CPython's deque asks the unequal pair once more for the answer.
+        if (stop.more_a && stop.more_b) return values_equal(stop.a, stop.b);
+        return stop.more_a == stop.more_b;
     }
     case Kind::Dict:
     case Kind::OrderedDict:

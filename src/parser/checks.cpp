@@ -116,9 +116,11 @@ private:
     };
     void arguments(const Pos& owner, const Arguments* a, const Context& cx);
     void pattern(Pattern* p);
+    void pattern_inner(Pattern* p);
     // A capture or wildcard that matches anything where later alternatives or cases remain
     // (not `allowed`): CPython refuses it as making them unreachable.
     void irrefutable(const Pattern* p, bool allowed);
+    void irrefutable_inner(const Pattern* p, bool allowed);
     void stmt(Stmt* s, const Context& cx);
     void expr(Expr* e, const Context& cx) {
         if (!refusal) deeper(refusal, [&] { expr_inner(e, cx); });
@@ -155,6 +157,10 @@ void Checker::arguments(const Pos& owner, const Arguments* a, const Context& cx)
 }
 
 void Checker::irrefutable(const Pattern* p, bool allowed) {
+    if (!refusal) deeper(refusal, [&] { irrefutable_inner(p, allowed); });
+}
+
+void Checker::irrefutable_inner(const Pattern* p, bool allowed) {
     switch (p->kind) {
     case PatternKind::MatchAs: {
         const auto* as = p->as<MatchAs>();
@@ -183,8 +189,12 @@ void Checker::irrefutable(const Pattern* p, bool allowed) {
     }
 }
 
-// Only the patterns inside a pattern are checked: the values it compares with are not.
 void Checker::pattern(Pattern* p) {
+    if (!refusal) deeper(refusal, [&] { pattern_inner(p); });
+}
+
+// Only the patterns inside a pattern are checked: the values it compares with are not.
+void Checker::pattern_inner(Pattern* p) {
     if (!error.empty()) return;
     if (p->kind == PatternKind::MatchMapping) {
         if (auto key = duplicate_mapping_key(*p->as<MatchMapping>()))

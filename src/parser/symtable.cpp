@@ -243,6 +243,9 @@ private:
     }
 
     void pattern(Pattern* p) {
+        if (!refusal_) deeper(refusal_, [&] { pattern_in_place(p); });
+    }
+    void pattern_in_place(Pattern* p) {
         for_each_child(p, Children{*this});
         switch (p->kind) {
         case PatternKind::MatchMapping:

@@ -12,6 +12,7 @@
 #include "objects/str_object.hpp"
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/stack.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/support.hpp"
@@ -76,7 +77,8 @@ Result<std::optional<Value>> chain_lookup(const Value& chain, const Value& key) 
     for (std::size_t i = 0; const auto held = map_at(list, i); ++i) {
         const Value& map = *held;
         if (map.is(Kind::ChainMap)) {
-            if (auto found = QV_TRY(chain_lookup(map, key))) return found;
+            if (auto found = QV_TRY(grow_stack([&] { return chain_lookup(map, key); })))
+                return found;
         } else if (value::has_dict_body(map)) {
             if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(map), key)))
                 return std::optional<Value>(e->value);
@@ -98,7 +100,7 @@ Result<bool> chain_contains(const Value& chain, const Value& key) {
         const Value& map = *held;
         bool found;
         if (map.is(Kind::ChainMap))
-            found = QV_TRY(chain_contains(map, key));
+            found = QV_TRY(grow_stack([&] { return chain_contains(map, key); }));
         else if (value::has_dict_body(map))
             found = QV_TRY(value::dict_find(*value::dict_body(map), key)) != nullptr;
         else
@@ -114,7 +116,8 @@ Result<bool> chain_truthy(const Value& chain) {
     const Value list = maps_list(chain);
     for (std::size_t i = 0; const auto held = map_at(list, i); ++i) {
         const Value& map = *held;
-        if (map.is(Kind::ChainMap) ? QV_TRY(chain_truthy(map)) : QV_TRY(hooks().user_truth(map)))
+        if (map.is(Kind::ChainMap) ? QV_TRY(grow_stack([&] { return chain_truthy(map); }))
+                                   : QV_TRY(hooks().user_truth(map)))
             return true;
     }
     return false;
@@ -126,7 +129,7 @@ Result<void> chain_store(const Value& chain, const Value& key, const Value& v) {
     if (first.is(Kind::ChainMap)) {
         cycle::DepthGuard depth;
         if (!depth.ok()) return too_deep();
-        return chain_store(first, key, v);
+        return grow_stack([&] { return chain_store(first, key, v); });
     }
     return hooks().map_store(first, key, v);
 }
@@ -143,7 +146,7 @@ Result<void> chain_delete(const Value& chain, const Value& key) {
         // The inner chain's KeyError already names the key the same way.
         cycle::DepthGuard depth;
         if (!depth.ok()) return too_deep();
-        return chain_delete(first, key);
+        return grow_stack([&] { return chain_delete(first, key); });
     }
     if (!QV_TRY(hooks().map_delete(first, key))) return not_in_first_map(key);
     return {};
@@ -164,7 +167,7 @@ Result<std::int64_t> chain_size(const Value& chain) {
         } else if (map.is(Kind::ChainMap)) {
             cycle::DepthGuard depth;
             if (!depth.ok()) return std::unexpected(too_deep().error());
-            const Value inner = QV_TRY(chain_keys(map));
+            const Value inner = QV_TRY(grow_stack([&] { return chain_keys(map); }));
             std::size_t pos = 0;
             const value::DictEntry* e;
             while (value::dict_next(*value::dict_body(inner), pos, e))

@@ -81,20 +81,6 @@ bool bytes_ordered(const Value& a, const Value& b) {
     return (a.is(Kind::ByteArray) && live_buffer(b)) || (b.is(Kind::ByteArray) && live_buffer(a));
 }
 
-std::vector<Value> sequence_items(const Value& v) {
-    switch (v.kind()) {
-    case Kind::Tuple: {
-        const auto items = value::tuple_items(v);
-        return {items.begin(), items.end()};
-    }
-    case Kind::Deque: {
-        const auto& items = v.as<value::DequeBody>()->items;
-        return {items.begin(), items.end()};
-    }
-    default: return value::list_body(v)->items;
-    }
-}
-
 bool same_sequence_kind(const Value& a, const Value& b) {
     const Kind k = a.kind();
     return k == b.kind() &&
@@ -175,22 +161,19 @@ Result<bool> array_order(CompareOp op, const value::ArrayBody& a, const value::A
     return apply(op, by_size);
 }
 
-// Deques from copies of their items, giving the truth of the deciding pair's order, as
+// Deques item by item as they stand, the deciding pair giving the truth of its order, as
 // CPython's deque does.
 Result<Value> sequence_order(CompareOp op, const Value& a, const Value& b) {
     if (a.is(Kind::Tuple) || a.is(Kind::List)) return live_order(op, a, b);
     if (a.is(Kind::Array))
         return Value::from_bool(
             QV_TRY(array_order(op, *value::array_body(a), *value::array_body(b))));
-    const std::vector<Value> x = sequence_items(a), y = sequence_items(b);
-    const std::size_t n = std::min(x.size(), y.size());
-    QV_TRY(charge_work(n));
     return order_level([&]() -> Result<Value> {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!QV_TRY(element_equal(x[i], y[i])))
-                return Value::from_bool(QV_TRY(element_order(op, x[i], y[i])));
-        }
-        return Value::from_bool(apply(op, (x.size() > y.size()) - (x.size() < y.size())));
+        const value::DequeStop stop =
+            QV_TRY(value::deque_compare_walk(*a.as<value::DequeBody>(), *b.as<value::DequeBody>()));
+        if (stop.more_a && stop.more_b)
+            return Value::from_bool(QV_TRY(element_order(op, stop.a, stop.b)));
+        return Value::from_bool(apply(op, int(stop.more_a) - int(stop.more_b)));
     });
 }
 

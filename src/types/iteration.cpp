@@ -77,6 +77,19 @@ Result<bool> scan(std::span<const Value> items, const Value& needle) {
     return scan_items(items, needle);
 }
 
+// The deque's items in place; a comparison that moved them fails the walk, as CPython's does.
+Result<bool> scan_deque(const value::DequeBody& d, const Value& needle) {
+    const std::uint64_t state = d.state;
+    const std::size_t n = d.items.size();
+    QV_TRY(charge_work(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Value item = d.items[i];
+        if (value::is_same(item, needle) || QV_TRY(element_equal(item, needle))) return true;
+        if (d.state != state) return value::deque_mutated();
+    }
+    return false;
+}
+
 Result<bool> scan_list(const value::ListBody& body, const Value& needle) {
     return scan_items(body.items, needle);
 }
@@ -259,11 +272,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
     case Kind::List: return scan_list(*value::list_body(container), needle);
     case Kind::Array: return scan_array(*value::array_body(container), needle);
     case Kind::Tuple: return scan(value::tuple_items(container), needle);
-    case Kind::Deque: {
-        const auto& d = container.as<value::DequeBody>()->items;
-        const std::vector<Value> items(d.begin(), d.end());
-        return scan(items, needle);
-    }
+    case Kind::Deque: return scan_deque(*container.as<value::DequeBody>(), needle);
     case Kind::Dict:
     case Kind::OrderedDict:
     case Kind::Counter:
@@ -497,7 +506,7 @@ Result<std::optional<Value>> Iteration::next() {
         // A walk that met a change has nothing left to hint, and fails at each step after.
         if (walk_stamp(v) != expected_size) {
             if (left >= 0) position = left;
-            return raise_error(Exc::RuntimeError, "deque mutated during iteration");
+            return value::deque_mutated();
         }
         if (static_cast<std::uint64_t>(position) >= items.size()) return Out();
         return Out(items[static_cast<std::size_t>(position++)]);

@@ -162,7 +162,7 @@ Result<Out> step_deque_reverse(IteratorObject& it) {
     if (it.position < 0) return finish(it);
     if (types::walk_stamp(it.source) != it.expected_size) {
         it.position = -1;
-        return value::raise_error(Exc::RuntimeError, "deque mutated during iteration");
+        return value::deque_mutated();
     }
     return Out(items[static_cast<std::size_t>(it.position--)]);
 }

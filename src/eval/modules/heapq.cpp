@@ -37,6 +37,10 @@ Result<bool> less(const Value& a, const Value& b) {
     return raise_error(Exc::RuntimeError, "list changed size during iteration");
 }
 
+[[gnu::noinline, gnu::cold]] std::unexpected<EvalError> out_of_range() {
+    return raise_error(Exc::IndexError, "index out of range");
+}
+
 // A comparison may run user code that resizes the list; CPython refuses to go on then.
 inline Result<void> check_size(const ListBody& heap, std::size_t size) {
     if (heap.items.size() != size) [[unlikely]]
@@ -44,38 +48,42 @@ inline Result<void> check_size(const ListBody& heap, std::size_t size) {
     return {};
 }
 
+// `a < b` of two items held here, not in the list: the comparison may clear or refill it.
+Result<bool> items_less(const ListBody& heap, std::size_t i, std::size_t j) {
+    const Value a = heap.items[i], b = heap.items[j];
+    return less(a, b);
+}
+
+// The sifts swap items as CPython's do, reading them again after each comparison, so a
+// comparison that replaces items leaves the list as CPython leaves it.
 Result<void> sift_down(ListBody& heap, std::size_t start, std::size_t pos) {
     const std::size_t size = heap.items.size();
-    Value item = heap.items[pos];
+    if (pos >= size) return out_of_range();
     while (pos > start) {
         const std::size_t parent = (pos - 1) >> 1;
-        const Value up = heap.items[parent];
-        const bool smaller = QV_TRY(less(item, up));
+        const bool smaller = QV_TRY(items_less(heap, pos, parent));
         QV_TRY(check_size(heap, size));
         if (!smaller) break;
-        heap.items[pos] = up;
+        std::swap(heap.items[pos], heap.items[parent]);
         pos = parent;
     }
-    heap.items[pos] = std::move(item);
     return {};
 }
 
 Result<void> sift_up(ListBody& heap, std::size_t pos) {
     const std::size_t size = heap.items.size(), start = pos;
-    Value item = heap.items[pos];
-    std::size_t child = 2 * pos + 1;
-    while (child < size) {
-        const std::size_t right = child + 1;
-        if (right < size) {
-            const bool left_first = QV_TRY(less(heap.items[child], heap.items[right]));
+    if (pos >= size) return out_of_range();
+    const std::size_t limit = size >> 1;
+    while (pos < limit) {
+        std::size_t child = 2 * pos + 1;
+        if (child + 1 < size) {
+            const bool left_first = QV_TRY(items_less(heap, child, child + 1));
             QV_TRY(check_size(heap, size));
-            if (!left_first) child = right;
+            if (!left_first) ++child;
         }
-        heap.items[pos] = heap.items[child];
+        std::swap(heap.items[pos], heap.items[child]);
         pos = child;
-        child = 2 * pos + 1;
     }
-    heap.items[pos] = std::move(item);
     return sift_down(heap, start, pos);
 }
 
@@ -99,7 +107,7 @@ Result<Value> heappush(const Args& args) {
 
 Result<Value> heappop(const Args& args) {
     ListBody& heap = *QV_TRY(heap_arg({"_heapq.heappop", 1, 1, Wording::Exact}, args));
-    if (heap.items.empty()) return raise_error(Exc::IndexError, "index out of range");
+    if (heap.items.empty()) return out_of_range();
     Value last = value::list_pop(heap, heap.items.size() - 1);
     if (heap.items.empty()) return last;
     Value top = std::exchange(heap.items[0], std::move(last));
@@ -109,7 +117,7 @@ Result<Value> heappop(const Args& args) {
 
 Result<Value> heapreplace(const Args& args) {
     ListBody& heap = *QV_TRY(heap_arg({"_heapq.heapreplace", 2, 2, Wording::Expected}, args));
-    if (heap.items.empty()) return raise_error(Exc::IndexError, "index out of range");
+    if (heap.items.empty()) return out_of_range();
     Value top = heap.items[0];
     QV_TRY(value::list_set(heap, 0, args.positional[1]));
     QV_TRY(sift_up(heap, 0));
@@ -119,7 +127,11 @@ Result<Value> heapreplace(const Args& args) {
 Result<Value> heappushpop(const Args& args) {
     ListBody& heap = *QV_TRY(heap_arg({"_heapq.heappushpop", 2, 2, Wording::Expected}, args));
     Value item = args.positional[1];
-    if (heap.items.empty() || !QV_TRY(less(heap.items[0], item))) return item;
+    if (heap.items.empty()) return item;
+    const Value first = heap.items[0];
+    if (!QV_TRY(less(first, item))) return item;
+    // The comparison may have emptied the heap.
+    if (heap.items.empty()) return out_of_range();
     Value top = heap.items[0];
     QV_TRY(value::list_set(heap, 0, std::move(item)));
     QV_TRY(sift_up(heap, 0));

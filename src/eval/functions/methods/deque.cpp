@@ -157,27 +157,39 @@ Result<Value> dq_copy(const Value& self, const Args& args) {
     return Value::adopt(Kind::Deque, out);
 }
 
+// count, index and remove compare the items in place and fail once a comparison has moved
+// the deque's items, as CPython's do.
 Result<Value> dq_count(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"deque.count", 1, 1, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
-    std::int64_t n = 0;
-    for (std::size_t i = 0; i < d.items.size(); ++i) {
+    const std::uint64_t state = d.state;
+    const std::size_t n = d.items.size();
+    std::int64_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
         Value item = d.items[i];
-        if (QV_TRY(same_or_equal(item, x))) ++n;
+        if (QV_TRY(same_or_equal(item, x))) ++count;
+        if (d.state != state) return value::deque_mutated();
     }
-    return Value::from_int(n);
+    return Value::from_int(count);
 }
 
 Result<Value> dq_index(const Value& self, const Args& args) {
     static constexpr Signature INDEX{"deque.index", "x, start=None, stop=None", Wording::Takes};
     const auto [x, start_arg, stop_arg] = QV_TRY(bind<3>(INDEX, args));
     value::DequeBody& d = body_of(self);
-    std::int64_t n = static_cast<std::int64_t>(d.items.size());
-    std::int64_t start = QV_TRY(index_position(start_arg, n, 0));
-    std::int64_t stop = QV_TRY(index_position(stop_arg, n, n));
-    for (std::int64_t i = start; i < stop && i < static_cast<std::int64_t>(d.items.size()); ++i) {
+    std::int64_t start =
+        QV_TRY(index_position(start_arg, static_cast<std::int64_t>(d.items.size()), 0));
+    std::int64_t stop = QV_TRY(index_position(stop_arg, static_cast<std::int64_t>(d.items.size()),
+                                              static_cast<std::int64_t>(d.items.size())));
+    // The bounds' __index__ may have changed the deque: they are taken against its size now.
+    const std::int64_t n = static_cast<std::int64_t>(d.items.size());
+    start = std::min(start, n);
+    stop = std::min(stop, n);
+    const std::uint64_t state = d.state;
+    for (std::int64_t i = start; i < stop; ++i) {
         Value item = d.items[static_cast<std::size_t>(i)];
         if (QV_TRY(same_or_equal(item, *x))) return Value::from_int(i);
+        if (d.state != state) return value::deque_mutated();
     }
     return raise_error(Exc::ValueError, fill("{} is not in deque", QV_TRY(value::repr(*x))));
 }
@@ -201,10 +213,14 @@ Result<Value> dq_insert(const Value& self, const Args& args) {
 Result<Value> dq_remove(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"deque.remove", 1, 1, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
-    for (std::size_t i = 0; i < d.items.size(); ++i) {
+    const std::uint64_t state = d.state;
+    const std::size_t n = d.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
         Value item = d.items[i];
-        if (QV_TRY(same_or_equal(item, x))) {
-            if (i < d.items.size()) take(d, i);
+        const bool equal = QV_TRY(same_or_equal(item, x));
+        if (d.state != state) return value::deque_mutated(Exc::IndexError);
+        if (equal) {
+            take(d, i);
             return Value::none();
         }
     }

@@ -102,7 +102,11 @@ Result<Value> list_remove(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"list.remove", 1, 1, Wording::Exact}, args));
     std::int64_t i = QV_TRY(position_of(self, x, 0, INT64_MAX));
     if (i < 0) return raise_error(Exc::ValueError, "list.remove(x): x not in list");
-    value::list_pop(*list_body(self), static_cast<std::size_t>(i));
+    // The comparison that found the item may have shortened the list: then, as CPython's
+    // deletion of the slice [i:i+1] does, nothing is removed.
+    value::ListBody& body = *list_body(self);
+    if (static_cast<std::size_t>(i) < body.items.size())
+        value::list_pop(body, static_cast<std::size_t>(i));
     return Value::none();
 }
 
